@@ -13,31 +13,32 @@ namespace {
 
 // Starts an encoding into the memory manager's blocks.
 void begin_output(TestWorld& world) {
-    VyrPerCodecFields& s = world->codecs.per;
-    s = VyrPerCodecFields{};
+    world->codecs.per = VyrPerCodecFields{};
+    world->codecs.output = VyrCodecWindow{};
     unsigned char* buffer = nullptr;
     int32_t length = 0;
-    s.block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
-    s.outBlockLen = uint32_t(length);
+    unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    byte_output(world.get()).start(block, uint32_t(length), WINDOW_FORWARD);
 }
 
 void end_output(TestWorld& world) {
-    VyrPerCodecFields& s = world->codecs.per;
+    const VyrCodecWindow& out = world->codecs.output;
     unsigned char* buffer = nullptr;
     int32_t length = 0;
-    world.mm().mm_end_encode_output(world.get(), s.outPos + (s.bitPos ? 1 : 0), &buffer, &length, 0);
+    world.mm().mm_end_encode_output(world.get(), out.pos + (out.bitPos ? 1 : 0), &buffer, &length, 0);
     if (buffer)
         vyrFreeBuf(world.get(), buffer);
 }
 
 // Starts a decode of `input` (one block).
 void begin_input(TestWorld& world, std::vector<unsigned char>& input) {
-    VyrPerCodecFields& s = world->codecs.per;
-    s = VyrPerCodecFields{};
+    world->codecs.per = VyrPerCodecFields{};
+    VyrCodecWindow& in = world->codecs.input;
+    in = VyrCodecWindow{};
     world->inputOffset = 0;
     int32_t length = int32_t(input.size());
-    s.block = world.mm().mm_begin_decode_input(world.get(), input.data(), &length);
-    s.inBlockLen = uint32_t(length);
+    in.block = world.mm().mm_begin_decode_input(world.get(), input.data(), &length);
+    in.length = uint32_t(length);
 }
 
 // 10000 fields of 13 bits each, unaligned.

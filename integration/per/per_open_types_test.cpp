@@ -240,6 +240,9 @@ TEST_F(PerOpenTypeErrors, DecodingRefusals) {
         {"empty", "Invoke", "10 00", VYR_PER_ALIGNED, AUTO, 5, 82},
         // Contents two octets longer than Count needs: 10 03 E0 00 00.
         {"contents too long", "Invoke", "10 03 E0 00 00", VYR_PER_ALIGNED, AUTO, 5, 106},
+        // A late key's contents decoded from memory after the key: the IA5String they begin
+        // wants five characters that are not in them; the octets after the PDU are not its.
+        {"contents too short, key late", "LateInvoke", "01 05 20 41 42 43 44 45", VYR_PER_ALIGNED, AUTO, 4, 45},
     };
     for (const refusal& c : cases) {
         SCOPED_TRACE(c.what);

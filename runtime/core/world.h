@@ -224,27 +224,14 @@ struct VyrBerEncoderFields {
     uint64_t heldLength;
     void* heldData;
 };
-// The PER codec's words (runtime/per, named in per_codec.h): the bit position in the current
-// output or input block, the block words of either direction, the open fragmented contents of
-// the decoder and what the last number field tells the trace. The variant and the reader's
-// switches are bits of `internalFlags` (per_codec.h).
+// The PER codec's words (runtime/codecs/per, named in per_codec.h): its state bits, the open
+// fragmented contents of the decoder and what the last number field tells the trace. The
+// variant and the reader's switches are bits of `internalFlags` (per_codec.h).
 struct frag_reader;
 struct VyrPerCodecFields {
-    unsigned char* block;           // the output block being filled or the input block being read
-    uint32_t bitPos;                // bits used in the current octet, 0-7, from the top bit
+    // (the block, positions and bit position of the PER reader and writer are the codecs'
+    // input and output windows, VyrCodecWindow below)
     uint32_t stateBits;             // PER_STATE_* bits (per_codec.h)
-    // encoder: octet index of the current octet in `block`, octets in `block`, the output list
-    // handed to the memory manager (null: the world's) and the octets counted when only the
-    // length is wanted (DETERMINE_ENC_LENGTH)
-    uint32_t outPos;
-    uint32_t outBlockLen;
-    VyrMmOutputList* outBuffer;
-    uint64_t lengthCount;
-    // decoder: octet index of the current octet in `block`, octets in `block`, the input word
-    // handed to the memory manager; the octets of earlier blocks are the world's `inputOffset`
-    uint32_t inPos;
-    uint32_t inBlockLen;
-    unsigned char* inData;
     frag_reader* fragStack;         // decoder: the innermost open fragmented content
     uint32_t traceBits;             // bit length of the last number field, under trace
     uint8_t traceHasLength;         // that field was octet-counted behind a length determinant

@@ -196,7 +196,7 @@ bool by_value(const VyrGlobal* world, const ct_type_entry* type, const alphabet&
 }
 
 // Appends fields of up to 32 bits to a bit string.
-struct bit_sink {
+struct field_bits {
     std::vector<uint8_t> octets;
     uint64_t bits = 0;
     void add(uint32_t value, uint32_t width) {
@@ -269,7 +269,7 @@ void per_enc_alphabet_char(VyrGlobal* world, const ct_type_entry* type, const un
         return;
     }
     if (wide && full_width) {
-        bit_sink sink;
+        field_bits sink;
         for (uint64_t i = 0; i < n; i += unit)
             sink.add(uint32_t(get_uint_sized(data + i, unit)), 8 * unit);
         per_put_bits(world, sink.octets.data(), sink.bits, align);
@@ -278,7 +278,7 @@ void per_enc_alphabet_char(VyrGlobal* world, const ct_type_entry* type, const un
     uint32_t b = per_string_char_bits(world, type);
     alphabet a = time_tag(tag) ? alphabet{} : alphabet_of(world, type);
     bool value_form = time_tag(tag) || by_value(world, type, a, b);
-    bit_sink sink;
+    field_bits sink;
     for (uint64_t i = 0; i < n; i += unit) {
         uint32_t c = wide ? uint32_t(get_uint_sized(data + i, unit)) : data[i];
         if (!time_tag(tag) && a.form != alphabet::none) {

@@ -10,8 +10,10 @@
 //   - per_visible.cpp: the summary bounds of a PER-visible range and the root test of an
 //     extensible constraint.
 //
-// The state lives in the world: `world->codecs.per` (VyrPerCodecFields, world.h) holds the
-// position and block words, `internalFlags` the variant and reader switches below. A PER
+// The state lives in the world: the reader and the writer go through the codecs' bit windows
+// (runtime/codecs/common/bit_window.h) over `world->codecs.input` and `world->codecs.output`,
+// `world->codecs.per` (VyrPerCodecFields, world.h) holds PER's own words and `internalFlags`
+// the variant and reader switches below. A PER
 // field is written and read most significant bit first; bit position p (0-7) counts the bits
 // already used in the current octet from its top bit.
 //
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 
+#include "runtime/codecs/common/bit_window.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
 
@@ -39,14 +42,19 @@ enum : uint32_t {
     // set by per_dec_length, cleared by per_dec_align: a padding error met by the next
     // alignment names the length encoding
     PER_STATE_AFTER_LENGTH = 0x1000,
-    // set while the encoder writes into a block of known size that is not the memory manager's
-    // (a wrapped content gathered before it is written in fragments): running past its end is
-    // refused rather than handed to the memory manager
-    PER_STATE_BOUNDED_OUTPUT = 0x2000,
 };
 
 // The PER fields of a world.
 inline VyrPerCodecFields& per_state(VyrGlobal* world) { return world->codecs.per; }
+// The decoder's input window and the encoder's output window: the block, the octet index in
+// it (`pos`), its length in octets and the bits used of the current octet (`bitPos`). The
+// encoder writes into a block of known size that is not the memory manager's (a wrapped
+// content gathered before it is written in fragments) as a bounded window: running past its
+// end is refused rather than handed to the memory manager.
+inline VyrCodecWindow& per_input(VyrGlobal* world) { return world->codecs.input; }
+inline const VyrCodecWindow& per_input(const VyrGlobal* world) { return world->codecs.input; }
+inline VyrCodecWindow& per_output(VyrGlobal* world) { return world->codecs.output; }
+inline const VyrCodecWindow& per_output(const VyrGlobal* world) { return world->codecs.output; }
 inline bool per_is_aligned(const VyrGlobal* world) { return (world->internalFlags & IF_PER_ALIGNED) != 0; }
 
 // --- Fragmented contents (decoder) ---
@@ -80,7 +88,7 @@ void per_frag_pop(VyrGlobal* world);
 // `align` 1 in the ALIGNED variant the position first moves to the next octet boundary (the
 // rest of the partial octet stays zero). nbits 0 does nothing, not even the alignment. The
 // unused bits of a partial current octet are always zero. Under DETERMINE_ENC_LENGTH only
-// `lengthCount` and the position move. A full block is handed to the memory manager, which
+// the output window's count and bit position move. A full block is handed to the memory manager, which
 // may raise "Output buffer too small".
 void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align);
 

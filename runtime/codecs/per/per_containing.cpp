@@ -117,10 +117,10 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     // The PER reader keeps its own place (block, octet index and bit position): the contained
     // decode hands the input word back unchanged for memory input and sets file input aside
     // without moving it, and the reader's words are left as they are.
-    VyrPerCodecFields& s = world->codecs.per;
-    unsigned char* data = s.inData;
-    uint32_t position = s.inPos;
-    int32_t remaining = int32_t(s.inBlockLen);
+    const VyrCodecWindow& in = per_input(world);
+    unsigned char* data = in.data;
+    uint32_t position = in.pos;
+    int32_t remaining = int32_t(in.length);
     VyrDecoderInput input{&data, &position, &remaining};
     decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
 }

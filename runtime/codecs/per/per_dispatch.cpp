@@ -499,12 +499,12 @@ void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
 void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     value_frame frame(world, type);
     VyrInnerGlobal* inner = world->inner;
-    VyrPerCodecFields& state = per_state(world);
+    const VyrCodecWindow& input = per_input(world);
 
     // Under strict rules a value may not start once the input is used up (outside a nested
     // call, whose input is the enclosing one's).
     if ((world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && !inner->nestedCall &&
-        !(world->internalFlags & IF_PER_FRAG_READING) && state.inPos >= state.inBlockLen)
+        !(world->internalFlags & IF_PER_FRAG_READING) && input.pos >= input.length)
         raise_error(world, MSG_END_OF_INPUT, nullptr);
 
     per_pos_value position = per_pos_value_begin(world, type);

@@ -129,7 +129,6 @@ void enter_call(VyrGlobal* world, codec_call& call, int32_t operation) {
 
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
-    VyrPerCodecFields& st = per_state(world);
     uint32_t flags = call.flags;
 
     world->pduNumber = call.number;
@@ -163,14 +162,12 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // is one zero octet in an outermost call.
     bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
     uint32_t pad = 0;
-    if (st.bitPos != 0) {
-        pad = 8 - st.bitPos;
-        st.bitPos = 0;
-        st.outPos++;
-        if (counting)
-            st.lengthCount++;
+    VyrCodecWindow& out = per_output(world);
+    if (out.bitPos != 0) {
+        pad = 8 - out.bitPos;
+        bit_output(world).align();
     }
-    bool empty = counting ? st.lengthCount == 0 : st.outPos == 0;
+    bool empty = counting ? out.counted == 0 : out.pos == 0;
     if (empty && !call.nested) {
         const unsigned char zero = 0;
         per_put_bits(world, &zero, 8, 0);
@@ -179,20 +176,20 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     set_pad_bits(world, pad);
 
     if (counting) {
-        output->length = int32_t(st.lengthCount);
+        output->length = int32_t(out.counted);
     } else {
         const VyrMemoryManager* mm = world->memoryManager;
-        unsigned char* out = nullptr;
+        unsigned char* encoding = nullptr;
         int32_t length = 0;
-        mm->mm_end_encode_output(world, st.outPos, &out, &length, 0);
+        mm->mm_end_encode_output(world, out.pos, &encoding, &length, 0);
         call.outputBegun = false;
         // BACK_ALIGN places the encoding at the end of the caller's buffer.
-        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && out == output->value && length < output->length) {
+        if ((flags & BUFFER_PROVIDED) && (flags & BACK_ALIGN) && encoding == output->value && length < output->length) {
             unsigned char* end = output->value + output->length - length;
-            std::memmove(end, out, size_t(length));
-            out = end;
+            std::memmove(end, encoding, size_t(length));
+            encoding = end;
         }
-        output->value = out;
+        output->value = encoding;
         output->length = length;
     }
     trace_total(world, type, output->length, pad);
@@ -216,16 +213,14 @@ void end_input(VyrGlobal* world, codec_call& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
-    VyrPerCodecFields& st = per_state(world);
-    uint32_t consumed = world->inputOffset + st.inPos;
-    int32_t remaining = decoder_input_end(world, &call.data, int32_t(st.inPos));
+    uint32_t consumed = world->inputOffset + per_input(world).pos;
+    int32_t remaining = byte_input(world).end(&call.data);
     call.length = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
-    VyrPerCodecFields& st = per_state(world);
     uint32_t flags = call.flags;
 
     enter_call(world, call, OP_DECODE);
@@ -272,22 +267,21 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.
     uint32_t pad = 0;
-    if (st.bitPos != 0) {
-        unsigned char rest = uint8_t(st.block[st.inPos] & (0xFFu >> st.bitPos));
+    VyrCodecWindow& in = per_input(world);
+    if (in.bitPos != 0) {
+        unsigned char rest = uint8_t(in.block[in.pos] & (0xFFu >> in.bitPos));
         if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && rest != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
-        pad = 8 - st.bitPos;
-        st.bitPos = 0;
-        st.inPos++;
+        pad = bit_input(world).finish_octet();
     }
     // A value of no bits is encoded as the single octet 0x00: it is consumed like the padding
     // of any other last octet, so that the input after it (the next record of a file or a
     // buffer) starts at the octet that follows.
-    if (world->inputOffset + st.inPos == 0 && st.inPos < st.inBlockLen) {
+    if (world->inputOffset + in.pos == 0 && in.pos < in.length) {
         if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
-            st.block[0] != 0)
+            in.block[0] != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
-        st.inPos = 1;
+        in.pos = 1;
         pad = 8;
     }
     end_input(world, call);
@@ -369,30 +363,25 @@ void per_codec_register() {
 
 void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
     VyrPerCodecFields& st = per_state(world);
-    st.bitPos = 0;
     st.stateBits = 0;
     bool nested = world->inner->nestedCall != 0;
     uint32_t saved = world->decodingFlags & SMART_POINTER;
     if (!nested)
         world->decodingFlags |= SMART_POINTER;
     if (world->operation == OP_ENCODE) {
-        st.outPos = 0;
-        st.lengthCount = 0;
-        st.outBuffer = nullptr;
         unsigned char* start = (flags & BUFFER_PROVIDED) ? buffer : nullptr;
         int32_t size = (flags & BUFFER_PROVIDED) ? length : 0;
-        st.block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
-        st.outBlockLen = st.block ? uint32_t(size) : 0;
-        if (st.block && st.outBlockLen > 0)
-            st.block[0] = 0;
+        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+        uint32_t block_length = block ? uint32_t(size) : 0;
+        bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
+        per_output(world).list = nullptr;
+        byte_output(world).start(block, block_length, counting ? WINDOW_COUNT : WINDOW_FORWARD);
+        if (block && block_length > 0)
+            block[0] = 0;
     } else {
-        st.inPos = 0;
-        world->inputOffset = 0;
         unsigned char* data = buffer;
         int32_t size = length;
-        st.block = decoder_input_begin(world, &data, &size);
-        st.inData = data;
-        st.inBlockLen = st.block && size > 0 ? uint32_t(size) : 0;
+        byte_input(world).begin(&data, &size);
     }
     world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
 }
@@ -472,22 +461,20 @@ int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** oct
     // The contents are already in memory: they are read as one block, and the reader of the
     // running decode is put back afterwards.
     VyrPerCodecFields saved = per_state(world);
+    VyrCodecWindow saved_input = per_input(world);
     uint32_t saved_offset = world->inputOffset;
     uint32_t saved_bits = world->internalFlags & IF_PER_FRAG_READING;
     VyrPerValueFields saved_value = world->perValue;
     auto restore = [&]() {
         per_state(world) = saved;
+        per_input(world) = saved_input;
         world->inputOffset = saved_offset;
         world->internalFlags = (world->internalFlags & ~IF_PER_FRAG_READING) | saved_bits;
         world->perValue = saved_value;
     };
     VyrPerCodecFields& st = per_state(world);
-    st.block = *octets;
-    st.inPos = 0;
-    st.bitPos = 0;
-    st.inBlockLen = uint32_t(*length);
+    byte_input(world).over(*octets, uint32_t(*length));
     st.fragStack = nullptr;
-    world->inputOffset = 0;
     world->internalFlags &= ~IF_PER_FRAG_READING;
     try {
         void* block = world->memoryManager->mm_alloc_value(world, per_value_size(type), 0);
@@ -496,7 +483,8 @@ int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** oct
         world->perValue.offset = 0;
         world->perValue.top = block;
         per_dec_value(world, type);
-        uint32_t consumed = st.inPos + (st.bitPos ? 1 : 0);
+        const VyrCodecWindow& in = per_input(world);
+        uint32_t consumed = in.pos + (in.bitPos ? 1 : 0);
         *length -= int32_t(consumed);
         *octets += consumed;
     } catch (...) {

@@ -196,26 +196,30 @@ unsigned char* per_dec_open_type_octets(VyrGlobal* world, uint64_t* length) {
 
 void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, const ct_type_entry* type) {
     VyrPerCodecFields& s = per_state(world);
+    VyrCodecWindow& out = per_output(world);
     const VyrPerCodecFields saved = s;
+    const VyrCodecWindow saved_output = out;
     const uint32_t saved_flags = world->encodingFlags;
     const uint32_t saved_internal = world->internalFlags;
     auto restore = [&] {
         s = saved;
+        out = saved_output;
         world->encodingFlags = saved_flags;
         world->internalFlags = saved_internal;
     };
     // The measuring pass: the contents start on an octet boundary of their own.
     world->encodingFlags |= DETERMINE_ENC_LENGTH;
     world->internalFlags &= ~IF_TRACING;
-    s.bitPos = 0;
-    s.lengthCount = 0;
+    out.mode = WINDOW_COUNT;
+    out.bitPos = 0;
+    out.counted = 0;
     try {
         encode(world, context);
     } catch (...) {
         restore();
         throw;
     }
-    uint64_t bits = s.lengthCount * 8 + s.bitPos;
+    uint64_t bits = out.counted * 8 + out.bitPos;
     restore();
     uint64_t octets = (bits + 7) / 8;
     static const unsigned char zeros[1] = {0};
@@ -242,11 +246,7 @@ void per_enc_wrapped(VyrGlobal* world, per_wrapped_fn encode, void* context, con
     std::vector<unsigned char> contents;
     if (!(saved_flags & DETERMINE_ENC_LENGTH)) {
         contents.assign(size_t(octets), 0);
-        s.block = contents.data();
-        s.outBlockLen = uint32_t(octets);
-        s.outPos = 0;
-        s.bitPos = 0;
-        s.stateBits |= PER_STATE_BOUNDED_OUTPUT;
+        byte_output(world).start(contents.data(), uint32_t(octets), WINDOW_FORWARD, true);
         try {
             encode(world, context);
         } catch (...) {

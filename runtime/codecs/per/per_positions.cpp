@@ -114,7 +114,7 @@ VyrPositionRecord* piece_target(VyrGlobal* world) {
 } // namespace
 
 uint64_t per_pos_bit_position(const VyrGlobal* world) {
-    return per_dec_position(world) * 8 + world->codecs.per.bitPos;
+    return per_dec_position(world) * 8 + per_input(world).bitPos;
 }
 
 VyrPositionRecord* per_pos_current(VyrGlobal* world) {

@@ -681,12 +681,11 @@ struct trace_pause {
 };
 
 uint64_t encoder_bits(const VyrGlobal* world) {
-    const VyrPerCodecFields& s = world->codecs.per;
-    return (world->encodingFlags & DETERMINE_ENC_LENGTH) ? 8 * s.lengthCount + s.bitPos
-                                                          : 8ull * s.outPos + s.bitPos;
+    const VyrCodecWindow& out = per_output(world);
+    return (world->encodingFlags & DETERMINE_ENC_LENGTH) ? 8 * out.counted + out.bitPos : 8ull * out.pos + out.bitPos;
 }
 
-uint64_t decoder_bits(const VyrGlobal* world) { return 8 * per_dec_position(world) + world->codecs.per.bitPos; }
+uint64_t decoder_bits(const VyrGlobal* world) { return 8 * per_dec_position(world) + per_input(world).bitPos; }
 
 uint32_t row_of(per_time_coder& c) {
     uint32_t row = c.type->count & 0xFFFF;

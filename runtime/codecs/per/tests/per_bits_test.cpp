@@ -36,7 +36,7 @@ TEST_P(PutBits, WritesTheBitsMostSignificantFirst) {
         for (const Write& write : c.writes)
             per_put_bits(world.get(), write.data.data(), write.nbits, write.align);
     }), 0);
-    EXPECT_EQ(world.s().bitPos, c.bitPos);
+    EXPECT_EQ(world.out().bitPos, c.bitPos);
     EXPECT_EQ(world.end_output(), c.expected);
 }
 
@@ -102,16 +102,16 @@ TEST(PutBitsLengthOnly, CountsOctetsAndAlignment) {
     world.begin_output();
     const unsigned char data[] = {0xFF, 0xFF};
     per_put_bits(world.get(), data, 5, 0);
-    EXPECT_EQ(world.s().lengthCount, 0u);
-    EXPECT_EQ(world.s().bitPos, 5u);
+    EXPECT_EQ(world.out().counted, 0u);
+    EXPECT_EQ(world.out().bitPos, 5u);
     // The partial octet is counted when the next field is aligned.
     per_put_bits(world.get(), data, 8, 1);
-    EXPECT_EQ(world.s().lengthCount, 2u);
-    EXPECT_EQ(world.s().bitPos, 0u);
+    EXPECT_EQ(world.out().counted, 2u);
+    EXPECT_EQ(world.out().bitPos, 0u);
     per_put_bits(world.get(), data, 11, 0);
-    EXPECT_EQ(world.s().lengthCount, 3u);
-    EXPECT_EQ(world.s().bitPos, 3u);
-    EXPECT_EQ(world.s().outPos, 3u);     // one step per call: something was written
+    EXPECT_EQ(world.out().counted, 3u);
+    EXPECT_EQ(world.out().bitPos, 3u);
+    EXPECT_EQ(world.out().pos, 0u);      // counting writes no octet of the block
 }
 
 // --- Readers ---
@@ -138,8 +138,8 @@ TEST_P(Reads, ReadAndStopWhereTheBitsEnd) {
     std::vector<uint32_t> got;
     ASSERT_EQ(world.call([&] { got = c.read(world.get()); }), 0);
     EXPECT_EQ(got, c.expected);
-    EXPECT_EQ(world.s().inPos, c.inPos);
-    EXPECT_EQ(world.s().bitPos, c.bitPos);
+    EXPECT_EQ(world.in().pos, c.inPos);
+    EXPECT_EQ(world.in().bitPos, c.bitPos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +259,7 @@ TEST(ReadersBlocks, AnOctetStraddlingTwoBlocksIsReadWhole) {
     EXPECT_EQ(hex_of(run, 6), "45566778899A");
     EXPECT_EQ(world->inputOffset, 8u);
     EXPECT_EQ(per_dec_position(world.get()), 10u);
-    EXPECT_EQ(world.s().bitPos, 4u);
+    EXPECT_EQ(world.in().bitPos, 4u);
 }
 
 TEST(ReadersBlocks, SkippingToTheEndOfABlockFetchesNothing) {
@@ -267,7 +267,7 @@ TEST(ReadersBlocks, SkippingToTheEndOfABlockFetchesNothing) {
     world.begin_file_input({0x01, 0x02, 0x03, 0x04, 0x05}, 4);
     ASSERT_EQ(world.call([&] { per_dec_skip_octets(world.get(), 4); }), 0);
     EXPECT_EQ(world->inputOffset, 0u);
-    EXPECT_EQ(world.s().inPos, 4u);
+    EXPECT_EQ(world.in().pos, 4u);
     uint8_t octet = 0;
     ASSERT_EQ(world.call([&] { octet = per_dec_octet(world.get(), 1); }), 0);
     EXPECT_EQ(octet, 0x05);

@@ -59,7 +59,7 @@ TEST_P(Constrained, DecodesTheSameOctets) {
         per_dec_constrained_whole_number(world.get(), &value, uint64_t(c.ub) - uint64_t(c.lb) + 1, c.lb, 0, 0);
     }), 0);
     EXPECT_EQ(value, c.value);
-    EXPECT_EQ(per_dec_position(world.get()) + (world.s().bitPos ? 1 : 0), std::string(c.hex).size() / 2);
+    EXPECT_EQ(per_dec_position(world.get()) + (world.in().bitPos ? 1 : 0), std::string(c.hex).size() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

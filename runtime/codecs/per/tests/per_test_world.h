@@ -51,29 +51,26 @@ struct PerWorld : TestWorld {
     }
 
     VyrPerCodecFields& s() { return w.codecs.per; }
+    VyrCodecWindow& in() { return w.codecs.input; }
+    VyrCodecWindow& out() { return w.codecs.output; }
 
     // Starts an encoding into blocks of `block_size` octets (0: the default size), or into the
     // caller's buffer when one is given.
     void begin_output(uint32_t block_size = 0, unsigned char* buffer = nullptr, int32_t length = 0) {
         w.vyrblock = block_size;
-        s().outPos = 0;
-        s().bitPos = 0;
-        s().outBuffer = nullptr;
-        s().lengthCount = 0;
         unsigned char* start = buffer;
         int32_t size = length;
-        s().block = mm().mm_begin_encode_output(&w, &start, &size, 1);
-        s().outBlockLen = s().block ? uint32_t(size) : 0;
+        unsigned char* block = mm().mm_begin_encode_output(&w, &start, &size, 1);
+        out().list = nullptr;
+        byte_output(&w).start(block, block ? uint32_t(size) : 0,
+                              (w.encodingFlags & DETERMINE_ENC_LENGTH) ? WINDOW_COUNT : WINDOW_FORWARD);
     }
     // Pads the last octet with zero bits and returns the whole encoding as hexadecimal text.
     std::string end_output() {
-        if (s().bitPos != 0) {
-            ++s().outPos;
-            s().bitPos = 0;
-        }
+        bit_output(&w).align();
         unsigned char* buffer = nullptr;
         int32_t length = 0;
-        mm().mm_end_encode_output(&w, s().outPos, &buffer, &length, 0);
+        mm().mm_end_encode_output(&w, out().pos, &buffer, &length, 0);
         std::string text = hex_of(buffer, size_t(length));
         if (buffer)
             vyrFreeBuf(&w, buffer);
@@ -87,8 +84,8 @@ struct PerWorld : TestWorld {
         unsigned char* data = input.data();
         int32_t length = int32_t(input.size());
         reset_reader();
-        s().block = mm().mm_begin_decode_input(&w, data, &length);
-        s().inBlockLen = uint32_t(length);
+        in().block = mm().mm_begin_decode_input(&w, data, &length);
+        in().length = uint32_t(length);
     }
     // Starts a decode of the octets from a file read in blocks of `block_size` octets.
     void begin_file_input(const std::vector<unsigned char>& octets, uint32_t block_size) {
@@ -102,15 +99,14 @@ struct PerWorld : TestWorld {
         VyrHandle h = vyrMarkObject(&w, MARK_FILE, inputFile.data());
         int32_t length = 0;
         reset_reader();
-        s().block = mm().mm_begin_decode_input(&w, reinterpret_cast<unsigned char*>(h), &length);
-        s().inBlockLen = uint32_t(length);
+        in().data = reinterpret_cast<unsigned char*>(h);
+        in().block = mm().mm_begin_decode_input(&w, in().data, &length);
+        in().length = uint32_t(length);
     }
 
 private:
     void reset_reader() {
-        s().inPos = 0;
-        s().bitPos = 0;
-        s().inData = nullptr;
+        in() = VyrCodecWindow{};
         s().fragStack = nullptr;
         s().stateBits = 0;
         w.inputOffset = 0;
