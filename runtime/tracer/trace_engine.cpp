@@ -141,8 +141,8 @@ void per_trace_pdu(VyrGlobal* world, const ct_type_entry* type, uint32_t flags) 
     if (p.bit_position % 8) trace_emit_bits(world, 8 - p.bit_position % 8, RUN_PDU_PADDING);
     // A value of no bits is encoded as the single octet 00 (X.691 11.1), which the decode
     // consumes: the listing shows it as the PDU's padding and counts it in the total length.
-    const VyrPerCodecFields& st = per_state(world);
-    if (p.bit_position == 0 && world->inputOffset == 0 && st.inPos == 0 && st.inBlockLen > 0)
+    const VyrCodecWindow& in = per_input(world);
+    if (p.bit_position == 0 && world->inputOffset == 0 && in.pos == 0 && in.length > 0)
         trace_emit_bits(world, 8, RUN_PDU_PADDING);
     if (p.offset && !p.print_nothing) trace_emit_kind(world, TR_TOTAL_LENGTH, (p.bit_position + 7) / 8);
     state->current = nullptr;
@@ -164,16 +164,14 @@ void set_call_bits(VyrGlobal* world, uint32_t flags) {
 void end_input(VyrGlobal* world, codec_call& call) {
     if (!call.inputOpen) return;
     call.inputOpen = false;
-    VyrPerCodecFields& st = per_state(world);
-    uint32_t consumed = world->inputOffset + st.inPos;
-    int32_t remaining = decoder_input_end(world, &call.data, int32_t(st.inPos));
+    uint32_t consumed = world->inputOffset + per_input(world).pos;
+    int32_t remaining = byte_input(world).end(&call.data);
     call.length = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
 int32_t trace_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
-    VyrPerCodecFields& st = per_state(world);
     uint32_t flags = call.flags;
     auto* tc = static_cast<trace_call*>(call.family);
 
@@ -209,18 +207,18 @@ int32_t trace_body(VyrGlobal* world, codec_call& call) {
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules (the listing has shown them as PDU padding).
-    if (st.bitPos != 0) {
-        unsigned char rest = uint8_t(st.block[st.inPos] & (0xFFu >> st.bitPos));
+    VyrCodecWindow& in = per_input(world);
+    if (in.bitPos != 0) {
+        unsigned char rest = uint8_t(in.block[in.pos] & (0xFFu >> in.bitPos));
         if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && rest != 0)
             raise_error(world, ROW_PDU_PADDING, nullptr);
-        st.bitPos = 0;
-        st.inPos++;
+        bit_input(world).finish_octet();
     }
     // A value of no bits is encoded as the single octet 0x00, consumed like any last octet.
-    if (world->inputOffset + st.inPos == 0 && st.inPos < st.inBlockLen) {
-        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && st.block[0] != 0)
+    if (world->inputOffset + in.pos == 0 && in.pos < in.length) {
+        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && in.block[0] != 0)
             raise_error(world, ROW_PDU_PADDING, nullptr);
-        st.inPos = 1;
+        in.pos = 1;
     }
     end_input(world, call);
     if (world->decodedByteCount == 0) world->decodedByteCount = 1;

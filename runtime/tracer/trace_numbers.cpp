@@ -95,7 +95,6 @@ void per_trace_window_start(VyrGlobal* world) {
     TraceInputWindow* w = state->window;
     if (state->window_owned) per_trace_free(world, w->octets);
     // The window starts at the octet the reader stands on, empty; the reads fill it.
-    const VyrPerCodecFields& s = world->codecs.per;
     state->window_base = world->inputOffset;
     w->octets = nullptr;
     w->length = 0;
@@ -103,7 +102,7 @@ void per_trace_window_start(VyrGlobal* world) {
     state->window_owned = 1;
     per_trace_input_append(world);
     // the bits before the reader's position are no part of this value's runs
-    uint32_t before = 8 * s.inPos + s.bitPos;
+    uint32_t before = 8 * per_input(world).pos + per_input(world).bitPos;
     w->bits_uncovered -= std::min(before, w->bits_uncovered);
 }
 

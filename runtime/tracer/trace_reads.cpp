@@ -46,8 +46,8 @@ uint32_t bits_for(uint64_t v) {
 } // namespace
 
 uint64_t per_trace_input_bit(const VyrGlobal* world) {
-    const VyrPerCodecFields& s = world->codecs.per;
-    return 8 * (uint64_t(world->inputOffset) + s.inPos) + s.bitPos;
+    const VyrCodecWindow& in = per_input(world);
+    return 8 * (uint64_t(world->inputOffset) + in.pos) + in.bitPos;
 }
 
 // The window holds the input from its start (window_base octets before it are none): when the
@@ -57,10 +57,10 @@ void per_trace_input_append(VyrGlobal* world) {
     TracerState* state = trace_state(world);
     if (!state || !state->window) return;
     TraceInputWindow* w = state->window;
-    const VyrPerCodecFields& s = world->codecs.per;
-    if (!s.block) return;
+    const VyrCodecWindow& in = per_input(world);
+    if (!in.block) return;
     uint64_t block_start = world->inputOffset;
-    uint64_t block_end = block_start + s.inBlockLen;
+    uint64_t block_end = block_start + in.length;
     uint64_t window_end = uint64_t(state->window_base) + w->length;
     if (block_end <= window_end) return;
     if (block_end - state->window_base > UINT32_MAX / 8) raise_error(world, MSG_MISENCODED, nullptr);
@@ -71,7 +71,7 @@ void per_trace_input_append(VyrGlobal* world) {
     // octets of blocks that no read stopped in (a long skip) stay zero
     std::memset(octets + w->length, 0, new_length - w->length);
     uint64_t from = std::max(block_start, window_end);
-    std::memcpy(octets + (from - state->window_base), s.block + (from - block_start), size_t(block_end - from));
+    std::memcpy(octets + (from - state->window_base), in.block + (from - block_start), size_t(block_end - from));
     auto rebase = [&](TraceRecord* r) {
         if (!r) return;
         for (uint32_t i = 0; i < r->run_count; ++i)
@@ -100,8 +100,8 @@ void per_trace_input_append(VyrGlobal* world) {
 }
 
 void per_trace_align(VyrGlobal* world, int align) {
-    VyrPerCodecFields& s = per_state(world);
-    uint32_t padding = (align && per_is_aligned(world) && s.bitPos != 0) ? 8 - s.bitPos : 0;
+    const VyrCodecWindow& in = per_input(world);
+    uint32_t padding = (align && per_is_aligned(world) && in.bitPos != 0) ? 8 - in.bitPos : 0;
     // the decoder's alignment makes the padding check (260, or 261 right after a length) and
     // clears the after-length mark in every case
     per_dec_align(world, padding ? 1 : 0);

@@ -138,9 +138,9 @@ void per_trace_value(VyrGlobal* world, const ct_type_entry* type, TraceRecord* g
     if (print->type_info && type->kind != K_OPEN_TYPE_DEFERRED && type->kind != K_OPEN_TYPE_HANDLE) per_trace_type_info(world, type);
 
     walk_frame frame(world, type);
-    const VyrPerCodecFields& s = world->codecs.per;
+    const VyrCodecWindow& in = per_input(world);
     if ((world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && !world->inner->nestedCall &&
-        !(world->internalFlags & IF_PER_FRAG_READING) && s.inPos >= s.inBlockLen)
+        !(world->internalFlags & IF_PER_FRAG_READING) && in.pos >= in.length)
         raise_error(world, MSG_END_OF_INPUT, nullptr);
 
     record->type_name = type->name && !(type->type_flags & TF_ANONYMOUS) && *name_prefix_skip(type->name)
