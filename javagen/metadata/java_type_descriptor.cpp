@@ -1,0 +1,610 @@
+// The static type descriptor of generated classes and the references between descriptors.
+#include "javagen/metadata/java_type_descriptor.h"
+
+#include <cstring>
+#include <set>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/tag_list.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/codegen/tag_distinctness.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_writer.h"
+#include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_enum_methods.h"
+#include "javagen/metadata/java_type_metadata.h"
+#include "javagen/metadata/java_value_writers.h"
+
+namespace {
+
+const char* const class_names[JAVA_NO_TYPEINFO] = {
+    "BitStringInfo",  "ChoiceInfo",          "CollectionInfo",          "ContainerInfo",
+    "EmbeddedPDVInfo", "EnumeratedInfo",     "FieldInfo",               "IntegerInfo",
+    "KMCStringInfo",  "SequenceFieldInfo",   "SequenceInfo",            "SetInfo",
+    "TypeInfo",       "VectorInfo",          "DeferredComponentInfo",   "OpenTypeInfo",
+    "ContainingBitStringInfo", "ContainingOctetStringInfo", "TimeInfo", "HugeIntegerInfo",
+    "RealInfo",
+};
+
+// Nesting of inline descriptors: a descriptor that refers to itself through inline
+// descriptors (it cannot, since a recursive type has a class) or a very deep anonymous
+// nesting stops at this depth with a reference by name.
+constexpr int MAX_INLINE_DEPTH = 64;
+int inline_depth = 0;
+
+bool lean() {
+    return flag_on(flag::lean) || flag_on(flag::microedition);
+}
+
+bool bit_string_kind(int32_t kind) {
+    return kind == 3 || kind == 84;
+}
+
+// The string classes of the known-multiplier character strings.
+bool kmc_string_class(const std::string& name) {
+    static const char* const names[] = {"NumericString", "PrintableString", "IA5String",
+                                        "VisibleString", "UniversalString", "BMPString"};
+    for (const char* known : names)
+        if (name == known || name == std::string("Huge") + known) return true;
+    return false;
+}
+
+bool string_kind(int32_t kind) {
+    return kind == 25 || kind == 53 || kind == 54 || kind == 86 || kind == 87 || kind == 88;
+}
+
+const structure_info* structure_of(const gen_type* type) {
+    return static_cast<const structure_info*>(type->detail);
+}
+
+bool is_marker(const gen_field& field) {
+    return (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0;
+}
+
+bool is_userfield(const gen_type* type) {
+    return type != nullptr && type->info != nullptr && (type->info->directives[0] & DIR1_USERFIELD) != 0;
+}
+
+bool is_removed(const gen_field& field) {
+    return field.type == nullptr || field.offset == -1 ||
+           (java_marks_exist(field.type) && java_marks_of(field.type).left_out);
+}
+
+// The constraint elements of the type's own list (none for a type without record).
+const constraint_node* constraints_of(const gen_type* type) {
+    return type != nullptr && type->info != nullptr ? type->info->constraints : nullptr;
+}
+
+bool has_class_of_its_own(const gen_type* type) {
+    if (type == nullptr || !java_marks_exist(type)) return false;
+    const java_type_marks& marks = java_marks_of(type);
+    return marks.class_name != nullptr && (marks.has_class || marks.top_level_class);
+}
+
+// The ASN.1 name of the run-time class that represents a type without a class of its own.
+std::string runtime_asn1_name(const gen_type* type) {
+    if (string_kind(type->kind) || java_kind_is(type->kind, KIND_CHARACTERS)) {
+        if (type->kind == GK_TIME) return "TIME";
+        if (type->kind == GK_UTC_TIME) return "UTCTime";
+        if (type->kind == GK_GENERALIZED_TIME) return "GeneralizedTime";
+        return java_runtime_class_name(type);
+    }
+    switch (type->kind) {
+    case 0: case 55: case 62: return "INTEGER";
+    case 3: case 84: return "BIT STRING";
+    case 5: return "NULL";
+    case 6: case 58: return "ENUMERATED";
+    case 7: case 59: case 60: return "REAL";
+    case 8: return "BOOLEAN";
+    case 51: case 89: return "OpenType";
+    case 11: return "SET";
+    case 12: return "SEQUENCE";
+    case 13: return "CHOICE";
+    case 14: case 15: case 16: case 47: case 91: return "SET OF";
+    case 17: case 18: case 19: case 48: case 92: return "SEQUENCE OF";
+    case 20: case 85: return "OCTET STRING";
+    case 28: case 63: case 74: return "OBJECT IDENTIFIER";
+    case 29: return "UTCTime";
+    case 30: return "GeneralizedTime";
+    case 49: return "CLASS";
+    case 52: return "ObjectSet";
+    case 56: return "EMBEDDED PDV";
+    case 57: return "CHARACTER STRING";
+    case 78: return "TIME";
+    default: return java_runtime_class_name(type);
+    }
+}
+
+// The named type along the chain of derivations that has a class of its own.
+const gen_type* class_type_of(const gen_type* type) {
+    for (int depth = 0; type != nullptr && depth < 64; ++depth) {
+        if (has_class_of_its_own(type)) return type;
+        type = java_derived_from(type);
+    }
+    return nullptr;
+}
+
+// The Java index of the component at the position of the field array: removed components,
+// extension markers and USERFIELD components take none.
+int32_t java_field_index(const gen_type* type, uint32_t array_index) {
+    const structure_info* structure = structure_of(type);
+    if (structure == nullptr || structure->fields == nullptr) return static_cast<int32_t>(array_index);
+    int32_t index = 0;
+    for (int32_t i = 0; i < structure->field_count && static_cast<uint32_t>(i) < array_index; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (is_marker(field) || is_removed(field) || is_userfield(field.type)) continue;
+        ++index;
+    }
+    return index;
+}
+
+// The number of extension additions among the components.
+int extension_additions(const gen_type* type) {
+    const structure_info* structure = structure_of(type);
+    int count = 0;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (!is_marker(field) && !is_removed(field) && (field.flags & GEN_FIELD_EXTENSION) != 0) ++count;
+    }
+    return count;
+}
+
+// The number of alternatives (components that are no extension marker).
+int alternative_count(const gen_type* type) {
+    const structure_info* structure = structure_of(type);
+    int count = 0;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+        if (!is_marker(structure->fields[i])) ++count;
+    return count;
+}
+
+// The constraints argument. Without -constraints (and -autoencdec) no constraint is
+// checked by the run-time and the argument is "null"; so it is for a type without one.
+void write_constraints(const gen_type* type, FILE* file, bool comma) {
+    bool wanted = flag_on(flag::constraints) || flag_on(flag::autoencdec);
+    if (wanted && constraints_of(type) != nullptr) {
+        // PENDING: the constraint descriptors write the type's constraint tree here.
+        java_pending("constraint descriptors");
+    }
+    java_line(file, comma ? "null," : "null");
+}
+
+// The size or value bounds argument.
+void write_bounds(const gen_type* type, FILE* file, bool comma) {
+    if (constraints_of(type) != nullptr) {
+        // PENDING: the bounds writers write the value or size bounds here.
+        java_pending("metadata bounds");
+    }
+    java_line(file, comma ? "null," : "null");
+}
+
+// The named-number, named-bit or enumerator member list.
+void write_member_list(const gen_type* type, FILE* file, bool comma) {
+    const named_item_table* table = named_number_list(type);
+    if (table != nullptr && table->count > 0) {
+        // PENDING: the member-list writers write the named items here.
+        java_pending("member lists");
+    }
+    java_line(file, comma ? "null," : "null");
+}
+
+// The components of a structured type.
+void write_fields(const gen_type* type, FILE* file) {
+    const structure_info* structure = structure_of(type);
+    if (structure != nullptr && structure->field_count > 0) {
+        // PENDING: the field descriptors write the components here.
+        java_pending("field descriptors");
+    }
+    java_line(file, "null,");
+}
+
+// The tag decoders of the runs of components of a SEQUENCE, EMBEDDED PDV or CHARACTER STRING.
+void write_tag_decoders(const gen_type* type, FILE* file, bool comma) {
+    const structure_info* structure = structure_of(type);
+    if (structure != nullptr && structure->field_count > 0) {
+        // PENDING: the field descriptors write the tag decoders of the runs of components here.
+        java_pending("tag decoders of SEQUENCE components");
+    }
+    java_line(file, comma ? "null," : "null");
+}
+
+void write_exer_pending(const gen_type* type) {
+    if (flag_on(flag::exer) && type->exer_record != nullptr) {
+        // PENDING: the E-XER descriptors write the E-XER tags and tag decoders here.
+        java_pending("E-XER descriptors");
+    }
+}
+
+// The deferred (underlying) type of a deferred-component wrapper, or none.
+const gen_type* deferred_type(const gen_type* type) {
+    return java_deferred_content(type);
+}
+
+// Whether an untagged open type decoded automatically: one type or component relation
+// constraint (an extension marker may follow) and no mark against checking.
+bool automatic_open_type(const gen_type* type) {
+    if (!flag_on(flag::autoencdec)) return false;
+    const constraint_node* first = constraints_of(type);
+    if (first == nullptr) return false;
+    const constraint_node* next = first->next;
+    if (next != nullptr && (next->kind != CONSTRAINT_EXTENSIBLE || next->next != nullptr)) return false;
+    if (first->kind != CONSTRAINT_TYPE && first->kind != CONSTRAINT_COMPONENT_RELATION) return false;
+    return type->info == nullptr || (type->info->directives[1] & DIR2_NO_CONSTRAIN) == 0;
+}
+
+void write_type_name_qname(FILE* file, const gen_type* type, bool comma) {
+    std::string package, name;
+    java_type_qname(type, package, name);
+    java_write_qname(file, package.c_str(), name.c_str(), "", comma);
+}
+
+} // namespace
+
+int java_typeinfo_class(const gen_type* type) {
+    if (type == nullptr) return JAVA_NO_TYPEINFO;
+    int32_t kind = type->kind;
+    switch (kind) {
+    case 3: case 84:
+        return TI_BIT_STRING;
+    case 13:
+        return TI_CHOICE;
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 91: case 92:
+        return TI_CONTAINER;
+    case 56: case 57:
+        return TI_EMBEDDED_PDV;
+    case 6: case 58:
+        return TI_ENUMERATED;
+    case 0: case 55:
+        return TI_INTEGER;
+    case 12: case 49:
+        return TI_SEQUENCE;
+    case 11:
+        return TI_SET;
+    case 5: case 8: case 29: case 30: case 50:
+        return TI_TYPE;
+    case 51: case 89:
+        return automatic_open_type(type) ? TI_OPEN_TYPE : TI_TYPE;
+    case 20: case 28: case 63: case 74: case 85:
+        return TI_VECTOR;
+    case 64: case 65: case 90:
+        return TI_DEFERRED;
+    case 78:
+        return TI_TIME;
+    case 62:
+        return TI_HUGE_INTEGER;
+    case 7: case 59: case 60:
+        return TI_REAL;
+    case 75: {
+        const gen_type* container = java_containing_container(type);
+        bool bits = container != nullptr && bit_string_kind(container->kind);
+        if (lean()) return bits ? TI_BIT_STRING : TI_VECTOR;
+        return bits ? TI_CONTAINING_BIT_STRING : TI_CONTAINING_OCTET_STRING;
+    }
+    default:
+        break;
+    }
+    if (string_kind(kind)) return kmc_string_class(java_runtime_class_name(type)) ? TI_KMC_STRING : TI_VECTOR;
+    return JAVA_NO_TYPEINFO;
+}
+
+const char* java_typeinfo_class_name(int number) {
+    return number >= 0 && number < JAVA_NO_TYPEINFO ? class_names[number] : nullptr;
+}
+
+void java_type_qname(const gen_type* type, std::string& package, std::string& name) {
+    const gen_type* named = class_type_of(type);
+    if (named != nullptr) {
+        const java_type_marks& marks = java_marks_of(named);
+        const module_record* module = marks.module != nullptr ? marks.module : named->module;
+        package = module != nullptr ? java_module_package(module) : "";
+        name = marks.enclosing_class != nullptr ? nested_type_path(named) : marks.class_name;
+        return;
+    }
+    package = "com.vyr.asn1";
+    name = runtime_asn1_name(type);
+}
+
+void java_write_tags(const gen_type* type, FILE* file) {
+    bool userfield = is_userfield(type);
+    if (type->kind == GK_VALUE_SET || userfield) {
+        java_line(file, "new Tags (null),");
+        return;
+    }
+    uint32_t count = short_array_count(type->tags);
+    java_line(file, "new Tags (");
+    ++java_level;
+    bool any = false;
+    for (uint32_t i = 0; i < count && type->tags->slots != nullptr; ++i)
+        any = any || type->tags->slots[i] != 0;
+    if (!any) {
+        java_line(file, "null");
+    } else {
+        java_line(file, "new short[] {");
+        ++java_level;
+        bool first = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t word = type->tags->slots[i];
+            if (word == 0) continue;
+            if (!first) file_printf(file, ",");
+            first = false;
+            java_line_printf(file, "%s0x%04x", (word & 0x8000) != 0 ? "(short)" : "", word);
+        }
+        --java_level;
+        java_line(file, "}");
+    }
+    if (flag_on(flag::exer) && type->exer_record != nullptr) {
+        // PENDING: the E-XER descriptors write the XTags argument here.
+        java_pending("E-XER descriptors");
+    }
+    --java_level;
+    java_line(file, "),");
+}
+
+uint32_t tag_list_extension_index(const tag_set* set, const gen_type* type) {
+    uint32_t count = tag_set_count(set);
+    if (set == nullptr || set == empty_tag_set() || set == error_tag_set() || set->entries == nullptr) return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const tag_set_entry& entry = set->entries[i];
+        if (entry.tag != 0) continue;
+        // The entry for unknown extensions: it stands at the extension marker, so the
+        // position that follows the root components is the one of the first addition.
+        const structure_info* structure = type != nullptr ? structure_of(type) : nullptr;
+        if (structure == nullptr || structure->fields == nullptr) return tag_entry_position(entry);
+        for (int32_t f = 0; f < structure->field_count; ++f) {
+            const gen_field& field = structure->fields[f];
+            if (!is_marker(field) && (field.flags & GEN_FIELD_EXTENSION) != 0)
+                return static_cast<uint32_t>(java_field_index(type, static_cast<uint32_t>(f))) + 1;
+        }
+        return static_cast<uint32_t>(java_field_index(type, static_cast<uint32_t>(structure->field_count))) + 1;
+    }
+    return 0;
+}
+
+void java_write_tag_decoder(FILE* file, const tag_set* set, const gen_type* type, bool comma) {
+    uint32_t count = tag_set_count(set);
+    bool absent = set == nullptr || set == empty_tag_set() || set == error_tag_set() || set->entries == nullptr;
+    bool tagged = false;
+    for (uint32_t i = 0; !absent && i < count; ++i)
+        tagged = tagged || set->entries[i].tag != 0;
+    if (absent || !tagged) {
+        java_line(file, comma ? "null," : "null");
+        return;
+    }
+    uint32_t extension = tag_list_extension_index(set, type);
+    java_line(file, extension != 0 ? "new ExtensibleTagDecoder (" : "new TagDecoder (");
+    ++java_level;
+    java_line(file, "new TagDecoderElement[] {");
+    ++java_level;
+    bool first = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const tag_set_entry& entry = set->entries[i];
+            if (entry.tag == 0) continue;
+            bool negative = (entry.tag & 0x8000) != 0;
+            if (negative != (pass == 0)) continue;
+            if (!first) file_printf(file, ",");
+            first = false;
+            uint32_t position = tag_entry_position(entry);
+            int32_t index = type != nullptr && position > 0 ? java_field_index(type, position - 1)
+                                                            : static_cast<int32_t>(position) - 1;
+            java_line_printf(file, "new TagDecoderElement((short)0x%04x, %d)", entry.tag, index);
+        }
+    }
+    --java_level;
+    java_line(file, "}");
+    if (extension != 0) {
+        file_printf(file, ",");
+        java_line_printf(file, "%u", extension - 1);
+    }
+    --java_level;
+    java_line(file, comma ? ")," : ")");
+}
+
+void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
+    ++java_level;
+    java_write_tags(type, file);
+    write_type_name_qname(file, type, true);
+    const gen_type* named = type;
+    if (number == TI_DEFERRED && deferred_type(type) != nullptr) named = deferred_type(type);
+    java_write_type_qname(file, named);
+    java_write_typeinfo_flags(file, type);
+    if (number != TI_CONTAINING_BIT_STRING && number != TI_CONTAINING_OCTET_STRING)
+        write_constraints(type, file, number != TI_TYPE);
+    switch (number) {
+    case TI_BIT_STRING: {
+        const gen_type* bits = type->kind == GK_CONTENTS_WRAPPER ? java_containing_container(type) : type;
+        write_bounds(type, file, true);
+        write_member_list(bits != nullptr ? bits : type, file, false);
+        break;
+    }
+    case TI_CHOICE:
+    case TI_SET:
+        write_fields(type, file);
+        java_line_printf(file, "%d,", extension_additions(type));
+        java_write_tag_decoder(file, tag_set_of(type), type, false);
+        write_exer_pending(type);
+        break;
+    case TI_CONTAINER: {
+        const gen_type* element = static_cast<const gen_type*>(type->detail);
+        const char* element_name = nullptr;
+        write_bounds(type, file, true);
+        if (element != nullptr) {
+            java_write_typeinfo_ref(file, element, element_name != nullptr);
+        } else {
+            java_line(file, "null");
+        }
+        break;
+    }
+    case TI_EMBEDDED_PDV:
+        write_fields(type, file);
+        write_tag_decoders(type, file, true);
+        // PENDING: the field descriptors write the fixed identification value here.
+        java_pending("fixed identification of EMBEDDED PDV and CHARACTER STRING");
+        java_line(file, "null");
+        break;
+    case TI_ENUMERATED:
+        // PENDING: the member-list writers write the enumerators and their two numbers here.
+        java_pending("member lists");
+        java_line(file, "null,");
+        java_line(file, "0,");
+        java_line(file, "0");
+        break;
+    case TI_INTEGER:
+        write_bounds(type, file, true);
+        write_member_list(type, file, true);
+        if (constraints_of(type) != nullptr) {
+            // PENDING: the bounds writers write the OER size here.
+            java_pending("metadata bounds");
+        }
+        java_line(file, "0");
+        break;
+    case TI_KMC_STRING:
+        write_bounds(type, file, true);
+        // PENDING: the permitted-alphabet writers write the PER alphabet information here.
+        java_pending("permitted-alphabet information");
+        java_line(file, "null");
+        break;
+    case TI_SEQUENCE:
+        write_fields(type, file);
+        java_line_printf(file, "%d,", extension_additions(type));
+        write_tag_decoders(type, file, false);
+        write_exer_pending(type);
+        break;
+    case TI_VECTOR:
+        write_bounds(type, file, false);
+        break;
+    case TI_DEFERRED: {
+        const gen_type* deferred = deferred_type(type);
+        if (deferred != nullptr)
+            java_write_typeinfo_ref(file, deferred, false);
+        else
+            java_line(file, "null");
+        break;
+    }
+    case TI_OPEN_TYPE:
+        // PENDING: the constraint descriptors write the open type's constraint list here.
+        java_pending("constraint descriptors");
+        java_line(file, "null");
+        break;
+    case TI_CONTAINING_BIT_STRING:
+    case TI_CONTAINING_OCTET_STRING: {
+        const gen_type* container = java_containing_container(type);
+        const structure_info* structure = structure_of(type);
+        const gen_type* contained =
+            structure != nullptr && structure->fields != nullptr && structure->field_count > 1 ? structure->fields[1].type
+                                                                                               : nullptr;
+        write_constraints(container != nullptr ? container : type, file, true);
+        write_bounds(container != nullptr ? container : type, file, true);
+        if (number == TI_CONTAINING_BIT_STRING) write_member_list(container != nullptr ? container : type, file, true);
+        if (contained == nullptr || contained == container)
+            java_line(file, "null,");
+        else
+            java_write_typeinfo_ref(file, contained, true);
+        java_line(file, "");
+        java_write_encoded_by(type, file, false);
+        break;
+    }
+    case TI_TIME:
+        // PENDING: the TIME metadata writes the time settings and the PER time information here.
+        java_pending("TIME metadata");
+        java_line(file, "null,");
+        java_line(file, "null");
+        break;
+    case TI_HUGE_INTEGER:
+        write_bounds(type, file, true);
+        write_member_list(type, file, true);
+        java_line(file, "0,");
+        if (constraints_of(type) != nullptr) java_pending("metadata bounds");
+        java_line(file, "null");
+        break;
+    case TI_REAL:
+        // The form the values are kept in: 0 double, 1 decimal text, 2 either.
+        java_line_printf(file, "%d", type->kind == 59 ? 1 : type->kind == 60 ? 2 : 0);
+        break;
+    default:
+        break;
+    }
+    --java_level;
+}
+
+void java_write_typeinfo_ref(FILE* file, const gen_type* type, bool comma) {
+    int number = java_typeinfo_class(type);
+    if (number == JAVA_NO_TYPEINFO) {
+        java_line(file, comma ? "null," : "null");
+        return;
+    }
+    java_line(file, "new TypeInfoRef (");
+    ++java_level;
+    const gen_type* named = class_type_of(type);
+    bool same_as_named = named != nullptr && (named == type || (type->info != nullptr && named->info != nullptr &&
+                                                                 type->info->constraints == nullptr &&
+                                                                 type->tags == named->tags));
+    if (!same_as_named && inline_depth < MAX_INLINE_DEPTH) {
+        ++inline_depth;
+        java_line(file, "new ", java_typeinfo_class_name(number), " (");
+        java_write_typeinfo_args(type, file, number);
+        java_line(file, ")");
+        --inline_depth;
+    } else if (flag_on(flag::microedition) && java_kind_is(type->kind, KIND_ENUMERATED) && named != nullptr) {
+        std::string package, name;
+        java_type_qname(type, package, name);
+        java_line_printf(file, "%s.%s.getStaticTypeInfo()", package.c_str(), name.c_str());
+    } else {
+        write_type_name_qname(file, type, false);
+    }
+    --java_level;
+    java_line(file, comma ? ")," : ")");
+}
+
+void java_write_type_metadata(FILE* file, const gen_type* type) {
+    int number = java_typeinfo_class(type);
+    if (number == JAVA_NO_TYPEINFO) return;
+    const char* class_name = java_marks_exist(type) ? java_marks_of(type).class_name : nullptr;
+    if (class_name == nullptr) return;
+    const char* info_class = java_typeinfo_class_name(number);
+    javadoc_line(file, " * Initialize the type descriptor");
+    file_printf(file, "private static final %s c_typeinfo = new %s (", info_class, info_class);
+    inline_depth = 0;
+    java_write_typeinfo_args(type, file, number);
+    java_line(file, ");");
+    java_new_line(file);
+    java_write_typeinfo_accessors(file, class_name);
+    if (java_kind_is(type->kind, KIND_ENUMERATED)) java_write_unknown_enumerator_methods(file, type, class_name);
+    if (type->kind == GK_CHOICE && java_type_has_extension_marker(type) && java_derived_from(type) == nullptr) {
+        javadoc_line(file, " * Check the current selection on unknown extension");
+        file_printf(file, "public final boolean hasUnknownExtension()");
+        java_braced_statement(file, "return getChosenFlag() > %d;", alternative_count(type));
+    }
+}
+
+void java_write_oset_typeinfo(FILE* file, const gen_type* class_type, const char* set_class_name) {
+    javadoc_line(file, " * Initialize the type descriptor");
+    file_printf(file, "private static final ContainerInfo c_typeinfo = new ContainerInfo (");
+    ++java_level;
+    java_line(file, "null,");
+    std::string package, name;
+    java_type_qname(class_type, package, name);
+    std::string set_name = name + "_OSET";
+    if (set_class_name != nullptr) {
+        size_t dot = name.rfind('.');
+        set_name = (dot == std::string::npos ? "" : name.substr(0, dot + 1)) + set_class_name;
+    }
+    java_write_qname(file, package.c_str(), set_name.c_str(), "", true);
+    java_write_type_qname(file, class_type);
+    java_line(file, "0,");
+    java_line(file, "null,");
+    java_line(file, "null,");
+    java_write_typeinfo_ref(file, class_type, false);
+    --java_level;
+    java_line(file, ");");
+    java_new_line(file);
+    java_write_typeinfo_accessors(file, set_class_name != nullptr ? set_class_name : name.c_str());
+}

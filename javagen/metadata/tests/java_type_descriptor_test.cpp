@@ -1,0 +1,183 @@
+// The static type descriptor of generated classes and the tag decoders of SET and CHOICE
+// types, read from the text the writers give for the types of small modules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/check/generated_model.h"
+#include "javagen/classes/java_writer.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/metadata/java_type_descriptor.h"
+
+namespace {
+
+// The text with each tab of the indentation as the eight blanks it stands for.
+std::string spaced(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+    return out;
+}
+
+class TypeDescriptors : public JalvernTest {
+protected:
+    // The descriptor block of each named type of the module (tagging environment `tagging`).
+    std::vector<std::string> blocks(const std::string& tagging, const std::string& module,
+                                    const std::vector<std::string>& options, const std::vector<const char*>& names) {
+        temp_directory::write_file("m.asn", "M DEFINITIONS " + tagging + " ::= BEGIN\n" + module + "\nEND\n");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "proj", "-path", ".", "m.asn"})
+            words.push_back(word);
+        std::vector<std::string> texts;
+        last_ = run_jalvern_with_model(words, [&](codegen_model* model) {
+            for (const char* name : names) {
+                gen_type* type = model_type_named(model, name);
+                if (type == nullptr) {
+                    texts.push_back(std::string("no type ") + name);
+                    continue;
+                }
+                java_level = 0;
+                texts.push_back(spaced(written_text([&](FILE* file) { java_write_type_metadata(file, type); })));
+            }
+        });
+        return texts;
+    }
+    // The text a writer gives for the named type.
+    std::string text_of(const std::string& module, const char* name, const std::function<void(FILE*, gen_type*)>& write) {
+        temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + module + "\nEND\n");
+        std::string text = "not run";
+        last_ = run_jalvern_with_model({"-output", "proj", "-path", ".", "m.asn"}, [&](codegen_model* model) {
+            gen_type* type = model_type_named(model, name);
+            java_level = 0;
+            text = type != nullptr ? spaced(written_text([&](FILE* file) { write(file, type); })) : "no type";
+        });
+        return text;
+    }
+    jalvern_result last_;
+};
+
+TEST_F(TypeDescriptors, DescriptorBlocksByKind) {
+    const char* module = "U ::= UTCTime\n"
+                         "T ::= [1] EXPLICIT SEQUENCE { a INTEGER }\n"
+                         "C ::= CHOICE { a INTEGER, b BOOLEAN, c NULL, ... }\n"
+                         "N ::= ENUMERATED { x(-1), y(-2), ... }\n"
+                         "R ::= REAL\n"
+                         "O ::= SEQUENCE OF INTEGER";
+    struct row {
+        const char* type;
+        std::vector<const char*> pieces; // in this order
+        std::vector<const char*> absent;
+    } rows[] = {
+        {"U",
+         {"\n/**\n * Initialize the type descriptor.\n */\nprivate static final TypeInfo c_typeinfo = new TypeInfo (",
+          "\n    new Tags (\n        new short[] {\n            0x0017\n        }\n    ),",
+          "\n    new QName (\n        \"proj.m\",\n        \"U\"\n    ),", "\n    new QName (\n        \"M\",\n        \"U\"\n    ),",
+          "\n    274457,\n    null\n);\n", "public TypeInfo getTypeInfo()", "public static TypeInfo getStaticTypeInfo()"},
+         {"null,\n);"}},
+        {"T",
+         {"private static final SequenceInfo c_typeinfo = new SequenceInfo (",
+          "\n    new Tags (\n        new short[] {\n            (short)0x8001,\n            0x0010\n        }\n    ),"},
+         {}},
+        {"C",
+         {"private static final ChoiceInfo c_typeinfo = new ChoiceInfo (", "\n    new Tags (\n        null\n    ),",
+          "\n    0,\n    new ExtensibleTagDecoder (",
+          "/**\n * Check the current selection on unknown extension.\n */\npublic final boolean hasUnknownExtension()\n"
+          "{\n    return getChosenFlag() > 3;\n}"},
+         {}},
+        {"N", {"private static final EnumeratedInfo c_typeinfo", "cUnknownEnumerator = \n    new N(-3);"}, {}},
+        // A plain REAL is kept in the mixed form (2).
+        {"R", {"private static final RealInfo c_typeinfo", "\n    274457,\n    null,\n    2\n);"}, {}},
+        // An element without a class of its own is described inline, by its run-time class.
+        {"O",
+         {"private static final ContainerInfo c_typeinfo", "\n    null,\n    null,\n    new TypeInfoRef (\n        new IntegerInfo (",
+          "\n            new QName (\n                \"com.vyr.asn1\",\n                \"INTEGER\"\n            ),",
+          "\n            new QName (\n                \"builtin\",\n                \"INTEGER\"\n            ),", "\n        )\n    )\n);"},
+         {}},
+    };
+    std::vector<const char*> names;
+    for (const row& r : rows)
+        names.push_back(r.type);
+    std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, {}, names);
+    ASSERT_EQ(texts.size(), names.size()) << last_.messages;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        size_t at = 0;
+        for (const char* piece : rows[i].pieces) {
+            size_t found = texts[i].find(piece, at);
+            EXPECT_NE(found, std::string::npos) << rows[i].type << ": " << piece << "\n" << texts[i];
+            if (found != std::string::npos) at = found;
+        }
+        for (const char* piece : rows[i].absent)
+            EXPECT_EQ(texts[i].find(piece), std::string::npos) << rows[i].type << ": " << piece;
+    }
+}
+
+TEST_F(TypeDescriptors, OptionsThatChangeTheBlock) {
+    const char* module = "N ::= ENUMERATED { x(-1), y(-2), ... }\nU ::= UTCTime\nS ::= SET OF INTEGER";
+    std::vector<std::string> relay = blocks("AUTOMATIC TAGS", module, {"-relaySafe"}, {"N"});
+    ASSERT_EQ(relay.size(), 1u) << last_.messages;
+    EXPECT_EQ(relay[0].find("cUnknownEnumerator"), std::string::npos) << relay[0];
+    EXPECT_NE(relay[0].find("private N(long value, String transferSyntaxID)"), std::string::npos) << relay[0];
+    // Without -debug the ASN.1 name is null; the Java QName stays.
+    std::vector<std::string> plain = blocks("AUTOMATIC TAGS", module, {"-nodebug"}, {"U"});
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NE(plain[0].find("\n        \"U\"\n    ),\n    null,\n    274457,"), std::string::npos) << plain[0];
+    // -constraints alone does not change a type that has no constraint.
+    std::vector<std::string> checked = blocks("AUTOMATIC TAGS", module, {"-constraints"}, {"U"});
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_NE(checked[0].find("\n    null\n);"), std::string::npos) << checked[0];
+}
+
+TEST_F(TypeDescriptors, KindsWithoutDescriptorAndTheClassTable) {
+    gen_type set{};
+    set.kind = GK_VALUE_SET;
+    EXPECT_EQ(java_typeinfo_class(&set), JAVA_NO_TYPEINFO);
+    EXPECT_EQ(written_text([&](FILE* file) { java_write_type_metadata(file, &set); }), "") << "no c_typeinfo, no accessors";
+    EXPECT_EQ(written_text([&](FILE* file) { java_write_typeinfo_ref(file, &set, true); }), "\nnull,");
+    struct row {
+        int32_t kind;
+        int number;
+    } rows[] = {{0, TI_INTEGER},      {3, TI_BIT_STRING},     {5, TI_TYPE},     {6, TI_ENUMERATED},
+                {7, TI_REAL},         {11, TI_SET},           {12, TI_SEQUENCE}, {13, TI_CHOICE},
+                {19, TI_CONTAINER},   {20, TI_VECTOR},        {29, TI_TYPE},    {49, TI_SEQUENCE},
+                {56, TI_EMBEDDED_PDV}, {62, TI_HUGE_INTEGER}, {64, TI_DEFERRED}, {90, TI_DEFERRED},
+                {78, TI_TIME},        {1, JAVA_NO_TYPEINFO},  {9, JAVA_NO_TYPEINFO}, {22, JAVA_NO_TYPEINFO}};
+    for (const row& r : rows) {
+        gen_type type{};
+        type.kind = r.kind;
+        EXPECT_EQ(java_typeinfo_class(&type), r.number) << "kind " << r.kind;
+    }
+    EXPECT_STREQ(java_typeinfo_class_name(TI_CONTAINING_OCTET_STRING), "ContainingOctetStringInfo");
+    EXPECT_EQ(java_typeinfo_class_name(JAVA_NO_TYPEINFO), nullptr);
+}
+
+TEST_F(TypeDescriptors, TagDecoders) {
+    struct row {
+        const char* module;
+        const char* expected;
+    } rows[] = {
+        // Context-specific and private tags first, each with its component's index.
+        {"T ::= SET { a [0] INTEGER, b [APPLICATION 1] INTEGER }",
+         "\nnew TagDecoder (\n    new TagDecoderElement[] {\n        new TagDecoderElement((short)0x8000, 0),"
+         "\n        new TagDecoderElement((short)0x4001, 1)\n    }\n),"},
+        {"T ::= CHOICE { a INTEGER, b BOOLEAN, ... }",
+         "\nnew ExtensibleTagDecoder (\n    new TagDecoderElement[] {\n        new TagDecoderElement((short)0x8000, 0),"
+         "\n        new TagDecoderElement((short)0x8001, 1)\n    },\n    2\n),"},
+        // The index of the first extension addition.
+        {"T ::= CHOICE { a INTEGER, ..., b BOOLEAN, c NULL }",
+         "\nnew ExtensibleTagDecoder (\n    new TagDecoderElement[] {\n        new TagDecoderElement((short)0x8000, 0),"
+         "\n        new TagDecoderElement((short)0x8001, 1),\n        new TagDecoderElement((short)0x8002, 2)"
+         "\n    },\n    1\n),"},
+        {"T ::= INTEGER", "\nnull,"},
+    };
+    for (const row& r : rows) {
+        std::string text = text_of(r.module, "T", [](FILE* file, gen_type* type) {
+            java_write_tag_decoder(file, static_cast<const tag_set*>(type->tag_set), type, true);
+        });
+        EXPECT_EQ(text, r.expected) << r.module << "\n" << last_.messages;
+    }
+    EXPECT_EQ(written_text([](FILE* file) { java_write_tag_decoder(file, nullptr, nullptr, false); }), "\nnull");
+}
+
+} // namespace

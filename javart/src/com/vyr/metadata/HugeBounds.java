@@ -1,0 +1,7 @@
+// Value bounds beyond the range of a long.
+package com.vyr.metadata;
+
+public class HugeBounds {
+    protected HugeBounds() {
+    }
+}

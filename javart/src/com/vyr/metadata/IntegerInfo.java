@@ -1,0 +1,15 @@
+// The descriptor of an INTEGER: value bounds, named numbers and the OER size.
+package com.vyr.metadata;
+
+public class IntegerInfo extends TypeInfo {
+    public final Bounds valueBounds;
+    public final MemberList namedNumbers;
+    public final int oerSize;
+
+    public IntegerInfo(Tags tags, QName name, QName asn1Name, int flags, Constraints constraints, Bounds valueBounds, MemberList namedNumbers, int oerSize) {
+        super(tags, name, asn1Name, flags, constraints);
+        this.valueBounds = valueBounds;
+        this.namedNumbers = namedNumbers;
+        this.oerSize = oerSize;
+    }
+}
