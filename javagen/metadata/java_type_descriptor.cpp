@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -18,6 +19,8 @@
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_enum_methods.h"
 #include "javagen/metadata/java_type_metadata.h"
@@ -196,14 +199,149 @@ void write_member_list(const gen_type* type, FILE* file, bool comma) {
     java_line(file, comma ? "null," : "null");
 }
 
-// The components of a structured type.
+// The types whose field descriptors go into init_field methods, in the order met, and the
+// running numbers of the methods referred to and defined within one class.
+std::vector<const gen_type*> split_queue;
+int init_field_referenced = 0;
+int init_field_defined = 0;
+
+int32_t split_limit() {
+    return java_options.typeinfo_split_limit > 0 ? java_options.typeinfo_split_limit : 200;
+}
+
+const char* field_info_prefix(const gen_type* owner) {
+    return owner->kind == GK_CHOICE ? "" : owner->kind == GK_CLASS ? "InfoObject" : "Sequence";
+}
+
+// The flags of a component for its field descriptor: 8 for an extension addition of a
+// CHOICE; for other additions 0x80 inside version brackets, plus 8 outside brackets or
+// while the bracket parity is set (it flips with each change of the group bit).
+struct addition_flags {
+    bool parity = false;
+    bool started = false;
+    bool last_group = false;
+    uint32_t next(const gen_type* owner, const gen_field& field) {
+        if ((field.flags & GEN_FIELD_EXTENSION) == 0) return 0;
+        if (owner->kind == GK_CHOICE) return 8;
+        bool brackets = (field.flags & GEN_FIELD_VERSION_BRACKET) != 0;
+        bool group = (field.flags & GEN_FIELD_ALTERNATE) != 0;
+        if (started && group != last_group) parity = !parity;
+        started = true;
+        last_group = group;
+        uint32_t flags = brackets ? 0x80 : 0;
+        if (!brackets || parity) flags |= 8;
+        return flags;
+    }
+};
+
+// One field descriptor without its closing parenthesis.
+void write_field_info(FILE* file, const gen_type* owner, const gen_field& field, int32_t index, uint32_t flags) {
+    java_line(file, "new ", field_info_prefix(owner), "FieldInfo (");
+    ++java_level;
+    const gen_type* type = field.type;
+    if (type != nullptr && type->kind == GK_TYPE_FIELD_SETTING) {
+        // A type field of an information object class holds any type.
+        java_line(file, "new TypeInfoRef (");
+        ++java_level;
+        java_write_qname(file, "com.vyr.asn1", "ASN1Type", "", false);
+        --java_level;
+        java_line(file, "),");
+    } else {
+        java_write_typeinfo_ref(file, type, true);
+    }
+    if (field.name != nullptr && flag_on(flag::debug))
+        java_line_printf(file, "\"%s\",", field.name);
+    else
+        java_line(file, "null,");
+    if (is_userfield(type))
+        java_line(file, "-1,");
+    else
+        java_line_printf(file, "%d,", index);
+    java_write_fieldinfo_flags(&field, file, flags, owner->kind != GK_CHOICE);
+    if (owner->kind != GK_CHOICE) {
+        const char* constant = java_field_of(&field).default_name;
+        if (field.default_value == nullptr || constant == nullptr) {
+            java_line(file, "null");
+        } else if (inline_depth > 0) {
+            const gen_type* outer = java_current_class_type();
+            const char* outer_name = outer != nullptr && java_marks_exist(outer) ? java_marks_of(outer).class_name : nullptr;
+            if (outer_name != nullptr)
+                java_line_printf(file, "%s.%s", outer_name, constant);
+            else
+                java_line(file, constant);
+        } else {
+            java_line(file, constant);
+        }
+    }
+    --java_level;
+}
+
+bool written_component(const gen_field& field) {
+    return !is_marker(field) && !is_removed(field);
+}
+
+// The components of a structured type: "new Fields (" with the field descriptors inline,
+// or, for a type with more components than the split limit, calls of init_field methods.
 void write_fields(const gen_type* type, FILE* file) {
     const structure_info* structure = structure_of(type);
-    if (structure != nullptr && structure->field_count > 0) {
-        // PENDING: the field descriptors write the components here.
-        java_pending("field descriptors");
+    java_line(file, "new Fields (");
+    ++java_level;
+    java_line(file, "new ", field_info_prefix(type), "FieldInfo[] {");
+    ++java_level;
+    int32_t components = 0;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+        if (written_component(structure->fields[i])) ++components;
+    bool split = components > split_limit();
+    if (split) split_queue.push_back(type);
+    addition_flags additions;
+    int32_t index = 0;
+    bool first = true;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (!written_component(field)) continue;
+        uint32_t flags = additions.next(type, field);
+        if (!first) {
+            if (split)
+                file_printf(file, ",");
+            else
+                java_line(file, "),");
+        }
+        first = false;
+        if (split)
+            java_line_printf(file, "init_field%d()", init_field_referenced++);
+        else
+            write_field_info(file, type, field, index, flags);
+        if (!is_userfield(field.type)) ++index;
     }
-    java_line(file, "null,");
+    if (!split && !first) java_line(file, ")");
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "),");
+}
+
+// The init_field methods of the split types, in the order they were met.
+void write_field_init_methods(FILE* file) {
+    for (size_t q = 0; q < split_queue.size(); ++q) {
+        const gen_type* type = split_queue[q];
+        const structure_info* structure = structure_of(type);
+        addition_flags additions;
+        int32_t index = 0;
+        for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+            const gen_field& field = structure->fields[i];
+            if (!written_component(field)) continue;
+            uint32_t flags = additions.next(type, field);
+            java_line_printf(file, "private static %sFieldInfo init_field%d() { return", field_info_prefix(type),
+                             init_field_defined++);
+            ++java_level;
+            write_field_info(file, type, field, index, flags);
+            java_line(file, ");");
+            --java_level;
+            java_line(file, "}");
+            if (!is_userfield(field.type)) ++index;
+        }
+    }
+    split_queue.clear();
 }
 
 // The tag decoders of the runs of components of a SEQUENCE, EMBEDDED PDV or CHARACTER STRING.
@@ -573,9 +711,16 @@ void java_write_type_metadata(FILE* file, const gen_type* type) {
     javadoc_line(file, " * Initialize the type descriptor");
     file_printf(file, "private static final %s c_typeinfo = new %s (", info_class, info_class);
     inline_depth = 0;
+    split_queue.clear();
+    init_field_referenced = 0;
+    init_field_defined = 0;
     java_write_typeinfo_args(type, file, number);
     java_line(file, ");");
     java_new_line(file);
+    if (!split_queue.empty()) {
+        write_field_init_methods(file);
+        java_new_line(file);
+    }
     java_write_typeinfo_accessors(file, class_name);
     if (java_kind_is(type->kind, KIND_ENUMERATED)) java_write_unknown_enumerator_methods(file, type, class_name);
     if (type->kind == GK_CHOICE && java_type_has_extension_marker(type) && java_derived_from(type) == nullptr) {

@@ -181,3 +181,88 @@ TEST_F(TypeDescriptors, TagDecoders) {
 }
 
 } // namespace
+
+namespace {
+
+// A SEQUENCE of n INTEGER components c0 ... c(n-1).
+std::string wide_sequence(int n) {
+    std::string text = "W ::= SEQUENCE {";
+    for (int i = 0; i < n; ++i)
+        text += (i > 0 ? ", c" : " c") + std::to_string(i) + " INTEGER";
+    return text + " }";
+}
+
+size_t occurrences(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(TypeDescriptors, FieldDescriptors) {
+    const char* module = "S ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 5, ..., d NULL }\n"
+                         "C ::= CHOICE { a INTEGER, ..., b BOOLEAN }";
+    std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, {}, {"S", "C"});
+    ASSERT_EQ(texts.size(), 2u) << last_.messages;
+    struct row {
+        size_t block;
+        const char* piece;
+    } rows[] = {
+        {0, "\n    null,\n    new Fields (\n        new SequenceFieldInfo[] {\n            new SequenceFieldInfo (\n"
+            "                new TypeInfoRef (\n                    new IntegerInfo ("},
+        // name, index, flags (2: named; 3: also OPTIONAL; 10: extension addition), DEFAULT constant
+        {0, "\n                \"a\",\n                0,\n                2,\n                null\n            ),"},
+        {0, "\n                \"b\",\n                1,\n                3,\n                null\n            ),"},
+        {0, "\n                \"c\",\n                2,\n                3,\n                c__default\n            ),"},
+        {0, "\n                \"d\",\n                3,\n                10,\n                null\n            )\n"
+            "        }\n    ),\n    1,\n"},
+        // A CHOICE's field descriptors end with the flags word.
+        {1, "\n    new Fields (\n        new FieldInfo[] {\n            new FieldInfo ("},
+        {1, "\n                \"a\",\n                0,\n                2\n            ),"},
+        {1, "\n                \"b\",\n                1,\n                10\n            )\n        }\n    ),\n    1,\n"},
+    };
+    for (const row& r : rows)
+        EXPECT_NE(texts[r.block].find(r.piece), std::string::npos) << r.piece << "\n" << texts[r.block];
+    std::vector<std::string> plain = blocks("AUTOMATIC TAGS", module, {"-nodebug"}, {"S"});
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(occurrences(plain[0], "\"a\""), 0u) << plain[0];
+    EXPECT_NE(plain[0].find("\n                null,\n                2,\n                1,\n                c__default\n"),
+              std::string::npos)
+        << "every component name is null, so is the named flag\n" << plain[0];
+}
+
+TEST_F(TypeDescriptors, LargeDescriptorsAreSplitIntoInitFieldMethods) {
+    struct row {
+        int components;
+        std::vector<std::string> options;
+        bool split;
+    } rows[] = {
+        {201, {}, true}, {200, {}, false}, {11, {"-splittypeinfo", "10"}, true}, {10, {"-splittypeinfo", "10"}, false},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", wide_sequence(r.components), r.options, {"W"});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        const std::string& text = texts[0];
+        std::string label = std::to_string(r.components) + (r.options.empty() ? "" : " with -splittypeinfo 10");
+        if (!r.split) {
+            EXPECT_EQ(text.find("init_field"), std::string::npos) << label;
+            EXPECT_EQ(occurrences(text, "new SequenceFieldInfo ("), size_t(r.components)) << label;
+            continue;
+        }
+        int last = r.components - 1;
+        EXPECT_EQ(occurrences(text, "private static SequenceFieldInfo init_field"), size_t(r.components)) << label;
+        EXPECT_NE(text.find("\n            init_field0(),\n            init_field1(),"), std::string::npos) << label;
+        EXPECT_NE(text.find("\n            init_field" + std::to_string(last) + "()\n        }\n    ),"),
+                  std::string::npos)
+            << label;
+        std::string method = "private static SequenceFieldInfo init_field" + std::to_string(last) +
+                             "() { return\n    new SequenceFieldInfo (";
+        EXPECT_NE(text.find(method), std::string::npos) << label;
+        EXPECT_NE(text.find("\n        \"c" + std::to_string(last) + "\",\n        " + std::to_string(last) + ",\n"),
+                  std::string::npos)
+            << label << ": the method's descriptor keeps its index";
+        EXPECT_LT(text.find("c_typeinfo = new"), text.find("init_field0() { return")) << label;
+    }
+}
+
+} // namespace
