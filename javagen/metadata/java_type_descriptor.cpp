@@ -11,6 +11,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "javagen/classes/java_constructors.h"
@@ -18,6 +19,7 @@
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/classes/java_type_class.h"
@@ -189,14 +191,137 @@ void write_bounds(const gen_type* type, FILE* file, bool comma) {
     java_line(file, comma ? "null," : "null");
 }
 
-// The named-number, named-bit or enumerator member list.
-void write_member_list(const gen_type* type, FILE* file, bool comma) {
-    const named_item_table* table = named_number_list(type);
-    if (table != nullptr && table->count > 0) {
-        // PENDING: the member-list writers write the named items here.
-        java_pending("member lists");
+// The members of a type's member list in the order written: list order; for an extensible
+// ENUMERATED the root and the extension enumerators merged by ascending value (on equal
+// values the extension enumerator first).
+std::vector<const named_item*> list_members(const gen_type* type, int32_t& additions) {
+    additions = 0;
+    std::vector<const named_item*> members;
+    if (java_kind_is(type->kind, KIND_ENUMERATED)) {
+        java_enumeration enumeration = java_enumerators(type);
+        if (!enumeration.extensible) return enumeration.items;
+        std::vector<const named_item*> root, extension;
+        for (const named_item* item : enumeration.items)
+            ((item->flags & NAMED_ITEM_EXTENSION) != 0 ? extension : root).push_back(item);
+        additions = static_cast<int32_t>(extension.size());
+        size_t r = 0, e = 0;
+        while (r < root.size() || e < extension.size()) {
+            bool take_extension = r == root.size() ||
+                                  (e < extension.size() && num_compare(&extension[e]->value, &root[r]->value) <= 0);
+            members.push_back(take_extension ? extension[e++] : root[r++]);
+        }
+        return members;
     }
-    java_line(file, comma ? "null," : "null");
+    const named_item_table* table = named_number_list(type);
+    for (uint16_t i = 0; table != nullptr && i < table->count; ++i)
+        members.push_back(&table->items[i]);
+    return members;
+}
+
+// The type whose list goes into _initMemberList methods (at most one a class) and its members.
+const gen_type* deferred_list_type = nullptr;
+std::vector<const named_item*> deferred_members;
+uint32_t deferred_entry_count = 0;
+
+const char* member_asn1_name(const named_item* item) {
+    const char* name = item->identifier != nullptr ? item->identifier : item->name;
+    return name != nullptr ? name : "none";
+}
+
+void write_member_element(FILE* file, const gen_type* type, const named_item* item) {
+    java_line_printf(file, "\"%s\",", member_asn1_name(item));
+    java_line(file, java_long_literal(&item->value, type->line));
+}
+
+// The member-list argument of BitStringInfo, IntegerInfo, HugeIntegerInfo and
+// ContainingBitStringInfo ("null" without a list), and of EnumeratedInfo with its two
+// numbers after it (the extension enumerators and the first enumerator's constant).
+void write_member_list(const gen_type* type, FILE* file, bool comma, bool enumerated = false) {
+    int32_t additions = 0;
+    std::vector<const named_item*> members = list_members(type, additions);
+    if (members.empty()) {
+        if (enumerated) {
+            java_line(file, "null,");
+            java_line(file, "0,");
+            java_line(file, "null");
+        } else {
+            java_line(file, comma ? "null," : "null");
+        }
+        return;
+    }
+    bool hashed = members.size() > 50 && !flag_on(flag::microedition) &&
+                  (flag_on(flag::xer) || flag_on(flag::cxer) || flag_on(flag::exer));
+    java_line(file, hashed ? "new HashMapMemberList (" : "new MemberList (");
+    ++java_level;
+    int32_t split = java_options.big_enum_split;
+    if (split > 0 && members.size() > static_cast<size_t>(split) && deferred_list_type == nullptr) {
+        java_line(file, "_initMemberList()");
+        deferred_list_type = type;
+        deferred_members = members;
+        const named_item_table* table = named_number_list(type);
+        deferred_entry_count = table != nullptr ? table->count : static_cast<uint32_t>(members.size());
+    } else {
+        java_line(file, "new MemberListElement[] {");
+        ++java_level;
+        for (size_t i = 0; i < members.size(); ++i) {
+            java_line(file, "new MemberListElement (");
+            ++java_level;
+            write_member_element(file, type, members[i]);
+            --java_level;
+            java_line(file, i + 1 < members.size() ? ")," : ")");
+        }
+        --java_level;
+        java_line(file, "}");
+    }
+    --java_level;
+    if (enumerated) {
+        java_line(file, "),");
+        java_line_printf(file, "%d,", additions);
+        const char* constant = java_item_name(members.front()) != nullptr ? java_item_name(members.front())
+                                                                          : members.front()->name;
+        // Qualified by the class that holds the enumerators unless that is the class written.
+        const gen_type* owner = java_named_items_owner(type);
+        if ((java_derived_from(type) != nullptr || inline_depth > 0) && owner != java_current_class_type())
+            java_line_printf(file, "%s.%s", java_type_class_name(owner, JAVA_NAME_PLAIN).c_str(), constant);
+        else
+            java_line(file, constant);
+    } else {
+        java_line(file, comma ? ")," : ")");
+    }
+}
+
+// The _initMemberList methods of the deferred list: groups of -splitbigenums members each.
+void write_member_list_init(FILE* file) {
+    if (deferred_list_type == nullptr) return;
+    int32_t limit = java_options.big_enum_split;
+    size_t count = deferred_members.size();
+    uint32_t groups = deferred_entry_count > 0 ? (deferred_entry_count - 1) / static_cast<uint32_t>(limit) + 1 : 0;
+    java_new_line(file);
+    for (uint32_t g = 0; g < groups; ++g) {
+        file_printf(file, "private static void _initMemberList%u(MemberListElement[] members) {", g);
+        ++java_level;
+        for (size_t i = size_t(g) * size_t(limit); i < size_t(g + 1) * size_t(limit) && i < count; ++i) {
+            java_line_printf(file, "members[%zu] = new MemberListElement(", i);
+            ++java_level;
+            write_member_element(file, deferred_list_type, deferred_members[i]);
+            --java_level;
+            java_line(file, ");");
+        }
+        --java_level;
+        java_line(file, "}");
+        java_new_line(file);
+    }
+    file_printf(file, "private static MemberListElement[] _initMemberList() {");
+    ++java_level;
+    java_line_printf(file, "MemberListElement[] members = new MemberListElement[%zu];", count);
+    for (uint32_t g = 0; g < groups; ++g)
+        java_line_printf(file, "_initMemberList%u(members);", g);
+    java_line(file, "return members;");
+    --java_level;
+    java_line(file, "}");
+    java_new_line(file);
+    deferred_list_type = nullptr;
+    deferred_members.clear();
 }
 
 // The types whose field descriptors go into init_field methods, in the order met, and the
@@ -589,11 +714,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         java_line(file, "null");
         break;
     case TI_ENUMERATED:
-        // PENDING: the member-list writers write the enumerators and their two numbers here.
-        java_pending("member lists");
-        java_line(file, "null,");
-        java_line(file, "0,");
-        java_line(file, "0");
+        write_member_list(type, file, false, true);
         break;
     case TI_INTEGER:
         write_bounds(type, file, true);
@@ -711,6 +832,8 @@ void java_write_type_metadata(FILE* file, const gen_type* type) {
     javadoc_line(file, " * Initialize the type descriptor");
     file_printf(file, "private static final %s c_typeinfo = new %s (", info_class, info_class);
     inline_depth = 0;
+    deferred_list_type = nullptr;
+    deferred_members.clear();
     split_queue.clear();
     init_field_referenced = 0;
     init_field_defined = 0;
@@ -721,6 +844,7 @@ void java_write_type_metadata(FILE* file, const gen_type* type) {
         write_field_init_methods(file);
         java_new_line(file);
     }
+    write_member_list_init(file);
     java_write_typeinfo_accessors(file, class_name);
     if (java_kind_is(type->kind, KIND_ENUMERATED)) java_write_unknown_enumerator_methods(file, type, class_name);
     if (type->kind == GK_CHOICE && java_type_has_extension_marker(type) && java_derived_from(type) == nullptr) {

@@ -266,3 +266,70 @@ TEST_F(TypeDescriptors, LargeDescriptorsAreSplitIntoInitFieldMethods) {
 }
 
 } // namespace
+
+namespace {
+
+// An INTEGER with n named numbers v0(0) ... and an ENUMERATED with n enumerators e0 ...
+std::string named_numbers(const char* name, const char* kind, const char* prefix, int n) {
+    std::string text = std::string(name) + " ::= " + kind + " {";
+    for (int i = 0; i < n; ++i)
+        text += std::string(i > 0 ? ", " : " ") + prefix + std::to_string(i) + "(" + std::to_string(i) + ")";
+    return text + " }\n";
+}
+
+TEST_F(TypeDescriptors, MemberLists) {
+    std::string module = named_numbers("I51", "INTEGER", "v", 51) + named_numbers("I50", "INTEGER", "v", 50) +
+                         "E ::= ENUMERATED { a(0), b(10), ..., c(5) }\nB ::= BIT STRING\n";
+    struct row {
+        std::vector<std::string> options;
+        const char* type;
+        const char* piece;
+    } rows[] = {
+        {{"-xer"}, "I51", "\n    null,\n    new HashMapMemberList (\n        new MemberListElement[] {"},
+        {{"-xer", "-microedition"}, "I51", "\n    null,\n    new MemberList (\n        new MemberListElement[] {"},
+        {{"-xer"}, "I50", "\n    null,\n    new MemberList (\n        new MemberListElement[] {"},
+        {{}, "I51", "\n    null,\n    new MemberList (\n        new MemberListElement[] {"},
+        {{}, "I50", "\n            new MemberListElement (\n                \"v49\",\n                49\n            )\n"
+                    "        }\n    ),\n    0\n);"},
+        // Root and extension enumerators merged by value; one extension enumerator; the first constant.
+        {{}, "E", "\n            new MemberListElement (\n                \"a\",\n                0\n            ),"
+                  "\n            new MemberListElement (\n                \"c\",\n                5\n            ),"
+                  "\n            new MemberListElement (\n                \"b\",\n                10\n            )"
+                  "\n        }\n    ),\n    1,\n    a\n);"},
+        {{}, "B", "\n    274457,\n    null,\n    null,\n    null\n);"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << " " << r.piece << "\n" << texts[0];
+    }
+}
+
+TEST_F(TypeDescriptors, BigEnumerationsBuildTheirListInGroups) {
+    std::vector<std::string> texts =
+        blocks("AUTOMATIC TAGS", named_numbers("E", "ENUMERATED", "e", 250), {"-splitbigenums", "100"}, {"E"});
+    ASSERT_EQ(texts.size(), 1u) << last_.messages;
+    const std::string& text = texts[0];
+    EXPECT_NE(text.find("\n    new MemberList (\n        _initMemberList()\n    ),\n    0,\n"), std::string::npos) << text;
+    size_t groups[3];
+    for (int g = 0; g < 3; ++g) {
+        std::string head = "private static void _initMemberList" + std::to_string(g) + "(MemberListElement[] members) {";
+        size_t begin = text.find(head);
+        ASSERT_NE(begin, std::string::npos) << head;
+        size_t end = text.find("\n}", begin);
+        groups[g] = occurrences(text.substr(begin, end - begin), "= new MemberListElement(");
+    }
+    EXPECT_EQ(groups[0], 100u);
+    EXPECT_EQ(groups[1], 100u);
+    EXPECT_EQ(groups[2], 50u);
+    EXPECT_EQ(text.find("_initMemberList3("), std::string::npos);
+    EXPECT_NE(text.find("members[249] = new MemberListElement(\n        \"e249\",\n        249\n    );"), std::string::npos);
+    EXPECT_NE(text.find("private static MemberListElement[] _initMemberList() {\n"
+                        "    MemberListElement[] members = new MemberListElement[250];\n"
+                        "    _initMemberList0(members);\n    _initMemberList1(members);\n    _initMemberList2(members);\n"
+                        "    return members;\n}"),
+              std::string::npos)
+        << text;
+}
+
+} // namespace
