@@ -1,6 +1,7 @@
 // The static type descriptor of generated classes and the references between descriptors.
 #include "javagen/metadata/java_type_descriptor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
@@ -182,14 +184,264 @@ void write_constraints(const gen_type* type, FILE* file, bool comma) {
     java_line(file, comma ? "null," : "null");
 }
 
-// The size or value bounds argument.
-void write_bounds(const gen_type* type, FILE* file, bool comma) {
-    if (constraints_of(type) != nullptr) {
-        // PENDING: the bounds writers write the value or size bounds here.
-        java_pending("metadata bounds");
-    }
-    java_line(file, comma ? "null," : "null");
+// The value one above (delta 1) or below (delta -1) the number.
+void num_add_small(num_value* value, int delta) {
+    num_value one{};
+    one.limbs[0] = 1;
+    one.sign = delta < 0 ? 1 : 0;
+    *value = *num_add(value, &one);
 }
+
+bool extensible_constraint(const gen_type* type) {
+    for (const constraint_node* e = constraints_of(type); e != nullptr; e = e->next)
+        if (e->kind == CONSTRAINT_EXTENSIBLE) return true;
+    return false;
+}
+
+bool integer_kind(int32_t kind) {
+    return kind == 0 || kind == 55 || kind == 62;
+}
+
+// The kinds whose missing lower size bound is written as 0.
+bool sized_kind(int32_t kind) {
+    return kind == 3 || (kind >= 14 && kind <= 20) || kind == 25 || kind == 47 || kind == 48 || kind == 53 ||
+           kind == 54 || kind == 84 || kind == 85 || kind == 86 || kind == 87 || kind == 88 || kind == 91 || kind == 92;
+}
+
+bool has_named_bits(const gen_type* type) {
+    const named_item_table* table = named_number_list(type);
+    return (type->kind == 3 || type->kind == 84) && table != nullptr && table->count > 0;
+}
+
+range_cell* bound_list(const gen_type* type) {
+    if (type->info == nullptr) return nullptr;
+    return integer_kind(type->kind) ? type->info->root_values : type->info->root_sizes;
+}
+
+// The two ends of a list: their texts (empty for MIN, MAX or none) and whether they were MIN / MAX.
+struct list_ends {
+    std::string lower, upper;
+    bool lower_min = false, upper_max = false;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+};
+
+list_ends ends_of(const gen_type* type, range_cell* list, bool huge) {
+    list_ends ends;
+    if (list == nullptr) return ends;
+    uint16_t marks = int_ranges_bounds(list, &ends.low, &ends.high);
+    ends.lower_min = (marks & RANGE_LOWER_MIN) != 0;
+    ends.upper_max = (marks & RANGE_UPPER_MAX) != 0;
+    bool integer = integer_kind(type->kind);
+    auto text = [&](num_value* value) -> std::string {
+        if (value == nullptr) return "";
+        if (integer || huge) {
+            std::string literal = java_long_literal(value, type->line);
+            if (huge && !literal.empty() && literal.back() == 'L') literal.pop_back();
+            return literal;
+        }
+        return size_bound_text(value);
+    };
+    if (ends.low != nullptr && !ends.lower_min) ends.lower = text(ends.low);
+    if (ends.high != nullptr && !ends.upper_max) ends.upper = text(ends.high);
+    return ends;
+}
+
+size_t cell_count(const range_cell* list) {
+    size_t count = 0;
+    for (; list != nullptr && count < 1000000; list = list->next)
+        if ((list->flags & RANGE_MARKER) == 0) ++count;
+    return count;
+}
+
+bool bounds_relevant(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (kind == 28 || kind == 63 || kind == 74) return false;
+    if ((kind == 25 || kind == 53 || kind == 54) && java_string_code(type) == 12) return false;
+    if ((kind == 25 || kind == 53 || kind == 54) && (java_string_code(type) == 11 || java_string_code(type) == 13))
+        return false;
+    if (flag_on(flag::per) || flag_on(flag::uper) || flag_on(flag::oer) || flag_on(flag::coer)) return true;
+    if (has_named_bits(type) && flag_on(flag::constraints)) return true;
+    return (kind == 16 || kind == 19) && flag_on(flag::exer);
+}
+
+} // namespace
+
+std::string size_bound_text(const num_value* value) {
+    if (value == nullptr) return "";
+    if (value->sign != 0) return num_to_text(value);
+    // Above the range of an int the literal needs "L"; a size cannot exceed 2^32 - 1.
+    static const num_value int_max = [] {
+        num_value n{};
+        n.limbs[0] = 0xFFFF;
+        n.limbs[1] = 0x7FFF;
+        return n;
+    }();
+    static const num_value uint_max = [] {
+        num_value n{};
+        n.limbs[0] = 0xFFFF;
+        n.limbs[1] = 0xFFFF;
+        return n;
+    }();
+    if (num_compare(value, &uint_max) > 0) return "4294967295L";
+    if (num_compare(value, &int_max) > 0) return std::string(num_to_text(value)) + "L";
+    return num_to_text(value);
+}
+
+void java_write_range_list(FILE* file, const range_cell* list, int32_t line) {
+    java_line(file, "new long[] {");
+    ++java_level;
+    int singles = 0;
+    for (const range_cell* c = list; c != nullptr; c = c->next)
+        if (c->flags == 0) ++singles;
+    java_line_printf(file, "%d", singles);
+    for (const range_cell* c = list; c != nullptr; c = c->next)
+        if (c->flags == 0) file_printf(file, ", %s", java_long_literal(bound_number(c->lower), line));
+    for (const range_cell* c = list; c != nullptr; c = c->next) {
+        if ((c->flags & RANGE_IS_RANGE) == 0 || (c->flags & RANGE_MARKER) != 0) continue;
+        if ((c->flags & RANGE_LOWER_MIN) != 0) {
+            file_printf(file, ", java.lang.Long.MIN_VALUE");
+        } else {
+            num_value low = *bound_number(c->lower);
+            if ((c->flags & RANGE_LOWER_OPEN) != 0) num_add_small(&low, 1);
+            file_printf(file, ", %s", java_long_literal(&low, line));
+        }
+        if ((c->flags & RANGE_UPPER_MAX) != 0) {
+            file_printf(file, ", java.lang.Long.MAX_VALUE");
+        } else {
+            num_value high = *bound_number(c->upper);
+            if ((c->flags & RANGE_UPPER_OPEN) != 0) num_add_small(&high, -1);
+            file_printf(file, ", %s", java_long_literal(&high, line));
+        }
+    }
+    --java_level;
+    java_line(file, "}");
+}
+
+void java_write_bounds(FILE* file, const gen_type* type, int context) {
+    range_cell* list = bounds_relevant(type) ? bound_list(type) : nullptr;
+    if (bounds_relevant(type) && context == 19) {
+        java_line(file, "null,");
+        return;
+    }
+    list_ends ends = ends_of(type, list, false);
+    bool range_form = (extensible_constraint(type) || has_named_bits(type)) && cell_count(list) > 1;
+    bool bounds_form = (!ends.upper.empty() && !ends.lower.empty()) || (!ends.upper.empty() && ends.lower_min) ||
+                       (!ends.lower.empty() && ends.upper_max);
+    if (list == nullptr || (!range_form && !bounds_form)) {
+        if (flag_on(flag::toed))
+            java_line(file, "null;");
+        else
+            java_line(file, context == 13 ? "null" : "null,");
+        return;
+    }
+    java_line(file, "new ", range_form ? "RangeList (" : "Bounds (");
+    ++java_level;
+    if (!ends.lower.empty())
+        java_line_printf(file, "new java.lang.Long(%s),", ends.lower.c_str());
+    else
+        java_line(file, sized_kind(type->kind) ? "new java.lang.Long(0)," : "null,");
+    if (!ends.upper.empty())
+        java_line_printf(file, "new java.lang.Long(%s)%s", ends.upper.c_str(), range_form ? "," : "");
+    else
+        java_line(file, range_form ? "null," : "null");
+    if (range_form) java_write_range_list(file, list, type->line);
+    --java_level;
+    java_line(file, flag_on(flag::toed) ? ");" : context == 13 ? ")" : "),");
+}
+
+void java_write_huge_range_list(FILE* file, const range_cell* list) {
+    java_line(file, "new java.math.BigInteger[] {");
+    ++java_level;
+    int singles = 0;
+    for (const range_cell* c = list; c != nullptr; c = c->next)
+        if (c->flags == 0) ++singles;
+    java_line_printf(file, "new java.math.BigInteger(\"%d\")", singles);
+    for (const range_cell* c = list; c != nullptr; c = c->next)
+        if (c->flags == 0) {
+            file_printf(file, ",");
+            java_line_printf(file, "new java.math.BigInteger(\"%s\")", num_to_text(bound_number(c->lower)));
+        }
+    for (const range_cell* c = list; c != nullptr; c = c->next) {
+        if ((c->flags & RANGE_IS_RANGE) == 0 || (c->flags & RANGE_MARKER) != 0) continue;
+        if ((c->flags & RANGE_LOWER_MIN) != 0) {
+            file_printf(file, ", HugeRangeList.MIN_VALUE");
+        } else {
+            num_value low = *bound_number(c->lower);
+            if ((c->flags & RANGE_LOWER_OPEN) != 0) num_add_small(&low, 1);
+            file_printf(file, ",");
+            java_line_printf(file, "new java.math.BigInteger(\"%s\")", num_to_text(&low));
+        }
+        if ((c->flags & RANGE_UPPER_MAX) != 0) {
+            file_printf(file, ", HugeRangeList.MAX_VALUE");
+        } else {
+            num_value high = *bound_number(c->upper);
+            if ((c->flags & RANGE_UPPER_OPEN) != 0) num_add_small(&high, -1);
+            file_printf(file, ", new java.math.BigInteger(\"%s\")", num_to_text(&high));
+        }
+    }
+    --java_level;
+    java_line(file, "}");
+}
+
+void java_write_huge_bounds(FILE* file, const gen_type* type, int context) {
+    if (!flag_on(flag::per) && !flag_on(flag::uper)) {
+        if (flag_on(flag::toed))
+            java_line(file, "null;");
+        else
+            java_line(file, context == 19 ? "null" : "null,");
+        return;
+    }
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    list_ends ends = ends_of(type, list, true);
+    bool range_form = extensible_constraint(type) && cell_count(list) > 1;
+    bool bounds_form = (!ends.upper.empty() && !ends.lower.empty()) || (!ends.upper.empty() && ends.lower_min) ||
+                       (!ends.lower.empty() && ends.upper_max);
+    if (list == nullptr || (!range_form && !bounds_form)) {
+        java_line(file, "null");
+        return;
+    }
+    java_line(file, "new ", range_form ? "HugeRangeList (" : "HugeBounds (");
+    ++java_level;
+    if (!ends.lower.empty())
+        java_line_printf(file, "new java.math.BigInteger(\"%s\"),", ends.lower.c_str());
+    else
+        java_line(file, "null,");
+    if (!ends.upper.empty())
+        java_line_printf(file, "new java.math.BigInteger(\"%s\")%s", ends.upper.c_str(), range_form ? "," : "");
+    else
+        java_line(file, range_form ? "null," : "null");
+    if (range_form) java_write_huge_range_list(file, list);
+    --java_level;
+    java_line(file, flag_on(flag::toed) ? ");" : ")");
+}
+
+int java_oer_integer_size(const gen_type* type) {
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    if (list == nullptr || extensible_constraint(type)) return 0;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(list, &low, &high);
+    if (low == nullptr || high == nullptr || (marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) != 0) return 0;
+    bool negative = low->sign != 0;
+    int size = num_byte_size(high, !negative);
+    if (negative) size = std::max(size, num_byte_size(low, false));
+    if (size > 8) return 0;
+    if (size >= 5) return 8;
+    if (size >= 3) return 4;
+    return size;
+}
+
+void java_write_oer_integer_size(FILE* file, const gen_type* type, int context) {
+    if (!flag_on(flag::oer) && !flag_on(flag::coer)) {
+        if (context == 19) file_printf(file, ",");
+        return;
+    }
+    file_printf(file, ",");
+    java_line_printf(file, "%d%s", java_oer_integer_size(type), context == 19 ? "," : "");
+}
+
+namespace {
 
 // The members of a type's member list in the order written: list order; for an extensible
 // ENUMERATED the root and the extension enumerators merged by ascending value (on equal
@@ -684,7 +936,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
     switch (number) {
     case TI_BIT_STRING: {
         const gen_type* bits = type->kind == GK_CONTENTS_WRAPPER ? java_containing_container(type) : type;
-        write_bounds(type, file, true);
+        java_write_bounds(file, bits != nullptr ? bits : type, 0);
         write_member_list(bits != nullptr ? bits : type, file, false);
         break;
     }
@@ -698,7 +950,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
     case TI_CONTAINER: {
         const gen_type* element = static_cast<const gen_type*>(type->detail);
         const char* element_name = nullptr;
-        write_bounds(type, file, true);
+        java_write_bounds(file, type, 0);
         if (element != nullptr) {
             java_write_typeinfo_ref(file, element, element_name != nullptr);
         } else {
@@ -717,16 +969,13 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         write_member_list(type, file, false, true);
         break;
     case TI_INTEGER:
-        write_bounds(type, file, true);
-        write_member_list(type, file, true);
-        if (constraints_of(type) != nullptr) {
-            // PENDING: the bounds writers write the OER size here.
-            java_pending("metadata bounds");
-        }
-        java_line(file, "0");
+        java_write_bounds(file, type, 0);
+        write_member_list(type, file, false);
+        // The OER size is the last argument; without OER the list ends after the members.
+        java_write_oer_integer_size(file, type, 0);
         break;
     case TI_KMC_STRING:
-        write_bounds(type, file, true);
+        java_write_bounds(file, type, 0);
         // PENDING: the permitted-alphabet writers write the PER alphabet information here.
         java_pending("permitted-alphabet information");
         java_line(file, "null");
@@ -738,7 +987,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         write_exer_pending(type);
         break;
     case TI_VECTOR:
-        write_bounds(type, file, false);
+        java_write_bounds(file, type, 13);
         break;
     case TI_DEFERRED: {
         const gen_type* deferred = deferred_type(type);
@@ -761,7 +1010,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
             structure != nullptr && structure->fields != nullptr && structure->field_count > 1 ? structure->fields[1].type
                                                                                                : nullptr;
         write_constraints(container != nullptr ? container : type, file, true);
-        write_bounds(container != nullptr ? container : type, file, true);
+        java_write_bounds(file, container != nullptr ? container : type, 0);
         if (number == TI_CONTAINING_BIT_STRING) write_member_list(container != nullptr ? container : type, file, true);
         if (contained == nullptr || contained == container)
             java_line(file, "null,");
@@ -778,11 +1027,11 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         java_line(file, "null");
         break;
     case TI_HUGE_INTEGER:
-        write_bounds(type, file, true);
-        write_member_list(type, file, true);
-        java_line(file, "0,");
-        if (constraints_of(type) != nullptr) java_pending("metadata bounds");
-        java_line(file, "null");
+        java_write_bounds(file, type, 19);
+        write_member_list(type, file, false);
+        java_write_oer_integer_size(file, type, 19);
+        if (!flag_on(flag::oer) && !flag_on(flag::coer)) java_line(file, "0,");
+        java_write_huge_bounds(file, type, 19);
         break;
     case TI_REAL:
         // The form the values are kept in: 0 double, 1 decimal text, 2 either.

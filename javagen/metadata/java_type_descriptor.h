@@ -11,6 +11,8 @@
 
 struct gen_type;
 struct tag_set;
+struct num_value;
+struct range_cell;
 
 // The descriptor classes, by number; JAVA_NO_TYPEINFO for a kind without one.
 enum java_typeinfo_kind : int {
@@ -73,3 +75,21 @@ void java_write_tag_decoder(FILE* file, const tag_set* set, const gen_type* type
 // The descriptor of the information object set class of an information object class:
 // no tags, the set class's QName, the class's ASN.1 name and a reference to the class.
 void java_write_oset_typeinfo(FILE* file, const gen_type* class_type, const char* set_class_name);
+
+// The value and size bounds of descriptors. `context` 19: the Long form of a huge INTEGER
+// (a placeholder "null,"); 13: the text ends the argument list (no comma after it); other
+// values: an argument in the middle of the list.
+void java_write_bounds(FILE* file, const gen_type* type, int context);
+// The huge form (HugeBounds, HugeRangeList), the last argument of HugeIntegerInfo.
+void java_write_huge_bounds(FILE* file, const gen_type* type, int context);
+// The range array of a RangeList: the number of single values, the single values, then
+// the lower and upper end of each range (exclusive ends made inclusive).
+void java_write_range_list(FILE* file, const range_cell* list, int32_t line);
+void java_write_huge_range_list(FILE* file, const range_cell* list);
+// The decimal text of a size bound. Sizes above the int range get "L" so that javac takes
+// them, and a bound beyond 2^32 - 1 (no size can exceed it) is written as 4294967295L.
+std::string size_bound_text(const num_value* value);
+// The OER fixed size of an INTEGER (1, 2, 4 or 8 octets; 0 when not fixed), and its
+// argument: nothing without -oer and -coer (just "," for context 19), else "," and the size.
+int java_oer_integer_size(const gen_type* type);
+void java_write_oer_integer_size(FILE* file, const gen_type* type, int context);

@@ -290,7 +290,7 @@ TEST_F(TypeDescriptors, MemberLists) {
         {{"-xer"}, "I50", "\n    null,\n    new MemberList (\n        new MemberListElement[] {"},
         {{}, "I51", "\n    null,\n    new MemberList (\n        new MemberListElement[] {"},
         {{}, "I50", "\n            new MemberListElement (\n                \"v49\",\n                49\n            )\n"
-                    "        }\n    ),\n    0\n);"},
+                    "        }\n    )\n);"}, // no OER size without OER
         // Root and extension enumerators merged by value; one extension enumerator; the first constant.
         {{}, "E", "\n            new MemberListElement (\n                \"a\",\n                0\n            ),"
                   "\n            new MemberListElement (\n                \"c\",\n                5\n            ),"
@@ -330,6 +330,54 @@ TEST_F(TypeDescriptors, BigEnumerationsBuildTheirListInGroups) {
                         "    return members;\n}"),
               std::string::npos)
         << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TypeDescriptors, ValueAndSizeBounds) {
+    const char* module = "A ::= INTEGER (0..255)\n"
+                         "B ::= INTEGER (1..10 | 20..30, ...)\n"
+                         "C ::= INTEGER (5 | 7 | 9..12, ...)\n"
+                         "D ::= INTEGER (0..MAX)\n"
+                         "O ::= OCTET STRING\n"
+                         "P ::= OCTET STRING (SIZE (0..5000000000))\n"
+                         "Q ::= INTEGER (0..5000000000)\n"
+                         "S ::= SEQUENCE SIZE (1..4) OF BOOLEAN\n"
+                         "H ::= INTEGER --<HUGE>-- (0..999999999999)\n"
+                         "O1 ::= INTEGER (0..65535)\nO2 ::= INTEGER (-1..127)\nO3 ::= INTEGER (0..4294967296)\n";
+    struct row {
+        std::vector<std::string> options;
+        const char* type;
+        const char* piece;
+    } rows[] = {
+        {{"-per"}, "A", "\n    null,\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
+        {{"-per"}, "B", "\n    new RangeList (\n        new java.lang.Long(1),\n        new java.lang.Long(30),\n"
+                        "        new long[] {\n            0, 1, 10, 20, 30\n        }\n    ),"},
+        {{"-per"}, "C", "\n        new long[] {\n            2, 5, 7, 9, 12\n        }\n    ),"},
+        {{"-per"}, "D", "\n    new Bounds (\n        new java.lang.Long(0),\n        null\n    ),"},
+        {{"-per"}, "O", "\n    274456,\n    null,\n    null\n);"},
+        // A size beyond 2^32 - 1 is clamped, with the suffix javac needs; the INTEGER bound keeps its value.
+        {{"-per"}, "P", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(4294967295L)\n    )\n);"},
+        {{"-per"}, "Q", "\n        new java.lang.Long(5000000000L)\n    ),"},
+        {{"-per"}, "S", "\n    new Bounds (\n        new java.lang.Long(1),\n        new java.lang.Long(4)\n    ),\n    new TypeInfoRef ("},
+        {{"-ber"}, "A", "\n    276497,\n    null,\n    null,\n    null\n);"},
+        {{"-per"}, "H", "\n    null,\n    null,\n    0,\n    new HugeBounds (\n        new java.math.BigInteger(\"0\"),\n"
+                        "        new java.math.BigInteger(\"999999999999\")\n    )\n);"},
+        {{"-ber"}, "H", "\n    null,\n    null,\n    0,\n    null\n);"},
+        // OER sizes 2, 1, 8 and 0.
+        {{"-oer"}, "O1", "\n    null,\n    2\n);"},
+        {{"-oer"}, "O2", "\n    null,\n    1\n);"},
+        {{"-oer"}, "O3", "\n    null,\n    8\n);"},
+        {{"-oer"}, "D", "\n        null\n    ),\n    null,\n    0\n);"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << " " << r.options[0] << "\n" << r.piece << "\n"
+                                                             << texts[0];
+    }
 }
 
 } // namespace

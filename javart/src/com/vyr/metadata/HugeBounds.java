@@ -1,7 +1,14 @@
-// Value bounds beyond the range of a long.
+// Value bounds of an INTEGER beyond the range of a long.
 package com.vyr.metadata;
 
+import java.math.BigInteger;
+
 public class HugeBounds {
-    protected HugeBounds() {
+    public final BigInteger lowerBound;
+    public final BigInteger upperBound;
+
+    public HugeBounds(BigInteger lowerBound, BigInteger upperBound) {
+        this.lowerBound = lowerBound;
+        this.upperBound = upperBound;
     }
 }
