@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "javagen/classes/java_kinds.h"
+#include "compiler/parse/tests/test_input_files.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -113,6 +114,45 @@ TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
     ASSERT_EQ(javac("demo", {value_api_test()}, log), 0) << log << simple.messages;
     EXPECT_EQ(java("ValueApiTest", "toed", log), 0) << log;
     EXPECT_NE(log.find("ValueApiTest (toed): passed"), std::string::npos) << log;
+}
+
+} // namespace
+
+namespace {
+
+std::string corpus_module(const char* name) {
+    return (corpus_directory() / name).string();
+}
+
+// The descriptors compile under each set of rules (their arguments differ by rule: bounds
+// under PER and OER, member lists, OER sizes); one javac run per option set.
+TEST_F(JavacTree, DescriptorsCompileUnderEachRuleSet) {
+    const std::vector<std::vector<std::string>> option_sets = {{}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-oer", "-nodebug"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.d", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("descriptors.asn"));
+        jalvern_result result = run_jalvern(words);
+        std::string label = options.empty() ? "no rule option" : options[0];
+        ASSERT_TRUE(std::filesystem::exists("demo/d/descriptors/Record.java")) << label << result.messages;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
+}
+
+// With a real JVM: the descriptors of X.691 A.2's personnel record read through the API.
+TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
+    std::string module = corpus_module("x691_a2.asn");
+    if (!std::filesystem::exists(module)) GTEST_SKIP() << "no corpus (" << module << ")";
+    jalvern_result result = run_jalvern({"-per", "-output", "demo.a2", "-path", ".", module});
+    ASSERT_TRUE(std::filesystem::exists("demo/a2/x691_a2/PersonnelRecord.java")) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DescriptorTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("DescriptorTest", "", log), 0) << log;
+    EXPECT_NE(log.find("DescriptorTest: passed"), std::string::npos) << log;
 }
 
 } // namespace
