@@ -20,7 +20,7 @@ TEST_F(JavaTree, TwoModulesGiveTheTreeAndTheCompileScript) {
     temp_directory::write_file("out/.keep", "");
     jalvern_result result =
         run_jalvern({"-root", "-output", "proj.demo.app", "-path", "out", java_fixture("two-modules.asn")});
-    EXPECT_EQ(result.status, 1) << "the writers of later parts are missing:\n" << result.messages;
+    EXPECT_EQ(result.status, 0) << "every writer these modules reach exists:\n" << result.messages;
     std::vector<std::string> expected = {
         ".keep",
         "proj/demo/app/App.java",
