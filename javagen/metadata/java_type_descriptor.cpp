@@ -27,6 +27,7 @@
 #include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_enum_methods.h"
+#include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_metadata.h"
 #include "javagen/metadata/java_value_writers.h"
 
@@ -976,9 +977,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     case TI_KMC_STRING:
         java_write_bounds(file, type, 0);
-        // PENDING: the permitted-alphabet writers write the PER alphabet information here.
-        java_pending("permitted-alphabet information");
-        java_line(file, "null");
+        java_write_pa_info(file, type);
         break;
     case TI_SEQUENCE:
         write_fields(type, file);

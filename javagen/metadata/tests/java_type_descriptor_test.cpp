@@ -9,6 +9,7 @@
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_descriptor.h"
 
 namespace {
@@ -378,6 +379,85 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << " " << r.options[0] << "\n" << r.piece << "\n"
                                                              << texts[0];
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TypeDescriptors, PermittedAlphabetInformation) {
+    const char* module = "N ::= NumericString\n"
+                         "A ::= IA5String (FROM (\"A\"..\"Z\"))\n"
+                         "C ::= IA5String (FROM (\"ACE\"))\n"
+                         "Q ::= IA5String (FROM (\"'A\"))\n"
+                         "B ::= BMPString (FROM ({0,0,0,65} | {0,0,1,1}))\n"
+                         "F ::= IA5String (FROM ({0,0}..{7,15}))";
+    struct row {
+        std::vector<std::string> options;
+        const char* type;
+        const char* piece;
+    } rows[] = {
+        {{"-per"}, "N", "\n    null,\n    null,\n    NumericStringPAInfo.paInfo\n);"},
+        {{"-per"}, "F", "\n    IA5StringPAInfo.paInfo\n);"}, // the full alphabet
+        {{"-per"}, "A", "\n    new PAInfo (\n        (short)5,\n        'A',\n        'Z',\n        null,\n        null        \n    )\n);"}, // "null" and a tab
+        {{"-per"}, "C", "\n    new PAInfo (\n        (short)2,\n        'A',\n        'E',\n        \"ACE\",\n"
+                        "        new byte[] {\n            (byte)0x00, (byte)0xff, (byte)0x01, (byte)0xff, (byte)0x02\n"
+                        "        }\n    )\n);"},
+        // The apostrophe as a char literal is escaped.
+        {{"-per"}, "Q", "\n        '\\'',\n        'A',\n        \"'A\",\n"},
+        {{"-per"}, "B", "\n    new MPAInfo (\n        (short)1,\n        0x0041,\n        0x0101,\n        new PointPANode(\n"
+                        "            new PointPANode(\n                null,\n                null,\n                0,\n"
+                        "                65\n            ),\n            null,\n            1,\n            257\n        )\n    )\n);"},
+        {{"-ber"}, "A", "\n    null,\n    null\n);"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << "\n" << r.piece << "\n" << texts[0];
+    }
+}
+
+TEST_F(TypeDescriptors, StringLiterals) {
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += static_cast<char>('a' + i % 26);
+    java_level = 1;
+    std::string text = written_text([&](FILE* file) {
+        java_write_string_literal(file, reinterpret_cast<const unsigned char*>(hundred.data()),
+                                  static_cast<uint32_t>(hundred.size()));
+    });
+    java_level = 0;
+    std::string joined;
+    size_t pieces = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start + 1);
+        std::string line = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        start = end == std::string::npos ? text.size() : end;
+        EXPECT_LT(line.size(), 80u) << line;
+        ASSERT_EQ(line.substr(0, 5), "    \"") << line;
+        size_t close = line.rfind('"');
+        joined += line.substr(5, close - 5);
+        ++pieces;
+        if (end != std::string::npos) {
+            EXPECT_EQ(line.substr(close), "\" +") << line;
+        }
+    }
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(joined, hundred);
+    EXPECT_EQ(written_text([](FILE* file) { java_write_string_literal(file, nullptr, 0); }), "\n\"\"");
+    const unsigned char odd[] = {'a', 0x7F, '"', '\\', '\n'};
+    EXPECT_EQ(written_text([&](FILE* file) { java_write_string_literal(file, odd, 5); }), "\n\"a\\u007f\\\"\\\\\\n\"");
+    struct row {
+        uint32_t character;
+        const char* text;
+    } chars[] = {{'A', "'A',"}, {'\'', "'\\'',"}, {'\\', "'\\\\',"}, {'"', "'\\\"',"}, {0x7F, "0x7f,"}, {0x09, "0x09,"}};
+    for (const row& r : chars)
+        EXPECT_EQ(written_text([&](FILE* file) { java_write_char_escape(r.character, 0, "", file); }), r.text);
+    EXPECT_EQ(java_pa_bits(1), 0);
+    EXPECT_EQ(java_pa_bits(3), 2);
+    EXPECT_EQ(java_pa_bits(26), 5);
+    EXPECT_EQ(java_pa_bits(128), 7);
 }
 
 } // namespace
