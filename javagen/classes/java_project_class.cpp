@@ -6,6 +6,7 @@
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_project_descriptor.h"
 
 namespace {
 
@@ -42,14 +43,12 @@ void java_write_coder_accessor(FILE* file, const char* class_prefix, const char*
 }
 
 void java_write_project_class(FILE* file, const char* class_name, codegen_model* model) {
-    (void)model;
     java_new_line(file);
     java_level = 1;
     bool xml = flag_on(flag::xer) || flag_on(flag::cxer) || flag_on(flag::exer);
     file_printf(file, "public class %s extends %s%sProject {\n", class_name, xml ? "X" : "", "ASN1");
     java_file_uses_runtime = true;
-    // PENDING: project descriptors (java_write_project_info) write the project descriptor here.
-    java_pending("project descriptors");
+    java_write_project_info(file, model, xml);
     java_line_printf(file, "private static final %sProject c_project = new %s();\n", "ASN1", class_name);
     javadoc_line(file, " * Methods for accessing Coders");
 

@@ -25,6 +25,7 @@
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_constructors.h"
 
 namespace {
@@ -239,8 +240,7 @@ void write_object_set_class(gen_type* type, const char* object_class) {
         }
     }
     if (toed) {
-        // PENDING: the type descriptor writers give the -toed object-set class its descriptor here.
-        java_pending("type descriptors");
+        java_write_oset_typeinfo(file, type, set_class.c_str());
         javadoc_line(file, " * Create an instance of the class that SEQUENCE OF/SET OF holds");
         file_printf(file, "public AbstractData createInstance()");
         java_braced_statement(file, "return (AbstractData)new %s();", object_class);
@@ -399,8 +399,7 @@ FILE* java_begin_type_class(gen_type* type, const char* keyword, const char* cla
 void java_end_type_class(gen_type* type, const char* class_name) {
     FILE* file = java_current_file.stream;
     if (!flag_on(flag::toed)) {
-        // PENDING: the type descriptor writes the class's static descriptor here.
-        java_pending("type descriptors");
+        java_write_type_metadata(file, type);
     } else {
         // PENDING: time-optimized classes write the effective-constraint constants and their methods here.
         java_pending("time-optimized class methods");

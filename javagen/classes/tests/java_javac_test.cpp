@@ -9,11 +9,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "javagen/classes/java_kinds.h"
+#include "compiler/parse/tests/test_input_files.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -113,6 +115,87 @@ TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
     ASSERT_EQ(javac("demo", {value_api_test()}, log), 0) << log << simple.messages;
     EXPECT_EQ(java("ValueApiTest", "toed", log), 0) << log;
     EXPECT_NE(log.find("ValueApiTest (toed): passed"), std::string::npos) << log;
+}
+
+} // namespace
+
+namespace {
+
+std::string corpus_module(const char* name) {
+    return (corpus_directory() / name).string();
+}
+
+// The descriptors compile under each set of rules (their arguments differ by rule: bounds
+// under PER and OER, member lists, OER sizes); one javac run per option set.
+TEST_F(JavacTree, DescriptorsCompileUnderEachRuleSet) {
+    const std::vector<std::vector<std::string>> option_sets = {{}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-oer", "-nodebug"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.d", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("descriptors.asn"));
+        jalvern_result result = run_jalvern(words);
+        std::string label = options.empty() ? "no rule option" : options[0];
+        ASSERT_TRUE(std::filesystem::exists("demo/d/descriptors/Record.java")) << label << result.messages;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
+}
+
+// With a real JVM: the descriptors of X.691 A.2's personnel record read through the API.
+TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
+    std::string module = corpus_module("x691_a2.asn");
+    if (!std::filesystem::exists(module)) GTEST_SKIP() << "no corpus (" << module << ")";
+    jalvern_result result = run_jalvern({"-per", "-output", "demo.a2", "-path", ".", module});
+    ASSERT_TRUE(std::filesystem::exists("demo/a2/x691_a2/PersonnelRecord.java")) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DescriptorTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("DescriptorTest", "", log), 0) << log;
+    EXPECT_NE(log.find("DescriptorTest: passed"), std::string::npos) << log;
+}
+
+} // namespace
+
+namespace {
+
+// The trees of the corpus modules that reach no missing writer compile, one javac run per
+// option set; the modules that reach one are skipped and named with the writers they reach.
+TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
+    std::vector<std::string> modules = corpus_module_files();
+    if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
+    const std::vector<std::vector<std::string>> option_sets = {{}, {"-per"}, {"-oer"}, {"-xer"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::string label = options.empty() ? "no rule option" : options[0];
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        int compiled = 0;
+        std::string skipped;
+        for (size_t i = 0; i < modules.size(); ++i) {
+            std::vector<std::string> words = options;
+            std::string package = "demo.c" + std::to_string(i);
+            for (const std::string& word : {std::string("-output"), package, std::string("-path"), std::string(".")})
+                words.push_back(word);
+            words.push_back(modules[i]);
+            jalvern_result result = run_jalvern(words);
+            std::string name = std::filesystem::path(modules[i]).filename().string();
+            size_t pending = result.messages.find("C1330S");
+            if (pending != std::string::npos || result.status != 0) {
+                std::string why = pending != std::string::npos
+                                      ? result.messages.substr(pending, result.messages.find('\n', pending) - pending)
+                                      : "status " + std::to_string(result.status);
+                skipped += "  " + name + ": " + why + "\n";
+                std::filesystem::remove_all("demo/c" + std::to_string(i));
+                continue;
+            }
+            ++compiled;
+        }
+        std::cout << "[ " << label << " ] " << compiled << " corpus trees compiled; skipped:\n" << skipped;
+        if (compiled == 0) continue;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
 }
 
 } // namespace

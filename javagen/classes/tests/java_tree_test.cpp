@@ -20,7 +20,7 @@ TEST_F(JavaTree, TwoModulesGiveTheTreeAndTheCompileScript) {
     temp_directory::write_file("out/.keep", "");
     jalvern_result result =
         run_jalvern({"-root", "-output", "proj.demo.app", "-path", "out", java_fixture("two-modules.asn")});
-    EXPECT_EQ(result.status, 1) << "the writers of later parts are missing:\n" << result.messages;
+    EXPECT_EQ(result.status, 0) << "every writer these modules reach exists:\n" << result.messages;
     std::vector<std::string> expected = {
         ".keep",
         "proj/demo/app/App.java",
@@ -171,6 +171,16 @@ TEST_F(JavaTree, TheClassOfASimpleType) {
                            "    /**\n     * The default constructor.\n     */\n    public Flag()\n    {\n    }\n    \n"
                            "    /**\n     * Construct from a boolean type.\n     * @param value the boolean to set this object to.\n"
                            "     */\n    public Flag(boolean value)\n    {\n\tsuper(value);\n    }\n    \n"
+                           "    /**\n     * Initialize the type descriptor.\n     */\n"
+                           "    private static final TypeInfo c_typeinfo = new TypeInfo (\n"
+                           "\tnew Tags (\n\t    new short[] {\n\t\t0x0001\n\t    }\n\t),\n"
+                           "\tnew QName (\n\t    \"proj.simple_types\",\n\t    \"Flag\"\n\t),\n"
+                           "\tnew QName (\n\t    \"Simple-Types\",\n\t    \"Flag\"\n\t),\n"
+                           "\t274457,\n\tnull\n    );\n    \n"
+                           "    /**\n     * Get the type descriptor (TypeInfo) of 'this' Flag object.\n     */\n"
+                           "    public TypeInfo getTypeInfo()\n    {\n\treturn c_typeinfo;\n    }\n    \n"
+                           "    /**\n     * Get the static type descriptor (TypeInfo) of 'this' Flag object.\n     */\n"
+                           "    public static TypeInfo getStaticTypeInfo()\n    {\n\treturn c_typeinfo;\n    }\n    \n"
                            "    /**\n     * The type is a PDU.\n     */\n"
                            "    public boolean isPDU()\n    {\n\treturn true;\n    }\n    \n"
                            "} // End class definition for Flag\n";

@@ -182,7 +182,7 @@ TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("type descriptors"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("constraint descriptors"), std::string::npos) << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/simple_types/Age.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));
 }

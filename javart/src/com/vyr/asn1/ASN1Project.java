@@ -7,6 +7,11 @@ public class ASN1Project {
     }
 
     /** Whether the project's classes check constraints themselves (time-optimized code). */
+    /** The project descriptor; a generated project class answers with its own. */
+    public com.vyr.metadata.ProjectInfo getProjectInfo() {
+        return null;
+    }
+
     public boolean supportsConstraints() {
         return false;
     }

@@ -1,5 +1,6 @@
-// The descriptor of a generated type: its qualified name (null when the code was generated
-// without debugging information) and its flag word.
+// The descriptor of a generated type: its tags, its qualified name (the Java package and
+// class), its ASN.1 name (null when the code was generated without debugging information),
+// its flag word and its constraints. The descriptors of the other type forms extend it.
 package com.vyr.metadata;
 
 public class TypeInfo {
@@ -14,24 +15,39 @@ public class TypeInfo {
     /** The type's constraint is extensible. */
     public static final int EXTENSIBLE_CONSTRAINT = 0x04;
 
-    private final QName mName;
-    private final int mFlags;
+    public final Tags tags;
+    public final QName name;
+    public final QName asn1Name;
+    public final int flags;
+    public final Constraints constraints;
 
-    public TypeInfo(QName name, int flags) {
-        mName = name;
-        mFlags = flags;
+    public TypeInfo(Tags tags, QName name, QName asn1Name, int flags, Constraints constraints) {
+        this.tags = tags;
+        this.name = name;
+        this.asn1Name = asn1Name;
+        this.flags = flags;
+        this.constraints = constraints;
     }
 
-    /** The qualified name, or null. */
+    public TypeInfo(QName name, int flags) {
+        this(null, name, name, flags, null);
+    }
+
+    /** The ASN.1 name, or null. */
     public QName getName() {
-        return mName;
+        return asn1Name;
+    }
+
+    /** The Java package and class of the type. */
+    public QName getJavaName() {
+        return name;
     }
 
     public int getFlags() {
-        return mFlags;
+        return flags;
     }
 
     public boolean hasFlag(int flag) {
-        return (mFlags & flag) == flag;
+        return (flags & flag) == flag;
     }
 }

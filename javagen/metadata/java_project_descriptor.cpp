@@ -1,0 +1,167 @@
+// The project and XER descriptors of the project class.
+#include "javagen/metadata/java_project_descriptor.h"
+
+#include <string>
+
+#include "compiler/ast/tag_list.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/codegen/tag_distinctness.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_writer.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_type_descriptor.h"
+#include "javagen/metadata/java_type_metadata.h"
+
+namespace {
+
+bool enumerated_under_microedition(const gen_type* type) {
+    return flag_on(flag::microedition) && java_kind_is(type->kind, KIND_ENUMERATED);
+}
+
+// The type argument of a PDU decoder element: the QName of the PDU's class, its "_type"
+// object under -toed, or its first enumerator constant under -microedition.
+void write_pdu_type(FILE* file, const gen_type* type) {
+    std::string package, name;
+    java_type_qname(type, package, name);
+    if (enumerated_under_microedition(type)) {
+        const named_item_table* table = static_cast<const named_item_table*>(type->detail);
+        const char* first = table != nullptr && table->count > 0 ? java_item_name(&table->items[0]) : nullptr;
+        java_line_printf(file, "%s.%s.%s", package.c_str(), name.c_str(), first != nullptr ? first : "null");
+    } else if (flag_on(flag::toed)) {
+        java_line_printf(file, "%s.%s._type", package.c_str(), name.c_str());
+    } else {
+        java_write_qname(file, package.c_str(), name.c_str(), "", false);
+    }
+}
+
+const gen_type* pdu_at(const codegen_model* model, int32_t i) {
+    return static_cast<const gen_type*>(model->pdus->slots[i]);
+}
+
+} // namespace
+
+std::vector<java_pdu_tag> java_pdu_tag_list(const codegen_model* model) {
+    std::vector<java_pdu_tag> list;
+    if (model == nullptr) return list;
+    const tag_set* set = static_cast<const tag_set*>(model->pdu_tags);
+    if (set != nullptr && set != empty_tag_set() && set != error_tag_set() && set->entries != nullptr) {
+        for (uint32_t i = 0; i < tag_set_count(set); ++i)
+            if (set->entries[i].type != nullptr) list.push_back({set->entries[i].type, set->entries[i].tag});
+        return list;
+    }
+    for (int32_t i = 0; model->pdus != nullptr && i < model->pdus->count; ++i) {
+        const gen_type* type = pdu_at(model, i);
+        if (type == nullptr) continue;
+        if (short_array_count(type->tags) > 0 && type->tags->slots != nullptr) {
+            list.push_back({type, type->tags->slots[0]});
+            continue;
+        }
+        // An untagged CHOICE starts with the tag of one of its alternatives.
+        const tag_set* alternatives = tag_set_of(type);
+        bool any = false;
+        if (alternatives != nullptr && alternatives != empty_tag_set() && alternatives != error_tag_set() &&
+            alternatives->entries != nullptr)
+            for (uint32_t a = 0; a < tag_set_count(alternatives); ++a)
+                if (alternatives->entries[a].tag != 0) {
+                    list.push_back({type, alternatives->entries[a].tag});
+                    any = true;
+                }
+        if (!any) list.push_back({type, 0});
+    }
+    return list;
+}
+
+void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
+    if (tags.empty()) {
+        java_line(file, "null");
+        return;
+    }
+    java_line(file, "new PDUDecoder (");
+    ++java_level;
+    java_line(file, "new PDUDecoderElement[] {");
+    ++java_level;
+    bool first = true;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const java_pdu_tag& entry : tags) {
+            bool first_pass = entry.tag == 0 || (entry.tag & 0x8000) != 0;
+            if (first_pass != (pass == 0)) continue;
+            if (!first) file_printf(file, ",");
+            first = false;
+            java_line(file, enumerated_under_microedition(entry.type) ? "new EnumPDUDecoderElement ("
+                                                                       : "new PDUDecoderElement (");
+            ++java_level;
+            java_line_printf(file, "(short)0x%04x,", entry.tag);
+            write_pdu_type(file, entry.type);
+            --java_level;
+            java_line(file, ")");
+        }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, ")");
+}
+
+void java_write_xer_info(FILE* file, const codegen_model* model) {
+    javadoc_line(file, " * Initialize XER specific project info");
+    if (flag_on(flag::exer)) {
+        // PENDING: the XER namespace writer declares the c_ns constants of the namespace pool here.
+        java_pending("E-XER project descriptors");
+    }
+    file_printf(file, "private static final XERInfo c_XERInfo = new XERInfo (");
+    ++java_level;
+    if (!flag_on(flag::xer) && !flag_on(flag::cxer)) {
+        java_line(file, "null");
+    } else {
+        java_line(file, "new XPDUDecoder(");
+        ++java_level;
+        java_line(file, "new XPDUDecoderElement[] {");
+        ++java_level;
+        int32_t count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const gen_type* type = pdu_at(model, i);
+            if (type == nullptr) continue;
+            java_line(file, enumerated_under_microedition(type) ? "new EnumXPDUDecoderElement(" : "new XPDUDecoderElement(");
+            ++java_level;
+            java_line_printf(file, "\"%s\",", java_type_metadata_name(type).c_str());
+            write_pdu_type(file, type);
+            --java_level;
+            java_line(file, i + 1 < count ? ")," : ")");
+        }
+        --java_level;
+        java_line(file, "}");
+        --java_level;
+        java_line(file, ")");
+    }
+    if (flag_on(flag::exer)) {
+        // PENDING: the E-XER descriptors write the namespaces, the default namespace and the E-XER PDU decoder here.
+        java_pending("E-XER project descriptors");
+    }
+    --java_level;
+    java_line(file, ");");
+    java_new_line(file);
+    java_line(file, "/**");
+    java_line(file, " * Get the XERInfo project descriptor of 'this' object.");
+    java_line(file, " */");
+    java_line(file, "public XERInfo getXERInfo()");
+    java_braced_statement(file, "return c_XERInfo;");
+}
+
+void java_write_project_info(FILE* file, const codegen_model* model, bool with_xer) {
+    javadoc_line(file, " * Initialize the pdu decoder");
+    file_printf(file, "private static final ProjectInfo c_projectInfo = new ProjectInfo (");
+    ++java_level;
+    java_write_pdu_decoder(file, java_pdu_tag_list(model));
+    --java_level;
+    java_line(file, ");");
+    java_new_line(file);
+    java_line(file, "/**");
+    java_line(file, " * Get the project descriptor of 'this' object.");
+    java_line(file, " */");
+    java_line(file, "public ProjectInfo getProjectInfo()");
+    java_braced_statement(file, "return c_projectInfo;");
+    if (with_xer && !flag_on(flag::toed)) java_write_xer_info(file, model);
+}

@@ -1,0 +1,10 @@
+// The field descriptors of a type's components.
+package com.vyr.metadata;
+
+public class Fields {
+    public final FieldInfo[] fields;
+
+    public Fields(FieldInfo[] fields) {
+        this.fields = fields;
+    }
+}

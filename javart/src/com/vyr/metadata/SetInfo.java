@@ -1,0 +1,15 @@
+// The descriptor of a SET: its components, the number of extension additions and the tag decoder.
+package com.vyr.metadata;
+
+public class SetInfo extends CollectionInfo {
+    public final Fields fields;
+    public final int extensionCount;
+    public final TagDecoder tagDecoder;
+
+    public SetInfo(Tags tags, QName name, QName asn1Name, int flags, Constraints constraints, Fields fields, int extensionCount, TagDecoder tagDecoder) {
+        super(tags, name, asn1Name, flags, constraints, fields);
+        this.fields = fields;
+        this.extensionCount = extensionCount;
+        this.tagDecoder = tagDecoder;
+    }
+}

@@ -1,0 +1,10 @@
+// The tag decoders of the runs of components of a SEQUENCE.
+package com.vyr.metadata;
+
+public class TagDecoders {
+    public final TagDecoder[] decoders;
+
+    public TagDecoders(TagDecoder[] decoders) {
+        this.decoders = decoders;
+    }
+}
