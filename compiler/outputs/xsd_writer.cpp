@@ -1546,7 +1546,14 @@ std::string definition_key(type_node* written, int depth) {
             for (const std::string& name : named_value_names(u)) key += " name " + name;
     }
     if (is_char_string(u)) key += " alphabet " + alphabet_class(type_alphabet(written));
+    // A reference to an unnamed type (an object's field type written in place) stands for
+    // that type: its constraints are part of the definition too.
     type_node* t = strip_wrappers(written);
+    for (int guard = 0; t != nullptr && t->form == FORM_REFERENCE && guard < 10000; ++guard) {
+        type_node* target = reference_target(t);
+        if (target == nullptr || is_assigned(target)) break;
+        t = strip_wrappers(target);
+    }
     if (t == nullptr || t->form != FORM_CONSTRAINED) return key;
     type_node* parent = derived_parent(t);
     key += " derived";

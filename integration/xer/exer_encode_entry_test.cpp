@@ -7,6 +7,7 @@
 #include <string>
 
 #include "integration/common/codec_rows.h"
+#include "runtime/api/initial_values.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 
 namespace {
@@ -105,6 +106,27 @@ TEST_F(ExerEntry, FailedEncodeKeepsTheDeclaration) {
     EXPECT_EQ(vyrGetEncodingFlags(world) & NO_XML_DECLARATION, 0u);
     EXPECT_EQ(encode(world, value), std::string(DECLARATION) + "<Collapse>a b</Collapse>");
     vyrIaFreeValue(world, m->compilation.type_named("Collapse"), bad);
+}
+
+// A PDU held by pointer whose pointer is null: 0011S, no output; the world encodes again after.
+TEST_F(ExerEntry, NullValuePointer) {
+    open("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+         "Flag ::= BOOLEAN\n"
+         "Stamp ::= DATE-TIME\n"
+         "Moment ::= GeneralizedTime\n"
+         "Text ::= UTF8String\n"
+         "END\n",
+         "Flag", "TRUE");
+    int32_t held = 0;
+    for (int32_t n = 1; n <= int32_t(m->compilation.table->pdu_count) && held == 0; ++n)
+        if (m->compilation.type(uint32_t(m->compilation.pdu_type(n)))->type_flags & TF_POINTER) held = n;
+    ASSERT_NE(held, 0) << "no PDU of the fixture is held by pointer";
+    void* cell = nullptr;
+    int32_t rc = 0;
+    EXPECT_EQ(encode(world, &cell, &rc, held), "");
+    EXPECT_EQ(rc, runtime_message_table[71].code) << message();
+    EXPECT_NE(message().find("0011S: Unexpected NULL pointer in input"), std::string::npos) << message();
+    EXPECT_EQ(encode(world, value), std::string(DECLARATION) + "<Flag><true/></Flag>");
 }
 
 TEST_F(ExerEntry, NamespaceDeclaredOnTheRoot) {

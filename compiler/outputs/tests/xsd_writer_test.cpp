@@ -493,3 +493,36 @@ TEST(XsdWriter, ContainedTypeIsAnElementOfTheString) {
 }
 
 } // namespace
+
+namespace {
+
+// A named object whose field holds a constrained type of its own: the open type's element
+// takes a global type for it, which restricts the built-in INTEGER under another name (one
+// name for both made xmllint reject the schema as circular). Both schema writers.
+TEST(XsdWriter, ConstrainedFieldTypeOfANamedObjectIsNoCircularType) {
+    const std::string text =
+        module("C ::= CLASS { &code INTEGER UNIQUE, &Arg OPTIONAL } WITH SYNTAX { CODE &code [ARG &Arg] }\n"
+               "reset C ::= { CODE 1 }\n"
+               "setRate C ::= { CODE 2 ARG INTEGER (1..3600) }\n"
+               "Commands C ::= { reset | setRate }\n"
+               "P ::= SEQUENCE { code C.&code ({Commands}), arg C.&Arg ({Commands}{@code}) OPTIONAL }\n");
+    for (const char* options : {"-zxsd", "-exer -zexsd"}) {
+        SCOPED_TRACE(options);
+        schema_compilation c(text, options);
+        ASSERT_EQ(c.compilation.status, 0) << c.compilation.messages;
+        const std::string schema = std::string(options) == "-zxsd" ? "input.xsd" : "input.exsd";
+        std::string written = c.file(schema);
+        // No simple type restricts itself.
+        EXPECT_EQ(occurrences(written, "<xsd:simpleType name=\"INTEGER\">\n\t<xsd:restriction base=\"INTEGER\">"), 0)
+            << written;
+        EXPECT_EQ(occurrences(written, "<xsd:maxInclusive value=\"3600\"/>"), 1) << written;
+        if (!tool_present("xmllint")) continue;
+        EXPECT_EQ(validate(schema, "<P><code>2</code><arg><SetRate-integer>60</SetRate-integer></arg></P>"), "")
+            << written;
+        EXPECT_EQ(validate(schema, "<P><code>1</code></P>"), "") << written;
+        // The field's facets hold.
+        EXPECT_NE(validate(schema, "<P><code>2</code><arg><SetRate-integer>3601</SetRate-integer></arg></P>"), "");
+    }
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
@@ -204,8 +205,12 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t) {
         world->memoryManager->mm_release_mapping(world, x.mapped);
         x.mapped = nullptr;
     }
-    if (x.writer.out.world)
+    if (x.writer.out.world) {
+        // The relation records (open types waiting for their keys) live in the blocks: they go
+        // first, while they can still be read.
+        free_relation_state(world);
         world->memoryManager->mm_free_all_blocks(world);
+    }
     x.writer.generated.clear();
 }
 
