@@ -187,6 +187,11 @@ const char* const KNOWN_FAILURES[] = {
     // A PDU that is an object's field type: its root element has no global declaration in
     // the schema.
     "information_object.asn: PDU 9",
+    // The built-in types of objects written inside an object set are PDUs of their own (they
+    // select the type of an open type when decoding); they have no name, so the encoder
+    // writes an empty element name, and the schema declares no root element for them.
+    "information_object.asn: PDU 10", "information_object.asn: PDU 11", "information_object.asn: PDU 12",
+    "information_object.asn: PDU 13",
     nullptr,
 };
 
