@@ -42,7 +42,8 @@
 // Rows of the XML rules (codec::xer, codec::cxer; modules compiled with "-xer -cxer"; codec::exer,
 // modules compiled with "-exer" added) give the
 // expected encoding as text, compared byte for byte (shown as text on a mismatch), and are
-// encode only until the XER decoder is built. Their encodings carry no XML declaration unless
+// encode only until the XER decoder is built (E-XER rows decode when they are decode_only or
+// decode_error rows). Their encodings carry no XML declaration unless
 // the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
@@ -569,7 +570,10 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
     }
 
     // PENDING: the XER decoder; until then the XML rows are encode only.
-    if (row.expect == codec_expect::encode_only || codec_is_xml(row.rules) ||
+    // E-XER rows decode where they ask for it (decode_only, decode_error).
+    const bool exer_decodes = row.rules == codec::exer && (row.expect == codec_expect::decode_only ||
+                                                           row.expect == codec_expect::decode_error);
+    if (row.expect == codec_expect::encode_only || (codec_is_xml(row.rules) && !exer_decodes) ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode

@@ -826,10 +826,6 @@ void exer_reader_init(exer_reader* r, VyrGlobal* world, exer_input_ops input) {
     r->input = input;
     exer_level l;
     l.text = &r->main;
-    if (world->inner && world->inner->errorLine != 0) {
-        l.line = uint32_t(world->inner->errorLine);
-        l.column = uint32_t(world->inner->errorPosition);
-    }
     r->levels.push_back(l);
     if (world->inner) {
         world->inner->errorLine = 0;
@@ -954,18 +950,18 @@ uint32_t exer_next_token(exer_reader* r) {
             exer_error_code(r, EXER_ROW_ILLEGAL_CHARACTER, b);
         if (is_space(b)) {
             switch (r->ws_mode) {
-            case EXER_WS_PRESERVE:
+            case EXER_WSM_PRESERVE:
                 break;
-            case EXER_WS_REPLACE:
+            case EXER_WSM_REPLACE:
                 b = ' ';
                 break;
-            case EXER_WS_COLLAPSE:
+            case EXER_WSM_COLLAPSE:
                 if (r->ws_run)
                     continue;
                 r->ws_run = true;
                 b = ' ';
                 break;
-            case EXER_WS_REMOVE:
+            case EXER_WSM_REMOVE:
                 continue;
             default:
                 exer_error_code(r, EXER_ROW_INTERNAL, 213);
@@ -982,10 +978,10 @@ void exer_set_ws_mode(exer_reader* r, uint16_t mode) {
     r->ws_mode = mode;
     r->ws_run = false;
     exer_token& t = r->token;
-    if ((mode == EXER_WS_REPLACE || mode == EXER_WS_COLLAPSE) && t.kind == EXER_TOKEN_CHAR && t.length == 1 &&
+    if ((mode == EXER_WSM_REPLACE || mode == EXER_WSM_COLLAPSE) && t.kind == EXER_TOKEN_CHAR && t.length == 1 &&
         is_space(t.bytes[0])) {
         set_char(&t, ' ');
-        r->ws_run = mode == EXER_WS_COLLAPSE;
+        r->ws_run = mode == EXER_WSM_COLLAPSE;
     }
 }
 
@@ -998,7 +994,7 @@ void exer_push_input(exer_reader* r, const std::string* text) {
     l.text = text;
     l.depth = r->depth;
     r->levels.push_back(l);
-    r->ws_mode = EXER_WS_PRESERVE;
+    r->ws_mode = EXER_WSM_PRESERVE;
 }
 
 void exer_pop_input(exer_reader* r) {
@@ -1090,7 +1086,7 @@ void walk_element(exer_reader* r, std::string* out) {
         return;
     uint32_t level = 1;
     uint16_t mode = r->ws_mode;
-    r->ws_mode = EXER_WS_PRESERVE;
+    r->ws_mode = EXER_WSM_PRESERVE;
     while (level > 0) {
         if (exer_next_token(r) == EXER_TOKEN_END)
             exer_error(r, EXER_ROW_END_OF_INPUT);

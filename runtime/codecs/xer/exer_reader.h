@@ -126,7 +126,7 @@ struct exer_tag {
 enum : uint32_t { EXER_TOKEN_END = 0, EXER_TOKEN_CHAR = 3, EXER_TOKEN_TAG = 4 };
 
 // Whitespace modes of the content readers.
-enum : uint16_t { EXER_WS_PRESERVE = 0, EXER_WS_REPLACE = 1, EXER_WS_COLLAPSE = 2, EXER_WS_REMOVE = 3 };
+enum : uint16_t { EXER_WSM_PRESERVE = 0, EXER_WSM_REPLACE = 1, EXER_WSM_COLLAPSE = 2, EXER_WSM_REMOVE = 3 };
 
 struct exer_token {
     uint32_t kind = EXER_TOKEN_END;
@@ -195,7 +195,7 @@ struct exer_reader {
     std::vector<exer_binding> bindings;                   // outermost first
     uint32_t depth = 0;       // start tags read minus elements closed
     bool pending_close = false; // an empty-element tag's scope closes at the next read
-    uint16_t ws_mode = EXER_WS_PRESERVE;
+    uint16_t ws_mode = EXER_WSM_PRESERVE;
     bool ws_run = false;
     bool in_cdata = false;
     bool in_markup = false;

@@ -304,10 +304,10 @@ TEST(ExerReader, WhitespaceModes) {
         uint16_t mode;
         const char* chars;
     } rows[] = {
-        {EXER_WS_PRESERVE, " a\t\nb  "},
-        {EXER_WS_REPLACE, " a  b  "},
-        {EXER_WS_COLLAPSE, " a b "},
-        {EXER_WS_REMOVE, "ab"},
+        {EXER_WSM_PRESERVE, " a\t\nb  "},
+        {EXER_WSM_REPLACE, " a  b  "},
+        {EXER_WSM_COLLAPSE, " a b "},
+        {EXER_WSM_REMOVE, "ab"},
     };
     for (const row& c : rows) {
         mark_reader m("<a> a\t\nb  </a>", 0);
