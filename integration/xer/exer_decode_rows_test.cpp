@@ -12,6 +12,8 @@
 //   - ENUMERATED as an empty element named by the identifier, with whitespace around it; as
 //     text only under TEXT or MODIFIED-ENCODINGS (else 0155E); under USE-NUMBER as digits;
 //   - NULL with no content at all (text gives 0155E);
+//   - DEFAULT-FOR-EMPTY: an element without any character (also a start tag directly followed
+//     by its end tag) has the instruction's value; one space is a character (0155E);
 //   - the root element names the PDU; another name for a given PDU is 0151E, an end tag of
 //     another name 0153E, no end tag where one is due 0154E.
 #include <gtest/gtest.h>
@@ -78,6 +80,11 @@ const codec_row decode_rows[] = {
     {"enumerated as text under MODIFIED-ENCODINGS", MOD, "Color", "red", E, "<Color>red</Color>", DO},
     {"enumerated under USE-NUMBER", D, "ColorNum", "blue", E, "<ColorNum>2</ColorNum>", DO},
     {"enumerated number unknown", D, "ColorNum", "blue", E, "<ColorNum>7</ColorNum>", DE, 317},
+    // DEFAULT-FOR-EMPTY applies to an element without any character only
+    {"default for an empty element", MOD, "EmptyInt", "5", E, "<EmptyInt/>", DO},
+    {"default for start and end tag", MOD, "EmptyInt", "5", E, "<EmptyInt></EmptyInt>", DO},
+    {"one space is no empty element", MOD, "EmptyInt", "5", E, "<EmptyInt> </EmptyInt>", DE, 160},
+    {"a value beside the default", MOD, "EmptyInt", "7", E, "<EmptyInt>7</EmptyInt>", DO},
     // The root element
     {"wrong root for the PDU", D, "Int", "0", E, "<Bool>5</Bool>", DE, 156},
     {"end tag of another name", D, "Int", "5", E, "<Int>5</Int2>", DE, 158},

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "runtime/codecs/xer/exer_decoder.h"
+#include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -133,6 +135,19 @@ void store_integer(exer_frame* frame, bool negative, uint64_t magnitude, bool fi
     store_int_sized(world, place, width, value, 10);
 }
 
+// DEFAULT-FOR-EMPTY: an element without any character takes the instruction's value. True when
+// it was taken. `content` is the element's content as read (whitespace is a character).
+bool take_default_for_empty(exer_frame* frame, const std::string& content) {
+    if (!content.empty() || !exer_has_default_for_empty(frame->record))
+        return false;
+    const ct_type_entry* type = frame->type;
+    const void* value = exer_extras(frame->record)->default_value;
+    if (type->type_flags & TF_POINTER)
+        value = load_pointer(value);
+    std::memcpy(exer_value_place(frame), value, type->c_size);
+    return true;
+}
+
 } // namespace
 
 unsigned char* exer_value_place(exer_frame* frame) {
@@ -180,6 +195,8 @@ void exer_dec_null(exer_frame* frame) {
 
 void exer_dec_boolean(exer_frame* frame) {
     element_or_text v = read_element_or_text(frame);
+    if (!v.element && take_default_for_empty(frame, v.name))
+        return;
     int value = -1;
     if (v.element) {
         if (v.name == "true")
@@ -208,6 +225,8 @@ void exer_dec_boolean(exer_frame* frame) {
 
 void exer_dec_integer(exer_frame* frame) {
     std::string text = exer_read_text(frame);
+    if (take_default_for_empty(frame, text))
+        return;
     bool negative = false;
     uint64_t magnitude = 0;
     bool fits = parse_integer(frame, text, modified(frame), &negative, &magnitude);
@@ -220,6 +239,8 @@ void exer_dec_enumerated(exer_frame* frame) {
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     if (frame->record->instructions & EXER_USE_NUMBER) {
         std::string text = exer_read_text(frame);
+        if (take_default_for_empty(frame, text))
+            return;
         bool negative = false;
         uint64_t magnitude = 0;
         bool fits = parse_integer(frame, text, modified(frame), &negative, &magnitude);
@@ -235,6 +256,8 @@ void exer_dec_enumerated(exer_frame* frame) {
         exer_error(frame->reader, 317, trimmed(text).c_str());
     }
     element_or_text v = read_element_or_text(frame);
+    if (!v.element && take_default_for_empty(frame, v.name))
+        return;
     std::string identifier = v.element ? v.name : trimmed(v.name);
     if (!v.element && !(modified(frame) || text_form(frame)))
         value_expected(frame);
