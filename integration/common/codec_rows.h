@@ -42,9 +42,9 @@
 // Rows of the XML rules (codec::xer, codec::cxer, modules compiled with "-xer -cxer"; codec::exer,
 // modules compiled with "-exer" added) give the expected encoding as text, compared byte for
 // byte (shown as text on a mismatch). XER and CXER rows decode it back like the other rules;
-// E-XER rows are encode only while no E-XER decoder is registered. Their encodings carry no XML
-// declaration unless the row clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in
-// `flags`).
+// E-XER rows decode only when they are decode_only or decode_error rows, since the E-XER
+// decoder reads only some kinds yet. Their encodings carry no XML declaration unless the row
+// clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -585,8 +585,11 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    // PENDING: the E-XER decoder; until it registers, E-XER rows are encode only.
-    if (row.expect == codec_expect::encode_only || row.rules == codec::exer ||
+    // PENDING: the E-XER decoders of the structured and string kinds; until they are built,
+    // E-XER rows decode only where they ask for it (decode_only, decode_error).
+    const bool exer_decodes = row.rules == codec::exer && (row.expect == codec_expect::decode_only ||
+                                                           row.expect == codec_expect::decode_error);
+    if (row.expect == codec_expect::encode_only || (row.rules == codec::exer && !exer_decodes) ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode

@@ -71,6 +71,9 @@ public:
     // and passing n of them.
     const unsigned char* here() const { return w_.block + w_.pos; }
     void advance(uint32_t n) { w_.pos += n; }
+    // Steps back over n octets passed in the current block (at most to its start): a reader
+    // that took the whole block gives back what it did not use.
+    void retreat(uint32_t n) { w_.pos -= n < w_.pos ? n : w_.pos; }
 
     // Copies the next n octets to `out` (null: passes them), across blocks.
     void read(unsigned char* out, uint64_t n) {

@@ -13,6 +13,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/codec_family.h"
+#include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -216,14 +217,6 @@ void encode_failed(VyrGlobal* world, codec_call& call, int32_t) {
 
 const codec_call_steps encode_steps{encode_body, encode_failed};
 
-// The decode entry of the family while the E-XER decoder is not in this build.
-// PENDING: the E-XER decoder replaces this entry.
-int32_t exer_decode_unbuilt(VyrGlobal* world, int32_t*, VyrBuf*, void**, uint32_t) {
-    if (!world)
-        return 6;
-    return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, 52, 'D', "E-XER decoding");
-}
-
 void exer_enc_outside(exer_enc_frame* frame) {
     xer_raise(frame->x.world, XER_ROW_NOT_IMPLEMENTED, frame->x.type->kind);
 }
@@ -334,7 +327,7 @@ const codec_family_table exer_master_tables[] = {
     master_function_table(MASTER_EXER_PRIM_ENC, exer_simple_enc_table),
 };
 const codec_family exer_family{CODEC_EXER,
-                               {exer_encode, exer_decode_unbuilt, codec_word(exer_enc_unsupported), nullptr, nullptr},
+                               {exer_encode, exer_decode, codec_word(exer_enc_unsupported), nullptr, nullptr},
                                exer_master_tables, 2, nullptr};
 
 struct Registration {
