@@ -30,8 +30,9 @@ bool has_named_bits(const ct_type_entry* type) { return type && type->first_inde
 // Bit i of an octet string (bit 0 the top bit of octet 0).
 bool bit_at(const unsigned char* p, uint64_t i) { return (p[i / 8] >> (7 - i % 8)) & 1; }
 
-// The octets of a BIT STRING form of kind 1 (its integer, most significant octet first, into
-// `buffer` of 8) or kind 2, 3 or 4, with its length in bits. False when it cannot be read.
+// The octets of a BIT STRING form of K_BIT_STRING_WORD (its integer, most significant octet
+// first, into `buffer` of 8) or K_BIT_STRING_ARRAY, _POINTER or _INLINE, with its length in
+// bits. False when it cannot be read.
 bool bit_operand(VyrGlobal* world, const ct_type_entry* type, const void* form, unsigned char* buffer,
                  const unsigned char** data, uint64_t* bits) {
     value_contents contents;

@@ -168,7 +168,7 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
 }
 
-// The two fields of a contents-constrained value (kind 75): the decoded value first, then the
+// The two fields of a contents-constrained value (K_CONTENTS_CONSTRAINED): the decoded value first, then the
 // encoded form unless a decoded value exists with no encoded contents beside it.
 void walk_contents(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     VyrGlobal* world = frame->world;
@@ -245,7 +245,8 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
     return uint64_t(count) >= lower && uint64_t(count) <= upper;
 }
 
-// The elements of an array list (kinds 14, 16, 17, 19).
+// The elements of an array list (K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE,
+// K_SEQUENCE_OF_POINTER).
 void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     int64_t count = get_int_sized(frame_value(frame), type->aux_word);
     frame->offset += type->optional_count;
@@ -264,8 +265,8 @@ void walk_array(const control_table* table, const ct_type_entry* type, error_fra
     frame->world->values.violationNumber = count > 0 ? count : 0;
 }
 
-// The elements of a linked list (kinds 15, 18, 47, 48, 76, 77); the element count is left in
-// the frame's number.
+// The elements of a linked list (the _LINKED, _DLINKED and _DLINKED_HEAD kinds of SET OF and
+// SEQUENCE OF); the element count is left in the frame's number.
 void walk_linked(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     frame->node.kind = CTX_LIST;

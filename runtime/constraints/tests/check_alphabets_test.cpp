@@ -15,7 +15,7 @@
 
 namespace {
 
-// A string type entry; NUL-terminated texts (kind 24) take 32 octets.
+// A string type entry; NUL-terminated texts (K_CHAR_STRING_NULLTERM) take 32 octets.
 ct_type_entry string_entry(uint32_t kind, uint32_t datum) {
     ct_type_entry t = length_pointer_entry(kind, datum);
     if (kind == K_CHAR_STRING_NULLTERM)
@@ -58,7 +58,7 @@ struct AlphabetFixture : ::testing::Test {
     VyrGlobal& world() { return tw->w; }
 };
 
-// A NUL-terminated (kind 24) value of 32 octets.
+// A NUL-terminated (K_CHAR_STRING_NULLTERM) value of 32 octets.
 struct Text {
     char text[32] = {};
     explicit Text(const std::string& s) { std::memcpy(text, s.data(), s.size()); }
