@@ -92,9 +92,9 @@ TEST(InnerChecksCompiled, EveryElementOfAListIsChecked) {
 TEST(InnerChecksCompiled, EveryListFormIsWalked) {
     {
         ber_values v("inner_checks.asn", true);
-        ASSERT_EQ(v.type_named("ArrayDigits")->kind, uint32_t(K_SEQUENCE_OF_ARRAY));
+        ASSERT_EQ(v.type_named("ArrayDigits")->kind, uint32_t(K_SEQUENCE_OF_POINTER));
         ASSERT_EQ(v.type_named("DLinkedDigits")->kind, uint32_t(K_SEQUENCE_OF_DLINKED));
-        ASSERT_EQ(v.type_named("HeadedDigits")->kind, uint32_t(K_SEQUENCE_OF_77));
+        ASSERT_EQ(v.type_named("HeadedDigits")->kind, uint32_t(K_SEQUENCE_OF_DLINKED_HEAD));
     }
     // 3, 12, 5 and 3, 5 in an array behind a pointer and in doubly linked lists.
     const std::vector<uint8_t> bad{0x30, 0x09, 0x02, 0x01, 0x03, 0x02, 0x01, 0x0C, 0x02, 0x01, 0x05};

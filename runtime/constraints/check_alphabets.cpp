@@ -86,7 +86,7 @@ bool table_holds(const alphabet_table& t, uint32_t key) {
 }
 
 bool is_string_kind(uint32_t kind) {
-    return (kind >= K_CHAR_STRING_22 && kind <= K_CHAR_STRING_25) || kind == K_BMP_STRING ||
+    return (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) || kind == K_BMP_STRING ||
            kind == K_UNIVERSAL_STRING;
 }
 
@@ -216,7 +216,7 @@ void string_data_get(const unsigned char** data, uint64_t* length, uint8_t* unit
         return;
     *unit = type->kind == K_BMP_STRING ? 2 : type->kind == K_UNIVERSAL_STRING ? 4 : 1;
     uint64_t n = contents.length;
-    if (type->kind == K_CHAR_STRING_22)
+    if (type->kind == K_CHAR_STRING_PADDED)
         while (n > 0 && contents.data[n - 1] == 0x20)
             --n;
     *length = n * *unit;

@@ -30,18 +30,19 @@ bool has_named_bits(const ct_type_entry* type) { return type && type->first_inde
 // Bit i of an octet string (bit 0 the top bit of octet 0).
 bool bit_at(const unsigned char* p, uint64_t i) { return (p[i / 8] >> (7 - i % 8)) & 1; }
 
-// The octets of a BIT STRING form of kind 1 (its integer, most significant octet first, into
-// `buffer` of 8) or kind 2, 3 or 4, with its length in bits. False when it cannot be read.
+// The octets of a BIT STRING form of K_BIT_STRING_WORD (its integer, most significant octet
+// first, into `buffer` of 8) or K_BIT_STRING_ARRAY, _POINTER or _INLINE, with its length in
+// bits. False when it cannot be read.
 bool bit_operand(VyrGlobal* world, const ct_type_entry* type, const void* form, unsigned char* buffer,
                  const unsigned char** data, uint64_t* bits) {
     value_contents contents;
     if (!form || !read_value_contents(type, form, &contents))
         return false;
-    if (type->kind == K_BIT_STRING_1 || type->kind == K_BIT_STRING_2) {
+    if (type->kind == K_BIT_STRING_WORD || type->kind == K_BIT_STRING_ARRAY) {
         uint64_t storage = 8ull * type->c_size;
         uint32_t fixed = world ? fixed_bit_length(world, type) : IA_NO_SIZE_BOUND;
         *bits = fixed != IA_NO_SIZE_BOUND && fixed <= storage ? fixed : storage;
-        if (type->kind == K_BIT_STRING_1) {
+        if (type->kind == K_BIT_STRING_WORD) {
             if (type->c_size > 8)
                 return false;
             uint64_t v = get_uint_sized(form, type->c_size);
@@ -77,9 +78,9 @@ struct arc_reader {
             failed = true;
             return;
         }
-        if (type->kind == K_OID_27) {
+        if (type->kind == K_OID_LINKED) {
             node = load_pointer(form);
-        } else if (type->kind == K_OID_63 || type->kind == K_RELATIVE_OID) {
+        } else if (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) {
             value_contents c;
             if (!read_value_contents(type, form, &c) || (c.length && !c.data)) {
                 failed = true;
@@ -89,9 +90,9 @@ struct arc_reader {
             left = c.length;
             // RELATIVE-OID contents (or any contents read against a RELATIVE-OID first
             // operand) are never split.
-            if (relative_first || type->kind == K_RELATIVE_OID)
+            if (relative_first || type->kind == K_RELATIVE_OID_ENCODED)
                 arc_index = 2;
-        } else if (type->kind != K_OID_26 && type->kind != K_OID_28) {
+        } else if (type->kind != K_OID_ARCS && type->kind != K_OID_ARCS_POINTER) {
             failed = true;
         }
     }
@@ -101,7 +102,7 @@ struct arc_reader {
         if (failed)
             return false;
         switch (type->kind) {
-        case K_OID_26: case K_OID_28:
+        case K_OID_ARCS: case K_OID_ARCS_POINTER:
             if (index >= oid_arc_count(type, form))
                 return false;
             if (!oid_arc(type, form, index++, arc)) {
@@ -109,7 +110,7 @@ struct arc_reader {
                 return false;
             }
             return true;
-        case K_OID_27:
+        case K_OID_LINKED:
             if (!node)
                 return false;
             *arc = get_uint_sized(static_cast<const unsigned char*>(node) + type->optional_count, type->aux_word);
@@ -264,7 +265,8 @@ bool read_string_units(const ct_type_entry* type, const void* form, string_units
     if (!type || !form || !out)
         return false;
     switch (type->kind) {
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
         break;
     default:
@@ -275,7 +277,7 @@ bool read_string_units(const ct_type_entry* type, const void* form, string_units
     out->unit = type->kind == K_BMP_STRING ? 2 : type->kind == K_UNIVERSAL_STRING ? 4 : 1;
     out->data = c.data;
     out->count = c.length;
-    if (type->kind == K_CHAR_STRING_22)
+    if (type->kind == K_CHAR_STRING_PADDED)
         while (out->count > 0 && out->data[out->count - 1] == 0x20)
             --out->count;
     return true;
@@ -425,7 +427,7 @@ int oid_arcs_differ(VyrGlobal* world, const void* form_a, const ct_type_entry* t
                     const ct_type_entry* type_b) {
     if (!type_a || !type_b)
         return 1;
-    bool relative = type_a->kind == K_RELATIVE_OID;
+    bool relative = type_a->kind == K_RELATIVE_OID_ENCODED;
     arc_reader a(world, type_a, form_a, relative);
     arc_reader b(world, type_b, form_b, relative);
     for (;;) {
@@ -550,7 +552,7 @@ void set_violation_oid(VyrGlobal* world, const ct_type_entry* type, const void* 
             append(out, room, &used, ".", 1);
         first = false;
     };
-    if (type && form && (type->kind == K_OID_63 || type->kind == K_RELATIVE_OID)) {
+    if (type && form && (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED)) {
         value_contents c;
         const unsigned char* p = nullptr;
         uint64_t left = 0;
@@ -558,7 +560,7 @@ void set_violation_oid(VyrGlobal* world, const ct_type_entry* type, const void* 
             p = c.data;
             left = c.length;
         }
-        bool split = type->kind == K_OID_63;
+        bool split = type->kind == K_OID_ENCODED;
         while (left > 0) {
             if (room - used <= 20) {
                 more = true;

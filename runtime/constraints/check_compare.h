@@ -30,14 +30,16 @@ void hugeint_skip_redundant(uint32_t* length, const unsigned char** data, int is
 int bit_strings_differ(const unsigned char* a, uint64_t bits_a, const ct_type_entry* type_a, const unsigned char* b,
                        uint64_t bits_b, const ct_type_entry* type_b);
 
-// Compares a BIT STRING value of kind 1 or 2 (its form) with a constraint value of kind 1, 2,
-// 3 or 4 (its form) through bit_strings_differ. A kind-1 integer is read as its c_size octets
-// most significant first; the length of kinds 1 and 2 is their fixed SIZE, else 8 x c_size.
+// Compares a BIT STRING value of K_BIT_STRING_WORD or K_BIT_STRING_ARRAY (its form) with a
+// constraint value of any of the kinds K_BIT_STRING_WORD to K_BIT_STRING_INLINE (its form)
+// through bit_strings_differ. A K_BIT_STRING_WORD integer is read as its c_size octets most
+// significant first; the length of those two kinds is their fixed SIZE, else 8 x c_size.
 int fixed_bits_differ(VyrGlobal* world, const void* value, const ct_type_entry* value_type, const void* constraint,
                       const ct_type_entry* constraint_type);
 
-// The characters of one string form of kinds 22-25, 53 and 54: `count` units of `unit`
-// octets (1, 2 or 4). A kind-22 string loses its trailing blanks. False for a null form, a
+// The characters of one string form of K_CHAR_STRING_PADDED to K_CHAR_STRING_POINTER,
+// K_BMP_STRING and K_UNIVERSAL_STRING: `count` units of `unit` octets (1, 2 or 4). A
+// K_CHAR_STRING_PADDED string loses its trailing blanks. False for a null form, a
 // null data pointer with a non-zero length, or another kind.
 struct string_units {
     const unsigned char* data;
@@ -49,13 +51,13 @@ bool read_string_units(const ct_type_entry* type, const void* form, string_units
 // Unit i of a string of `unit`-octet units (1, 2 or 4, in the host's order) as an unsigned code.
 uint32_t string_unit(const unsigned char* data, uint32_t unit, uint64_t i);
 
-// Compares a kind-22 string form with another string form (kinds 22-25, 53, 54): 0 equal,
-// non-zero different (also when either side cannot be read).
+// Compares a K_CHAR_STRING_PADDED string form with another string form (of the kinds that
+// read_string_units reads): 0 equal, non-zero different (also when either side cannot be read).
 int fixed_string_differ(const void* fixed, const ct_type_entry* fixed_type, const void* other,
                         const ct_type_entry* other_type);
 
 // Compares an 8-bit string (`octets` octets; UTF-8 when its type's universal tag is 12, 35
-// or 36 and it holds an octet of 0x80 or above) with a string of `count` 16-bit (kind 53) or
+// or 36 and it holds an octet of 0x80 or above) with a string of `count` 16-bit (K_BMP_STRING) or
 // 32-bit units: 0 equal, 1 different (also for a malformed UTF-8 sequence).
 int narrow_wide_differ(const unsigned char* narrow, uint64_t octets, const ct_type_entry* narrow_type,
                        const void* wide, uint64_t count, const ct_type_entry* wide_type);
@@ -73,7 +75,8 @@ uint32_t oid_next_arc(VyrGlobal* world, const unsigned char** position, uint32_t
                       uint64_t* arc, uint64_t* second, int* error);
 
 // Compares two OBJECT IDENTIFIER or RELATIVE-OID values (forms after the pointer flag) of any
-// of the kinds 26, 27, 28, 63 and 74 arc by arc: 0 equal, 1 different (also when either side
+// of the kinds K_OID_ARCS, K_OID_LINKED, K_OID_ARCS_POINTER, K_OID_ENCODED and
+// K_RELATIVE_OID_ENCODED arc by arc: 0 equal, 1 different (also when either side
 // holds a malformed subidentifier or cannot be read). The arcs of a RELATIVE-OID first
 // operand are never split.
 int oid_arcs_differ(VyrGlobal* world, const void* form_a, const ct_type_entry* type_a, const void* form_b,
@@ -99,6 +102,7 @@ void set_violation_oid(VyrGlobal* world, const ct_type_entry* type, const void* 
 uint32_t big_arc_to_decimal(char* out, uint32_t room, const unsigned char** position, uint64_t* left);
 
 // Fills the standard open-type record (PDU number, encoding {length, address}, decoded-value
-// address) from an open-type form of kind 51, 64 or 65, custom layouts (`count` not 0) included;
-// returns the decoded-value address (null when there is none or the form cannot be read).
+// address) from an open-type form of K_OPEN_TYPE, K_OPEN_TYPE_DEFERRED or K_OPEN_TYPE_HANDLE,
+// custom layouts (`count` not 0) included; returns the decoded-value address (null when there
+// is none or the form cannot be read).
 void* open_type_fields(const void* form, const ct_type_entry* type, VyrOpenType* out);

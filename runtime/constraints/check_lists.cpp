@@ -153,7 +153,7 @@ uint8_t size_entry(evaluation& e, uint32_t index, const void* value) {
 }
 
 // The inner-type and DURATION checks (kinds 8, 9, 10, 28) at list level.
-uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* value) {
+uint8_t inner_check(evaluation& e, uint32_t index, uint8_t ckind, const void* value) {
     VyrGlobal* world = e.frame->world;
     VyrValueLayerFields& v = world->values;
     error_frame* work = e.frame;
@@ -164,19 +164,19 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t kind, const void* val
     } else {
         note_child(e);
         push_child_frame(&child, e.frame);
-        if (kind == CK_WITH_COMPONENTS_FULL || kind == CK_WITH_COMPONENTS_PARTIAL) {
+        if (ckind == CK_WITH_COMPONENTS_FULL || ckind == CK_WITH_COMPONENTS_PARTIAL) {
             child.node.number = intptr_t(int32_t(v.violationNumber & 0xFFFFFFFF));
             child.mode = e.frame->mode & 1;
-        } else if (kind == 28) {
+        } else if (ckind == 28) {
             child.node.number = 8;
             child.mode = FRAME_DURATION_NAMES;
         }
         work = &child;
     }
     uint8_t r;
-    if (kind == CK_WITH_COMPONENT) {
+    if (ckind == CK_WITH_COMPONENT) {
         r = element_constraint_check(e.table, e.type, index, value, work, report);
-    } else if (kind == 28) {
+    } else if (ckind == 28) {
         // The duration's components go into a record of the structured type that the entry
         // names; that type's own constraint list holds the WITH COMPONENTS check.
         VyrDuration duration{};

@@ -47,19 +47,21 @@ uint8_t answer(const eval_state& s, outcome o) {
 
 bool is_signed_integer(uint32_t kind) { return kind == K_INTEGER || kind == K_ENUMERATED; }
 bool is_integer(uint32_t kind) { return is_signed_integer(kind) || kind == K_INTEGER_UNSIGNED || kind == K_ENUMERATED_UNSIGNED; }
-bool is_bit_string(uint32_t kind) { return kind >= K_BIT_STRING_1 && kind <= K_BIT_STRING_4; }
+bool is_bit_string(uint32_t kind) { return kind >= K_BIT_STRING_WORD && kind <= K_BIT_STRING_INLINE; }
 bool is_octet_string(uint32_t kind) {
-    return kind == K_OCTET_STRING_20 || kind == K_OCTET_STRING_21 || kind == K_OCTET_STRING_68;
+    return kind == K_OCTET_STRING_POINTER || kind == K_OCTET_STRING_INLINE || kind == K_OCTET_STRING_ARRAY;
 }
 bool is_string(uint32_t kind) {
-    return (kind >= K_CHAR_STRING_22 && kind <= K_CHAR_STRING_25) || kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING;
+    return (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER) || kind == K_BMP_STRING ||
+           kind == K_UNIVERSAL_STRING;
 }
 bool is_oid(uint32_t kind) {
-    return kind == K_OID_26 || kind == K_OID_27 || kind == K_OID_28 || kind == K_OID_63 || kind == K_RELATIVE_OID;
+    return kind == K_OID_ARCS || kind == K_OID_LINKED || kind == K_OID_ARCS_POINTER ||
+           kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED;
 }
 bool is_set_of(uint32_t kind) {
-    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_ARRAY || kind == K_SET_OF_DLINKED ||
-           kind == K_SET_OF_76;
+    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_POINTER ||
+           kind == K_SET_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD;
 }
 bool is_structured(uint32_t kind) { return kind_is_structured(kind); }
 
@@ -136,7 +138,7 @@ outcome compare_real(const eval_state& s, const ct_type_entry* vtype, const void
     VyrGlobal* world = s.world;
     if (s.top) {
         real_contents r = read_real(vtype, vform);
-        if (vtype->kind == K_REAL_59) {
+        if (vtype->kind == K_REAL_DECIMAL) {
             world->values.violationRow = ROW_REAL_TEXT;
             world->values.violationArgument = r.text;
         } else {
@@ -146,7 +148,7 @@ outcome compare_real(const eval_state& s, const ct_type_entry* vtype, const void
         }
     }
     int32_t code;
-    if (vtype->kind == K_REAL_59 && ctype->kind == K_REAL_59) {
+    if (vtype->kind == K_REAL_DECIMAL && ctype->kind == K_REAL_DECIMAL) {
         real_contents a = read_real(vtype, vform);
         real_contents b = read_real(ctype, cform);
         if (!a.text || !b.text)
@@ -175,9 +177,9 @@ outcome compare_strings(const ct_type_entry* vtype, const void* vform, const ct_
     if (!read_string_units(vtype, vform, &a) || !read_string_units(ctype, cform, &b))
         return outcome::differ;
     if (a.unit == 1 && b.unit == 1) {
-        if (vtype->kind == K_CHAR_STRING_22)
+        if (vtype->kind == K_CHAR_STRING_PADDED)
             return fixed_string_differ(vform, vtype, cform, ctype) ? outcome::differ : outcome::equal;
-        if (ctype->kind == K_CHAR_STRING_22)
+        if (ctype->kind == K_CHAR_STRING_PADDED)
             return fixed_string_differ(cform, ctype, vform, vtype) ? outcome::differ : outcome::equal;
         return a.count == b.count && (a.count == 0 || std::memcmp(a.data, b.data, a.count) == 0) ? outcome::equal
                                                                                                 : outcome::differ;
@@ -200,16 +202,16 @@ outcome compare_strings(const ct_type_entry* vtype, const void* vform, const ct_
 // Prepares the text argument of a string value that failed (top level).
 void string_argument(const eval_state& s, const ct_type_entry* vtype, const void* vform, bool counts) {
     VyrGlobal* world = s.world;
-    if (vtype->kind == K_CHAR_STRING_24) {
+    if (vtype->kind == K_CHAR_STRING_NULLTERM) {
         world->values.violationRow = text_row(vtype);
         world->values.violationArgument = vform;
         return;
     }
     if (!counts)
         return;
-    if (vtype->kind == K_CHAR_STRING_22) {
+    if (vtype->kind == K_CHAR_STRING_PADDED) {
         set_violation_text(world, ROW_TEXT, static_cast<const char*>(vform), vtype->upper_bound);
-    } else if (vtype->kind == K_CHAR_STRING_23 || vtype->kind == K_CHAR_STRING_25) {
+    } else if (vtype->kind == K_CHAR_STRING_INLINE || vtype->kind == K_CHAR_STRING_POINTER) {
         string_units u{};
         if (read_string_units(vtype, vform, &u))
             set_violation_text(world, text_row(vtype), reinterpret_cast<const char*>(u.data), u.count);
@@ -224,7 +226,7 @@ outcome compare_value(const eval_state& s, const ct_type_entry* vtype, const voi
 const void* top_constraint_form(const ct_type_entry* ctype, uintptr_t address, void** holder) {
     uint32_t k = ctype->kind;
     bool linked = k == K_SEQUENCE_OF_LINKED || k == K_SET_OF_LINKED || k == K_SEQUENCE_OF_DLINKED ||
-                  k == K_SET_OF_DLINKED || k == K_OID_27;
+                  k == K_SET_OF_DLINKED || k == K_OID_LINKED;
     if (linked && !(ctype->type_flags & TF_POINTER)) {
         *holder = reinterpret_cast<void*>(address);
         return holder;
@@ -334,15 +336,15 @@ outcome compare_value(const eval_state& s, const ct_type_entry* vtype, const voi
         if (ck != K_HUGE_INTEGER)
             return outcome::not_applicable;
         return compare_huge(s, vtype, vform, ctype, cform);
-    case K_REAL: case K_REAL_59:
+    case K_REAL: case K_REAL_DECIMAL:
         return compare_real(s, vtype, vform, ctype, cform);
-    case K_BIT_STRING_1: case K_BIT_STRING_2: case K_BIT_STRING_3: case K_BIT_STRING_4:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (s.top)
             world->values.violationRow = ROW_PLAIN;
         if (!is_bit_string(ck))
             return outcome::differ;
         return fixed_bits_differ(world, vform, vtype, cform, ctype) ? outcome::differ : outcome::equal;
-    case K_OCTET_STRING_20: case K_OCTET_STRING_21: case K_OCTET_STRING_68: {
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY: {
         if (s.top)
             world->values.violationRow = ROW_PLAIN;
         value_contents a{};
@@ -354,7 +356,8 @@ outcome compare_value(const eval_state& s, const ct_type_entry* vtype, const voi
         return a.length == 0 || (a.data && b.data && std::memcmp(a.data, b.data, a.length) == 0) ? outcome::equal
                                                                                               : outcome::differ;
     }
-    case K_CHAR_STRING_22: case K_CHAR_STRING_23: case K_CHAR_STRING_24: case K_CHAR_STRING_25:
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
     case K_BMP_STRING: case K_UNIVERSAL_STRING: {
         if (s.top)
             world->values.violationRow = ROW_PLAIN;
@@ -377,11 +380,12 @@ outcome compare_value(const eval_state& s, const ct_type_entry* vtype, const voi
         }
         return o;
     }
-    case K_OID_26: case K_OID_27: case K_OID_28: case K_OID_63: case K_RELATIVE_OID: {
+    case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: {
         outcome o;
         if (!is_oid(ck)) {
             o = outcome::differ;
-        } else if (vk == ck && (vk == K_OID_63 || vk == K_RELATIVE_OID)) {
+        } else if (vk == ck && (vk == K_OID_ENCODED || vk == K_RELATIVE_OID_ENCODED)) {
             value_contents a{};
             value_contents b{};
             bool readable = read_value_contents(vtype, vform, &a) && read_value_contents(ctype, cform, &b);
@@ -395,8 +399,8 @@ outcome compare_value(const eval_state& s, const ct_type_entry* vtype, const voi
             set_violation_oid(world, vtype, vform);
         return o;
     }
-    case K_OPEN_TYPE_51:
-        if (s.top || ck != K_OPEN_TYPE_51)
+    case K_OPEN_TYPE:
+        if (s.top || ck != K_OPEN_TYPE)
             return outcome::equal;
         return compare_open_types(s, vtype, vform, ctype, cform);
     default:
@@ -470,7 +474,8 @@ outcome compare_lists(const eval_state& s, const ct_type_entry* vtype, const voi
     if ((ve->kind == K_HUGE_INTEGER) != (ce->kind == K_HUGE_INTEGER))
         return outcome::not_applicable;
     list_form form = list_form_of(vtype->kind);
-    if (form == list_form::inline_array || form == list_form::pointer_array || vtype->kind == K_SEQUENCE_OF_77) {
+    if (form == list_form::inline_array || form == list_form::pointer_array ||
+        vtype->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
         uint64_t n = list_element_count(vtype, vform);
         if (n != list_element_count(ctype, cform))
             return outcome::differ;
@@ -522,7 +527,7 @@ uint8_t constraint_eval(const control_table* table, const ct_type_entry* type, u
     const uint32_t vk = type->kind;
     const uint32_t ck = ctype->kind;
     if (world->values.containedMode == CONTAINED_INCLUDES) {
-        if ((ck >= K_OCTET_STRING_PTR_31 && ck <= K_CHAR_STRING_PTR_44) ||
+        if ((ck >= K_OCTET_STRING_LINKED_POINTER && ck <= K_CHAR_STRING_DLINKED_POINTER) ||
             ((ck == K_INTEGER || ck == K_INTEGER_UNSIGNED) && vk == K_HUGE_INTEGER) ||
             (ck == K_HUGE_INTEGER && vk != K_HUGE_INTEGER))
             return answer(s, outcome::not_applicable);

@@ -20,10 +20,10 @@ measure measure_of(uint32_t kind) {
     case K_BMP_STRING: case K_UNIVERSAL_STRING:
         return measure::contents;
     case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER: return measure::string;
-    case K_SET_OF_INLINE: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_ARRAY:
+    case K_SET_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_POINTER:
         return measure::array;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return measure::linked;
     default: return measure::none;
     }

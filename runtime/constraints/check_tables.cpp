@@ -82,7 +82,7 @@ bool object_matches(VyrGlobal* world, const control_table* table, const ct_type_
         if (field_type->kind == K_TYPE_FIELD_SETTING)
             return get_int_sized(setting, field_type->c_size) == open->pdu;
         open_type_parts theirs{};
-        if (field_type->kind != K_OPEN_TYPE_51 || !read_open_type(field_type, setting, &theirs))
+        if (field_type->kind != K_OPEN_TYPE || !read_open_type(field_type, setting, &theirs))
             return false;
         if (theirs.pdu != open->pdu || open->pdu <= 0 || open->pdu > table->type_count)
             return false;
@@ -172,7 +172,7 @@ uint8_t open_type_type_check(const control_table* table, const ct_type_entry* ty
         return 1;
     if (required_type >= 0 && required_type < table->type_count) {
         uint32_t kind = table->type_table[required_type].kind;
-        if (kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65)
+        if (kind == K_OPEN_TYPE || kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE)
             return 1;
     }
     if (world->operation == OP_DECODE) {
@@ -219,7 +219,7 @@ bool relation_field_matches(VyrGlobal* world, const control_table* table, uint32
         return false;
     const ct_field_entry& field = table->field_table[class_field];
     *unique = (field.field_flags & CLASS_FIELD_UNIQUE) != 0;
-    if ((field.field_flags & CLASS_FIELD_ANY) || table->type_table[field.type_index].kind == K_OPEN_TYPE_51)
+    if ((field.field_flags & CLASS_FIELD_ANY) || table->type_table[field.type_index].kind == K_OPEN_TYPE)
         return true;
     return relation_match_object(world, index, references, static_cast<const unsigned char*>(object), class_type);
 }
@@ -258,7 +258,7 @@ open_verdict open_type_against_object(VyrGlobal* world, const control_table* tab
     if (type_index < 0)
         return open_verdict::mismatch;
     uint32_t kind = table->type_table[type_index].kind;
-    bool open = kind == K_OPEN_TYPE_51 || kind == K_OPEN_TYPE_64 || kind == K_OPEN_TYPE_65;
+    bool open = kind == K_OPEN_TYPE || kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
     if (!open && parts.decoded && parts.pdu != *pdu)
         return open_verdict::mismatch;
     return open_verdict::selected;
@@ -294,7 +294,7 @@ uint8_t relation_constraint_check(const control_table* table, const ct_type_entr
     open_type_parts parts{};
     bool is_open = read_open_type(type, form, &parts);
     // The deferred forms hold the PDU that the table fixes for them, not one an object names.
-    if (is_open && type->kind != K_OPEN_TYPE_51)
+    if (is_open && type->kind != K_OPEN_TYPE)
         return 1;
     bool type_field = is_open && field_type->kind == K_TYPE_FIELD_SETTING;
 

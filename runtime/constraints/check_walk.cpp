@@ -37,10 +37,10 @@ category category_of(uint32_t kind) {
     case K_SET: case K_SEQUENCE: return category::structure;
     case K_CONTENTS_CONSTRAINED: return category::contents;
     case K_CHOICE: return category::choice;
-    case K_SET_OF_INLINE: case K_SET_OF_ARRAY: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_ARRAY:
+    case K_SET_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_POINTER:
         return category::array;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-    case K_SET_OF_76: case K_SEQUENCE_OF_77:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         return category::linked;
     default: return category::simple;
     }
@@ -168,7 +168,7 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
 }
 
-// The two fields of a contents-constrained value (kind 75): the decoded value first, then the
+// The two fields of a contents-constrained value (K_CONTENTS_CONSTRAINED): the decoded value first, then the
 // encoded form unless a decoded value exists with no encoded contents beside it.
 void walk_contents(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     VyrGlobal* world = frame->world;
@@ -245,11 +245,12 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
     return uint64_t(count) >= lower && uint64_t(count) <= upper;
 }
 
-// The elements of an array list (kinds 14, 16, 17, 19).
+// The elements of an array list (K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE,
+// K_SEQUENCE_OF_POINTER).
 void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     int64_t count = get_int_sized(frame_value(frame), type->aux_word);
     frame->offset += type->optional_count;
-    if (type->kind == K_SET_OF_ARRAY || type->kind == K_SEQUENCE_OF_ARRAY) {
+    if (type->kind == K_SET_OF_POINTER || type->kind == K_SEQUENCE_OF_POINTER) {
         if (count < 0 || !list_frame_advance(frame, type->c_size))
             count = 0;
     } else if (!inline_elements_readable(table, type, count)) {
@@ -264,8 +265,8 @@ void walk_array(const control_table* table, const ct_type_entry* type, error_fra
     frame->world->values.violationNumber = count > 0 ? count : 0;
 }
 
-// The elements of a linked list (kinds 15, 18, 47, 48, 76, 77); the element count is left in
-// the frame's number.
+// The elements of a linked list (the _LINKED, _DLINKED and _DLINKED_HEAD kinds of SET OF and
+// SEQUENCE OF); the element count is left in the frame's number.
 void walk_linked(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     frame->node.kind = CTX_LIST;
@@ -307,7 +308,7 @@ int32_t report_code(VyrGlobal* world, int32_t code, uint64_t length) {
 int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint64_t* length) {
     VyrGlobal* world = frame->world;
     uint32_t kind = type->kind;
-    if (kind == K_OID_63 || kind == K_RELATIVE_OID) {
+    if (kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED) {
         const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents))
@@ -511,7 +512,8 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     const ct_type_entry* checked = type;
     void* deferred = nullptr;
     // 1. A deferred open type whose value has been decoded: the type checked is its PDU's.
-    if ((type->kind == K_OPEN_TYPE_64 || type->kind == K_OPEN_TYPE_65) && (world->operationFlags & DEFER)) {
+    if ((type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) &&
+        (world->operationFlags & DEFER)) {
         const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(given)));
         open_type_parts parts{};
         if (form && read_open_type(type, form, &parts) && parts.decoded) {
@@ -616,7 +618,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
         if (cat == category::linked)
             v.violationNumber = own.node.number;
-    } else if (checked->kind == K_OPEN_TYPE_51) {
+    } else if (checked->kind == K_OPEN_TYPE) {
         // 11. The decoded value inside an open type.
         check_open_type(table, checked, &own);
     }

@@ -147,7 +147,8 @@ uint64_t utf8_size_count(const unsigned char* data, uint64_t length, error_frame
 // Single value (entry kind 1): 1 when the value equals the entry's value.
 uint8_t constraint_eval(const control_table* table, const ct_type_entry* type, uint32_t index, const void* slot,
                         error_frame* frame);
-// The characters of a string value (kinds 22-25, 53, 54): data, length in bytes, unit width.
+// The characters of a string value (K_CHAR_STRING_PADDED to K_CHAR_STRING_POINTER,
+// K_BMP_STRING, K_UNIVERSAL_STRING): data, length in bytes, unit width.
 void string_data_get(const unsigned char** data, uint64_t* length, uint8_t* unit, const void* value,
                      const ct_type_entry* type, error_frame* frame);
 // Decodes one UTF-8 character: 1 decoded (code and bytes used set), 0 not.

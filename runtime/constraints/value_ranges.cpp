@@ -157,7 +157,7 @@ uint8_t huge_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_en
 // A REAL double or decimal text against its range.
 uint8_t real_range(VyrGlobal* world, const ct_type_entry* type, const ct_type_entry* range_type, const void* value,
                    const void* range) {
-    if (type->kind == K_REAL_59 && range_type->kind == K_REAL_59) {
+    if (type->kind == K_REAL_DECIMAL && range_type->kind == K_REAL_DECIMAL) {
         std::string bounded;
         const char* text = slot_text(type, value, &bounded);
         set_violation(world, ROW_RANGE_TEXT, text);
@@ -337,7 +337,7 @@ uint8_t value_range_check(const control_table* given_table, const ct_type_entry*
             return 1;
         return native_range(world, type, range_type, value, range);
     case K_REAL:
-    case K_REAL_59:
+    case K_REAL_DECIMAL:
         return real_range(world, type, range_type, value, range);
     case K_HUGE_INTEGER:
         return huge_range(world, type, range_type, value, range);

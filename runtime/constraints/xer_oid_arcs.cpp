@@ -45,7 +45,7 @@ void advance(xer_reader* reader) { reader->read_tag(reader, 1); }
 const char* element_name(const ct_type_entry* type) {
     if (type && type->name)
         return name_prefix_skip(type->name);
-    return type && type->kind == K_RELATIVE_OID ? "RELATIVE_OID" : "OBJECT_IDENTIFIER";
+    return type && type->kind == K_RELATIVE_OID_ENCODED ? "RELATIVE_OID" : "OBJECT_IDENTIFIER";
 }
 
 // Row 160 with the element name of the type being decoded; row 180 with the arc that broke its limit.

@@ -96,9 +96,8 @@ enum ct_kind : uint32_t {
 #include "runtime/core/kinds.def"
 #undef TYPE_KIND
 
-    // Old spellings, still used by runtime/codecs/oer, runtime/codecs/xer, runtime/codecs/json,
-    // runtime/tracer, runtime/constraints, runtime/tlv, tlvprint and their tests; removed when
-    // they have converted to the names above.
+    // Old spellings, still used by runtime/codecs/oer alone; removed when it has converted to
+    // the names above.
     K_BIT_STRING_1 = K_BIT_STRING_WORD,
     K_BIT_STRING_2 = K_BIT_STRING_ARRAY,
     K_BIT_STRING_3 = K_BIT_STRING_POINTER,

@@ -174,11 +174,11 @@ int32_t take_input(VyrGlobal* world, PrintCall& call) {
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
     auto handle = reinterpret_cast<intptr_t>(input->value);
-    int32_t kind = vyrGetMarkedObjectKind(world, handle);
-    const void* object = kind == MARK_FILE ? vyrGetMarkedObject(world, handle) : nullptr;
+    int32_t marked = vyrGetMarkedObjectKind(world, handle);
+    const void* object = marked == MARK_FILE ? vyrGetMarkedObject(world, handle) : nullptr;
     world->decodingFlags = saved;
     bool text = (call.flags & TLV_HEX_TEXT_INPUT) != 0;
-    if (kind == 0) {
+    if (marked == 0) {
         if (input->length <= 0 || input->offset < 0)
             return IA_NO_DATA;
         const char* start = static_cast<const char*>(input->value) + input->offset;
@@ -190,7 +190,7 @@ int32_t take_input(VyrGlobal* world, PrintCall& call) {
         call.data = VyrBuf{input->length, reinterpret_cast<unsigned char*>(const_cast<char*>(start))};
         return IA_OK;
     }
-    if (kind != MARK_FILE)
+    if (marked != MARK_FILE)
         return IA_NOT_A_FILE;
     call.fileName = static_cast<const char*>(object);
     if (!call.fileName)

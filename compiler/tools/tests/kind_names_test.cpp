@@ -26,9 +26,7 @@ namespace fs = std::filesystem;
 
 // Folders whose owners convert them to the names themselves; each entry goes once it has.
 const std::vector<std::string> not_yet_converted = {
-    "runtime/codecs/oer", "runtime/codecs/xer",  "runtime/codecs/json",
-    "runtime/tracer",     "runtime/constraints", "runtime/tlv",
-    "tlvprint",
+    "runtime/codecs/oer",
 };
 
 fs::path repository_root() {

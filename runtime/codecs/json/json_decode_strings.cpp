@@ -346,8 +346,8 @@ bool utf8_string(const ct_type_entry* type) {
     return type->kind_datum == DATUM_UTF8;
 }
 
-// The checks of a text of kinds 24, 25 and 78: time texts and IRIs, unless the call does not
-// check.
+// The checks of a text of K_CHAR_STRING_NULLTERM, K_CHAR_STRING_POINTER and K_TIME: time texts
+// and IRIs, unless the call does not check.
 void check_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char* text, uint32_t length, bool times) {
     if (!checking(world))
         return;
@@ -410,7 +410,8 @@ void json_dec_string(json_dec_frame& frame) {
         store_uint_sized(world, record, type->aux_word, count, 99);
         return;
     }
-    // NUL-terminated text (kinds 24 and 78): in place within the slot, or a block of its own.
+    // NUL-terminated text (K_CHAR_STRING_NULLTERM and K_TIME): in place within the slot, or a
+    // block of its own.
     mode |= JSON_STRING_NUL_TERMINATED;
     uint32_t count;
     const unsigned char* text;
@@ -579,7 +580,7 @@ uint64_t arc_maximum(const ct_type_entry* type) {
     return (type->type_flags & TF_UPPER_BOUND) && type->upper_bound != 0xFFFFFFFFu ? type->upper_bound : ~0ull;
 }
 
-// The distance between two arcs of kinds 26 and 28.
+// The distance between two arcs of K_OID_ARCS and K_OID_ARCS_POINTER.
 uint32_t arc_stride(const ct_type_entry* type) { return type->count ? type->count : type->aux_word; }
 
 // Appends the base-128 subidentifier of `value` to `out`.

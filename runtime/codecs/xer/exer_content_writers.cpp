@@ -43,7 +43,8 @@ void put_fitted(exer_enc_frame* frame, const char* text, size_t length) {
     exer_put(frame, text, length);
 }
 
-// The integer of the frame's value (signed for kinds 0 and 6, unsigned for 55 and 58).
+// The integer of the frame's value (signed for K_INTEGER and K_ENUMERATED, unsigned for
+// K_INTEGER_UNSIGNED and K_ENUMERATED_UNSIGNED).
 int64_t frame_integer(const exer_enc_frame* frame, bool* is_unsigned) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);

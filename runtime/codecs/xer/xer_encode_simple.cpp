@@ -69,7 +69,7 @@ void put_rewritten(void* state, const char* text, int32_t) {
     put_content(s->frame, text, std::strlen(text));
 }
 
-// A decimal REAL text (kind 59): under XER a plain decimal number as it stands; the special
+// A decimal REAL text (K_REAL_DECIMAL): under XER a plain decimal number as it stands; the special
 // words as their empty elements; any other number in the normalised form.
 void write_decimal_real(xer_enc_frame* frame, const char* text) {
     VyrGlobal* world = frame->world;

@@ -240,9 +240,9 @@ bool xer_needs_own_line(const xer_enc_frame* frame);
 void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset);
 // The value/type API option under which PDU numbers are type indexes.
 constexpr uint32_t XER_API_TYPE_INDEXES = 0x2;
-// The type of the value that a deferred-decoding open type (kinds 64, 65) names by its
-// first-field word (a PDU number, or a type index under the value API's option); row 43 when
-// it names none.
+// The type of the value that a deferred-decoding open type (K_OPEN_TYPE_DEFERRED,
+// K_OPEN_TYPE_HANDLE) names by its first-field word (a PDU number, or a type index under the
+// value API's option); row 43 when it names none.
 const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* type);
 // The type that an open type's PDU number `n` names (a type index under the value API's
 // option); row 43 when it names none.

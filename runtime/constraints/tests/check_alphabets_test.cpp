@@ -15,10 +15,10 @@
 
 namespace {
 
-// A string type entry; NUL-terminated texts (kind 24) take 32 octets.
+// A string type entry; NUL-terminated texts (K_CHAR_STRING_NULLTERM) take 32 octets.
 ct_type_entry string_entry(uint32_t kind, uint32_t datum) {
     ct_type_entry t = length_pointer_entry(kind, datum);
-    if (kind == K_CHAR_STRING_24)
+    if (kind == K_CHAR_STRING_NULLTERM)
         t.c_size = 32;
     return t;
 }
@@ -58,7 +58,7 @@ struct AlphabetFixture : ::testing::Test {
     VyrGlobal& world() { return tw->w; }
 };
 
-// A NUL-terminated (kind 24) value of 32 octets.
+// A NUL-terminated (K_CHAR_STRING_NULLTERM) value of 32 octets.
 struct Text {
     char text[32] = {};
     explicit Text(const std::string& s) { std::memcpy(text, s.data(), s.size()); }
@@ -83,7 +83,7 @@ TEST_F(AlphabetFixture, BuiltInAlphabetsNameTheBadCharacter) {
         {19, "", 1, 0},
     };
     for (auto& c : cases) {
-        ct_type_entry type = string_entry(K_CHAR_STRING_24, c.datum);
+        ct_type_entry type = string_entry(K_CHAR_STRING_NULLTERM, c.datum);
         Text value(c.value);
         EXPECT_EQ(alphabet_check(table, &type, -1, &value, &frame, 0), c.ok) << c.value;
         if (!c.ok) {
@@ -96,7 +96,7 @@ TEST_F(AlphabetFixture, BuiltInAlphabetsNameTheBadCharacter) {
 
 TEST_F(AlphabetFixture, CharacterListThenBuiltInAlphabet) {
     build("ABCDEF", 0, {});
-    ct_type_entry ia5 = string_entry(K_CHAR_STRING_24, 22);
+    ct_type_entry ia5 = string_entry(K_CHAR_STRING_NULLTERM, 22);
     Text cafe("CAFE");
     Text cafx("CAFX");
     EXPECT_EQ(alphabet_check(table, &ia5, 0, &cafe, &frame, 0), 1);
@@ -106,7 +106,7 @@ TEST_F(AlphabetFixture, CharacterListThenBuiltInAlphabet) {
     // The list admits a control character; the VisibleString alphabet still refuses it.
     builder = TableBuilder();
     build(std::string("\x07" "A", 2), 0, {});
-    ct_type_entry visible = string_entry(K_CHAR_STRING_24, 26);
+    ct_type_entry visible = string_entry(K_CHAR_STRING_NULLTERM, 26);
     Text bell("A\x07");
     EXPECT_EQ(alphabet_check(table, &visible, 0, &bell, &frame, 0), 0);
     EXPECT_EQ(world().values.violationNumber, 7);
@@ -123,7 +123,7 @@ TEST_F(AlphabetFixture, RowTablesOfWideAndUtf8Strings) {
     EXPECT_EQ(alphabet_check(table, &bmp, 1, &bad, &frame, 1), 0);
     EXPECT_EQ(world().values.violationNumber, 0x4F2D);
     // UTF-8: U+4E2D is E4 B8 AD; a cut sequence fails with '?'.
-    ct_type_entry utf8 = string_entry(K_CHAR_STRING_25, 12);
+    ct_type_entry utf8 = string_entry(K_CHAR_STRING_POINTER, 12);
     const unsigned char encoded[] = {0xE4, 0xB8, 0xAD};
     const unsigned char cut[] = {0xC0};
     LengthPointer u_good{3, 0, encoded};
@@ -138,7 +138,7 @@ TEST_F(AlphabetFixture, RowTablesOfWideAndUtf8Strings) {
 
 TEST_F(AlphabetFixture, MissingDataRaisesOrPassesUnderIncompleteValues) {
     build("AB", 0, {});
-    ct_type_entry ia5 = string_entry(K_CHAR_STRING_25, 22);
+    ct_type_entry ia5 = string_entry(K_CHAR_STRING_POINTER, 22);
     LengthPointer lost{3, 0, nullptr};
     EXPECT_EQ(raised_code([&] { alphabet_check(table, &ia5, 0, &lost, &frame, 0); }), 11);
     world().inner->valueOptions |= IO_INCOMPLETE_VALUES;
@@ -159,7 +159,7 @@ int32_t limit_matcher(VyrGlobal*, const uint32_t*, const uint32_t*, size_t) { re
 TEST_F(AlphabetFixture, PatternCheckConvertsTheValueAndPreparesItsMessage) {
     build("", 0, {});
     world().inner->patternMatcher = reinterpret_cast<void*>(&fake_matcher);
-    ct_type_entry utf8 = string_entry(K_CHAR_STRING_25, 12);
+    ct_type_entry utf8 = string_entry(K_CHAR_STRING_POINTER, 12);
     const unsigned char good[] = {'a', 'b', 0xC3, 0xA9};
     LengthPointer value{4, 0, good};
     EXPECT_EQ(pattern_check(table, &utf8, 0, &value, &frame), 1);
@@ -171,7 +171,7 @@ TEST_F(AlphabetFixture, PatternCheckConvertsTheValueAndPreparesItsMessage) {
     EXPECT_STREQ(static_cast<const char*>(world().values.violationArgument), "ab\xC3\xA9");
     world().values.constraintInverted = 0;
     // A fixed-length value of blanks is the empty string.
-    ct_type_entry fixed = string_entry(K_CHAR_STRING_22, 22);
+    ct_type_entry fixed = string_entry(K_CHAR_STRING_PADDED, 22);
     fixed.upper_bound = 3;
     const char blanks[3] = {' ', ' ', ' '};
     seen = {1};
@@ -194,7 +194,7 @@ TEST_F(AlphabetFixture, PatternCheckConvertsTheValueAndPreparesItsMessage) {
 
 TEST_F(AlphabetFixture, PatternCheckWithoutMatcherOrBeyondItsLimitRaises) {
     build("", 0, {});
-    ct_type_entry ia5 = string_entry(K_CHAR_STRING_24, 22);
+    ct_type_entry ia5 = string_entry(K_CHAR_STRING_NULLTERM, 22);
     Text value("abc");
     world().inner->patternMatcher = nullptr;
     EXPECT_EQ(raised_code([&] { pattern_check(table, &ia5, 0, &value, &frame); }), 101);

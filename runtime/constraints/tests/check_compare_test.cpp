@@ -72,8 +72,8 @@ TEST(HugeIntegerCompare, SkipsRedundantOctetsInPlace) {
 ct_type_entry bits_type(uint32_t kind, uint16_t named_bits) { return length_pointer_entry(kind, 3, named_bits); }
 
 TEST(BitStringsDiffer, TrailingZerosCountOnlyWithNamedBits) {
-    const ct_type_entry plain = bits_type(K_BIT_STRING_3, 0);
-    const ct_type_entry named = bits_type(K_BIT_STRING_3, 5);
+    const ct_type_entry plain = bits_type(K_BIT_STRING_POINTER, 0);
+    const ct_type_entry named = bits_type(K_BIT_STRING_POINTER, 5);
     const unsigned char three[] = {0xA0};              // 101
     const unsigned char nine[] = {0xA0, 0x00};         // 101000000
     const unsigned char nine_one[] = {0xA0, 0x80};     // 101000001
@@ -99,20 +99,20 @@ struct BitsForm {
 TEST(BitStringsDiffer, FixedFormsAgainstLengthForms) {
     TestWorld tw;
     // '1010'B held in a kind-2 array of one octet (8 bits, no SIZE) against '101000'B.
-    ct_type_entry fixed = bits_type(K_BIT_STRING_2, 0);
+    ct_type_entry fixed = bits_type(K_BIT_STRING_ARRAY, 0);
     fixed.c_size = 1;
-    ct_type_entry inline_bits = bits_type(K_BIT_STRING_4, 0);
+    ct_type_entry inline_bits = bits_type(K_BIT_STRING_INLINE, 0);
     unsigned char value[1] = {0xA0};
     BitsForm constraint{6, 0, {0xA0}};
     EXPECT_EQ(fixed_bits_differ(&tw.w, value, &fixed, &constraint, &inline_bits), 1);
     inline_bits.first_index = 3;    // named bits: trailing zero bits do not count
     EXPECT_EQ(fixed_bits_differ(&tw.w, value, &fixed, &constraint, &inline_bits), 0);
     // A kind-1 integer of two octets is read most significant octet first.
-    ct_type_entry integer = bits_type(K_BIT_STRING_1, 0);
+    ct_type_entry integer = bits_type(K_BIT_STRING_WORD, 0);
     integer.c_size = 2;
     uint16_t word = 0xA001;         // bits 1010000000000001
     BitsForm sixteen{16, 0, {0xA0, 0x01}};
-    const ct_type_entry plain = bits_type(K_BIT_STRING_4, 0);
+    const ct_type_entry plain = bits_type(K_BIT_STRING_INLINE, 0);
     EXPECT_EQ(fixed_bits_differ(&tw.w, &word, &integer, &sixteen, &plain), 0);
     sixteen.bits[1] = 0x02;
     EXPECT_EQ(fixed_bits_differ(&tw.w, &word, &integer, &sixteen, &plain), 1);
@@ -121,8 +121,8 @@ TEST(BitStringsDiffer, FixedFormsAgainstLengthForms) {
 ct_type_entry string_type(uint32_t kind, uint32_t datum) { return length_pointer_entry(kind, datum); }
 
 TEST(StringsDiffer, NarrowAgainstWide) {
-    const ct_type_entry ia5 = string_type(K_CHAR_STRING_25, 22);
-    const ct_type_entry utf8 = string_type(K_CHAR_STRING_25, 12);
+    const ct_type_entry ia5 = string_type(K_CHAR_STRING_POINTER, 22);
+    const ct_type_entry utf8 = string_type(K_CHAR_STRING_POINTER, 12);
     const ct_type_entry bmp = string_type(K_BMP_STRING, 30);
     const ct_type_entry universal = string_type(K_UNIVERSAL_STRING, 28);
     const unsigned char ab[] = {'a', 'b'};
@@ -145,9 +145,9 @@ TEST(StringsDiffer, NarrowAgainstWide) {
 }
 
 TEST(StringsDiffer, FixedLengthDropsTrailingBlanksOnly) {
-    ct_type_entry fixed = string_type(K_CHAR_STRING_22, 22);
+    ct_type_entry fixed = string_type(K_CHAR_STRING_PADDED, 22);
     fixed.upper_bound = 4;
-    ct_type_entry text = string_type(K_CHAR_STRING_24, 22);
+    ct_type_entry text = string_type(K_CHAR_STRING_NULLTERM, 22);
     text.upper_bound = 0xFFFFFFFFu;
     const char padded[4] = {'A', 'B', ' ', ' '};
     const char nul_padded[4] = {'A', 'B', '\0', '\0'};
@@ -192,7 +192,7 @@ struct ArcArray {
     uint32_t arcs[4];
 };
 ct_type_entry arc_array_type() {
-    ct_type_entry t = TableBuilder::entry(K_OID_26, sizeof(ArcArray));
+    ct_type_entry t = TableBuilder::entry(K_OID_ARCS, sizeof(ArcArray));
     t.aux_word = 4;
     t.count = 4;
     t.optional_count = 8;
@@ -201,7 +201,7 @@ ct_type_entry arc_array_type() {
 
 TEST(OidArcsDiffer, ContentsAgainstArcArrays) {
     TestWorld tw;
-    const ct_type_entry encoded = encoded_oid_type(K_OID_63);
+    const ct_type_entry encoded = encoded_oid_type(K_OID_ENCODED);
     const ct_type_entry arcs = arc_array_type();
     const unsigned char c123[] = {0x2A, 0x03};
     const unsigned char c128[] = {0x81, 0x00};
@@ -221,7 +221,7 @@ TEST(OidArcsDiffer, ContentsAgainstArcArrays) {
     tw.w.operationFlags |= VYR_RELAXED;
     EXPECT_EQ(oid_arcs_differ(&tw.w, &eloose, &encoded, &a01, &arcs), 0);
     // A RELATIVE-OID first operand reads its contents without splitting.
-    const ct_type_entry relative = encoded_oid_type(K_RELATIVE_OID);
+    const ct_type_entry relative = encoded_oid_type(K_RELATIVE_OID_ENCODED);
     ArcArray a42{2, {}, {42, 3}};
     EXPECT_EQ(oid_arcs_differ(&tw.w, &e123, &relative, &a42, &arcs), 0);
 }
@@ -263,7 +263,7 @@ TEST(ViolationTexts, TextIsCutAfterTwentyCharacters) {
 
 TEST(ViolationTexts, ObjectIdentifierText) {
     TestWorld tw;
-    const ct_type_entry encoded = encoded_oid_type(K_OID_63);
+    const ct_type_entry encoded = encoded_oid_type(K_OID_ENCODED);
     const unsigned char rsa[] = {0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D};   // 1.2.840.113549
     EncodedOid value{6, 0, rsa};
     tw.w.operation = OP_DECODE;
@@ -320,7 +320,7 @@ TEST(ViolationTexts, BigArcToDecimal) {
 
 TEST(OpenTypeFields, CustomLayoutBecomesTheStandardRecord) {
     // PDU number in 2 octets at 0, the encoding pair at 8, the decoded pointer at 24.
-    ct_type_entry type = TableBuilder::entry(K_OPEN_TYPE_51, 32);
+    ct_type_entry type = TableBuilder::entry(K_OPEN_TYPE, 32);
     type.count = 2 | (8 << 8) | (24 << 16);
     unsigned char form[32] = {};
     uint16_t pdu = 7;

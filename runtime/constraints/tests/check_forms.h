@@ -7,7 +7,8 @@
 #include "runtime/core/control_table.h"
 #include "runtime/core/tests/table_builder.h"
 
-// A {length, pointer} value form (kinds 3, 25, 53, 54, 62, 63): a 4-octet length, the pointer at 8.
+// A {length, pointer} value form (K_BIT_STRING_POINTER, K_CHAR_STRING_POINTER, K_BMP_STRING,
+// K_UNIVERSAL_STRING, K_HUGE_INTEGER, K_OID_ENCODED): a 4-octet length, the pointer at 8.
 struct LengthPointer {
     uint32_t length;
     uint32_t pad;

@@ -99,14 +99,14 @@ TEST_F(SingleValueFixture, HugeIntegersAreNormalisedFirst) {
 }
 
 TEST_F(SingleValueFixture, StringsAcrossForms) {
-    ct_type_entry fixed = TableBuilder::entry(K_CHAR_STRING_22, 4);
+    ct_type_entry fixed = TableBuilder::entry(K_CHAR_STRING_PADDED, 4);
     fixed.upper_bound = 4;
     fixed.kind_datum = 22;
     uint16_t f = builder.add_type(fixed);
-    ct_type_entry text = TableBuilder::entry(K_CHAR_STRING_24, 8);
+    ct_type_entry text = TableBuilder::entry(K_CHAR_STRING_NULLTERM, 8);
     text.kind_datum = 22;
     uint16_t t = builder.add_type(text);
-    uint16_t utf8 = builder.add_type(length_pointer_entry(K_CHAR_STRING_25, 12));
+    uint16_t utf8 = builder.add_type(length_pointer_entry(K_CHAR_STRING_POINTER, 12));
     uint16_t bmp = builder.add_type(length_pointer_entry(K_BMP_STRING, 30));
     static char ab[8] = "AB";
     static const uint16_t e_acute[] = {0xE9};
@@ -130,8 +130,8 @@ TEST_F(SingleValueFixture, StringsAcrossForms) {
 }
 
 TEST_F(SingleValueFixture, BitStringsWithAndWithoutNamedBits) {
-    ct_type_entry plain = length_pointer_entry(K_BIT_STRING_3, 3);
-    ct_type_entry named = length_pointer_entry(K_BIT_STRING_3, 3, 1);
+    ct_type_entry plain = length_pointer_entry(K_BIT_STRING_POINTER, 3);
+    ct_type_entry named = length_pointer_entry(K_BIT_STRING_POINTER, 3, 1);
     uint16_t p = builder.add_type(plain);
     uint16_t n = builder.add_type(named);
     static const unsigned char bits101000[] = {0xA0};
@@ -206,7 +206,7 @@ TEST_F(SingleValueFixture, ChoiceBySelector) {
 TEST_F(SingleValueFixture, KindsThatAreNeverCompared) {
     uint16_t null_type = builder.add_type(TableBuilder::entry(K_NULL, 1));
     uint16_t integer = builder.add_type(number_entry(K_INTEGER, 4));
-    ct_type_entry set_of = length_pointer_entry(K_SET_OF_ARRAY, 17, integer);
+    ct_type_entry set_of = length_pointer_entry(K_SET_OF_POINTER, 17, integer);
     set_of.count = 4;
     uint16_t s = builder.add_type(set_of);
     ct_type_entry real = TableBuilder::entry(K_REAL, 8);
@@ -257,7 +257,7 @@ TEST_F(SingleValueFixture, OpenTypeComponentsByPduAndDecodedValue) {
     uint16_t integer = builder.add_type(number_entry(K_INTEGER, 4));
     builder.add_pdu(integer);
     builder.add_pdu(integer);
-    uint16_t open = builder.add_type(TableBuilder::entry(K_OPEN_TYPE_51, sizeof(VyrOpenType)));
+    uint16_t open = builder.add_type(TableBuilder::entry(K_OPEN_TYPE, sizeof(VyrOpenType)));
     uint16_t fields = builder.add_fields({TableBuilder::field(0, open)});
     ct_type_entry sequence = TableBuilder::entry(K_SEQUENCE, sizeof(VyrOpenType));
     sequence.count = 1;
@@ -281,7 +281,7 @@ TEST_F(SingleValueFixture, OpenTypeComponentsByPduAndDecodedValue) {
 
 TEST_F(SingleValueFixture, HeaderListsOfDifferentCountsDiffer) {
     uint16_t integer = builder.add_type(number_entry(K_INTEGER, 4));
-    ct_type_entry list = TableBuilder::entry(K_SEQUENCE_OF_77, sizeof(VyrListHeader));
+    ct_type_entry list = TableBuilder::entry(K_SEQUENCE_OF_DLINKED_HEAD, sizeof(VyrListHeader));
     list.first_index = integer;
     list.optional_count = 16;
     list.count = 4;

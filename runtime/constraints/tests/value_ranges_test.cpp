@@ -43,7 +43,7 @@ struct range_table {
         types[T_TIME].c_size = 8;
         types[T_DOUBLE].kind = K_REAL;
         types[T_DOUBLE].c_size = 8;
-        types[T_REAL_TEXT].kind = K_REAL_59;
+        types[T_REAL_TEXT].kind = K_REAL_DECIMAL;
         types[T_REAL_TEXT].type_flags = TF_POINTER;
         types[T_REAL_TEXT].c_size = 8;
         table.type_table = types;

@@ -122,9 +122,9 @@ TEST(XerOidArcs, MalformedArcNamesTheTypeBeingDecoded) {
     TestWorld world;
     ct_type_entry named{};
     named.name = "Identifier";
-    named.kind = K_OID_63;
+    named.kind = K_OID_ENCODED;
     ct_type_entry relative{};
-    relative.kind = K_RELATIVE_OID;
+    relative.kind = K_RELATIVE_OID_ENCODED;
     EXPECT_EQ(read_arc(world.get(), "-", OID_ARC_OTHER, &named).findings, std::vector<finding>{expecting("Identifier")});
     EXPECT_EQ(read_arc(world.get(), "-", OID_ARC_OTHER, &relative).findings,
               std::vector<finding>{expecting("RELATIVE_OID")});

@@ -82,7 +82,7 @@ TEST(RaiseError, KindNamesLookedUpWhenTheMessageIsWritten) {
     TestWorld world;
     Chain chain;
     ct_type_entry bits{};
-    bits.kind = K_BIT_STRING_1;
+    bits.kind = K_BIT_STRING_WORD;
     ct_type_entry sequence{};
     sequence.kind = K_SEQUENCE;
     set_kind_name_later(&chain.inner, &bits);

@@ -18,7 +18,7 @@ TEST(PerCharBits, CountWordRoundedInTheAlignedVariant) {
     for (const row& r : rows) {
         TestWorld t;
         ct_type_entry type{};
-        type.kind = K_CHAR_STRING_25;
+        type.kind = K_CHAR_STRING_POINTER;
         type.kind_datum = 22;
         type.count = r.count;
         EXPECT_EQ(per_char_bits(&t.w, &type), r.unaligned) << r.count;
