@@ -625,7 +625,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
 
     // 12. The built-in alphabet of NumericString, PrintableString, IA5String and VisibleString.
     bool string_kind = checked->kind >= K_CHAR_STRING_PADDED && checked->kind <= K_CHAR_STRING_POINTER;
-    if (string_kind && has_builtin_alphabet(checked->kind_datum) && !(checked->type_flags & TF_EI_BIT10) &&
+    if (string_kind && has_builtin_alphabet(checked->kind_datum) && !(checked->type_flags & TF_NO_BUILTIN_ALPHABET) &&
         (!(checked->type_flags & TF_MARKED_OBJECTS) || (world->inner->containedValueBits & CV_CONTAINED))) {
         if (!alphabet_check(table, checked, -1, frame_value(&own), &own, 0))
             check_raise_pending(world);

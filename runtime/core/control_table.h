@@ -64,12 +64,6 @@ enum : uint16_t {
     TF_FIXED_SIZE = 0x2000,         // a string of one fixed size (OER: no length determinant)
     TF_NO_BUILTIN_ALPHABET = 0x4000, // the checker leaves the string type's built-in alphabet unchecked
     TF_INNER_SUBTYPE = 0x8000,      // EMBEDDED PDV / CHARACTER STRING with a recognised inner subtype
-
-    // Old spellings, still used by runtime/constraints (TF_EI_BIT10) and kept while the other
-    // branches convert; removed then.
-    TF_ATTR_BIT3 = TF_DEFINITE_LENGTH,
-    TF_ENC_BIT4 = TF_SUSPEND_DECODING,
-    TF_EI_BIT10 = TF_NO_BUILTIN_ALPHABET,
 };
 
 // Field flags (ct_field_entry::field_flags).
@@ -83,11 +77,6 @@ enum : uint16_t {
     FF_UNIQUE = 0x0040,             // the UNIQUE field of an information object class
     FF_GROUP_MEMBER = 0x0080,       // member of an extension addition group
     FF_AFTER_EXTENSION_MARKER = FF_EXTENSION | FF_GROUP_MEMBER,
-
-    // Old spellings, kept while branches and folders that use them convert; removed then.
-    FF_MODEL_BIT8 = FF_RELATION_KEY,
-    FF_MODEL_BIT0 = FF_UNNAMED,
-    FF_MODEL_BIT11 = FF_UNIQUE,
 };
 
 // Type kinds: one code per C representation of an ASN.1 type (rows of kinds.def, codes 0-84).
@@ -95,52 +84,6 @@ enum ct_kind : uint32_t {
 #define TYPE_KIND(code, name) K_##name = code,
 #include "runtime/core/kinds.def"
 #undef TYPE_KIND
-
-    // Old spellings, still used by runtime/codecs/oer alone; removed when it has converted to
-    // the names above.
-    K_BIT_STRING_1 = K_BIT_STRING_WORD,
-    K_BIT_STRING_2 = K_BIT_STRING_ARRAY,
-    K_BIT_STRING_3 = K_BIT_STRING_POINTER,
-    K_BIT_STRING_4 = K_BIT_STRING_INLINE,
-    K_ANY_9 = K_ANY_INLINE,
-    K_ANY_10 = K_ANY_POINTER,
-    K_SET_OF_ARRAY = K_SET_OF_POINTER,
-    K_SEQUENCE_OF_ARRAY = K_SEQUENCE_OF_POINTER,
-    K_OCTET_STRING_20 = K_OCTET_STRING_POINTER,
-    K_OCTET_STRING_21 = K_OCTET_STRING_INLINE,
-    K_CHAR_STRING_22 = K_CHAR_STRING_PADDED,
-    K_CHAR_STRING_23 = K_CHAR_STRING_INLINE,
-    K_CHAR_STRING_24 = K_CHAR_STRING_NULLTERM,
-    K_CHAR_STRING_25 = K_CHAR_STRING_POINTER,
-    K_OID_26 = K_OID_ARCS,
-    K_OID_27 = K_OID_LINKED,
-    K_OID_28 = K_OID_ARCS_POINTER,
-    K_OCTET_STRING_PTR_31 = K_OCTET_STRING_LINKED_POINTER,
-    K_OCTET_STRING_PTR_32 = K_OCTET_STRING_LINKED_INLINE,
-    K_BIT_STRING_PTR_33 = K_BIT_STRING_LINKED_POINTER,
-    K_BIT_STRING_PTR_34 = K_BIT_STRING_LINKED_INLINE,
-    K_CHAR_STRING_PTR_35 = K_CHAR_STRING_LINKED_INLINE,
-    K_CHAR_STRING_PTR_36 = K_CHAR_STRING_LINKED_NULLTERM,
-    K_CHAR_STRING_PTR_37 = K_CHAR_STRING_LINKED_POINTER,
-    K_OCTET_STRING_PTR_38 = K_OCTET_STRING_DLINKED_POINTER,
-    K_OCTET_STRING_PTR_39 = K_OCTET_STRING_DLINKED_INLINE,
-    K_BIT_STRING_PTR_40 = K_BIT_STRING_DLINKED_POINTER,
-    K_BIT_STRING_PTR_41 = K_BIT_STRING_DLINKED_INLINE,
-    K_CHAR_STRING_PTR_42 = K_CHAR_STRING_DLINKED_INLINE,
-    K_CHAR_STRING_PTR_43 = K_CHAR_STRING_DLINKED_NULLTERM,
-    K_CHAR_STRING_PTR_44 = K_CHAR_STRING_DLINKED_POINTER,
-    K_ANY_PTR_45 = K_ANY_LINKED,
-    K_ANY_PTR_46 = K_ANY_DLINKED,
-    K_OPEN_TYPE_51 = K_OPEN_TYPE,
-    K_REAL_59 = K_REAL_DECIMAL,
-    K_UNUSED_61 = K_CHAR_STRING_ONECHAR,
-    K_OID_63 = K_OID_ENCODED,
-    K_OPEN_TYPE_64 = K_OPEN_TYPE_DEFERRED,
-    K_OPEN_TYPE_65 = K_OPEN_TYPE_HANDLE,
-    K_OCTET_STRING_68 = K_OCTET_STRING_ARRAY,
-    K_RELATIVE_OID = K_RELATIVE_OID_ENCODED,
-    K_SET_OF_76 = K_SET_OF_DLINKED_HEAD,
-    K_SEQUENCE_OF_77 = K_SEQUENCE_OF_DLINKED_HEAD,
 };
 constexpr uint32_t CT_KIND_COUNT = 85;
 
@@ -339,6 +282,6 @@ static_assert(offsetof(control_table, pdu_tag_list_start) == 8 && offsetof(contr
 
 // Kinds whose values nest for the nesting limit (SET, SEQUENCE, CHOICE and the list forms).
 constexpr bool kind_is_structured(uint32_t kind) {
-    return (kind >= K_SET && kind <= K_SEQUENCE_OF_ARRAY) || kind == K_SET_OF_DLINKED ||
-           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_76 || kind == K_SEQUENCE_OF_77;
+    return (kind >= K_SET && kind <= K_SEQUENCE_OF_POINTER) || kind == K_SET_OF_DLINKED ||
+           kind == K_SEQUENCE_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
 }

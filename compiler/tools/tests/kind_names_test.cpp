@@ -24,10 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Folders whose owners convert them to the names themselves; each entry goes once it has.
-const std::vector<std::string> not_yet_converted = {
-    "runtime/codecs/oer",
-};
+// Folders left out of the scan while they still use numbers for kinds (none now; a folder
+// added here must exist, which a test checks).
+const std::vector<std::string> not_yet_converted = {};
 
 fs::path repository_root() {
     return fs::path(TESTDATA_DIR).parent_path();
