@@ -1,0 +1,62 @@
+// A list type whose storage form a directive on a component changes elsewhere in the module:
+// the component's list gets a second type entry, and a value of the list type itself must be
+// decoded and checked in the form of its own entry.
+//
+// Working (X.691 20.6; bits most significant first): Up4 ::= SEQUENCE (SIZE(1..4, ...)) OF
+// BOOLEAN. {TRUE}: the extension bit 0, the count 1 as 0 in 2 bits (range 1..4), TRUE as 1 ->
+// 0 00 1, completed with zeros -> 10, in both variants (no octet alignment: the count's range
+// is below 64K and the count field has no octet of its own). {TRUE, FALSE, TRUE, TRUE}:
+// 0 11 1011 -> 76. Holder ::= SEQUENCE { xs Up4 } adds no bits. With the extension bit 1 the
+// count is a length octet, octet-aligned only in ALIGNED: {TRUE x 5}: U 1 00000101 11111 ->
+// 82 FC; A 1 padded, 05, 11111 -> 80 05 F8. BER (X.690 8.10, 8.2): {TRUE} is 30 03 01 01 FF;
+// Holder {xs {TRUE}} is 30 05 A0 03 01 01 FF.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/per/per_dispatch.h"
+
+namespace {
+
+constexpr const char* MODULE = "values/shared_lists.asn";
+constexpr const char* PER_OPTIONS = "-per -uper -zemulatecompiler";
+
+TEST(PerSharedListForms, ListTypeDecodesAndChecksBesideAnArrayComponent) {
+    per_codec_register();
+    const codec_row rows[] = {
+        {"one element", MODULE, "Up4", "{ TRUE }", codec::per_unaligned, "10"},
+        {"one element", MODULE, "Up4", "{ TRUE }", codec::per_aligned, "10"},
+        {"four elements", MODULE, "Up4", "{ TRUE, FALSE, TRUE, TRUE }", codec::per_unaligned, "76"},
+        {"five elements", MODULE, "Up4", "{ TRUE, TRUE, TRUE, TRUE, TRUE }", codec::per_unaligned, "82 FC"},
+        {"five elements", MODULE, "Up4", "{ TRUE, TRUE, TRUE, TRUE, TRUE }", codec::per_aligned, "80 05 F8"},
+        {"array component", MODULE, "Holder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
+        {"array component", MODULE, "Holder", "{ xs { TRUE, FALSE, TRUE, TRUE } }", codec::per_aligned, "76"},
+        {"linked list type", MODULE, "Up4Linked", "{ TRUE }", codec::per_unaligned, "10"},
+        {"array of a linked type", MODULE, "LinkedHolder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
+        {"array list type", MODULE, "Up4Array", "{ TRUE }", codec::per_unaligned, "10"},
+        {"linked of an array type", MODULE, "ArrayHolder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
+        {"dlinked list type", MODULE, "Up4Dlinked", "{ TRUE }", codec::per_unaligned, "10"},
+        {"unbounded of a dlinked type", MODULE, "DlinkedHolder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
+    };
+    for (const codec_row& row : rows)
+        run_codec_row(row, PER_OPTIONS);
+}
+
+TEST(PerSharedListForms, SameValuesUnderBer) {
+    const std::string options = std::string(codec_rows_default_options()) + " -zemulatecompiler";
+    const codec_row rows[] = {
+        {"one element", MODULE, "Up4", "{ TRUE }", codec::ber, "30 03 01 01 FF"},
+        {"array component", MODULE, "Holder", "{ xs { TRUE } }", codec::ber, "30 05 A0 03 01 01 FF"},
+        {"linked list type", MODULE, "Up4Linked", "{ TRUE }", codec::der, "30 03 01 01 FF"},
+        {"array of a linked type", MODULE, "LinkedHolder", "{ xs { TRUE } }", codec::der, "30 05 A0 03 01 01 FF"},
+        {"array list type", MODULE, "Up4Array", "{ TRUE }", codec::ber, "30 03 01 01 FF"},
+        {"linked of an array type", MODULE, "ArrayHolder", "{ xs { TRUE } }", codec::ber, "30 05 A0 03 01 01 FF"},
+        {"dlinked list type", MODULE, "Up4Dlinked", "{ TRUE }", codec::ber, "30 03 01 01 FF"},
+        {"unbounded of a dlinked type", MODULE, "DlinkedHolder", "{ xs { TRUE } }", codec::ber, "30 05 A0 03 01 01 FF"},
+    };
+    for (const codec_row& row : rows)
+        run_codec_row(row, options.c_str());
+}
+
+} // namespace
