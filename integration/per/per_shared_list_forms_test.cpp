@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* MODULE = "values/shared_lists.asn";
 constexpr const char* PER_OPTIONS = "-per -uper -zemulatecompiler";
+// The run-time message row of a list count outside the room of its storage form.
+constexpr int32_t ROW_SIZE = 27;
 
 TEST(PerSharedListForms, ListTypeDecodesAndChecksBesideAnArrayComponent) {
     per_codec_register();
@@ -32,6 +34,12 @@ TEST(PerSharedListForms, ListTypeDecodesAndChecksBesideAnArrayComponent) {
         {"five elements", MODULE, "Up4", "{ TRUE, TRUE, TRUE, TRUE, TRUE }", codec::per_aligned, "80 05 F8"},
         {"array component", MODULE, "Holder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
         {"array component", MODULE, "Holder", "{ xs { TRUE, FALSE, TRUE, TRUE } }", codec::per_aligned, "76"},
+        // Five elements are a value of Up4 but do not fit the component's array of four: the
+        // count is refused before an element is stored (the value read is not used).
+        {"array component, five elements", MODULE, "Holder", "{ xs { TRUE } }", codec::per_aligned, "80 05 F8",
+         codec_expect::decode_error, ROW_SIZE},
+        {"array component, five elements", MODULE, "Holder", "{ xs { TRUE } }", codec::per_unaligned, "82 FC",
+         codec_expect::decode_error, ROW_SIZE},
         {"linked list type", MODULE, "Up4Linked", "{ TRUE }", codec::per_unaligned, "10"},
         {"array of a linked type", MODULE, "LinkedHolder", "{ xs { TRUE } }", codec::per_unaligned, "10"},
         {"array list type", MODULE, "Up4Array", "{ TRUE }", codec::per_unaligned, "10"},
