@@ -67,4 +67,31 @@ TEST(PerSharedListForms, SameValuesUnderBer) {
         run_codec_row(row, options.c_str());
 }
 
+// The compare of a linked list held through a pointer (ArrayHolder's xs) tells values apart by
+// their elements and by their count, and finds a value equal to itself.
+TEST(PerSharedListForms, LinkedComponentHeldThroughAPointerComparesByItsElements) {
+    codec_rows_module& m = codec_module_for(MODULE, PER_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const ct_type_entry* type = m.compilation.type_named("ArrayHolder");
+    int32_t pdu = m.pdu_of("ArrayHolder");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(pdu, 0);
+    auto load = [&](const char* notation) {
+        vn_source source{0, reinterpret_cast<intptr_t>(notation)};
+        void* value = nullptr;
+        EXPECT_EQ(vyrIaLoadValueNotation(&m.world, type, &source, &value), 0) << notation;
+        return value;
+    };
+    void* one_true = load("{ xs { TRUE } }");
+    void* one_false = load("{ xs { FALSE } }");
+    void* two = load("{ xs { TRUE, TRUE } }");
+    void* again = load("{ xs { TRUE } }");
+    ASSERT_TRUE(one_true && one_false && two && again);
+    EXPECT_EQ(VyrCmpValue(&m.world, pdu, one_true, again), 0);
+    EXPECT_EQ(VyrCmpValue(&m.world, pdu, one_true, one_false), 1);
+    EXPECT_EQ(VyrCmpValue(&m.world, pdu, one_true, two), 1);
+    for (void* value : {one_true, one_false, two, again})
+        vyrIaFreeValue(&m.world, type, value);
+}
+
 } // namespace
