@@ -523,6 +523,16 @@ value_cursor cmp_child_cursor(const ct_type_entry* type, const value_cursor& par
     unsigned char* address = value_of(parent);
     if (address && ((type->type_flags & TF_POINTER) || cmp_kind_is_linked(type->kind)))
         address = static_cast<unsigned char*>(load_pointer(address));
+    // A linked SET OF or SEQUENCE OF held through a pointer: the slot points at a block that
+    // holds the list's head, as the decoders and the value reader build it.
+    bool list = type->kind == K_SET_OF_LINKED || type->kind == K_SEQUENCE_OF_LINKED;
+    if (address && list && (type->type_flags & TF_POINTER)) {
+        const unsigned char* head = address;
+        if (parent.source != CURSOR_UNMAPPED)
+            head = static_cast<const unsigned char*>(
+                parent.world->memoryManager->mm_map_address(parent.world, 0, address, sizeof(void*)));
+        address = head ? static_cast<unsigned char*>(load_pointer(head)) : nullptr;
+    }
     if (!address)
         return child;
     if (parent.source == CURSOR_UNMAPPED) {

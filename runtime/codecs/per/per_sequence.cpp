@@ -1253,6 +1253,11 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t size = element_size(world, type);
     const ct_type_entry* element_type = type_at(world, type->first_index);
     bool in_place = array_inline(type);
+    // An inline array held through a pointer (a storage form that a directive chose for a
+    // component or PDU) lives in a block of its own, of the type's full size; the slot keeps
+    // the block's pointer, as the encoder, the checker and the other decoders expect.
+    if (in_place && (type->type_flags & TF_POINTER))
+        value = per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false);
     uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
     unsigned char* array = in_place ? value + type->optional_count : nullptr;
     uint64_t room = in_place ? capacity : 0;
