@@ -316,6 +316,12 @@ TEST(XerEncodeRows, AnyOctets) {
     run_codec_rows(ANY_ROWS, OPTIONS);
 }
 
+TEST(XerEncodeRows, AnyOctetsFromOneOctetBlocks) {
+    xer_codec_register();
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(ANY_ROWS, OPTIONS);
+}
+
 TEST(XerEncodeRows, Structures) {
     xer_codec_register();
     run_codec_rows(STRUCTURE_ROWS, OPTIONS);
