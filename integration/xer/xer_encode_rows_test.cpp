@@ -248,6 +248,11 @@ const codec_row EXTENSION_ROWS[] = {
     // xer_decode_rows_test checks.
     {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X,
      "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>", codec_expect::encode_only},
+    // The value read under XER with the declaration on: the open type holds its element alone
+    // (a declaration inside the document would make it ill-formed).
+    {"open type text, declaration on", M, "Wrapper", "{ id 1, body Int : 5 }", X,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>",
+     codec_expect::encode_only, 0, KEEP},
     {"open type, no PDU, automatic", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 89, AUTOMATIC_ENCDEC,
      decoded_without_pdu, nullptr, 0, put_body_back},
     {"open type, no PDU", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 82, 0, decoded_without_pdu, nullptr,
