@@ -4,7 +4,8 @@
 // its DER octets once; then, per rule, the encoding of that value (output freed each time) and
 // the decoding of its own text (value freed each time). The octets per second count the XML
 // text's length. Benchmarks report an error when the store, the corpus or a codec is missing, and
-// the CXER decodings report the refusal of the ANY contents that CXER writes as raw octets.
+// the CXER ones report the encoder's refusal of the ANY contents (BER octets, which CXER has no
+// form for).
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ std::vector<unsigned char> encode(benchmark::State& state, int32_t rules, void* 
     Setup& s = setup();
     vyrSetEncodingRules(&s.world, rules);
     // The ANY parameters of a certificate hold BER octets, which basic XER writes in hexadecimal
-    // (canonical XER has no such form: its texts of certificates do not decode).
+    // (canonical XER has no such form and refuses them).
     vyrSetEncodingFlags(&s.world, rules == VYR_XER ? XER_HEX_FOR_ILL_FORMED : 0);
     VyrBuf out{0, nullptr};
     if (vyrEncode(&s.world, s.certificate, value, &out) != 0) {

@@ -235,16 +235,38 @@ void decoded_without_pdu(VyrGlobal* world, const ct_type_entry* type, void* valu
 void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
     *body_of(world, type, value) = saved_body;
 }
+// The body holds the BER encoding of INTEGER 5 (02 01 05) instead of an XML text.
+void ber_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static unsigned char ber[] = {0x02, 0x01, 0x05};
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{0, VyrBuf{3, ber}, nullptr};
+}
 
 const codec_row EXTENSION_ROWS[] = {
     // Encode only: decoded without a relation the open type keeps its element's text, which
     // xer_decode_rows_test checks.
     {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", X,
      "<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>", codec_expect::encode_only},
+    // The value read under XER with the declaration on: the open type holds its element alone
+    // (a declaration inside the document would make it ill-formed).
+    {"open type text, declaration on", M, "Wrapper", "{ id 1, body Int : 5 }", X,
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Wrapper>\n  <id>1</id>\n  <body><Int>5</Int></body>\n</Wrapper>",
+     codec_expect::encode_only, 0, KEEP},
     {"open type, no PDU, automatic", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 89, AUTOMATIC_ENCDEC,
      decoded_without_pdu, nullptr, 0, put_body_back},
     {"open type, no PDU", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 82, 0, decoded_without_pdu, nullptr,
      0, put_body_back},
+    // Octets that are no XML go out only in hexadecimal (basic XER with XER_HEX_FOR_ILL_FORMED,
+    // the xmlhstring form of an open type's value); otherwise, and always under CXER, which
+    // wants the contained value's XML, the encode is refused rather than made ill-formed.
+    {"open type of BER octets in hexadecimal", M, "Wrapper", "{ id 1, body Int : 5 }", X,
+     "<Wrapper>\n  <id>1</id>\n  <body>020105</body>\n</Wrapper>", {}, 0, XER_HEX_FOR_ILL_FORMED, ber_body, nullptr,
+     0, put_body_back},
+    {"open type of BER octets, no hexadecimal form", M, "Wrapper", "{ id 1, body Int : 5 }", X, "", ERROR, 106, 0,
+     ber_body, nullptr, 0, put_body_back},
+    {"open type of BER octets under CXER", M, "Wrapper", "{ id 1, body Int : 5 }", C, "", ERROR, 106,
+     XER_HEX_FOR_ILL_FORMED, ber_body, nullptr, 0, put_body_back},
     {"group without a mandatory member", M, "Group", "{ a 1, b 2 }", X, "", ERROR, 86},
     {"absent mandatory addition", M, "Additions", "{ a 1, c 3 }", X, "", ERROR, 68},
     {"additions present", M, "Additions", "{ a 1, b 2 }", C, "<Additions><a>1</a><b>2</b></Additions>"},
@@ -253,6 +275,56 @@ const codec_row EXTENSION_ROWS[] = {
 TEST(XerEncodeRows, OpenTypesAndExtensions) {
     xer_codec_register();
     run_codec_rows(EXTENSION_ROWS, std::string(OPTIONS) + " -autoencdec");
+}
+
+// ANY holds the encoding of its value, in whatever rule it was made: an algorithm identifier's
+// parameters decoded from a certificate hold BER octets such as 05 00 (NULL). An XML element is
+// written as it stands inside the component's element; other octets only in hexadecimal (upper
+// case, grouped by four octets as OCTET STRING), under basic XER with XER_HEX_FOR_ILL_FORMED,
+// which the decoder reads back as the same octets. Without that form, and under CXER, where an
+// open type's value must be the XML of its type, they are refused with 0037E: raw, they would
+// make the document ill-formed.
+constexpr const char* ALGORITHM_OID = "1.2.840.113549.1.1.11";
+const std::string WITH_NULL = std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '0500'H }");
+const std::string WITH_SEQUENCE =
+    std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '300D06092A864886F70D0101010500'H }");
+const std::string WITH_UNCLOSED = std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C613E'H }");
+const std::string WITH_ELEMENT = std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C4E554C4C2F3E'H }");
+const std::string XER_OID = std::string("<Algorithm>\n  <algorithm>") + ALGORITHM_OID + "</algorithm>\n";
+const std::string CXER_OID = std::string("<Algorithm><algorithm>") + ALGORITHM_OID + "</algorithm>";
+const std::string ANY_NULL_XER = XER_OID + "  <parameters>0500</parameters>\n</Algorithm>";
+const std::string ANY_NULL_COMPACT = CXER_OID + "<parameters>0500</parameters></Algorithm>";
+const std::string ANY_SEQUENCE_XER = XER_OID + "  <parameters>300D0609 2A864886 F70D0101 010500</parameters>\n</Algorithm>";
+const std::string ANY_UNCLOSED_XER = XER_OID + "  <parameters>3C613E</parameters>\n</Algorithm>";
+const std::string ANY_ELEMENT_XER = XER_OID + "  <parameters><NULL/></parameters>\n</Algorithm>";
+const std::string ANY_ELEMENT_CXER = CXER_OID + "<parameters><NULL/></parameters></Algorithm>";
+constexpr uint32_t HEX = XER_HEX_FOR_ILL_FORMED;
+
+const codec_row ANY_ROWS[] = {
+    {"BER octets in hexadecimal", M, "Algorithm", WITH_NULL.c_str(), X, ANY_NULL_XER.c_str(), {}, 0, HEX},
+    {"BER octets in hexadecimal, compact", M, "Algorithm", WITH_NULL.c_str(), X, ANY_NULL_COMPACT.c_str(), {}, 0,
+     HEX | COMPACT_XER_ENCODING},
+    {"longer BER octets in groups", M, "Algorithm", WITH_SEQUENCE.c_str(), X, ANY_SEQUENCE_XER.c_str(), {}, 0, HEX},
+    {"an unclosed tag is no element", M, "Algorithm", WITH_UNCLOSED.c_str(), X, ANY_UNCLOSED_XER.c_str(), {}, 0, HEX},
+    {"BER octets, no hexadecimal form", M, "Algorithm", WITH_NULL.c_str(), X, "", ERROR, 106},
+    {"unclosed tag, no hexadecimal form", M, "Algorithm", WITH_UNCLOSED.c_str(), X, "", ERROR, 106},
+    {"BER octets under CXER", M, "Algorithm", WITH_NULL.c_str(), C, "", ERROR, 106, HEX},
+    {"BER octets under CXER, no hexadecimal form", M, "Algorithm", WITH_NULL.c_str(), C, "", ERROR, 106},
+    {"an XML element as it stands", M, "Algorithm", WITH_ELEMENT.c_str(), X, ANY_ELEMENT_XER.c_str()},
+    {"an XML element with the hexadecimal form", M, "Algorithm", WITH_ELEMENT.c_str(), X, ANY_ELEMENT_XER.c_str(),
+     {}, 0, HEX},
+    {"an XML element under CXER", M, "Algorithm", WITH_ELEMENT.c_str(), C, ANY_ELEMENT_CXER.c_str()},
+};
+
+TEST(XerEncodeRows, AnyOctets) {
+    xer_codec_register();
+    run_codec_rows(ANY_ROWS, OPTIONS);
+}
+
+TEST(XerEncodeRows, AnyOctetsFromOneOctetBlocks) {
+    xer_codec_register();
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(ANY_ROWS, OPTIONS);
 }
 
 TEST(XerEncodeRows, Structures) {

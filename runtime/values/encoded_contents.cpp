@@ -236,6 +236,11 @@ int32_t edit_encode_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* ou
     *out = VyrBuf{0, nullptr};
     uint32_t saved = world->encodingFlags;
     world->encodingFlags |= extra_flags;
+    // Under the XML rules the encoding held by an open type is the value's element alone, as the
+    // decoders store it: an XML declaration inside the enclosing document would make it ill-formed.
+    const int32_t rules = world->encodingRules;
+    if (rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER)
+        world->encodingFlags |= _XML_DECLARATION;
     VyrBuf buffer{0, nullptr};
     int32_t rc = vyrEncode(world, pdu, value, &buffer);
     world->encodingFlags = saved;

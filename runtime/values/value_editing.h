@@ -86,6 +86,7 @@ uint32_t edit_size_upper_bound(VyrGlobal* world, const ct_type_entry* type);
 // The element type of a list type (type entry `first`), or null.
 const ct_type_entry* edit_element_type(VyrGlobal* world, const ct_type_entry* type);
 // Encodes `value` as PDU `pdu` with the world's current rules (with `extra_flags` added to the
-// encoding flags for the call) into `out`, fetching an output that comes back as a marked
+// encoding flags for the call; under the XML rules also NO_XML_DECLARATION, as the encoding is
+// for an open type) into `out`, fetching an output that comes back as a marked
 // object. 0, or 26 (raised, with the run-time's last message) when the value cannot be encoded.
 int32_t edit_encode_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* out, uint32_t extra_flags);

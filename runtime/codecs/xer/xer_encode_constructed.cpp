@@ -266,11 +266,8 @@ void xer_enc_open_type(xer_enc_frame* frame) {
         uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
         if (type->type_flags & TF_MARKED_OBJECTS) {
             xer_copy_marked_data(frame, const_cast<unsigned char*>(parts.encoding), uint32_t(length));
-        } else if (!writer->canonical && (writer->flags & XER_HEX_FOR_ILL_FORMED) &&
-                   !xml_fragment_is_well_formed(parts.encoding, size_t(length), 0)) {
-            xer_write_hex_octets(frame, parts.encoding, length);
         } else {
-            writer->column += xer_put_octets(writer, parts.encoding, size_t(length));
+            xer_write_stored_encoding(frame, parts.encoding, length);
         }
         return;
     }

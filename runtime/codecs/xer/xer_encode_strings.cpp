@@ -246,7 +246,6 @@ void xer_enc_wide_string(xer_enc_frame* frame) {
 
 void xer_enc_any(xer_enc_frame* frame) {
     VyrGlobal* world = frame->world;
-    xer_writer* writer = frame->writer;
     const ct_type_entry* type = frame->type;
     const unsigned char* v = xer_value(frame);
     uint64_t length = get_uint_sized(v, type->aux_word);
@@ -258,12 +257,6 @@ void xer_enc_any(xer_enc_frame* frame) {
     const auto* octets = static_cast<const unsigned char*>(data);
     if (!octets && length)
         xer_raise_plain(world, XER_ROW_NULL_POINTER);
-    if (!writer->canonical && (writer->flags & XER_HEX_FOR_ILL_FORMED) &&
-        !xml_fragment_is_well_formed(octets, size_t(length), 0)) {
-        xer_write_hex_octets(frame, octets, length);
-        return;
-    }
-    writer->column += xer_put_octets(writer, octets, size_t(length));
-    if (xer_tracing(world))
+    if (xer_write_stored_encoding(frame, octets, length) && xer_tracing(world))
         trace_fmt_string(world, octets, uint32_t(length));
 }

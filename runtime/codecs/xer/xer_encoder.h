@@ -222,6 +222,13 @@ void xer_write_hex_octets(xer_enc_frame* frame, const unsigned char* octets, uin
 // Writes the frame's scratch count of bits at `bits` as '0' and '1', laid out in groups of
 // eight (one run when compact).
 void xer_write_bits(xer_enc_frame* frame, const unsigned char* bits);
+// Writes the stored encoding of an ANY or open-type value. An XML element (the XER encoding of
+// the contained value) is written as it stands; other octets (say the BER encoding that a
+// decoder of another rule stored) only in the one other form that the decoder reads back: in
+// hexadecimal, under basic XER with XER_HEX_FOR_ILL_FORMED. Without that form they are refused
+// with row 106 before anything is written, rather than put raw into the document, which they
+// would make ill-formed. Returns true when the octets were written as they stand.
+bool xer_write_stored_encoding(xer_enc_frame* frame, const unsigned char* octets, uint64_t length);
 
 // --- The value walk (xer_value_walk.cpp) --------------------------------------------------------
 

@@ -112,6 +112,18 @@ uint32_t xer_write_escaped(xer_enc_frame* frame, uint64_t length) {
     return written;
 }
 
+bool xer_write_stored_encoding(xer_enc_frame* frame, const unsigned char* octets, uint64_t length) {
+    xer_writer* writer = frame->writer;
+    if (!xml_fragment_is_well_formed(octets, size_t(length), 0)) {
+        if (writer->canonical || !(writer->flags & XER_HEX_FOR_ILL_FORMED))
+            xer_raise_plain(frame->world, XER_ROW_MISENCODED);
+        xer_write_hex_octets(frame, octets, length);
+        return false;
+    }
+    writer->column += xer_put_octets(writer, octets, size_t(length));
+    return true;
+}
+
 void xer_write_hex(xer_enc_frame* frame) {
     xer_write_hex_octets(frame, xer_value(frame), frame->scratch);
 }
