@@ -182,8 +182,6 @@ const char* const KNOWN_FAILURES[] = {
     "module_tags_automatic.asn: PDU 11", "module_tags_automatic.asn: PDU 12", "module_tags_explicit.asn: PDU 11",
     "module_tags_explicit.asn: PDU 12", "module_tags_implicit.asn: PDU 11", "module_tags_implicit.asn: PDU 12",
     "overview_of_oer.asn: c", "with_components.asn: PDU 1",
-    // An open type's value is written with an XML declaration of its own inside the document.
-    "rfc3447.asn: pSpecifiedEmpty",
     // A PDU that is an object's field type: its root element has no global declaration in
     // the schema.
     "information_object.asn: PDU 9",
