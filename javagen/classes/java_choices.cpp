@@ -103,7 +103,7 @@ void write_alternative(FILE* file, const gen_type* type, const char* class_name,
     bool deferred = java_deferred_component(field);
     std::string cls = java_component_class(field, type, JAVA_NAME_PLAIN, true);
     const char* primitive = deferred ? nullptr : java_primitive_form(field);
-    const char* huge = field->type->kind == 90 ? "Huge" : "";
+    const char* huge = field->type->kind == JK_HUGE_DEFERRED ? "Huge" : "";
 
     java_line_printf(file, "// Methods for field \"%s\"", name);
     java_new_line(file);
@@ -336,7 +336,8 @@ void java_write_choice_members(FILE* file, const gen_type* type, const char* cla
         ++java_level;
         const gen_type* alt = java_component_type(a.field);
         if (java_deferred_component(a.field)) {
-            java_line_printf(file, "return new %sDeferredComponent();", a.field->type->kind == 90 ? "Huge" : "");
+            java_line_printf(file, "return new %sDeferredComponent();",
+                             a.field->type->kind == JK_HUGE_DEFERRED ? "Huge" : "");
         } else if (java_kind_is(alt->kind, KIND_ENUMERATED)) {
             java_line(file, "return ");
             java_write_first_enumerator(file, alt);

@@ -50,7 +50,7 @@ std::vector<member> members_of(const gen_type* type) {
         m.member_name = java_member_name(field);
         m.cls = java_component_class(field, type, JAVA_NAME_PLAIN, true);
         m.primitive = m.deferred ? nullptr : java_primitive_form(field);
-        m.huge = field->type->kind == 90 ? "Huge" : "";
+        m.huge = field->type->kind == JK_HUGE_DEFERRED ? "Huge" : "";
         members.push_back(m);
     }
     return members;

@@ -9,6 +9,23 @@
 
 #include "javagen/driver/java_marks.h"
 
+// The Java compiler's own kinds 84-92: the forms kept in outside storage ("Huge"
+// classes). They are not kinds of the generated model (whose 84 is a type left out and
+// whose 90 is the DeferDecoding form of a flagged type) and have no control-table entry.
+enum java_storage_kind : int32_t {
+    JK_NULLTERM_OID = 73,        // OBJECT IDENTIFIER as a terminated list (c_nlltrm_objid): a row of
+                                 // the table for a code the generated model does not use
+    JK_HUGE_BIT_STRING = 84,     // BIT STRING (c_huge_bit)
+    JK_HUGE_OCTET_STRING = 85,   // OCTET STRING (c_huge_octet)
+    JK_HUGE_CHAR_STRING = 86,    // character string of 8-bit characters (c_huge_char)
+    JK_HUGE_BMP_STRING = 87,     // character string of 2-byte characters (c_huge_bmp)
+    JK_HUGE_UTF8_STRING = 88,    // UTF8String (c_huge_utf8)
+    JK_HUGE_OPEN_TYPE = 89,      // open type (c_huge_opentype)
+    JK_HUGE_DEFERRED = 90,       // deferred-component wrapper (c_huge_defer)
+    JK_HUGE_SET_OF = 91,         // SET OF (c_huge_setof)
+    JK_HUGE_SEQUENCE_OF = 92,    // SEQUENCE OF (c_huge_seqof)
+};
+
 // How the base class of a kind is found.
 enum java_base_rule : uint8_t {
     BASE_FIXED = 0,           // the row's base class

@@ -17,7 +17,7 @@
 namespace {
 
 bool huge_list(int32_t kind) {
-    return kind == 91 || kind == 92;
+    return kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
 }
 
 // createInstance of the elements; the first enumerator of an enumerated element.
@@ -57,7 +57,7 @@ void java_write_list_members(FILE* file, const gen_type* type) {
     bool deferred = java_kind_is(element->kind, KIND_DEFERRED);
     const gen_type* content = deferred ? java_deferred_content(element) : element;
     if (content == nullptr) content = element;
-    const char* huge = element->kind == 90 ? "Huge" : "";
+    const char* huge = element->kind == JK_HUGE_DEFERRED ? "Huge" : "";
     std::string cls = java_type_class_name(content, JAVA_NAME_PLAIN);
     bool toed = flag_on(flag::toed);
     const char* container = toed ? "elements" : "super";

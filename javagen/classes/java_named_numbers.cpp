@@ -36,7 +36,15 @@ const char* item_identifier(const named_item* item) {
 
 bool bit_string_kind(int32_t kind) {
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41: case 84:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
+    case JK_HUGE_BIT_STRING:
         return true;
     default:
         return false;

@@ -56,8 +56,8 @@ const char* java_member_name(const gen_field* component) {
 int java_string_class_index(const gen_type* type) {
     int code = java_string_code(type);
     if (code != 12) return code;
-    if (type->kind == 25 || type->kind == 86) return 11;
-    if (type->kind == 54) return 13;
+    if (type->kind == GK_CHAR_STRING_UNBOUNDED || type->kind == JK_HUGE_CHAR_STRING) return 11;
+    if (type->kind == GK_UNIVERSAL_STRING) return 13;
     return 12;
 }
 
@@ -76,8 +76,8 @@ std::string java_runtime_class_name(const gen_type* type, bool for_named_numbers
     }
     case BASE_CONTAINING: {
         const gen_type* container = java_containing_container(type);
-        int container_kind = container != nullptr ? container->kind : 20;
-        if (container_kind == 84) return "HugeContainingBitString";
+        int container_kind = container != nullptr ? container->kind : GK_OCTET_STRING_UNBOUNDED;
+        if (container_kind == JK_HUGE_BIT_STRING) return "HugeContainingBitString";
         return java_kind_is(container_kind, KIND_NAMED_ITEMS) ? "ContainingBitString" : "ContainingOctetString";
     }
     case BASE_ILLEGAL:
@@ -88,7 +88,7 @@ std::string java_runtime_class_name(const gen_type* type, bool for_named_numbers
     std::string name;
     if (java_kind_qualified[type->kind]) name += "com.vyr.asn1.";
     bool relay_safe = flag_on(flag::relaySafe) && !for_named_numbers && extensible(type);
-    bool structure = type->kind == 11 || type->kind == 12 || type->kind == 13;
+    bool structure = type->kind == GK_SET || type->kind == GK_SEQUENCE || type->kind == GK_CHOICE;
     bool enumeration = java_kind_is(type->kind, KIND_ENUMERATED);
     if (relay_safe && structure && java_type_is_huge(type)) name += "Huge";
     if (relay_safe && enumeration && (flag_on(flag::xer) || flag_on(flag::cxer))) name += "X";
@@ -131,7 +131,7 @@ std::string java_type_name(const gen_type* type, int flags, bool prefer_owner) {
     }
     const char* name = own_class(named);
     if (name == nullptr) {
-        if (type->kind == 12 && java_type_is_external(type)) return "External";
+        if (type->kind == GK_SEQUENCE && java_type_is_external(type)) return "External";
         return java_runtime_class_name(type);
     }
     java_file_uses_runtime = true;
@@ -163,11 +163,11 @@ std::string java_component_class(const gen_field* component, const gen_type* own
     (void)owner;
     const gen_type* type = unwrap_deferred ? java_component_type(component) : component->type;
     if (type == nullptr) return "AbstractData";
-    if (type->kind == 52) {
+    if (type->kind == GK_VALUE_SET) {
         const char* name = own_class(type);
         return std::string(name != nullptr ? name : "InfoObjectSet") + "_OSET";
     }
-    if (type->kind == 50) {
+    if (type->kind == GK_TYPE_FIELD_SETTING) {
         java_file_uses_runtime = true;
         return "ASN1Type";
     }

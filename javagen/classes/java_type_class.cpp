@@ -69,8 +69,8 @@ const gen_type* contained_type(const gen_type* type) {
     if (structure == nullptr || structure->fields == nullptr) return nullptr;
     for (int32_t i = 0; i < structure->field_count; ++i) {
         const gen_field& field = structure->fields[i];
-        if (field.type != nullptr && !java_kind_is(field.type->kind, KIND_NAMED_ITEMS) && field.type->kind != 20 &&
-            field.type->kind != 85)
+        if (field.type != nullptr && !java_kind_is(field.type->kind, KIND_NAMED_ITEMS) &&
+            field.type->kind != GK_OCTET_STRING_UNBOUNDED && field.type->kind != JK_HUGE_OCTET_STRING)
             return field.type;
     }
     return nullptr;
@@ -336,7 +336,7 @@ std::string java_interfaces_list(const gen_type* type) {
     bool encoder = !flag_on(flag::decodeonly);
     bool decoder = !flag_on(flag::encodeonly);
     if (!encoder && !decoder) {
-        if (type->kind == 49 && type->unique_field != nullptr)
+        if (type->kind == GK_CLASS && type->unique_field != nullptr)
             return " implements UniqueKey<" + java_component_class(type->unique_field, type, JAVA_NAME_PLAIN, true) + ">";
         return "";
     }
@@ -374,9 +374,11 @@ void java_write_class_head(FILE* file, gen_type* type, const char* keyword, cons
     file_name_length += int(std::strlen(class_name)) + 1;
     if (file_name_length > JAVA_CLASS_FILE_NAME_LIMIT) report_warning(0, 0, msg::C1258W, class_name);
     bool instance_of = java_marks_exist(type) && java_marks_of(type).instance_of;
-    if (!flag_on(flag::toed) && (type->kind == 11 || type->kind == 12) && java_derived_from(type) == nullptr)
+    if (!flag_on(flag::toed) && (type->kind == GK_SET || type->kind == GK_SEQUENCE) &&
+        java_derived_from(type) == nullptr)
         java_write_userfield_primitives(file, type);
-    if (flag_on(flag::toed) && ((type->kind == 12 && !instance_of) || type->kind == 11 || type->kind == 49) &&
+    if (flag_on(flag::toed) &&
+        ((type->kind == GK_SEQUENCE && !instance_of) || type->kind == GK_SET || type->kind == GK_CLASS) &&
         java_derived_from(type) == nullptr)
         java_write_public_fields(file, type);
     java_write_class_ctors(file, type, class_name);
@@ -390,7 +392,8 @@ FILE* java_begin_type_class(gen_type* type, const char* keyword, const char* cla
     outer_relation_mark = 0;
     inner_scope = false;
     FILE* file = java_open_type_file(type, class_name);
-    if (java_kind_is(type->kind, KIND_STRUCTURE | KIND_CHOICE) || type->kind == 16 || type->kind == 19)
+    if (java_kind_is(type->kind, KIND_STRUCTURE | KIND_CHOICE) || type->kind == GK_SET_OF_UNBOUNDED ||
+        type->kind == GK_SEQUENCE_OF_UNBOUNDED)
         outer_relation_mark = relation_test(type, 2);
     java_write_class_head(file, type, keyword, class_name, base_class, type_parameter);
     return file;
@@ -455,8 +458,9 @@ void java_write_type_class(bool nested_mode, gen_type* type, const char* class_n
         java_current_module = marks.module != nullptr ? marks.module : type->module;
     }
     const gen_type* base_type = java_derived_from(type);
-    bool base_is_plain = base_type != nullptr && (java_kind_is(type->kind, KIND_OPEN_TYPE) ||
-                                                  type->kind == 26 || type->kind == 27 || type->kind == 28);
+    bool base_is_plain =
+        base_type != nullptr && (java_kind_is(type->kind, KIND_OPEN_TYPE) || type->kind == GK_OID_ARRAY ||
+                                 type->kind == GK_OID_LINKED || type->kind == GK_OID_UNBOUNDED);
     if (base_type != nullptr && !base_is_plain) {
         if (nested_mode) {
             // The inner classes of a derived type are those of the type it derives from.
@@ -494,7 +498,8 @@ void java_write_nested_class(FILE* file, gen_type* type, const char* class_name)
     const java_kind_row& row = java_kind(type->kind);
     java_member_writer writer = row.nested;
     if (writer == WRITE_NO_CLASS) return;
-    if (type->kind == 12 && java_type_is_external(type) && type->info != nullptr && type->info->c_name != nullptr) {
+    if (type->kind == GK_SEQUENCE && java_type_is_external(type) && type->info != nullptr &&
+        type->info->c_name != nullptr) {
         java_file_uses_runtime = true;
         return;
     }
@@ -506,8 +511,9 @@ void java_write_nested_class(FILE* file, gen_type* type, const char* class_name)
     }
     uint32_t saved_outer = outer_relation_mark;
     bool structured = java_kind_is(type->kind, KIND_STRUCTURE | KIND_CHOICE) && !java_marks_of(type).instance_of;
-    if (outer_relation_mark == 0 && (java_kind_is(type->kind, KIND_STRUCTURE | KIND_CHOICE) || type->kind == 16 ||
-                                     type->kind == 19))
+    if (outer_relation_mark == 0 &&
+        (java_kind_is(type->kind, KIND_STRUCTURE | KIND_CHOICE) || type->kind == GK_SET_OF_UNBOUNDED ||
+         type->kind == GK_SEQUENCE_OF_UNBOUNDED))
         outer_relation_mark = relation_test(type, 2);
     bool kept_scope = inner_scope;
     if (structured) inner_scope = false;

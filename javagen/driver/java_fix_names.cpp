@@ -77,7 +77,8 @@ const named_item_table* named_items_of(const gen_type* type) {
 }
 
 const structure_info* structure_of(const gen_type* type) {
-    bool structured = java_kind_is(type->kind, KIND_STRUCTURE) || type->kind == 13 || type->kind == 75;
+    bool structured = java_kind_is(type->kind, KIND_STRUCTURE) || type->kind == GK_CHOICE ||
+                      type->kind == GK_CONTENTS_WRAPPER;
     return structured ? static_cast<const structure_info*>(type->detail) : nullptr;
 }
 
@@ -206,14 +207,15 @@ void consider_inner(gen_type* outer, gen_type* inner, const gen_field* component
 
 void name_inner_types(gen_type* outer) {
     if (const structure_info* structure = structure_of(outer)) {
-        candidate_kind kind = outer->kind == 13 ? CANDIDATE_ALTERNATIVE : CANDIDATE_COMPONENT;
+        candidate_kind kind = outer->kind == GK_CHOICE ? CANDIDATE_ALTERNATIVE : CANDIDATE_COMPONENT;
         for (int32_t i = 0; structure->fields != nullptr && i < structure->field_count; ++i) {
             const gen_field& field = structure->fields[i];
             if (field.type == nullptr || held_only_by_pointer(field.type) || removed(field.type)) continue;
             consider_inner(outer, unwrapped(field.type), &field, kind);
         }
     } else if (gen_type* element = element_of(outer)) {
-        bool unbounded = outer->kind == 16 || outer->kind == 19 || outer->kind == 91 || outer->kind == 92;
+        bool unbounded = outer->kind == GK_SET_OF_UNBOUNDED || outer->kind == GK_SEQUENCE_OF_UNBOUNDED ||
+                         outer->kind == JK_HUGE_SET_OF || outer->kind == JK_HUGE_SEQUENCE_OF;
         consider_inner(outer, unbounded ? unwrapped(element) : element, nullptr,
                        unbounded ? CANDIDATE_UNBOUNDED_ELEMENT : CANDIDATE_ELEMENT);
     }
@@ -290,7 +292,7 @@ bool enter_nested_class(gen_type* owner, gen_type* inner, const gen_field* compo
 // The members of a SET, SEQUENCE, information object, EMBEDDED PDV, CHARACTER STRING,
 // contents constraint or CHOICE.
 void name_structure_members(gen_type* type, const structure_info* structure) {
-    bool choice = type->kind == 13;
+    bool choice = type->kind == GK_CHOICE;
     member_lists lists;
     int32_t scope_number = java_name_current_scope() != nullptr ? java_name_current_scope()->number : 0;
     bool nested_entered = false;
@@ -490,7 +492,7 @@ const gen_type* java_reference_target(const gen_type* type) {
 const gen_type* java_derived_from(const gen_type* type) {
     if (type == nullptr) return nullptr;
     const gen_type* base = nullptr;
-    if (java_kind_is(type->kind, KIND_STRUCTURE) || type->kind == 13) {
+    if (java_kind_is(type->kind, KIND_STRUCTURE) || type->kind == GK_CHOICE) {
         const structure_info* structure = static_cast<const structure_info*>(type->detail);
         if (structure != nullptr && structure->owner != nullptr && structure->owner != type) base = structure->owner;
     }
@@ -560,10 +562,13 @@ bool java_type_is_external(const gen_type* type) {
 
 const gen_type* java_containing_container(const gen_type* type) {
     const structure_info* structure = static_cast<const structure_info*>(type->detail);
-    if (type->kind != 75 || structure == nullptr || structure->fields == nullptr) return nullptr;
+    if (type->kind != GK_CONTENTS_WRAPPER || structure == nullptr || structure->fields == nullptr)
+        return nullptr;
     for (int32_t i = 0; i < structure->field_count; ++i) {
         const gen_type* part = structure->fields[i].type;
-        if (part != nullptr && (java_kind_is(part->kind, KIND_NAMED_ITEMS) || part->kind == 20 || part->kind == 85))
+        if (part != nullptr &&
+            (java_kind_is(part->kind, KIND_NAMED_ITEMS) || part->kind == GK_OCTET_STRING_UNBOUNDED ||
+             part->kind == JK_HUGE_OCTET_STRING))
             return part;
     }
     return nullptr;
@@ -576,13 +581,35 @@ bool java_needs_class(const gen_type* type) {
         if (marks.has_class && marks.class_requested) return true;
     }
     switch (type->kind) {
-    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48:
-    case 91: case 92:
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case JK_HUGE_SET_OF:
+    case JK_HUGE_SEQUENCE_OF:
         return true;
-    case 0: case 1: case 2: case 3: case 4: case 6: case 33: case 34: case 40: case 41: case 55: case 58:
-    case 84:
+    case GK_INTEGER:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_ENUMERATED:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
+    case GK_INTEGER_UNSIGNED:
+    case GK_ENUMERATED_UNSIGNED:
+    case JK_HUGE_BIT_STRING:
         return named_items_of(type) != nullptr;
-    case 75: {
+    case GK_CONTENTS_WRAPPER: {
         const structure_info* structure = static_cast<const structure_info*>(type->detail);
         if (structure == nullptr || structure->field_count != 1) return true;
         return java_needs_class(structure->fields[0].type);

@@ -53,7 +53,7 @@ bool lean() {
 }
 
 bool bit_string_kind(int32_t kind) {
-    return kind == 3 || kind == 84;
+    return kind == GK_BIT_STRING_UNBOUNDED || kind == JK_HUGE_BIT_STRING;
 }
 
 // The string classes of the known-multiplier character strings.
@@ -66,7 +66,8 @@ bool kmc_string_class(const std::string& name) {
 }
 
 bool string_kind(int32_t kind) {
-    return kind == 25 || kind == 53 || kind == 54 || kind == 86 || kind == 87 || kind == 88;
+    return kind == GK_CHAR_STRING_UNBOUNDED || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING ||
+           kind == JK_HUGE_CHAR_STRING || kind == JK_HUGE_BMP_STRING || kind == JK_HUGE_UTF8_STRING;
 }
 
 const structure_info* structure_of(const gen_type* type) {
@@ -106,27 +107,66 @@ std::string runtime_asn1_name(const gen_type* type) {
         return java_runtime_class_name(type);
     }
     switch (type->kind) {
-    case 0: case 55: case 62: return "INTEGER";
-    case 3: case 84: return "BIT STRING";
-    case 5: return "NULL";
-    case 6: case 58: return "ENUMERATED";
-    case 7: case 59: case 60: return "REAL";
-    case 8: return "BOOLEAN";
-    case 51: case 89: return "OpenType";
-    case 11: return "SET";
-    case 12: return "SEQUENCE";
-    case 13: return "CHOICE";
-    case 14: case 15: case 16: case 47: case 91: return "SET OF";
-    case 17: case 18: case 19: case 48: case 92: return "SEQUENCE OF";
-    case 20: case 85: return "OCTET STRING";
-    case 28: case 63: case 74: return "OBJECT IDENTIFIER";
-    case 29: return "UTCTime";
-    case 30: return "GeneralizedTime";
-    case 49: return "CLASS";
-    case 52: return "ObjectSet";
-    case 56: return "EMBEDDED PDV";
-    case 57: return "CHARACTER STRING";
-    case 78: return "TIME";
+    case GK_INTEGER:
+    case GK_INTEGER_UNSIGNED:
+    case GK_HUGE_INTEGER:
+        return "INTEGER";
+    case GK_BIT_STRING_UNBOUNDED:
+    case JK_HUGE_BIT_STRING:
+        return "BIT STRING";
+    case GK_NULL:
+        return "NULL";
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
+        return "ENUMERATED";
+    case GK_REAL:
+    case GK_REAL_DECIMAL:
+    case GK_REAL_MIXED:
+        return "REAL";
+    case GK_BOOLEAN:
+        return "BOOLEAN";
+    case GK_OPEN_TYPE:
+    case JK_HUGE_OPEN_TYPE:
+        return "OpenType";
+    case GK_SET:
+        return "SET";
+    case GK_SEQUENCE:
+        return "SEQUENCE";
+    case GK_CHOICE:
+        return "CHOICE";
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case JK_HUGE_SET_OF:
+        return "SET OF";
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case JK_HUGE_SEQUENCE_OF:
+        return "SEQUENCE OF";
+    case GK_OCTET_STRING_UNBOUNDED:
+    case JK_HUGE_OCTET_STRING:
+        return "OCTET STRING";
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+        return "OBJECT IDENTIFIER";
+    case GK_UTC_TIME:
+        return "UTCTime";
+    case GK_GENERALIZED_TIME:
+        return "GeneralizedTime";
+    case GK_CLASS:
+        return "CLASS";
+    case GK_VALUE_SET:
+        return "ObjectSet";
+    case GK_EMBEDDED_PDV:
+        return "EMBEDDED PDV";
+    case GK_CHARACTER_STRING:
+        return "CHARACTER STRING";
+    case GK_TIME:
+        return "TIME";
     default: return java_runtime_class_name(type);
     }
 }
@@ -200,18 +240,23 @@ bool extensible_constraint(const gen_type* type) {
 }
 
 bool integer_kind(int32_t kind) {
-    return kind == 0 || kind == 55 || kind == 62;
+    return kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED || kind == GK_HUGE_INTEGER;
 }
 
 // The kinds whose missing lower size bound is written as 0.
 bool sized_kind(int32_t kind) {
-    return kind == 3 || (kind >= 14 && kind <= 20) || kind == 25 || kind == 47 || kind == 48 || kind == 53 ||
-           kind == 54 || kind == 84 || kind == 85 || kind == 86 || kind == 87 || kind == 88 || kind == 91 || kind == 92;
+    return kind == GK_BIT_STRING_UNBOUNDED ||
+           (kind >= GK_SET_OF_ARRAY && kind <= GK_OCTET_STRING_UNBOUNDED) ||
+           kind == GK_CHAR_STRING_UNBOUNDED || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
+           kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING || kind == JK_HUGE_BIT_STRING ||
+           kind == JK_HUGE_OCTET_STRING || kind == JK_HUGE_CHAR_STRING || kind == JK_HUGE_BMP_STRING ||
+           kind == JK_HUGE_UTF8_STRING || kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
 }
 
 bool has_named_bits(const gen_type* type) {
     const named_item_table* table = named_number_list(type);
-    return (type->kind == 3 || type->kind == 84) && table != nullptr && table->count > 0;
+    return (type->kind == GK_BIT_STRING_UNBOUNDED || type->kind == JK_HUGE_BIT_STRING) && table != nullptr &&
+           table->count > 0;
 }
 
 range_cell* bound_list(const gen_type* type) {
@@ -257,13 +302,16 @@ size_t cell_count(const range_cell* list) {
 
 bool bounds_relevant(const gen_type* type) {
     int32_t kind = type->kind;
-    if (kind == 28 || kind == 63 || kind == 74) return false;
-    if ((kind == 25 || kind == 53 || kind == 54) && java_string_code(type) == 12) return false;
-    if ((kind == 25 || kind == 53 || kind == 54) && (java_string_code(type) == 11 || java_string_code(type) == 13))
+    if (kind == GK_OID_UNBOUNDED || kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) return false;
+    if ((kind == GK_CHAR_STRING_UNBOUNDED || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING) &&
+        java_string_code(type) == 12)
+        return false;
+    if ((kind == GK_CHAR_STRING_UNBOUNDED || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING) &&
+        (java_string_code(type) == 11 || java_string_code(type) == 13))
         return false;
     if (flag_on(flag::per) || flag_on(flag::uper) || flag_on(flag::oer) || flag_on(flag::coer)) return true;
     if (has_named_bits(type) && flag_on(flag::constraints)) return true;
-    return (kind == 16 || kind == 19) && flag_on(flag::exer);
+    return (kind == GK_SET_OF_UNBOUNDED || kind == GK_SEQUENCE_OF_UNBOUNDED) && flag_on(flag::exer);
 }
 
 } // namespace
@@ -768,37 +816,64 @@ int java_typeinfo_class(const gen_type* type) {
     if (type == nullptr) return JAVA_NO_TYPEINFO;
     int32_t kind = type->kind;
     switch (kind) {
-    case 3: case 84:
+    case GK_BIT_STRING_UNBOUNDED:
+    case JK_HUGE_BIT_STRING:
         return TI_BIT_STRING;
-    case 13:
+    case GK_CHOICE:
         return TI_CHOICE;
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 91: case 92:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case JK_HUGE_SET_OF:
+    case JK_HUGE_SEQUENCE_OF:
         return TI_CONTAINER;
-    case 56: case 57:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
         return TI_EMBEDDED_PDV;
-    case 6: case 58:
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
         return TI_ENUMERATED;
-    case 0: case 55:
+    case GK_INTEGER:
+    case GK_INTEGER_UNSIGNED:
         return TI_INTEGER;
-    case 12: case 49:
+    case GK_SEQUENCE:
+    case GK_CLASS:
         return TI_SEQUENCE;
-    case 11:
+    case GK_SET:
         return TI_SET;
-    case 5: case 8: case 29: case 30: case 50:
+    case GK_NULL:
+    case GK_BOOLEAN:
+    case GK_UTC_TIME:
+    case GK_GENERALIZED_TIME:
+    case GK_TYPE_FIELD_SETTING:
         return TI_TYPE;
-    case 51: case 89:
+    case GK_OPEN_TYPE:
+    case JK_HUGE_OPEN_TYPE:
         return automatic_open_type(type) ? TI_OPEN_TYPE : TI_TYPE;
-    case 20: case 28: case 63: case 74: case 85:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+    case JK_HUGE_OCTET_STRING:
         return TI_VECTOR;
-    case 64: case 65: case 90:
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case JK_HUGE_DEFERRED:
         return TI_DEFERRED;
-    case 78:
+    case GK_TIME:
         return TI_TIME;
-    case 62:
+    case GK_HUGE_INTEGER:
         return TI_HUGE_INTEGER;
-    case 7: case 59: case 60:
+    case GK_REAL:
+    case GK_REAL_DECIMAL:
+    case GK_REAL_MIXED:
         return TI_REAL;
-    case 75: {
+    case GK_CONTENTS_WRAPPER: {
         const gen_type* container = java_containing_container(type);
         bool bits = container != nullptr && bit_string_kind(container->kind);
         if (lean()) return bits ? TI_BIT_STRING : TI_VECTOR;
@@ -1034,7 +1109,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     case TI_REAL:
         // The form the values are kept in: 0 double, 1 decimal text, 2 either.
-        java_line_printf(file, "%d", type->kind == 59 ? 1 : type->kind == 60 ? 2 : 0);
+        java_line_printf(file, "%d", type->kind == GK_REAL_DECIMAL ? 1 : type->kind == GK_REAL_MIXED ? 2 : 0);
         break;
     default:
         break;

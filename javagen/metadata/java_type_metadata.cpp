@@ -67,43 +67,77 @@ std::string kind_asn1_name(const gen_type* type) {
         if (const char* name = string_code_name(java_string_class_index(type))) return name;
     }
     switch (type->kind) {
-    case 0: case 55: case 62:
+    case GK_INTEGER:
+    case GK_INTEGER_UNSIGNED:
+    case GK_HUGE_INTEGER:
         return "INTEGER";
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41: case 84:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
+    case JK_HUGE_BIT_STRING:
         return "BIT STRING";
-    case 5:
+    case GK_NULL:
         return "NULL";
-    case 6: case 58:
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
         return "ENUMERATED";
-    case 7: case 59: case 60:
+    case GK_REAL:
+    case GK_REAL_DECIMAL:
+    case GK_REAL_MIXED:
         return "REAL";
-    case 8:
+    case GK_BOOLEAN:
         return "BOOLEAN";
-    case 11:
+    case GK_SET:
         return "SET";
-    case 12:
+    case GK_SEQUENCE:
         return "SEQUENCE";
-    case 13:
+    case GK_CHOICE:
         return "CHOICE";
-    case 14: case 15: case 16: case 47: case 91:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case JK_HUGE_SET_OF:
         return "SET OF";
-    case 17: case 18: case 19: case 48: case 92:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case JK_HUGE_SEQUENCE_OF:
         return "SEQUENCE OF";
-    case 20: case 21: case 31: case 32: case 38: case 39: case 68: case 85:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED:
+    case GK_OCTET_STRING_UNBOUNDED_DLINKED:
+    case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_OCTET_STRING_PADDED:
+    case JK_HUGE_OCTET_STRING:
         return "OCTET STRING";
-    case 26: case 27: case 28: case 63: case 73:
+    case GK_OID_ARRAY:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case JK_NULLTERM_OID:
         return "OBJECT IDENTIFIER";
-    case 74:
+    case GK_RELATIVE_OID_ENCODED:
         return "RELATIVE-OID";
-    case 29:
+    case GK_UTC_TIME:
         return "UTCTime";
-    case 30:
+    case GK_GENERALIZED_TIME:
         return "GeneralizedTime";
-    case 56:
+    case GK_EMBEDDED_PDV:
         return "EMBEDDED PDV";
-    case 57:
+    case GK_CHARACTER_STRING:
         return "CHARACTER STRING";
-    case 64: case 65: case 90:
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case JK_HUGE_DEFERRED:
         return "DEFERRED TYPE";
     default:
         return "ABSTRACT-SYNTAX.&Type";
@@ -129,21 +163,70 @@ int universal_tag(const gen_type* type) {
         return code == 11 || code == 13 ? 12 : code;
     }
     switch (type->kind) {
-    case 8: return 1;
-    case 0: case 55: case 62: return 2;
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41: case 84: return 3;
-    case 20: case 21: case 31: case 32: case 38: case 39: case 68: case 85: return 4;
-    case 5: return 5;
-    case 26: case 27: case 28: case 63: case 73: return 6;
-    case 7: case 59: case 60: return 9;
-    case 6: case 58: return 10;
-    case 56: return 11;
-    case 74: return 13;
-    case 12: case 17: case 18: case 19: case 48: case 92: return 16;
-    case 11: case 14: case 15: case 16: case 47: case 91: return 17;
-    case 29: return 23;
-    case 30: return 24;
-    case 57: return 29;
+    case GK_BOOLEAN:
+        return 1;
+    case GK_INTEGER:
+    case GK_INTEGER_UNSIGNED:
+    case GK_HUGE_INTEGER:
+        return 2;
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
+    case JK_HUGE_BIT_STRING:
+        return 3;
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED:
+    case GK_OCTET_STRING_UNBOUNDED_DLINKED:
+    case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_OCTET_STRING_PADDED:
+    case JK_HUGE_OCTET_STRING:
+        return 4;
+    case GK_NULL:
+        return 5;
+    case GK_OID_ARRAY:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case JK_NULLTERM_OID:
+        return 6;
+    case GK_REAL:
+    case GK_REAL_DECIMAL:
+    case GK_REAL_MIXED:
+        return 9;
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
+        return 10;
+    case GK_EMBEDDED_PDV:
+        return 11;
+    case GK_RELATIVE_OID_ENCODED:
+        return 13;
+    case GK_SEQUENCE:
+    case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED:
+    case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SEQUENCE_OF_DLINKED:
+    case JK_HUGE_SEQUENCE_OF:
+        return 16;
+    case GK_SET:
+    case GK_SET_OF_ARRAY:
+    case GK_SET_OF_LINKED:
+    case GK_SET_OF_UNBOUNDED:
+    case GK_SET_OF_DLINKED:
+    case JK_HUGE_SET_OF:
+        return 17;
+    case GK_UTC_TIME:
+        return 23;
+    case GK_GENERALIZED_TIME:
+        return 24;
+    case GK_CHARACTER_STRING:
+        return 29;
     default: return 0;
     }
 }
@@ -163,7 +246,7 @@ uint32_t relation_word_of(const gen_type* type) {
 }
 
 bool deferred_kind(int32_t kind) {
-    return kind == 64 || kind == 65 || kind == 90;
+    return kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == JK_HUGE_DEFERRED;
 }
 
 } // namespace

@@ -138,7 +138,7 @@ void list_constructors(FILE* file, const gen_type* type, const char* class_name)
         if (toed && !refers) java_write_default_constructor(file, class_name);
         const gen_type* content = java_deferred_content(element);
         std::string cls = java_type_class_name(content != nullptr ? content : element, JAVA_NAME_PLAIN);
-        const char* huge = element->kind == 90 ? "Huge" : "";
+        const char* huge = element->kind == JK_HUGE_DEFERRED ? "Huge" : "";
         file_printf(file, "public %s(%s[] elements)", class_name, cls.c_str());
         java_braced_statement(file, "super(convertTo%sDeferred(elements));", huge);
         return;
@@ -213,11 +213,18 @@ void write_by_kind(FILE* file, const gen_type* type, const char* class_name, int
         java_write_default_constructor(file, class_name);
         from(file, class_name, "boolean", "value", "public %s(boolean value)");
         return;
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED:
         java_write_default_constructor(file, class_name);
         bit_string_constructors(file, class_name);
         return;
-    case 84: // c_huge_bit
+    case JK_HUGE_BIT_STRING: // c_huge_bit
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         javadoc_huge_bit_string(file);
@@ -225,32 +232,54 @@ void write_by_kind(FILE* file, const gen_type* type, const char* class_name, int
         javadoc_huge_bit_string_significant(file);
         constructor(file, "public %s(ByteStorage value, int sigBits)", class_name, "super(value, sigBits);");
         return;
-    case 20: case 21: case 31: case 32: case 38: case 39:
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED:
+    case GK_OCTET_STRING_UNBOUNDED_DLINKED:
+    case GK_OCTET_STRING_VARYING_DLINKED:
         java_write_default_constructor(file, class_name);
         octet_string_constructors(file, class_name);
         return;
-    case 85: // c_huge_octet
+    case JK_HUGE_OCTET_STRING: // c_huge_octet
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         from(file, class_name, "ByteStorage", "value", "public %s(ByteStorage value)");
         return;
-    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 53: case 54:
-    case 61:
+    case GK_CHAR_STRING_PADDED:
+    case GK_CHAR_STRING_VARYING:
+    case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_VARYING_LINKED:
+    case GK_CHAR_STRING_NULLTERM_LINKED:
+    case GK_CHAR_STRING_UNBOUNDED_LINKED:
+    case GK_CHAR_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_NULLTERM_DLINKED:
+    case GK_CHAR_STRING_UNBOUNDED_DLINKED:
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+    case GK_CHAR_STRING_ONECHAR:
         java_write_default_constructor(file, class_name);
         character_string_constructors(file, type, class_name);
         return;
-    case 86: case 87: case 88: // the huge string kinds
+    case JK_HUGE_CHAR_STRING:
+    case JK_HUGE_BMP_STRING:
+    case JK_HUGE_UTF8_STRING: // the huge string kinds
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         from(file, class_name, "CharStorage", "value", "public %s(CharStorage value)");
         return;
     case GK_OPEN_TYPE:
-    case 89: // c_huge_opentype
+    case JK_HUGE_OPEN_TYPE: // c_huge_opentype
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         open_type_constructors(file, type, class_name);
         return;
-    case 26: case 27: case 28: case 63: case 74:
+    case GK_OID_ARRAY:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         object_identifier_constructors(file, class_name);
@@ -267,7 +296,8 @@ void write_by_kind(FILE* file, const gen_type* type, const char* class_name, int
         java_write_default_constructor(file, class_name);
         java_write_time_constructors(file, type, class_name);
         return;
-    case 91: case 92: // c_huge_setof, c_huge_seqof
+    case JK_HUGE_SET_OF:
+    case JK_HUGE_SEQUENCE_OF: // c_huge_setof, c_huge_seqof
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);
         javadoc_line(file, " * Construct from an ObjectStorage value");

@@ -394,16 +394,20 @@ void java_write_value_text(FILE* file, const gen_value* value, const char* text)
 }
 
 bool kind_is_constructed(int32_t kind) {
-    return (kind >= 11 && kind <= 19) || (kind >= 47 && kind <= 49) || kind == 56 || kind == 57;
+    return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) ||
+           (kind >= GK_SET_OF_DLINKED && kind <= GK_CLASS) || kind == GK_EMBEDDED_PDV ||
+           kind == GK_CHARACTER_STRING;
 }
 
 bool kind_is_structured_value(int32_t kind) {
-    return (kind >= 11 && kind <= 19) || kind == 47 || kind == 48 || kind == 56 || kind == 57 || kind == 76 ||
-           kind == 77;
+    return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SEQUENCE_OF_DLINKED || kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
 bool kind_is_set_seq_choice_list(int32_t kind) {
-    return kind == 11 || kind == 12 || kind == 13 || kind == 16 || kind == 19;
+    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_SET_OF_UNBOUNDED ||
+           kind == GK_SEQUENCE_OF_UNBOUNDED;
 }
 
 const gen_type* list_element_type(const gen_type* type) {
