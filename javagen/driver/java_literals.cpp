@@ -248,12 +248,12 @@ void java_int_text(FILE* file, const num_value* value) {
     number_print(file, value);
 }
 
-const char* c_limit_name(int kind, int size) {
-    if (kind < 0 || kind > 3) return nullptr;
+const char* c_limit_name(int limit, int size) {
+    if (limit < 0 || limit > C_LIMIT_UNSIGNED_MAX) return nullptr;
     const target_sizes& target = running_target();
     const int sizes[4] = {target.short_size, target.int_size, target.long_size, target.long_long_size};
     for (int column = 0; column < 4; ++column)
-        if (size == sizes[column]) return limit_names[kind][column];
+        if (size == sizes[column]) return limit_names[limit][column];
     return nullptr;
 }
 

@@ -93,7 +93,7 @@ enum : int {
 };
 // The name ("INT_MIN" ...) of the limit for a size that is the target's short, int, long
 // or long long size (tested in this order); none otherwise.
-const char* c_limit_name(int kind, int size);
+const char* c_limit_name(int limit, int size);
 // The computed form of the limit of a size, with the target's 64-bit suffixes.
 const char* c_limit_text(int kind, int size);
 // The C suffix of an integer constant of a size.

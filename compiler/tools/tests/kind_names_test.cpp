@@ -1,7 +1,8 @@
 // Type kinds are spelled by their names (runtime/core/kinds.def, K_* in the run-time, GK_* in
 // the compiler's generated model), never by their numbers: a bare number in a switch on a kind
 // or in a comparison with a kind hides which representation the code means. These tests read
-// the run-time, the TLV printer and the compiler's control-table builder and fail on any such
+// the run-time, the TLV printer, the compiler's control-table builder and the Java compiler
+// (whose own storage kinds are named in javagen/classes/java_kinds.h) and fail on any such
 // number outside tests and the folders of the exclusion list.
 //
 // What counts as a kind: the variable `kind`, or the member `kind` of an object whose name says
@@ -277,12 +278,12 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-// The files checked: the run-time, the TLV printer and the compiler's control-table builder,
-// without tests.
+// The files checked: the run-time, the TLV printer, the compiler's control-table builder and
+// the Java compiler, without tests.
 std::vector<std::string> checked_files() {
     std::vector<std::string> files;
     fs::path root = repository_root();
-    for (const char* folder : {"runtime", "tlvprint", "compiler/outputs"}) {
+    for (const char* folder : {"runtime", "tlvprint", "compiler/outputs", "javagen"}) {
         if (!fs::exists(root / folder)) continue;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
             std::string extension = entry.path().extension().string();
@@ -350,6 +351,7 @@ TEST(KindNamesTest, TheScanFindsBareKindsAndNothingElse) {
         {"if (kind_in(kind, {11, 12, K_CHOICE})) {}", {"1: 11", "1: 12"}},
         {"if (kind_in(level, {1, 2})) {}", {}},
         {"x = ckind == 3 || type->ckind == 4;", {}},
+        {"x = a.field->type->kind == JK_HUGE_DEFERRED ? 1 : element->type->kind != 90;", {"1: 90"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(bare_kind_numbers(c.text), c.found) << c.text;
