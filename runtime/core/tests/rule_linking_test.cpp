@@ -12,6 +12,7 @@
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/core/exer_instructions.h"
 #include "runtime/core/pattern_constraint.h"
 #include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
@@ -130,13 +131,17 @@ TEST_F(Linking, JsonTablesAndMode) {
 }
 
 TEST_F(Linking, ExerTablesPerKindAndPerSimpleValueCode) {
-    static const int instructions = 0;
+    // The instruction record of a table; the linking reads its type records' address.
+    static const unsigned char type_records[8] = {};
+    static exer_instruction_record instructions{};
+    instructions.types = type_records;
     const int32_t kinds[] = {12};
     const VyrCodecFn kind_functions[] = {f1};
     const int32_t codes[] = {0, 25, 26};
     const VyrCodecFn code_functions[] = {f2, f3, f4};
     link_exer_encoder(&world, &instructions, 1, kinds, kind_functions, 3, codes, code_functions);
     EXPECT_EQ(world.inner->exerTables, &instructions);
+    EXPECT_EQ(world.inner->exerTypeProperties, type_records);
     EXPECT_EQ(world.inner->exerEncode, TestCodecs::module.encode);
     VyrCodecFn* per_kind = table_at(world.inner->linkTables.exerTables[0]);
     VyrCodecFn* per_code = table_at(world.inner->linkTables.exerSimpleTables[0]);
