@@ -34,8 +34,10 @@ const other_form OTHER_FORMS[] = {
     {"A", "NOT-A-NUMBER", "special REAL values are written as {\"specialValue\":\"NaN\"}; the row writes a bare string"},
 };
 
-const char* other_form_reason(const peer_row& row) {
-    for (const other_form& k : OTHER_FORMS)
+// The reason a list gives for a row (by its type and value), or null when it does not list it.
+template <size_t N>
+const char* listed_reason(const other_form (&list)[N], const peer_row& row) {
+    for (const other_form& k : list)
         if (row.type == k.type && row.value == k.value) return k.reason;
     return nullptr;
 }
@@ -50,7 +52,7 @@ TEST(JsonPeerVectors, EncodingsEqualTheRowsTextAsJson) {
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
         std::string where = peer_row_where(row);
-        if (const char* reason = other_form_reason(row)) {
+        if (const char* reason = listed_reason(OTHER_FORMS, row)) {
             left_out.push_back(where + ": " + reason);
             continue;
         }
@@ -104,12 +106,6 @@ const other_form OTHER_DECODINGS[] = {
      "REAL form"},
 };
 
-const char* other_decoding_reason(const peer_row& row) {
-    for (const other_form& k : OTHER_DECODINGS)
-        if (row.type == k.type && row.value == k.value) return k.reason;
-    return nullptr;
-}
-
 TEST(JsonPeerVectors, DecodingsEqualTheRowsValue) {
     std::vector<peer_row> rows;
     if (!read_peer_rows({"jer"}, rows))
@@ -120,7 +116,7 @@ TEST(JsonPeerVectors, DecodingsEqualTheRowsValue) {
     std::vector<std::string> left_out;
     for (const peer_row& row : rows) {
         std::string where = peer_row_where(row);
-        if (const char* reason = other_decoding_reason(row)) {
+        if (const char* reason = listed_reason(OTHER_DECODINGS, row)) {
             left_out.push_back(where + ": " + reason);
             continue;
         }
