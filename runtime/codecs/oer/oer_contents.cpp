@@ -8,6 +8,7 @@
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -126,5 +127,15 @@ void oer_dec_contents(decode_frame* frame) {
     uint32_t position = w.pos;
     int32_t remaining = int32_t(w.length);
     VyrDecoderInput input{&data, &position, &remaining};
+    // While positions are recorded the contained value's records hang below the container's
+    // record, moved from the nested input's offsets to the outer input's.
+    VyrPositionRecord* container = oer_pos_current(world);
+    if (container)
+        oer_pos_child(world, container, 0, 1, nullptr);
     decode_contained_value(world, descriptor, input, frame->block, frame->offset, 0, 0);
+    if (container) {
+        uint32_t start = container->start + container->sizes[1] + ((container->flags & OER_POS_UNUSED_OCTET) ? 1 : 0);
+        oer_pos_shift_children(world, container, start);
+        oer_pos_set_current(world, container);
+    }
 }

@@ -22,6 +22,7 @@
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
@@ -67,9 +68,20 @@ void name_item(decode_frame* f, uint32_t number, const char* name) {
     oer_raise(world, row);
 }
 
+// What the position record of a part says of it: its flags and its number in the parent.
+struct part_record {
+    uint32_t flags;
+    uint32_t number;
+};
+
 // Decodes a value of `type` at `offset` of the block `block` (field entry `field`) under f.
+// While positions are recorded the value gets a record `part` under the current record (f's
+// own), which is current again afterwards.
 void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_entry* type,
-                  const ct_field_entry* field) {
+                  const ct_field_entry* field, part_record part) {
+    VyrGlobal* world = f->world;
+    VyrPositionRecord* parent = oer_pos_current(world);
+    oer_pos_child(world, parent, part.flags, part.number, type);
     decode_frame d = *f;
     d.context = error_context_node{};
     d.context.outer = &f->context;
@@ -82,6 +94,7 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
+    oer_pos_set_current(world, parent);
 }
 
 const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list) {
@@ -93,19 +106,27 @@ const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list
 
 // Reads the length determinant of an open type and runs `code` on its contents: contents that
 // `code` overruns are refused (row 106); octets it leaves are skipped, or refused under
-// STRICT_ENCODING_DECODING_RULES.
+// STRICT_ENCODING_DECODING_RULES. While positions are recorded, `detail` receives the
+// length and its header (the extension of a SEQUENCE), and the octets left become a filler
+// record numbered `filler` under the current record.
 template <typename F>
-void in_open_type(decode_frame* f, F code) {
+void in_open_type(decode_frame* f, F code, uint32_t filler, bool detail) {
     VyrGlobal* world = f->world;
+    VyrPositionRecord* record = oer_pos_current(world);
+    uint32_t from = record ? oer_pos_offset(world) : 0;
     uint32_t length = oer_get_length(f);
     uint64_t start = input_position(world);
-    code();
+    VyrPositionPart* part = nullptr;
+    if (detail && record)
+        part = oer_pos_detail(world, record, OER_DETAIL_OPEN_TYPE, length, 0, uint8_t(oer_pos_offset(world) - from));
+    code(part);
     uint64_t used = input_position(world) - start;
     if (used > length)
         oer_raise(world, OER_MSG_MISENCODED);
     if (used < length) {
         if (strict(world))
             oer_raise(world, OER_MSG_MISENCODED);
+        oer_pos_filler(world, record, length - uint32_t(used), filler);
         oer_skip_octets(length - uint32_t(used), f);
     }
 }
@@ -156,18 +177,25 @@ void dec_component(decode_frame* f, uint32_t i) {
     name_item(f, i + 1, oer_field_name(world, fe));
     if (fe->presence_bit >= 0)
         set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
-    decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe);
+    decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe,
+                 part_record{OER_POS_COMPONENT, i + 1});
     save_relation_key(f, i, f->offset + fe->offset);
 }
 
-// The members [i, end) of a present group: its group preamble, then its members.
-void dec_group(decode_frame* f, uint32_t i, uint32_t end) {
+// The members [i, end) of a present group: its group preamble, then its members. The group's
+// open-type detail item, when there is one, takes the preamble's octets and unused bits.
+void dec_group(decode_frame* f, uint32_t i, uint32_t end, VyrPositionPart* detail) {
     VyrGlobal* world = f->world;
     uint32_t g = 0;
     for (uint32_t j = i; j < end; ++j)
         g += oer_has_presence_bit(oer_field(world, f->type, j)) ? 1 : 0;
     std::vector<unsigned char> preamble((g + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
+    if (detail && g > 0) {
+        detail->flags |= OER_DETAIL_PREAMBLE;
+        detail->sizes[0] = uint8_t(preamble.size());
+        detail->sizes[2] = uint8_t(preamble.size() * 8 - g);
+    }
     uint32_t bit = 0;
     for (uint32_t j = i; j < end; ++j) {
         const ct_field_entry* m = oer_field(world, f->type, j);
@@ -186,13 +214,17 @@ void dec_group(decode_frame* f, uint32_t i, uint32_t end) {
 void dec_extensions(decode_frame* f, uint32_t relay) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
+    VyrPositionRecord* record = oer_pos_current(world);
+    uint32_t from = record ? oer_pos_offset(world) : 0;
     uint32_t length = oer_get_length(f);
+    uint8_t header = record ? uint8_t(oer_pos_offset(world) - from) : 0;
     if (length < 2)
         oer_raise(world, OER_MSG_MISENCODED);
     uint8_t unused = oer_get_byte(f);
     if (unused > 7)
         oer_raise_number(world, OER_MSG_FIRST_OCTET, unused);
     std::vector<unsigned char> bits = read_octets(f, length - 1);
+    oer_pos_detail(world, record, OER_DETAIL_EXTENSION_BITMAP, length - 1, 0, header, unused);
     uint64_t e = uint64_t(length - 1) * 8 - unused;
     uint64_t k = 0;
     uint32_t absent_mandatory = UINT32_MAX;
@@ -217,9 +249,9 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
         if (absent_mandatory != UINT32_MAX)
             raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
         if (group)
-            in_open_type(f, [&] { dec_group(f, i, end); });
+            in_open_type(f, [&](VyrPositionPart* part) { dec_group(f, i, end, part); }, i + 1, true);
         else
-            in_open_type(f, [&] { dec_component(f, i); });
+            in_open_type(f, [&](VyrPositionPart*) { dec_component(f, i); }, i + 1, true);
         i = end;
     }
     // Additions this type does not know: each set bit costs one open type, kept for relaying
@@ -232,12 +264,21 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
         oer_keep_unknown_additions(f, relay, bits, k, e);
         return;
     }
+    uint32_t unknown = 0;
     for (; k < e; ++k) {
         if (!bit_at(bits, k))
             continue;
         if (absent_mandatory != UINT32_MAX)
             raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
-        skip_open_type(f);
+        VyrPositionRecord* skipped = oer_pos_child(world, record, OER_POS_UNKNOWN_SKIPPED, ++unknown, nullptr);
+        uint32_t skipped_length = oer_get_length(f);
+        if (skipped) {
+            skipped->sizes[1] = uint8_t(oer_pos_offset(world) - skipped->start);
+            uint64_t whole = uint64_t(skipped->sizes[1]) + skipped_length;
+            skipped->length = whole > UINT32_MAX ? UINT32_MAX : uint32_t(whole);
+            oer_pos_set_current(world, record);
+        }
+        oer_skip_octets(skipped_length, f);
     }
 }
 
@@ -265,6 +306,12 @@ void oer_dec_sequence(decode_frame* f) {
     }
     std::vector<unsigned char> preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
+    VyrPositionRecord* record = oer_pos_current(world);
+    if (n > 0)
+        oer_pos_detail(world, record, OER_DETAIL_PREAMBLE | (extensible ? uint32_t(OER_DETAIL_EXTENSIBLE) : 0u),
+                       uint32_t(preamble.size()), 0, 0, uint8_t(preamble.size() * 8 - n));
+    uint32_t root_start = record ? oer_pos_offset(world) : 0;
+    VyrPositionPart* root = oer_pos_detail(world, record, OER_DETAIL_ROOT, root_start);
     oer_trace_header(world, TI_FIELD_COUNT, type->count);
     oer_trace_deeper deeper(world);
 
@@ -282,6 +329,8 @@ void oer_dec_sequence(decode_frame* f) {
         }
         dec_component(f, i);
     }
+    if (root)
+        root->length = oer_pos_offset(world) - root_start;
     if (extensible && bit_at(preamble, 0))
         dec_extensions(f, relay);
     f->context.number = 0;
@@ -296,13 +345,26 @@ void oer_dec_choice(decode_frame* f) {
     oer_fixed_storage(f);
     uint16_t tag;
     uint32_t raw = 0;
+    VyrPositionRecord* record = oer_pos_current(world);
     if (in->pendingTag != 0 && type_tag_count(world, type) == 0) {
         tag = in->pendingTag;
         raw = in->pendingRaw;
+        // The tag that an outer CHOICE read is this value's first octets.
+        if (record && record->back) {
+            VyrPositionRecord* outer = record->back;
+            record->start = outer->start;
+            record->flags |= OER_POS_TAG;
+            record->sizes[0] = outer->sizes[0];
+        }
     } else {
+        uint32_t from = record ? oer_pos_offset(world) : 0;
         tag = oer_get_tag(f, &raw);
         in->pendingTag = tag;
         in->pendingRaw = raw;
+        if (record) {
+            record->flags |= OER_POS_TAG;
+            record->sizes[0] = uint8_t(oer_pos_offset(world) - from);
+        }
     }
     const control_table* table = world->controlTable;
     uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), table->tag_table);
@@ -341,10 +403,13 @@ void oer_dec_choice(decode_frame* f) {
     oer_trace_header(world, TI_INDEX, a - 1);
     oer_trace_deeper deeper(world);
     name_item(f, a, oer_field_name(world, fe));
+    part_record part{0, a};
     if (fe->field_flags & FF_EXTENSION)
-        in_open_type(f, [&] { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe); });
+        in_open_type(
+            f, [&](VyrPositionPart*) { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part); },
+            a, false);
     else
-        decode_child(f, f->block, f->offset + type->optional_count, alternative, fe);
+        decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part);
     save_relation_key(f, a - 1u, f->offset + type->optional_count);
 }
 
@@ -357,7 +422,14 @@ namespace {
 // list's truncation count (VYR.Truncate), the others being skipped. Under trace the list's
 // header line is printed.
 uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
+    VyrPositionRecord* record = oer_pos_current(f->world);
+    uint32_t from = record ? oer_pos_offset(f->world) : 0;
     uint32_t q = oer_get_length(f);
+    if (record) {
+        record->flags |= OER_POS_LIST;
+        record->sizes[1] = uint8_t(oer_pos_offset(f->world) - from);
+        record->sizes[4] = uint8_t(q > 0xFF ? 0xFF : q);
+    }
     uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
     uint64_t truncation = truncation_count(f->world, f->type);
     uint64_t bound = oer_bound_enforced(f->world, f->type) ? f->type->upper_bound : NO_BOUND;
@@ -395,7 +467,7 @@ void* gather_elements(decode_frame* f, uint64_t n, uint32_t size) {
             room = grown;
         }
         name_item(f, uint32_t(i + 1), nullptr);
-        decode_child(f, work, uint32_t(i * size), element, nullptr);
+        decode_child(f, work, uint32_t(i * size), element, nullptr, part_record{OER_POS_ELEMENT, uint32_t(i + 1)});
     }
     f->context.kind = FRAME_COMPONENT;
     return work;
@@ -475,7 +547,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
         link_block = node;
         link_offset = 0;
         name_item(f, uint32_t(i + 1), nullptr);
-        decode_child(f, node, type->optional_count, element, nullptr);
+        decode_child(f, node, type->optional_count, element, nullptr, part_record{OER_POS_ELEMENT, uint32_t(i + 1)});
     }
     skip_elements(f, n, all);
     f->context.kind = FRAME_COMPONENT;
@@ -530,7 +602,9 @@ void decode_in_place(decode_frame* f, int32_t pdu, uint32_t pdu_width, uint32_t 
     in->pendingTag = 0;
     ++in->openDepth;
     try {
-        in_open_type(f, [&] { decode_child(f, block, 0, actual, nullptr); });
+        in_open_type(
+            f, [&](VyrPositionPart*) { decode_child(f, block, 0, actual, nullptr, part_record{OER_POS_PDU, uint32_t(pdu)}); }, 1,
+            false);
     } catch (...) {
         --in->openDepth;
         throw;

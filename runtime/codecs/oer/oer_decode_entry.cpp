@@ -9,6 +9,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
@@ -24,6 +25,8 @@ constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
 struct decode_record {
     oer_input in;
     decode_frame root;
+    // The position record current at entry, put back on every way out.
+    VyrPositionRecord* entryRecord;
 };
 
 // The kinds whose decoders allocate their own block at top level, their size being what the
@@ -40,6 +43,20 @@ bool allocates_own_block(const ct_type_entry* type) {
     }
 }
 
+// The kinds whose position record ends with contents of their own (a primitive value, an open
+// type, a contained value, a TIME value); NULL has none, constructed values have their parts.
+bool position_marks_contents(uint32_t kind) {
+    switch (kind) {
+    case K_NULL: case K_SET: case K_SEQUENCE: case K_EMBEDDED_PDV: case K_CHARACTER_STRING: case K_CHOICE:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
@@ -48,7 +65,7 @@ void end_trace(VyrGlobal* world) {
 }
 
 // Decodes the PDU's value into the root frame and hands its block to *output.
-void decode_pdu(decode_record& record, const ct_type_entry* type, void** output) {
+void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, void** output) {
     decode_frame& root = record.root;
     VyrGlobal* world = record.in.world;
     root.type = type;
@@ -59,6 +76,7 @@ void decode_pdu(decode_record& record, const ct_type_entry* type, void** output)
     root.offset = 0;
     if (root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
+    record.entryRecord = oer_pos_decode_begin(world, pdu, type);
     oer_dec_value(&root);
     if (!*output && root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
@@ -105,7 +123,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     root.world = world;
     root.input = &record.in;
     world->contextChain = &root.context;
-    decode_pdu(record, type, call.output);
+    decode_pdu(record, *call.pdu, type, call.output);
     world->contextChain = &root.context;
 
     uint64_t consumed = byte_input(world).position();
@@ -121,12 +139,15 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     codec_value_complete(world, call, 0, *call.pdu, *call.output);
     end_trace(world);
     codec_storage_end(world, call, 0);
+    oer_pos_set_current(world, record.entryRecord);
     return 0;
 }
 
-// The family's part of a failed decode: the trace ends.
-void decode_failed(VyrGlobal* world, codec_call&, int32_t) {
+// The family's part of a failed decode: the trace ends and the position record current at
+// entry is current again.
+void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
     end_trace(world);
+    oer_pos_set_current(world, static_cast<decode_record*>(call.family)->entryRecord);
 }
 
 const codec_call_steps decode_steps{decode_body, decode_failed};
@@ -176,7 +197,11 @@ void oer_dec_value(decode_frame* frame) {
                    type->kind == K_EMBEDDED_PDV || type->kind == K_CHARACTER_STRING);
     if (framed)
         relation_push_frame(world, type);
+    oer_pos_value position(world);
+    if (position_marks_contents(type->kind))
+        oer_pos_mark(world, OER_POS_CONTENTS);
     decoder(frame);
+    position.done();
     if (framed)
         relation_pop_frame(world, type);
     if (entered)

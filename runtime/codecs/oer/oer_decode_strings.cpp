@@ -8,6 +8,7 @@
 
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
@@ -85,6 +86,7 @@ uint64_t bit_string_header(decode_frame* frame, uint64_t* octets, uint32_t* unus
     if (length == 0)
         oer_raise(world, OER_MSG_MISENCODED);
     *unused = oer_get_byte(frame);
+    oer_pos_unused_bits(frame->world, *unused, false);
     if (*unused > 7 || (length == 1 && *unused != 0))
         oer_raise(world, OER_MSG_FIRST_OCTET);
     *octets = length - 1;
@@ -292,6 +294,7 @@ void oer_dec_bit_mask(decode_frame* frame) {
         bits = bound;
         octets = (bits + 7) / 8;
         unused = uint32_t(octets * 8 - bits);
+        oer_pos_unused_bits(world, unused, true);
     } else {
         bits = bit_string_header(frame, &octets, &unused);
     }
@@ -347,6 +350,7 @@ void oer_dec_bit_string(decode_frame* frame) {
         bits = bound;
         octets = (bits + 7) / 8;
         unused = uint32_t(octets * 8 - bits);
+        oer_pos_unused_bits(world, unused, true);
     } else {
         const uint16_t bounded = TF_UPPER_BOUND | TF_CONSTRAINT_RUN;
         if ((type->type_flags & bounded) == bounded && !oer_size_extensible(world, type) &&

@@ -9,6 +9,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/value_layout.h"
@@ -55,9 +56,13 @@ uint64_t oer_get_unsigned(decode_frame* frame, uint32_t count) {
 
 uint32_t oer_get_length(decode_frame* frame) {
     byte_input in(frame->world);
+    bool positions = oer_pos_on(frame->world);
+    uint32_t from = positions ? oer_pos_offset(frame->world) : 0;
     uint32_t length = 0;
     if (int32_t row = oer_read_length([&in] { return in.get(); }, oer_canonical(frame->world), &length))
         oer_raise(frame->world, row);
+    if (positions)
+        oer_pos_length_read(frame->world, from);
     return length;
 }
 

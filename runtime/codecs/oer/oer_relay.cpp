@@ -12,6 +12,7 @@
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/core/memory_manager.h"
@@ -168,10 +169,21 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
         uint32_t length;
     };
     std::vector<kept> encodings;
+    // While positions are recorded each kept addition gets a record under the value's.
+    VyrPositionRecord* record = oer_pos_current(world);
     for (uint64_t i = first; i < end; ++i) {
         if (!bit_at(i))
             continue;
+        VyrPositionRecord* item =
+            oer_pos_child(world, record, OER_POS_UNKNOWN_KEPT, uint32_t(encodings.size() + 1), nullptr);
         uint32_t length = oer_get_length(f);
+        if (item) {
+            item->sizes[1] = uint8_t(oer_pos_offset(world) - item->start);
+            uint64_t whole = uint64_t(item->sizes[1]) + length;
+            item->length = whole > UINT32_MAX ? UINT32_MAX : uint32_t(whole);
+            oer_pos_detail(world, item, OER_DETAIL_CONTENTS, length);
+            oer_pos_set_current(world, record);
+        }
         void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
         encodings.push_back({block ? static_cast<unsigned char*>(mm->mm_block_address(world, block)) : nullptr, length});
     }
