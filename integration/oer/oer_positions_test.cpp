@@ -30,7 +30,22 @@ struct record_row {
     uint32_t start, length, flags, number, family;
     uint8_t tag, header, unused, count;
     const char* details;
+    // The number is the PDU number of the type that the parent record's contents constraint
+    // contains (the table's PDU of that type).
+    bool containedPdu = false;
 };
+
+// The PDU number of the type that the kind-75 type `container` contains; 0 when none.
+uint32_t contained_pdu(const VyrGlobal* world, const ct_type_entry* container) {
+    const control_table* table = world->controlTable;
+    if (!container || container->count < 2)
+        return 0;
+    uint32_t index = table->field_table[container->first_index + 1].type_index;
+    for (uint32_t n = 1; n <= uint32_t(table->pdu_count); ++n)
+        if (table->pdu_table[n - 1] == index)
+            return n;
+    return 0;
+}
 
 struct tree_row {
     const char* label;
@@ -224,6 +239,25 @@ std::vector<tree_row> rows() {
           {{1}, 0, 2, COMPONENT | 0x22, 1, OER, 0, 1, 0, 0, ""},
           {{2}, 2, 4, COMPONENT | 0x22, 2, OER, 0, 1, 0, 0, ""}},
          2},
+        // n 03, then the container: its length 02 and the contained value's encoding 05 FF, whose
+        // records lie below the container's at the offsets of the whole input.
+        {"contained value in an OCTET STRING",
+         "Carrier",
+         "03 02 05 FF",
+         {{{2}, 1, 3, COMPONENT | 0x22, 2, OER, 0, 1, 0, 0, ""},
+          {{2, 1}, 2, 2, PDU, 0, OER, 0, 0, 0, 0, "{0x20 2 o0 h0 u0}", true},
+          {{2, 1, 1}, 2, 1, COMPONENT | 0x20, 1, OER, 0, 0, 0, 0, ""},
+          {{2, 1, 2}, 3, 1, COMPONENT | 0x20, 2, OER, 0, 0, 0, 0, ""}},
+         2},
+        // In a BIT STRING the unused-bits octet 00 comes before the contained encoding.
+        {"contained value in a BIT STRING",
+         "Bits",
+         "03 03 00 05 FF",
+         {{{2}, 1, 4, COMPONENT | 0x2A, 2, OER, 0, 1, 0, 0, ""},
+          {{2, 1}, 3, 2, PDU, 0, OER, 0, 0, 0, 0, "{0x20 2 o0 h0 u0}", true},
+          {{2, 1, 1}, 3, 1, COMPONENT | 0x20, 1, OER, 0, 0, 0, 0, ""},
+          {{2, 1, 2}, 4, 1, COMPONENT | 0x20, 2, OER, 0, 0, 0, 0, ""}},
+         2},
     };
 }
 
@@ -243,6 +277,12 @@ TEST_P(OerPositions, RecordsOfTheValuesAndTheirParts) {
             record_row expected = e;
             if (e.path.empty())
                 expected.number = uint32_t(d.pdu);
+            if (e.containedPdu) {
+                std::vector<int> up(e.path.begin(), e.path.end() - 1);
+                const VyrPositionRecord* parent = at_path(d.tree, up);
+                expected.number = contained_pdu(&m.world, parent ? parent->type : nullptr);
+                EXPECT_NE(expected.number, 0u);
+            }
             const VyrPositionRecord* r = at_path(d.tree, e.path);
             ASSERT_NE(r, nullptr) << describe(expected);
             EXPECT_EQ(describe(r), describe(expected));
