@@ -15,12 +15,13 @@
 #include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/world_options.h"
 
 namespace {
 
 const char* const MODULE = "values/oer_positions.asn";
-const char* const OPTIONS = "-oer -coer";
+const char* const OPTIONS = "-oer -coer -debug -autoencdec";
 
 // What a test expects of one record: the path of 1-based child places from the PDU's record
 // (empty for the PDU), its start, length, flags, number and rule family, its tag octets,
@@ -337,6 +338,174 @@ TEST_P(OerPositions, FailedDecodeMarksTheTree) {
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(describe(again.tree), describe(record_row{{}, 0, 2, PDU | 0x22, uint32_t(again.pdu), OER, 0, 1, 0, 0, ""}));
     EXPECT_EQ(again.tree->firstChild, nullptr);
+}
+
+// ---- The encoder's callbacks ------------------------------------------------------------------
+
+// Encodes with a recording position context in the world, as the encode with positions installs
+// it, and keeps what the encoder told it.
+struct recorded_encode {
+    codec_rows_module& m;
+    VyrPositionContext context{};
+    std::vector<unsigned char> octets;
+    int32_t rc = -1;
+
+    recorded_encode(codec_rows_module& module, int32_t pdu, void* value, int32_t rules, uint32_t flags) : m(module) {
+        vyrSetEncodingRules(&m.world, rules);
+        vyrSetEncodingFlags(&m.world, flags);
+        context.recordCallback = position_record_segment;
+        context.secondCallback = position_reorder_elements;
+        m.world.inner->positionContext = &context;
+        VyrBuf out{0, nullptr};
+        rc = vyrEncode(&m.world, pdu, value, &out);
+        m.world.inner->positionContext = nullptr;
+        vyrSetEncodingFlags(&m.world, 0);
+        if (rc == 0)
+            octets.assign(out.value, out.value + out.length);
+        if (out.value)
+            vyrFreeBuf(&m.world, out.value);
+    }
+    ~recorded_encode() {
+        for (auto& list : context.segments) {
+            auto* record = static_cast<VyrSegmentMark*>(list.head);
+            while (record) {
+                auto* next = record->next;
+                world_free(&m.world, record);
+                record = next;
+            }
+        }
+    }
+    // The words of the marks of list k, in list order.
+    std::vector<uintptr_t> marks(int k) const {
+        std::vector<uintptr_t> words;
+        for (auto* r = static_cast<const VyrSegmentMark*>(context.segments[k].head); r; r = r->next)
+            words.push_back(r->word);
+        return words;
+    }
+};
+
+const ct_type_entry* type_named(codec_rows_module& m, const char* name) {
+    int index = m.compilation.type_index_named(name);
+    return index < 0 ? nullptr : &m.world.controlTable->type_table[index];
+}
+
+// The open type of a Msg value (its second component).
+VyrOpenType* open_type_of(codec_rows_module& m, void* msg) {
+    const ct_type_entry* type = type_named(m, "Msg");
+    const ct_field_entry* field = &m.world.controlTable->field_table[type->first_index + 1];
+    return reinterpret_cast<VyrOpenType*>(static_cast<unsigned char*>(msg) + field->offset);
+}
+
+class OerEncoderCallbacks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oer_codec_register();
+        module = &codec_module_for(MODULE, OPTIONS);
+        ASSERT_TRUE(module->alive);
+    }
+    void* load(const char* type, const char* text) {
+        return codec_load_value(*module, type_named(*module, type), text, type, "value");
+    }
+    void release(const char* type, void* value) {
+        if (value)
+            VyrFreePDU(&module->world, module->pdu_of(type), value);
+    }
+    codec_rows_module* module = nullptr;
+};
+
+// An open type written from its stored octets is marked with PDU number 0; one written from its
+// decoded value (AUTOMATIC_ENCDEC) with the PDU number it names, once: the measuring pass that
+// finds its length tells nothing.
+TEST_F(OerEncoderCallbacks, OpenTypesAreMarkedWithTheirPduNumbers) {
+    void* msg = load("Msg", "{ id 2, val OCTET STRING : 'ABCD'H }");
+    void* number = load("Int", "7");
+    ASSERT_NE(msg, nullptr);
+    ASSERT_NE(number, nullptr);
+    VyrOpenType* open = open_type_of(*module, msg);
+    VyrOpenType saved = *open;
+    static unsigned char stored[] = {0x02, 0xAB, 0xCD};
+    open->encoded = VyrBuf{3, stored};
+    open->decoded = nullptr;
+    for (int32_t rules : {VYR_OER, VYR_COER}) {
+        recorded_encode e(*module, module->pdu_of("Msg"), msg, rules, 0);
+        ASSERT_EQ(e.rc, 0) << module->world.message;
+        EXPECT_EQ(codec_hex_text(e.octets), "01 02 03 02 AB CD");
+        EXPECT_EQ(e.marks(OER_MARKS_OPEN_TYPES), std::vector<uintptr_t>{0});
+        EXPECT_TRUE(e.marks(OER_MARKS_CONTAINED).empty());
+    }
+    open->encoded = VyrBuf{0, nullptr};
+    open->decoded = number;
+    open->pduNum = module->pdu_of("Int");
+    for (int32_t rules : {VYR_OER, VYR_COER}) {
+        // 01 02, then the open type: length 02 and Int 7 as 01 07.
+        recorded_encode e(*module, module->pdu_of("Msg"), msg, rules, AUTOMATIC_ENCDEC | CONSTRAIN);
+        ASSERT_EQ(e.rc, 0) << module->world.message;
+        EXPECT_EQ(codec_hex_text(e.octets), "01 02 02 01 07");
+        EXPECT_EQ(e.marks(OER_MARKS_OPEN_TYPES), std::vector<uintptr_t>{uintptr_t(module->pdu_of("Int"))});
+    }
+    *open = saved;
+    release("Msg", msg);
+    release("Int", number);
+}
+
+// A canonical SET OF is announced with a segment record that receives the elements' count and
+// octets; the marks made inside its elements (here the switches of contained values: 1 written
+// from the decoded value, 0 from stored octets) follow the elements into their sorted order.
+// Basic OER keeps the stored order and announces nothing.
+TEST_F(OerEncoderCallbacks, SortedSetOfCarriesItsElementsMarks) {
+    void* carriers = load("Carriers", "{ { n 5, wrapped CONTAINING { x 1, y FALSE } }, { n 2, wrapped '0300'H } }");
+    ASSERT_NE(carriers, nullptr);
+    int32_t pdu = module->pdu_of("Carriers");
+    {
+        recorded_encode e(*module, pdu, carriers, VYR_COER, 0);
+        ASSERT_EQ(e.rc, 0) << module->world.message;
+        // 01 02, then {n 2, 02 03 00} before {n 5, 02 01 00}.
+        EXPECT_EQ(codec_hex_text(e.octets), "01 02 02 02 03 00 05 02 01 00");
+        EXPECT_EQ(e.marks(OER_MARKS_CONTAINED), (std::vector<uintptr_t>{0, 1}));
+        auto* segment = static_cast<const VyrSegment*>(e.context.segments[0].head);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->position, 2u);
+        EXPECT_EQ(segment->length, 8u);
+        EXPECT_EQ(segment->next, nullptr);
+    }
+    {
+        recorded_encode e(*module, pdu, carriers, VYR_OER, 0);
+        ASSERT_EQ(e.rc, 0) << module->world.message;
+        EXPECT_EQ(codec_hex_text(e.octets), "01 02 05 02 01 00 02 02 03 00");
+        EXPECT_EQ(e.marks(OER_MARKS_CONTAINED), (std::vector<uintptr_t>{1, 0}));
+        EXPECT_EQ(e.context.segments[0].head, nullptr);
+    }
+    release("Carriers", carriers);
+}
+
+// The encode with positions decodes its own encoding back with the marks: the contained value
+// written from stored octets stays a string, the one written from its value gets records of
+// its components; the element records keep the encoding's order.
+TEST_F(OerEncoderCallbacks, EncodeWithPositionsFollowsTheMarks) {
+    void* carriers = load("Carriers", "{ { n 5, wrapped CONTAINING { x 1, y FALSE } }, { n 2, wrapped '0300'H } }");
+    ASSERT_NE(carriers, nullptr);
+    vyrSetEncodingRules(&module->world, VYR_COER);
+    vyrSetEncodingFlags(&module->world, 0);
+    VyrBuf out{0, nullptr};
+    VyrPositionRecord* tree = nullptr;
+    int32_t rc = vyrEncodeWithPositions(&module->world, module->pdu_of("Carriers"), carriers, &out, &tree);
+    ASSERT_EQ(rc, 0) << module->world.message;
+    ASSERT_NE(tree, nullptr);
+    // Element 1 at 2: n 02, wrapped 02 03 00 kept (no child); element 2 at 6: wrapped 02 01 00
+    // with the contained Inner at 8.
+    const VyrPositionRecord* first_wrapped = at_path(tree, {1, 2});
+    const VyrPositionRecord* second_wrapped = at_path(tree, {2, 2});
+    ASSERT_NE(first_wrapped, nullptr);
+    ASSERT_NE(second_wrapped, nullptr);
+    EXPECT_EQ(first_wrapped->start, 3u);
+    EXPECT_EQ(first_wrapped->firstChild, nullptr);
+    EXPECT_EQ(second_wrapped->start, 7u);
+    ASSERT_NE(second_wrapped->firstChild, nullptr);
+    EXPECT_EQ(second_wrapped->firstChild->start, 8u);
+    EXPECT_EQ(second_wrapped->firstChild->length, 2u);
+    vyrFreePositionTree(&module->world, tree);
+    vyrFreeBuf(&module->world, out.value);
+    release("Carriers", carriers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, OerPositions, ::testing::Values(VYR_OER, VYR_COER),

@@ -83,8 +83,11 @@ void oer_enc_contents(encode_frame* frame) {
     uint64_t length = get_uint_sized(string, string_type->aux_word);
     bool has_encoding = pointed ? load_pointer(string + string_type->optional_count) != nullptr : length != 0;
     void* decoded = type->count >= 2 ? contained_decoded_value(world->controlTable, type, value) : nullptr;
+    bool from_decoded = pointed && decoded && !has_encoding;
+    if (!byte_output(world).counting())
+        oer_enc_pos_mark(world, OER_MARKS_CONTAINED, from_decoded ? 1 : 0);
     // The stored encoding, or an empty string when there is neither an encoding nor a value.
-    if (!(pointed && decoded && !has_encoding)) {
+    if (!from_decoded) {
         encode_container(frame, string_type, string_field->offset);
         return;
     }
@@ -106,6 +109,10 @@ void oer_dec_contents(decode_frame* frame) {
     const ct_type_entry* string_type = container_of(world, type, &string_field);
     ct_type_entry copy;
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
+    // After an encode with positions the encoder's switch for this value decides.
+    uintptr_t mark = 0;
+    if (oer_dec_pos_next_mark(world, OER_MARKS_CONTAINED, &mark))
+        decode = type->count >= 2 && mark != 0;
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     decode_frame d = *frame;
     d.context = error_context_node{};

@@ -626,7 +626,15 @@ void oer_dec_open_type(decode_frame* f) {
     if (std::max({pdu_width, pair_at + uint32_t(sizeof(VyrBuf)), decoded_at + uint32_t(sizeof(void*))}) > type->c_size ||
         pdu_width > 8)
         table_fault(world);
-    if ((world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE) {
+    // After an encode with positions the PDU number that the encoder wrote the open type from
+    // decides (0: it wrote stored octets, kept as such).
+    uintptr_t mark = 0;
+    bool marked = type->kind == K_OPEN_TYPE && oer_dec_pos_next_mark(world, OER_MARKS_OPEN_TYPES, &mark);
+    if (marked && mark != 0 && mark <= uintptr_t(INT32_MAX)) {
+        decode_in_place(f, int32_t(mark), pdu_width, decoded_at);
+        return;
+    }
+    if (!marked && (world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE) {
         int32_t pdu = related_pdu(f);
         if (pdu > 0) {
             decode_in_place(f, pdu, pdu_width, decoded_at);

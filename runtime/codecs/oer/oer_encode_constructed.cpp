@@ -20,6 +20,7 @@
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -75,6 +76,7 @@ template <typename F>
 uint64_t measured(VyrGlobal* world, F code) {
     VyrCodecWindow saved = world->codecs.output;
     uint32_t flags = world->internalFlags;
+    oer_pos_suspended suspended(world);
     world->internalFlags &= ~IF_TRACING;
     world->codecs.output.mode = WINDOW_COUNT;
     world->codecs.output.counted = 0;
@@ -320,8 +322,21 @@ bool set_of_kind(uint32_t kind) {
            kind == K_SET_OF_DLINKED_HEAD;
 }
 
-// The quantity field: a length determinant and the count in as few octets as it takes.
-void put_quantity(encode_frame* f, uint64_t n) {
+// Whether the n elements of frame f's list are written in the canonical order of their
+// encodings: a SET OF of 2 elements or more under canonical OER, the output not only counted.
+bool sorting_on(encode_frame* f, uint64_t n) {
+    VyrGlobal* world = f->value.world;
+    return oer_canonical(world) && set_of_kind(f->type->kind) && n >= 2 && !byte_output(world).counting();
+}
+
+// The quantity field: a length determinant and the count in as few octets as it takes. A list
+// whose elements are reordered is first announced to the position context, whose segment
+// record *segment receives.
+void put_quantity(encode_frame* f, uint64_t n, VyrSegment** segment) {
+    VyrGlobal* world = f->value.world;
+    *segment = nullptr;
+    if (VyrPositionContext* context = oer_enc_pos_context(world); context && sorting_on(f, n))
+        context->recordCallback(world, segment, nullptr, 0, POS_REC_NEW_SEGMENT);
     unsigned char octets[8];
     uint32_t count = 1;
     while (count < 8 && (n >> (8 * count)) != 0)
@@ -341,8 +356,11 @@ struct element_place {
 
 // Encodes the elements in order; a canonical SET OF (2 elements or more, the output not only
 // counted) in the order of their encodings as unsigned octet strings, a shorter encoding that
-// is a prefix of a longer one first.
-void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
+// is a prefix of a longer one first (equal encodings keep their order). With a position
+// context the start and end of each element's encoding and then the new order are told to
+// it (`segment`: the list's segment record), so that the marks made inside the elements follow
+// them.
+void enc_elements(encode_frame* f, const std::vector<element_place>& elements, VyrSegment* segment) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
     const control_table* table = world->controlTable;
@@ -359,8 +377,7 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
         child.value.extent = elements[i].extent;
         encode_child(f, &child);
     };
-    bool sorting = oer_canonical(world) && set_of_kind(type->kind) && elements.size() >= 2 &&
-                   !byte_output(world).counting();
+    bool sorting = sorting_on(f, elements.size());
     if (!sorting) {
         for (size_t i = 0; i < elements.size(); ++i)
             encode_one(i);
@@ -370,6 +387,8 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
     // Each element's encoding is captured in a buffer of its measured length, then written in
     // sorted order.
     std::vector<std::vector<unsigned char>> encodings(elements.size());
+    VyrPositionContext* context = oer_enc_pos_context(world);
+    std::vector<VyrSetOfFrame> frames(context ? elements.size() : 0);
     for (size_t i = 0; i < elements.size(); ++i) {
         uint64_t length = measured(world, [&] { encode_one(i); });
         if (length > UINT32_MAX)
@@ -379,7 +398,11 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
         byte_output capture(world);
         capture.start(encodings[i].data(), uint32_t(length), WINDOW_FORWARD, true);
         try {
+            if (context)
+                context->recordCallback(world, frames.data(), nullptr, i, POS_REC_ELEMENT_START);
             encode_one(i);
+            if (context)
+                context->recordCallback(world, frames.data(), nullptr, i, POS_REC_ELEMENT_END);
         } catch (...) {
             world->codecs.output = saved;
             throw;
@@ -387,9 +410,33 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements) {
         world->codecs.output = saved;
         encodings[i].resize(size_t(length));
     }
-    std::stable_sort(encodings.begin(), encodings.end());
-    for (const std::vector<unsigned char>& e : encodings)
-        oer_put_octets(f, e.data(), e.size());
+    std::vector<uint32_t> order(elements.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return encodings[a] < encodings[b]; });
+    if (context) {
+        // The order goes to the context in a table of the world's blocks.
+        size_t bytes = order.size() * sizeof(uint32_t);
+        auto* table = static_cast<uint32_t*>(world_alloc_zeroed(world, bytes));
+        if (!table)
+            oer_raise_number(world, OER_MSG_ALLOCATION_FAILED, int64_t(bytes));
+        std::memcpy(table, order.data(), bytes);
+        uint64_t total = 0;
+        for (const std::vector<unsigned char>& e : encodings)
+            total += e.size();
+        try {
+            context->recordCallback(world, &segment, reinterpret_cast<void*>(uintptr_t(total)), order.size(),
+                                    POS_REC_FILL_SEGMENT);
+            context->recordCallback(world, frames.data(), table, order.size(), POS_REC_REORDER);
+        } catch (...) {
+            world_free(world, table);
+            throw;
+        }
+        world_free(world, table);
+    }
+    for (uint32_t i : order)
+        oer_put_octets(f, encodings[i].data(), encodings[i].size());
     f->context.kind = FRAME_COMPONENT;
 }
 
@@ -420,10 +467,11 @@ void oer_enc_seq_of_inline(encode_frame* f) {
     for (uint64_t i = 0; i < n; ++i)
         elements.push_back({f->value.block, f->value.address, uint32_t(f->value.offset + type->optional_count + i * size),
                             f->value.extent});
-    put_quantity(f, n);
+    VyrSegment* segment = nullptr;
+    put_quantity(f, n, &segment);
     oer_trace_header(world, TI_COUNT, int64_t(n));
     oer_trace_deeper deeper(world);
-    enc_elements(f, elements);
+    enc_elements(f, elements, segment);
 }
 
 void oer_enc_seq_of_array(encode_frame* f) {
@@ -443,10 +491,11 @@ void oer_enc_seq_of_array(encode_frame* f) {
         for (uint64_t i = 0; i < n; ++i)
             elements.push_back({array, pointer, uint32_t(i * size), extent});
     }
-    put_quantity(f, n);
+    VyrSegment* segment = nullptr;
+    put_quantity(f, n, &segment);
     oer_trace_header(world, TI_COUNT, int64_t(n));
     oer_trace_deeper deeper(world);
-    enc_elements(f, elements);
+    enc_elements(f, elements, segment);
 }
 
 void oer_enc_seq_of_chain(encode_frame* f) {
@@ -463,10 +512,11 @@ void oer_enc_seq_of_chain(encode_frame* f) {
         elements.push_back({mapped, node, type->optional_count, node_size});
         node = static_cast<unsigned char*>(load_pointer(mapped));
     }
-    put_quantity(f, elements.size());
+    VyrSegment* segment = nullptr;
+    put_quantity(f, elements.size(), &segment);
     oer_trace_header(world, TI_COUNT, int64_t(elements.size()));
     oer_trace_deeper deeper(world);
-    enc_elements(f, elements);
+    enc_elements(f, elements, segment);
 }
 
 // --- Open types -----------------------------------------------------------------------------------
@@ -504,6 +554,8 @@ void oer_enc_open_type(encode_frame* f) {
         if (length > 0 && !encoded)
             oer_raise(world, ROW_OPEN_NO_OCTETS);
         const unsigned char* octets = length > 0 ? map_pointed(f, encoded, uint32_t(length)) : nullptr;
+        if (!byte_output(world).counting())
+            oer_enc_pos_mark(world, OER_MARKS_OPEN_TYPES, 0);
         oer_put_length(f, uint32_t(length));
         oer_put_octets(f, octets, uint32_t(length));
         return;
@@ -529,7 +581,10 @@ void oer_enc_open_type(encode_frame* f) {
     child.value.address = decoded;
     child.value.offset = 0;
     child.value.extent = size;
-    put_wrapped(f, [&] { encode_child(f, &child); });
+    put_wrapped(f, [&] {
+        oer_enc_pos_mark(world, OER_MARKS_OPEN_TYPES, uintptr_t(pdu));
+        encode_child(f, &child);
+    });
     state->state = saved_state;
     f->context.kind = FRAME_COMPONENT;
 }

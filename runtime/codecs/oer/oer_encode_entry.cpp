@@ -51,6 +51,8 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         flags &= ~AUTOMATIC_ENCDEC;
     call.flags = flags;
     world->operationFlags = flags;
+    // The output is written front to back; the position context's lists follow it.
+    world->internalFlags |= IF_FRONT_TO_BACK;
     if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;
     if (flags & DEBUGPDU) {

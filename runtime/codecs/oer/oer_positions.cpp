@@ -163,3 +163,37 @@ void oer_pos_shift_children(VyrGlobal* world, VyrPositionRecord* record, uint32_
                                                                   : position_shift_subtree;
     shift(world, record->firstChild, nullptr, start, 0);
 }
+
+VyrPositionContext* oer_enc_pos_context(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    VyrPositionContext* context = inner ? inner->positionContext : nullptr;
+    return context && context->recordCallback ? context : nullptr;
+}
+
+void oer_enc_pos_mark(VyrGlobal* world, int list, uintptr_t word) {
+    if (VyrPositionContext* context = oer_enc_pos_context(world))
+        context->recordCallback(world, nullptr, &context->segments[list], word, POS_REC_MARK);
+}
+
+oer_pos_suspended::oer_pos_suspended(VyrGlobal* world)
+    : world_(world), saved_(world->inner ? world->inner->positionContext : nullptr) {
+    if (world_->inner)
+        world_->inner->positionContext = nullptr;
+}
+
+oer_pos_suspended::~oer_pos_suspended() {
+    if (world_->inner)
+        world_->inner->positionContext = saved_;
+}
+
+bool oer_dec_pos_next_mark(VyrGlobal* world, int list, uintptr_t* word) {
+    VyrPositionContext* context = context_of(world);
+    if (!context)
+        return false;
+    auto* mark = static_cast<VyrSegmentMark*>(context->segments[list].cursor);
+    if (!mark)
+        return false;
+    *word = mark->word;
+    context->segments[list].cursor = mark->next;
+    return true;
+}

@@ -102,3 +102,33 @@ private:
 // by `start` octets into the coordinates of the outer input, through the position context's
 // subtree-shift callback.
 void oer_pos_shift_children(VyrGlobal* world, VyrPositionRecord* record, uint32_t start);
+
+// ---- Encoder ------------------------------------------------------------------------------------
+// An encode with positions publishes a position context with a record callback; the encoder
+// tells it of the open types and contained values it writes (marks that the decode with
+// positions afterwards reads back in the same order) and of the elements of a canonical SET
+// OF that it reorders. Measuring passes suspend the context.
+
+// The encoder's position context, or null (none, or no record callback).
+VyrPositionContext* oer_enc_pos_context(VyrGlobal* world);
+// Lists of the marks: the PDU numbers of open types, and the switches of contained values
+// (1: the value was encoded from its decoded form).
+enum : int { OER_MARKS_OPEN_TYPES = 1, OER_MARKS_CONTAINED = 2 };
+// Tells the context of a mark `word` on list `list` (nothing without a context).
+void oer_enc_pos_mark(VyrGlobal* world, int list, uintptr_t word);
+
+// Suspends the world's position context while it lives (a measuring pass).
+class oer_pos_suspended {
+public:
+    explicit oer_pos_suspended(VyrGlobal* world);
+    ~oer_pos_suspended();
+    oer_pos_suspended(const oer_pos_suspended&) = delete;
+    oer_pos_suspended& operator=(const oer_pos_suspended&) = delete;
+private:
+    VyrGlobal* world_;
+    VyrPositionContext* saved_;
+};
+
+// The decoder's side of the marks: the next mark of list `list` that the encode left (the
+// list's cursor moves past it); false when there is none.
+bool oer_dec_pos_next_mark(VyrGlobal* world, int list, uintptr_t* word);
