@@ -214,6 +214,119 @@ uint32_t clamp32(uint64_t value) {
     return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
 }
 
+// ---- Sub-part entries that widen with their record -----------------------------------------
+// Inserted octets that fall inside a record lie in its contents, never in a header: a record
+// that widens over them keeps its tag, length and prefix sizes, and of its sub-part entries
+// those that measure contents grow by the inserted octets inside them. Where each entry lies
+// is the family's own layout; a family without a layout here widens none of its entries.
+
+// Widens entry `part`, whose contents start at `from` (in the nested encoding's coordinates,
+// relative to the record's start) and take `bits` bits.
+struct PartWidening {
+    const VyrInsertedOctets* segments;
+    Spot origin;
+    Spot recordStart;      // the record's start in the nested encoding
+    void widen(VyrPositionPart* part, Spot from, uint64_t bits) const {
+        Spot nested = plus(recordStart, from.octet, from.bit);
+        Spot start = shift_past(plus(origin, nested.octet, nested.bit), origin, segments);
+        uint64_t grown = octets_inside(start, plus(start, bits / 8, uint32_t(bits % 8)), segments);
+        if (grown)
+            part->length = clamp32(part->length + grown);
+    }
+};
+
+bool list_end(const VyrPositionPart* part) {
+    return !part || (part->flags & POS_PART_LIST_END);
+}
+
+// BER: after the record's identifier and length octets, each entry is an inner header (its
+// identifier and length octets) and contents of `length` octets; the entry after a constructed
+// one lies inside its contents, the entry after a primitive one follows it.
+void ber_part_layout(VyrPositionRecord* record, const PartWidening& w) {
+    constexpr uint32_t CONSTRUCTED = 2;
+    uint64_t at = uint64_t(record->sizes[0]) + record->sizes[1];
+    for (VyrPositionPart* part = record->parts; !list_end(part); part = part->next) {
+        uint64_t contents = at + part->sizes[0] + part->sizes[1];
+        uint64_t length = part->length;
+        w.widen(part, spot(contents, 0), length * 8);
+        at = (part->flags & CONSTRUCTED) ? contents : contents + length + part->sizes[4];
+    }
+}
+
+// PER: the entries that end the record are the fragments of its contents after the first,
+// each a length determinant (after its padding) and `length` octets plus sizes[0] bits; they
+// are laid out backwards from the record's end. Other entries (preamble pieces, counts) are
+// not widened.
+void per_part_layout(VyrPositionRecord* record, const PartWidening& w) {
+    constexpr uint32_t LENGTH = 0x02, LENGTH_PADDED = 0x04, FRAGMENT = 0x08, FRAGMENT_PADDED = 0x10;
+    constexpr uint32_t BIT_MAP = 0x80, COUNT = 0x100;
+    std::vector<VyrPositionPart*> tail;
+    for (VyrPositionPart* part = record->parts; !list_end(part); part = part->next) {
+        bool fragment = (part->flags & (LENGTH | LENGTH_PADDED | FRAGMENT | FRAGMENT_PADDED)) &&
+                        !(part->flags & (BIT_MAP | COUNT));
+        if (!fragment)
+            tail.clear();
+        else
+            tail.push_back(part);
+    }
+    uint64_t end = uint64_t(record->length) * 8 + record->sizes[0];
+    for (size_t i = tail.size(); i-- > 0;) {
+        VyrPositionPart* part = tail[i];
+        uint64_t bits = uint64_t(part->length) * 8 + part->sizes[0];
+        if (bits > end)
+            return;
+        uint64_t from = end - bits;
+        w.widen(part, Spot{from / 8, uint32_t(from % 8)}, bits);
+        uint64_t header = part->sizes[1] + ((part->flags & (LENGTH_PADDED | FRAGMENT_PADDED)) ? part->sizes[2] : 0);
+        if (header > from)
+            return;
+        end = from - header;
+    }
+}
+
+// OER: from the record's start (after its tag and length determinant, for a record that has
+// them), a preamble of `length` octets, the root components (`length` octets, they widen), an
+// extension bitmap (its length determinant, its unused-bits octet and `length` octets), then
+// the open types of the extensions, each its length determinant and `length` octets of
+// contents (they widen).
+void oer_part_layout(VyrPositionRecord* record, const PartWidening& w) {
+    constexpr uint32_t LENGTH = 0x2, CONTENTS = 0x20, BITMAP = 0x80, TAG = 0x200;
+    uint64_t at = ((record->flags & TAG) ? record->sizes[0] : 0) + ((record->flags & LENGTH) ? record->sizes[1] : 0);
+    for (VyrPositionPart* part = record->parts; !list_end(part); part = part->next) {
+        uint32_t f = part->flags;
+        if ((f & BITMAP) && !(f & CONTENTS)) {
+            at += (f & LENGTH) ? uint64_t(part->sizes[1]) + 1 + part->length : part->length;
+            continue;
+        }
+        if (!(f & CONTENTS))
+            continue;
+        if (f & LENGTH)
+            at += part->sizes[1];
+        w.widen(part, spot(at, 0), uint64_t(part->length) * 8);
+        at += part->length;
+    }
+}
+
+// The layouts by rule family; a family missing here widens no entry.
+struct FamilyLayout {
+    uint32_t family;
+    void (*layout)(VyrPositionRecord* record, const PartWidening& w);
+};
+constexpr FamilyLayout part_layouts[] = {
+    {POS_FAMILY_BER, ber_part_layout},
+    {POS_FAMILY_PER, per_part_layout},
+    {POS_FAMILY_OER, oer_part_layout},
+};
+
+void widen_parts(VyrPositionRecord* record, const PartWidening& w) {
+    uint32_t family = record->family & 0x7F;
+    for (const FamilyLayout& l : part_layouts)
+        if (l.family == family) {
+            l.layout(record, w);
+            return;
+        }
+}
+
 // The shift of one record and its children (see position_shift_subtree).
 void shift_record(VyrPositionRecord* record, const VyrInsertedOctets* segments, Spot origin) {
     for (VyrInsertedOctets* e = record->inserted; e; e = e->next) {
@@ -223,6 +336,7 @@ void shift_record(VyrPositionRecord* record, const VyrInsertedOctets* segments, 
         e->bit = uint8_t(start.bit);
         e->count = uint8_t(grown > 0xFF ? 0xFF : grown);
     }
+    Spot nested_start = spot(record->start, record->startBit);
     Spot start = shift_past(plus(origin, record->start, record->startBit), origin, segments);
     record->start = clamp32(start.octet);
     record->startBit = uint8_t(start.bit);
@@ -230,10 +344,9 @@ void shift_record(VyrPositionRecord* record, const VyrInsertedOctets* segments, 
     uint32_t end_bits = (family == POS_FAMILY_PER || family == POS_FAMILY_BITS) ? record->sizes[0] : 0;
     uint64_t grown = octets_inside(start, plus(start, record->length, end_bits), segments);
     if (grown) {
+        widen_parts(record, PartWidening{segments, origin, nested_start});
         record->length = clamp32(record->length + grown);
         record->flags |= POS_WIDENED;
-        // PENDING: the codecs' recording fixes which piece sizes and sub-part lengths of each
-        // family widen with the record; they widen them when they record those pieces.
     }
     for (VyrPositionRecord* child = record->firstChild; child; child = child->next)
         shift_record(child, segments, origin);

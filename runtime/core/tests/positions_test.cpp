@@ -502,4 +502,121 @@ TEST(SubtreeShift, BitPositionsCarryIntoOctets) {
     }
 }
 
+// ---- Sub-part entries that widen with their record, one table per rule family ---------------
+// Each case is a record of a nested encoding that starts at octet 10 of the outer one, and one
+// run of inserted octets of the outer encoding; the record always widens over them, and the
+// case says which of its sub-part entries widen too (the lengths after the shift).
+
+struct PartCase {
+    const char* what;
+    VyrInsertedOctets segment;
+    uint32_t recordLength;                  // after the shift
+    std::vector<uint32_t> partLengths;      // after the shift, in list order
+};
+
+// A record of `family` with `flags`, sizes and the entries {flags, length, sizes[0..2], sizes[4]}.
+struct PartSpec {
+    uint32_t flags;
+    uint32_t length;
+    uint8_t s0, s1, s2, s4;
+};
+
+struct PartRecord {
+    VyrPositionRecord record{};
+    std::vector<VyrPositionPart> parts;
+    PartRecord(uint32_t family, uint32_t flags, uint32_t length, uint8_t s0, uint8_t s1,
+               std::initializer_list<PartSpec> specs)
+        : parts(specs.size()) {
+        record.family = family;
+        record.flags = flags;
+        record.length = length;
+        record.sizes[0] = s0;
+        record.sizes[1] = s1;
+        size_t i = 0;
+        for (const PartSpec& p : specs) {
+            parts[i].flags = p.flags;
+            parts[i].length = p.length;
+            parts[i].sizes[0] = p.s0;
+            parts[i].sizes[1] = p.s1;
+            parts[i].sizes[2] = p.s2;
+            parts[i].sizes[4] = p.s4;
+            ++i;
+        }
+        for (size_t k = 0; k + 1 < parts.size(); ++k)
+            parts[k].next = &parts[k + 1];
+        record.parts = parts.empty() ? nullptr : &parts[0];
+    }
+};
+
+template <typename Make>
+void expect_part_cases(const std::vector<PartCase>& cases, Make make) {
+    for (const PartCase& c : cases) {
+        PartRecord r = make();
+        VyrInsertedOctets segment = c.segment;
+        position_shift_subtree(nullptr, &r.record, &segment, 10, 0);
+        EXPECT_EQ(r.record.length, c.recordLength) << c.what;
+        EXPECT_TRUE(r.record.flags & POS_WIDENED) << c.what;
+        std::vector<uint32_t> lengths;
+        for (const VyrPositionPart* p = r.record.parts; p; p = p->next)
+            lengths.push_back(p->length);
+        EXPECT_EQ(lengths, c.partLengths) << c.what;
+    }
+}
+
+// BER piece bits of an entry: 2 constructed, 4 primitive.
+TEST(SubtreeShift, BerEntriesWidenWhereTheirContentsHoldTheOctets) {
+    // A0 06 | 04 04 w x y z: an explicit tag's inner header and its 4 octets (outer 14-17).
+    expect_part_cases({{"inside the inner contents", {nullptr, 15, 0, 2}, 10, {6}},
+                       {"between the two headers", {nullptr, 12, 0, 1}, 9, {4}}},
+                      [] { return PartRecord(POS_FAMILY_BER, 2, 8, 1, 1, {{4, 4, 1, 1, 0, 0}}); });
+    // A1 08 | A0 06 | 04 04 w x y z: both layers hold outer octet 17.
+    expect_part_cases({{"inside two layers", {nullptr, 17, 0, 1}, 11, {7, 5}}},
+                      [] { return PartRecord(POS_FAMILY_BER, 2, 10, 1, 1, {{2, 6, 1, 1, 0, 0}, {4, 4, 1, 1, 0, 0}}); });
+    // 24 08 | 04 02 a b | 04 02 c d: the segments' contents are outer 14-15 and 18-19.
+    expect_part_cases({{"inside the second segment", {nullptr, 19, 0, 1}, 11, {2, 3}},
+                       {"inside the first segment", {nullptr, 15, 0, 1}, 11, {3, 2}},
+                       {"in the second segment's header", {nullptr, 17, 0, 1}, 11, {2, 2}}},
+                      [] { return PartRecord(POS_FAMILY_BER, 2, 10, 1, 1, {{4, 2, 1, 1, 0, 0}, {4, 2, 1, 1, 0, 0}}); });
+}
+
+// PER entry bits: 0x08 a fragment's length determinant, 0x20 contiguous contents, 0x80 a bitmap.
+TEST(SubtreeShift, PerFragmentsWidenWhereTheirContentsHoldTheOctets) {
+    // 10 octets: the first fragment up to octet 6, then a fragment of an 8-bit length (outer
+    // octet 16) and 3 octets of contents (outer 17-19).
+    expect_part_cases({{"inside the last fragment", {nullptr, 18, 0, 1}, 11, {4}},
+                       {"in the fragment's length determinant", {nullptr, 16, 0, 1}, 11, {3}},
+                       {"inside the first fragment", {nullptr, 13, 0, 1}, 11, {3}}},
+                      [] { return PartRecord(POS_FAMILY_PER, 0, 10, 0, 0, {{0x28, 3, 0, 8, 0, 0}}); });
+    // A bitmap entry at the end is no fragment: it keeps its length.
+    expect_part_cases({{"a bitmap", {nullptr, 18, 0, 1}, 11, {3}}},
+                      [] { return PartRecord(POS_FAMILY_PER, 0, 10, 0, 0, {{0x80, 3, 0, 0, 0, 0}}); });
+}
+
+// OER detail items: 0x181 preamble, 0x20 root components, 0x8A extension bitmap, 0x22 an
+// extension's open type.
+TEST(SubtreeShift, OerContentsItemsWidenWhereTheyHoldTheOctets) {
+    // Preamble at outer 10, root components 11-14, bitmap 15-17 (length, unused bits, 1 octet),
+    // the open type's length at 18 and its contents at 19.
+    expect_part_cases(
+        {{"inside the root components", {nullptr, 12, 0, 1}, 11, {1, 5, 1, 1}},
+         {"inside the bitmap", {nullptr, 16, 0, 1}, 11, {1, 4, 1, 1}},
+         {"inside the open type's contents", {nullptr, 19, 0, 1}, 11, {1, 4, 1, 2}},
+         {"at the record's start", {nullptr, 10, 0, 1}, 11, {1, 4, 1, 1}}},
+        [] {
+            return PartRecord(POS_FAMILY_OER, 0, 10, 0, 0,
+                              {{0x181, 1, 0, 0, 6, 0}, {0x20, 4, 0, 0, 0, 0}, {0x8A, 1, 0, 1, 7, 0},
+                               {0x22, 1, 0, 1, 0, 0}});
+        });
+    // A kept addition: its length determinant (outer 10), then 3 octets of contents.
+    expect_part_cases({{"inside a kept addition", {nullptr, 12, 0, 2}, 6, {5}},
+                       {"in its length determinant", {nullptr, 10, 0, 1}, 5, {3}}},
+                      [] { return PartRecord(POS_FAMILY_OER, 0x20000002, 4, 0, 1, {{0x20, 3, 0, 0, 0, 0}}); });
+}
+
+// A family without a layout (JSON here) widens the record and none of its entries.
+TEST(SubtreeShift, FamiliesWithoutALayoutWidenNoEntry) {
+    expect_part_cases({{"json", {nullptr, 12, 0, 1}, 11, {4}}},
+                      [] { return PartRecord(POS_FAMILY_JSON, 0x20, 10, 0, 0, {{0x20, 4, 0, 0, 0, 0}}); });
+}
+
 } // namespace
