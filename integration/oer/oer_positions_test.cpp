@@ -340,6 +340,32 @@ TEST_P(OerPositions, FailedDecodeMarksTheTree) {
     EXPECT_EQ(again.tree->firstChild, nullptr);
 }
 
+// A table that keeps no unknown additions skips them: each skipped addition still gets a record
+// (its length determinant and contents), with no type and no detail items.
+TEST_P(OerPositions, SkippedUnknownAdditionsHaveRecords) {
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, std::string(OPTIONS) + " -norelaySafe");
+    ASSERT_TRUE(m.alive);
+    int32_t rc = -1;
+    // Preamble 80, a FF, a bitmap of two unknown additions (02 06 C0), then 01 FF and 02 00 00.
+    positions_decode d(m, "V1", "80 FF 02 06 C0 01 FF 02 00 00", GetParam(), false, &rc);
+    ASSERT_EQ(rc, 0) << m.world.message;
+    EXPECT_EQ(describe(d.tree), describe(record_row{{}, 0, 10, PDU, uint32_t(d.pdu), OER, 0, 0, 0, 0,
+                                                    "{0x181 1 o0 h0 u7} {0x20 1 o0 h0 u0} {0x8a 1 o0 h1 u6}"}));
+    const std::vector<record_row> expected = {
+        {{1}, 1, 1, COMPONENT | 0x20, 1, OER, 0, 0, 0, 0, ""},
+        {{2}, 5, 2, OER_POS_UNKNOWN_SKIPPED, 1, OER, 0, 1, 0, 0, ""},
+        {{3}, 7, 3, OER_POS_UNKNOWN_SKIPPED, 2, OER, 0, 1, 0, 0, ""},
+    };
+    for (const record_row& e : expected) {
+        const VyrPositionRecord* r = at_path(d.tree, e.path);
+        ASSERT_NE(r, nullptr) << describe(e);
+        EXPECT_EQ(describe(r), describe(e));
+        EXPECT_EQ(r->type == nullptr, e.flags == OER_POS_UNKNOWN_SKIPPED) << describe(e);
+    }
+    EXPECT_EQ(child_count(d.tree), 3u);
+}
+
 // ---- The encoder's callbacks ------------------------------------------------------------------
 
 // Encodes with a recording position context in the world, as the encode with positions installs

@@ -416,7 +416,8 @@ void enc_elements(encode_frame* f, const std::vector<element_place>& elements, V
     std::stable_sort(order.begin(), order.end(),
                      [&](uint32_t a, uint32_t b) { return encodings[a] < encodings[b]; });
     if (context) {
-        // The order goes to the context in a table of the world's blocks.
+        // The order goes to the context in a table of the world's blocks; the list's segment
+        // record receives the element count (its position word) and the octets of the elements.
         size_t bytes = order.size() * sizeof(uint32_t);
         auto* table = static_cast<uint32_t*>(world_alloc_zeroed(world, bytes));
         if (!table)

@@ -515,7 +515,7 @@ struct PartCase {
 };
 
 // A record of `family` with `flags`, sizes and the entries {flags, length, sizes[0..2], sizes[4]}.
-struct PartSpec {
+struct PartEntry {
     uint32_t flags;
     uint32_t length;
     uint8_t s0, s1, s2, s4;
@@ -525,15 +525,15 @@ struct PartRecord {
     VyrPositionRecord record{};
     std::vector<VyrPositionPart> parts;
     PartRecord(uint32_t family, uint32_t flags, uint32_t length, uint8_t s0, uint8_t s1,
-               std::initializer_list<PartSpec> specs)
-        : parts(specs.size()) {
+               std::initializer_list<PartEntry> entries)
+        : parts(entries.size()) {
         record.family = family;
         record.flags = flags;
         record.length = length;
         record.sizes[0] = s0;
         record.sizes[1] = s1;
         size_t i = 0;
-        for (const PartSpec& p : specs) {
+        for (const PartEntry& p : entries) {
             parts[i].flags = p.flags;
             parts[i].length = p.length;
             parts[i].sizes[0] = p.s0;
