@@ -26,6 +26,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_constraints.h"
 #include "javagen/metadata/java_enum_methods.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_metadata.h"
@@ -214,15 +215,9 @@ int alternative_count(const gen_type* type) {
     return count;
 }
 
-// The constraints argument. Without -constraints (and -autoencdec) no constraint is
-// checked by the run-time and the argument is "null"; so it is for a type without one.
+// The constraints argument (the constraint descriptors).
 void write_constraints(const gen_type* type, FILE* file, bool comma) {
-    bool wanted = flag_on(flag::constraints) || flag_on(flag::autoencdec);
-    if (wanted && constraints_of(type) != nullptr) {
-        // PENDING: the constraint descriptors write the type's constraint tree here.
-        java_pending("constraint descriptors");
-    }
-    java_line(file, comma ? "null," : "null");
+    java_write_type_constraints(type, file, comma, false);
 }
 
 // The value one above (delta 1) or below (delta -1) the number.
@@ -1072,9 +1067,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     }
     case TI_OPEN_TYPE:
-        // PENDING: the constraint descriptors write the open type's constraint list here.
-        java_pending("constraint descriptors");
-        java_line(file, "null");
+        java_write_type_constraints(type, file, false, true);
         break;
     case TI_CONTAINING_BIT_STRING:
     case TI_CONTAINING_OCTET_STRING: {

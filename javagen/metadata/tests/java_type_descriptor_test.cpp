@@ -353,7 +353,7 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         const char* type;
         const char* piece;
     } rows[] = {
-        {{"-per"}, "A", "\n    null,\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
+        {{"-per"}, "A", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
         {{"-per"}, "B", "\n    new RangeList (\n        new java.lang.Long(1),\n        new java.lang.Long(30),\n"
                         "        new long[] {\n            0, 1, 10, 20, 30\n        }\n    ),"},
         {{"-per"}, "C", "\n        new long[] {\n            2, 5, 7, 9, 12\n        }\n    ),"},
@@ -363,7 +363,8 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         {{"-per"}, "P", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(4294967295L)\n    )\n);"},
         {{"-per"}, "Q", "\n        new java.lang.Long(5000000000L)\n    ),"},
         {{"-per"}, "S", "\n    new Bounds (\n        new java.lang.Long(1),\n        new java.lang.Long(4)\n    ),\n    new TypeInfoRef ("},
-        {{"-ber"}, "A", "\n    276497,\n    null,\n    null,\n    null\n);"},
+        {{"-ber"}, "A", "\n    276497,\n    new ValueRangeConstraint (\n        new AbstractBounds(\n            new A(0), new A(255),\n"
+                         "            0\n        )\n    ),\n    null,\n    null\n);"},
         {{"-per"}, "H", "\n    null,\n    null,\n    0,\n    new HugeBounds (\n        new java.math.BigInteger(\"0\"),\n"
                         "        new java.math.BigInteger(\"999999999999\")\n    )\n);"},
         {{"-ber"}, "H", "\n    null,\n    null,\n    0,\n    null\n);"},
@@ -397,7 +398,8 @@ TEST_F(TypeDescriptors, PermittedAlphabetInformation) {
         const char* type;
         const char* piece;
     } rows[] = {
-        {{"-per"}, "N", "\n    null,\n    null,\n    NumericStringPAInfo.paInfo\n);"},
+        {{"-per"}, "N", "\n    new PermittedAlphabetConstraint (\n        NumericStringPAInfo.pa\n    ),\n    null,\n"
+                        "    NumericStringPAInfo.paInfo\n);"},
         {{"-per"}, "F", "\n    IA5StringPAInfo.paInfo\n);"}, // the full alphabet
         {{"-per"}, "A", "\n    new PAInfo (\n        (short)5,\n        'A',\n        'Z',\n        null,\n        null        \n    )\n);"}, // "null" and a tab
         {{"-per"}, "C", "\n    new PAInfo (\n        (short)2,\n        'A',\n        'E',\n        \"ACE\",\n"
