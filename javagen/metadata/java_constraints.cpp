@@ -84,10 +84,15 @@ bool real_kind(int32_t kind) {
     return kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED;
 }
 
-// Whether the element is written (else "null" stands for it in a list).
+// Whether the element is written (else "null" stands for it in a list). A user-defined
+// constraint is written under -userconstraints given explicitly, when its checking class
+// has a name.
 bool written(const constraint_node* element) {
     if (element == nullptr || element->kind == CONSTRAINT_EXCEPTION || element->kind == CONSTRAINT_CONTENTS)
         return false;
+    if (element->kind == CONSTRAINT_USER_DEFINED)
+        return flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints) &&
+               element->operand[0].text != nullptr && element->operand[0].text[0] != '\0';
     return constraint_is_written(element);
 }
 
@@ -431,9 +436,8 @@ void java_write_constraint(FILE* file, const gen_type* type, constraint_node* el
         break;
     }
     case CONSTRAINT_USER_DEFINED:
-        // PENDING: the checking classes of user-defined constraints (-userconstraints).
-        java_pending("user-defined constraint classes");
-        java_line(file, "null");
+        // the user's checking class, named after the function the compiler named
+        java_line_printf(file, "new %s()", element->operand[0].text);
         break;
     case CONSTRAINT_TABLE:
     case CONSTRAINT_COMPONENT_RELATION:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/check/generated_model.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/tests/jalvern_runner.h"
@@ -132,6 +134,52 @@ TEST_F(ConstraintDescriptors, PatternsAndTheirComplement) {
     EXPECT_EQ(texts[1].rfind("\nnew CompoundConstraint (\n    new AllExcept (\n        new PatternConstraint ( new int[] {", 0),
               0u)
         << texts[1];
+}
+
+} // namespace
+
+namespace {
+
+// -userconstraints given explicitly, with constraints off: a type with CONSTRAINED BY makes
+// the model check constraints and its checking function gets a name; without the option
+// neither happens.
+TEST_F(ConstraintDescriptors, UserConstraintsOption) {
+    temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "U ::= INTEGER (CONSTRAINED BY { -- odd -- })\n"
+                                        "END\n");
+    struct row {
+        std::vector<std::string> options;
+        bool checking;
+        const char* name;     // of the checking function, or none
+        const char* argument; // the constraints argument of U's descriptor
+    } rows[] = {
+        {{"-noconstraints", "-noautoencdec", "-userconstraints"}, true, "U_fn",
+         "\nnew ConstrainedByConstraint (\n    new U_fn()\n)"},
+        {{"-noconstraints", "-noautoencdec"}, false, nullptr, "\nnull"},
+        {{"-noconstraints", "-noautoencdec", "-nouserconstraints"}, false, nullptr, "\nnull"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> words = r.options;
+        for (const char* word : {"-output", "proj", "-path", ".", "m.asn"})
+            words.push_back(word);
+        bool checking = false;
+        const char* name = nullptr;
+        std::string argument;
+        last_ = run_jalvern_with_model(words, [&](codegen_model* model) {
+            checking = model->constraint_checking != 0;
+            gen_type* type = model_type_named(model, "U");
+            const constraint_node* e = type != nullptr && type->info != nullptr ? type->info->constraints : nullptr;
+            while (e != nullptr && e->kind != CONSTRAINT_USER_DEFINED)
+                e = e->next;
+            if (e != nullptr) name = e->operand[0].text;
+            java_level = 0;
+            argument = written_text([&](FILE* file) { java_write_type_constraints(type, file, false, false); });
+        });
+        EXPECT_EQ(checking, r.checking) << r.options.back() << last_.messages;
+        EXPECT_EQ(std::string(name != nullptr ? name : "-"), std::string(r.name != nullptr ? r.name : "-"))
+            << r.options.back();
+        EXPECT_EQ(argument, r.argument) << r.options.back();
+    }
 }
 
 } // namespace

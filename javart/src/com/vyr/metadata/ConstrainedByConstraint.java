@@ -1,8 +1,11 @@
-// The root of the classes that check a user-defined constraint (CONSTRAINED BY):
-// a generated specification names a subclass that the user writes.
+// A user-defined constraint (CONSTRAINED BY): the object of the user's class that checks
+// it, named after the constraint's checking function.
 package com.vyr.metadata;
 
-public abstract class ConstrainedByConstraint extends Constraints {
-    protected ConstrainedByConstraint() {
+public class ConstrainedByConstraint extends Constraints {
+    public final Object checker;
+
+    public ConstrainedByConstraint(Object checker) {
+        this.checker = checker;
     }
 }
