@@ -145,20 +145,25 @@ TEST_F(JavacTree, DescriptorsCompileUnderEachRuleSet) {
 }
 
 // The constraint descriptors compile against the run-time's constraint classes, with and
-// without PER (PER adds the permitted-alphabet information beside them).
-TEST_F(JavacTree, ConstraintDescriptorsCompile) {
+// without PER (PER adds the permitted-alphabet information beside them); so does the tree
+// of a parameterized type whose tagged component is its formal parameter.
+TEST_F(JavacTree, ConstraintDescriptorsAndParameterizedTypesCompile) {
+    const std::pair<const char*, const char*> fixtures[] = {{"constraints.asn", "demo/c/constraints_/Range.java"},
+                                                            {"parameterized.asn", "demo/c/parameterized/Text.java"}};
     for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"-per"}}) {
-        std::filesystem::remove_all("demo");
-        std::filesystem::remove_all("classes");
-        std::vector<std::string> words = options;
-        for (const char* word : {"-output", "demo.c", "-path", "."})
-            words.push_back(word);
-        words.push_back(java_fixture("constraints.asn"));
-        jalvern_result result = run_jalvern(words);
-        EXPECT_EQ(result.status, 0) << result.messages;
-        ASSERT_TRUE(std::filesystem::exists("demo/c/constraints_/Range.java")) << result.messages;
-        std::string log;
-        EXPECT_EQ(javac("demo", {}, log), 0) << log;
+        for (const auto& fixture : fixtures) {
+            std::filesystem::remove_all("demo");
+            std::filesystem::remove_all("classes");
+            std::vector<std::string> words = options;
+            for (const char* word : {"-output", "demo.c", "-path", "."})
+                words.push_back(word);
+            words.push_back(java_fixture(fixture.first));
+            jalvern_result result = run_jalvern(words);
+            EXPECT_EQ(result.status, 0) << fixture.first << result.messages;
+            ASSERT_TRUE(std::filesystem::exists(fixture.second)) << result.messages;
+            std::string log;
+            EXPECT_EQ(javac("demo", {}, log), 0) << fixture.first << "\n" << log;
+        }
     }
 }
 

@@ -463,3 +463,43 @@ TEST_F(TypeDescriptors, StringLiterals) {
 }
 
 } // namespace
+
+namespace {
+
+// The tag decoders of a SEQUENCE: one per run of optional components with the component
+// after it, context-specific and private tags first; none for a SEQUENCE without optional
+// components; init_decoder methods when the type is split.
+TEST_F(TypeDescriptors, TagDecodersOfSequenceRuns) {
+    const char* module = "A ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN, c INTEGER }\n"
+                         "B ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+                         "D ::= SEQUENCE { a [0] INTEGER OPTIONAL, b [APPLICATION 1] INTEGER }\n"
+                         "R ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN, c INTEGER OPTIONAL, d NULL }\n";
+    const char* one_run = "\n    0,\n    new TagDecoders (\n        new TagDecoder[] {\n            new TagDecoder (\n"
+                          "                new TagDecoderElement[] {\n"
+                          "                    new TagDecoderElement((short)0x8000, 0),\n"
+                          "                    new TagDecoderElement((short)0x8001, 1)\n"
+                          "                }\n            )\n        }\n    )\n);";
+    struct row {
+        std::vector<std::string> options;
+        const char* type;
+        const char* piece;
+    } rows[] = {
+        {{}, "A", one_run},
+        {{}, "B", "\n    0,\n    null\n);"},
+        {{}, "D", "\n                    new TagDecoderElement((short)0x8000, 0),\n"
+                  "                    new TagDecoderElement((short)0x4001, 1)\n"},
+        {{}, "R", "\n            ),\n            new TagDecoder (\n                new TagDecoderElement[] {\n"
+                  "                    new TagDecoderElement((short)0x8002, 2),\n"
+                  "                    new TagDecoderElement((short)0x8003, 3)\n"},
+        {{"-splittypeinfo", "3"}, "R", "\n    new TagDecoders (\n        new TagDecoder[] {\n            init_decoder0(),\n"
+                                       "            init_decoder1()\n        }\n    )\n);"},
+        {{"-splittypeinfo", "3"}, "R", "\nprivate static TagDecoder init_decoder1() { return\n    new TagDecoder (\n"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << "\n" << r.piece << "\n" << texts[0];
+    }
+}
+
+} // namespace
