@@ -125,6 +125,9 @@ enum : uint32_t {
     // Kind 12: the function name is the one the naming phase gave, not one of the ASN.1
     // input or of a directive.
     CONSTRAINT_FLAG_GENERATED_FUNCTION_NAME = 0x400,
+    // Kind 11: made from a PATTERN element whose automaton accepts the complement of its
+    // expression (pattern_ref_expand); it stands for that element and is never unwrapped.
+    CONSTRAINT_FLAG_EXPANDED_PATTERN = 0x800,
 };
 
 // Endpoint kinds.

@@ -240,7 +240,7 @@ tag_set* set_or_choice_tags(gen_type* type, structure_info* s) {
 // The SEQUENCE rule: each run of OPTIONAL or DEFAULT components together with the
 // component after it must have distinct tags. A run goes on across the extension
 // marker into the additions (and past them) while its last component is optional.
-tag_set* sequence_tags(gen_type* type, structure_info* s) {
+tag_set* sequence_tags(gen_type* type, structure_info* s, std::vector<tag_set*>* runs = nullptr) {
     int32_t n = s->field_count;
     bool extensible = type_is_extensible(type);
     bool has_additions = false;
@@ -279,6 +279,7 @@ tag_set* sequence_tags(gen_type* type, structure_info* s) {
             record_conflict(type);
             return error_tag_set();
         }
+        if (runs != nullptr && run != empty_tag_set()) runs->push_back(run);
     }
     return empty_tag_set();
 }
@@ -550,6 +551,21 @@ void compute_tag_set_once(gen_type* type) {
 }
 
 } // namespace
+
+std::vector<tag_set*> sequence_run_tag_sets(gen_type* type) {
+    std::vector<tag_set*> runs;
+    structure_info* s = type != nullptr ? structure_of(type) : nullptr;
+    if (s == nullptr || s->fields == nullptr || (type->kind != GK_SEQUENCE && type->kind != GK_EMBEDDED_PDV &&
+                                                 type->kind != GK_CHARACTER_STRING))
+        return runs;
+    context_guard guard;
+    context.structure = type;
+    context.name = structure_name(type);
+    context.silent = true; // the tag checks of the type reported its conflicts
+    context.pdus = false;
+    if (sequence_tags(type, s, &runs) == error_tag_set()) runs.clear();
+    return runs;
+}
 
 void check_type_tags(gen_type* type, const char* name) {
     if (type == nullptr) return;

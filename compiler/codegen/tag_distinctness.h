@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/check/generated_model.h"
 
@@ -77,6 +78,13 @@ std::string element_text(const gen_field* field, int32_t n);
 // object sets); duplicate PDU tags are reported under BER, DER and CER: C0391W, or C0101E
 // when -uniquepdu was given explicitly. None when the set holds no tags.
 tag_set* build_pdu_tag_set(slot_list* pdus, const uint8_t* skip);
+
+// The tag sets that tell apart the components a SEQUENCE decoder may meet next: one per
+// run of OPTIONAL or DEFAULT components together with the component after it (and a
+// trailing optional run of an extensible type), in component order, their positions the
+// 1-based field numbers. Nothing is reported (the type's tag checks did that); empty when
+// the type has no such run or its tags conflict.
+std::vector<tag_set*> sequence_run_tag_sets(gen_type* type);
 
 // Forgets the recorded conflicts and clears the sentinels; part of the codegen reset.
 void tag_distinctness_reset();

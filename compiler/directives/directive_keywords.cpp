@@ -188,7 +188,7 @@ void directive_modes_emulate_compiler() {
 
 void directive_modes_java() {
     for (int i = 0; i < DIRECTIVE_TABLE_ROWS; ++i)
-        directive_table[i].modes = (directive_table[i].modes & ~DIR_OWN) | (directive_rows[i].java != 0 ? DIR_OWN : 0);
+        directive_table[i].modes = (directive_table[i].modes & ~DIR_OWN) | (directive_rows[i].java != 0 ? uint32_t(DIR_OWN) : 0u);
     unsupported_directives_reported = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/naming/name_registry.h"
@@ -32,9 +33,13 @@ void constraint_function_names_reset() {
     constraint_function_counter = 1;
 }
 
+bool constraint_functions_need_option = false;
+
 std::vector<constraint_node*> unnamed_constraint_functions(const gen_type* type) {
     std::vector<constraint_node*> out;
     if (type == nullptr || type->info == nullptr) return out;
+    if (constraint_functions_need_option && !(flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints)))
+        return out;
     // The list holds the constraint applied last first.
     for (user_constraint_cell* c = type->info->user_constraints; c != nullptr; c = c->next) {
         constraint_node* e = c->element;

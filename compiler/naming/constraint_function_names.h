@@ -12,6 +12,10 @@ struct name_node;
 struct naming_scope;
 struct constraint_node;
 
+// Set by a front end whose generated code checks user-defined constraints only under
+// -userconstraints given explicitly: without it no function is named. Cleared by default.
+extern bool constraint_functions_need_option;
+
 // Starts the phase-wide counter of "_cnstr_by" names again at 1.
 void constraint_function_names_reset();
 

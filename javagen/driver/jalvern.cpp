@@ -14,6 +14,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/directives/directive_keywords.h"
+#include "compiler/naming/constraint_function_names.h"
 #include "compiler/directives/directive_records.h"
 #include "compiler/directives/schema_requests.h"
 #include "compiler/driver/compile_main.h"
@@ -67,6 +68,8 @@ void install_crash_handlers() {
 
 void java_after_init() {
     directive_modes_java();
+    // User-defined constraint classes are named and checked only under -userconstraints.
+    constraint_functions_need_option = true;
     java_emit_reset();
     if (java_crash_handlers_wanted && !flag_on(flag::zdebug)) install_crash_handlers();
 }

@@ -14,6 +14,7 @@
 #include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -457,12 +458,29 @@ void build_named_definitions(const slot_vector* types) {
 
 int java_string_code(const gen_type* type) {
     const type_node* node = type != nullptr ? type->node : nullptr;
+    bool resolved = false;
     for (int depth = 0; node != nullptr && depth < 64; ++depth) {
         if (node->form == FORM_TAGGED || node->form == FORM_CONSTRAINED || node->form == FORM_REFERENCE) {
-            node = node->payload[1].type;
+            const type_node* next = node->payload[1].type;
+            if (next == nullptr && !resolved) {
+                // a reference without its definition (a formal parameter of a parameterized
+                // type's instance): the type it resolves to
+                resolved = true;
+                next = resolve_type(const_cast<type_node*>(node));
+                if (next == node) next = nullptr;
+            }
+            node = next;
             continue;
         }
         bool coded = node->form == FORM_STRING || node->form == FORM_USEFUL_TIME || node->form == FORM_TIME;
+        if (!coded && !resolved) {
+            resolved = true;
+            const type_node* target = resolve_type(const_cast<type_node*>(node));
+            if (target != nullptr && target != node) {
+                node = target;
+                continue;
+            }
+        }
         return coded ? int(node->payload[0].code) : 0;
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_type_metadata.h"
+#include "javagen/metadata/java_xer_namespaces.h"
 
 namespace {
 
@@ -107,10 +108,7 @@ void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
 
 void java_write_xer_info(FILE* file, const codegen_model* model) {
     javadoc_line(file, " * Initialize XER specific project info");
-    if (flag_on(flag::exer)) {
-        // PENDING: the XER namespace writer declares the c_ns constants of the namespace pool here.
-        java_pending("E-XER project descriptors");
-    }
+    if (flag_on(flag::exer)) java_write_xer_namespaces(file);
     file_printf(file, "private static final XERInfo c_XERInfo = new XERInfo (");
     ++java_level;
     if (!flag_on(flag::xer) && !flag_on(flag::cxer)) {

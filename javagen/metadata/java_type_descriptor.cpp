@@ -26,6 +26,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_constraints.h"
 #include "javagen/metadata/java_enum_methods.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_metadata.h"
@@ -214,15 +215,9 @@ int alternative_count(const gen_type* type) {
     return count;
 }
 
-// The constraints argument. Without -constraints (and -autoencdec) no constraint is
-// checked by the run-time and the argument is "null"; so it is for a type without one.
+// The constraints argument (the constraint descriptors).
 void write_constraints(const gen_type* type, FILE* file, bool comma) {
-    bool wanted = flag_on(flag::constraints) || flag_on(flag::autoencdec);
-    if (wanted && constraints_of(type) != nullptr) {
-        // PENDING: the constraint descriptors write the type's constraint tree here.
-        java_pending("constraint descriptors");
-    }
-    java_line(file, comma ? "null," : "null");
+    java_write_type_constraints(type, file, comma, false);
 }
 
 // The value one above (delta 1) or below (delta -1) the number.
@@ -630,6 +625,10 @@ void write_member_list_init(FILE* file) {
 std::vector<const gen_type*> split_queue;
 int init_field_referenced = 0;
 int init_field_defined = 0;
+// The types whose tag decoders are written as init_decoder methods, and the two counters.
+std::vector<const gen_type*> decoder_split_queue;
+int init_decoder_referenced = 0;
+int init_decoder_defined = 0;
 
 int32_t split_limit() {
     return java_options.typeinfo_split_limit > 0 ? java_options.typeinfo_split_limit : 200;
@@ -770,14 +769,50 @@ void write_field_init_methods(FILE* file) {
     split_queue.clear();
 }
 
-// The tag decoders of the runs of components of a SEQUENCE, EMBEDDED PDV or CHARACTER STRING.
+// The tag decoders of the runs of components of a SEQUENCE, EMBEDDED PDV or CHARACTER
+// STRING: "new TagDecoders (" with one decoder a run, or, for a type with more runs than the
+// split limit, calls of init_decoder methods written after the descriptor; "null" for a
+// type without runs.
 void write_tag_decoders(const gen_type* type, FILE* file, bool comma) {
-    const structure_info* structure = structure_of(type);
-    if (structure != nullptr && structure->field_count > 0) {
-        // PENDING: the field descriptors write the tag decoders of the runs of components here.
-        java_pending("tag decoders of SEQUENCE components");
+    std::vector<tag_set*> runs = sequence_run_tag_sets(const_cast<gen_type*>(type));
+    if (runs.empty()) {
+        java_line(file, comma ? "null," : "null");
+        return;
     }
-    java_line(file, comma ? "null," : "null");
+    // split with the fields (written just before), or for the number of decoders
+    bool split = static_cast<int32_t>(runs.size()) > split_limit() ||
+                 std::find(split_queue.begin(), split_queue.end(), type) != split_queue.end();
+    java_line(file, "new TagDecoders (");
+    ++java_level;
+    java_line(file, "new TagDecoder[] {");
+    ++java_level;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        bool last = i + 1 == runs.size();
+        if (split)
+            java_line_printf(file, "init_decoder%d()%s", init_decoder_referenced++, last ? "" : ",");
+        else
+            java_write_tag_decoder(file, runs[i], type, !last);
+    }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, comma ? ")," : ")");
+    if (split) decoder_split_queue.push_back(type);
+}
+
+// The init_decoder methods of the types whose tag decoders were split.
+void write_decoder_init_methods(FILE* file) {
+    for (const gen_type* type : decoder_split_queue) {
+        for (tag_set* run : sequence_run_tag_sets(const_cast<gen_type*>(type))) {
+            java_line_printf(file, "private static TagDecoder init_decoder%d() { return", init_decoder_defined++);
+            ++java_level;
+            java_write_tag_decoder(file, run, type, false);
+            file_printf(file, ";");
+            --java_level;
+            java_line(file, "}");
+        }
+    }
+    decoder_split_queue.clear();
 }
 
 void write_exer_pending(const gen_type* type) {
@@ -1072,9 +1107,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     }
     case TI_OPEN_TYPE:
-        // PENDING: the constraint descriptors write the open type's constraint list here.
-        java_pending("constraint descriptors");
-        java_line(file, "null");
+        java_write_type_constraints(type, file, false, true);
         break;
     case TI_CONTAINING_BIT_STRING:
     case TI_CONTAINING_OCTET_STRING: {
@@ -1158,13 +1191,20 @@ void java_write_type_metadata(FILE* file, const gen_type* type) {
     deferred_list_type = nullptr;
     deferred_members.clear();
     split_queue.clear();
+    decoder_split_queue.clear();
     init_field_referenced = 0;
     init_field_defined = 0;
+    init_decoder_referenced = 0;
+    init_decoder_defined = 0;
     java_write_typeinfo_args(type, file, number);
     java_line(file, ");");
     java_new_line(file);
     if (!split_queue.empty()) {
         write_field_init_methods(file);
+        java_new_line(file);
+    }
+    if (!decoder_split_queue.empty()) {
+        write_decoder_init_methods(file);
         java_new_line(file);
     }
     write_member_list_init(file);

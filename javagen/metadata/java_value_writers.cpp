@@ -25,6 +25,7 @@
 #include "compiler/check/time_kind_sets.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_kinds.h"
+#include "javagen/metadata/java_constraints.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
@@ -34,7 +35,6 @@
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_values.h"
 
-void (*java_constraint_writer)(FILE* file, const gen_type* type, constraint_node* constraint) = nullptr;
 const gen_type* java_value_class_type = nullptr;
 java_enum_walk java_enum_walk_state;
 
@@ -313,12 +313,8 @@ void java_write_inner_type_constraints(const named_constraint* cells, FILE* file
         java_line_printf(file, "%d,\t// %s", index, name);
         if (cell->constraint == nullptr) {
             java_line(file, "null");
-        } else if (java_constraint_writer != nullptr) {
-            java_constraint_writer(file, field->type, cell->constraint);
         } else {
-            // PENDING: the constraint descriptors write the component's constraint here.
-            java_pending("constraint descriptors");
-            java_line(file, "null");
+            java_write_constraint_list(file, field->type, cell->constraint, JAVA_COMBINE_INTERSECTION);
         }
         --java_level;
         java_line(file, ")");

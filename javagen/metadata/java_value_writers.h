@@ -46,9 +46,6 @@ void java_write_real_value(int form, const gen_type* type, FILE* file, const cha
 // names none. Without a class the type's class (a run-time class for an unnamed type).
 void java_write_enumerated_value(FILE* file, const gen_type* type, const char* class_name, const char* identifier);
 
-// The writer of one constraint of a component in an inner-type constraint (the constraint
-// descriptors install it); none: the constraint is not available in this build.
-extern void (*java_constraint_writer)(FILE* file, const gen_type* type, constraint_node* constraint);
 
 // Writes the entries of WITH COMPONENTS whose component the type has: "new InnerTypeConstraint ("
 // with the presence code, the component's index and its constraint.

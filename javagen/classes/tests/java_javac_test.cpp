@@ -144,6 +144,29 @@ TEST_F(JavacTree, DescriptorsCompileUnderEachRuleSet) {
     }
 }
 
+// The constraint descriptors compile against the run-time's constraint classes, with and
+// without PER (PER adds the permitted-alphabet information beside them); so does the tree
+// of a parameterized type whose tagged component is its formal parameter.
+TEST_F(JavacTree, ConstraintDescriptorsAndParameterizedTypesCompile) {
+    const std::pair<const char*, const char*> fixtures[] = {{"constraints.asn", "demo/c/constraints_/Range.java"},
+                                                            {"parameterized.asn", "demo/c/parameterized/Text.java"}};
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{{}, {"-per"}}) {
+        for (const auto& fixture : fixtures) {
+            std::filesystem::remove_all("demo");
+            std::filesystem::remove_all("classes");
+            std::vector<std::string> words = options;
+            for (const char* word : {"-output", "demo.c", "-path", "."})
+                words.push_back(word);
+            words.push_back(java_fixture(fixture.first));
+            jalvern_result result = run_jalvern(words);
+            EXPECT_EQ(result.status, 0) << fixture.first << result.messages;
+            ASSERT_TRUE(std::filesystem::exists(fixture.second)) << result.messages;
+            std::string log;
+            EXPECT_EQ(javac("demo", {}, log), 0) << fixture.first << "\n" << log;
+        }
+    }
+}
+
 // With a real JVM: the descriptors of X.691 A.2's personnel record read through the API.
 TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     std::string module = corpus_module("x691_a2.asn");

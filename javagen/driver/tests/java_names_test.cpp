@@ -110,9 +110,9 @@ TEST_F(JavaNames, ProjectNamesAndTheirDirectories) {
         const char* expected_id; // or none
         const char* directory;   // made, or none
     } rows[] = {
-        {{"-output", "proj.demo.app", "-path", "existing"}, 1, nullptr, "existing/proj/demo/app"},
-        {{"-output", "proj.demo.App"}, 1, "C0591W", "proj/demo/App"},
-        {{"-output", "a$b.c_d"}, 1, nullptr, "a$b/c_d"},
+        {{"-output", "proj.demo.app", "-path", "existing"}, 0, nullptr, "existing/proj/demo/app"},
+        {{"-output", "proj.demo.App"}, 0, "C0591W", "proj/demo/App"},
+        {{"-output", "a$b.c_d"}, 0, nullptr, "a$b/c_d"},
         {{"-output", "a\\b"}, 1, "C0550E", nullptr},
         {{"-output", "a..b"}, 1, "C0550E", nullptr},
         {{"-output", "1abc"}, 1, "C0550E", nullptr},

@@ -353,7 +353,7 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         const char* type;
         const char* piece;
     } rows[] = {
-        {{"-per"}, "A", "\n    null,\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
+        {{"-per"}, "A", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
         {{"-per"}, "B", "\n    new RangeList (\n        new java.lang.Long(1),\n        new java.lang.Long(30),\n"
                         "        new long[] {\n            0, 1, 10, 20, 30\n        }\n    ),"},
         {{"-per"}, "C", "\n        new long[] {\n            2, 5, 7, 9, 12\n        }\n    ),"},
@@ -363,7 +363,8 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         {{"-per"}, "P", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(4294967295L)\n    )\n);"},
         {{"-per"}, "Q", "\n        new java.lang.Long(5000000000L)\n    ),"},
         {{"-per"}, "S", "\n    new Bounds (\n        new java.lang.Long(1),\n        new java.lang.Long(4)\n    ),\n    new TypeInfoRef ("},
-        {{"-ber"}, "A", "\n    276497,\n    null,\n    null,\n    null\n);"},
+        {{"-ber"}, "A", "\n    276497,\n    new ValueRangeConstraint (\n        new AbstractBounds(\n            new A(0), new A(255),\n"
+                         "            0\n        )\n    ),\n    null,\n    null\n);"},
         {{"-per"}, "H", "\n    null,\n    null,\n    0,\n    new HugeBounds (\n        new java.math.BigInteger(\"0\"),\n"
                         "        new java.math.BigInteger(\"999999999999\")\n    )\n);"},
         {{"-ber"}, "H", "\n    null,\n    null,\n    0,\n    null\n);"},
@@ -397,7 +398,8 @@ TEST_F(TypeDescriptors, PermittedAlphabetInformation) {
         const char* type;
         const char* piece;
     } rows[] = {
-        {{"-per"}, "N", "\n    null,\n    null,\n    NumericStringPAInfo.paInfo\n);"},
+        {{"-per"}, "N", "\n    new PermittedAlphabetConstraint (\n        NumericStringPAInfo.pa\n    ),\n    null,\n"
+                        "    NumericStringPAInfo.paInfo\n);"},
         {{"-per"}, "F", "\n    IA5StringPAInfo.paInfo\n);"}, // the full alphabet
         {{"-per"}, "A", "\n    new PAInfo (\n        (short)5,\n        'A',\n        'Z',\n        null,\n        null        \n    )\n);"}, // "null" and a tab
         {{"-per"}, "C", "\n    new PAInfo (\n        (short)2,\n        'A',\n        'E',\n        \"ACE\",\n"
@@ -458,6 +460,46 @@ TEST_F(TypeDescriptors, StringLiterals) {
     EXPECT_EQ(java_pa_bits(3), 2);
     EXPECT_EQ(java_pa_bits(26), 5);
     EXPECT_EQ(java_pa_bits(128), 7);
+}
+
+} // namespace
+
+namespace {
+
+// The tag decoders of a SEQUENCE: one per run of optional components with the component
+// after it, context-specific and private tags first; none for a SEQUENCE without optional
+// components; init_decoder methods when the type is split.
+TEST_F(TypeDescriptors, TagDecodersOfSequenceRuns) {
+    const char* module = "A ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN, c INTEGER }\n"
+                         "B ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+                         "D ::= SEQUENCE { a [0] INTEGER OPTIONAL, b [APPLICATION 1] INTEGER }\n"
+                         "R ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN, c INTEGER OPTIONAL, d NULL }\n";
+    const char* one_run = "\n    0,\n    new TagDecoders (\n        new TagDecoder[] {\n            new TagDecoder (\n"
+                          "                new TagDecoderElement[] {\n"
+                          "                    new TagDecoderElement((short)0x8000, 0),\n"
+                          "                    new TagDecoderElement((short)0x8001, 1)\n"
+                          "                }\n            )\n        }\n    )\n);";
+    struct row {
+        std::vector<std::string> options;
+        const char* type;
+        const char* piece;
+    } rows[] = {
+        {{}, "A", one_run},
+        {{}, "B", "\n    0,\n    null\n);"},
+        {{}, "D", "\n                    new TagDecoderElement((short)0x8000, 0),\n"
+                  "                    new TagDecoderElement((short)0x4001, 1)\n"},
+        {{}, "R", "\n            ),\n            new TagDecoder (\n                new TagDecoderElement[] {\n"
+                  "                    new TagDecoderElement((short)0x8002, 2),\n"
+                  "                    new TagDecoderElement((short)0x8003, 3)\n"},
+        {{"-splittypeinfo", "3"}, "R", "\n    new TagDecoders (\n        new TagDecoder[] {\n            init_decoder0(),\n"
+                                       "            init_decoder1()\n        }\n    )\n);"},
+        {{"-splittypeinfo", "3"}, "R", "\nprivate static TagDecoder init_decoder1() { return\n    new TagDecoder (\n"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << "\n" << r.piece << "\n" << texts[0];
+    }
 }
 
 } // namespace

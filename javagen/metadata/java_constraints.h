@@ -1,0 +1,35 @@
+// The constraints argument of type descriptors: the type's subtype constraints as a tree of
+// constructor calls of the run-time's constraint classes (com.vyr.metadata), which the
+// generated validation code and the run-time checker evaluate. Lists are combined by
+// Union/Unions, Intersection/Intersections or Except; each element becomes the class of
+// its kind; value ranges keep their end points and openness.
+#pragma once
+
+#include <cstdio>
+
+struct gen_type;
+struct constraint_node;
+struct range_list;
+
+// Combiner kinds of java_write_constraint_list (the element kinds whose class combines).
+enum : int {
+    JAVA_COMBINE_SIZE = 3,         // the list of a SIZE element (an intersection)
+    JAVA_COMBINE_UNION = 8,
+    JAVA_COMBINE_INTERSECTION = 9,
+};
+
+// The constraints argument of the type's descriptor, "," after it when asked. `always`
+// writes the list whatever -constraints, -userconstraints and NoConstrain say (the
+// constraint list of an open-type descriptor).
+void java_write_type_constraints(const gen_type* type, FILE* file, bool comma, bool always);
+
+// A list of elements up to its extension marker, combined by the combiner's class.
+void java_write_constraint_list(FILE* file, const gen_type* type, constraint_node* list, int combiner);
+
+// One element, by kind.
+void java_write_constraint(FILE* file, const gen_type* type, constraint_node* element);
+
+// The permitted characters of a FROM element: PermittedAlphabet (one row of 256
+// characters), WidePermittedAlphabet (a row of a UniversalString alphabet, with its base)
+// or MultiplanePermittedAlphabet (a search tree of the ranges).
+void java_write_permitted_alphabet(const gen_type* type, FILE* file, const range_list* alphabet);
