@@ -206,11 +206,9 @@ void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigne
     if (count == 0) return;
     uint32_t tag = type->kind_datum;
     bool wide = wide_kind(type->kind);
-    const control_table* table = world->controlTable;
-    bool no_alphabet = wide && (type->first_index == 0 || !table || !table->aux_table);
     // The forms that travel as the octets they are always start on an octet (X.691 30.6).
     bool octets = (!wide && (octet_tag(tag) || (time_tag(tag) && (per_compat_flags(world) & PER_COMPAT_TIME_OCTETS)))) ||
-                  full_width || no_alphabet;
+                  full_width;
     per_trace_align(world, octets ? 1 : align);
     per_trace_measured(world, RUN_CONTENTS,
                        [&] { per_dec_alphabet_chars(world, type, destination, count, 0, full_width); });
