@@ -29,6 +29,8 @@ Bits16 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE(16)) }
 Bits17 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE(17)) }
 Bits1to8 ::= BIT STRING (SIZE(1..8))
 Bits ::= BIT STRING
+Named ::= BIT STRING { a(0), b(1), c(2) }
+Flags ::= SEQUENCE { n BIT STRING { a(0), c(2) } DEFAULT { c }, o OCTET STRING DEFAULT 'ABCD'H }
 Anything ::= ANY
 Carrier ::= SEQUENCE { n INTEGER (0..7), wrapped OCTET STRING (CONTAINING Inner), after BOOLEAN }
 Inner ::= SEQUENCE { x INTEGER (0..15), y BOOLEAN } --<PDU>--
@@ -354,6 +356,26 @@ TEST(TraceStrings, TypeInformationAndValueTexts) {
     ASSERT_EQ(bits.rc, 0) << bits.message;
     EXPECT_NE(bits.listing.find("BIT STRING (SIZE(1..8))\n"), std::string::npos) << bits.listing;
     EXPECT_NE(bits.listing.find(" '101'B\n"), std::string::npos) << bits.listing;
+    // named bits: the type's names and numbers, and the value by its names when every set bit
+    // has one; a bit without a name gives the 'B form (unconstrained, no trailing 0 bits:
+    // length 03 then 101, X.691 16.2 and 16.3)
+    trace_result named = w.trace("Named", "03 A0", U, VYR_PRINT_TYPE_INFO);
+    ASSERT_EQ(named.rc, 0) << named.message;
+    EXPECT_NE(named.listing.find("BIT STRING {a(0),b(1),c(2)}\n"), std::string::npos) << named.listing;
+    EXPECT_NE(named.listing.find(" { a, c }\n"), std::string::npos) << named.listing;
+    trace_result unnamed = w.trace("Named", "04 90", U, 0);
+    ASSERT_EQ(unnamed.rc, 0) << unnamed.message;
+    EXPECT_NE(unnamed.listing.find(" '1001'B\n"), std::string::npos) << unnamed.listing;
+    // DEFAULT parts: the named bits of the default and the 'H string of an OCTET STRING;
+    // both components present: bitmap 11, n as length 00000001 and 1, o as length 00000001
+    // and 11101111 -> 1100 0000 0110 0000 0011 1101 1110 (0000)
+    per_result flags = w.encode("Flags", "{ n { a }, o 'EF'H }", U);
+    ASSERT_EQ(flags.rc, 0) << flags.message;
+    EXPECT_EQ(flags.hex, "C0 60 3D E0");
+    trace_result defaults = w.trace("Flags", flags.hex.c_str(), U, VYR_PRINT_TYPE_INFO);
+    ASSERT_EQ(defaults.rc, 0) << defaults.message;
+    EXPECT_NE(defaults.listing.find("BIT STRING {a(0),c(2)} DEFAULT { c }\n"), std::string::npos) << defaults.listing;
+    EXPECT_NE(defaults.listing.find("OCTET STRING DEFAULT 'ABCD'H\n"), std::string::npos) << defaults.listing;
     // a content limit of 10 cuts a string of 30 characters: the quote, 10 characters, "..."
     w.world()->chopLength = 10;
     std::string thirty = "\"" + std::string(30, 'x') + "\"";

@@ -303,8 +303,8 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         print->bit_position = start;
         renumbered = true;
     } else {
+        // contents under other rules (or the hook form): the string as it stands
         trace_print_record(world, record);
-        state->trace_other_rules = 1;
     }
 
     if (!world->inner->perMemory.scratchMode) {

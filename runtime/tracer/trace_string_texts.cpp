@@ -323,6 +323,26 @@ bool alphabet_characters(const VyrGlobal* world, const ct_type_entry* type, std:
     return true;
 }
 
+// " {a(0),c(2)}": the named bits with their numbers, when the table holds names.
+void named_bits_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (!table || !(table->flags & CT_NAMES_PRESENT)) return;
+    // named bits beyond this position are not listed
+    constexpr int64_t LAST_LISTED_BIT = 1023;
+    bool first = true;
+    for (int64_t bit = 0; bit <= LAST_LISTED_BIT; ++bit) {
+        const char* name = named_number_name(world, type, bit);
+        if (!name) continue;
+        trace_text_append(world, text, first ? " {" : ",");
+        trace_text_append(world, text, name);
+        trace_text_append(world, text, "(");
+        trace_text_number(world, text, uint64_t(bit), false);
+        trace_text_append(world, text, ")");
+        first = false;
+    }
+    if (!first) trace_text_append(world, text, "}");
+}
+
 bool known_multiplier_tag(uint32_t tag) {
     return tag == 18 || tag == 19 || tag == 22 || tag == 26 || tag == 28 || tag == 30;
 }
@@ -367,6 +387,7 @@ void trace_string_type_info(VyrGlobal* world, TraceText* text, const ct_type_ent
     switch (kind) {
     case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (bound) size_part(world, text, type, kind == K_BIT_STRING_POINTER, false);
+        named_bits_part(world, text, type);
         break;
     case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_BMP_STRING: case K_UNIVERSAL_STRING:
         if (bound && !(wide_kind(kind) && type->kind_datum == TAG_UTF8))
