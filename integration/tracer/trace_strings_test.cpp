@@ -34,6 +34,9 @@ Flags ::= SEQUENCE { n BIT STRING { a(0), c(2) } DEFAULT { c }, o OCTET STRING D
 Anything ::= ANY
 Carrier ::= SEQUENCE { n INTEGER (0..7), wrapped OCTET STRING (CONTAINING Inner), after BOOLEAN }
 Inner ::= SEQUENCE { x INTEGER (0..15), y BOOLEAN } --<PDU>--
+Packed ::= SEQUENCE { p OCTET STRING (CONTAINING Inner ENCODED BY
+    { joint-iso-itu-t asn1(1) packed-encoding(3) basic(0) unaligned(1) }) }
+Utf8 ::= UTF8String
 END)";
 
 constexpr int32_t A = VYR_PER_ALIGNED;
@@ -377,14 +380,26 @@ TEST(TraceStrings, TypeInformationAndValueTexts) {
     EXPECT_NE(defaults.listing.find("BIT STRING {a(0),c(2)} DEFAULT { c }\n"), std::string::npos) << defaults.listing;
     EXPECT_NE(defaults.listing.find("OCTET STRING DEFAULT 'ABCD'H\n"), std::string::npos) << defaults.listing;
     // a content limit of 10 cuts a string of 30 characters: the quote, 10 characters, "..."
+    std::string thirty = "{ f TRUE, v \"" + std::string(10, 'x') + std::string(20, 'y') + "\" }";
+    per_result long_text = w.encode("Visible", thirty.c_str(), U);
+    ASSERT_EQ(long_text.rc, 0) << long_text.message;
     w.world()->chopLength = 10;
-    std::string thirty = "\"" + std::string(30, 'x') + "\"";
-    per_result long_text = w.encode("Capitals", "\"ABCDEFGHIJ\"", U);
-    ASSERT_EQ(long_text.rc, 0);
-    trace_result cut = w.trace("Capitals", long_text.hex.c_str(), U, 0);
+    trace_result cut = w.trace("Visible", long_text.hex.c_str(), U, 0);
     w.world()->chopLength = 0;
     ASSERT_EQ(cut.rc, 0) << cut.message;
-    EXPECT_NE(cut.listing.find(" \"ABCDEFGHIJ\"\n"), std::string::npos) << cut.listing;
+    EXPECT_NE(cut.listing.find(" \"xxxxxxxxxx...\"\n"), std::string::npos) << cut.listing;
+    // the encoding rules of a contents constraint
+    trace_result packed = w.trace("Packed", "01 38", U, VYR_PRINT_TYPE_INFO);
+    ASSERT_EQ(packed.rc, 0) << packed.message << packed.listing;
+    EXPECT_NE(packed.listing.find("OCTET STRING (CONTAINING ... ENCODED BY PER_UNALIGNED)\n"), std::string::npos)
+        << packed.listing;
+    // UTF8String: a and b, then BEL: a quoted run and a quadruple in braces (length 03, 61 62 07)
+    per_result bell = w.encode("Utf8", "{ \"ab\", {0, 0, 0, 7} }", U);
+    ASSERT_EQ(bell.rc, 0) << bell.message;
+    EXPECT_EQ(bell.hex, "03 61 62 07");
+    trace_result utf8 = w.trace("Utf8", "03 61 62 07", U, 0);
+    ASSERT_EQ(utf8.rc, 0) << utf8.message;
+    EXPECT_NE(utf8.listing.find(" {\"ab\", {0, 0, 0, 7}}\n"), std::string::npos) << utf8.listing;
 }
 
 } // namespace
