@@ -19,6 +19,9 @@ Pair3 ::= SEQUENCE { f BOOLEAN, o OCTET STRING (SIZE(3)) }
 Bmp8 ::= SEQUENCE { f BOOLEAN, b BMPString (SIZE(8)) }
 Bmp1 ::= SEQUENCE { f BOOLEAN, b BMPString (SIZE(1)) }
 Octets ::= OCTET STRING
+OctetsExt ::= OCTET STRING (SIZE(1..4, ...))
+BmpDigits ::= BMPString (FROM("0".."9"))
+Universal ::= UniversalString
 Free ::= INTEGER --<HUGE>--
 Oid ::= OBJECT IDENTIFIER
 Numeric4 ::= SEQUENCE { f BOOLEAN, n NumericString (SIZE(4)) }
@@ -75,6 +78,7 @@ struct string_row {
     int32_t message;                    // 0, or the row of the message the trace ends with
     const char* shown;                  // the decoded value as printed, or a text of the message
     std::vector<std::string> runs;      // the run lines (checked when rc is 0 and not empty)
+    bool after_print = false;           // the check that fails follows the printed record
 };
 
 constexpr uint32_t RELAXED = VYR_RELAXED;
@@ -90,6 +94,16 @@ const string_row STRING_ROWS[] = {
      "80 00 41 00 42 00 43 00 44 00 45 00 46 00 47 00 48", A, 0, 0, "{ f TRUE, b \"ABCDEFGH\" }", {}},
     {"BMPString SIZE(1): 16 bits, not aligned", "Bmp1", "{ f TRUE, b \"A\" }", "80 20 80", A, 0, 0,
      "{ f TRUE, b \"A\" }", {"contents: <.1>", "contents: <0000000.00100000.1>", "PDU padding: <0000000>"}},
+    {"extensible size in the root: bit 0, 2-bit length", "OctetsExt", "'AB'H", "15 60", U, 0, 0, "'AB'H",
+     {"extension range: <.0>", "length: <00>", "contents: <10101.011>", "PDU padding: <00000>"}},
+    {"outside the root: bit 1, unconstrained length", "OctetsExt", "'0102030405'H", "82 80 81 01 82 02 80", U, 0, 0,
+     "'0102030405'H", {}},
+    {"root length sent as an extension, strict", "OctetsExt", nullptr, "80 01 AB", A, STRICT_ENCODING_DECODING_RULES,
+     27, "Size constraint violated", {}, true},
+    {"BMPString alphabet of digits: 4-bit indexes", "BmpDigits", "\"42\"", "02 42", U, 0, 0, "\"42\"",
+     {"length: <.00000010>", "contents: <.0100 0010>"}},
+    {"UniversalString: 32 bits a character", "Universal", "\"Hi\"", "02 00 00 00 48 00 00 00 69", A, 0, 0, "\"Hi\"",
+     {}},
     {"huge INTEGER 00 7F is not minimal", "Free", nullptr, "02 00 7F", A, 0, 95, "needlessly long", {}},
     {"huge INTEGER 00 7F trimmed when relaxed", "Free", nullptr, "02 00 7F", A, RELAXED, 0, "'7F'H",
      {"length: <.00000010>", "contents: <.00000000 .01111111>"}},
@@ -137,7 +151,7 @@ TEST(TraceStrings, RowsReadTheirBitsAndDecodeTheValue) {
             EXPECT_NE(r.rc, 0) << r.listing;
             EXPECT_NE(r.message.find(message_number(row.message)), std::string::npos) << r.message;
             EXPECT_NE(r.message.find(row.shown), std::string::npos) << r.message;
-            EXPECT_NE(r.listing.find("<value not decoded>"), std::string::npos) << r.listing;
+            EXPECT_EQ(r.listing.find("<value not decoded>") != std::string::npos, !row.after_print) << r.listing;
             continue;
         }
         ASSERT_EQ(r.rc, 0) << r.message << "\n" << r.listing;

@@ -268,28 +268,33 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.offset = saved_offset;
         return;
     }
-    uint8_t outer = state->containing_outer;
+    // What the walk changes is put back on every way out, a failure's long jump included.
+    struct restore_guard {
+        VyrGlobal* world;
+        TracerState* state;
+        uint8_t outer;
+        uint32_t offset;
+        uint32_t position;
+        bool renumbered = false;
+        ~restore_guard() {
+            state->containing_mode = 0;
+            state->containing_outer = outer;
+            world->perValue.offset = offset;
+            if (renumbered) state->print->bit_position = position;
+        }
+    } guard{world, state, state->containing_outer, saved_offset, state->print->bit_position};
     state->containing_outer = 1;
     state->containing_mode = 1;
     TraceRecord* record = current(world);
-    try {
-        walk_string();
-    } catch (...) {
-        state->containing_mode = 0;
-        state->containing_outer = outer;
-        world->perValue.offset = saved_offset;
-        throw;
-    }
+    walk_string();
     state->containing_mode = 0;
     world->perValue.offset = saved_offset;
 
     TracePrintState* print = state->print;
     bool hook_form = print->hook_form != 0;
     if (!hook_form) emit_contained_mark(world, TR_CONTAINED_BEGIN, record);
-    bool renumbered = false;
-    uint32_t saved_position = print->bit_position;
     if (!hook_form && !print->no_contained_alt && contained_per(type)) {
-        // the contents begin after the runs before the first "contents" run
+        // the contained value's bits are numbered from the first "contents" run on
         uint32_t start = record->bit_offset;
         for (uint32_t i = 0; i < record->run_count && record->runs[i].run_kind != RUN_CONTENTS; ++i)
             start += record->runs[i].bit_count;
@@ -300,8 +305,9 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         record->is_last = 1;
         trace_print_record(world, record);
         record->is_last = is_last;
+        guard.position = print->bit_position;
+        guard.renumbered = true;
         print->bit_position = start;
-        renumbered = true;
     } else {
         // contents under other rules (or the hook form): the string as it stands
         trace_print_record(world, record);
@@ -315,17 +321,9 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         uint32_t position = in.pos;
         int32_t remaining = int32_t(in.length);
         VyrDecoderInput input{&data, &position, &remaining};
-        try {
-            decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
-        } catch (...) {
-            if (renumbered) print->bit_position = saved_position;
-            state->containing_outer = outer;
-            throw;
-        }
+        decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
     }
     if (!hook_form) emit_contained_mark(world, TR_CONTAINED_END, record);
-    if (renumbered) print->bit_position = saved_position;
-    state->containing_outer = outer;
 }
 
 // ---- OBJECT IDENTIFIER -------------------------------------------------------------------------

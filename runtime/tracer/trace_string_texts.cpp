@@ -245,7 +245,7 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
         data = value;
         break;
     case K_CHAR_STRING_NULLTERM:
-        data = (type->type_flags & TF_POINTER) ? value : value;
+        data = value;
         length = uint32_t(strnlen(reinterpret_cast<const char*>(value), type->c_size ? type->c_size : 4096));
         break;
     case K_OID_ARCS: case K_OID_ARCS_POINTER: {

@@ -285,7 +285,6 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     uint64_t size = total * unit;
     unsigned char* record;
-    const unsigned char* stored;
     if (in_place || kind == K_OCTET_STRING_ARRAY || whole_new_block) {
         if (in_place) {
             record = value_or_raise(world);
@@ -297,7 +296,6 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
         }
         if (size) std::memcpy(record + type->optional_count, octets.data(), size);
-        stored = record + type->optional_count;
     } else {
         record = value_or_raise(world);
         void* block = nullptr;
@@ -307,10 +305,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             std::memcpy(place, octets.data(), size);
         }
         store_pointer(record + type->optional_count, block);
-        stored = octets.data();
     }
     if (kind != K_OCTET_STRING_ARRAY) store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-    (void)stored;
     finish_record(world, type, TV_OCTETS, uint8_t(b), size, octets.data());
     if (extensible) check_extension_bit(world, type, total, bit);
 }
