@@ -53,6 +53,7 @@ OidArcs ::= OBJECT IDENTIFIER --<ARRAY | OBJECTID 2>--
 OidWide ::= OBJECT IDENTIFIER --<ARRAY | OBJECTID 50>--
 OidLinked ::= OBJECT IDENTIFIER --<LINKED>--
 Anything ::= ANY
+Wide ::= BMPString
 END)";
 const char* const FORMS_OPTIONS = "-per -uper -debug -zemulatecompiler";
 
@@ -121,7 +122,8 @@ const string_row STRING_ROWS[] = {
      "\"ABC\"", {"length: <.0010>", "padding: <0000>", "contents: <.01000001 .01000010 .01000011>"}},
     {"index 26 of 26 capitals", "Capitals", nullptr, "0D 00", U, 0, 29, "bad character: '?'", {}},
     {"VisibleString: 7 bits unaligned", "Visible", "{ f TRUE, v \"Hi\" }", "81 48 D2", U, 0, 0,
-     "{ f TRUE, v \"Hi\" }", {"contents: <.1>", "length: <0000001.0>", "contents: <1001000 .1101001>", "PDU padding: <0>"}},
+     "{ f TRUE, v \"Hi\" }",
+     {"contents: <.1>", "length: <0000001.0>", "contents: <1001000 .1101001>", "PDU padding: <0>"}},
     {"VisibleString: 8 bits aligned", "Visible", "{ f TRUE, v \"Hi\" }", "80 02 48 69", A, 0, 0,
      "{ f TRUE, v \"Hi\" }",
      {"contents: <.1>", "padding: <0000000>", "length: <.00000010>", "contents: <.01001000 .01101001>"}},
@@ -157,7 +159,9 @@ TEST(TraceStrings, RowsReadTheirBitsAndDecodeTheValue) {
         ASSERT_EQ(r.rc, 0) << r.message << "\n" << r.listing;
         EXPECT_EQ(r.value, row.shown);
         EXPECT_EQ(r.value, w.decode(row.type, row.hex, row.rules, row.decoding_flags).value);
-        if (!row.runs.empty()) EXPECT_EQ(run_lines(r.listing), row.runs) << r.listing;
+        if (!row.runs.empty()) {
+            EXPECT_EQ(run_lines(r.listing), row.runs) << r.listing;
+        }
     }
 }
 
@@ -414,6 +418,27 @@ TEST(TraceStrings, TypeInformationAndValueTexts) {
     trace_result utf8 = w.trace("Utf8", "03 61 62 07", U, 0);
     ASSERT_EQ(utf8.rc, 0) << utf8.message;
     EXPECT_NE(utf8.listing.find(" {\"ab\", {0, 0, 0, 7}}\n"), std::string::npos) << utf8.listing;
+}
+
+// A UTF8String held in 16-bit units: octets behind an unconstrained length (X.691 30.6), decoded
+// character by character; U+00E9 is C3 A9.
+TEST(TraceStrings, Utf8StringInWideUnits) {
+    trace_world w(
+        FORMS,
+        [](std::vector<ct_type_entry>& types) {
+            for (ct_type_entry& t : types)
+                if (t.kind == K_BMP_STRING) t.kind_datum = 12;
+        },
+        FORMS_OPTIONS);
+    trace_result r = w.trace("Wide", "03 41 C3 A9", A, VYR_PRINT_OFFSET);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.value, w.decode("Wide", "03 41 C3 A9", A).value);
+    EXPECT_EQ(run_lines(r.listing),
+              (std::vector<std::string>{"length: <.00000011>", "contents: <.01000001 .11000011 .10101001>"}));
+    EXPECT_NE(r.listing.find(" {\"A\", {0, 0, 0, 233}}\n"), std::string::npos) << r.listing;
+    trace_result cut = w.trace("Wide", "01 C3", A, 0);
+    EXPECT_NE(cut.rc, 0);
+    EXPECT_NE(cut.message.find(message_number(135)), std::string::npos) << cut.message;
 }
 
 } // namespace

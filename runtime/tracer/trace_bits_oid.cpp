@@ -44,11 +44,21 @@ constexpr uint32_t TEXT_ARCS = 20;
 // The world's extended-flags bit that keeps contained encodings undecoded.
 constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
 
-bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
-bool unchecked(const VyrGlobal* world) { return (world->operationFlags & CONSTRAIN) != 0; }
-bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
-bool exact_blocks(const VyrGlobal* world) { return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0; }
-uint64_t octets_of_bits(uint64_t bits) { return (bits + 7) / 8; }
+bool strict(const VyrGlobal* world) {
+    return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
+}
+bool unchecked(const VyrGlobal* world) {
+    return (world->operationFlags & CONSTRAIN) != 0;
+}
+bool relaxed(const VyrGlobal* world) {
+    return (world->internalFlags & IF_RELAXED) != 0;
+}
+bool exact_blocks(const VyrGlobal* world) {
+    return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0;
+}
+uint64_t octets_of_bits(uint64_t bits) {
+    return (bits + 7) / 8;
+}
 uint64_t room_after(const ct_type_entry* type, uint32_t offset) {
     return type->c_size > offset ? type->c_size - offset : 0;
 }
@@ -58,8 +68,12 @@ uint64_t room_after(const ct_type_entry* type, uint32_t offset) {
     raise_error(world, row, &n);
 }
 
-TracerState* state_of(const VyrGlobal* world) { return trace_state(world); }
-TraceRecord* current(const VyrGlobal* world) { return trace_state(world)->current; }
+TracerState* state_of(const VyrGlobal* world) {
+    return trace_state(world);
+}
+TraceRecord* current(const VyrGlobal* world) {
+    return trace_state(world)->current;
+}
 
 unsigned char* value_or_raise(VyrGlobal* world) {
     unsigned char* p = per_value_address(world);
@@ -107,12 +121,15 @@ uint32_t read_oid_contents(VyrGlobal* world, uint64_t limit, bool forty, Sink si
 }
 
 // The distance between two arcs (the arc part of a node for kind 27).
-uint32_t arc_stride(const ct_type_entry* type) { return std::max<uint32_t>({type->count, type->aux_word, 1}); }
+uint32_t arc_stride(const ct_type_entry* type) {
+    return std::max<uint32_t>({type->count, type->aux_word, 1});
+}
 
 // The inline ANY keeps its length in a field of `aux_word` octets in front of the octets.
 bool inline_any_has_length(const ct_type_entry* type) {
     uint32_t w = type->aux_word;
-    return (w == 1 || w == 2 || w == 4 || w == 8) && type->optional_count >= w && type->c_size > type->optional_count;
+    return (w == 1 || w == 2 || w == 4 || w == 8) && type->optional_count >= w &&
+           type->c_size > type->optional_count;
 }
 
 bool bit_string_kind(uint32_t kind) {
@@ -196,7 +213,8 @@ void per_trace_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         uint32_t taken = octets <= 1 ? 1 : (octets == 2 ? 2 : 4);
         bits.resize(std::max<size_t>(bits.size(), taken), 0);
         uint64_t v = 0;
-        for (uint32_t i = 0; i < taken; ++i) v = v << 8 | bits[i];
+        for (uint32_t i = 0; i < taken; ++i)
+            v = v << 8 | bits[i];
         if (taken < width) v <<= 8 * (width - taken);
         store_uint_sized(world, place, width, v, ROW_COUNT_TOO_LONG);
         break;
@@ -248,7 +266,8 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
     TracerState* state = state_of(world);
     const control_table* table = world->controlTable;
     const ct_field_entry* string_field = table ? contained_encoded_field(table, type) : nullptr;
-    if (!string_field || string_field->type_index >= table->type_count) raise_error(world, ROW_TABLE_CORRUPT, nullptr);
+    if (!string_field || string_field->type_index >= table->type_count)
+        raise_error(world, ROW_TABLE_CORRUPT, nullptr);
     const ct_type_entry* string_type = &table->type_table[string_field->type_index];
     ct_type_entry copy;
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
@@ -335,7 +354,8 @@ void per_trace_oid_arcs(VyrGlobal* world, const ct_type_entry* type) {
     // Kind 26 in place keeps its arcs in the record, never more than the record has room for.
     bool in_place = type->kind == K_OID_ARCS && bounded && !(type->type_flags & TF_POINTER);
     if (in_place) {
-        uint64_t room = type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
+        uint64_t room =
+            type->c_size > type->optional_count ? (type->c_size - type->optional_count) / stride : 0;
         limit = std::min(limit, room);
     }
     std::vector<uint32_t> arcs;
@@ -347,15 +367,16 @@ void per_trace_oid_arcs(VyrGlobal* world, const ct_type_entry* type) {
     if (type->kind == K_OID_ARCS_POINTER) {
         record = value_or_raise(world);
         void* block = nullptr;
-        if (count > 0) place = per_dec_get_block(world, nullptr, &block, uint32_t(count * stride), true, true);
+        if (count > 0)
+            place = per_dec_get_block(world, nullptr, &block, uint32_t(count * stride), true, true);
         store_pointer(record + type->optional_count, block);
     } else if (in_place) {
         record = value_or_raise(world);
         place = record + type->optional_count;
     } else {
         uint64_t arcs_room = bounded ? type->upper_bound : count;
-        record = per_dec_get_block(world, nullptr, nullptr, uint32_t(type->optional_count + arcs_room * stride), true,
-                                   false);
+        record = per_dec_get_block(world, nullptr, nullptr,
+                                   uint32_t(type->optional_count + arcs_room * stride), true, false);
         place = record + type->optional_count;
     }
     for (uint64_t i = 0; i < count; ++i)
@@ -393,7 +414,8 @@ void per_trace_any(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t n = 0;
     uint16_t flags = 0;
     per_trace_length(world, &n, 1, 0, &flags);
-    if (n == 0 && (flags & TRACE_LENGTH_COMPLETE) && strict(world)) raise_error(world, ROW_EMPTY_ANY, nullptr);
+    if (n == 0 && (flags & TRACE_LENGTH_COMPLETE) && strict(world))
+        raise_error(world, ROW_EMPTY_ANY, nullptr);
     for (;;) {
         if (octets.size() + n > capacity) raise_number(world, ROW_SIZE, octets.size() + n);
         size_t at = octets.size();
@@ -409,7 +431,8 @@ void per_trace_any(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t total = uint32_t(octets.size());
     if (inline_form) {
         if (total) std::memcpy(p + type->optional_count, octets.data(), total);
-        if (inline_any_has_length(type)) store_uint_sized(world, p, type->aux_word, total, ROW_COUNT_TOO_LONG);
+        if (inline_any_has_length(type))
+            store_uint_sized(world, p, type->aux_word, total, ROW_COUNT_TOO_LONG);
     } else if (total) {
         auto* block = static_cast<unsigned char*>(world->memoryManager->mm_alloc_value(world, total, 0));
         std::memcpy(block, octets.data(), total);

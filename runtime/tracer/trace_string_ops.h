@@ -28,8 +28,8 @@ uint64_t per_trace_sized(VyrGlobal* world, const per_size_plan& plan, const per_
 // UniversalString) into `destination`, by value or by alphabet index as the type's effective
 // permitted alphabet says; the first read aligned when `align` is set. `full_width`: a value
 // outside the root read without the alphabet.
-void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigned char* destination, uint64_t count,
-                            int align, bool full_width);
+void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigned char* destination,
+                            uint64_t count, int align, bool full_width);
 
 void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type);
@@ -41,12 +41,12 @@ void per_trace_any(VyrGlobal* world, const ct_type_entry* type);
 
 // Value-text kinds of the string walkers (beside those of trace_ops.h).
 enum : uint8_t {
-    TV_TEXT = 0,          // {length, characters}
-    TV_BITS = 7,          // {bit count, bits}
-    TV_OCTETS = 8,        // {length, octets}
-    TV_ARCS = 15,         // {arc count, arcs as uint32_t}
-    TV_LINKED_ARCS = 16,  // the same, of a linked OBJECT IDENTIFIER
-    TV_ANY_OCTETS = 18,   // {length, octets}
+    TV_TEXT = 0,         // {length, characters}
+    TV_BITS = 7,         // {bit count, bits}
+    TV_OCTETS = 8,       // {length, octets}
+    TV_ARCS = 15,        // {arc count, arcs as uint32_t}
+    TV_LINKED_ARCS = 16, // the same, of a linked OBJECT IDENTIFIER
+    TV_ANY_OCTETS = 18,  // {length, octets}
 };
 
 // The value text of the string, BIT STRING, OBJECT IDENTIFIER and ANY kinds (null when the

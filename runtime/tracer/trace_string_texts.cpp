@@ -31,7 +31,9 @@ char* owned(VyrGlobal* world, const std::string& text) {
     return out;
 }
 
-bool bit_set(const unsigned char* bits, uint64_t i) { return (bits[i / 8] >> (7 - i % 8)) & 1; }
+bool bit_set(const unsigned char* bits, uint64_t i) {
+    return (bits[i / 8] >> (7 - i % 8)) & 1;
+}
 
 // "'1010'B": a blank before bit 8, 16 ...; at most `limit` bits (0: all), " ..." when cut.
 std::string bits_text(const unsigned char* bits, uint64_t count, size_t limit) {
@@ -46,8 +48,8 @@ std::string bits_text(const unsigned char* bits, uint64_t count, size_t limit) {
 }
 
 // "{ a, c }" when the table holds names and every set bit has one; else empty.
-std::string named_bits_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char* bits, uint64_t count,
-                            size_t limit) {
+std::string named_bits_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char* bits,
+                            uint64_t count, size_t limit) {
     const control_table* table = world->controlTable;
     if (!table || !(table->flags & CT_NAMES_PRESENT) || count == 0) return "";
     if (!all_set_bits_named(world, type, bits, count)) return "";
@@ -66,13 +68,16 @@ std::string named_bits_text(VyrGlobal* world, const ct_type_entry* type, const u
     return out + " }";
 }
 
-bool printable(uint32_t c) { return c >= 0x20 && c <= 0x7E; }
+bool printable(uint32_t c) {
+    return c >= 0x20 && c <= 0x7E;
+}
 
 // The brace form of characters given as code points (Part of the value notation of
 // character strings): quoted runs of printable characters and quadruples for the others.
 std::string cells_text(const std::vector<uint32_t>& cells, size_t limit) {
     size_t unprintable = 0;
-    for (uint32_t c : cells) unprintable += printable(c) ? 0 : 1;
+    for (uint32_t c : cells)
+        unprintable += printable(c) ? 0 : 1;
     bool braces = (unprintable && unprintable < cells.size()) || unprintable > 1;
     std::string out = braces ? "{" : "";
     bool in_quote = false;
@@ -84,7 +89,8 @@ std::string cells_text(const std::vector<uint32_t>& cells, size_t limit) {
             item += char(c);
         } else {
             char quad[64];
-            std::snprintf(quad, sizeof quad, "{%u, %u, %u, %u}", c >> 24, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+            std::snprintf(quad, sizeof quad, "{%u, %u, %u, %u}", c >> 24, (c >> 16) & 0xFF, (c >> 8) & 0xFF,
+                          c & 0xFF);
             item = std::string(in_quote ? "\"" : "") + (any_item ? ", " : "") + quad;
         }
         if (limit != 0 && out.size() + item.size() > limit) {
@@ -108,13 +114,20 @@ bool utf8_cells(const unsigned char* s, uint32_t n, std::vector<uint32_t>* cells
     for (uint32_t i = 0; i < n;) {
         uint32_t c = s[i];
         uint32_t more;
-        if (c < 0x80) more = 0;
-        else if ((c & 0xE0) == 0xC0) more = 1;
-        else if ((c & 0xF0) == 0xE0) more = 2;
-        else if ((c & 0xF8) == 0xF0) more = 3;
-        else if ((c & 0xFC) == 0xF8) more = 4;
-        else if ((c & 0xFE) == 0xFC) more = 5;
-        else return false;
+        if (c < 0x80)
+            more = 0;
+        else if ((c & 0xE0) == 0xC0)
+            more = 1;
+        else if ((c & 0xF0) == 0xE0)
+            more = 2;
+        else if ((c & 0xF8) == 0xF0)
+            more = 3;
+        else if ((c & 0xFC) == 0xF8)
+            more = 4;
+        else if ((c & 0xFE) == 0xFC)
+            more = 5;
+        else
+            return false;
         if (n - i - 1 < more) return false;
         if (more) c &= 0x3Fu >> more;
         for (uint32_t k = 1; k <= more; ++k) {
@@ -169,29 +182,40 @@ std::string encoded_oid_text(VyrGlobal* world, const unsigned char* octets, uint
     return hex_text(octets, length, limit);
 }
 
-bool wide_kind(uint32_t kind) { return kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING; }
+bool wide_kind(uint32_t kind) {
+    return kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING;
+}
 
 // The text of one string-like value (limit applied; quoted where the form quotes).
-std::string value_text(VyrGlobal* world, const ct_type_entry* type, uint32_t length, const unsigned char* data,
-                       bool* quote) {
+std::string value_text(VyrGlobal* world, const ct_type_entry* type, uint32_t length,
+                       const unsigned char* data, bool* quote) {
     size_t limit = world->chopLength;
     *quote = false;
     switch (type->kind) {
-    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: {
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE: {
         std::string named = named_bits_text(world, type, data, length, limit);
         return named.empty() ? bits_text(data, length, limit) : named;
     }
-    case K_OCTET_STRING_ARRAY: case K_ANY_INLINE: case K_ANY_POINTER:
+    case K_OCTET_STRING_ARRAY:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
         return hex_text(data, length, limit);
-    case K_OID_ARCS: case K_OID_ARCS_POINTER: case K_OID_LINKED:
+    case K_OID_ARCS:
+    case K_OID_ARCS_POINTER:
+    case K_OID_LINKED:
         return arcs_text(reinterpret_cast<const uint32_t*>(data), length, limit);
     case K_OID_ENCODED:
     case K_RELATIVE_OID_ENCODED:
         return encoded_oid_text(world, data, length, type->kind == K_RELATIVE_OID_ENCODED, limit);
-    case K_BMP_STRING: case K_UNIVERSAL_STRING: {
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: {
         uint32_t unit = type->kind == K_BMP_STRING ? 2 : 4;
         std::vector<uint32_t> cells;
-        for (uint32_t i = 0; i + unit <= length; i += unit) cells.push_back(uint32_t(get_uint_sized(data + i, unit)));
+        for (uint32_t i = 0; i + unit <= length; i += unit)
+            cells.push_back(uint32_t(get_uint_sized(data + i, unit)));
         return cells_text(cells, limit);
     }
     default: {
@@ -217,30 +241,42 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
     case K_BIT_STRING_WORD: {
         uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 8);
         uint64_t v = get_uint_sized(value, width);
-        for (uint32_t i = 0; i < width; ++i) scratch.push_back(uint8_t(v >> (8 * (width - 1 - i))));
+        for (uint32_t i = 0; i < width; ++i)
+            scratch.push_back(uint8_t(v >> (8 * (width - 1 - i))));
         data = scratch.data();
-        length = type->upper_bound == 0xFFFFFFFFu ? 8 * width : std::min<uint32_t>(type->upper_bound, 8 * width);
+        length =
+            type->upper_bound == 0xFFFFFFFFu ? 8 * width : std::min<uint32_t>(type->upper_bound, 8 * width);
         break;
     }
     case K_BIT_STRING_ARRAY:
         data = value;
-        length = type->upper_bound == 0xFFFFFFFFu ? 8 * type->c_size : std::min<uint32_t>(type->upper_bound, 8 * type->c_size);
+        length = type->upper_bound == 0xFFFFFFFFu ? 8 * type->c_size
+                                                  : std::min<uint32_t>(type->upper_bound, 8 * type->c_size);
         break;
-    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: case K_BMP_STRING:
-    case K_UNIVERSAL_STRING: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         length = uint32_t(get_uint_sized(value, type->aux_word));
-        if ((type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) && type->upper_bound != 0xFFFFFFFFu)
+        if ((type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) &&
+            type->upper_bound != 0xFFFFFFFFu)
             data = value + type->optional_count;
         else
             data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
         if (type->kind == K_BMP_STRING) length *= 2;
         if (type->kind == K_UNIVERSAL_STRING) length *= 4;
         break;
-    case K_BIT_STRING_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE:
+    case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE:
         length = uint32_t(get_uint_sized(value, type->aux_word));
         data = value + type->optional_count;
         break;
-    case K_OCTET_STRING_ARRAY: case K_CHAR_STRING_PADDED:
+    case K_OCTET_STRING_ARRAY:
+    case K_CHAR_STRING_PADDED:
         length = type->upper_bound == 0xFFFFFFFFu ? type->c_size : type->upper_bound;
         data = value;
         break;
@@ -248,14 +284,17 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
         data = value;
         length = uint32_t(strnlen(reinterpret_cast<const char*>(value), type->c_size ? type->c_size : 4096));
         break;
-    case K_OID_ARCS: case K_OID_ARCS_POINTER: {
+    case K_OID_ARCS:
+    case K_OID_ARCS_POINTER: {
         uint32_t count = uint32_t(get_uint_sized(value, 2));
         uint32_t stride = std::max<uint32_t>({type->count, type->aux_word, 1});
-        const unsigned char* at = type->kind == K_OID_ARCS_POINTER
-                                      ? static_cast<const unsigned char*>(load_pointer(value + type->optional_count))
-                                      : value + type->optional_count;
+        const unsigned char* at =
+            type->kind == K_OID_ARCS_POINTER
+                ? static_cast<const unsigned char*>(load_pointer(value + type->optional_count))
+                : value + type->optional_count;
         if (!at) return;
-        for (uint32_t i = 0; i < count; ++i) arcs.push_back(uint32_t(get_uint_sized(at + i * stride, type->aux_word)));
+        for (uint32_t i = 0; i < count; ++i)
+            arcs.push_back(uint32_t(get_uint_sized(at + i * stride, type->aux_word)));
         data = reinterpret_cast<const unsigned char*>(arcs.data());
         length = count;
         break;
@@ -287,19 +326,21 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
 
 // " (CONTAINING ... ENCODED BY rules)" and its shorter forms.
 void containing_part(VyrGlobal* world, TraceText* text, const ct_type_entry* container) {
-    static const char* const RULES[] = {"BER", "PER_ALIGNED", "PER_UNALIGNED", "DER", "ECN", "XER",
-                                        "CXER", "CER", "EXER", "OER", "COER"};
+    static const char* const RULES[] = {"BER",  "PER_ALIGNED", "PER_UNALIGNED", "DER", "ECN", "XER",
+                                        "CXER", "CER",         "EXER",          "OER", "COER"};
     bool named = container->upper_bound != 0xFFFFFFFFu;
     if (container->count > 1)
         trace_text_append(world, text, named ? " (CONTAINING ... ENCODED BY " : " (CONTAINING ...)");
     else if (named)
         trace_text_append(world, text, " (ENCODED BY ");
     if (!named) return;
-    trace_text_append(world, text, container->upper_bound < 11 ? RULES[container->upper_bound] : "UNKNOWN_RULE");
+    trace_text_append(world, text,
+                      container->upper_bound < 11 ? RULES[container->upper_bound] : "UNKNOWN_RULE");
     trace_text_append(world, text, ")");
 }
 
-void size_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, bool show_extensible, bool alphabet) {
+void size_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, bool show_extensible,
+               bool alphabet) {
     uint64_t lower = 0, upper = 0;
     int answer = per_constraint_bounds(world, type->constraint_index, &lower, &upper, 4);
     if (answer == PER_BOUNDS_NONE) {
@@ -307,7 +348,8 @@ void size_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, boo
         return;
     }
     if (answer == PER_BOUNDS_LOWER) upper = UINT64_MAX;
-    per_trace_size_text(world, text, lower, upper, show_extensible && per_size_extensible(world, type), alphabet);
+    per_trace_size_text(world, text, lower, upper, show_extensible && per_size_extensible(world, type),
+                        alphabet);
 }
 
 // The permitted alphabet's characters of an 8-bit string type, or false.
@@ -351,11 +393,26 @@ bool known_multiplier_tag(uint32_t tag) {
 
 bool trace_string_kind(uint32_t kind) {
     switch (kind) {
-    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
-    case K_ANY_INLINE: case K_ANY_POINTER: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
-    case K_OCTET_STRING_ARRAY: case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM:
-    case K_CHAR_STRING_POINTER: case K_OID_ARCS: case K_OID_LINKED: case K_OID_ARCS_POINTER: case K_BMP_STRING:
-    case K_UNIVERSAL_STRING: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_OCTET_STRING_ARRAY:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_OID_ARCS:
+    case K_OID_LINKED:
+    case K_OID_ARCS_POINTER:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         return true;
     default:
         return false;
@@ -385,16 +442,26 @@ void trace_string_type_info(VyrGlobal* world, TraceText* text, const ct_type_ent
     uint32_t kind = type->kind;
     bool bound = (type->type_flags & TF_BOUND_ENTRY) != 0;
     switch (kind) {
-    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
         if (bound) size_part(world, text, type, kind == K_BIT_STRING_POINTER, false);
         named_bits_part(world, text, type);
         break;
-    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_BMP_STRING: case K_UNIVERSAL_STRING:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
         if (bound && !(wide_kind(kind) && type->kind_datum == TAG_UTF8))
             size_part(world, text, type, kind != K_OCTET_STRING_INLINE, false);
         break;
-    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER: {
-        if (!known_multiplier_tag(type->kind_datum) && !(per_compat_flags(world) & PER_COMPAT_ALL_KNOWN_MULTIPLIER))
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER: {
+        if (!known_multiplier_tag(type->kind_datum) &&
+            !(per_compat_flags(world) & PER_COMPAT_ALL_KNOWN_MULTIPLIER))
             break;
         std::string alphabet;
         bool has_alphabet = alphabet_characters(world, type, &alphabet);
@@ -407,7 +474,8 @@ void trace_string_type_info(VyrGlobal* world, TraceText* text, const ct_type_ent
         }
         break;
     }
-    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
         if (bound) size_part(world, text, type, false, false);
         break;
     default:

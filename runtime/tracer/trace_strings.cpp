@@ -42,31 +42,60 @@ enum : int32_t {
 };
 
 enum : uint32_t {
-    TAG_UTF8 = 12, TAG_UTC = 23, TAG_GENERALIZED = 24, TAG_OID_IRI = 35, TAG_RELATIVE_OID_IRI = 36,
+    TAG_UTF8 = 12,
+    TAG_UTC = 23,
+    TAG_GENERALIZED = 24,
+    TAG_OID_IRI = 35,
+    TAG_RELATIVE_OID_IRI = 36,
 };
 
 constexpr uint64_t LARGE_BOUND = 65536;
 constexpr uint32_t OID_MAX_OCTETS = 225;
 constexpr uint32_t HUGE_MAX_OCTETS = 4096;
 
-bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
-bool unchecked(const VyrGlobal* world) { return (world->operationFlags & CONSTRAIN) != 0; }
-bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
-bool exact_blocks(const VyrGlobal* world) { return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0; }
+bool strict(const VyrGlobal* world) {
+    return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
+}
+bool unchecked(const VyrGlobal* world) {
+    return (world->operationFlags & CONSTRAIN) != 0;
+}
+bool relaxed(const VyrGlobal* world) {
+    return (world->internalFlags & IF_RELAXED) != 0;
+}
+bool exact_blocks(const VyrGlobal* world) {
+    return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0;
+}
 
-bool time_tag(uint32_t tag) { return tag == TAG_UTC || tag == TAG_GENERALIZED; }
+bool time_tag(uint32_t tag) {
+    return tag == TAG_UTC || tag == TAG_GENERALIZED;
+}
 bool octet_tag(uint32_t tag) {
     switch (tag) {
-    case 7: case TAG_UTF8: case 20: case 21: case 25: case 27: case TAG_OID_IRI: case TAG_RELATIVE_OID_IRI:
+    case 7:
+    case TAG_UTF8:
+    case 20:
+    case 21:
+    case 25:
+    case 27:
+    case TAG_OID_IRI:
+    case TAG_RELATIVE_OID_IRI:
         return true;
     default:
         return false;
     }
 }
-bool wide_kind(uint32_t kind) { return kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING; }
-uint32_t unit_of(uint32_t kind) { return kind == K_BMP_STRING ? 2 : (kind == K_UNIVERSAL_STRING ? 4 : 1); }
-bool encoded_oid(uint32_t kind) { return kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED; }
-bool inline_oid(const ct_type_entry* type) { return encoded_oid(type->kind) && type->upper_bound != 0xFFFFFFFFu; }
+bool wide_kind(uint32_t kind) {
+    return kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING;
+}
+uint32_t unit_of(uint32_t kind) {
+    return kind == K_BMP_STRING ? 2 : (kind == K_UNIVERSAL_STRING ? 4 : 1);
+}
+bool encoded_oid(uint32_t kind) {
+    return kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED;
+}
+bool inline_oid(const ct_type_entry* type) {
+    return encoded_oid(type->kind) && type->upper_bound != 0xFFFFFFFFu;
+}
 bool inline_octets(const ct_type_entry* type) {
     return type->kind == K_OCTET_STRING_INLINE || type->kind == K_OCTET_STRING_ARRAY || inline_oid(type);
 }
@@ -79,7 +108,9 @@ uint64_t room_after(const ct_type_entry* type, uint32_t offset) {
     raise_error(world, row, &n);
 }
 
-TraceRecord* current(const VyrGlobal* world) { return trace_state(world)->current; }
+TraceRecord* current(const VyrGlobal* world) {
+    return trace_state(world)->current;
+}
 
 unsigned char* value_or_raise(VyrGlobal* world) {
     unsigned char* p = per_value_address(world);
@@ -113,8 +144,8 @@ void char_alignment(per_size_plan* plan, uint32_t b) {
 }
 
 // Sets the record's value text and prints it, unless a contents constraint prints it.
-void finish_record(VyrGlobal* world, const ct_type_entry* type, uint8_t value_kind, uint8_t group, uint64_t length,
-                   const unsigned char* data) {
+void finish_record(VyrGlobal* world, const ct_type_entry* type, uint8_t value_kind, uint8_t group,
+                   uint64_t length, const unsigned char* data) {
     TraceRecord* record = current(world);
     record->kind = TR_FIELD;
     trace_octets_value value{uint32_t(std::min<uint64_t>(length, UINT32_MAX)), data};
@@ -139,14 +170,15 @@ void trace_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
     for (size_t at = 0; at < octets.size();) {
         units.resize((count + 1) * unit);
         uint32_t length = 0;
-        if (!rt_utf8_decode_char(world, units.data() + count * unit, octets.data() + at, octets.size() - at, unit,
-                                 &length) ||
+        if (!rt_utf8_decode_char(world, units.data() + count * unit, octets.data() + at, octets.size() - at,
+                                 unit, &length) ||
             length == 0)
             raise_error(world, ROW_BAD_UTF8, nullptr);
         at += length;
         ++count;
     }
-    if ((type->type_flags & TF_UPPER_BOUND) && count > type->upper_bound) raise_number(world, ROW_SIZE, count);
+    if ((type->type_flags & TF_UPPER_BOUND) && count > type->upper_bound)
+        raise_number(world, ROW_SIZE, count);
     unsigned char* record = value_or_raise(world);
     void* block = nullptr;
     if (count > 0) {
@@ -201,13 +233,14 @@ uint64_t per_trace_sized(VyrGlobal* world, const per_size_plan& plan, const per_
     return total;
 }
 
-void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigned char* destination, uint64_t count,
-                            int align, bool full_width) {
+void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigned char* destination,
+                            uint64_t count, int align, bool full_width) {
     if (count == 0) return;
     uint32_t tag = type->kind_datum;
     bool wide = wide_kind(type->kind);
     // The forms that travel as the octets they are always start on an octet (X.691 30.6).
-    bool octets = (!wide && (octet_tag(tag) || (time_tag(tag) && (per_compat_flags(world) & PER_COMPAT_TIME_OCTETS)))) ||
+    bool octets = (!wide && (octet_tag(tag) ||
+                             (time_tag(tag) && (per_compat_flags(world) & PER_COMPAT_TIME_OCTETS)))) ||
                   full_width;
     per_trace_align(world, octets ? 1 : align);
     per_trace_measured(world, RUN_CONTENTS,
@@ -262,11 +295,13 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t total = per_trace_sized(world, plan, check, [&](uint64_t first, uint64_t count, int align) {
         octets.resize((first + count) * unit, 0);
         if (wide)
-            per_trace_string_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
+            per_trace_string_chars(world, type, octets.data() + first * unit, count * unit, align,
+                                   full_width);
         else
             per_trace_octets(world, octets.data() + first, count, align, 1, RUN_CONTENTS);
     });
-    if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0) raise_number(world, ROW_SIZE, total);
+    if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
+        raise_number(world, ROW_SIZE, total);
     if (kind == K_OCTET_STRING_ARRAY && total != type->upper_bound) raise_number(world, ROW_SIZE, total);
     if (kind == K_HUGE_INTEGER) {
         if (total < 1) raise_error(world, MSG_MISENCODED, nullptr);
@@ -281,7 +316,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (encoded_oid(kind) && total == 0 && !relaxed(world)) raise_error(world, MSG_MISENCODED, nullptr);
     if (wide && (type->first_index == 0 || full_width))
-        for (uint64_t i = 0; i < total; ++i) be_bytes_to_native(world, octets.data() + i * unit, unit);
+        for (uint64_t i = 0; i < total; ++i)
+            be_bytes_to_native(world, octets.data() + i * unit, unit);
 
     uint64_t size = total * unit;
     unsigned char* record;
@@ -289,7 +325,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         if (in_place) {
             record = value_or_raise(world);
         } else {
-            uint64_t block = std::max<uint64_t>(type->c_size, type->optional_count + std::max<uint64_t>(size, 1));
+            uint64_t block =
+                std::max<uint64_t>(type->c_size, type->optional_count + std::max<uint64_t>(size, 1));
             if (kind != K_OCTET_STRING_ARRAY && plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) &&
                 !exact_blocks(world))
                 block = std::max<uint64_t>(block, type->optional_count + plan.ub);
@@ -306,7 +343,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         }
         store_pointer(record + type->optional_count, block);
     }
-    if (kind != K_OCTET_STRING_ARRAY) store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
+    if (kind != K_OCTET_STRING_ARRAY)
+        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
     finish_record(world, type, TV_OCTETS, uint8_t(b), size, octets.data());
     if (extensible) check_extension_bit(world, type, total, bit);
 }
@@ -365,7 +403,8 @@ void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type) {
         if (tag == TAG_UTF8 && total > 0 && utf8_char_count(text.data(), total) == 0)
             raise_error(world, ROW_BAD_UTF8, nullptr);
         if (time_tag(tag))
-            parse_utc_gen_time(world, reinterpret_cast<const char*>(text.data()), total, tag == TAG_UTC ? 1 : 0);
+            parse_utc_gen_time(world, reinterpret_cast<const char*>(text.data()), total,
+                               tag == TAG_UTC ? 1 : 0);
         if (iri)
             oid_iri_check(world, reinterpret_cast<const char*>(text.data()), total,
                           tag == TAG_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
