@@ -195,6 +195,11 @@ TEST(TraceStrings, FragmentsAreRunsOfOneRecord) {
         EXPECT_EQ(kinds, (std::vector<std::string>{"length: <.11000001>", "length: <.10001110.00100000>"}));
         EXPECT_EQ(r.value, w.decode("Octets", encoded.hex.c_str(), rules).value);
     }
+    // under strict rules a fragment may follow only a fragment of 64K units
+    std::string misgrouped = "C1 " + counting_octets(16384, false) + "C1 00";
+    trace_result grouped = w.trace("Octets", misgrouped.c_str(), A, 0, STRICT_ENCODING_DECODING_RULES);
+    EXPECT_NE(grouped.rc, 0);
+    EXPECT_NE(grouped.message.find(message_number(255)), std::string::npos) << grouped.message;
     // 20000 bits: a fragment of 16384 bits (C1, 2048 octets), then 3616 bits behind the
     // two-octet length 8E 20
     std::string bits = "'" + std::string(20000, '1') + "'B";
@@ -290,6 +295,12 @@ TEST(TraceStrings, ObjectIdentifierAndAnyForms) {
     EXPECT_EQ(lengths, (std::vector<std::string>{"length: <.11000100>", "length: <.10010001.01110000>"}));
     ASSERT_FALSE(seen_records().empty());
     EXPECT_EQ(r.value, w.decode("Anything", any.c_str(), U).value);
+    // an empty ANY is refused under strict rules only
+    trace_result empty = w.trace("Anything", "00", U, 0, STRICT_ENCODING_DECODING_RULES);
+    EXPECT_NE(empty.rc, 0);
+    EXPECT_NE(empty.message.find(message_number(81)), std::string::npos) << empty.message;
+    trace_result lenient = w.trace("Anything", "00", U, 0);
+    EXPECT_EQ(lenient.rc, 0) << lenient.message;
 }
 
 // Storage sized by the C size: a longer value gives row 27 and is never written past the
