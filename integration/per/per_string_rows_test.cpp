@@ -36,7 +36,7 @@
 //     0 010 1000001 1000010 1000011 -> 28 30 A1 80. Nine characters outside the root: 1 and an
 //     unconstrained length 09: A 80 09 41 .. 49; U 84 C1 85 0E 24 58 D1 E4 49.
 //     BMPString: 16 bits by value: "Hi" -> 02 00 48 00 69; SIZE(1) "H": 16 bits, not aligned
-//     -> 00 48. FROM("0".."9"): b = 4, indexes -> 02 42. UniversalString: 32 bits ->
+//     -> 00 48, also after a BOOLEAN in A: 1 0000000001001000 -> 80 24 00. FROM("0".."9"): b = 4, indexes -> 02 42. UniversalString: 32 bits ->
 //     02 00 00 00 48 00 00 00 69. UTF8String: octets -> 02 48 69.
 //   OBJECT IDENTIFIER (X.691 24, X.690 8.19): {2 999 3}: 40 x 2 + 999 = 1079 -> 88 37, 03 ->
 //     03 88 37 03. {1 2 840 113549}: 2A 86 48 86 F7 0D -> 06 2A 86 48 86 F7 0D.
@@ -126,6 +126,7 @@ const codec_row CHARACTER_ROWS[] = {
     {"BMPString", M, "Bmp", "\"Hi\"", A, "02 00 48 00 69"},
     {"BMPString", M, "Bmp", "\"Hi\"", U, "02 00 48 00 69"},
     {"BMPString size 1", M, "Bmp1", "\"H\"", A, "00 48"},
+    {"BMPString size 1 after a bit, not aligned", M, "FlagBmp1", "{ f TRUE, b \"H\" }", A, "80 24 00"},
     {"BMPString size 8", M, "Bmp8", "\"ABCDEFGH\"", U, "00 41 00 42 00 43 00 44 00 45 00 46 00 47 00 48"},
     {"BMPString alphabet by index", M, "BmpDigits", "\"42\"", A, "02 42"},
     {"BMPString alphabet by index", M, "BmpDigits", "\"42\"", U, "02 42"},

@@ -1,6 +1,7 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
-// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, SET OF, SEQUENCE OF,
-// SET and SEQUENCE with their extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
+// (BOOLEAN, INTEGER, huge INTEGER, ENUMERATED, NULL, BIT STRING, OCTET STRING, the character
+// strings, OBJECT IDENTIFIER, ANY, CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their
+// extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
 // gives, and the records' runs cover every bit of the encoding once, in order.
 #include <gtest/gtest.h>
 
@@ -33,7 +34,16 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     case K_BOOLEAN:
         return true;
     case K_HUGE_INTEGER:
-        return (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) != 0;
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY: case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER: case K_OID_ARCS:
+    case K_OID_ARCS_POINTER: case K_OID_LINKED: case K_ANY_INLINE: case K_ANY_POINTER:
+        return true;
+    case K_CONTENTS_CONSTRAINED:
+        // the contained value is decoded by a nested decode, whose records the tracer does not
+        // see yet; without a contained type only the string is walked
+        return type->count < 2;
     case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SET_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
     case K_SEQUENCE_OF_DLINKED: case K_SEQUENCE_OF_DLINKED_HEAD:

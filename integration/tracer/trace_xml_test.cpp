@@ -135,3 +135,27 @@ END)");
 }
 
 } // namespace
+
+namespace {
+
+// Texts that XML must escape: a permitted alphabet of "<", "&" and ">", a DEFAULT string with
+// "&" in the type information, and a value holding "]]>", which a CDATA section cannot hold.
+TEST(TraceXml, StringTextsAreEscaped) {
+    trace_world w(R"(Esc DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Amp ::= SEQUENCE { s IA5String (FROM("<&>")), d IA5String DEFAULT "a&b", t IA5String }
+END)");
+    w.xml_listing = true;
+    per_result encoded = w.encode("Amp", "{ s \"<&>\", d \"x&y\", t \"a]]>b\" }", U);
+    ASSERT_EQ(encoded.rc, 0) << encoded.message;
+    trace_result r = w.trace("Amp", encoded.hex.c_str(), U, 0);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    EXPECT_EQ(r.value, "{ s \"<&>\", d \"x&y\", t \"a]]>b\" }");
+    // the alphabet is listed in ascending order, each character by its 2-bit index
+    EXPECT_NE(r.listing.find("IA5String (FROM(&quot;&amp;&lt;&gt;&quot;))"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("[01 00 10]"), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find("DEFAULT &quot;a&amp;b&quot;"), std::string::npos) << r.listing;
+    EXPECT_EQ(r.listing.find("a]]>b"), std::string::npos) << r.listing;
+    EXPECT_NE(well_formed(r.listing), 0) << r.listing;
+}
+
+} // namespace

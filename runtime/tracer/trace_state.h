@@ -207,6 +207,8 @@ struct TracerState {
     TraceDeferred* deferred_head;
     TraceDeferred* deferred_tail;
     uint8_t trace_other_rules;
+    uint8_t containing_mode;        // a contents constraint walks its string: the string walker does not print
+    uint8_t containing_outer;       // a contents constraint encloses the running one
     TracePrintState* print;
     TraceRecord* current;
     VyrTraceHook hook;

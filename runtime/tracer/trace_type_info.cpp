@@ -14,6 +14,8 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/values_match.h"
 #include "runtime/tracer/trace_ops.h"
+#include "runtime/tracer/trace_string_ops.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -127,8 +129,7 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
         return;
     }
     default:
-        // PENDING: the DEFAULT texts of the string, BIT STRING, REAL, time and OBJECT
-        // IDENTIFIER kinds come with their value texts.
+        // PENDING: the DEFAULT texts of the REAL and time kinds come with their value texts.
         return;
     }
 }
@@ -153,6 +154,15 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
     if (!record || !record->note) return;
     TraceTypeNote* note = record->note;
     TraceText* text = &note->type_info;
+    // A contents-constrained value is described by its string type and the constraint.
+    const ct_type_entry* container = nullptr;
+    if (type->kind == K_CONTENTS_CONSTRAINED && world->controlTable) {
+        const ct_field_entry* string_field = contained_encoded_field(world->controlTable, type);
+        if (string_field && string_field->type_index < world->controlTable->type_count) {
+            container = type;
+            type = &world->controlTable->type_table[string_field->type_index];
+        }
+    }
     trace_text_append(world, text, type_kind_name(type));
     const ct_field_entry* field = note->field;
     bool is_default = field && (field->field_flags & FF_OPTIONAL) && (field->field_flags & FF_DEFAULT);
@@ -188,6 +198,11 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
         is_default = false;
         break;
     default:
+        if (trace_string_kind(type->kind) || container) {
+            trace_string_type_info(world, text, type, container, is_default ? field : nullptr);
+            if (note->optional && !is_default) trace_text_append(world, text, " OPTIONAL");
+            return;
+        }
         break;
     }
     if (is_default) default_part(world, text, type, field);

@@ -9,6 +9,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/notation/value_printer.h"
 #include "runtime/tracer/trace_ops.h"
+#include "runtime/tracer/trace_string_ops.h"
 
 namespace {
 
@@ -115,8 +116,12 @@ void trace_set_value_text(VyrGlobal* world, TraceRecord* record, uint8_t value_k
         return;
     }
     default:
-        // PENDING: the value texts of the string, time, OBJECT IDENTIFIER, BIT STRING, REAL
-        // and open-type kinds come with their walkers.
+        if (trace_string_kind(type->kind)) {
+            record->value_text = trace_string_value_text(world, record, value, type);
+            return;
+        }
+        // PENDING: the value texts of the time, REAL and open-type kinds come with their
+        // walkers.
         record->value_text_owned = 0;
         record->value_text = nullptr;
         return;

@@ -9,6 +9,7 @@
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
 #include "runtime/tracer/trace_ops.h"
+#include "runtime/tracer/trace_string_ops.h"
 
 namespace {
 
@@ -91,9 +92,30 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
             per_trace_huge_integer(world, type);
             return;
         }
-        // PENDING: per_trace_octet_string, the octet-string walker, walks a huge INTEGER
-        // without a PER-visible range.
-        not_built(world);
+        per_trace_octet_string(world, type);
+        return;
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: case K_OCTET_STRING_ARRAY: case K_BMP_STRING:
+    case K_UNIVERSAL_STRING: case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        per_trace_octet_string(world, type);
+        return;
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
+        per_trace_char_string(world, type);
+        return;
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+        per_trace_bit_string(world, type);
+        return;
+    case K_CONTENTS_CONSTRAINED:
+        per_trace_containing(world, type);
+        return;
+    case K_OID_ARCS: case K_OID_ARCS_POINTER:
+        per_trace_oid_arcs(world, type);
+        return;
+    case K_OID_LINKED:
+        per_trace_oid_linked(world, type);
+        return;
+    case K_ANY_INLINE: case K_ANY_POINTER:
+        per_trace_any(world, type);
+        return;
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
@@ -104,8 +126,7 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
         if (type->kind > K_TIME || (type->kind > K_OPEN_TYPE_HANDLE && type->kind < K_OCTET_STRING_ARRAY) ||
             (type->kind > K_OCTET_STRING_ARRAY && type->kind < K_RELATIVE_OID_ENCODED))
             return;
-        // PENDING: the walkers of BIT STRING, REAL, ANY, the string, OBJECT IDENTIFIER and time
-        // kinds, open types, contents constraints and TIME replace this refusal.
+        // PENDING: the walkers of REAL, the time kinds, open types and TIME replace this refusal.
         not_built(world);
     }
 }

@@ -300,8 +300,14 @@ void per_dec_alphabet_chars(VyrGlobal* world, const ct_type_entry* type, unsigne
     // root at full width, and wide strings without an alphabet (the caller turns their units
     // into native order).
     if ((!wide && (octet_tag(tag) || (time_tag(tag) && (per_compat_flags(world) & PER_COMPAT_TIME_OCTETS)))) ||
-        full_width || (wide && a.form == alphabet::none)) {
+        full_width) {
         per_dec_octets(world, data, n, 1);
+        return;
+    }
+    // Wide characters without an alphabet keep the alignment of their size case, as the
+    // writer does: none for a fixed size of at most 16 bits (X.691 30.5.6).
+    if (wide && a.form == alphabet::none) {
+        per_dec_octets(world, data, n, align);
         return;
     }
     uint32_t b = per_string_char_bits(world, type);
