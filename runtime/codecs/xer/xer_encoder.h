@@ -227,7 +227,9 @@ void xer_write_bits(xer_enc_frame* frame, const unsigned char* bits);
 // decoder of another rule stored) only in the one other form that the decoder reads back: in
 // hexadecimal, under basic XER with XER_HEX_FOR_ILL_FORMED. Without that form they are refused
 // with row 106 before anything is written, rather than put raw into the document, which they
-// would make ill-formed. Returns true when the octets were written as they stand.
+// would make ill-formed. Under CXER the white space around the element is left out (the
+// canonical form has none there, and the CXER decoder refuses it). Returns true when the octets
+// were written as an element.
 bool xer_write_stored_encoding(xer_enc_frame* frame, const unsigned char* octets, uint64_t length);
 
 // --- The value walk (xer_value_walk.cpp) --------------------------------------------------------
