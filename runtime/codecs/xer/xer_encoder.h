@@ -42,6 +42,7 @@ enum : int32_t {
     XER_ROW_NOT_IMPLEMENTED = 2,
     XER_ROW_PDU_NOT_IN_RANGE = 3,
     XER_ROW_TABLE_VERSION = 5,
+    XER_ROW_OUT_OF_MEMORY = 6,
     XER_ROW_CHOICE_SELECTOR = 7,
     XER_ROW_TIME_NOT_UTC = 8,
     XER_ROW_ENUMERATED = 36,
@@ -80,6 +81,22 @@ struct xer_user_slot {
     void* handle;
     uint32_t offset;
 };
+
+// A user encoding function, named by a type's name prefix (value 0 of the world's prefix list),
+// writes the value's content itself: it fills the result record with its text, allocated
+// through the allocator it is handed (the run-time frees it), and a code (above 0: a failure
+// of the application, reported with row 256). The form with a context also receives the
+// address of the value last stored in the context slot that prefix value 1 names (null when
+// none was), which a type with prefix value 2 fills when it is written.
+struct xer_user_result {
+    uint32_t length;
+    char* text;
+    int32_t code;
+};
+using xer_user_alloc_fn = void (*)(VyrGlobal* world, xer_user_result* result);
+using xer_user_function = void (*)(VyrGlobal* world, void* value, xer_user_result* result, xer_user_alloc_fn alloc);
+using xer_user_context_function = void (*)(VyrGlobal* world, void* value, void* context, xer_user_result* result,
+                                           xer_user_alloc_fn alloc);
 
 // The state of one xer_encode call (on the entry's stack).
 struct xer_writer {

@@ -38,21 +38,14 @@ bool prefix_xml_name(const char* name) {
            (static_cast<unsigned char>(name[1]) & 0x10) != 0;
 }
 
-// The result record of a user encoding function: the text it returns and its code.
-struct user_result {
-    uint32_t length;
-    char* text;
-    int32_t code;
-};
+using user_result = xer_user_result;
 // The allocator handed to user encoding functions: a block of the record's length, whose
 // address goes into the record.
 void user_alloc(VyrGlobal* world, user_result* result) {
     result->text = static_cast<char*>(world->memoryManager->mm_alloc_tracked(world, result->length ? result->length : 1));
 }
-using user_alloc_fn = void (*)(VyrGlobal* world, user_result* result);
-using user_function = void (*)(VyrGlobal* world, void* value, user_result* result, user_alloc_fn alloc);
-using user_context_function = void (*)(VyrGlobal* world, void* value, void* context, user_result* result,
-                                       user_alloc_fn alloc);
+using user_function = xer_user_function;
+using user_context_function = xer_user_context_function;
 
 bool list_kind(uint32_t kind) {
     return list_form_of(kind) != list_form::none;
