@@ -381,7 +381,7 @@ const kind_table<void (*)(xer_dec_frame*)> xer_dec_table = {{
     /* 52 */ xer_dec_unsupported,   xer_dec_wide_string,    xer_dec_wide_string,    xer_dec_integer,
     /* 56 */ xer_dec_sequence,      xer_dec_sequence,       xer_dec_enumerated,     xer_dec_real_text,
     /* 60 */ xer_dec_real_mixed,    xer_dec_unsupported,    xer_dec_huge_integer,   xer_dec_encoded_oid,
-    /* 64 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_unsupported,
+    /* 64 */ xer_dec_deferred_open_type, xer_dec_deferred_open_type,    xer_dec_unsupported,    xer_dec_unsupported,
     /* 68 */ xer_dec_octet_string_inline, xer_dec_unsupported, xer_dec_unsupported, xer_dec_unsupported,
     /* 72 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_encoded_oid,    xer_dec_contents,
     /* 76 */ xer_dec_linked_list,   xer_dec_linked_list,    xer_dec_string_nul,     xer_dec_unsupported,

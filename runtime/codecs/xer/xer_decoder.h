@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/codecs/common/kind_table.h"
 #include "runtime/constraints/xer_oid_arcs.h"
@@ -189,6 +190,8 @@ int32_t xer_control_char_code(const char* name);
 // Captures the current element's text (its start tag rebuilt from its name) into a new block
 // of the decoded value; returns the length and stores the block's address at *text.
 uint32_t xer_capture_element(xer_reader* reader, unsigned char** text);
+// The same text, kept by the caller.
+std::string xer_capture_element_text(xer_reader* reader);
 // Reads the next document's start: the declaration (XER, outermost) and the first tag.
 void xer_read_prolog(xer_reader* reader, bool nested);
 
@@ -215,6 +218,14 @@ void xer_dec_oid(xer_dec_frame* frame);
 void xer_dec_encoded_oid(xer_dec_frame* frame);
 void xer_dec_time_record(xer_dec_frame* frame);
 void xer_dec_open_type(xer_dec_frame* frame);
+// Kinds 64 and 65: a field of a fixed type whose decoding is deferred. Its element is that of a
+// value of the type it names; the value is kept as the named type's XER encoding (the element's
+// content inside an element of the named type's name), or decoded at once as the named type
+// under IGNORE_DEFER_DECODING.
+void xer_dec_deferred_open_type(xer_dec_frame* frame);
+// The type that a deferred-decoding open type names by its first-field word (a PDU number);
+// row 43 when it names none.
+const ct_type_entry* xer_deferred_named_type(VyrGlobal* world, const ct_type_entry* type);
 void xer_dec_any(xer_dec_frame* frame);
 void xer_dec_contents(xer_dec_frame* frame);
 // xer_decode_constructed.cpp

@@ -274,8 +274,11 @@ const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* ty
 // option); row 43 when it names none.
 const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n);
 // Prepares `inner` as the frame of the value that a deferred-decoding open type keeps in place
-// of its encoding (at the record's decoded-value word, in the named type's slot form).
-void xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner);
+// of its encoding: the value of the named type that the record's decoded pointer addresses,
+// as a PDU of that type is held (a type held by pointer through its pointer cell). `copy`
+// receives the entry the frame walks (the named type's, read through the pointer); it must
+// outlive the frame. False when the pointer to a pointer cell is null.
+bool xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner, ct_type_entry* copy);
 // The type entry of a type index; row 124 when the table has none.
 const ct_type_entry* xer_type_at(VyrGlobal* world, uint32_t index);
 // The identifier of a component's field entry, or null (a table without names).

@@ -313,7 +313,7 @@ int32_t xer_control_char_code(const char* name) {
     return -1;
 }
 
-uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
+std::string xer_capture_element_text(xer_reader* reader) {
     VyrGlobal* world = reader->world;
     std::string out = "<";
     out += reader->name;
@@ -389,6 +389,12 @@ uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
             }
         }
     }
+    return out;
+}
+
+uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
+    VyrGlobal* world = reader->world;
+    std::string out = xer_capture_element_text(reader);
     const VyrMemoryManager* mm = world->memoryManager;
     void* block = mm->mm_alloc_value(world, out.size(), 0);
     auto* at = static_cast<unsigned char*>(mm->mm_block_address(world, block));
