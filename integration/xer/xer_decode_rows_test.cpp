@@ -1025,3 +1025,53 @@ TEST(XerDecodeRows, OpenTypeKeptAsText) {
 }
 
 } // namespace
+
+namespace {
+
+// Under DEBUGPDU the decode prints a line per value: a SEQUENCE, CHOICE or list before its
+// parts, which stand one level deeper; any other value with the length of its text and the
+// text (numbers, TRUE, NULL, octets in hexadecimal, characters in quotes, arcs in braces).
+TEST(XerDecodeRows, TraceLines) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"Abc", X, "<Abc><a>1</a><b>-22</b><c>3</c></Abc>",
+         "Abc SEQUENCE\n  a INTEGER [length = 1]\n    1\n  b INTEGER [length = 3]\n    -22\n"
+         "  c INTEGER [length = 1]\n    3\n"},
+        {"Choices", C, "<Choices><n>1</n><f><true/></f><z/></Choices>",
+         "Choices SEQUENCE OF\n  #1 CHOICE\n    n INTEGER [length = 1]\n      1\n  #2 CHOICE\n"
+         "    f BOOLEAN [length = 4]\n      TRUE\n  #3 CHOICE\n    z NULL [length = 4]\n      NULL\n"},
+        {"Oid", X, "<Oid>1.2.840</Oid>", "Oid OBJECT IDENTIFIER [length = 3]\n  { 1 2 840 }\n"},
+        {"Octets", X, "<Octets>0A0B</Octets>", "Octets OCTET STRING [length = 2]\n  0x0a0b\n"},
+        {"Ia5", X, "<Ia5>a&lt;b</Ia5>", "Ia5 IA5String [length = 3]\n  \"a<b\"\n"},
+        {"Measure", X, "<Measure>-0.25E-3</Measure>", "Measure REAL [length = 8]\n  -0.00025\n"},
+        {"Measure", C, "<Measure>-0</Measure>", "Measure REAL [length = 2]\n  -0\n"},
+        {"Colour", X, "<Colour><blue/></Colour>", "Colour ENUMERATED [length = 1]\n  3\n"},
+    };
+    for (const auto& c : cases) {
+        codec_rows_module::printed().clear();
+        decode_result r;
+        decode_text(r, M, LIST_OPTIONS, c.pdu, c.rules, c.text, DEBUGPDU);
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        const std::string& trace = codec_rows_module::printed();
+        // The PDU's line starts with its number.
+        std::string expected = "#" + std::to_string(r.pdu) + " " + c.lines;
+        EXPECT_NE(trace.find(expected), std::string::npos) << c.text << "\n" << trace;
+        EXPECT_EQ(r.m->world.internalFlags & IF_TRACING, 0u) << c.text;
+    }
+    // A failed decode ends its trace too; a decode without DEBUGPDU prints nothing.
+    decode_result bad;
+    decode_text(bad, M, LIST_OPTIONS, "Abc", X, "<Abc><a>1</a><c>x</c></Abc>", DEBUGPDU);
+    EXPECT_NE(bad.rc, 0);
+    EXPECT_EQ(bad.m->world.internalFlags & IF_TRACING, 0u);
+    codec_rows_module::printed().clear();
+    decode_result quiet;
+    decode_text(quiet, M, LIST_OPTIONS, "Abc", X, "<Abc><a>1</a><c>3</c></Abc>");
+    ASSERT_EQ(quiet.rc, 0) << quiet.message;
+    EXPECT_EQ(codec_rows_module::printed(), "");
+}
+
+} // namespace

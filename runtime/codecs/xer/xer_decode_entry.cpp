@@ -126,6 +126,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     if (!call.nested)
         codec_storage_begin(world, call);
     codec_input_begin(world, call);
+    if ((flags & DEBUGPDU) && !call.nested) {
+        // XML is read front to back: each line is printed as its value is decoded.
+        world->internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+        trace_reset(world);
+        trace_set_item(world, nullptr, *call.pdu, 0);
+    }
     if (!(table->flags & CT_NAMES_PRESENT))
         xer_dec_raise_plain(world, XER_ROW_TABLE_WITHOUT_NAMES);
 
@@ -265,10 +271,17 @@ void xer_decode_value(xer_dec_frame* frame) {
         decoder = xer_dec_unsupported;
     error_context_node* saved = world->contextChain;
     world->contextChain = &frame->context;
+    const bool tracing = xer_dec_tracing(world);
+    void* block = frame->block;
+    const uint32_t offset = frame->offset;
+    if (tracing)
+        xer_trace_value_begin(frame);
     bool entered = nesting_enter(world, type->kind);
     decoder(frame);
     if (entered)
         nesting_leave(world);
+    if (tracing)
+        xer_trace_value_end(frame, block, offset);
     world->contextChain = saved;
 }
 

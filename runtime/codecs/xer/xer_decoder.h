@@ -170,6 +170,17 @@ unsigned char* xer_sized_storage(xer_dec_frame* frame, uint64_t size, uint64_t r
 // A new zero-filled block of the decoded value of `size` octets; returns its address.
 unsigned char* xer_new_value_block(xer_dec_frame* frame, uint64_t size);
 
+// --- Trace lines (xer_decode_trace.cpp) ---------------------------------------------------------
+
+// Whether the decode writes trace lines (DEBUGPDU).
+bool xer_dec_tracing(const VyrGlobal* world);
+// Before a value is decoded: its item (component name and number, type); a value with parts
+// has its line now, and its parts go one level deeper.
+void xer_trace_value_begin(xer_dec_frame* frame);
+// After the value was decoded into the slot at `offset` of `block` (null when the value made
+// its own block, which the frame names then): the line with its text, or the level back.
+void xer_trace_value_end(xer_dec_frame* frame, void* block, uint32_t offset);
+
 // --- Tag and content readers (xer_tag_reader.cpp) ------------------------------------------------
 
 // Reads the next tag or character in `mode` (XER_READ_*): the tag becomes the reader's current
