@@ -18,6 +18,7 @@
 #include "runtime/codecs/xer/xml_text.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
 
 struct xer_decode_call {
-    xer_reader reader;
+    xer_dec_reader reader;
     xer_dec_frame root;
 };
 
@@ -135,8 +136,9 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     if (!(table->flags & CT_NAMES_PRESENT))
         xer_dec_raise_plain(world, XER_ROW_TABLE_WITHOUT_NAMES);
 
-    xer_reader& reader = x.reader;
-    reader = xer_reader{};
+    xer_dec_reader& reader = x.reader;
+    reader = xer_dec_reader{};
+    reader.nested = call.nested ? 1 : 0;
     reader.world = world;
     reader.canonical = world->encodingRules == VYR_CXER;
     reader.flags = flags;
@@ -168,7 +170,17 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         }
     }
     codec_input_end(world, call);
-    codec_decode_pending(world, call);
+    {
+        // Open types resolved after the PDU are decoded from their kept texts, not from this
+        // input: they get no position records.
+        VyrPositionContext* positions = world->inner->positionContext;
+        VyrPositionRecord* root = positions ? positions->root : nullptr;
+        if (positions)
+            positions->root = nullptr;
+        codec_decode_pending(world, call);
+        if (positions)
+            positions->root = root;
+    }
     codec_value_complete(world, call, 0, *call.pdu, *call.output);
     end_trace(world);
     codec_storage_end(world, call, 0);
@@ -272,14 +284,18 @@ void xer_decode_value(xer_dec_frame* frame) {
     error_context_node* saved = world->contextChain;
     world->contextChain = &frame->context;
     const bool tracing = xer_dec_tracing(world);
+    const bool positions = xer_dec_positions_on(world) && !xer_dec_reader_of(frame->reader)->nested;
     void* block = frame->block;
     const uint32_t offset = frame->offset;
     if (tracing)
         xer_trace_value_begin(frame);
+    VyrPositionRecord* outer = positions ? xer_position_begin(frame) : nullptr;
     bool entered = nesting_enter(world, type->kind);
     decoder(frame);
     if (entered)
         nesting_leave(world);
+    if (positions)
+        xer_position_end(frame, outer);
     if (tracing)
         xer_trace_value_end(frame, block, offset);
     world->contextChain = saved;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/common/value_forms.h"
@@ -862,6 +863,12 @@ void end_tag_from_text(xer_reader* r, const unsigned char* text, size_t length) 
     if (i + 1 != length || text[i] != '>')
         xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
     r->tagKind = XER_TAG_END;
+    // The tag was the last thing read.
+    xer_dec_reader* own = xer_dec_reader_of(r);
+    own->previousTagStart = own->tagStart;
+    own->previousTagEnd = own->tagEnd;
+    own->tagEnd = byte_input(world).position();
+    own->tagStart = own->tagEnd >= length ? own->tagEnd - length : 0;
 }
 
 // The stored text of a deferred value: the named type's element (named `name`) around

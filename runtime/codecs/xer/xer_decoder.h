@@ -98,6 +98,21 @@ enum : int {
     XER_READ_NAME = 8,              // the lookahead is the first character of a start tag's name
 };
 
+// The reader of one decoding as the decoder makes it: the record that the arc reader shares,
+// and where the tags lie in the input, for the position records.
+struct xer_dec_reader : xer_reader {
+    uint64_t tagStart;              // input offset of the current tag's "<"
+    uint64_t tagEnd;                // input offset just after its ">"
+    uint64_t previousTagStart;      // the same of the tag before it
+    uint64_t previousTagEnd;
+    uint64_t pendingStart;          // the "<" of the tag being read
+    uint8_t nested;                 // a contained value's decoding (its PDU is no root)
+};
+// The decoder's reader of `reader` (every reader that the tag reader is given is one).
+inline xer_dec_reader* xer_dec_reader_of(xer_reader* reader) {
+    return static_cast<xer_dec_reader*>(reader);
+}
+
 // The longest tag name accepted.
 constexpr uint32_t XER_NAME_LIMIT = 256;
 
@@ -180,6 +195,18 @@ void xer_trace_value_begin(xer_dec_frame* frame);
 // After the value was decoded into the slot at `offset` of `block` (null when the value made
 // its own block, which the frame names then): the line with its text, or the level back.
 void xer_trace_value_end(xer_dec_frame* frame, void* block, uint32_t offset);
+
+// --- Position records (xer_decode_positions.cpp) ------------------------------------------------
+
+// Whether the decode builds a position tree.
+bool xer_dec_positions_on(const VyrGlobal* world);
+// Before a value is decoded (its tag current): its record, under the record of the value that
+// holds it (the PDU's is the tree's root), made the current one. Returns the record that was
+// current before, to be handed to xer_position_end.
+struct VyrPositionRecord* xer_position_begin(xer_dec_frame* frame);
+// After the value was decoded: the record's extent through the value's end tag (or its
+// empty-element tag), and the record before it current again.
+void xer_position_end(xer_dec_frame* frame, struct VyrPositionRecord* outer);
 
 // --- Tag and content readers (xer_tag_reader.cpp) ------------------------------------------------
 
