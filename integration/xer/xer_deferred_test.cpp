@@ -77,14 +77,17 @@ protected:
         void* value = nullptr;
         int32_t pdu = 0;
     };
-    decoded decode(const char* pdu_name, int32_t rules, const std::string& text, uint32_t flags = 0) {
+    // Decodes `text` from one buffer, or with `blocks` from input in blocks of one octet.
+    decoded decode(const char* pdu_name, int32_t rules, const std::string& text, uint32_t flags = 0,
+                   bool blocks = false) {
         decoded d;
         d.pdu = m->pdu_of(pdu_name);
         vyrSetEncodingRules(world, rules);
         vyrSetDecodingFlags(world, flags);
         std::vector<unsigned char> input(text.begin(), text.end());
         VyrBuf in{int32_t(input.size()), input.data()};
-        d.rc = vyrDecode(world, &d.pdu, &in, &d.value);
+        d.rc = blocks ? codec_decode_in_one_octet_blocks(world, &d.pdu, input, &d.value, text)
+                      : vyrDecode(world, &d.pdu, &in, &d.value);
         const char* message = vyrGetErrorMsg(world);
         d.message = d.rc != 0 && message ? message : "";
         vyrSetDecodingFlags(world, 0);
@@ -160,10 +163,13 @@ TEST_F(XerDeferred, KeptAsTheNamedTypesEncoding) {
          "<Point>\n <x>3</x> <y>4</y>\n</Point>",
          "<Holder>\n  <id>1</id>\n  <body>\n <x>3</x> <y>4</y>\n</body>\n  <tail><true/></tail>\n</Holder>"},
     };
+    // From one buffer, and from input in blocks of one octet (the kept text is read across
+    // blocks).
+    for (bool blocks : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.document);
+        SCOPED_TRACE(std::string(c.document) + (blocks ? " (one-octet blocks)" : ""));
         defer_to(c.named, c.kind);
-        decoded d = decode("Holder", c.rules, c.document);
+        decoded d = decode("Holder", c.rules, c.document, 0, blocks);
         ASSERT_EQ(d.rc, 0) << d.message;
         const ct_type_entry* type = nullptr;
         const unsigned char* record = body_record(d, &type);
