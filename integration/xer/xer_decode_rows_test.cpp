@@ -575,6 +575,101 @@ TEST(XerDecodeRows, ObjectIdentifiers) {
     EXPECT_EQ(get_uint_sized(v + arcs.type->optional_count + 2 * arcs.type->count, arcs.type->aux_word), 840u);
 }
 
+// Arcs stored in one octet. No directive of this compiler selects that arc width (SHORTSIZE 1
+// would also narrow the arc count, which the run-time keeps in two octets), so the test narrows
+// the width of the compiled entries: an arc up to 255 is kept, a larger one is refused with its
+// value, in every arc form.
+const char* const ONE_OCTET_ARCS =
+    "OneOctetArcs DEFINITIONS ::= BEGIN\n"
+    "Arcs ::= OBJECT IDENTIFIER --<ARRAY | SHORT | OBJECTID 10>--\n"
+    "Chain ::= OBJECT IDENTIFIER --<LINKED | SHORT>--\n"
+    "Unbounded ::= OBJECT IDENTIFIER --<UNBOUNDED | SHORT>--\n"
+    "END\n";
+
+// The arcs of a decoded value of the arc forms (kinds 26, 27 and 28).
+std::vector<uint64_t> stored_arcs(const decode_result& r) {
+    std::vector<uint64_t> arcs;
+    const ct_type_entry* t = r.type;
+    const auto* v = static_cast<const unsigned char*>(r.value);
+    if (t->type_flags & TF_POINTER)
+        v = static_cast<const unsigned char*>(load_pointer(v));
+    const uint32_t stride = t->count != 0 ? t->count : t->aux_word;
+    switch (t->kind) {
+    case K_OID_ARCS:
+        for (uint64_t i = 0, n = get_uint_sized(v, 2); i < n; ++i)
+            arcs.push_back(get_uint_sized(v + t->optional_count + i * stride, t->aux_word));
+        break;
+    case K_OID_ARCS_POINTER: {
+        const auto* array = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
+        for (uint64_t i = 0, n = get_uint_sized(v, 2); i < n; ++i)
+            arcs.push_back(get_uint_sized(array + i * stride, t->aux_word));
+        break;
+    }
+    case K_OID_LINKED:
+        for (const auto* node = static_cast<const unsigned char*>(load_pointer(v)); node;
+             node = static_cast<const unsigned char*>(load_pointer(node)))
+            arcs.push_back(get_uint_sized(node + t->optional_count, t->aux_word));
+        break;
+    default:
+        ADD_FAILURE() << "kind " << t->kind << " is no arc form";
+    }
+    return arcs;
+}
+
+TEST(XerDecodeRows, OneOctetArcs) {
+    struct {
+        const char* pdu;
+        uint32_t kind;
+        const char* content;
+        std::vector<uint64_t> arcs;     // empty when refused
+        const char* message;
+    } cases[] = {
+        {"Arcs", K_OID_ARCS, "1.2.255", {1, 2, 255}, nullptr},
+        {"Arcs", K_OID_ARCS, "1.2.300", {}, "0025E: Sub-identifier too long: 300"},
+        {"Arcs", K_OID_ARCS, "1.2.256", {}, "0025E: Sub-identifier too long: 256"},
+        {"Chain", K_OID_LINKED, "2.100.255", {2, 100, 255}, nullptr},
+        {"Chain", K_OID_LINKED, "1.2.300", {}, "0025E: Sub-identifier too long: 300"},
+        {"Unbounded", K_OID_ARCS_POINTER, "0.9.2342.19200300", {}, "0025E: Sub-identifier too long: 2342"},
+        {"Unbounded", K_OID_ARCS_POINTER, "0.9.234", {0, 9, 234}, nullptr},
+    };
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(ONE_OCTET_ARCS, LIST_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    for (const char* name : {"Arcs", "Chain", "Unbounded"})
+        const_cast<ct_type_entry*>(m.compilation.type_named(name))->aux_word = 1;
+    for (const auto& c : cases) {
+        std::string text = std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">";
+        decode_result r;
+        decode_text(r, ONE_OCTET_ARCS, LIST_OPTIONS, c.pdu, X, text);
+        ASSERT_EQ(r.type->kind, c.kind) << c.pdu;
+        ASSERT_EQ(r.type->aux_word, 1u) << c.pdu;
+        if (c.arcs.empty()) {
+            EXPECT_NE(r.rc, 0) << text;
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << text << ": " << r.message;
+            continue;
+        }
+        ASSERT_EQ(r.rc, 0) << text << ": " << r.message;
+        EXPECT_EQ(stored_arcs(r), c.arcs) << text;
+    }
+}
+
+// An empty-element tag gives no value to an OBJECT IDENTIFIER, a RELATIVE-OID (at least one
+// arc, X.680 32) or a time (X.693 gives each a non-empty character content): refused with 0155E
+// rather than a value read from what follows the tag, or a time record left all zero.
+const codec_row EMPTY_ELEMENT_ROWS[] = {
+    {"empty OBJECT IDENTIFIER", M, "Oid", "{ 1 2 }", X, "<Oid/>", REFUSED, R_VALUE},
+    {"empty RELATIVE-OID", M, "Rel", "{ 5 }", X, "<Rel/>", REFUSED, R_VALUE},
+    {"empty RELATIVE-OID, canonical", M, "Rel", "{ 5 }", C, "<Rel/>", REFUSED, R_VALUE},
+    {"empty RELATIVE-OID with a number after it", M, "Rel", "{ 5 }", X, "<Rel/>5</Rel>", REFUSED, R_VALUE},
+    {"empty arc array", M, "OidArcs", "{ 1 2 }", X, "<OidArcs/>", REFUSED, R_VALUE},
+    {"empty UTCTime", M, "Utc", "\"991231235959Z\"", X, "<Utc/>", REFUSED, R_VALUE},
+    {"empty UTCTime, canonical", M, "Utc", "\"991231235959Z\"", C, "<Utc/>", REFUSED, R_VALUE},
+    {"empty GeneralizedTime", M, "Gen", "\"19991231235959Z\"", X, "<Gen/>", REFUSED, R_VALUE},
+    {"RELATIVE-OID of one arc", M, "Rel", "{ 5 }", C, "<Rel>5</Rel>"},
+};
+
+TEST(XerDecodeRows, EmptyElements) { run_both_ways(EMPTY_ELEMENT_ROWS, LIST_OPTIONS); }
+
 // UTCTime and GeneralizedTime into time records, with the canonical rules of X.693 clause 9
 // (X.690 11.7 and 11.8: seconds present, "Z", no midnight as 24, a full stop before a fraction
 // without trailing zeros).
@@ -927,6 +1022,56 @@ TEST(XerDecodeRows, OpenTypeKeptAsText) {
     ASSERT_EQ(empty.rc, 0) << empty.message;
     record = reinterpret_cast<const VyrOpenType*>(static_cast<const unsigned char*>(empty.value) + body->offset);
     EXPECT_EQ(record->encoded.length, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Under DEBUGPDU the decode prints a line per value: a SEQUENCE, CHOICE or list before its
+// parts, which stand one level deeper; any other value with the length of its text and the
+// text (numbers, TRUE, NULL, octets in hexadecimal, characters in quotes, arcs in braces).
+TEST(XerDecodeRows, TraceLines) {
+    struct {
+        const char* pdu;
+        codec rules;
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"Abc", X, "<Abc><a>1</a><b>-22</b><c>3</c></Abc>",
+         "Abc SEQUENCE\n  a INTEGER [length = 1]\n    1\n  b INTEGER [length = 3]\n    -22\n"
+         "  c INTEGER [length = 1]\n    3\n"},
+        {"Choices", C, "<Choices><n>1</n><f><true/></f><z/></Choices>",
+         "Choices SEQUENCE OF\n  #1 CHOICE\n    n INTEGER [length = 1]\n      1\n  #2 CHOICE\n"
+         "    f BOOLEAN [length = 4]\n      TRUE\n  #3 CHOICE\n    z NULL [length = 4]\n      NULL\n"},
+        {"Oid", X, "<Oid>1.2.840</Oid>", "Oid OBJECT IDENTIFIER [length = 3]\n  { 1 2 840 }\n"},
+        {"Octets", X, "<Octets>0A0B</Octets>", "Octets OCTET STRING [length = 2]\n  0x0a0b\n"},
+        {"Ia5", X, "<Ia5>a&lt;b</Ia5>", "Ia5 IA5String [length = 3]\n  \"a<b\"\n"},
+        {"Measure", X, "<Measure>-0.25E-3</Measure>", "Measure REAL [length = 8]\n  -0.00025\n"},
+        {"Measure", C, "<Measure>-0</Measure>", "Measure REAL [length = 2]\n  -0\n"},
+        {"Colour", X, "<Colour><blue/></Colour>", "Colour ENUMERATED [length = 1]\n  3\n"},
+    };
+    for (const auto& c : cases) {
+        codec_rows_module::printed().clear();
+        decode_result r;
+        decode_text(r, M, LIST_OPTIONS, c.pdu, c.rules, c.text, DEBUGPDU);
+        ASSERT_EQ(r.rc, 0) << c.text << ": " << r.message;
+        const std::string& trace = codec_rows_module::printed();
+        // The PDU's line starts with its number.
+        std::string expected = "#" + std::to_string(r.pdu) + " " + c.lines;
+        EXPECT_NE(trace.find(expected), std::string::npos) << c.text << "\n" << trace;
+        EXPECT_EQ(r.m->world.internalFlags & IF_TRACING, 0u) << c.text;
+    }
+    // A failed decode ends its trace too; a decode without DEBUGPDU prints nothing.
+    decode_result bad;
+    decode_text(bad, M, LIST_OPTIONS, "Abc", X, "<Abc><a>1</a><c>x</c></Abc>", DEBUGPDU);
+    EXPECT_NE(bad.rc, 0);
+    EXPECT_EQ(bad.m->world.internalFlags & IF_TRACING, 0u);
+    codec_rows_module::printed().clear();
+    decode_result quiet;
+    decode_text(quiet, M, LIST_OPTIONS, "Abc", X, "<Abc><a>1</a><c>3</c></Abc>");
+    ASSERT_EQ(quiet.rc, 0) << quiet.message;
+    EXPECT_EQ(codec_rows_module::printed(), "");
 }
 
 } // namespace

@@ -42,6 +42,7 @@ constexpr const char* OPTIONS = "-xer -cxer -debug";
 constexpr codec X = codec::xer;
 constexpr codec C = codec::cxer;
 constexpr codec_expect ERROR = codec_expect::encode_error;
+constexpr codec_expect ENCODE_ONLY = codec_expect::encode_only;
 constexpr uint32_t KEEP = codec_rows_keep_declaration;
 
 // The text of a character-string value, to be changed in place (the value notation cannot
@@ -292,11 +293,17 @@ const std::string WITH_UNCLOSED = std::string("{ algorithm { 1 2 840 113549 1 1 
 const std::string WITH_ELEMENT = std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C4E554C4C2F3E'H }");
 const std::string XER_OID = std::string("<Algorithm>\n  <algorithm>") + ALGORITHM_OID + "</algorithm>\n";
 const std::string CXER_OID = std::string("<Algorithm><algorithm>") + ALGORITHM_OID + "</algorithm>";
+// " <NULL/>\n": an element with the white space that a basic XER text may keep around it.
+const std::string WITH_SPACED_ELEMENT =
+    std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '203C4E554C4C2F3E0A'H }");
+// White space alone: no element at all.
+const std::string WITH_SPACES_ONLY = std::string("{ algorithm { 1 2 840 113549 1 1 11 }, parameters '200A'H }");
 const std::string ANY_NULL_XER = XER_OID + "  <parameters>0500</parameters>\n</Algorithm>";
 const std::string ANY_NULL_COMPACT = CXER_OID + "<parameters>0500</parameters></Algorithm>";
 const std::string ANY_SEQUENCE_XER = XER_OID + "  <parameters>300D0609 2A864886 F70D0101 010500</parameters>\n</Algorithm>";
 const std::string ANY_UNCLOSED_XER = XER_OID + "  <parameters>3C613E</parameters>\n</Algorithm>";
 const std::string ANY_ELEMENT_XER = XER_OID + "  <parameters><NULL/></parameters>\n</Algorithm>";
+const std::string ANY_SPACED_XER = XER_OID + "  <parameters> <NULL/>\n</parameters>\n</Algorithm>";
 const std::string ANY_ELEMENT_CXER = CXER_OID + "<parameters><NULL/></parameters></Algorithm>";
 constexpr uint32_t HEX = XER_HEX_FOR_ILL_FORMED;
 
@@ -314,6 +321,13 @@ const codec_row ANY_ROWS[] = {
     {"an XML element with the hexadecimal form", M, "Algorithm", WITH_ELEMENT.c_str(), X, ANY_ELEMENT_XER.c_str(),
      {}, 0, HEX},
     {"an XML element under CXER", M, "Algorithm", WITH_ELEMENT.c_str(), C, ANY_ELEMENT_CXER.c_str()},
+    // X.693 clause 9 puts no white space between the tags of a canonical encoding: what lies
+    // around the element goes; basic XER writes the text as it stands.
+    {"white space around the element under CXER", M, "Algorithm", WITH_SPACED_ELEMENT.c_str(), C,
+     ANY_ELEMENT_CXER.c_str(), ENCODE_ONLY},
+    {"white space around the element under XER", M, "Algorithm", WITH_SPACED_ELEMENT.c_str(), X,
+     ANY_SPACED_XER.c_str(), ENCODE_ONLY},
+    {"white space alone under CXER", M, "Algorithm", WITH_SPACES_ONLY.c_str(), C, "", ERROR, 106},
 };
 
 TEST(XerEncodeRows, AnyOctets) {

@@ -433,6 +433,7 @@ const char* item_tag_name(VyrGlobal* world, const ct_type_entry* list, const ct_
 // The elements of one list as the loop reads them.
 struct list_reading {
     const ct_type_entry* element;
+    const ct_type_entry* written;   // the type whose XER form the elements take
     const char* itemName;
     bool valueList;                 // the items are the elements' own values (X.693 value list)
     uint64_t bound;                 // the most elements stored (UINT64_MAX: no bound)
@@ -444,8 +445,13 @@ list_reading list_reading_of(xer_dec_frame* frame, bool inline_room) {
     const ct_type_entry* type = frame->type;
     list_reading l{};
     l.element = element_type_of(world, type);
-    l.itemName = item_tag_name(world, type, l.element);
-    l.valueList = xer_kind_class(l.element->kind) == 1;
+    // An element whose decoding is deferred is written as a value of the type it names.
+    const ct_type_entry* written = l.element;
+    if (written->kind == K_OPEN_TYPE_DEFERRED || written->kind == K_OPEN_TYPE_HANDLE)
+        written = xer_deferred_named_type(world, written);
+    l.itemName = item_tag_name(world, type, written);
+    l.valueList = xer_kind_class(written->kind) == 1;
+    l.written = written;
     l.bound = UINT64_MAX;
     bool extensible = size_constraint_extensible(world, type);
     const uint16_t bounded = TF_UPPER_BOUND | TF_CONSTRAINT_RUN;
@@ -499,7 +505,7 @@ uint64_t read_items(xer_dec_frame* frame, const list_reading& l, Place place) {
         xer_dec_frame child;
         place(frame, &child, n);
         child.listItem = 1;
-        child.elementName = l.valueList ? xer_type_element_name(world, l.element) : l.itemName;
+        child.elementName = l.valueList ? xer_type_element_name(world, l.written) : l.itemName;
         xer_decode_value(&child);
         ++n;
         if (!l.valueList) {

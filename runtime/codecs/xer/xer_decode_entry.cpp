@@ -18,6 +18,7 @@
 #include "runtime/codecs/xer/xml_text.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
 
 struct xer_decode_call {
-    xer_reader reader;
+    xer_dec_reader reader;
     xer_dec_frame root;
 };
 
@@ -126,11 +127,18 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     if (!call.nested)
         codec_storage_begin(world, call);
     codec_input_begin(world, call);
+    if ((flags & DEBUGPDU) && !call.nested) {
+        // XML is read front to back: each line is printed as its value is decoded.
+        world->internalFlags |= IF_TRACING | IF_FRONT_TO_BACK;
+        trace_reset(world);
+        trace_set_item(world, nullptr, *call.pdu, 0);
+    }
     if (!(table->flags & CT_NAMES_PRESENT))
         xer_dec_raise_plain(world, XER_ROW_TABLE_WITHOUT_NAMES);
 
-    xer_reader& reader = x.reader;
-    reader = xer_reader{};
+    xer_dec_reader& reader = x.reader;
+    reader = xer_dec_reader{};
+    reader.nested = call.nested ? 1 : 0;
     reader.world = world;
     reader.canonical = world->encodingRules == VYR_CXER;
     reader.flags = flags;
@@ -162,7 +170,17 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         }
     }
     codec_input_end(world, call);
-    codec_decode_pending(world, call);
+    {
+        // Open types resolved after the PDU are decoded from their kept texts, not from this
+        // input: they get no position records.
+        VyrPositionContext* positions = world->inner->positionContext;
+        VyrPositionRecord* root = positions ? positions->root : nullptr;
+        if (positions)
+            positions->root = nullptr;
+        codec_decode_pending(world, call);
+        if (positions)
+            positions->root = root;
+    }
     codec_value_complete(world, call, 0, *call.pdu, *call.output);
     end_trace(world);
     codec_storage_end(world, call, 0);
@@ -265,10 +283,21 @@ void xer_decode_value(xer_dec_frame* frame) {
         decoder = xer_dec_unsupported;
     error_context_node* saved = world->contextChain;
     world->contextChain = &frame->context;
+    const bool tracing = xer_dec_tracing(world);
+    const bool positions = xer_dec_positions_on(world) && !xer_dec_reader_of(frame->reader)->nested;
+    void* block = frame->block;
+    const uint32_t offset = frame->offset;
+    if (tracing)
+        xer_trace_value_begin(frame);
+    VyrPositionRecord* outer = positions ? xer_position_begin(frame) : nullptr;
     bool entered = nesting_enter(world, type->kind);
     decoder(frame);
     if (entered)
         nesting_leave(world);
+    if (positions)
+        xer_position_end(frame, outer);
+    if (tracing)
+        xer_trace_value_end(frame, block, offset);
     world->contextChain = saved;
 }
 
@@ -381,7 +410,7 @@ const kind_table<void (*)(xer_dec_frame*)> xer_dec_table = {{
     /* 52 */ xer_dec_unsupported,   xer_dec_wide_string,    xer_dec_wide_string,    xer_dec_integer,
     /* 56 */ xer_dec_sequence,      xer_dec_sequence,       xer_dec_enumerated,     xer_dec_real_text,
     /* 60 */ xer_dec_real_mixed,    xer_dec_unsupported,    xer_dec_huge_integer,   xer_dec_encoded_oid,
-    /* 64 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_unsupported,    xer_dec_unsupported,
+    /* 64 */ xer_dec_deferred_open_type, xer_dec_deferred_open_type,    xer_dec_unsupported,    xer_dec_unsupported,
     /* 68 */ xer_dec_octet_string_inline, xer_dec_unsupported, xer_dec_unsupported, xer_dec_unsupported,
     /* 72 */ xer_dec_unsupported,   xer_dec_unsupported,    xer_dec_encoded_oid,    xer_dec_contents,
     /* 76 */ xer_dec_linked_list,   xer_dec_linked_list,    xer_dec_string_nul,     xer_dec_unsupported,

@@ -13,11 +13,13 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/codecs/xer/xer_decoder.h"
+#include "runtime/codecs/xer/xml_text.h"
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
@@ -818,6 +820,146 @@ void xer_dec_open_type(xer_dec_frame* frame) {
     int32_t n = int32_t(length);
     std::memcpy(value + pair_at, &n, sizeof n);
     store_pointer(value + pair_at + offsetof(VyrBuf, value), data);
+}
+
+// ---- Open types with deferred decoding ------------------------------------------------------------
+
+const ct_type_entry* xer_deferred_named_type(VyrGlobal* world, const ct_type_entry* type) {
+    const ct_type_entry* named = codec_pdu_type(world, int32_t(type->first_index));
+    if (!named)
+        xer_dec_raise(world, XER_ROW_PDU_NOT_FOUND, int64_t(type->first_index));
+    return named;
+}
+
+namespace {
+
+bool name_char(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Makes the end tag at `text` (its "</") the reader's current tag, as the tag reader would
+// have read it: a name of letters, digits, "-" and "_" that begins with a letter, at most
+// XER_NAME_LIMIT long and not ending in "-", white space after it only under XER, then ">".
+void end_tag_from_text(xer_reader* r, const unsigned char* text, size_t length) {
+    VyrGlobal* world = r->world;
+    size_t i = 2;
+    if (length < 3 || text[0] != '<' || text[1] != '/')
+        xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
+    uint8_t first = text[i];
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')))
+        xer_dec_raise_plain(world, XER_ROW_TAG_NAME_EXPECTED);
+    uint32_t n = 0;
+    while (i < length && name_char(text[i])) {
+        if (n == XER_NAME_LIMIT)
+            xer_dec_raise(world, XER_ROW_TAG_NAME_TOO_LONG, XER_NAME_LIMIT);
+        r->name[n++] = char(text[i++]);
+    }
+    r->name[n] = '\0';
+    r->nameLength = n;
+    if (r->name[n - 1] == '-')
+        xer_dec_raise_text(world, XER_ROW_TAG_NAME_INVALID, r->name);
+    while (!r->canonical && i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    if (i + 1 != length || text[i] != '>')
+        xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
+    r->tagKind = XER_TAG_END;
+    // The tag was the last thing read.
+    xer_dec_reader* own = xer_dec_reader_of(r);
+    own->previousTagStart = own->tagStart;
+    own->previousTagEnd = own->tagEnd;
+    own->tagEnd = byte_input(world).position();
+    own->tagStart = own->tagEnd >= length ? own->tagEnd - length : 0;
+}
+
+// The stored text of a deferred value: the named type's element (named `name`) around
+// `content`, or its empty element when there is no content.
+unsigned char* wrap_in_element(xer_dec_frame* frame, const char* name, const unsigned char* content,
+                               size_t length, uint64_t* stored) {
+    std::string text = "<";
+    text += name;
+    if (length == 0) {
+        text += "/>";
+    } else {
+        text += ">";
+        text.append(reinterpret_cast<const char*>(content), length);
+        text += "</";
+        text += name;
+        text += ">";
+    }
+    unsigned char* block = xer_new_value_block(frame, text.size());
+    std::memcpy(block, text.data(), text.size());
+    *stored = text.size();
+    return block;
+}
+
+} // namespace
+
+void xer_dec_deferred_open_type(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    const ct_type_entry* named = xer_deferred_named_type(world, type);
+    const open_type_layout layout = open_type_layout_of(type);
+    unsigned char* record = xer_fixed_storage(frame);
+
+    if (r->flags & IGNORE_DEFER_DECODING) {
+        // The value is decoded at once as the named type into a block of its own, which the
+        // record's decoded pointer addresses as a PDU of that type is held (a type held by
+        // pointer through a pointer cell); the record gets the type's PDU number.
+        if (layout.pdu_width)
+            store_int_sized(world, record, layout.pdu_width, int64_t(type->first_index),
+                            XER_ROW_INTEGER_TOO_LONG_UNSIGNED);
+        ct_type_entry copy = *named;
+        void* block = frame->block;
+        uint32_t offset = frame->offset + layout.decoded_at;
+        if (named->type_flags & TF_POINTER) {
+            block = alloc_pointed_value(world, block, offset, uint32_t(sizeof(void*)));
+            offset = 0;
+        } else {
+            copy.type_flags |= TF_POINTER;
+        }
+        xer_dec_frame child;
+        xer_child_frame(frame, &child, &copy, block, offset);
+        child.listItem = frame->listItem;
+        child.elementName = frame->elementName;
+        xer_decode_value(&child);
+        return;
+    }
+
+    // The value is kept as the named type's complete XER encoding: the element's content inside
+    // an element of the named type's name, ready to be decoded as that type later.
+    const char* name = xer_type_element_name(world, named);
+    const bool value_list_item = frame->listItem && xer_kind_class(named->kind) == 1;
+    uint64_t stored = 0;
+    unsigned char* text = nullptr;
+    if (value_list_item) {
+        // The item itself (<true/>, or a CHOICE's alternative) is the content.
+        std::string item = xer_capture_element_text(r);
+        text = wrap_in_element(frame, name, reinterpret_cast<const unsigned char*>(item.data()), item.size(), &stored);
+        xer_read_tag(r, XER_READ_SKIP);
+    } else if (r->tagKind == XER_TAG_EMPTY) {
+        text = wrap_in_element(frame, name, nullptr, 0, &stored);
+    } else {
+        // The whole element, then its own tags cut off; its end tag becomes current.
+        const size_t open_length = std::strlen(r->name) + 2;
+        const std::string captured = xer_capture_element_text(r);
+        const auto* element = reinterpret_cast<const unsigned char*>(captured.data());
+        const size_t n = captured.size();
+        size_t close_at = n;
+        while (close_at > open_length && element[close_at - 1] != '<')
+            --close_at;
+        if (close_at <= open_length)
+            xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
+        --close_at;
+        text = wrap_in_element(frame, name, element + open_length, close_at - open_length, &stored);
+        end_tag_from_text(r, element + close_at, n - close_at);
+    }
+    if (stored > 0x7FFFFFFF)
+        xer_dec_raise_unsigned(world, XER_ROW_SIZE_TOO_LONG, stored);
+    record = xer_slot(frame);
+    int32_t length = int32_t(stored);
+    std::memcpy(record + layout.encoding_at + offsetof(VyrBuf, length), &length, sizeof length);
+    store_pointer(record + layout.encoding_at + offsetof(VyrBuf, value), text);
 }
 
 // ---- Contents constraints -------------------------------------------------------------------------

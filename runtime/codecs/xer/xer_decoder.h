@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/codecs/common/kind_table.h"
 #include "runtime/constraints/xer_oid_arcs.h"
@@ -97,6 +98,21 @@ enum : int {
     XER_READ_NAME = 8,              // the lookahead is the first character of a start tag's name
 };
 
+// The reader of one decoding as the decoder makes it: the record that the arc reader shares,
+// and where the tags lie in the input, for the position records.
+struct xer_dec_reader : xer_reader {
+    uint64_t tagStart;              // input offset of the current tag's "<"
+    uint64_t tagEnd;                // input offset just after its ">"
+    uint64_t previousTagStart;      // the same of the tag before it
+    uint64_t previousTagEnd;
+    uint64_t pendingStart;          // the "<" of the tag being read
+    uint8_t nested;                 // a contained value's decoding (its PDU is no root)
+};
+// The decoder's reader of `reader` (every reader that the tag reader is given is one).
+inline xer_dec_reader* xer_dec_reader_of(xer_reader* reader) {
+    return static_cast<xer_dec_reader*>(reader);
+}
+
 // The longest tag name accepted.
 constexpr uint32_t XER_NAME_LIMIT = 256;
 
@@ -169,6 +185,29 @@ unsigned char* xer_sized_storage(xer_dec_frame* frame, uint64_t size, uint64_t r
 // A new zero-filled block of the decoded value of `size` octets; returns its address.
 unsigned char* xer_new_value_block(xer_dec_frame* frame, uint64_t size);
 
+// --- Trace lines (xer_decode_trace.cpp) ---------------------------------------------------------
+
+// Whether the decode writes trace lines (DEBUGPDU).
+bool xer_dec_tracing(const VyrGlobal* world);
+// Before a value is decoded: its item (component name and number, type); a value with parts
+// has its line now, and its parts go one level deeper.
+void xer_trace_value_begin(xer_dec_frame* frame);
+// After the value was decoded into the slot at `offset` of `block` (null when the value made
+// its own block, which the frame names then): the line with its text, or the level back.
+void xer_trace_value_end(xer_dec_frame* frame, void* block, uint32_t offset);
+
+// --- Position records (xer_decode_positions.cpp) ------------------------------------------------
+
+// Whether the decode builds a position tree.
+bool xer_dec_positions_on(const VyrGlobal* world);
+// Before a value is decoded (its tag current): its record, under the record of the value that
+// holds it (the PDU's is the tree's root), made the current one. Returns the record that was
+// current before, to be handed to xer_position_end.
+struct VyrPositionRecord* xer_position_begin(xer_dec_frame* frame);
+// After the value was decoded: the record's extent through the value's end tag (or its
+// empty-element tag), and the record before it current again.
+void xer_position_end(xer_dec_frame* frame, struct VyrPositionRecord* outer);
+
 // --- Tag and content readers (xer_tag_reader.cpp) ------------------------------------------------
 
 // Reads the next tag or character in `mode` (XER_READ_*): the tag becomes the reader's current
@@ -189,6 +228,8 @@ int32_t xer_control_char_code(const char* name);
 // Captures the current element's text (its start tag rebuilt from its name) into a new block
 // of the decoded value; returns the length and stores the block's address at *text.
 uint32_t xer_capture_element(xer_reader* reader, unsigned char** text);
+// The same text, kept by the caller.
+std::string xer_capture_element_text(xer_reader* reader);
 // Reads the next document's start: the declaration (XER, outermost) and the first tag.
 void xer_read_prolog(xer_reader* reader, bool nested);
 
@@ -215,6 +256,14 @@ void xer_dec_oid(xer_dec_frame* frame);
 void xer_dec_encoded_oid(xer_dec_frame* frame);
 void xer_dec_time_record(xer_dec_frame* frame);
 void xer_dec_open_type(xer_dec_frame* frame);
+// Kinds 64 and 65: a field of a fixed type whose decoding is deferred. Its element is that of a
+// value of the type it names; the value is kept as the named type's XER encoding (the element's
+// content inside an element of the named type's name), or decoded at once as the named type
+// under IGNORE_DEFER_DECODING.
+void xer_dec_deferred_open_type(xer_dec_frame* frame);
+// The type that a deferred-decoding open type names by its first-field word (a PDU number);
+// row 43 when it names none.
+const ct_type_entry* xer_deferred_named_type(VyrGlobal* world, const ct_type_entry* type);
 void xer_dec_any(xer_dec_frame* frame);
 void xer_dec_contents(xer_dec_frame* frame);
 // xer_decode_constructed.cpp

@@ -304,52 +304,80 @@ void xer_enc_deferred_open_type(xer_enc_frame* frame) {
     read_open_type(type, xer_value(frame), &parts);
     const char* name = frame->elementName;
     if (!parts.encoding || parts.length == 0) {
-        const bool deferred = (writer->flags & IGNORE_DEFER_DECODING) != 0;
-        if (!parts.decoded)
-            xer_raise_plain(world, deferred ? XER_ROW_NULL_POINTER : XER_ROW_DEFERRED_NO_LENGTH);
-        if (!deferred)
+        // Without an encoding the value is the named type's, which the record's decoded
+        // pointer addresses (a null one the walk refuses with row 71).
+        if (!(writer->flags & IGNORE_DEFER_DECODING))
             xer_raise_plain(world, XER_ROW_DEFERRED_NO_LENGTH);
+        xer_enc_frame inner;
+        ct_type_entry copy;
+        if (!xer_deferred_value_frame(frame, &inner, &copy))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
         if (name)
             writer->column += xer_write_tag(writer, name, XER_START_TAG);
-        xer_enc_frame inner;
-        xer_deferred_value_frame(frame, &inner);
         frame->node.name = nullptr;
         xer_encode_value(&inner);
         if (name)
             writer->column += xer_write_tag(writer, name, XER_END_TAG);
         return;
     }
-    // The stored text cut to its element: processing instructions in front passed over, and
-    // nothing after the end of its last tag.
+    // The stored text is the named type's complete XER encoding (its own element, as the type
+    // is written as a PDU). The field's element takes that element's content: what lies between
+    // its start and end tags goes inside the tags of the field's name, as the named type's value
+    // would be written there. A declaration or other processing instructions in front are passed
+    // over; octets that hold no XML element (the encoding of another rule) are refused, as they
+    // have no XER form.
     const unsigned char* text = parts.encoding;
-    const uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
-    uint64_t start = 0;
-    while (start < length) {
-        if (text[start] == '<' && start + 1 < length && text[start + 1] == '?') {
-            while (start < length && text[start] != '>')
-                ++start;
-            ++start;
-            continue;
+    uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
+    auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (;;) {
+        while (length > 0 && space(*text)) {
+            ++text;
+            --length;
         }
-        if (text[start] == '<')
+        if (length < 2 || text[0] != '<' || text[1] != '?')
             break;
-        ++start;
+        const void* close = std::memchr(text, '>', size_t(length));
+        if (!close)
+            xer_raise_plain(world, XER_ROW_MISENCODED);
+        uint64_t skipped = uint64_t(static_cast<const unsigned char*>(close) - text) + 1;
+        text += skipped;
+        length -= skipped;
     }
-    uint64_t end = length;
-    while (end > start && text[end - 1] != '>')
-        --end;
-    if (start >= length || end <= start)
+    while (length > 0 && space(text[length - 1]))
+        --length;
+    const uint32_t mode = XML_FRAGMENT_EXACT | (writer->canonical ? 0u : uint32_t(XML_FRAGMENT_MARKUP));
+    if (length == 0 || text[0] != '<' || !xml_fragment_is_well_formed(text, size_t(length), mode))
         xer_raise_plain(world, XER_ROW_MISENCODED);
-    const bool empty_element = end >= 2 && text[end - 2] == '/';
-    if (name && empty_element && std::memchr(text + start, '>', size_t(end - start)) == text + end - 1) {
+    const auto* start_end = static_cast<const unsigned char*>(std::memchr(text, '>', size_t(length)));
+    const uint64_t open_length = uint64_t(start_end - text) + 1;
+    const bool empty_element = start_end[-1] == '/';
+    uint64_t content_at = open_length;
+    uint64_t content_length = 0;
+    if (!empty_element) {
+        uint64_t close_at = length;
+        while (close_at > open_length && text[close_at - 1] != '<')
+            --close_at;
+        // A well-formed element ends with its end tag, whose "<" is the last one.
+        if (close_at <= open_length || text[close_at] != '/')
+            xer_raise_plain(world, XER_ROW_MISENCODED);
+        content_length = close_at - 1 - open_length;
+    }
+    if (!name) {
+        // A value-list item (BOOLEAN, ENUMERATED, CHOICE) is its content alone; an empty
+        // element stands as it is.
+        if (content_length == 0)
+            writer->column += xer_put_octets(writer, text, size_t(length));
+        else
+            writer->column += xer_put_octets(writer, text + content_at, size_t(content_length));
+        return;
+    }
+    if (content_length == 0) {
         writer->column += xer_write_tag(writer, name, XER_EMPTY_TAG);
         return;
     }
-    if (name)
-        writer->column += xer_write_tag(writer, name, XER_START_TAG);
-    writer->column += xer_put_octets(writer, text + start, size_t(end - start));
-    if (name)
-        writer->column += xer_write_tag(writer, name, XER_END_TAG);
+    writer->column += xer_write_tag(writer, name, XER_START_TAG);
+    writer->column += xer_put_octets(writer, text + content_at, size_t(content_length));
+    writer->column += xer_write_tag(writer, name, XER_END_TAG);
 }
 
 void xer_enc_containing(xer_enc_frame* frame) {

@@ -7,6 +7,7 @@
 // blocks, or only counting); the prolog (XER only); the PDU's element; the finished output.
 // Every way out puts back NO_XML_DECLARATION and the memory manager's consulted bit when this
 // call set them.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
@@ -17,6 +18,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_copy.h"
 
@@ -80,6 +82,49 @@ void write_prolog(VyrGlobal* world, xer_call& x) {
         prolog_line(writer, {"<?xml-stylesheet type=\"text/xsl\" href=\"", prolog.styleSheet, "\"?>"});
 }
 
+// The number of user-encoder context slots that the control table names: one past the highest
+// slot that a type's name prefix names, as the slot its value fills (prefix value 2) or as the
+// slot its user encoding function reads (prefix value 1). Prefix values come from the world's
+// name-prefix list, so without one no slot is named.
+uint64_t named_context_slots(VyrGlobal* world) {
+    const control_table* table = world->controlTable;
+    if (!world->inner->namePrefixes || !table->type_table)
+        return 0;
+    uint64_t count = 0;
+    for (uint32_t i = 0; i < table->type_count; ++i) {
+        const char* name = table->type_table[i].name;
+        if (!name)
+            continue;
+        const auto first = static_cast<unsigned char>(name[0]);
+        if ((first & 0xE2) == 0x02)
+            count = std::max<uint64_t>(count, uint64_t(name_prefix_value(world, name, 2)) + 1);
+        if ((first & 0xE4) == 0x04)
+            count = std::max<uint64_t>(count, uint64_t(name_prefix_value(world, name, 1)) + 1);
+    }
+    return count;
+}
+
+// The user-encoder context table of the call: a zeroed entry per named slot, in a block of the
+// call (freed with the call's blocks on every way out); none when the table names no slot. A
+// slot number too large for one block fails as the memory manager fails such a request.
+void make_user_slots(VyrGlobal* world, xer_writer* writer) {
+    writer->userSlots = nullptr;
+    writer->userSlotCount = 0;
+    uint64_t count = named_context_slots(world);
+    if (count == 0)
+        return;
+    if (count > UINT32_MAX / sizeof(xer_user_slot)) {
+        int64_t requested = count > uint64_t(INT64_MAX) / sizeof(xer_user_slot) ? INT64_MAX
+                                                                              : int64_t(count * sizeof(xer_user_slot));
+        xer_raise(world, XER_ROW_OUT_OF_MEMORY, requested);
+    }
+    const size_t size = size_t(count) * sizeof(xer_user_slot);
+    auto* slots = static_cast<xer_user_slot*>(world->memoryManager->mm_alloc_tracked(world, size));
+    std::memset(slots, 0, size);
+    writer->userSlots = slots;
+    writer->userSlotCount = uint32_t(count);
+}
+
 // The encode itself; returns 0.
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     xer_call& x = *static_cast<xer_call*>(call.family);
@@ -113,11 +158,8 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     writer->kinds = inner->linkTables.xerTables[0];
     if (!writer->kinds)
         xer_raise(world, XER_ROW_NOT_IMPLEMENTED, type->kind);
-    // PENDING: the user-encoder context table, made here once the control table names context
-    // slots; until then user encoding functions are called without a context.
-    writer->userSlots = nullptr;
-    writer->userSlotCount = 0;
     mm->mm_init_blocks(world);
+    make_user_slots(world, writer);
 
     if (flags & DEBUGPDU) {
         world->internalFlags |= IF_TRACING;

@@ -42,6 +42,7 @@ enum : int32_t {
     XER_ROW_NOT_IMPLEMENTED = 2,
     XER_ROW_PDU_NOT_IN_RANGE = 3,
     XER_ROW_TABLE_VERSION = 5,
+    XER_ROW_OUT_OF_MEMORY = 6,
     XER_ROW_CHOICE_SELECTOR = 7,
     XER_ROW_TIME_NOT_UTC = 8,
     XER_ROW_ENUMERATED = 36,
@@ -80,6 +81,22 @@ struct xer_user_slot {
     void* handle;
     uint32_t offset;
 };
+
+// A user encoding function, named by a type's name prefix (value 0 of the world's prefix list),
+// writes the value's content itself: it fills the result record with its text, allocated
+// through the allocator it is handed (the run-time frees it), and a code (above 0: a failure
+// of the application, reported with row 256). The form with a context also receives the
+// address of the value last stored in the context slot that prefix value 1 names (null when
+// none was), which a type with prefix value 2 fills when it is written.
+struct xer_user_result {
+    uint32_t length;
+    char* text;
+    int32_t code;
+};
+using xer_user_alloc_fn = void (*)(VyrGlobal* world, xer_user_result* result);
+using xer_user_function = void (*)(VyrGlobal* world, void* value, xer_user_result* result, xer_user_alloc_fn alloc);
+using xer_user_context_function = void (*)(VyrGlobal* world, void* value, void* context, xer_user_result* result,
+                                           xer_user_alloc_fn alloc);
 
 // The state of one xer_encode call (on the entry's stack).
 struct xer_writer {
@@ -227,7 +244,9 @@ void xer_write_bits(xer_enc_frame* frame, const unsigned char* bits);
 // decoder of another rule stored) only in the one other form that the decoder reads back: in
 // hexadecimal, under basic XER with XER_HEX_FOR_ILL_FORMED. Without that form they are refused
 // with row 106 before anything is written, rather than put raw into the document, which they
-// would make ill-formed. Returns true when the octets were written as they stand.
+// would make ill-formed. Under CXER the white space around the element is left out (the
+// canonical form has none there, and the CXER decoder refuses it). Returns true when the octets
+// were written as an element.
 bool xer_write_stored_encoding(xer_enc_frame* frame, const unsigned char* octets, uint64_t length);
 
 // --- The value walk (xer_value_walk.cpp) --------------------------------------------------------
@@ -255,8 +274,11 @@ const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* ty
 // option); row 43 when it names none.
 const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n);
 // Prepares `inner` as the frame of the value that a deferred-decoding open type keeps in place
-// of its encoding (at the record's decoded-value word, in the named type's slot form).
-void xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner);
+// of its encoding: the value of the named type that the record's decoded pointer addresses,
+// as a PDU of that type is held (a type held by pointer through its pointer cell). `copy`
+// receives the entry the frame walks (the named type's, read through the pointer); it must
+// outlive the frame. False when the pointer to a pointer cell is null.
+bool xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner, ct_type_entry* copy);
 // The type entry of a type index; row 124 when the table has none.
 const ct_type_entry* xer_type_at(VyrGlobal* world, uint32_t index);
 // The identifier of a component's field entry, or null (a table without names).

@@ -60,6 +60,11 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
         xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
     reader->tagKind = kind;
     reader->ended = 1;
+    xer_dec_reader* own = xer_dec_reader_of(reader);
+    own->previousTagStart = own->tagStart;
+    own->previousTagEnd = own->tagEnd;
+    own->tagStart = own->pendingStart;
+    own->tagEnd = byte_input(world).position();
 }
 
 // The hook through which the arc reader of object identifiers moves on.
@@ -82,6 +87,9 @@ void xer_read_tag(xer_reader* reader, int mode) {
     VyrGlobal* world = reader->world;
     reader->read_tag = read_tag_hook;
     if (mode == XER_READ_NAME) {
+        // The "<" and the name's first character have been read.
+        uint64_t at = byte_input(world).position();
+        xer_dec_reader_of(reader)->pendingStart = at >= 2 ? at - 2 : 0;
         read_name(reader, reader->current, XER_TAG_START);
         return;
     }
@@ -98,6 +106,10 @@ void xer_read_tag(xer_reader* reader, int mode) {
             reader->tagKind = XER_TAG_NONE;
             reader->ended = 0;
             return;
+        }
+        {
+            uint64_t at = byte_input(world).position();
+            xer_dec_reader_of(reader)->pendingStart = at >= 1 ? at - 1 : 0;
         }
         c = raw_char(reader);
         if (c == '/') {
@@ -313,7 +325,7 @@ int32_t xer_control_char_code(const char* name) {
     return -1;
 }
 
-uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
+std::string xer_capture_element_text(xer_reader* reader) {
     VyrGlobal* world = reader->world;
     std::string out = "<";
     out += reader->name;
@@ -389,6 +401,12 @@ uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
             }
         }
     }
+    return out;
+}
+
+uint32_t xer_capture_element(xer_reader* reader, unsigned char** text) {
+    VyrGlobal* world = reader->world;
+    std::string out = xer_capture_element_text(reader);
     const VyrMemoryManager* mm = world->memoryManager;
     void* block = mm->mm_alloc_value(world, out.size(), 0);
     auto* at = static_cast<unsigned char*>(mm->mm_block_address(world, block));

@@ -120,6 +120,20 @@ bool xer_write_stored_encoding(xer_enc_frame* frame, const unsigned char* octets
         xer_write_hex_octets(frame, octets, length);
         return false;
     }
+    if (writer->canonical && length > 0) {
+        // CXER has no white space between tags: the white space that a basic XER text keeps
+        // around its element goes (what lies inside the element is its content and stays).
+        auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        while (length > 0 && space(octets[0])) {
+            ++octets;
+            --length;
+        }
+        while (length > 0 && space(octets[length - 1]))
+            --length;
+        // White space alone holds no element, and CXER has no other form for it.
+        if (length == 0)
+            xer_raise_plain(frame->world, XER_ROW_MISENCODED);
+    }
     writer->column += xer_put_octets(writer, octets, size_t(length));
     return true;
 }

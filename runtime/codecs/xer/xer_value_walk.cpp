@@ -38,21 +38,14 @@ bool prefix_xml_name(const char* name) {
            (static_cast<unsigned char>(name[1]) & 0x10) != 0;
 }
 
-// The result record of a user encoding function: the text it returns and its code.
-struct user_result {
-    uint32_t length;
-    char* text;
-    int32_t code;
-};
+using user_result = xer_user_result;
 // The allocator handed to user encoding functions: a block of the record's length, whose
 // address goes into the record.
 void user_alloc(VyrGlobal* world, user_result* result) {
     result->text = static_cast<char*>(world->memoryManager->mm_alloc_tracked(world, result->length ? result->length : 1));
 }
-using user_alloc_fn = void (*)(VyrGlobal* world, user_result* result);
-using user_function = void (*)(VyrGlobal* world, void* value, user_result* result, user_alloc_fn alloc);
-using user_context_function = void (*)(VyrGlobal* world, void* value, void* context, user_result* result,
-                                       user_alloc_fn alloc);
+using user_function = xer_user_function;
+using user_context_function = xer_user_context_function;
 
 bool list_kind(uint32_t kind) {
     return list_form_of(kind) != list_form::none;
@@ -165,13 +158,32 @@ const ct_type_entry* xer_open_type_target(VyrGlobal* world, int64_t n) {
     return xer_type_at(world, table->pdu_table[n - 1]);
 }
 
-void xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner) {
-    xer_child_frame(frame, inner, xer_deferred_type(frame->world, frame->type),
-                    open_type_layout_of(frame->type).decoded_at);
+bool xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner, ct_type_entry* copy) {
+    const ct_type_entry* named = xer_deferred_type(frame->world, frame->type);
+    *copy = *named;
+    xer_child_frame(frame, inner, copy, open_type_layout_of(frame->type).decoded_at);
+    if (!(named->type_flags & TF_POINTER)) {
+        // The decoded pointer addresses the value: the walk follows it as for a type held by
+        // pointer.
+        copy->type_flags |= TF_POINTER;
+        inner->size = uint32_t(sizeof(void*));
+        return true;
+    }
+    // The decoded pointer addresses the value's pointer cell, as a PDU of that type is held.
+    return frame_follow_pointer(inner, uint32_t(sizeof(void*)));
+}
+
+// The type whose XER form the frame's value takes: a deferred-decoding open type is written as a
+// value of the type it names.
+const ct_type_entry* written_type(const xer_enc_frame* frame) {
+    const ct_type_entry* type = frame->type;
+    if (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE)
+        return xer_deferred_type(frame->world, type);
+    return type;
 }
 
 void xer_choose_element_name(xer_enc_frame* frame) {
-    const ct_type_entry* type = frame->type;
+    const ct_type_entry* type = written_type(frame);
     xer_enc_frame* parent = frame->parent;
     const char* type_name = (type->name && !(type->type_flags & TF_ANONYMOUS))
                                 ? name_prefix_skip(type->name)
@@ -222,8 +234,10 @@ bool xer_needs_own_line(const xer_enc_frame* frame) {
         return false;
     if (pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_CHOICE || pk == K_OPEN_TYPE)
         return frame->parent->elementName != nullptr;
-    if (list_kind(pk))
-        return xer_kind_class(frame->type->kind) == 3 || frame->type->kind == K_CHOICE;
+    if (list_kind(pk)) {
+        const uint32_t kind = written_type(frame)->kind;
+        return xer_kind_class(kind) == 3 || kind == K_CHOICE;
+    }
     if (pk == K_CONTENTS_CONSTRAINED)
         return (frame->flags & XER_FRAME_CONTENTS) != 0;
     return false;
@@ -312,13 +326,15 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
                (!encoded_oid_is_inline(type) && load_pointer(v + type->optional_count) == nullptr);
     case K_OPEN_TYPE_DEFERRED:
     case K_OPEN_TYPE_HANDLE: {
+        // The value kept in place of an encoding (under IGNORE_DEFER_DECODING) may be empty by
+        // its own type.
         open_type_parts parts{};
-        if (!read_open_type(type, v, &parts) || (parts.encoding && parts.length != 0) || !parts.decoded ||
+        if (!read_open_type(type, v, &parts) || (parts.encoding && parts.length != 0) ||
             !(frame->writer->flags & IGNORE_DEFER_DECODING))
             return false;
         xer_enc_frame inner;
-        xer_deferred_value_frame(frame, &inner);
-        if ((inner.type->type_flags & TF_POINTER) && !frame_follow_pointer(&inner, inner.type->c_size))
+        ct_type_entry copy;
+        if (!xer_deferred_value_frame(frame, &inner, &copy) || !frame_follow_pointer(&inner, copy.c_size))
             return false;
         return xer_value_is_empty(&inner);
     }
@@ -398,16 +414,11 @@ void xer_encode_value(xer_enc_frame* frame) {
         store_context_slot(frame);
 
     const bool own_line = xer_needs_own_line(frame) && !xer_compact(writer);
+    // A deferred-decoding open type writes its element itself (the named type's content inside
+    // the tags of its name), laid out as a value of the named type.
     if (own_line) {
-        if (open) {
-            uint32_t kept = frame->indent;
-            frame->indent = 0;
-            xer_newline(frame);
-            frame->indent = kept;
-        } else {
-            frame->indent += 2;
-            xer_newline(frame);
-        }
+        frame->indent += 2;
+        xer_newline(frame);
     }
 
     user_result text{0, nullptr, 0};
@@ -459,8 +470,7 @@ void xer_encode_value(xer_enc_frame* frame) {
         trace_field_done(world);
 
     if (own_line) {
-        if (!open)
-            frame->indent -= 2;
+        frame->indent -= 2;
         const xer_enc_frame* parent = frame->parent;
         if (parent && (parent->node.number == 0 || (parent->type && parent->type->kind == K_CHOICE)))
             xer_newline(frame);

@@ -1,0 +1,118 @@
+// Position records of the XER and CXER decoder: while a decode builds a position tree, every
+// value gets a record of where its element lies in the input: the offset of the "<" of its
+// start tag (or empty-element tag), the length of the whole element through the ">" of its end
+// tag, the length of the start tag as the record's first piece and that of the end tag as its
+// last piece. A value's record hangs under the record of the value that holds it, numbered by
+// its component or element number; the PDU's record is the tree's root. A value-list item
+// (BOOLEAN, ENUMERATED, NULL or CHOICE in a SEQUENCE OF) covers its own item. The values of a
+// contained encoding decoded from octets (a decoding of its own input) get no records.
+#include <cstdint>
+
+#include "runtime/codecs/xer/xer_decoder.h"
+#include "runtime/codecs/xer/xml_text.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
+
+namespace {
+
+// Row 48, "Memory allocation failed; bytes requested = ".
+constexpr int32_t ROW_ALLOCATION_FAILED = 48;
+
+// Piece bits of an XER record: the start tag is its first piece (sizes 0-1), the end tag its
+// last piece (sizes 4-5).
+enum : uint32_t { XER_POS_FIRST_PIECE = 0x2, XER_POS_LAST_PIECE = 0x80 };
+
+VyrPositionContext* context_of(const VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext && inner->positionContext->root ? inner->positionContext : nullptr;
+}
+
+VyrPositionRecord* current(VyrPositionContext* context) {
+    if (context->lastRecordHolder && *context->lastRecordHolder)
+        return *context->lastRecordHolder;
+    return context->root;
+}
+
+void make_current(VyrPositionContext* context, VyrPositionRecord* record) {
+    if (context->lastRecordHolder)
+        *context->lastRecordHolder = record;
+}
+
+void put_u16(uint8_t* at, uint64_t value) {
+    uint16_t v = value > 0xFFFF ? 0xFFFF : uint16_t(value);
+    at[0] = uint8_t(v & 0xFF);
+    at[1] = uint8_t(v >> 8);
+}
+
+uint32_t clamp32(uint64_t value) {
+    return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
+}
+
+} // namespace
+
+bool xer_dec_positions_on(const VyrGlobal* world) {
+    return context_of(world) != nullptr;
+}
+
+VyrPositionRecord* xer_position_begin(xer_dec_frame* frame) {
+    VyrGlobal* world = frame->world;
+    VyrPositionContext* context = context_of(world);
+    if (!context)
+        return nullptr;
+    xer_dec_reader* r = xer_dec_reader_of(frame->reader);
+    VyrPositionRecord* outer = context->lastRecordHolder ? *context->lastRecordHolder : nullptr;
+    const xer_dec_frame* parent = frame->parent;
+    const bool pdu = !parent || !parent->type;
+    VyrPositionRecord* record = nullptr;
+    if (pdu) {
+        record = context->root;
+        record->number = uint32_t(world->pduNumber);
+    } else {
+        record = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
+        if (!record) {
+            int64_t requested = int64_t(sizeof(VyrPositionRecord));
+            raise_error(world, ROW_ALLOCATION_FAILED, &requested);
+        }
+        position_append_child(context, current(context), record);
+        record->number = parent ? uint32_t(parent->context.number) : 0;
+    }
+    record->family = POS_FAMILY_XER;
+    record->type = frame->type;
+    record->start = clamp32(r->tagStart);
+    record->length = clamp32(r->tagEnd - r->tagStart);
+    record->flags |= XER_POS_FIRST_PIECE;
+    put_u16(record->sizes, r->tagEnd - r->tagStart);
+    make_current(context, record);
+    return outer;
+}
+
+void xer_position_end(xer_dec_frame* frame, VyrPositionRecord* outer) {
+    VyrGlobal* world = frame->world;
+    VyrPositionContext* context = context_of(world);
+    if (!context)
+        return;
+    VyrPositionRecord* record = current(context);
+    xer_dec_reader* r = xer_dec_reader_of(frame->reader);
+    const uint64_t start = record->start;
+    const uint64_t own_tag = uint64_t(record->sizes[0]) | uint64_t(record->sizes[1]) << 8;
+    uint32_t kind = frame->type->kind;
+    if (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE)
+        kind = xer_deferred_named_type(world, frame->type)->kind;
+    if (frame->listItem && xer_kind_class(kind) == 1) {
+        // A value-list item read the tag after it: it ends where the tag before that ended,
+        // which is its end tag when it was no empty element (a CHOICE's alternative).
+        if (r->previousTagEnd > start)
+            record->length = clamp32(r->previousTagEnd - start);
+        if (r->previousTagStart > start) {
+            record->flags |= XER_POS_LAST_PIECE;
+            put_u16(record->sizes + 4, r->previousTagEnd - r->previousTagStart);
+        }
+    } else if (r->tagKind == XER_TAG_END && r->tagEnd > start + own_tag) {
+        // The element's end tag is current: the element runs through it.
+        record->length = clamp32(r->tagEnd - start);
+        record->flags |= XER_POS_LAST_PIECE;
+        put_u16(record->sizes + 4, r->tagEnd - r->tagStart);
+    }
+    make_current(context, outer);
+}
