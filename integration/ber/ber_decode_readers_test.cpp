@@ -433,7 +433,7 @@ namespace {
 
 // A deferred open-type field decoded as its contained type under IGNORE_DEFER_DECODING: the
 // PDU number of the contained type goes into the value's first word and the contained value
-// after the open type's header words; a PDU number that names no PDU is refused.
+// into a block the decoded word addresses; a PDU number that names no PDU is refused.
 TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
     open(hex_octets("02 01 05 02 01 06"));
     error_context_node bottom{};
@@ -460,9 +460,12 @@ TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
     EXPECT_EQ(raised([&] { consumed = ber_dec_value(&context, tag, length, eoc, constructed); }), 0) << world.message;
     EXPECT_EQ(consumed, 1);
     int32_t number = 0, value = 0;
+    void* held = nullptr;
     std::memcpy(&number, block, sizeof number);
-    std::memcpy(&value, block + offsetof(VyrOpenType, decoded), sizeof value);
+    std::memcpy(&held, block + offsetof(VyrOpenType, decoded), sizeof held);
     EXPECT_EQ(number, pdu("Int"));
+    ASSERT_NE(held, nullptr);
+    std::memcpy(&value, held, sizeof value);
     EXPECT_EQ(value, 5);
     EXPECT_EQ(block[8], 0) << "the encoding words are cleared";
 

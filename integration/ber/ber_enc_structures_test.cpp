@@ -318,15 +318,17 @@ TEST_F(BerEncDeferred, StoredEncodings) {
 }
 
 TEST_F(BerEncDeferred, DecodedValues) {
-    // The decoder keeps the referenced INTEGER in the record after its header words.
-    VyrOpenType value{0, {0, nullptr}, nullptr};
+    // The decoder keeps the referenced INTEGER in a block that the record's decoded word
+    // addresses; a null word is refused with row 71.
     int32_t five = 5;
-    std::memcpy(&value.decoded, &five, sizeof five);
+    VyrOpenType value{0, {0, nullptr}, &five};
     check_encoding(ber_encode_value(*values, "Wrapped", &value, VYR_DER), "error 5: 0143E", "no IGNORE_DEFER_DECODING");
     EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_DER, IGNORE_DEFER_DECODING), "A6 03 02 01 05");
     EXPECT_EQ(ber_encode_value(*values, "Wrapped", &value, VYR_BER, IGNORE_DEFER_DECODING | INDEFINITE),
               "A6 80 02 01 05 00 00");
     EXPECT_EQ(ber_encode_value(*values, "Retagged", &value, VYR_DER, IGNORE_DEFER_DECODING), "85 01 05");
+    VyrOpenType empty{0, {0, nullptr}, nullptr};
+    EXPECT_EQ(ber_encode_value(*values, "Wrapped", &empty, VYR_DER, IGNORE_DEFER_DECODING).rfind("error", 0), 0u);
 }
 
 // --- The DER order of SET components decided at run time ---------------------------------------

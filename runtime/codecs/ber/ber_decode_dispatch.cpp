@@ -173,7 +173,7 @@ uint8_t node_offset_of(const VyrGlobal* world, const ct_type_entry* type) {
 
 // Turns a deferred open-type field (kinds 64 and 65 decoded as their contained type under
 // IGNORE_DEFER_DECODING) into a decode of the contained type: the value's block is prepared
-// (PDU number in its first word, the contained value after the open type's header words),
+// (PDU number in its first word, the contained value in a block the decoded word addresses),
 // `copy` becomes the contained type's entry with the open type's tags, and the context
 // decodes through it. Returns the number of explicit tags of the contained type that the
 // open type's own tags stand for.
@@ -188,10 +188,11 @@ int32_t enter_deferred_open_type(decode_context* context, ct_type_entry* copy) {
     const ct_type_entry* contained = ber_dec_checked_open_type_pdu(world, pdu);
     std::memcpy(base, &pdu, sizeof pdu);
     context->offset += uint32_t(offsetof(VyrOpenType, decoded));
-    if (contained->type_flags & TF_POINTER) {
-        context->block = ber_dec_alloc_at(world, context->block, context->offset, contained->c_size);
-        context->offset = 0;
-    }
+    // The value gets a block of its own, which the decoded word addresses (as the value of
+    // an automatically decoded open type is held), whether or not the type is held by pointer
+    // elsewhere: freeing, copying and the other rules' encoders follow that word.
+    context->block = ber_dec_alloc_at(world, context->block, context->offset, contained->c_size);
+    context->offset = 0;
     *copy = *contained;
     copy->type_flags &= uint16_t(~TF_POINTER);
     copy->tag_index = open->tag_index;

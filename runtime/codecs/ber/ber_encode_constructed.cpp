@@ -327,13 +327,13 @@ uint32_t encode_decoded(VyrGlobal* world, const ct_type_entry* type, void* decod
 }
 
 // A deferred-decoding open type (kinds 64, 65) without a stored encoding, under
-// IGNORE_DEFER_DECODING: its value is a value of the referenced type kept where the decoder puts
-// it (after the record's PDU-number and encoding words; behind a pointer for a type held by
-// pointer, row 71 when that is null), written with the open type's own tags in place of the
-// referenced type's.
+// IGNORE_DEFER_DECODING: its value is a value of the referenced type in the block that the
+// record's decoded word addresses (row 71 when that is null), written with the open type's own
+// tags in place of the referenced type's.
 uint32_t encode_deferred_value(VyrGlobal* world, const ct_type_entry* type, ber_enc_context* context) {
     ct_type_entry retagged = *deferred_type(world, type);
     retagged.tag_index = type->tag_index;
+    retagged.type_flags |= TF_POINTER;
     ber_enc_context value = ber_enc_at(context, open_type_layout_of(type).decoded_at);
     return ber_enc_value(&retagged, &value);
 }
