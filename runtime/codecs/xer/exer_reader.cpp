@@ -1081,21 +1081,32 @@ void write_tag(std::string* out, const exer_tag& tag) {
     *out += tag.kind == EXER_TAG_EMPTY ? "/>" : ">";
 }
 
-void walk_element(exer_reader* r, std::string* out) {
-    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_START)
+// Walks over the content of the element whose start tag is current, up to its end tag, which
+// becomes current; every nested end tag must close the element of its start tag (0153E). With
+// `out` the content is copied as XML text, and with `whole` the element's own tags too.
+void walk_element(exer_reader* r, std::string* out, bool whole) {
+    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
         return;
-    uint32_t level = 1;
+    if (out && whole)
+        write_tag(out, r->tag);
+    if (r->tag.kind != EXER_TAG_START)
+        return;
+    std::vector<std::string> open{r->tag.name.text};
     uint16_t mode = r->ws_mode;
     r->ws_mode = EXER_WSM_PRESERVE;
-    while (level > 0) {
+    while (!open.empty()) {
         if (exer_next_token(r) == EXER_TOKEN_END)
             exer_error(r, EXER_ROW_END_OF_INPUT);
         if (r->token.kind == EXER_TOKEN_TAG) {
-            if (r->tag.kind == EXER_TAG_START)
-                ++level;
-            else if (r->tag.kind == EXER_TAG_END)
-                --level;
-            if (level > 0 && out)
+            if (r->tag.kind == EXER_TAG_START) {
+                open.push_back(r->tag.name.text);
+            } else if (r->tag.kind == EXER_TAG_END) {
+                if (r->tag.name.text != open.back())
+                    exer_error(r, EXER_ROW_END_TAG_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line,
+                               r->tag.name.column);
+                open.pop_back();
+            }
+            if (out && (!open.empty() || whole))
                 write_tag(out, r->tag);
         } else if (out) {
             write_escaped(out, r->token);
@@ -1106,9 +1117,11 @@ void walk_element(exer_reader* r, std::string* out) {
 
 } // namespace
 
-void exer_skip_element(exer_reader* r) { walk_element(r, nullptr); }
+void exer_skip_element(exer_reader* r) { walk_element(r, nullptr, false); }
 
-void exer_copy_element_xml(exer_reader* r, std::string* out) { walk_element(r, out); }
+void exer_copy_element_xml(exer_reader* r, std::string* out) { walk_element(r, out, false); }
+
+void exer_copy_whole_element_xml(exer_reader* r, std::string* out) { walk_element(r, out, true); }
 
 size_t exer_reader_finish(exer_reader* r) {
     if (r->world->inner) {

@@ -69,6 +69,7 @@ enum : int32_t {
     EXER_ROW_XML_PREFIX = 251,
     EXER_ROW_XML_DECLARATION = 269,
     EXER_ROW_DTD_ROOT_NAME = 281,
+    EXER_ROW_END_TAG_NAME_MISMATCH = 158,
     // An encoding other than UTF-8 or US-ASCII is an error in the XML declaration: the table
     // has no row of its own for it.
     EXER_ROW_XML_ENCODING = 269,
@@ -227,9 +228,12 @@ void exer_mark_save(exer_reader* r, exer_mark* m);
 void exer_mark_restore(exer_reader* r, const exer_mark& m);
 
 // With the current token a start tag: skips the element's content, or copies it as XML text
-// into `out`; the element's end tag becomes the current token.
+// into `out`; the element's end tag becomes the current token. A nested end tag that does not
+// close the element of its start tag raises row 158.
 void exer_skip_element(exer_reader* r);
 void exer_copy_element_xml(exer_reader* r, std::string* out);
+// The same with the element's own start and end tags (or its empty-element tag) around it.
+void exer_copy_whole_element_xml(exer_reader* r, std::string* out);
 
 // The input offset of the document reached so far, for the entry's decoded length.
 size_t exer_reader_finish(exer_reader* r);
