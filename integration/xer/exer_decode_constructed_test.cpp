@@ -10,6 +10,7 @@
 //     it allowed) makes the USE-NIL component absent and leaves no content at all (0154E
 //     otherwise), any other value is 0228S, and without it the element's content is the
 //     component's value;
+//   - under USE-ORDER the components come in any order, and the order list records it;
 //   - UNTAGGED components have no element of their own: their components stand among the
 //     enclosing element's; when two could take one element the first whose decoding succeeds
 //     takes it, and when none does the last candidate's error is reported;
@@ -92,6 +93,17 @@ const codec_row structure_rows[] = {
     {"nil with content", C, "Nil", "{}", E, "<Nil" XSI " xsi:nil=\"true\">5</Nil>", DE, 159},
     {"content without the nil attribute", C, "Nil", "{ a 3, v 5 }", E, "<Nil a=\"3\">5</Nil>", DO},
     {"content with nil false", C, "Nil", "{ v 5 }", E, "<Nil" XSI " xsi:nil=\"false\"> 5 </Nil>", DO},
+    // USE-ORDER
+    {"use-order in definition order", C, "Ordered", "{ order { a, b }, a 1, b TRUE }", E,
+     "<Ordered><a>1</a><b>true</b></Ordered>", DO},
+    {"use-order in another order", C, "Ordered", "{ order { c, b, a }, a 1, b FALSE, c 3 }", E,
+     "<Ordered><c>3</c><b>0</b><a>1</a></Ordered>", DO},
+    {"use-order with a component repeated", C, "Ordered", "{ order { a, b }, a 1, b TRUE }", E,
+     "<Ordered><a>1</a><b>true</b><a>1</a></Ordered>", DE, 116},
+    {"use-order with a component missing", C, "Ordered", "{ order { a, b }, a 1, b TRUE }", E,
+     "<Ordered><b>true</b></Ordered>", DE, 117},
+    {"use-order naming the order list", C, "Ordered", "{ order { a, b }, a 1, b TRUE }", E,
+     "<Ordered><order/><a>1</a><b>true</b></Ordered>", DE, 162},
     // UNTAGGED components
     {"untagged sequence", C, "Wrap", "{ inner { x 1, y 2 }, tail 3 }", E, "<Wrap><x>1</x><y>2</y><tail>3</tail></Wrap>", DO},
     {"untagged sequence missing a component", C, "Wrap", "{ inner { x 1, y 2 }, tail 3 }", E,
@@ -309,7 +321,7 @@ TEST_F(ExerDecodeValues, PointerHeldListTakesItemsPastTheBoundWithoutChecks) {
     void* value = nullptr;
     EXPECT_NE(decode("TwoArray", text, &value), 0);
     EXPECT_NE(std::string(vyrGetErrorMsg(world)).find("0077S"), std::string::npos) << vyrGetErrorMsg(world);
-    EXPECT_NE(std::string(vyrGetErrorMsg(world)).find("3"), std::string::npos) << vyrGetErrorMsg(world);
+    EXPECT_NE(std::string(vyrGetErrorMsg(world)).find("components = 3;"), std::string::npos) << vyrGetErrorMsg(world);
     ASSERT_EQ(decode("TwoArray", text, &value, CONSTRAIN), 0) << vyrGetErrorMsg(world);
     const ct_type_entry* type = m->compilation.type_named("TwoArray");
     const void* form = (type->type_flags & TF_POINTER) ? load_pointer(value) : value;

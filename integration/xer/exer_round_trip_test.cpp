@@ -65,6 +65,7 @@ const fixture_value FIXTURES[] = {
     {"Nil", "{ v 9 }"},
     {"Nil", "{}"},
     {"Wrap", "{ inner { x 1, y 2 }, tail 3 }"},
+    {"Ordered", "{ order { c, a, b }, a 1, b TRUE, c 2 }"},
     {"Ch", "n : NULL"},
     {"ChExt", "b : TRUE"},
     {"Typed", "i : 5"},

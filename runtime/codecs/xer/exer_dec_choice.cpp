@@ -11,6 +11,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
@@ -39,21 +40,37 @@ void decode_alternative(exer_frame* frame, unsigned char* value, uint32_t i, boo
     store_selector(frame, value, i + 1);
     exer_frame child;
     exer_child_frame(frame, &child, f->type_index, value + frame->type->optional_count);
+    // The alternative is recorded for the component relations once it is decoded.
+    struct key_saver {
+        exer_frame* frame;
+        const ct_field_entry* f;
+        unsigned char* value;
+        uint32_t i;
+        void save() const {
+            VyrGlobal* world = frame->world;
+            if ((world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt && (f->field_flags & FF_RELATION_KEY))
+                relation_save_key(world, frame->type->first_index + i, table_field_type(world, f), value,
+                                  frame->type->optional_count);
+        }
+    } saver{frame, f, value, i};
     if (shared) {
         child.shared = true;
         child.empty = frame->empty;
         exer_decode_value(&child);
+        saver.save();
         return;
     }
     const bool untagged = (child.record->instructions & EXER_UNTAGGED) != 0;
     if (untagged) {
         child.untagged = true;
         exer_decode_value(&child);
+        saver.save();
         return;
     }
     child.empty = r->tag.kind == EXER_TAG_EMPTY;
     std::string name = r->tag.name.text;
     exer_decode_value(&child);
+    saver.save();
     if (!child.empty) {
         while (exer_at_space(r))
             exer_next_token(r);
@@ -144,7 +161,9 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (field_removed(table_component(frame->world, frame->type, i + 1)))
             continue;
-        union_attempt a{frame, value, i};
+        exer_frame tentative = *frame;
+        tentative.attempt = true;
+        union_attempt a{&tentative, value, i};
         if (exer_try_decode(frame, value, size, attempt_union, &a))
             return;
     }
@@ -153,7 +172,9 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
 
 } // namespace
 
-void exer_dec_choice(exer_frame* frame) {
+namespace {
+
+void decode_choice(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
@@ -189,7 +210,9 @@ void exer_dec_choice(exer_frame* frame) {
             alternative_name(frame, i, &record);
             if (!(record->instructions & EXER_UNTAGGED))
                 continue;
-            union_attempt a{frame, value, i};
+            exer_frame tentative = *frame;
+            tentative.attempt = true;
+            union_attempt a{&tentative, value, i};
             auto attempt = [](void* user) {
                 auto* u = static_cast<union_attempt*>(user);
                 decode_alternative(u->frame, u->value, u->i, false);
@@ -210,4 +233,15 @@ void exer_dec_choice(exer_frame* frame) {
         while (exer_at_space(r))
             exer_next_token(r);
     }
+}
+
+} // namespace
+
+void exer_dec_choice(exer_frame* frame) {
+    const bool relations = (frame->world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt;
+    if (relations)
+        relation_push_frame(frame->world, frame->type);
+    decode_choice(frame);
+    if (relations)
+        relation_pop_frame(frame->world, frame->type);
 }

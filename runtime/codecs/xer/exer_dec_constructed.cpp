@@ -16,6 +16,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
@@ -65,11 +66,16 @@ void exer_child_frame(const exer_frame* parent, exer_frame* child, uint32_t inde
     child->attempt = parent->attempt;
 }
 
-void exer_error_number(exer_reader* r, int32_t row, int32_t number) {
+void exer_error_number(exer_reader* r, int32_t row, int64_t number) {
     VyrGlobal* world = r->world;
     if (world->inner) {
         world->inner->errorLine = int32_t(r->token.line);
         world->inner->errorPosition = int32_t(r->token.column);
+    }
+    // A field number is a 32-bit argument, every other number a 64-bit one.
+    if ((runtime_message_table[row].flags & DIAG_KIND_MASK) == ARG_FIELD) {
+        int32_t field = int32_t(number);
+        raise_error(world, row, &field);
     }
     raise_error(world, row, &number);
 }
@@ -171,10 +177,27 @@ struct structure_state {
     uint32_t holder = UINT32_MAX;        // the holder of unknown extensions
     bool extensible = false;
     std::vector<std::string> kept;       // unknown elements kept for the holder
+    uint32_t order_component = UINT32_MAX; // USE-ORDER: the list of the components' order
+    std::vector<int64_t> order;            // the components decoded, counted from the first after it
 };
 
 bool is_xsi(const exer_qname& name, const char* local) {
     return name.has_ns && name.ns == EXER_XSI_NAMESPACE && name.local() == local;
+}
+
+// Under AUTOMATIC_ENCDEC the components that component relations name are recorded, so that
+// the open types that depend on them can be decoded. Tentative attempts record nothing, so
+// that a failed one leaves the relation frames as they were.
+bool relations_on(const exer_frame* frame) {
+    return (frame->world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt;
+}
+
+void save_key(structure_state& s, uint32_t i) {
+    const ct_field_entry* f = s.components[i].field;
+    if (!relations_on(s.frame) || !(f->field_flags & FF_RELATION_KEY))
+        return;
+    VyrGlobal* world = s.frame->world;
+    relation_save_key(world, s.frame->type->first_index + i, table_field_type(world, f), s.value, f->offset);
 }
 
 void set_presence(structure_state& s, uint32_t i) {
@@ -252,6 +275,7 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
         decode_attribute(s, found, a);
         s.seen[found] = 1;
         set_presence(s, found);
+        save_key(s, found);
     }
     return nil;
 }
@@ -428,7 +452,7 @@ std::vector<uint32_t> candidates(structure_state& s, const exer_qname& name, boo
     const uint32_t n = uint32_t(s.components.size());
     for (uint32_t i = 0; i < n; ++i) {
         const component& c = s.components[i];
-        if (c.attribute || i == s.nil_component || i == s.holder)
+        if (c.attribute || i == s.nil_component || i == s.holder || i == s.order_component)
             continue;
         bool takes = c.untagged ? untagged_may_take(s, i, name) : exer_name_matches(s.frame, name, c.name, c.record);
         if (!takes)
@@ -528,6 +552,9 @@ void read_components(structure_state& s, bool ordered) {
         }
         s.seen[chosen] = 1;
         set_presence(s, chosen);
+        save_key(s, chosen);
+        if (s.order_component != UINT32_MAX)
+            s.order.push_back(int64_t(chosen) - int64_t(s.order_component + 1));
         if (ordered)
             s.cursor = s.components[chosen].untagged ? chosen : chosen + 1;
         if (ordered && s.components[chosen].untagged) {
@@ -542,6 +569,15 @@ void read_components(structure_state& s, bool ordered) {
 void finish(structure_state& s) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
+    if (s.order_component != UINT32_MAX) {
+        // The order list holds the components in the order they came.
+        uint32_t i = s.order_component;
+        exer_frame list;
+        exer_child_frame(frame, &list, s.components[i].field->type_index, component_place(s, i));
+        exer_store_numbers(&list, s.order);
+        s.seen[i] = 1;
+        set_presence(s, i);
+    }
     for (uint32_t i = 0; i < s.components.size(); ++i) {
         const component& c = s.components[i];
         if (s.seen[i] || i == s.holder || is_addition(c.field) || field_removed(c.field) || !field_mandatory(c.field))
@@ -560,7 +596,9 @@ void finish(structure_state& s) {
 
 } // namespace
 
-void exer_dec_sequence(exer_frame* frame) {
+namespace {
+
+void decode_structure(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
@@ -587,11 +625,14 @@ void exer_dec_sequence(exer_frame* frame) {
     s.seen.assign(type->count, 0);
     if (s.nil_component >= type->count)
         s.nil_component = UINT32_MAX;
-    if (record->instructions & (EXER_USE_QNAME | EXER_USE_ORDER | EXER_EMBED_VALUES)) {
+    if (record->instructions & (EXER_USE_QNAME | EXER_EMBED_VALUES)) {
         int64_t kind = type->kind;
         raise_error(world, EXER_ROW_NOT_IMPLEMENTED, &kind);
     }
-    const bool ordered = type->kind != K_SET;
+    // USE-ORDER: the first component lists the order of the others, which come in any order.
+    if ((record->instructions & EXER_USE_ORDER) && type->count > 0)
+        s.order_component = 0;
+    const bool ordered = type->kind != K_SET && s.order_component == UINT32_MAX;
 
     if (frame->untagged) {
         // The components stand among the enclosing value's elements.
@@ -619,6 +660,7 @@ void exer_dec_sequence(exer_frame* frame) {
             exer_decode_value(&child);
             s.seen[i] = 1;
             set_presence(s, i);
+            save_key(s, i);
         }
         finish(s);
         return;
@@ -630,4 +672,15 @@ void exer_dec_sequence(exer_frame* frame) {
             exer_error(r, EXER_ROW_END_TAG);
     }
     finish(s);
+}
+
+} // namespace
+
+void exer_dec_sequence(exer_frame* frame) {
+    const bool relations = relations_on(frame);
+    if (relations)
+        relation_push_frame(frame->world, frame->type);
+    decode_structure(frame);
+    if (relations)
+        relation_pop_frame(frame->world, frame->type);
 }

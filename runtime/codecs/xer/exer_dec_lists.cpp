@@ -87,7 +87,7 @@ bool within_bound(list_state& l) {
         return true;
     if (l.bound_ends)
         return false;
-    exer_error_number(l.frame->reader, EXER_ROW_SIZE_VIOLATED, int32_t(l.count + 1 > 0x7FFFFFFF ? 0x7FFFFFFF : l.count + 1));
+    exer_error_number(l.frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(l.count + 1));
 }
 
 // Decodes one item element whose tag is current.
@@ -198,7 +198,7 @@ void store_counted(list_state& l, unsigned char* value, bool in_place) {
         uint64_t need = uint64_t(t->optional_count) + l.count * l.size;
         if (in_place) {
             if (need > t->c_size)
-                exer_error_number(frame->reader, EXER_ROW_SIZE_VIOLATED, int32_t(l.count));
+                exer_error_number(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(l.count));
         } else {
             // A pointer-held inline list gets a block of the room its items need.
             unsigned char* block = new_block(world, need > t->c_size ? need : t->c_size);
@@ -217,13 +217,15 @@ void store_counted(list_state& l, unsigned char* value, bool in_place) {
 
 } // namespace
 
-void exer_dec_list(exer_frame* frame) {
+namespace {
+
+// Sets up the decoding of the list that the frame describes; returns the value's place.
+unsigned char* open_list(exer_frame* frame, list_state& l, bool* in_place) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* t = frame->type;
     const control_table* table = world->controlTable;
     if (t->first_index >= table->type_count)
         table_fault(world);
-    list_state l;
     l.frame = frame;
     l.element_index = t->first_index;
     l.element = &table->type_table[t->first_index];
@@ -237,35 +239,26 @@ void exer_dec_list(exer_frame* frame) {
 
     // The bound: a hard upper bound is checked unless constraints are off, and the room of an
     // inline list held in place bounds it always.
-    const bool in_place = l.form == list_form::inline_array && !(t->type_flags & TF_POINTER);
+    *in_place = l.form == list_form::inline_array && !(t->type_flags & TF_POINTER);
     l.bound = UINT64_MAX;
     const bool extensible = size_constraint_extensible(world, t);
     const bool bounded = (t->type_flags & TF_UPPER_BOUND) && !extensible && t->upper_bound != 0xFFFFFFFFu;
-    if (bounded && (!(world->operationFlags & CONSTRAIN) || in_place))
+    if (bounded && (!(world->operationFlags & CONSTRAIN) || *in_place))
         l.bound = t->upper_bound;
     l.bound_ends = frame->untagged;
 
     unsigned char* value = nullptr;
-    if (in_place || l.form != list_form::inline_array) {
+    if (*in_place || l.form != list_form::inline_array)
         value = exer_value_place(frame);
-    }
     if (l.form == list_form::linked || l.form == list_form::doubly_linked || l.form == list_form::linked_with_header) {
         store_pointer(value, nullptr);
         l.link = value;
     }
+    return value;
+}
 
-    if (frame->record->instructions & EXER_LIST) {
-        read_list_items(l);
-    } else if (frame->untagged) {
-        read_item_elements(l);
-    } else if (!frame->empty) {
-        exer_next_token(frame->reader);
-        read_item_elements(l);
-        exer_reader* r = frame->reader;
-        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
-            exer_error(r, EXER_ROW_END_TAG);
-    }
-
+// Stores the items read into the list's storage.
+void close_list(list_state& l, unsigned char* value, bool in_place) {
     switch (l.form) {
     case list_form::inline_array:
     case list_form::pointer_array:
@@ -281,4 +274,42 @@ void exer_dec_list(exer_frame* frame) {
     default:
         return;
     }
+}
+
+} // namespace
+
+void exer_dec_list(exer_frame* frame) {
+    list_state l;
+    bool in_place = false;
+    unsigned char* value = open_list(frame, l, &in_place);
+    if (frame->record->instructions & EXER_LIST) {
+        read_list_items(l);
+    } else if (frame->untagged) {
+        read_item_elements(l);
+    } else if (!frame->empty) {
+        exer_reader* r = frame->reader;
+        exer_next_token(r);
+        read_item_elements(l);
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_END_TAG);
+    }
+    close_list(l, value, in_place);
+}
+
+void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers) {
+    list_state l;
+    bool in_place = false;
+    unsigned char* value = open_list(frame, l, &in_place);
+    for (int64_t n : numbers) {
+        within_bound(l);
+        unsigned char* place = next_item(l);
+        ++l.count;
+        if (l.element->type_flags & TF_POINTER) {
+            exer_frame item;
+            exer_child_frame(frame, &item, l.element_index, place);
+            place = exer_value_place(&item);
+        }
+        store_int_sized(frame->world, place, l.element->aux_word, n, 10);
+    }
+    close_list(l, value, in_place);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/codecs/xer/exer_reader.h"
 #include "runtime/core/control_table.h"
@@ -122,12 +123,16 @@ bool exer_name_matches(const exer_frame* frame, const exer_qname& name, const ch
 // Fills a child frame for a value of `type` (table index `index`) at `place`.
 void exer_child_frame(const exer_frame* parent, exer_frame* child, uint32_t index, unsigned char* place);
 // Raises `row` with a number argument at the reader's position. Never returns.
-[[noreturn]] void exer_error_number(exer_reader* r, int32_t row, int32_t number);
+[[noreturn]] void exer_error_number(exer_reader* r, int32_t row, int64_t number);
 // True when the current token is a whitespace character.
 bool exer_at_space(const exer_reader* r);
 // With the current token a start or empty-element tag: passes over the element (its end tag,
 // checked for the same name, or the empty-element tag stays current).
 void exer_pass_element(exer_frame* frame);
+
+// Stores `numbers` as the items of the list of INTEGER or ENUMERATED values that the frame
+// describes (the order list of USE-ORDER), in the list's storage form and within its bound.
+void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 
 // Tentative decoding: runs `attempt` and returns true when it succeeded; after a failure the
 // reader, the bytes at `place` (`size` of them) and the world's message are as before the
