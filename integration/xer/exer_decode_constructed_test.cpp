@@ -84,6 +84,7 @@ const codec_row structure_rows[] = {
     {"attribute with a bad value", C, "Attr", "{ id 7, v 1 }", E, "<Attr id=\"7x\"><v>1</v></Attr>", DE, 248},
     {"xsi:nil on a type without USE-NIL", C, "Attr", "{ id 7, v 1 }", E,
      "<Attr" XSI " xsi:nil=\"maybe\" id=\"7\"><v>1</v></Attr>", DO},
+    {"any-attributes without attributes", C, "AnyAttrs", "{ attrs {}, v 1 }", E, "<AnyAttrs><v>1</v></AnyAttrs>", DO},
     // USE-NIL
     {"nil", C, "Nil", "{}", E, "<Nil" XSI " xsi:nil=\"true\"/>", DO},
     {"nil with an attribute", C, "Nil", "{ a 3 }", E, "<Nil" XSI " a=\"3\" xsi:nil=\"1\"></Nil>", DO},
@@ -130,6 +131,10 @@ const codec_row choice_rows[] = {
     {"no alternative before the end tag", C, "Ch", "i : 5", E, "<Ch> </Ch>", DE, 154},
     {"alternative closed by another name", C, "Ch", "i : 5", E, "<Ch><i>5</b></Ch>", DE, 158},
     {"two alternatives", C, "Ch", "i : 5", E, "<Ch><i>5</i><i>6</i></Ch>", DE, 159},
+    {"empty choice: the untagged alternative", C, "ChEmpty", "opts : {}", E, "<ChEmpty/>", DO},
+    {"empty choice with an end tag", C, "ChEmpty", "opts : {}", E, "<ChEmpty></ChEmpty>", DO},
+    {"choice with an untagged alternative", C, "ChEmpty", "opts : { p 4 }", E, "<ChEmpty><p>4</p></ChEmpty>", DO},
+    {"choice with the tagged alternative", C, "ChEmpty", "i : 4", E, "<ChEmpty><i>4</i></ChEmpty>", DO},
     {"known alternative of an extensible choice", C, "ChExt", "b : FALSE", E, "<ChExt><b><false/></b></ChExt>", DO},
     // USE-TYPE
     {"use-type without xsi:type", C, "Typed", "i : 5", E, "<Typed>5</Typed>", DO},

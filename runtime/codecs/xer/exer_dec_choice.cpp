@@ -186,14 +186,34 @@ void decode_choice(exer_frame* frame) {
         return;
     }
     if (!frame->untagged) {
-        if (frame->empty)
-            exer_error(r, EXER_ROW_START_TAG);
-        exer_next_token(r);
-        while (exer_at_space(r))
+        if (!frame->empty)
+            exer_next_token(r);
+        while (!frame->empty && exer_at_space(r))
             exer_next_token(r);
     }
-    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
+    const bool no_element = frame->empty || r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END;
+    if (no_element) {
+        // Empty content: the first UNTAGGED alternative that takes it (one of optional
+        // components, or a list), else a start tag was due.
+        if (!frame->untagged) {
+            for (uint32_t i = 0; i < type->count; ++i) {
+                const exer_enc_record* record = nullptr;
+                alternative_name(frame, i, &record);
+                if (!(record->instructions & EXER_UNTAGGED) || r->token.kind == EXER_TOKEN_CHAR)
+                    continue;
+                exer_frame tentative = *frame;
+                tentative.attempt = true;
+                union_attempt a{&tentative, value, i};
+                auto attempt = [](void* user) {
+                    auto* u = static_cast<union_attempt*>(user);
+                    decode_alternative(u->frame, u->value, u->i, false);
+                };
+                if (exer_try_decode(frame, value, type->c_size, attempt, &a))
+                    return;
+            }
+        }
         exer_error(r, EXER_ROW_START_TAG);
+    }
     uint32_t chosen = UINT32_MAX;
     for (uint32_t i = 0; i < type->count && chosen == UINT32_MAX; ++i) {
         const exer_enc_record* record = nullptr;

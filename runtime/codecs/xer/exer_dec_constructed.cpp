@@ -177,6 +177,7 @@ struct structure_state {
     uint32_t holder = UINT32_MAX;        // the holder of unknown extensions
     bool extensible = false;
     std::vector<std::string> kept;       // unknown elements kept for the holder
+    uint32_t any_attributes = UINT32_MAX;  // the ANY-ATTRIBUTES component
     uint32_t order_component = UINT32_MAX; // USE-ORDER: the list of the components' order
     std::vector<int64_t> order;            // the components decoded, counted from the first after it
 };
@@ -247,6 +248,7 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
     exer_reader* r = frame->reader;
     VyrGlobal* world = frame->world;
     bool nil = false;
+    std::vector<std::string> any_items;
     for (size_t k = 0; k < attrs.size(); ++k) {
         const exer_attr& a = attrs[k];
         for (size_t j = 0; j < k; ++j)
@@ -263,8 +265,27 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             continue;
         uint32_t found = UINT32_MAX;
         for (uint32_t i = 0; i < s.components.size() && found == UINT32_MAX; ++i)
-            if (s.components[i].attribute && exer_name_matches(frame, a.name, s.components[i].name, s.components[i].record))
+            if (s.components[i].attribute && i != s.any_attributes &&
+                exer_name_matches(frame, a.name, s.components[i].name, s.components[i].record))
                 found = i;
+        if (found == UINT32_MAX && s.any_attributes != UINT32_MAX) {
+            // ANY-ATTRIBUTES takes every other attribute, as "URI name=\"value\"".
+            std::string item = a.name.has_ns ? a.name.ns + " " : std::string();
+            item += std::string(a.name.local()) + "=\"";
+            for (char c : a.value) {
+                if (c == '"')
+                    item += "&quot;";
+                else if (c == '&')
+                    item += "&amp;";
+                else if (c == '<')
+                    item += "&lt;";
+                else
+                    item.push_back(c);
+            }
+            item += '"';
+            any_items.push_back(std::move(item));
+            continue;
+        }
         if (found == UINT32_MAX) {
             if (world->decodingFlags & EXER_SKIP_UNKNOWN)
                 continue;
@@ -276,6 +297,15 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
         s.seen[found] = 1;
         set_presence(s, found);
         save_key(s, found);
+    }
+    if (s.any_attributes != UINT32_MAX) {
+        // Without other attributes the list is empty.
+        uint32_t i = s.any_attributes;
+        exer_frame list;
+        exer_child_frame(frame, &list, s.components[i].field->type_index, component_place(s, i));
+        exer_store_texts(&list, any_items);
+        s.seen[i] = 1;
+        set_presence(s, i);
     }
     return nil;
 }
@@ -623,6 +653,10 @@ void decode_structure(exer_frame* frame) {
         s.components.push_back(c);
     }
     s.seen.assign(type->count, 0);
+    for (uint32_t i = 0; i < type->count && s.any_attributes == UINT32_MAX; ++i)
+        if ((s.components[i].record->instructions & EXER_ANY_ATTRIBUTES) &&
+            !(s.components[i].record->instructions & EXER_ATTRIBUTE))
+            s.any_attributes = i;
     if (s.nil_component >= type->count)
         s.nil_component = UINT32_MAX;
     if (record->instructions & (EXER_USE_QNAME | EXER_EMBED_VALUES)) {

@@ -313,3 +313,39 @@ void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers) 
     }
     close_list(l, value, in_place);
 }
+
+void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts) {
+    list_state l;
+    bool in_place = false;
+    unsigned char* value = open_list(frame, l, &in_place);
+    exer_reader* r = frame->reader;
+    const exer_token token = r->token;
+    const exer_tag tag = r->tag;
+    for (const std::string& text : texts) {
+        within_bound(l);
+        // The reader resolves references in pushed text: the text's own '&' and '<' are
+        // written as references, so that the item receives them as they stand.
+        std::string pushed;
+        for (char c : text) {
+            if (c == '&')
+                pushed += "&amp;";
+            else if (c == '<')
+                pushed += "&lt;";
+            else
+                pushed.push_back(c);
+        }
+        exer_frame child;
+        unsigned char* place = next_item(l);
+        exer_child_frame(frame, &child, l.element_index, place);
+        child.shared = true;
+        ++l.count;
+        exer_push_input(r, &pushed);
+        exer_decode_value(&child);
+        if (r->token.kind != EXER_TOKEN_END)
+            exer_error(r, EXER_ROW_ATTRIBUTE_CHARACTER);
+        exer_pop_input(r);
+    }
+    r->token = token;
+    r->tag = tag;
+    close_list(l, value, in_place);
+}

@@ -134,6 +134,10 @@ void exer_pass_element(exer_frame* frame);
 // describes (the order list of USE-ORDER), in the list's storage form and within its bound.
 void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 
+// Stores each text as an item of the list of character strings that the frame describes (the
+// attributes an ANY-ATTRIBUTES component collects, in their "URI name=\"value\"" form).
+void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
+
 // Tentative decoding: runs `attempt` and returns true when it succeeded; after a failure the
 // reader, the bytes at `place` (`size` of them) and the world's message are as before the
 // attempt.
