@@ -30,6 +30,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -456,6 +457,99 @@ TEST_F(ExerDecodeValues, FailedAttemptRestoresTheState) {
                                 },
                                 &data));
     EXPECT_EQ(r2.tag.name.text, "a");
+}
+
+// Position records: each element from the '<' of its start tag to the '>' of its end tag,
+// with its tag lengths; an element inside entity text at its reference; LIST items as
+// records and the whitespace between them as sub-parts; the prolog as the record after the
+// PDU's, marked by what it holds. Offsets are worked out from the documents themselves.
+TEST_F(ExerDecodeValues, PositionRecords) {
+    struct expected {
+        std::vector<uint32_t> path; // child numbers from the PDU's record
+        uint32_t start, length;
+        uint32_t start_tag, end_tag; // 0: not recorded
+        uint32_t flags;              // flags that must be set
+    };
+    struct row {
+        const char* type;
+        std::string text;
+        std::vector<expected> records;
+        uint32_t prolog_length; // 0: no prolog record
+        uint32_t prolog_marks;
+        std::vector<uint32_t> spaces; // LIST: the whitespace sub-parts' lengths
+    };
+    const std::string bom_decl = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n";
+    const std::string doctype = "<!DOCTYPE Rec [<!ENTITY e \"<a>7</a>\">]>";
+    const std::string with_entity = doctype + "<Rec>&e;<b><true/></b></Rec>";
+    const uint32_t root = uint32_t(doctype.size());
+    const uint32_t ref = uint32_t(with_entity.find("&e;"));
+    const row rows[] = {
+        {"Rec", "<Rec><a>1</a><b><true/></b></Rec>",
+         {{{}, 0, 33, 5, 6, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{1}, 5, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{2}, 13, 14, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {}},
+        {"Rec", with_entity,
+         {{{}, root, uint32_t(with_entity.size()) - root, 5, 6, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{1}, ref, 3, 0, 0, EXER_POS_IN_ENTITY},
+          {{2}, ref + 3, 14, 3, 4, EXER_POS_START_TAG}},
+         root, EXER_PROLOG_DOCTYPE, {}},
+        {"Opt", bom_decl + "<Opt/>", {{{}, uint32_t(bom_decl.size()), 6, 6, 0, EXER_POS_EMPTY_TAG}},
+         uint32_t(bom_decl.size()), EXER_PROLOG_BOM | EXER_PROLOG_DECLARATION, {}},
+        {"Nums", "<Nums>1  2\t3</Nums>",
+         {{{}, 0, 19, 6, 7, EXER_POS_LIST},
+          {{1}, 6, 1, 0, 0, EXER_POS_LIST_ITEM},
+          {{2}, 9, 1, 0, 0, EXER_POS_LIST_ITEM},
+          {{3}, 11, 1, 0, 0, EXER_POS_LIST_ITEM}},
+         0, 0, {2, 1}},
+        {"Ints", "<Ints> <INTEGER>1</INTEGER>\n<INTEGER>22</INTEGER></Ints>",
+         {{{}, 0, 56, 6, 7, EXER_POS_START_TAG},
+          {{1}, 7, 20, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{2}, 28, 21, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {}},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.text);
+        number = m->pdu_of(c.type);
+        input = c.text;
+        VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        ASSERT_EQ(vyrDecodeWithPositions(world, &number, &in, &value, &tree), 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        for (const expected& e : c.records) {
+            const VyrPositionRecord* record = tree;
+            for (uint32_t n : e.path) {
+                const VyrPositionRecord* child = record->firstChild;
+                while (child && child->number != n)
+                    child = child->next;
+                ASSERT_NE(child, nullptr) << "no record " << n;
+                record = child;
+            }
+            EXPECT_EQ(record->family, POS_FAMILY_EXER);
+            EXPECT_EQ(record->start, e.start) << "path size " << e.path.size();
+            EXPECT_EQ(record->length, e.length) << "path size " << e.path.size();
+            EXPECT_EQ(exer_pos_size16(record, 1), e.start_tag) << "path size " << e.path.size();
+            EXPECT_EQ(exer_pos_size16(record, 2), e.end_tag) << "path size " << e.path.size();
+            EXPECT_EQ(record->flags & e.flags, e.flags) << std::hex << record->flags;
+        }
+        if (c.prolog_length) {
+            ASSERT_TRUE(tree->flags & POS_SECOND_BRANCH);
+            ASSERT_NE(tree->next, nullptr);
+            EXPECT_EQ(tree->next->start, 0u);
+            EXPECT_EQ(tree->next->length, c.prolog_length);
+            EXPECT_EQ(tree->next->flags, EXER_POS_PROLOG | c.prolog_marks);
+        } else {
+            EXPECT_EQ(tree->next, nullptr);
+        }
+        std::vector<uint32_t> spaces;
+        for (const VyrPositionPart* part = tree->parts; part; part = part->next) {
+            EXPECT_EQ(part->flags & EXER_POS_SPACE, EXER_POS_SPACE);
+            spaces.push_back(part->length);
+        }
+        EXPECT_EQ(spaces, c.spaces);
+        EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
+    }
 }
 
 } // namespace

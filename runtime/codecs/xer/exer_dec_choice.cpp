@@ -40,6 +40,7 @@ void decode_alternative(exer_frame* frame, unsigned char* value, uint32_t i, boo
     store_selector(frame, value, i + 1);
     exer_frame child;
     exer_child_frame(frame, &child, f->type_index, value + frame->type->optional_count);
+    child.number = i + 1;
     // The alternative is recorded for the component relations once it is decoded.
     struct key_saver {
         exer_frame* frame;

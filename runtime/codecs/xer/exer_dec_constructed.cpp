@@ -446,6 +446,7 @@ void decode_component(structure_state& s, uint32_t i) {
         exer_error(r, EXER_ROW_REMOVED_FIELD);
     exer_frame child;
     exer_child_frame(frame, &child, c.field->type_index, component_place(s, i));
+    child.number = i + 1;
     if (c.untagged) {
         child.untagged = true;
         exer_decode_value(&child);
@@ -689,6 +690,7 @@ void decode_structure(exer_frame* frame) {
             // The element's content is the USE-NIL component's value.
             exer_frame child;
             exer_child_frame(frame, &child, s.components[i].field->type_index, component_place(s, i));
+            child.number = i + 1;
             child.empty = frame->empty;
             child.shared = true;
             exer_decode_value(&child);

@@ -99,6 +99,7 @@ void decode_item_element(list_state& l) {
     exer_child_frame(frame, &child, l.element_index, place);
     const bool untagged_item = (l.element_record->instructions & EXER_UNTAGGED) != 0;
     ++l.count;
+    child.number = uint32_t(l.count);
     if (untagged_item) {
         child.untagged = true;
         exer_decode_value(&child);
@@ -153,22 +154,56 @@ void read_item_elements(list_state& l) {
     }
 }
 
-// LIST: the items are the blank-separated texts of the element's content.
+// LIST: the items are the blank-separated texts of the element's content. With positions the
+// items get records and the whitespace between them sub-parts of the list's record.
 void read_list_items(list_state& l) {
     exer_frame* frame = l.frame;
     exer_reader* r = frame->reader;
-    std::string content = exer_read_text(frame);
+    std::string content;
+    std::vector<uint32_t> from, to; // per content byte: where its token lies in the document
+    std::vector<uint8_t> entity;
+    const bool positions = exer_positions_on(frame->world) && !frame->attempt;
+    if (!frame->empty) {
+        exer_next_token(r);
+        while (r->token.kind == EXER_TOKEN_CHAR) {
+            const exer_token& t = r->token;
+            content.append(t.bytes, t.length);
+            if (positions) {
+                uint32_t end = t.offset + (t.ref_length ? t.ref_length : t.length);
+                for (uint8_t k = 0; k < t.length; ++k) {
+                    from.push_back(t.offset);
+                    to.push_back(end);
+                    entity.push_back(t.from_entity ? 1 : 0);
+                }
+            }
+            exer_next_token(r);
+        }
+        if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    }
     const exer_token token = r->token;
     const exer_tag tag = r->tag;
+    std::vector<exer_pos_span> items, spaces;
+    auto span = [&](size_t a, size_t b) {
+        exer_pos_span s;
+        s.start = from[a];
+        s.length = to[b - 1] > from[a] ? to[b - 1] - from[a] : 0;
+        s.in_entity = entity[a] != 0;
+        return s;
+    };
     size_t i = 0;
     while (i < content.size()) {
         size_t start = content.find_first_not_of(" \t\r\n", i);
+        if (positions && start != i && items.size() > 0 && start != std::string::npos)
+            spaces.push_back(span(i, start));
         if (start == std::string::npos)
             break;
         size_t end = content.find_first_of(" \t\r\n", start);
         if (end == std::string::npos)
             end = content.size();
         within_bound(l);
+        if (positions)
+            items.push_back(span(start, end));
         std::string item = content.substr(start, end - start);
         exer_frame child;
         unsigned char* place = next_item(l);
@@ -186,6 +221,8 @@ void read_list_items(list_state& l) {
     }
     r->token = token;
     r->tag = tag;
+    if (positions)
+        exer_pos_list_items(frame, items, spaces);
 }
 
 // The counted forms: the gathered items move into their storage.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/codecs/xer/exer_reader.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/exer_instructions.h"
 
@@ -58,6 +59,9 @@ struct exer_frame {
     bool shared = false;
     // An attempt of tentative decoding is in progress: failures are not printed.
     bool attempt = false;
+    // The component, alternative or item number of the value in its parent (1-based; 0 for
+    // none), for its position record.
+    uint32_t number = 0;
 };
 
 using exer_dec_fn = void (*)(exer_frame*);
@@ -142,3 +146,44 @@ void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
 // reader, the bytes at `place` (`size` of them) and the world's message are as before the
 // attempt.
 bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user);
+
+// ---- Position records (decodes with positions) -----------------------------------------------
+
+// Flags of the E-XER position records.
+enum : uint32_t {
+    EXER_POS_SPACE = 0x2,
+    EXER_POS_START_TAG = 0x10,
+    EXER_POS_EMPTY_TAG = 0x40,
+    EXER_POS_END_TAG = 0x80,
+    EXER_POS_PROLOG = 0xC0000,
+    EXER_POS_LIST = 0x8000800,
+    EXER_POS_LIST_ITEM = 0x10800000,
+    EXER_POS_IN_ENTITY = 0x40020000,
+};
+
+// The record of one value, and the record that was current before it.
+struct exer_pos_value {
+    VyrPositionRecord* record = nullptr;
+    VyrPositionRecord* parent = nullptr;
+};
+// A run of document bytes.
+struct exer_pos_span {
+    uint32_t start = 0;
+    uint32_t length = 0;
+    bool in_entity = false;
+};
+
+// True while a decode with positions runs.
+bool exer_positions_on(const VyrGlobal* world);
+// The root record becomes the PDU's; the prolog gets its record. Nothing without positions.
+void exer_pos_decode_begin(exer_reader* r, int32_t pdu);
+// Opens the record of the value that the frame describes (nothing without positions, and
+// nothing for a value read from an attribute or a list item's text); end closes it.
+exer_pos_value exer_pos_value_begin(exer_frame* frame);
+void exer_pos_value_end(exer_frame* frame, const exer_pos_value& value);
+// The items of a LIST value as records of the current (the list's) record, and the
+// whitespace runs between them as its sub-parts.
+void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& items,
+                         const std::vector<exer_pos_span>& spaces);
+// One of the three 16-bit lengths of a record (0 leading whitespace, 1 start tag, 2 end tag).
+uint32_t exer_pos_size16(const VyrPositionRecord* record, int which);
