@@ -7,7 +7,8 @@
 // The first input byte picks the specification (bits 0-3) and the decoding flags (bit 4 the
 // flag 0x10000 that skips unknown elements and attributes; bit 5 CONSTRAIN, that is
 // NOCONSTRAIN; bit 6 STRICT_ENCODING_DECODING_RULES; bit 7 AUTOMATIC_ENCDEC); the second byte
-// picks the PDU (bits 0-6) and the trace (bit 7, DEBUGPDU into the discarding sink). The rest
+// picks the PDU (bits 0-5; 0 for the one the root element names), the position tree (bit 6,
+// vyrDecodeWithPositions) and the trace (bit 7, DEBUGPDU into the discarding sink). The rest
 // is the document, in an exactly sized buffer. Every decoded value is printed with
 // VyrPrintPDU into a discarding sink, encoded again as E-XER (a refused encode is fine) and
 // freed with the new encoding.
@@ -20,6 +21,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 
@@ -74,18 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_world_init(&world, compiled);
     if (vyrSetEncodingRules(&world, VYR_EXER) == 0) {
         world.decodingFlags = flags;
-        int32_t pdu = int32_t((data[1] & 0x7F) % (compiled->pdu_count + 1));
+        int32_t pdu = int32_t((data[1] & 0x3F) % (compiled->pdu_count + 1));
         std::vector<unsigned char> octets(data + 2, data + size);
         VyrBuf input{int32_t(octets.size()), octets.empty() ? nullptr : octets.data()};
         void* value = nullptr;
-        const int32_t rc = vyrDecode(&world, &pdu, &input, &value);
+        VyrPositionRecord* tree = nullptr;
+        const bool positions = (data[1] & 0x40) != 0;
+        const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
+                                     : vyrDecode(&world, &pdu, &input, &value);
         if (rc == 0 && value != nullptr) {
             VyrPrintPDU(&world, pdu, value);
             world.encodingFlags = flags & ~(DEBUGPDU | EXER_SKIP_UNKNOWN);
             VyrBuf output{0, nullptr};
             if (vyrEncode(&world, pdu, value, &output) == 0 && output.value != nullptr)
                 vyrFreeBuf(&world, output.value);
-            VyrFreePDU(&world, pdu, value);
+            if (positions)
+                vyrFreePDUWithPositions(&world, pdu, value, tree);
+            else
+                VyrFreePDU(&world, pdu, value);
+        } else if (tree) {
+            vyrFreePositionTree(&world, tree);
         }
     }
     vyrterm(&world);
