@@ -242,6 +242,67 @@ TEST(ExerDecodeConstructed, ManyItemsKeepTheirOrder) {
     EXPECT_EQ(run_codec_rows(rows, FORM_OPTIONS), 0);
 }
 
+// The instructions whose components are character strings: USE-QNAME, EMBED-VALUES and
+// ANY-ATTRIBUTES with attributes. They run where the character strings decode.
+const codec_row string_rows[] = {
+    {"qualified name with a prefix", C, "QN", "{ uri \"urn:x\", name \"item\" }", E,
+     "<QN xmlns:p=\"urn:x\">p:item</QN>", DO},
+    {"qualified name with whitespace around", C, "QN", "{ uri \"urn:x\", name \"item\" }", E,
+     "<QN xmlns:p=\"urn:x\">\n  p:item </QN>", DO},
+    {"name without prefix or default namespace", C, "QN", "{ name \"item\" }", E, "<QN>item</QN>", DO},
+    {"qualified name with a second token", C, "QN", "{ name \"item\" }", E, "<QN>item x</QN>", DE, 248},
+    {"qualified name with an undeclared prefix", C, "QN", "{ name \"item\" }", E, "<QN>q:item</QN>", DE, 190},
+    {"empty qualified name", C, "QN", "{ name \"item\" }", E, "<QN/>", DE, 117},
+    {"embedded texts", C, "Embed", "{ texts { \"x\", \" y \", \"\" }, a 1, b 2 }", E, "<Embed>x<a>1</a> y <b>2</b></Embed>", DO},
+    {"no embedded texts", C, "Embed", "{ texts { \"\", \"\", \"\" }, a 1, b 2 }", E, "<Embed><a>1</a><b>2</b></Embed>", DO},
+    {"embedded text with a reference", C, "Embed", "{ texts { \"a&b\", \"\", \"z\" }, a 1, b 2 }", E,
+     "<Embed>a&amp;b<a>1</a><b>2</b>z</Embed>", DO},
+};
+
+TEST(ExerDecodeConstructed, InstructionsOfCharacterStrings) {
+    exer_codec_register();
+    codec_rows_module& m = codec_module_for(C, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const ct_type_entry* qn = m.compilation.type_named("QN");
+    ASSERT_NE(qn, nullptr);
+    const ct_type_entry* text = table_field_type(&m.world, table_component(&m.world, qn, 2));
+    if (exer_dec_for_kind(text->kind) == exer_dec_unsupported)
+        GTEST_SKIP() << "character strings do not decode from E-XER in this build";
+    EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
+    {
+        codec_rows_one_octet_blocks blocks;
+        EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
+    }
+    // ANY-ATTRIBUTES keeps each other attribute as "URI name=\"value\"", the value as written
+    // in XML; its items are read here, as value notation has no form for their quotes.
+    const std::string document = "<AnyAttrs a=\"1\" xmlns:p=\"urn:p\" p:b=\"x&amp;y\"><v>1</v></AnyAttrs>";
+    std::string input = document;
+    int32_t number = m.pdu_of("AnyAttrs");
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_EXER), 0);
+    VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(&m.world, &number, &in, &value), 0) << vyrGetErrorMsg(&m.world);
+    const ct_type_entry* type = m.compilation.type_named("AnyAttrs");
+    const ct_field_entry* field = table_component(&m.world, type, 1);
+    const ct_type_entry* list = table_field_type(&m.world, field);
+    const unsigned char* at = static_cast<unsigned char*>(value) + field->offset;
+    const void* form = (list->type_flags & TF_POINTER) ? load_pointer(at) : at;
+    const ct_type_entry* item = &m.world.controlTable->type_table[list->first_index];
+    std::vector<std::string> items;
+    for (uint64_t i = 0; i < list_element_count(list, form); ++i) {
+        const auto* cell = static_cast<const unsigned char*>(list_element(list, form, i));
+        if (item->kind == K_CHAR_STRING_NULLTERM) {
+            items.emplace_back(static_cast<const char*>(load_pointer(cell)));
+        } else {
+            ASSERT_EQ(item->kind, uint32_t(K_CHAR_STRING_POINTER));
+            items.emplace_back(static_cast<const char*>(load_pointer(cell + item->optional_count)),
+                               size_t(get_uint_sized(cell, item->aux_word)));
+        }
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"a=\"1\"", "urn:p b=\"x&amp;y\""}));
+    EXPECT_EQ(VyrFreePDU(&m.world, number, value), 0);
+}
+
 class ExerDecodeValues : public ::testing::Test {
 protected:
     void SetUp() override { open(OPTIONS); }

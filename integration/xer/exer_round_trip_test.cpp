@@ -70,6 +70,9 @@ const fixture_value FIXTURES[] = {
     {"ChEmpty", "opts : {}"},
     {"ChEmpty", "opts : { p -1 }"},
     {"AnyAttrs", "{ attrs {}, v 1 }"},
+    {"QN", "{ uri \"urn:x\", name \"item\" }"},
+    {"QN", "{ name \"local\" }"},
+    {"Embed", "{ texts { \"x\", \" y&z \", \"\" }, a 1, b 2 }"},
     {"ChExt", "b : TRUE"},
     {"Typed", "i : 5"},
     {"Typed", "b : FALSE"},
@@ -103,7 +106,15 @@ int run_all() {
         ++run;
     }
     for (const char* options : {"-exer -debug", "-exer -debug -zemulatecompiler"}) {
+        codec_rows_module& m = codec_module_for(EXER_FIXTURE, options);
+        if (!m.alive) {
+            ADD_FAILURE() << m.compilation.messages;
+            continue;
+        }
         for (const fixture_value& v : FIXTURES) {
+            const ct_type_entry* type = m.compilation.type_named(v.type);
+            if (!type || !decodable(m.world.controlTable, type, 0))
+                continue;
             std::string label = std::string(v.type) + " " + v.value + " (" + options + ")";
             run_codec_row({label.c_str(), EXER_FIXTURE, v.type, v.value, codec::exer, "", codec_expect::any_octets},
                           options);
@@ -115,8 +126,9 @@ int run_all() {
 
 TEST(ExerRoundTrips, EveryDecodableValueComesBackEqual) {
     exer_codec_register();
-    // Values of the shared table run besides the fixtures.
-    EXPECT_GT(run_all(), int(2 * sizeof FIXTURES / sizeof FIXTURES[0]));
+    // Values of the shared table run besides the fixtures (those of character strings only
+    // where character strings decode).
+    EXPECT_GT(run_all(), int(2 * (sizeof FIXTURES / sizeof FIXTURES[0] - 3)));
 }
 
 TEST(ExerRoundTrips, EveryDecodableValueComesBackEqualFromOneOctetBlocks) {

@@ -14,6 +14,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
@@ -178,6 +179,9 @@ struct structure_state {
     bool extensible = false;
     std::vector<std::string> kept;       // unknown elements kept for the holder
     uint32_t any_attributes = UINT32_MAX;  // the ANY-ATTRIBUTES component
+    uint32_t embed_component = UINT32_MAX; // EMBED-VALUES: the list of the texts between elements
+    std::vector<std::string> embedded;     // the texts read so far
+    std::string text_run;                  // the text since the last element
     uint32_t order_component = UINT32_MAX; // USE-ORDER: the list of the components' order
     std::vector<int64_t> order;            // the components decoded, counted from the first after it
 };
@@ -483,7 +487,8 @@ std::vector<uint32_t> candidates(structure_state& s, const exer_qname& name, boo
     const uint32_t n = uint32_t(s.components.size());
     for (uint32_t i = 0; i < n; ++i) {
         const component& c = s.components[i];
-        if (c.attribute || i == s.nil_component || i == s.holder || i == s.order_component)
+        if (c.attribute || i == s.nil_component || i == s.holder || i == s.order_component ||
+            i == s.embed_component)
             continue;
         bool takes = c.untagged ? untagged_may_take(s, i, name) : exer_name_matches(s.frame, name, c.name, c.record);
         if (!takes)
@@ -534,18 +539,26 @@ bool unknown_element(structure_state& s) {
 void read_components(structure_state& s, bool ordered) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
+    const bool embed = s.embed_component != UINT32_MAX && !frame->untagged;
     for (;;) {
+        if (embed) {
+            // The characters between the elements are the embedded texts.
+            while (r->token.kind == EXER_TOKEN_CHAR) {
+                s.text_run.append(r->token.bytes, r->token.length);
+                exer_next_token(r);
+            }
+        }
         while (exer_at_space(r))
             exer_next_token(r);
         if (r->token.kind == EXER_TOKEN_END)
-            return;
+            break;
         if (r->token.kind == EXER_TOKEN_CHAR) {
             if (frame->untagged)
                 return;
             exer_error(r, EXER_ROW_TAG_EXPECTED);
         }
         if (r->tag.kind == EXER_TAG_END)
-            return;
+            break;
         bool earlier = false;
         std::vector<uint32_t> list = candidates(s, r->tag.name, ordered, &earlier);
         if (!list.empty() && (list[0] & 0x80000000u)) {
@@ -560,6 +573,10 @@ void read_components(structure_state& s, bool ordered) {
             if (!unknown_element(s))
                 return;
             continue;
+        }
+        if (embed) {
+            s.embedded.push_back(std::move(s.text_run));
+            s.text_run.clear();
         }
         uint32_t chosen = UINT32_MAX;
         for (size_t k = 0; k + 1 < list.size() && chosen == UINT32_MAX; ++k) {
@@ -593,6 +610,10 @@ void read_components(structure_state& s, bool ordered) {
             s.cursor = chosen + 1;
         }
     }
+    if (embed) {
+        s.embedded.push_back(std::move(s.text_run));
+        s.text_run.clear();
+    }
 }
 
 // Absent components: a mandatory root component gives 0049E (an UNTAGGED one is decoded from
@@ -600,6 +621,18 @@ void read_components(structure_state& s, bool ordered) {
 void finish(structure_state& s) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
+    if (s.embed_component != UINT32_MAX) {
+        // One text more than the elements: an element without content still has its empty
+        // text before and after.
+        if (s.embedded.empty())
+            s.embedded.emplace_back();
+        uint32_t i = s.embed_component;
+        exer_frame list;
+        exer_child_frame(frame, &list, s.components[i].field->type_index, component_place(s, i));
+        exer_store_texts(&list, s.embedded);
+        s.seen[i] = 1;
+        set_presence(s, i);
+    }
     if (s.order_component != UINT32_MAX) {
         // The order list holds the components in the order they came.
         uint32_t i = s.order_component;
@@ -628,6 +661,82 @@ void finish(structure_state& s) {
 } // namespace
 
 namespace {
+
+// Decodes text as the value of component i (a character string): the text is pushed to the
+// reader, its '&' and '<' as references, so that the component receives it as it stands.
+void decode_text_component(structure_state& s, uint32_t i, const std::string& text) {
+    exer_frame* frame = s.frame;
+    exer_reader* r = frame->reader;
+    std::string pushed;
+    for (char c : text) {
+        if (c == '&')
+            pushed += "&amp;";
+        else if (c == '<')
+            pushed += "&lt;";
+        else
+            pushed.push_back(c);
+    }
+    const exer_token token = r->token;
+    const exer_tag tag = r->tag;
+    exer_frame child;
+    exer_child_frame(frame, &child, s.components[i].field->type_index, component_place(s, i));
+    child.number = i + 1;
+    child.shared = true;
+    exer_push_input(r, &pushed);
+    exer_decode_value(&child);
+    if (r->token.kind != EXER_TOKEN_END)
+        exer_error_code(r, EXER_ROW_ILLEGAL_IN_ENCODING, int64_t(r->token.code));
+    exer_pop_input(r);
+    r->token = token;
+    r->tag = tag;
+    s.seen[i] = 1;
+    set_presence(s, i);
+    save_key(s, i);
+}
+
+// USE-QNAME: the content is one qualified name, whitespace around it; the namespace its
+// prefix (or, without one, the default namespace) is bound to goes into the first component,
+// its local part into the second.
+void decode_qname(structure_state& s) {
+    exer_frame* frame = s.frame;
+    exer_reader* r = frame->reader;
+    if (s.components.size() < 2)
+        table_fault(frame->world);
+    // The prefix is resolved in the element's scope, which its end tag closes.
+    const std::vector<exer_binding> scope = r->bindings;
+    std::string text = exer_read_text(frame);
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        exer_error_number(r, EXER_ROW_FIELD_OMITTED, 2);
+    size_t last = text.find_last_not_of(" \t\r\n");
+    std::string name = text.substr(first, last - first + 1);
+    size_t blank = name.find_first_of(" \t\r\n");
+    if (blank != std::string::npos) {
+        size_t next = name.find_first_not_of(" \t\r\n", blank);
+        exer_error_code(r, EXER_ROW_ILLEGAL_IN_ENCODING, static_cast<unsigned char>(name[next]));
+    }
+    if (int32_t row = xml_name_check(name.data(), name.size(), 0))
+        exer_error(r, row, name.c_str());
+    size_t colon = name.find(':');
+    std::string prefix = colon == std::string::npos ? std::string() : name.substr(0, colon);
+    std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+    bool has_ns = false;
+    std::string ns;
+    bool bound = false;
+    for (size_t k = scope.size(); k-- > 0 && !bound;) {
+        if (scope[k].prefix == prefix) {
+            has_ns = scope[k].has_ns;
+            ns = scope[k].ns;
+            bound = true;
+        }
+    }
+    if (!bound && !prefix.empty())
+        exer_error(r, EXER_ROW_PREFIX_UNDEFINED, prefix.c_str());
+    decode_text_component(s, 1, local);
+    if (has_ns)
+        decode_text_component(s, 0, ns);
+    finish(s);
+}
 
 void decode_structure(exer_frame* frame) {
     VyrGlobal* world = frame->world;
@@ -660,13 +769,17 @@ void decode_structure(exer_frame* frame) {
             s.any_attributes = i;
     if (s.nil_component >= type->count)
         s.nil_component = UINT32_MAX;
-    if (record->instructions & (EXER_USE_QNAME | EXER_EMBED_VALUES)) {
-        int64_t kind = type->kind;
-        raise_error(world, EXER_ROW_NOT_IMPLEMENTED, &kind);
+    if (record->instructions & EXER_USE_QNAME) {
+        decode_qname(s);
+        return;
     }
-    // USE-ORDER: the first component lists the order of the others, which come in any order.
-    if ((record->instructions & EXER_USE_ORDER) && type->count > 0)
-        s.order_component = 0;
+    // EMBED-VALUES: the first component lists the texts between the elements; USE-ORDER: the
+    // next one lists the order of the others, which come in any order.
+    uint32_t first = 0;
+    if ((record->instructions & EXER_EMBED_VALUES) && type->count > first)
+        s.embed_component = first++;
+    if ((record->instructions & EXER_USE_ORDER) && type->count > first)
+        s.order_component = first;
     const bool ordered = type->kind != K_SET && s.order_component == UINT32_MAX;
 
     if (frame->untagged) {
