@@ -56,6 +56,7 @@ const asncheck_rules rules_table[] = {
     {"json", VYR_JSON, "-json", 0, "JSON", "JSON encoding", false},
     {"xer", VYR_XER, "-xer", 0, "XER", "XER encoding", false},
     {"cxer", VYR_CXER, "-cxer", 0, "CXER", "CXER encoding", false},
+    {"exer", VYR_EXER, "-exer", 0, "EXER", "E-XER encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
