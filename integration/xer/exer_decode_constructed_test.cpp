@@ -72,6 +72,7 @@ const codec_row structure_rows[] = {
     {"empty-element set of optional components", C, "Opt", "{}", E, "<Opt/>", DO},
     {"empty set of optional components", C, "Opt", "{}", E, "<Opt></Opt>", DO},
     // Extensible types
+    {"unknown attribute of an extensible type", C, "Closed2", "{ a 1 }", E, "<Closed2 z=\"1\"><a>1</a></Closed2>", DE, 225},
     {"extension addition present", C, "Ext", "{ a 1, c 4 }", E, "<Ext><a>1</a><c>4</c></Ext>", DO},
     {"absent trailing additions", C, "Ext", "{ a 1 }", E, "<Ext><a>1</a></Ext>", DO},
     // Attributes
@@ -381,6 +382,22 @@ TEST_F(ExerDecodeValues, UnknownExtensionsAreKeptInTheHolder) {
         },
         &texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"<zz>5</zz>", "<yy><q/></yy>"}));
+    EXPECT_EQ(VyrFreePDU(world, number, value), 0);
+    // An attribute of a later version is kept as written, before the elements.
+    ASSERT_EQ(decode("Ext", "<Ext n=\"a&amp;&quot;\"><a>1</a><zz/></Ext>", &value), 0) << vyrGetErrorMsg(world);
+    at = static_cast<const unsigned char*>(value) + field->offset;
+    if (holder->type_flags & TF_POINTER)
+        at = static_cast<const unsigned char*>(load_pointer(at));
+    texts.clear();
+    ASSERT_NE(at, nullptr);
+    visit_kept_extensions(
+        world, holder, at,
+        [](void* context, const unsigned char* data, uint64_t length) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(reinterpret_cast<const char*>(data),
+                                                                          size_t(length));
+        },
+        &texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"n=\"a&amp;&quot;\"", "<zz/>"}));
     EXPECT_EQ(VyrFreePDU(world, number, value), 0);
 }
 

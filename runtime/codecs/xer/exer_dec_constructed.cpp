@@ -234,6 +234,22 @@ void decode_attribute(structure_state& s, uint32_t i, const exer_attr& a) {
     exer_pop_input(r);
 }
 
+// An attribute as XML text: its name as written, '=' and its value between quotation marks.
+std::string attribute_text(const exer_attr& a) {
+    std::string text = a.name.text + "=\"";
+    for (char c : a.value) {
+        if (c == '"')
+            text += "&quot;";
+        else if (c == '&')
+            text += "&amp;";
+        else if (c == '<')
+            text += "&lt;";
+        else
+            text.push_back(c);
+    }
+    return text + '"';
+}
+
 // The nil attribute's value: 1 nil, 0 not nil.
 int nil_value(exer_reader* r, const exer_attr& a) {
     size_t first = a.value.find_first_not_of(" \t\r\n");
@@ -293,7 +309,13 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
         if (found == UINT32_MAX) {
             if (world->decodingFlags & EXER_SKIP_UNKNOWN)
                 continue;
-            exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
+            if (!s.extensible)
+                exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
+            // An attribute of a later version: kept as written when the type keeps unknown
+            // extensions, else passed over.
+            if (s.holder != UINT32_MAX)
+                s.kept.push_back(attribute_text(a));
+            continue;
         }
         if (field_removed(s.components[found].field))
             exer_error(r, EXER_ROW_REMOVED_FIELD, nullptr, a.name.line, a.name.column);
