@@ -307,6 +307,22 @@ TEST(ExerDecodeConstructed, InstructionsOfCharacterStrings) {
     EXPECT_EQ(VyrFreePDU(&m.world, number, value), 0);
 }
 
+// Each item's first attempt (the untagged alternative s1) fails inside a SEQUENCE; the
+// attempts leave the value nesting depth as it was, so that a list of more items than the
+// nesting limit (64) decodes, and no block of a failed attempt stays allocated.
+TEST(ExerDecodeConstructed, FailedAttemptsLeaveNoDepthOrBlocks) {
+    exer_codec_register();
+    std::string text = "<Picks>", value = "{ ";
+    for (int i = 0; i < 100; ++i) {
+        text += "<Pick><q>" + std::to_string(i) + "</q></Pick>";
+        value += (i ? ", s2 : { q " : "s2 : { q ") + std::to_string(i) + " }";
+    }
+    text += "<Pick><p>7</p></Pick></Picks>";
+    value += ", s1 : { p 7 } }";
+    const std::vector<codec_row> rows = {{"picks", C, "Picks", value.c_str(), E, text.c_str(), DO}};
+    EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
+}
+
 class ExerDecodeValues : public ::testing::Test {
 protected:
     void SetUp() override { open(OPTIONS); }

@@ -131,9 +131,22 @@ struct union_attempt {
     uint32_t i;
 };
 
+// Tries alternative i (0-based) of the CHOICE at `value`; after a failure the CHOICE's octets
+// are as before and what the attempt allocated is freed.
+bool try_alternative(exer_frame* frame, exer_frame* tentative, unsigned char* value, uint32_t i, void (*attempt)(void*)) {
+    union_attempt a{tentative, value, i};
+    const ct_type_entry* at = table_field_type(frame->world, table_component(frame->world, frame->type, i + 1));
+    return exer_try_decode(frame, value, frame->type->c_size, attempt, &a, at, value + frame->type->optional_count);
+}
+
 void attempt_union(void* user) {
     auto* a = static_cast<union_attempt*>(user);
     decode_alternative(a->frame, a->value, a->i, true);
+}
+
+void attempt_tagged(void* user) {
+    auto* a = static_cast<union_attempt*>(user);
+    decode_alternative(a->frame, a->value, a->i, false);
 }
 
 // USE-TYPE and USE-UNION: the alternative's value is the element's own content.
@@ -158,14 +171,12 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
     }
     // USE-UNION: the first alternative that takes the content.
     const uint32_t n = frame->type->count;
-    const size_t size = frame->type->c_size;
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (field_removed(table_component(frame->world, frame->type, i + 1)))
             continue;
         exer_frame tentative = *frame;
         tentative.attempt = true;
-        union_attempt a{&tentative, value, i};
-        if (exer_try_decode(frame, value, size, attempt_union, &a))
+        if (try_alternative(frame, &tentative, value, i, attempt_union))
             return;
     }
     decode_alternative(frame, value, n - 1, true);
@@ -204,12 +215,7 @@ void decode_choice(exer_frame* frame) {
                     continue;
                 exer_frame tentative = *frame;
                 tentative.attempt = true;
-                union_attempt a{&tentative, value, i};
-                auto attempt = [](void* user) {
-                    auto* u = static_cast<union_attempt*>(user);
-                    decode_alternative(u->frame, u->value, u->i, false);
-                };
-                if (exer_try_decode(frame, value, type->c_size, attempt, &a))
+                if (try_alternative(frame, &tentative, value, i, attempt_tagged))
                     return;
             }
         }
@@ -233,12 +239,7 @@ void decode_choice(exer_frame* frame) {
                 continue;
             exer_frame tentative = *frame;
             tentative.attempt = true;
-            union_attempt a{&tentative, value, i};
-            auto attempt = [](void* user) {
-                auto* u = static_cast<union_attempt*>(user);
-                decode_alternative(u->frame, u->value, u->i, false);
-            };
-            if (exer_try_decode(frame, value, type->c_size, attempt, &a))
+            if (try_alternative(frame, &tentative, value, i, attempt_tagged))
                 return;
         }
         if (!structure_extensible(type) && !(world->decodingFlags & EXER_SKIP_UNKNOWN))

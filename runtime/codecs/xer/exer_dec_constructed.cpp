@@ -16,6 +16,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/free_value.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
@@ -98,7 +99,8 @@ void exer_pass_element(exer_frame* frame) {
         exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
 }
 
-bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user) {
+bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user,
+                     const ct_type_entry* owner, unsigned char* owner_place) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
     exer_mark mark;
@@ -109,6 +111,9 @@ bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void 
     int32_t line = world->inner ? world->inner->errorLine : 0;
     int32_t column = world->inner ? world->inner->errorPosition : 0;
     error_context_node* chain = world->contextChain;
+    VyrInnerGlobal* inner = world->inner;
+    const int32_t value_depth = inner ? inner->call.valueNestingDepth : 0;
+    const int32_t string_depth = inner ? inner->call.stringNestingDepth : 0;
     // Failed attempts print nothing.
     world->internalFlags &= ~IF_PRINT_DIAGNOSTICS;
     bool ok = true;
@@ -126,7 +131,19 @@ bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void 
     if (ok)
         return true;
     exer_mark_restore(r, mark);
+    // What the attempt allocated is released before its octets are put back; the nesting
+    // depths that its failure left raised go back too.
+    if (owner && owner_place) {
+        const control_table* walked = world->typeTable;
+        world->typeTable = world->controlTable;
+        free_value_walk(world, owner, owner_place, 0);
+        world->typeTable = walked;
+    }
     std::memcpy(place, bytes.data(), size);
+    if (inner) {
+        inner->call.valueNestingDepth = value_depth;
+        inner->call.stringNestingDepth = string_depth;
+    }
     if (world->currentMessage) {
         std::memcpy(world->currentMessage, message.c_str(), message.size() + 1);
         world_release_long_message(world);
@@ -609,7 +626,8 @@ void read_components(structure_state& s, bool ordered) {
             tentative.attempt = true;
             exer_frame* outer = s.frame;
             s.frame = &tentative;
-            bool ok = exer_try_decode(frame, component_place(s, list[k]), size, attempt_component, &a);
+            bool ok = exer_try_decode(frame, component_place(s, list[k]), size, attempt_component, &a, ft,
+                                      component_place(s, list[k]));
             s.frame = outer;
             if (ok)
                 chosen = list[k];

@@ -145,7 +145,10 @@ void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
 // Tentative decoding: runs `attempt` and returns true when it succeeded; after a failure the
 // reader, the bytes at `place` (`size` of them) and the world's message are as before the
 // attempt.
-bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user);
+// `owner` at `owner_place` is the value the attempt builds: after a failure what it owns is
+// freed (before the octets are put back).
+bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user,
+                     const ct_type_entry* owner = nullptr, unsigned char* owner_place = nullptr);
 
 // ---- Position records (decodes with positions) -----------------------------------------------
 
