@@ -6,7 +6,8 @@
 //     one of a SEQUENCE) 0157E, a missing mandatory component 0049E; an extensible type skips
 //     unknown elements, and the decoding flag 0x10000 skips them for any type;
 //   - ATTRIBUTE components are attributes of the start tag (unknown ones 0229S unless
-//     0x10000, repeated ones 0218S); under USE-NIL, xsi:nil "true" or "1" (whitespace around
+//     0x10000, repeated ones 0218S, xsi:nil without USE-NIL 0251S); under USE-NIL, xsi:nil
+//     "true" or "1" (whitespace around
 //     it allowed) makes the USE-NIL component absent and leaves no content at all (0154E
 //     otherwise), any other value is 0228S, and without it the element's content is the
 //     component's value;
@@ -88,7 +89,17 @@ const codec_row structure_rows[] = {
     {"attribute component missing", C, "Attr", "{ id 7, v 1 }", E, "<Attr><v>1</v></Attr>", DE, 117},
     {"attribute with a bad value", C, "Attr", "{ id 7, v 1 }", E, "<Attr id=\"7x\"><v>1</v></Attr>", DE, 248},
     {"xsi:nil on a type without USE-NIL", C, "Attr", "{ id 7, v 1 }", E,
-     "<Attr" XSI " xsi:nil=\"maybe\" id=\"7\"><v>1</v></Attr>", DO},
+     "<Attr" XSI " xsi:nil=\"true\" id=\"7\"><v>1</v></Attr>", DE, 249},
+    {"xsi:nil on a component without USE-NIL", C, "Attr", "{ id 7, v 1 }", E,
+     "<Attr id=\"7\"><v" XSI " xsi:nil=\"true\">1</v></Attr>", DE, 249},
+    {"other control attributes pass", C, "Attr", "{ id 7, v 1 }", E,
+     "<Attr id=\"7\"><v" XSI " xsi:type=\"x\">1</v></Attr>", DO},
+    {"attribute on a simple component", C, "Attr", "{ id 7, v 1 }", E, "<Attr id=\"7\"><v q=\"1\">1</v></Attr>", DE, 225},
+    {"attribute on a simple component under 0x10000", C, "Attr", "{ id 7, v 1 }", E,
+     "<Attr id=\"7\"><v q=\"1\">1</v></Attr>", DO, 0, SKIP},
+    {"control attribute repeated", C, "Attr", "{ id 7, v 1 }", E,
+     "<Attr id=\"7\"><v" XSI " xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"x\" i:type=\"y\">1</v></Attr>",
+     DE, 215},
     {"any-attributes without attributes", C, "AnyAttrs", "{ attrs {}, v 1 }", E, "<AnyAttrs><v>1</v></AnyAttrs>", DO},
     // USE-NIL
     {"nil", C, "Nil", "{}", E, "<Nil" XSI " xsi:nil=\"true\"/>", DO},

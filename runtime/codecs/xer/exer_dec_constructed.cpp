@@ -99,6 +99,31 @@ void exer_pass_element(exer_frame* frame) {
         exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
 }
 
+void exer_check_attributes(exer_frame* frame) {
+    exer_reader* r = frame->reader;
+    if (frame->shared || frame->untagged || r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
+        return;
+    if (r->levels.size() > 1 && r->levels.back().source == exer_level::PUSHED)
+        return;
+    const std::vector<exer_attr>& attrs = r->tag.attrs;
+    for (size_t k = 0; k < attrs.size(); ++k) {
+        const exer_attr& a = attrs[k];
+        for (size_t j = 0; j < k; ++j)
+            if (attrs[j].name.local() == a.name.local() && attrs[j].name.has_ns == a.name.has_ns &&
+                attrs[j].name.ns == a.name.ns)
+                exer_error(r, EXER_ROW_ATTRIBUTE_REPEATED, a.name.text.c_str(), a.name.line, a.name.column);
+        if (a.name.has_ns && a.name.ns == EXER_XSI_NAMESPACE) {
+            // xsi:nil belongs to USE-NIL types, which read it themselves; the other control
+            // attributes pass.
+            if (a.name.local() == "nil")
+                exer_error(r, EXER_ROW_NIL_NOT_ALLOWED, r->tag.name.text.c_str(), a.name.line, a.name.column);
+            continue;
+        }
+        if (!(frame->world->decodingFlags & EXER_SKIP_UNKNOWN))
+            exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
+    }
+}
+
 bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user,
                      const ct_type_entry* owner, unsigned char* owner_place) {
     VyrGlobal* world = frame->world;
@@ -293,8 +318,9 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
                 attrs[j].name.ns == a.name.ns)
                 exer_error(r, EXER_ROW_ATTRIBUTE_REPEATED, a.name.text.c_str(), a.name.line, a.name.column);
         if (is_xsi(a.name, "nil")) {
+            // Only a USE-NIL type takes the nil attribute.
             if (s.nil_component == UINT32_MAX)
-                continue; // xsi:nil on a type without USE-NIL is left alone
+                exer_error(r, EXER_ROW_NIL_NOT_ALLOWED, r->tag.name.text.c_str(), a.name.line, a.name.column);
             nil = nil_value(r, a) == 1;
             continue;
         }

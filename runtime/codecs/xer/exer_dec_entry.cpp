@@ -207,6 +207,8 @@ void exer_decode_value(exer_frame* frame) {
     const bool positions = exer_positions_on(world) && !frame->attempt;
     if (positions)
         position = exer_pos_value_begin(frame);
+    if (frame->type->kind != K_SET && frame->type->kind != K_SEQUENCE)
+        exer_check_attributes(frame);
     exer_dec_for_kind(frame->type->kind)(frame);
     if (positions)
         exer_pos_value_end(frame, position);

@@ -142,6 +142,11 @@ void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 // attributes an ANY-ATTRIBUTES component collects, in their "URI name=\"value\"" form).
 void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
 
+// The attributes of the start tag of a value that reads none itself (any kind but SET and
+// SEQUENCE): a control attribute other than xsi:nil passes, xsi:nil gives 249, a repeated name
+// 215, any other attribute 225 (passed over under the decoding flag 0x10000).
+void exer_check_attributes(exer_frame* frame);
+
 // Tentative decoding: runs `attempt` and returns true when it succeeded; after a failure the
 // reader, the bytes at `place` (`size` of them) and the world's message are as before the
 // attempt.
