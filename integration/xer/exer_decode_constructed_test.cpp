@@ -7,8 +7,7 @@
 //     unknown elements, and the decoding flag 0x10000 skips them for any type;
 //   - ATTRIBUTE components are attributes of the start tag (unknown ones 0229S unless
 //     0x10000, repeated ones 0218S, xsi:nil without USE-NIL 0251S); under USE-NIL, xsi:nil
-//     "true" or "1" (whitespace around
-//     it allowed) makes the USE-NIL component absent and leaves no content at all (0154E
+//     "true" or "1" (whitespace around it allowed) makes the USE-NIL component absent and leaves no content at all (0154E
 //     otherwise), any other value is 0228S, and without it the element's content is the
 //     component's value;
 //   - under USE-ORDER the components come in any order, and the order list records it;
