@@ -56,6 +56,7 @@ const asncheck_rules rules_table[] = {
     {"json", VYR_JSON, "-json", 0, "JSON", "JSON encoding", false},
     {"xer", VYR_XER, "-xer", 0, "XER", "XER encoding", false},
     {"cxer", VYR_CXER, "-cxer", 0, "CXER", "CXER encoding", false},
+    {"exer", VYR_EXER, "-exer", 0, "EXER", "E-XER encoding", false},
 };
 
 // The rules of a job: the chosen ones, else BER.
@@ -740,9 +741,11 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     int32_t number = pdu;
     VyrBuf input{out.length, out.value};
     void* decoded = nullptr;
-    // PENDING: the E-XER decoders of the structured and string kinds; until they are built an
-    // E-XER text is shown without being read back.
-    rc = rules == VYR_EXER ? 23 : vyrDecode(world, &number, &input, &decoded);
+    rc = vyrDecode(world, &number, &input, &decoded);
+    // An E-XER text that holds a kind whose E-XER decoder this build lacks is shown without
+    // being read back.
+    if (rules == VYR_EXER && rc != 0 && vyrGetErrorMsg(world) && std::strstr(vyrGetErrorMsg(world), "0002S"))
+        rc = 23;
     if (rc == 23) {
         std::printf(rules == VYR_EXER ? "Not read back: the E-XER decoder reads only some kinds yet.\n"
                                       : "Not read back: the rules have no decoder in this build.\n");

@@ -417,9 +417,9 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
     out = run({"--pdu", "A", "--rules", "uper", "--decode", "a.uper", "two.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "value A ::= \n{\n  x 5\n}\n")) << out.output;
-    out = run({"--rules", "exer", "--decode", "ab.ber", "two.asn"});
+    out = run({"--rules", "fer", "--decode", "ab.ber", "two.asn"});
     EXPECT_EQ(out.status, 2) << out.output;
-    EXPECT_TRUE(contains(out, "unknown rules \"exer\" for --rules (known: ber, der, cer, per, uper, oer, coer, json, xer, cxer)"))
+    EXPECT_TRUE(contains(out, "unknown rules \"fer\" for --rules (known: ber, der, cer, per, uper, oer, coer, json, xer, cxer, exer)"))
         << out.output;
 }
 

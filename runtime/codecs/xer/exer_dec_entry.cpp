@@ -138,6 +138,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         exer_error(&r, EXER_ROW_PDU_NAME_MISMATCH, r.tag.name.text.c_str(), r.tag.name.line, r.tag.name.column);
     world->pduNumber = *call.pdu;
     call.frame.number = *call.pdu;
+    exer_pos_decode_begin(&r, *call.pdu);
 
     const VyrMemoryManager* mm = world->memoryManager;
     void* block = nullptr;
@@ -202,7 +203,15 @@ void exer_decode_value(exer_frame* frame) {
     uint32_t kind = frame->type->kind < LINK_HIGHEST_KIND ? frame->type->kind : LINK_HIGHEST_KIND;
     frame->type_name = exer_type_name(world, frame->type);
     bool nested = nesting_enter(world, kind);
+    exer_pos_value position;
+    const bool positions = exer_positions_on(world) && !frame->attempt;
+    if (positions)
+        position = exer_pos_value_begin(frame);
+    if (frame->type->kind != K_SET && frame->type->kind != K_SEQUENCE)
+        exer_check_attributes(frame);
     exer_dec_for_kind(frame->type->kind)(frame);
+    if (positions)
+        exer_pos_value_end(frame, position);
     if (nested)
         nesting_leave(world);
 }

@@ -289,6 +289,22 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
         return exer_dec_enumerated;
+    case K_SET:
+    case K_SEQUENCE:
+        return exer_dec_sequence;
+    case K_CHOICE:
+        return exer_dec_choice;
+    case K_SET_OF_INLINE:
+    case K_SET_OF_LINKED:
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+        return exer_dec_list;
     default:
         return exer_dec_unsupported;
     }

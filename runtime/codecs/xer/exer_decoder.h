@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/codecs/xer/exer_reader.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/exer_instructions.h"
 
@@ -48,6 +50,18 @@ struct exer_frame {
     unsigned char* place = nullptr; // where the value goes (a pointer slot for pointer-held types)
     bool empty = false;             // the element is an empty-element tag
     const char* type_name = nullptr; // the type's name in messages
+    // The value has no element of its own (an UNTAGGED component or list, a USE-NIL
+    // component, a USE-TYPE or USE-UNION alternative): with `untagged` the decoder starts on
+    // the current token and takes the sibling elements it accepts, leaving the reader on the
+    // first one it does not; with `shared` it reads the content of the enclosing element,
+    // whose start tag is current.
+    bool untagged = false;
+    bool shared = false;
+    // An attempt of tentative decoding is in progress: failures are not printed.
+    bool attempt = false;
+    // The component, alternative or item number of the value in its parent (1-based; 0 for
+    // none), for its position record.
+    uint32_t number = 0;
 };
 
 using exer_dec_fn = void (*)(exer_frame*);
@@ -59,6 +73,9 @@ void exer_dec_null(exer_frame* frame);
 void exer_dec_boolean(exer_frame* frame);
 void exer_dec_integer(exer_frame* frame);
 void exer_dec_enumerated(exer_frame* frame);
+void exer_dec_sequence(exer_frame* frame);
+void exer_dec_choice(exer_frame* frame);
+void exer_dec_list(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
@@ -75,3 +92,106 @@ void exer_expect_end(exer_frame* frame);
 unsigned char* exer_value_place(exer_frame* frame);
 
 int32_t exer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags);
+
+// ---- Shared helpers of the constructed decoders ----------------------------------------------
+
+// The run-time message rows of the constructed decoders.
+enum : int32_t {
+    EXER_ROW_SIZE_VIOLATED = 28,
+    EXER_ROW_FIELD_REPEATED = 116,
+    EXER_ROW_FIELD_OMITTED = 117,
+    EXER_ROW_REMOVED_FIELD = 136,
+    EXER_ROW_UNKNOWN_COMPONENT = 162,
+    EXER_ROW_TAG_EXPECTED = 211,
+    EXER_ROW_ATTRIBUTE_CHARACTER = 222,
+    EXER_ROW_NIL_VALUE = 224,
+    EXER_ROW_UNKNOWN_ATTRIBUTE = 225,
+    EXER_ROW_NIL_NOT_ALLOWED = 249,
+    EXER_ROW_TYPE_ATTRIBUTE = 250,
+};
+
+// The decoding flag that skips unknown elements and ignores unknown attributes.
+constexpr uint32_t EXER_SKIP_UNKNOWN = 0x10000;
+
+// The namespace of xsi:nil and xsi:type.
+extern const char EXER_XSI_NAMESPACE[];
+
+// The E-XER record of the type with table index `index` (an empty record when none).
+const exer_enc_record* exer_dec_record(const exer_frame* frame, uint32_t index);
+// The namespace name of a record, or null.
+const char* exer_dec_namespace(const exer_frame* frame, const exer_enc_record* record);
+// True when the qualified name is `local` in the record's namespace (no namespace when the
+// record has none).
+bool exer_name_matches(const exer_frame* frame, const exer_qname& name, const char* local,
+                       const exer_enc_record* record);
+// Fills a child frame for a value of `type` (table index `index`) at `place`.
+void exer_child_frame(const exer_frame* parent, exer_frame* child, uint32_t index, unsigned char* place);
+// Raises `row` with a number argument at the reader's position. Never returns.
+[[noreturn]] void exer_error_number(exer_reader* r, int32_t row, int64_t number);
+// True when the current token is a whitespace character.
+bool exer_at_space(const exer_reader* r);
+// With the current token a start or empty-element tag: passes over the element (its end tag,
+// checked for the same name, or the empty-element tag stays current).
+void exer_pass_element(exer_frame* frame);
+
+// Stores `numbers` as the items of the list of INTEGER or ENUMERATED values that the frame
+// describes (the order list of USE-ORDER), in the list's storage form and within its bound.
+void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
+
+// Stores each text as an item of the list of character strings that the frame describes (the
+// attributes an ANY-ATTRIBUTES component collects, in their "URI name=\"value\"" form).
+void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
+
+// The attributes of the start tag of a value that reads none itself (any kind but SET and
+// SEQUENCE): a control attribute other than xsi:nil passes, xsi:nil gives 249, a repeated name
+// 215, any other attribute 225 (passed over under the decoding flag 0x10000).
+void exer_check_attributes(exer_frame* frame);
+
+// Tentative decoding: runs `attempt` and returns true when it succeeded; after a failure the
+// reader, the bytes at `place` (`size` of them) and the world's message are as before the
+// attempt.
+// `owner` at `owner_place` is the value the attempt builds: after a failure what it owns is
+// freed (before the octets are put back).
+bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void (*attempt)(void*), void* user,
+                     const ct_type_entry* owner = nullptr, unsigned char* owner_place = nullptr);
+
+// ---- Position records (decodes with positions) -----------------------------------------------
+
+// Flags of the E-XER position records.
+enum : uint32_t {
+    EXER_POS_SPACE = 0x2,
+    EXER_POS_START_TAG = 0x10,
+    EXER_POS_EMPTY_TAG = 0x40,
+    EXER_POS_END_TAG = 0x80,
+    EXER_POS_PROLOG = 0xC0000,
+    EXER_POS_LIST = 0x8000800,
+    EXER_POS_LIST_ITEM = 0x10800000,
+    EXER_POS_IN_ENTITY = 0x40020000,
+};
+
+// The record of one value, and the record that was current before it.
+struct exer_pos_value {
+    VyrPositionRecord* record = nullptr;
+    VyrPositionRecord* parent = nullptr;
+};
+// A run of document bytes.
+struct exer_pos_span {
+    uint32_t start = 0;
+    uint32_t length = 0;
+    bool in_entity = false;
+};
+
+// True while a decode with positions runs.
+bool exer_positions_on(const VyrGlobal* world);
+// The root record becomes the PDU's; the prolog gets its record. Nothing without positions.
+void exer_pos_decode_begin(exer_reader* r, int32_t pdu);
+// Opens the record of the value that the frame describes (nothing without positions, and
+// nothing for a value read from an attribute or a list item's text); end closes it.
+exer_pos_value exer_pos_value_begin(exer_frame* frame);
+void exer_pos_value_end(exer_frame* frame, const exer_pos_value& value);
+// The items of a LIST value as records of the current (the list's) record, and the
+// whitespace runs between them as its sub-parts.
+void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& items,
+                         const std::vector<exer_pos_span>& spaces);
+// One of the three 16-bit lengths of a record (0 leading whitespace, 1 start tag, 2 end tag).
+uint32_t exer_pos_size16(const VyrPositionRecord* record, int which);

@@ -55,6 +55,15 @@ void end_entity(exer_reader* r) {
 }
 
 // The next byte of the input with line counting, or -1 at the end of the current input.
+// The document bytes consumed so far: the document level's position less the bytes to read
+// again (inside entity text, up to the end of the outermost reference).
+size_t main_offset(const exer_reader* r) {
+    size_t pos = r->levels[0].pos;
+    if (r->levels.size() == 1 && r->pushback.size() <= pos)
+        pos -= r->pushback.size();
+    return pos;
+}
+
 int read_byte(exer_reader* r) {
     if (!r->pushback.empty()) {
         int b = static_cast<unsigned char>(r->pushback.back());
@@ -248,6 +257,17 @@ void expand_entity(exer_reader* r, const exer_qname& name, bool in_attribute) {
     cur(r).in_markup = r->in_markup || r->in_cdata;
     exer_level l;
     l.source = exer_level::ENTITY;
+    // Positions inside the replacement text are those of the outermost reference: from its
+    // '&' to its ';' in the document.
+    if (cur(r).source == exer_level::ENTITY) {
+        l.ref_start = cur(r).ref_start;
+        l.ref_length = cur(r).ref_length;
+    } else if (r->levels.size() == 1) {
+        size_t end = main_offset(r);
+        size_t length = name.text.size() + 2;
+        l.ref_start = uint32_t(end >= length ? end - length : 0);
+        l.ref_length = uint32_t(length);
+    }
     l.keep_cr = true;
     l.in_attribute = in_attribute;
     l.text = &found->text;
@@ -791,6 +811,7 @@ int read_xml_decl(exer_reader* r) {
     }
     if (b != '?' || read_required(r) != '>')
         exer_error(r, EXER_ROW_XML_DECLARATION);
+    r->prolog_marks |= EXER_PROLOG_DECLARATION;
     return 0;
 }
 
@@ -838,6 +859,7 @@ void exer_read_prolog(exer_reader* r) {
     if (b == 0xEF) {
         if (read_byte(r) != 0xBB || read_byte(r) != 0xBF)
             exer_error(r, EXER_ROW_ROOT_EXPECTED);
+        r->prolog_marks |= EXER_PROLOG_BOM;
     } else {
         unread_byte(r, b);
     }
@@ -865,6 +887,7 @@ void exer_read_prolog(exer_reader* r) {
                 if (doctype)
                     exer_error(r, EXER_ROW_DTD_DUPLICATE);
                 doctype = true;
+                r->prolog_marks |= EXER_PROLOG_DOCTYPE;
                 read_doctype(r, &doctype_name);
             } else {
                 exer_error(r, EXER_ROW_TAG_SYNTAX);
@@ -873,6 +896,8 @@ void exer_read_prolog(exer_reader* r) {
             continue;
         }
         unread_byte(r, b);
+        size_t at = main_offset(r);
+        r->root_offset = uint32_t(at > 0 ? at - 1 : 0);
         if (read_markup(r))
             break;
         b = 0;
@@ -881,6 +906,7 @@ void exer_read_prolog(exer_reader* r) {
         exer_error(r, EXER_ROW_START_TAG_EXPECTED);
     r->token = exer_token{};
     r->token.kind = EXER_TOKEN_TAG;
+    r->token.offset = r->root_offset;
     if (doctype && (r->world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
         r->tag.name.text != doctype_name)
         exer_error(r, EXER_ROW_DTD_ROOT_NAME, r->tag.name.text.c_str(), r->tag.name.line,
@@ -899,6 +925,13 @@ uint32_t exer_next_token(exer_reader* r) {
         t.line = r->byte_line;
         t.column = r->byte_column;
         t.from_entity = cur(r).source == exer_level::ENTITY;
+        if (t.from_entity) {
+            t.offset = cur(r).ref_start;
+            t.ref_length = cur(r).ref_length;
+        } else if (r->levels.size() == 1) {
+            size_t at = main_offset(r);
+            t.offset = uint32_t(at > 0 ? at - 1 : 0);
+        }
         update_position(r);
         if (b < 0) {
             if (r->in_cdata)
@@ -935,6 +968,8 @@ uint32_t exer_next_token(exer_reader* r) {
                 continue;
             set_char(&t, uint32_t(c));
             t.from_reference = true;
+            if (r->levels.size() == 1 && !t.from_entity)
+                t.ref_length = uint32_t(main_offset(r) - t.offset);
             r->ws_run = false;
             return t.kind;
         }
@@ -1081,21 +1116,32 @@ void write_tag(std::string* out, const exer_tag& tag) {
     *out += tag.kind == EXER_TAG_EMPTY ? "/>" : ">";
 }
 
-void walk_element(exer_reader* r, std::string* out) {
-    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_START)
+// Walks over the content of the element whose start tag is current, up to its end tag, which
+// becomes current; every nested end tag must close the element of its start tag (0153E). With
+// `out` the content is copied as XML text, and with `whole` the element's own tags too.
+void walk_element(exer_reader* r, std::string* out, bool whole) {
+    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
         return;
-    uint32_t level = 1;
+    if (out && whole)
+        write_tag(out, r->tag);
+    if (r->tag.kind != EXER_TAG_START)
+        return;
+    std::vector<std::string> open{r->tag.name.text};
     uint16_t mode = r->ws_mode;
     r->ws_mode = EXER_WSM_PRESERVE;
-    while (level > 0) {
+    while (!open.empty()) {
         if (exer_next_token(r) == EXER_TOKEN_END)
             exer_error(r, EXER_ROW_END_OF_INPUT);
         if (r->token.kind == EXER_TOKEN_TAG) {
-            if (r->tag.kind == EXER_TAG_START)
-                ++level;
-            else if (r->tag.kind == EXER_TAG_END)
-                --level;
-            if (level > 0 && out)
+            if (r->tag.kind == EXER_TAG_START) {
+                open.push_back(r->tag.name.text);
+            } else if (r->tag.kind == EXER_TAG_END) {
+                if (r->tag.name.text != open.back())
+                    exer_error(r, EXER_ROW_END_TAG_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line,
+                               r->tag.name.column);
+                open.pop_back();
+            }
+            if (out && (!open.empty() || whole))
                 write_tag(out, r->tag);
         } else if (out) {
             write_escaped(out, r->token);
@@ -1106,9 +1152,13 @@ void walk_element(exer_reader* r, std::string* out) {
 
 } // namespace
 
-void exer_skip_element(exer_reader* r) { walk_element(r, nullptr); }
+void exer_skip_element(exer_reader* r) { walk_element(r, nullptr, false); }
 
-void exer_copy_element_xml(exer_reader* r, std::string* out) { walk_element(r, out); }
+void exer_copy_element_xml(exer_reader* r, std::string* out) { walk_element(r, out, false); }
+
+void exer_copy_whole_element_xml(exer_reader* r, std::string* out) { walk_element(r, out, true); }
+
+size_t exer_input_offset(const exer_reader* r) { return main_offset(r); }
 
 size_t exer_reader_finish(exer_reader* r) {
     if (r->world->inner) {

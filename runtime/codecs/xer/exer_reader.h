@@ -69,6 +69,7 @@ enum : int32_t {
     EXER_ROW_XML_PREFIX = 251,
     EXER_ROW_XML_DECLARATION = 269,
     EXER_ROW_DTD_ROOT_NAME = 281,
+    EXER_ROW_END_TAG_NAME_MISMATCH = 158,
     // An encoding other than UTF-8 or US-ASCII is an error in the XML declaration: the table
     // has no row of its own for it.
     EXER_ROW_XML_ENCODING = 269,
@@ -136,6 +137,11 @@ struct exer_token {
     bool from_entity = false; // read from entity replacement text
     bool from_reference = false;
     uint32_t line = 0, column = 0; // where the token begins
+    // The document offset where the token begins; inside entity replacement text that of the
+    // outermost reference, whose length `ref_length` then gives (a character reference's
+    // own length for a character it wrote).
+    uint32_t offset = 0;
+    uint32_t ref_length = 0;
 };
 
 // One declared general entity.
@@ -158,6 +164,7 @@ struct exer_level {
     size_t pos = 0;
     uint32_t line = 1, column = 1;
     uint32_t depth = 0; // element depth when the level began
+    uint32_t ref_start = 0, ref_length = 0; // entity text: the outermost reference in the document
 };
 
 struct exer_binding {
@@ -201,7 +208,12 @@ struct exer_reader {
     bool in_markup = false;
     uint32_t byte_line = 1, byte_column = 1; // where the last byte read stood
     struct { int32_t line, column; } position{1, 1}; // the E-XER parser position of diagnostics
+    uint32_t prolog_marks = 0; // EXER_PROLOG_* met before the root element
+    uint32_t root_offset = 0;  // the document offset of the root element's start tag
 };
+
+// What the prolog held (the marks of the prolog's position record).
+enum : uint32_t { EXER_PROLOG_BOM = 0x1, EXER_PROLOG_DECLARATION = 0x4, EXER_PROLOG_DOCTYPE = 0x8 };
 
 constexpr int EXER_MAX_LEVELS = 8;
 
@@ -227,9 +239,15 @@ void exer_mark_save(exer_reader* r, exer_mark* m);
 void exer_mark_restore(exer_reader* r, const exer_mark& m);
 
 // With the current token a start tag: skips the element's content, or copies it as XML text
-// into `out`; the element's end tag becomes the current token.
+// into `out`; the element's end tag becomes the current token. A nested end tag that does not
+// close the element of its start tag raises row 158.
 void exer_skip_element(exer_reader* r);
 void exer_copy_element_xml(exer_reader* r, std::string* out);
+// The same with the element's own start and end tags (or its empty-element tag) around it.
+void exer_copy_whole_element_xml(exer_reader* r, std::string* out);
 
+// The document bytes consumed so far (inside entity text: up to the end of the outermost
+// reference).
+size_t exer_input_offset(const exer_reader* r);
 // The input offset of the document reached so far, for the entry's decoded length.
 size_t exer_reader_finish(exer_reader* r);

@@ -1,0 +1,209 @@
+// Position records of the E-XER decoder: while a decode with positions runs, every value that
+// has an element of its own gets one record of the E-XER family in the position tree, a child
+// of the enclosing value's record numbered by its component, alternative or item number. All
+// offsets count document bytes from the start of the input.
+//
+// Layout of an E-XER record (as the position readers of the value interface read it):
+//   start, length: the element from the '<' of its start tag to the '>' of its end tag (or of
+//     its empty-element tag); a value without an element of its own (UNTAGGED, the content of
+//     a USE-NIL element) spans its content;
+//   sizes[0..1], sizes[2..3], sizes[4..5]: three 16-bit lengths (low octet first) of the
+//     leading whitespace, the start tag and the end tag;
+//   flags: EXER_POS_START_TAG (0x10) or EXER_POS_EMPTY_TAG (0x40) when the start-tag length is
+//     recorded, EXER_POS_END_TAG (0x80) for the end-tag length; EXER_POS_IN_ENTITY
+//     (0x40020000) when the element lies inside entity replacement text: start and length are
+//     then those of the outermost reference in the document; EXER_POS_LIST (0x8000800) for a
+//     LIST value, whose items are records of their own (EXER_POS_LIST_ITEM, 0x10800000) and
+//     whose whitespace runs between items are sub-parts (EXER_POS_SPACE, 0x2, their length in
+//     octets) in document order.
+// The prolog (byte order mark, XML declaration, DOCTYPE, comments before the root element)
+// is a record of its own after the PDU's record (the head of the root's second branch): start
+// 0, the length up to the root element, flags 0xC0000 with EXER_PROLOG_BOM (0x1),
+// EXER_PROLOG_DECLARATION (0x4) and EXER_PROLOG_DOCTYPE (0x8) for what it held.
+#include "runtime/codecs/xer/exer_decoder.h"
+
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
+#include "runtime/core/world.h"
+
+namespace {
+
+// The message of a position record that cannot be allocated.
+constexpr int32_t MSG_ALLOCATION_FAILED = 48;
+
+VyrPositionContext* context_of(const VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext && inner->positionContext->root ? inner->positionContext : nullptr;
+}
+
+VyrPositionRecord* current(VyrGlobal* world) {
+    VyrPositionContext* context = context_of(world);
+    if (!context)
+        return nullptr;
+    if (context->lastRecordHolder && *context->lastRecordHolder)
+        return *context->lastRecordHolder;
+    return context->root;
+}
+
+void set_current(VyrGlobal* world, VyrPositionRecord* record) {
+    VyrPositionContext* context = context_of(world);
+    if (context && context->lastRecordHolder)
+        *context->lastRecordHolder = record;
+}
+
+void* zeroed(VyrGlobal* world, size_t size) {
+    void* block = world_alloc_zeroed(world, size);
+    if (!block) {
+        int64_t requested = int64_t(size);
+        raise_error(world, MSG_ALLOCATION_FAILED, &requested);
+    }
+    return block;
+}
+
+void set_size16(VyrPositionRecord* record, int which, uint32_t value) {
+    if (value > 0xFFFF)
+        value = 0xFFFF;
+    record->sizes[which * 2] = uint8_t(value & 0xFF);
+    record->sizes[which * 2 + 1] = uint8_t(value >> 8);
+}
+
+bool in_pushed_text(const exer_reader* r) {
+    return r->levels.size() > 1 && r->levels.back().source == exer_level::PUSHED;
+}
+
+} // namespace
+
+uint32_t exer_pos_size16(const VyrPositionRecord* record, int which) {
+    return uint32_t(record->sizes[which * 2]) | (uint32_t(record->sizes[which * 2 + 1]) << 8);
+}
+
+bool exer_positions_on(const VyrGlobal* world) {
+    return context_of(world) != nullptr;
+}
+
+void exer_pos_decode_begin(exer_reader* r, int32_t pdu) {
+    VyrGlobal* world = r->world;
+    VyrPositionContext* context = context_of(world);
+    if (!context)
+        return;
+    VyrPositionRecord* root = context->root;
+    root->family = POS_FAMILY_EXER;
+    root->number = uint32_t(pdu);
+    set_current(world, root);
+    if (r->root_offset == 0)
+        return;
+    // The prolog is the head of the root's second branch.
+    auto* prolog = static_cast<VyrPositionRecord*>(zeroed(world, sizeof(VyrPositionRecord)));
+    prolog->family = POS_FAMILY_EXER;
+    prolog->start = 0;
+    prolog->length = r->root_offset;
+    prolog->flags = EXER_POS_PROLOG | r->prolog_marks;
+    prolog->back = root;
+    root->next = prolog;
+    root->flags |= POS_SECOND_BRANCH;
+}
+
+exer_pos_value exer_pos_value_begin(exer_frame* frame) {
+    exer_pos_value v;
+    VyrGlobal* world = frame->world;
+    exer_reader* r = frame->reader;
+    VyrPositionContext* context = context_of(world);
+    if (!context || in_pushed_text(r))
+        return v;
+    VyrPositionRecord* parent = current(world);
+    VyrPositionRecord* record;
+    if (!frame->parent) {
+        record = context->root;
+    } else {
+        record = static_cast<VyrPositionRecord*>(zeroed(world, sizeof(VyrPositionRecord)));
+        uint32_t count = position_append_child(context, parent, record);
+        record->number = frame->number ? frame->number : count;
+    }
+    record->family = POS_FAMILY_EXER;
+    record->type = frame->type;
+    v.record = record;
+    v.parent = parent;
+    const exer_token& t = r->token;
+    if (frame->untagged) {
+        record->start = t.offset;
+    } else if (frame->shared) {
+        record->start = uint32_t(exer_input_offset(r));
+    } else if (t.from_entity) {
+        record->start = t.offset;
+        record->length = t.ref_length;
+        record->flags |= EXER_POS_IN_ENTITY;
+    } else {
+        record->start = t.offset;
+        uint32_t tag = uint32_t(exer_input_offset(r) - t.offset);
+        set_size16(record, 1, tag);
+        record->flags |= frame->empty ? EXER_POS_EMPTY_TAG : EXER_POS_START_TAG;
+    }
+    if (frame->record && (frame->record->instructions & EXER_LIST))
+        record->flags |= EXER_POS_LIST;
+    set_current(world, record);
+    return v;
+}
+
+void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
+    VyrPositionRecord* record = v.record;
+    if (!record)
+        return;
+    exer_reader* r = frame->reader;
+    const exer_token& t = r->token;
+    if (!(record->flags & EXER_POS_IN_ENTITY)) {
+        uint32_t end;
+        if (frame->untagged || frame->shared) {
+            // Up to the first token that the value did not take.
+            end = t.kind == EXER_TOKEN_END ? uint32_t(exer_input_offset(r)) : t.offset;
+        } else {
+            end = uint32_t(exer_input_offset(r));
+            if (!frame->empty && t.kind == EXER_TOKEN_TAG && !t.from_entity) {
+                set_size16(record, 2, end - t.offset);
+                record->flags |= EXER_POS_END_TAG;
+            }
+        }
+        record->length = end > record->start ? end - record->start : 0;
+    }
+    if (v.parent)
+        set_current(frame->world, v.parent);
+}
+
+void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& items,
+                         const std::vector<exer_pos_span>& spaces) {
+    VyrGlobal* world = frame->world;
+    VyrPositionContext* context = context_of(world);
+    VyrPositionRecord* list = current(world);
+    if (!context || !list || in_pushed_text(frame->reader))
+        return;
+    const control_table* table = world->controlTable;
+    const ct_type_entry* element =
+        frame->type->first_index < table->type_count ? &table->type_table[frame->type->first_index] : nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* item = static_cast<VyrPositionRecord*>(zeroed(world, sizeof(VyrPositionRecord)));
+        position_append_child(context, list, item);
+        item->number = uint32_t(i + 1);
+        item->family = POS_FAMILY_EXER;
+        item->type = element;
+        item->start = items[i].start;
+        item->length = items[i].length;
+        item->flags = EXER_POS_LIST_ITEM | (items[i].in_entity ? EXER_POS_IN_ENTITY : 0u);
+    }
+    VyrPositionPart** link = &list->parts;
+    while (*link)
+        link = &(*link)->next;
+    VyrPositionPart* last = nullptr;
+    for (const exer_pos_span& space : spaces) {
+        auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
+        part->length = space.length;
+        part->flags = EXER_POS_SPACE;
+        // The offset of the run goes into the six size octets (low octet first).
+        for (int k = 0; k < 4; ++k)
+            part->sizes[k] = uint8_t(space.start >> (8 * k));
+        *link = part;
+        link = &part->next;
+        last = part;
+    }
+    if (last)
+        last->flags |= POS_PART_LIST_END;
+}
