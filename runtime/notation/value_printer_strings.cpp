@@ -141,12 +141,17 @@ void print_characters(VyrGlobal* world, char_source source, const unsigned char*
                 in_quotes = true;
                 first = false;
             }
-            if (limit > 0 && c + 1 > limit) {
+            // A quotation mark inside a cstring is written twice, so the text reads back.
+            const uint64_t width = code == '"' ? 2 : 1;
+            if (limit > 0 && c + width > limit) {
                 stopped = true;
                 break;
             }
-            vyrPrint(world, "%c", char(code));
-            c += 1;
+            if (code == '"')
+                vyrPrint(world, "\"\"");
+            else
+                vyrPrint(world, "%c", char(code));
+            c += width;
         } else {
             if (in_quotes) {
                 vyrPrint(world, "\"");

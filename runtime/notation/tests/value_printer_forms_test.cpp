@@ -111,11 +111,15 @@ struct text_case {
     const char* expected;
 };
 
-// Quoted runs stop before the limit and end with " ..." and the closing quote.
+// Quoted runs stop before the limit and end with " ..." and the closing quote; a quotation
+// mark inside is written twice (as value notation writes it, so that the text reads back).
 TEST_F(PrintedForms, CharacterStringLimit) {
     const text_case cases[] = {
         {0, "HELLO", "\"HELLO\""},
         {4, "HELLO", "\"HEL ...\""},
+        {0, "a\"b", "\"a\"\"b\""},
+        {0, "\"", "\"\"\"\""},
+        {4, "a\"b", "\"a\"\" ...\""},
         {9, "A\x01" "B", "{\"A\", ...}"},
         {0, "\x9f", "{9, 15}"},
     };
