@@ -150,6 +150,37 @@ const extent_case extent_cases[] = {
     {"empty linked list", "Linked", "[]", 0, "- 0+2\n"},
 };
 
+// The shape every tree must have: a record's children lie inside it one after another, each
+// linked back to its parent or previous sibling, and the pieces of a record that has sub-part
+// entries add up to its length (its own white space, then each entry's white space, syntax
+// octets or value text). Returns the first fault found, or "".
+std::string tree_fault(const VyrPositionRecord* r, const std::string& path) {
+    uint64_t pieces = (r->flags & JSON_POS_SPACE) ? (uint64_t(r->sizes[0]) | uint64_t(r->sizes[1]) << 8) : 0;
+    for (const VyrPositionPart* p = r->parts; p; p = p->next) {
+        if (p->flags & JSON_POS_SPACE) pieces += uint64_t(p->sizes[0]) | uint64_t(p->sizes[1]) << 8;
+        if (p->flags & 0x1DD) pieces += uint64_t(p->sizes[2]) | uint64_t(p->sizes[3]) << 8;
+        if (p->flags & JSON_POS_CONTENT) pieces += p->length;
+    }
+    if (r->parts && pieces != r->length)
+        return path + ": pieces of " + std::to_string(pieces) + " octets in a record of " + std::to_string(r->length);
+    uint64_t at = r->start;
+    const VyrPositionRecord* previous = r;
+    for (const VyrPositionRecord* c = r->firstChild; c; previous = c, c = c->next) {
+        std::string child = path + "." + std::to_string(c->number);
+        if (c->back != previous)
+            return child + ": back link";
+        if (c->flags & JSON_POS_CONTAINED)
+            continue;
+        if (c->start < at || uint64_t(c->start) + c->length > uint64_t(r->start) + r->length)
+            return child + ": outside its parent or before its previous sibling";
+        at = uint64_t(c->start) + c->length;
+        std::string fault = tree_fault(c, child);
+        if (!fault.empty())
+            return fault;
+    }
+    return "";
+}
+
 TEST(JsonPositions, RecordExtents) {
     for (bool one_octet : {false, true}) {
         for (const extent_case& c : extent_cases) {
@@ -159,6 +190,7 @@ TEST(JsonPositions, RecordExtents) {
             ASSERT_EQ(r.rc, 0) << r.message;
             ASSERT_NE(r.tree, nullptr);
             EXPECT_EQ(r.text(c.flags), c.expected);
+            EXPECT_EQ(tree_fault(r.tree, "-"), "");
             EXPECT_EQ(r.tree->family, uint32_t(POS_FAMILY_JSON));
             EXPECT_EQ(r.tree->number, uint32_t(r.pdu));
             EXPECT_EQ(r.tree->type, positions_module().compilation.type_named(c.type));
@@ -243,6 +275,7 @@ TEST(JsonPositions, PiecesAtOffsets) {
         positions_result r;
         decode_with_positions(r, "Duo", text, one_octet);
         ASSERT_EQ(r.rc, 0) << r.message;
+        EXPECT_EQ(tree_fault(r.tree, "-"), "");
         for (const probe& p : probes) {
             SCOPED_TRACE("offset " + std::to_string(p.offset) + (one_octet ? " [one-octet blocks]" : ""));
             VyrPositionRecord* found = nullptr;
@@ -406,6 +439,63 @@ TEST(JsonPositions, OpenTypeFromItsDecodedValue) {
     EXPECT_EQ(plain.text(), "- 0+29\n1 1+6\n2 8+20\n");
     vyrFreeBuf(world, out.value);
     VyrFreePDU(world, carried_pdu, value);
+    json_set_options(world, 2, 0);
+}
+
+// A contained value: the string's record holds a record for the value it contains, hidden from
+// the searches and of no family (its positions lie in the string's octets). An encode with
+// positions of a value that holds only the octets tells the decode to keep them: no such record.
+TEST(JsonPositions, ContainedValue) {
+    codec_rows_module& m = positions_module();
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string text = "{\"n\":1,\"wrapped\":\"7B2261223A357D\"}";   // {"a":5}
+    positions_result r;
+    decode_with_positions(r, "Wrapped", text, false);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.text(JSON_POS_CONTAINED), "- 0+34\n1 1+5\n2 7+26\n2.1 17+16 flags 1073741824\n");
+    EXPECT_EQ(tree_fault(r.tree, "-"), "");
+    const VyrPositionRecord* hidden = r.tree->firstChild->next->firstChild;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->family, 0u);
+    // An offset inside the string finds the string's record.
+    VyrPositionRecord* found = nullptr;
+    uint32_t byte = 20, bit = 0, end_byte = 0, end_bit = 0;
+    ASSERT_EQ(vyrPositionFindAtOffset(world, r.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr), 0);
+    EXPECT_EQ(found, r.tree->firstChild->next);
+
+    // The same text decoded with the contained value kept as octets, then encoded with positions.
+    const ct_type_entry* type = m.compilation.type_named("Wrapped");
+    int32_t pdu = m.pdu_of("Wrapped");
+    vyrSetExtendedFlags(world, 0x20);
+    std::string input = text;
+    VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+    void* value = nullptr;
+    int32_t number = pdu;
+    ASSERT_EQ(vyrDecode(world, &number, &in, &value), 0) << vyrGetErrorMsg(world);
+    vyrSetExtendedFlags(world, 0);
+    json_set_options(world, -1, 0);
+    VyrBuf out{0, nullptr};
+    VyrPositionRecord* tree = nullptr;
+    ASSERT_EQ(vyrEncodeWithPositions(world, pdu, value, &out, &tree), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), text);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(record_line(tree, "", 0), "- 0+34\n1 1+5\n2 7+26\n");
+    vyrFreePositionTree(world, tree);
+    vyrFreeBuf(world, out.value);
+    VyrFreePDU(world, pdu, value);
+
+    // From value notation the value holds the contained value only: the encoder writes it from
+    // that value and the tree holds its record again.
+    value = codec_load_value(m, type, "{ n 1, wrapped CONTAINING { a 5 } }", "Wrapped", "value");
+    ASSERT_NE(value, nullptr);
+    out = VyrBuf{0, nullptr};
+    ASSERT_EQ(vyrEncodeWithPositions(world, pdu, value, &out, &tree), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), text);
+    EXPECT_EQ(record_line(tree, "", JSON_POS_CONTAINED), "- 0+34\n1 1+5\n2 7+26\n2.1 17+16 flags 1073741824\n");
+    vyrFreePositionTree(world, tree);
+    vyrFreeBuf(world, out.value);
+    vyrIaFreeValue(world, type, value);
     json_set_options(world, 2, 0);
 }
 
