@@ -411,6 +411,9 @@ TEST(JsonPositions, OpenTypeFromItsDecodedValue) {
     open_type_layout layout = open_type_layout_of(body_type);
     int32_t length = 0;
     std::memcpy(record + layout.encoding_at + offsetof(VyrBuf, length), &length, sizeof length);
+    unsigned char* stored = record + layout.encoding_at + offsetof(VyrBuf, value);
+    world->blockFree(world, load_pointer(stored));
+    store_pointer(stored, nullptr);
     if (layout.pdu_width) store_int_sized(world, record, layout.pdu_width, pair_pdu, 11);
     store_pointer(record + layout.decoded_at, pair);
 
