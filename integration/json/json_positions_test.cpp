@@ -311,6 +311,40 @@ TEST(JsonPositions, PiecesAtOffsets) {
     }
 }
 
+// White space longer than a piece length holds (16 bits) is split over entries of white space
+// alone; the pieces still add up to each record, and the readers find the value after it. The
+// third element of Cut is passed over by truncation.
+TEST(JsonPositions, LongWhiteSpace) {
+    const std::string gap(70000, ' ');
+    const std::string text = "[" + gap + "1,2," + gap + "3]";
+    positions_result r;
+    decode_with_positions(r, "Cut", text, false);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    // Element 1 from 1 to 70002, element 2 at 70003, element 3 from 70005 to 140006.
+    EXPECT_EQ(r.text(), "- 0+140007\n1 1+70001\n2 70003+1\n3 70005+70001\n");
+    EXPECT_EQ(tree_fault(r.tree, "-"), "");
+    for (uint32_t offset : {1u, 65536u, 70000u, 70005u, 140004u}) {
+        SCOPED_TRACE(offset);
+        VyrPositionRecord* found = nullptr;
+        uint32_t byte = offset, bit = 0, end_byte = 0, end_bit = 0;
+        ASSERT_EQ(vyrPositionFindAtOffset(r.world, r.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr), 0);
+        ASSERT_NE(found, nullptr);
+        byte = offset;
+        EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), K_SPACE);
+    }
+    for (uint32_t offset : {70001u, 140005u}) {
+        SCOPED_TRACE(offset);
+        VyrPositionRecord* found = nullptr;
+        uint32_t byte = offset, bit = 0, end_byte = 0, end_bit = 0;
+        ASSERT_EQ(vyrPositionFindAtOffset(r.world, r.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr), 0);
+        ASSERT_NE(found, nullptr);
+        byte = offset;
+        EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), K_VALUE);
+        EXPECT_EQ(byte, offset);
+        EXPECT_EQ(end_byte, offset + 1);
+    }
+}
+
 // Extended option 0x80: the records keep their extents, but no piece is recorded.
 TEST(JsonPositions, WithoutDetailsOnlyExtents) {
     positions_result r;

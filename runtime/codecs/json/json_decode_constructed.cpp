@@ -520,7 +520,12 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
         if (number > limit.count) {
             if (!limit.truncate)
                 json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+            uint64_t value_offset = in->tokenOffset;
             json_skip_value(in);
+            // The value passed over is the rest of its record, or a content entry behind white
+            // space too long for the record's own first piece.
+            if (in->pos.record && (in->pos.parts > 0 || in->pos.covered != value_offset))
+                json_pos_content(in, value_offset, byte_input(world).position());
         } else {
             json_trace_name(world, nullptr, uint32_t(number));
             element(number);
