@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "integration/common/codec_rows.h"
+#include "integration/common/round_trip_values.h"
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
@@ -477,6 +478,54 @@ TEST(JsonPositions, OpenTypeFromItsDecodedValue) {
     vyrFreeBuf(world, out.value);
     VyrFreePDU(world, carried_pdu, value);
     json_set_options(world, 2, 0);
+}
+
+// Every value of the round-trip table, compact and indented: an encode with positions writes
+// the same text as a plain encode, and its tree covers that text from its first octet to the
+// end of the value (the line feed after an indented value is outside it) in the shape every
+// tree must have.
+TEST(JsonPositions, EveryRoundTripValueEncodesWithATree) {
+    auto options_for = [](const std::string& module) {
+        std::string options = "-ber -json -debug";
+        if (module == "values/forms.asn") return options;
+        if (module == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
+        return options + " -zemulatecompiler";
+    };
+    ber_codec_register();
+    json_codec_register();
+    for (const round_trip_value& v : VALUES) {
+        codec_rows_module& m = codec_module_for(v.module, options_for(v.module));
+        ASSERT_TRUE(m.alive) << v.module << ": " << m.compilation.messages;
+        VyrGlobal* world = &m.world;
+        const ct_type_entry* type = m.compilation.type_named(v.type);
+        int32_t pdu = m.pdu_of(v.type);
+        std::string where = std::string(v.module) + " " + v.type + " " + v.value;
+        void* value = codec_load_value(m, type, v.value, where, "value");
+        ASSERT_NE(value, nullptr) << where;
+        vyrSetEncodingRules(world, VYR_JSON);
+        vyrSetEncodingFlags(world, 0);
+        for (int32_t step : {-1, 2}) {
+            SCOPED_TRACE(where + (step < 0 ? " compact" : " indented"));
+            json_set_options(world, step, 0);
+            VyrBuf plain{0, nullptr};
+            ASSERT_EQ(vyrEncode(world, pdu, value, &plain), 0) << vyrGetErrorMsg(world);
+            std::string expected(reinterpret_cast<const char*>(plain.value), size_t(plain.length));
+            vyrFreeBuf(world, plain.value);
+            VyrBuf out{0, nullptr};
+            VyrPositionRecord* tree = nullptr;
+            ASSERT_EQ(vyrEncodeWithPositions(world, pdu, value, &out, &tree), 0) << vyrGetErrorMsg(world);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), expected);
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->start, 0u);
+            EXPECT_EQ(tree->length, expected.size() - (step < 0 ? 0 : 1));
+            EXPECT_EQ(tree->flags & JSON_POS_OPEN, 0u);
+            EXPECT_EQ(tree_fault(tree, "-"), "");
+            vyrFreePositionTree(world, tree);
+            vyrFreeBuf(world, out.value);
+        }
+        json_set_options(world, 2, 0);
+        vyrIaFreeValue(world, type, value);
+    }
 }
 
 // A contained value: the string's record holds a record for the value it contains, hidden from
