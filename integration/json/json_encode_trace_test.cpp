@@ -9,6 +9,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/common/round_trip_values.h"
+#include "integration/json/json_round_trip_options.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -165,16 +166,10 @@ TEST(JsonEncodeTrace, FailedValueEndsTheTrace) {
 // Every value of the round-trip table encodes under DEBUGPDU to the text it has without it; the
 // trace starts with the PDU's line and ends with the total, the text's length.
 TEST(JsonEncodeTrace, EveryRoundTripValue) {
-    auto options_for = [](const std::string& module) {
-        std::string options = "-ber -json -debug";
-        if (module == "values/forms.asn") return options;
-        if (module == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
-        return options + " -zemulatecompiler";
-    };
     ber_codec_register();
     json_codec_register();
     for (const round_trip_value& v : VALUES) {
-        codec_rows_module& m = codec_module_for(v.module, options_for(v.module));
+        codec_rows_module& m = codec_module_for(v.module, json_round_trip_options(v.module));
         ASSERT_TRUE(m.alive) << v.module << ": " << m.compilation.messages;
         VyrGlobal* world = &m.world;
         const ct_type_entry* type = m.compilation.type_named(v.type);

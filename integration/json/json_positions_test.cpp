@@ -14,6 +14,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/common/round_trip_values.h"
+#include "integration/json/json_round_trip_options.h"
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
@@ -485,16 +486,10 @@ TEST(JsonPositions, OpenTypeFromItsDecodedValue) {
 // end of the value (the line feed after an indented value is outside it) in the shape every
 // tree must have.
 TEST(JsonPositions, EveryRoundTripValueEncodesWithATree) {
-    auto options_for = [](const std::string& module) {
-        std::string options = "-ber -json -debug";
-        if (module == "values/forms.asn") return options;
-        if (module == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
-        return options + " -zemulatecompiler";
-    };
     ber_codec_register();
     json_codec_register();
     for (const round_trip_value& v : VALUES) {
-        codec_rows_module& m = codec_module_for(v.module, options_for(v.module));
+        codec_rows_module& m = codec_module_for(v.module, json_round_trip_options(v.module));
         ASSERT_TRUE(m.alive) << v.module << ": " << m.compilation.messages;
         VyrGlobal* world = &m.world;
         const ct_type_entry* type = m.compilation.type_named(v.type);
