@@ -158,6 +158,7 @@ const extent_case extent_cases[] = {
 // octets or value text). Returns the first fault found, or "".
 std::string tree_fault(const VyrPositionRecord* r, const std::string& path) {
     uint64_t pieces = (r->flags & JSON_POS_SPACE) ? (uint64_t(r->sizes[0]) | uint64_t(r->sizes[1]) << 8) : 0;
+    if (r->flags & JSON_POS_SECOND_PIECES) pieces += uint64_t(r->sizes[2]) | uint64_t(r->sizes[3]) << 8;
     for (const VyrPositionPart* p = r->parts; p; p = p->next) {
         if (p->flags & JSON_POS_SPACE) pieces += uint64_t(p->sizes[0]) | uint64_t(p->sizes[1]) << 8;
         if (p->flags & 0x1DD) pieces += uint64_t(p->sizes[2]) | uint64_t(p->sizes[3]) << 8;
@@ -344,6 +345,42 @@ TEST(JsonPositions, LongWhiteSpace) {
         EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), K_VALUE);
         EXPECT_EQ(byte, offset);
         EXPECT_EQ(end_byte, offset + 1);
+    }
+}
+
+// A path to a member that the text does not hold finds where it would stand: after the
+// opening brace of an empty object, at the start of the member after it, or after the member
+// before it.
+TEST(JsonPositions, MissingMemberPlaces) {
+    struct place_case {
+        const char* text;
+        uint32_t member;
+        uint32_t start;
+    };
+    const place_case cases[] = {
+        {"{}", 2, 1},
+        {"{\"y\":7}", 1, 1},
+        {"{\"x\":7}", 2, 6},
+        {"{\"x\":7,\"y\":8}", 3, 0},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        positions_result r;
+        decode_with_positions(r, "Loose", c.text, false);
+        ASSERT_EQ(r.rc, 0) << r.message;
+        std::string path = std::to_string(r.pdu) + "." + std::to_string(c.member);
+        VyrPositionRecord* found = nullptr;
+        uint32_t byte = 0, bit = 0;
+        int32_t code = vyrPositionFindByPath(r.world, path.c_str(), r.tree, &found, &byte, &bit);
+        if (c.member > 2) {
+            // Loose has two members: there is no place for a third.
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(found, r.tree);
+        EXPECT_EQ(byte, c.start);
     }
 }
 

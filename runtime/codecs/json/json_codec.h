@@ -277,8 +277,8 @@ private:
 // Positions of a decode with positions (json_positions.cpp). Every value gets a record (family
 // POS_FAMILY_JSON) that covers its text from the white space in front of its first token to
 // its last octet; a member or alternative record also covers the member's name and colon. A
-// record's own first piece is the white space in front of it; its sub-part entries follow in
-// text order, each with the white space in front of it as its first piece and either one
+// record's own first piece is the white space in front of it and its own second piece its
+// first token (a member name, a brace or a bracket); its sub-part entries follow in text order, each with the white space in front of it as its first piece and either one
 // syntax octet or the member name as its second piece (JSON_POS_* kinds), or a stretch of
 // value text (JSON_POS_CONTENT). The text of the members or elements of an object or array is
 // one content entry per child between the syntax entries. A simple value inside a record
@@ -287,6 +287,7 @@ enum : uint32_t {
     JSON_POS_BEGIN_OBJECT = 0x1, JSON_POS_SPACE = 0x2, JSON_POS_END = 0x4, JSON_POS_BEGIN_ARRAY = 0x8,
     JSON_POS_END_EMPTY_LIST = 0x10, JSON_POS_CONTENT = 0x20, JSON_POS_COMMA = 0x40, JSON_POS_COLON = 0x80,
     JSON_POS_NAME = 0x100,
+    JSON_POS_SECOND_PIECES = 0x1DD,     // the kinds of a second piece
 };
 // Record flags of the JSON records beside the pieces.
 enum : uint32_t {

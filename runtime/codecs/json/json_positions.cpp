@@ -101,8 +101,18 @@ void json_pos_decode_begin(json_input* in, int32_t pdu, const ct_type_entry* typ
 }
 
 void json_pos_item(json_input* in, uint32_t kind, uint64_t length) {
-    if (!in->pos.record || !in->posDetails)
+    json_pos_cursor& c = in->pos;
+    if (!c.record || !in->posDetails)
         return;
+    // The record's first token right after its own white space is its own second piece (the
+    // readers place a missing member after it).
+    VyrPositionRecord* r = c.record;
+    if (c.parts == 0 && !(r->flags & JSON_POS_SECOND_PIECES) && c.covered == in->tokenOffset && length <= PIECE_MAX) {
+        r->flags |= kind;
+        put_u16(r->sizes + 2, length);
+        c.covered = in->tokenOffset + length;
+        return;
+    }
     uint64_t space = leading_space(in, in->tokenOffset);
     VyrPositionPart* part = append_part(in, kind | (space ? uint32_t(JSON_POS_SPACE) : 0u));
     put_u16(part->sizes, space);
