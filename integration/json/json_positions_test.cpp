@@ -236,6 +236,32 @@ TEST(JsonPositions, RecordsNameTheirTypes) {
     vyrFreeMemory(r.world, path);
 }
 
+// The leaves of a tree stand for the components its numbers name: the walk of the position
+// readers finds each leaf's type and value in the decoded value.
+TEST(JsonPositions, LeavesAreTheDecodedComponents) {
+    positions_result r;
+    decode_with_positions(r, "Record", "{\"id\":7,\"name\":\"xy\",\"inner\":{\"flag\":true},\"tags\":[1,22]}",
+                          false);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    std::string leaves;
+    auto visit = [](VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
+        std::string& out = *static_cast<std::string*>(user);
+        char* path = nullptr;
+        vyrPositionPathText(world, leaf->record, &path);
+        // The path below the root's number.
+        std::string below = path ? std::string(path).substr(std::string(path).find('.') + 1) : "?";
+        vyrFreeMemory(world, path);
+        out += below + " " + (leaf->type ? type_kind_name(leaf->type) : "?");
+        if (leaf->type && leaf->value && leaf->type->kind == K_INTEGER)
+            out += " " + std::to_string(get_int_sized(leaf->value, leaf->type->aux_word));
+        if (leaf->type && leaf->value && leaf->type->kind == K_BOOLEAN)
+            out += *static_cast<const unsigned char*>(leaf->value) ? " TRUE" : " FALSE";
+        out += "\n";
+    };
+    ASSERT_EQ(vyrPositionLeaves(r.world, r.tree, r.tree->type, r.value, visit, &leaves), 0);
+    EXPECT_EQ(leaves, "1 INTEGER 7\n2 IA5String\n3.1 BOOLEAN TRUE\n4.1 INTEGER 1\n4.2 INTEGER 22\n");
+}
+
 // Kinds of the pieces as the position readers classify them.
 constexpr uint32_t IRREGULAR = 0x10000;
 enum : uint32_t {
