@@ -166,27 +166,20 @@ TEST(JsonEncodeTrace, FailedValueEndsTheTrace) {
 // Every value of the round-trip table encodes under DEBUGPDU to the text it has without it; the
 // trace starts with the PDU's line and ends with the total, the text's length.
 TEST(JsonEncodeTrace, EveryRoundTripValue) {
-    ber_codec_register();
-    json_codec_register();
     for (const round_trip_value& v : VALUES) {
-        codec_rows_module& m = codec_module_for(v.module, json_round_trip_options(v.module));
-        ASSERT_TRUE(m.alive) << v.module << ": " << m.compilation.messages;
-        VyrGlobal* world = &m.world;
-        const ct_type_entry* type = m.compilation.type_named(v.type);
-        int32_t pdu = m.pdu_of(v.type);
-        std::string where = std::string(v.module) + " " + v.type + " " + v.value;
-        SCOPED_TRACE(where);
-        void* value = codec_load_value(m, type, v.value, where, "value");
-        ASSERT_NE(value, nullptr);
-        vyrSetEncodingRules(world, VYR_JSON);
-        vyrSetEncodingFlags(world, 0);
+        json_round_trip_value c(v);
+        SCOPED_TRACE(c.where);
+        ASSERT_NE(c.value, nullptr);
+        VyrGlobal* world = c.world;
+        int32_t pdu = c.pdu;
+        void* value = c.value;
         json_set_options(world, -1, 0);
         VyrBuf plain{0, nullptr};
         ASSERT_EQ(vyrEncode(world, pdu, value, &plain), 0) << vyrGetErrorMsg(world);
         std::string expected(reinterpret_cast<const char*>(plain.value), size_t(plain.length));
         vyrFreeBuf(world, plain.value);
         std::string text;
-        ASSERT_EQ(traced_encode(m, type, pdu, value, -1, &text), 0) << vyrGetErrorMsg(world);
+        ASSERT_EQ(traced_encode(*c.module, c.type, pdu, value, -1, &text), 0) << vyrGetErrorMsg(world);
         EXPECT_EQ(text, expected);
         const std::string& trace = codec_rows_module::printed();
         const std::string total = "Total encoded length = " + std::to_string(expected.size()) + "\n";
@@ -194,6 +187,5 @@ TEST(JsonEncodeTrace, EveryRoundTripValue) {
         ASSERT_GE(trace.size(), total.size()) << trace;
         EXPECT_EQ(trace.substr(trace.size() - total.size()), total) << trace;
         EXPECT_FALSE(tracing_on(world));
-        vyrIaFreeValue(world, type, value);
     }
 }

@@ -352,25 +352,26 @@ TEST(JsonPositions, LongWhiteSpace) {
     // Element 1 from 1 to 70002, element 2 at 70003, element 3 from 70005 to 140006.
     EXPECT_EQ(r.text(), "- 0+140007\n1 1+70001\n2 70003+1\n3 70005+70001\n");
     EXPECT_EQ(tree_fault(r.tree, "-"), "");
-    for (uint32_t offset : {1u, 65536u, 70000u, 70005u, 140004u}) {
-        SCOPED_TRACE(offset);
+    // White space anywhere in the gaps (the first piece of a record, entries of white space
+    // alone, the first piece of the value's entry), and the values after the gaps.
+    struct gap_probe {
+        uint32_t offset;
+        uint32_t kind;
+    };
+    const gap_probe probes[] = {{1, K_SPACE}, {65536, K_SPACE}, {70000, K_SPACE}, {70001, K_VALUE},
+                                {70005, K_SPACE}, {140004, K_SPACE}, {140005, K_VALUE}};
+    for (const gap_probe& p : probes) {
+        SCOPED_TRACE(p.offset);
         VyrPositionRecord* found = nullptr;
-        uint32_t byte = offset, bit = 0, end_byte = 0, end_bit = 0;
+        uint32_t byte = p.offset, bit = 0, end_byte = 0, end_bit = 0;
         ASSERT_EQ(vyrPositionFindAtOffset(r.world, r.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr), 0);
         ASSERT_NE(found, nullptr);
-        byte = offset;
-        EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), K_SPACE);
-    }
-    for (uint32_t offset : {70001u, 140005u}) {
-        SCOPED_TRACE(offset);
-        VyrPositionRecord* found = nullptr;
-        uint32_t byte = offset, bit = 0, end_byte = 0, end_bit = 0;
-        ASSERT_EQ(vyrPositionFindAtOffset(r.world, r.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr), 0);
-        ASSERT_NE(found, nullptr);
-        byte = offset;
-        EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), K_VALUE);
-        EXPECT_EQ(byte, offset);
-        EXPECT_EQ(end_byte, offset + 1);
+        byte = p.offset;
+        EXPECT_EQ(vyrPositionPartKind(r.world, found, &byte, &bit, &end_byte, &end_bit), p.kind);
+        if (p.kind == K_VALUE) {
+            EXPECT_EQ(byte, p.offset);
+            EXPECT_EQ(end_byte, p.offset + 1);
+        }
     }
 }
 
@@ -549,21 +550,14 @@ TEST(JsonPositions, OpenTypeFromItsDecodedValue) {
 // end of the value (the line feed after an indented value is outside it) in the shape every
 // tree must have.
 TEST(JsonPositions, EveryRoundTripValueEncodesWithATree) {
-    ber_codec_register();
-    json_codec_register();
     for (const round_trip_value& v : VALUES) {
-        codec_rows_module& m = codec_module_for(v.module, json_round_trip_options(v.module));
-        ASSERT_TRUE(m.alive) << v.module << ": " << m.compilation.messages;
-        VyrGlobal* world = &m.world;
-        const ct_type_entry* type = m.compilation.type_named(v.type);
-        int32_t pdu = m.pdu_of(v.type);
-        std::string where = std::string(v.module) + " " + v.type + " " + v.value;
-        void* value = codec_load_value(m, type, v.value, where, "value");
-        ASSERT_NE(value, nullptr) << where;
-        vyrSetEncodingRules(world, VYR_JSON);
-        vyrSetEncodingFlags(world, 0);
+        json_round_trip_value c(v);
+        ASSERT_NE(c.value, nullptr) << c.where;
+        VyrGlobal* world = c.world;
+        int32_t pdu = c.pdu;
+        void* value = c.value;
         for (int32_t step : {-1, 2}) {
-            SCOPED_TRACE(where + (step < 0 ? " compact" : " indented"));
+            SCOPED_TRACE(c.where + (step < 0 ? " compact" : " indented"));
             json_set_options(world, step, 0);
             VyrBuf plain{0, nullptr};
             ASSERT_EQ(vyrEncode(world, pdu, value, &plain), 0) << vyrGetErrorMsg(world);
@@ -582,7 +576,6 @@ TEST(JsonPositions, EveryRoundTripValueEncodesWithATree) {
             vyrFreeBuf(world, out.value);
         }
         json_set_options(world, 2, 0);
-        vyrIaFreeValue(world, type, value);
     }
 }
 
