@@ -3,10 +3,12 @@
 // type that a component relation names and a relay-safe extensible SEQUENCE, the personnel
 // record, the BER list forms).
 //
-// The first input byte picks the specification (bits 0-2) and the decoding flags (bit 4
-// CONSTRAIN, bit 5 VYR_RELAXED, bit 6 STRICT_ENCODING_DECODING_RULES, bit 7 AUTOMATIC_ENCDEC);
-// the second byte picks the PDU (bits 0-6) and whether the decode traces (bit 7, DEBUGPDU into
-// the discarding sink). The rest is the JSON text, in an exactly sized buffer. Every decoded
+// The first input byte picks the specification (bits 0-2), whether the decode builds a
+// position tree (bit 3) and the decoding flags (bit 4 CONSTRAIN, bit 5 VYR_RELAXED, bit 6
+// STRICT_ENCODING_DECODING_RULES, bit 7 AUTOMATIC_ENCDEC); the second byte picks the PDU (bits
+// 0-6) and whether the decode traces (bit 7, DEBUGPDU into the discarding sink). The rest is the
+// JSON text, in an exactly sized buffer. A position tree, also that of a failed decode, is
+// searched at offsets across the text (the record there and its piece) and freed. Every decoded
 // value is printed with VyrPrintPDU into a discarding sink, encoded again as JSON (a refused
 // encode is fine) and freed with the new encoding.
 #include <cstddef>
@@ -18,8 +20,10 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
+#include "runtime/values/position_index.h"
 
 namespace {
 
@@ -78,7 +82,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<unsigned char> octets(data + 2, data + size);
         VyrBuf input{int32_t(octets.size()), octets.empty() ? nullptr : octets.data()};
         void* value = nullptr;
-        const int32_t rc = vyrDecode(&world, &pdu, &input, &value);
+        VyrPositionRecord* tree = nullptr;
+        const bool positions = (selector & 0x08) != 0;
+        const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
+                                     : vyrDecode(&world, &pdu, &input, &value);
+        if (tree) {
+            size_t step = octets.size() / 16 + 1;
+            for (size_t offset = 0; offset < octets.size(); offset += step) {
+                VyrPositionRecord* found = nullptr;
+                uint32_t byte = uint32_t(offset), bit = 0, end_byte = 0, end_bit = 0;
+                if (vyrPositionFindAtOffset(&world, tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr) == 0 &&
+                    found) {
+                    byte = uint32_t(offset);
+                    bit = 0;
+                    vyrPositionPartKind(&world, found, &byte, &bit, &end_byte, &end_bit);
+                }
+            }
+            vyrFreePositionTree(&world, tree);
+        }
         if (rc == 0 && value != nullptr) {
             VyrPrintPDU(&world, pdu, value);
             world.encodingFlags = flags;

@@ -8,24 +8,16 @@
 
 #include "integration/common/codec_rows.h"
 #include "integration/common/round_trip_values.h"
+#include "integration/json/json_round_trip_options.h"
 
 namespace {
-
-// The compile options of the BER and PER round trips, for the JSON rules.
-std::string options_for(const char* module) {
-    std::string name = module;
-    std::string options = "-ber -json -debug";
-    if (name == "values/forms.asn") return options;
-    if (name == "values/ber_structures.asn") return options + " -zemulatecompiler -norelaySafe";
-    return options + " -zemulatecompiler";
-}
 
 void run_all() {
     for (const round_trip_value& v : VALUES) {
         std::string label = std::string(v.type) + " " + v.value;
         for (codec rules : {codec::json, codec::json_compact})
             run_codec_row({label.c_str(), v.module, v.type, v.value, rules, "", codec_expect::any_octets},
-                          options_for(v.module));
+                          json_round_trip_options(v.module));
     }
 }
 

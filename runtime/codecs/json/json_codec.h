@@ -15,6 +15,7 @@
 #include "runtime/codecs/json/json_family.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
@@ -26,6 +27,7 @@ struct json_output {
     int32_t step;                   // spaces per nesting level (0 when compact)
     uint32_t options;               // JSON_* bits
     bool compact;
+    uint64_t written;               // octets written (or counted) so far
     unsigned char work[257];        // REAL texts are normalised here
 };
 
@@ -92,6 +94,10 @@ bool has_named_bits(VyrGlobal* world, const ct_type_entry* type);
 [[noreturn]] void json_raise(VyrGlobal* world, int32_t row, int64_t number);
 [[noreturn]] void json_raise_text(VyrGlobal* world, int32_t row, const char* text);
 
+// Trace lines of an encode (DEBUGPDU): the value text of the line being prepared, in the
+// run-time's trace text (cut to the world's chop length); nothing without a trace.
+void json_trace_text(VyrGlobal* world, const char* text, size_t length = 0);
+
 // The JSON REAL form code of a REAL type (the top octet of its element-size word).
 inline uint32_t json_real_form(const ct_type_entry* type) { return (type->count >> 24) & 0xFF; }
 
@@ -134,6 +140,18 @@ constexpr uint32_t JSON_NAME_SIZE = 256;        // octets of text; a NUL follows
 constexpr uint32_t JSON_BASE_AT = 13;           // the digits of a REAL "base" member
 constexpr uint32_t JSON_NUMBER_AT = 16;         // a number text
 
+// The position record that a decode with positions fills now: the record of the value being
+// decoded, the last of its sub-part entries and of its children, the absolute offset up to
+// which its pieces are recorded and the number of its sub-part entries. A null record: no
+// positions are recorded.
+struct json_pos_cursor {
+    VyrPositionRecord* record;
+    VyrPositionPart* tail;
+    VyrPositionRecord* lastChild;
+    uint64_t covered;
+    uint32_t parts;
+};
+
 // The input and token state of one decode.
 struct json_input {
     VyrGlobal* world;
@@ -142,6 +160,10 @@ struct json_input {
     int32_t lastOctet;              // the octet the tokenizer consumed last (names an unknown token)
     uint32_t nameLength;
     VyrInnerGlobal* inner;          // its line and column counters place messages in the input
+    uint64_t tokenStart;            // absolute offset of the white space in front of the current token
+    uint64_t tokenOffset;           // absolute offset of the current token's first octet
+    bool posDetails;                // positions record the pieces of each value, not only its extent
+    json_pos_cursor pos;
     unsigned char name[JSON_NAME_SIZE + 1];
 };
 
@@ -251,6 +273,66 @@ private:
     VyrGlobal* world_;
     bool on_;
 };
+
+// Positions of a decode with positions (json_positions.cpp). Every value gets a record (family
+// POS_FAMILY_JSON) that covers its text from the white space in front of its first token to
+// its last octet; a member or alternative record also covers the member's name and colon. A
+// record's own first piece is the white space in front of it and its own second piece its
+// first token (a member name, a brace or a bracket); its sub-part entries follow in text order, each with the white space in front of it as its first piece and either one
+// syntax octet or the member name as its second piece (JSON_POS_* kinds), or a stretch of
+// value text (JSON_POS_CONTENT). The text of the members or elements of an object or array is
+// one content entry per child between the syntax entries. A simple value inside a record
+// that holds other pieces is a content entry too; otherwise it is the rest of the record.
+enum : uint32_t {
+    JSON_POS_BEGIN_OBJECT = 0x1, JSON_POS_SPACE = 0x2, JSON_POS_END = 0x4, JSON_POS_BEGIN_ARRAY = 0x8,
+    JSON_POS_END_EMPTY_LIST = 0x10, JSON_POS_CONTENT = 0x20, JSON_POS_COMMA = 0x40, JSON_POS_COLON = 0x80,
+    JSON_POS_NAME = 0x100,
+    JSON_POS_SECOND_PIECES = 0x1DD,     // the kinds of a second piece
+};
+// Record flags of the JSON records beside the pieces.
+enum : uint32_t {
+    JSON_POS_OPEN = 0x100000,               // the record's extent is not known yet
+    JSON_POS_NULL_MEMBER = 0x80000,         // an OPTIONAL member given as null
+    JSON_POS_PDU = 0x4000000,               // the record of a PDU
+    JSON_POS_NAMED = 0x8000000,             // a member or alternative
+    JSON_POS_ELEMENT = 0x10000000,          // a list element
+    JSON_POS_UNKNOWN = 0x20000000,          // an unknown member or alternative
+    JSON_POS_SKIPPED = 0x20080000,          // a value passed over
+    JSON_POS_CONTAINED = 0x40000000,        // a contained value (hidden from the searches)
+};
+// The lists of the position context in which an encode with positions tells the decode that
+// rebuilds its positions how it wrote open types (the PDU number of a value written from its
+// decoded form, 0 for stored text) and contents-constrained strings (1: from the decoded
+// contained value, 0: from the stored octets).
+constexpr int JSON_POS_OPEN_TYPE_LIST = 1;
+constexpr int JSON_POS_CONTAINED_LIST = 2;
+
+// Starts the positions of a decode: the root record becomes the PDU's record, its extent from
+// the current (first) token on. Nothing when no tree is built.
+void json_pos_decode_begin(json_input* in, int32_t pdu, const ct_type_entry* type);
+// Adds a piece at the current token: `kind` a JSON_POS_* syntax kind of `length` octets.
+void json_pos_item(json_input* in, uint32_t kind, uint64_t length);
+// Adds the value text from absolute offset `from` to `to` as a content entry.
+void json_pos_content(json_input* in, uint64_t from, uint64_t to);
+// Makes a record for a member, alternative or element that starts at the current token, a
+// child of the current record, and makes it current; returns the cursor to go back to.
+json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
+// Adds the member name just read (the current token, its quotes included) as a piece.
+void json_pos_name(json_input* in);
+// Adds a record for the value contained in the string text from `from` to `to`: hidden from the
+// searches, of no family, its positions not recorded (they lie in the string's octets).
+void json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from, uint64_t to);
+// Ends the child that json_pos_child made at the current offset and goes back to `parent`,
+// which gets the child's text as a content entry.
+void json_pos_child_end(json_input* in, const json_pos_cursor& parent);
+// Sets the extent of the current record: from its start to absolute offset `end`.
+void json_pos_close(json_input* in, uint64_t end);
+// The next word of the position context's list `list` that an encode with positions queued:
+// true and the word, or false when none is queued.
+bool json_pos_queued(json_input* in, int list, uintptr_t* word);
+// Queues a word for the decode that rebuilds the positions of an encode (an outermost encode
+// with positions only).
+void json_pos_queue(VyrGlobal* world, int list, uintptr_t word);
 
 // The per-kind decoders of this codec (json_decode_simple.cpp).
 void json_dec_unsupported(json_dec_frame& frame);

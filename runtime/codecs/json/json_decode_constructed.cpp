@@ -267,15 +267,19 @@ void json_dec_sequence(json_dec_frame& frame) {
     relation_scope relations(world, type);
     json_trace_header(world, TI_FIELD_COUNT, type->count);
     json_trace_deeper deeper(world);
+    json_pos_item(in, JSON_POS_BEGIN_OBJECT, 1);
     json_next_token(in);
     if (in->token != JT_STRING && in->token != JT_END_OBJECT)
         json_token_error(in, n == 0 ? JT_END_OBJECT : JT_STRING);
     std::vector<bool> seen(n, false);
     std::vector<kept_text> kept;
     bool unknown = false;
+    uint32_t unknown_count = 0;
     uint32_t next = 0;  // where the search for the next name starts
     while (in->token == JT_STRING) {
+        json_pos_cursor parent = json_pos_child(in, JSON_POS_NAMED, 0, nullptr);
         read_member_name(in, "field name");
+        json_pos_name(in);
         const char* name = reinterpret_cast<const char*>(in->name);
         uint32_t found = n;
         for (uint32_t k = 0; k < n; ++k) {
@@ -290,11 +294,17 @@ void json_dec_sequence(json_dec_frame& frame) {
         }
         if (json_next_token(in) != JT_COLON)
             json_token_error(in, JT_COLON);
+        json_pos_item(in, JSON_POS_COLON, 1);
         json_next_token(in);
+        VyrPositionRecord* member = in->pos.record;
         if (found < n) {
             uint32_t i = found;
             next = i + 1;
             const ct_field_entry* f = table_component(world, type, i + 1);
+            if (member) {
+                member->number = i + 1;
+                member->type = table_field_type(world, f);
+            }
             level.name(intptr_t(i + 1), table_field_name(world, f));
             if (seen[i])
                 json_raise_text(world, ROW_FIELD_REPEATED, table_field_name(world, f));
@@ -306,6 +316,10 @@ void json_dec_sequence(json_dec_frame& frame) {
             if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE) {
                 // null for an OPTIONAL member: the member is absent.
                 seen[i] = false;
+                if (member) {
+                    member->flags |= JSON_POS_NULL_MEMBER;
+                    json_pos_content(in, in->tokenOffset, in->tokenOffset + 4);
+                }
             } else {
                 if (f->presence_bit >= 0)
                     set_bit_sized(record, uint32_t(f->presence_bit), type->aux_word);
@@ -319,6 +333,7 @@ void json_dec_sequence(json_dec_frame& frame) {
             unknown = true;
             if (!extensible)
                 json_raise_text(world, ROW_UNKNOWN_FIELD, name);
+            uint64_t value_offset = in->tokenOffset;
             if (container != 0) {
                 // The member's text, with its quoted name and colon, as it stood in the input.
                 unsigned char* text = nullptr;
@@ -327,14 +342,22 @@ void json_dec_sequence(json_dec_frame& frame) {
             } else {
                 json_skip_value(in);
             }
+            if (member) {
+                member->flags |= container != 0 ? JSON_POS_UNKNOWN : JSON_POS_SKIPPED;
+                member->number = ++unknown_count;
+                json_pos_content(in, value_offset, byte_input(world).position());
+            }
         }
+        json_pos_child_end(in, parent);
         json_next_token(in);
         if (in->token != JT_COMMA)
             break;
+        json_pos_item(in, JSON_POS_COMMA, 1);
         json_next_token(in);
     }
     if (in->token != JT_END_OBJECT)
         json_token_error(in, JT_END_OBJECT);
+    json_pos_item(in, JSON_POS_END, 1);
     level.name(0, nullptr);
     if (!kept.empty()) {
         const ct_field_entry* f = table_component(world, type, container);
@@ -361,9 +384,12 @@ void json_dec_choice(json_dec_frame& frame) {
     unsigned char* record = json_dec_value_place(frame);
     path_level level(world, type, CTX_FIELDS);
     relation_scope relations(world, type);
+    json_pos_item(in, JSON_POS_BEGIN_OBJECT, 1);
     if (json_next_token(in) != JT_STRING)
         json_token_error(in, JT_STRING);
+    json_pos_cursor parent = json_pos_child(in, JSON_POS_NAMED, 0, nullptr);
     read_member_name(in, "altrnative name");
+    json_pos_name(in);
     const char* name = reinterpret_cast<const char*>(in->name);
     uint32_t n = type->count;
     bool extensible = structure_extensible(type);
@@ -391,11 +417,22 @@ void json_dec_choice(json_dec_frame& frame) {
     }
     if (json_next_token(in) != JT_COLON)
         json_token_error(in, JT_COLON);
+    json_pos_item(in, JSON_POS_COLON, 1);
     json_next_token(in);
     store_uint_sized(world, record, type->aux_word, selector, ROW_SIZE_TOO_LONG);
     unsigned char* alternative_at = record + type->optional_count;
+    VyrPositionRecord* alternative = in->pos.record;
+    uint64_t value_offset = in->tokenOffset;
+    if (alternative) {
+        alternative->number = selector;
+        if (selector == 0 || selector == container)
+            alternative->flags |= selector == 0 ? JSON_POS_SKIPPED : JSON_POS_UNKNOWN;
+        if (selector != 0)
+            alternative->type = table_field_type(world, table_component(world, type, selector));
+    }
     if (selector == 0) {
         json_skip_value(in);
+        json_pos_content(in, value_offset, byte_input(world).position());
     } else if (selector == container && container != 0) {
         // The alternative's text, with its quoted name and colon, in the container's octets.
         const ct_type_entry* holder = table_field_type(world, table_component(world, type, container));
@@ -416,6 +453,7 @@ void json_dec_choice(json_dec_frame& frame) {
         }
         store_uint_sized(world, data_at, data_type->aux_word, length, ROW_SIZE_TOO_LONG);
         store_pointer(data_at + data_type->optional_count, text);
+        json_pos_content(in, value_offset, byte_input(world).position());
     } else {
         const ct_field_entry* f = table_component(world, type, selector);
         level.name(intptr_t(selector), table_field_name(world, f));
@@ -429,9 +467,11 @@ void json_dec_choice(json_dec_frame& frame) {
             save_key(world, type, selector - 1, alternative_at - table_component(world, type, selector)->offset);
     }
     relations.close();
+    json_pos_child_end(in, parent);
     // A second member is an unexpected comma.
     if (json_next_token(in) != JT_END_OBJECT)
         json_token_error(in, JT_END_OBJECT);
+    json_pos_item(in, JSON_POS_END, 1);
 }
 
 // ---- SET OF and SEQUENCE OF -------------------------------------------------------------------
@@ -459,7 +499,8 @@ list_limit limit_of(VyrGlobal* world, const ct_type_entry* type) {
 // the limit are skipped under truncation, else refused with row 27 and the limit. Ends with
 // the end-array token current. Returns the number of elements kept.
 template <typename Element>
-uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& level, Element element) {
+uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& level, Element element,
+                       bool linked = false) {
     VyrGlobal* world = in->world;
     if (in->token != JT_BEGIN_ARRAY)
         json_token_error(in, JT_BEGIN_ARRAY);
@@ -467,27 +508,39 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     uint64_t kept = 0;
     json_trace_header(world, TI_LENGTH, -1);
     json_trace_deeper deeper(world);
+    json_pos_item(in, JSON_POS_BEGIN_ARRAY, 1);
+    const ct_type_entry* element_type = in->pos.record ? element_type_of(world, type) : nullptr;
     json_next_token(in);
     uint64_t number = 0;
     while (in->token != JT_END_ARRAY) {
         ++number;
         level.name(intptr_t(number), nullptr);
+        uint32_t flags = number > limit.count ? JSON_POS_ELEMENT | JSON_POS_SKIPPED : JSON_POS_ELEMENT;
+        json_pos_cursor parent = json_pos_child(in, flags, uint32_t(number), element_type);
         if (number > limit.count) {
             if (!limit.truncate)
                 json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+            uint64_t value_offset = in->tokenOffset;
             json_skip_value(in);
+            // The value passed over is the rest of its record, or a content entry behind white
+            // space too long for the record's own first piece.
+            if (in->pos.record && (in->pos.parts > 0 || in->pos.covered != value_offset))
+                json_pos_content(in, value_offset, byte_input(world).position());
         } else {
             json_trace_name(world, nullptr, uint32_t(number));
             element(number);
             kept = number;
         }
+        json_pos_child_end(in, parent);
         json_next_token(in);
         if (in->token != JT_COMMA)
             break;
+        json_pos_item(in, JSON_POS_COMMA, 1);
         json_next_token(in);
     }
     if (in->token != JT_END_ARRAY)
         json_token_error(in, JT_END_ARRAY);
+    json_pos_item(in, linked && number == 0 ? JSON_POS_END_EMPTY_LIST : JSON_POS_END, 1);
     level.name(0, nullptr);
     return kept;
 }
@@ -550,7 +603,7 @@ void json_dec_list(json_dec_frame& frame) {
         link = node;
         previous = node;
         decode_child(in, element, node + type->optional_count);
-    });
+    }, true);
     if (with_header) {
         auto* header = reinterpret_cast<VyrListHeader*>(head);
         store_pointer(&header->last, previous);
@@ -664,7 +717,11 @@ void json_dec_open_type(json_dec_frame& frame) {
         layout.decoded_at + sizeof(void*) > type->c_size)
         json_raise(world, ROW_CORRUPT_TABLE, 0);
     std::memset(value, 0, type->c_size);
-    int32_t pdu = automatic(world) ? related_pdu(world, type, value) : 0;
+    // An encode with positions tells how it wrote the value: from its decoded form (the PDU
+    // number) or as stored text (0).
+    uintptr_t queued = 0;
+    bool from_queue = json_pos_queued(in, JSON_POS_OPEN_TYPE_LIST, &queued);
+    int32_t pdu = !automatic(world) ? 0 : from_queue ? int32_t(queued) : related_pdu(world, type, value);
     if (pdu != 0) {
         // Decoded as the PDU that the relation names: the value's own block (or, for a type held
         // by pointer, the block its pointer names) goes into the open type.
@@ -673,6 +730,7 @@ void json_dec_open_type(json_dec_frame& frame) {
         int32_t outer_pdu = world->pduNumber;
         world->pduNumber = pdu;
         void* decoded;
+        json_pos_cursor parent = json_pos_child(in, 0, uint32_t(pdu), actual);
         if (actual->type_flags & TF_POINTER) {
             void* cell = nullptr;
             decode_child(in, actual, reinterpret_cast<unsigned char*>(&cell));
@@ -682,6 +740,7 @@ void json_dec_open_type(json_dec_frame& frame) {
             decode_child(in, actual, block);
             decoded = block;
         }
+        json_pos_child_end(in, parent);
         world->pduNumber = outer_pdu;
         if (layout.pdu_width)
             store_int_sized(world, value, layout.pdu_width, pdu, 11);
@@ -712,12 +771,30 @@ void json_dec_containing(json_dec_frame& frame) {
     const ct_type_entry* string_type = &table->type_table[string_field->type_index];
     unsigned char* value = json_dec_value_place(frame);
     int32_t line = in->inner->errorLine, column = in->inner->errorPosition;
+    uint64_t string_offset = in->tokenOffset;
     decode_child(in, string_type, value + string_field->offset);
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
+    // An encode with positions tells whether it wrote the string from the contained value.
+    uintptr_t queued = 0;
+    if (type->count >= 2 && json_pos_queued(in, JSON_POS_CONTAINED_LIST, &queued))
+        decode = queued != 0;
     ct_type_entry copy;
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     if (!descriptor)
         return;
+    json_pos_contained(in, descriptor, string_offset, byte_input(world).position());
+    // The contained encoding's positions lie in the string's octets, not in this text: none are
+    // recorded while it is decoded.
+    struct root_aside {
+        VyrPositionContext* context;
+        VyrPositionRecord* root;
+        ~root_aside() {
+            if (context)
+                context->root = root;
+        }
+    } aside{world->inner->positionContext, world->inner->positionContext ? world->inner->positionContext->root : nullptr};
+    if (aside.context)
+        aside.context->root = nullptr;
     // The contained encoding is decoded on this world; the outer input window and the counters
     // of this decode are put back afterwards, so the outer value goes on where it stood.
     VyrCodecWindow window = world->codecs.input;

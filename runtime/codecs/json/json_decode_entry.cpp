@@ -85,6 +85,8 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         *call.output = block;
 
     json_next_token(&in);
+    if (!call.nested)
+        json_pos_decode_begin(&in, *call.pdu, type);
     // A top-level number may end with the input.
     bool saved = in.endIsEof;
     if (in.token == JT_NUMBER)
@@ -190,7 +192,18 @@ void json_dec_component(json_dec_frame& frame) {
     json_dec_fn decoder = codec_slot<json_dec_fn>(table, kind);
     if (!decoder)
         decoder = json_dec_unsupported;
+    json_input* in = frame.in;
+    uint64_t value_offset = in->tokenOffset;
+    uint32_t parts = in->pos.parts;
     decoder(frame);
+    if (in->pos.record) {
+        // A value that recorded no pieces of its own is value text: the rest of its record, or
+        // a content entry behind the pieces (a member's name and colon) recorded before it.
+        uint64_t end = byte_input(world).position();
+        if (in->pos.parts == parts && (parts > 0 || in->pos.covered != value_offset))
+            json_pos_content(in, value_offset, end);
+        json_pos_close(in, end);
+    }
     if (nested)
         nesting_leave(world);
     // A constructed value printed its own line before its parts; any other value's line tells
@@ -257,6 +270,7 @@ void json_unget_char(json_input* in) {
 
 int32_t json_next_token(json_input* in) {
     int32_t c;
+    in->tokenStart = byte_input(in->world).position();
     for (;;) {
         c = json_get_char(in);
         if (c == '\n') {
@@ -267,6 +281,7 @@ int32_t json_next_token(json_input* in) {
         }
     }
     in->lastOctet = c;
+    in->tokenOffset = byte_input(in->world).position() - (c >= 0 ? 1 : 0);
     int32_t token = JT_UNKNOWN;
     auto literal = [&](const char* rest, int32_t kind) -> int32_t {
         for (const char* p = rest; *p; ++p) {

@@ -9,6 +9,7 @@
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/value_representation.h"
 
@@ -90,6 +91,18 @@ uint32_t put_unknown_members(json_output* out, const ct_type_entry* holder, cons
     return written;
 }
 
+// Under trace: the line of an absent member written as null.
+void trace_null_member(VyrGlobal* world, const ct_type_entry* type) {
+    if (!json_tracing(world))
+        return;
+    VyrTraceRecordFields& f = world->inner->traceRecords;
+    f.traceItemType = type;
+    f.traceItemKind = TI_LENGTH;
+    f.traceItemValue = 4;
+    json_trace_text(world, "NULL", 4);
+    trace_field_done(world);
+}
+
 } // namespace
 
 void json_enc_sequence(json_enc_frame& frame) {
@@ -105,6 +118,8 @@ void json_enc_sequence(json_enc_frame& frame) {
     // The extension additions of an extensible type keep their presence rules (rows 68, 86).
     if (structure_extensible(type))
         extension_presence_check(world, type, record, &level);
+    json_trace_header(world, TI_FIELD_COUNT, type->count);
+    json_trace_deeper deeper(world);
     json_put_char(out, '{');
     uint32_t written = 0;
     for (uint32_t m = 1; m <= type->count; ++m) {
@@ -131,6 +146,7 @@ void json_enc_sequence(json_enc_frame& frame) {
             if (written++ > 0)
                 json_put_char(out, ',');
             put_member_name(out, inner, name);
+            json_trace_name(world, name, m);
             json_encode_component(out, field_type, record + field->offset, inner);
             continue;
         }
@@ -144,10 +160,13 @@ void json_enc_sequence(json_enc_frame& frame) {
         put_member_name(out, inner, name);
         const void* cell = nullptr;
         const void* slot = as_default ? default_slot(world, field, field_type, &cell) : nullptr;
-        if (slot)
+        json_trace_name(world, name, m);
+        if (slot) {
             json_encode_component(out, field_type, slot, inner);
-        else
+        } else {
             json_put_text(out, "null", 4);
+            trace_null_member(world, field_type);
+        }
     }
     leave_level(world, level);
     if (written > 0)
@@ -172,6 +191,8 @@ void json_enc_choice(json_enc_frame& frame) {
     error_context_node level;
     enter_level(world, level, type, CTX_FIELDS);
     name_level(level, m, member_name(world, field));
+    json_trace_header(world, TI_INDEX, selector - 1);
+    json_trace_deeper deeper(world);
     json_put_char(out, '{');
     bool relay = structure_extensible(type) && relay_safe_table(world) && m == type->count &&
                  field_type->count >= 2 && field_type->kind == K_SEQUENCE;
@@ -188,6 +209,7 @@ void json_enc_choice(json_enc_frame& frame) {
         json_put_text(out, reinterpret_cast<const char*>(c.data), size_t(c.length));
     } else {
         put_member_name(out, inner, member_name(world, field));
+        json_trace_name(world, member_name(world, field), m);
         json_encode_component(out, field_type, alternative, inner);
     }
     leave_level(world, level);
@@ -209,10 +231,12 @@ void json_enc_list(json_enc_frame& frame) {
                    !(world->encodingFlags & CONSTRAIN);
     if (enforce && count > upper)
         json_raise(world, 79, int64_t(count));
+    json_trace_header(world, TI_COUNT, int64_t(count));
     if (count == 0) {
         json_put_text(out, "[]", 2);
         return;
     }
+    json_trace_deeper deeper(world);
     list_form form = list_form_of(type->kind);
     if ((form == list_form::pointer_array) && !load_pointer(frame.form + type->optional_count))
         json_raise(world, 71, 0);
@@ -236,6 +260,7 @@ void json_enc_list(json_enc_frame& frame) {
         if (i > 0)
             json_put_char(out, ',');
         json_newline_indent(out, inner);
+        json_trace_name(world, nullptr, uint32_t(i + 1));
         json_encode_component(out, element_type, element, inner);
     }
     leave_level(world, level);
@@ -250,7 +275,10 @@ void json_enc_open_type(json_enc_frame& frame) {
     if (!read_open_type(frame.type, frame.form, &parts))
         json_raise(world, 82, 0);
     if (parts.encoding && parts.length > 0) {
+        json_pos_queue(world, JSON_POS_OPEN_TYPE_LIST, 0);
         json_put_text(out, reinterpret_cast<const char*>(parts.encoding), size_t(parts.length));
+        if (json_tracing(world))
+            trace_fmt_string(world, parts.encoding, uint32_t(parts.length));
         return;
     }
     // Neither text nor value: no JSON for the member.
@@ -268,6 +296,7 @@ void json_enc_open_type(json_enc_frame& frame) {
         type = &table->type_table[table->pdu_table[parts.pdu - 1]];
     if (!type)
         json_raise(world, 43, parts.pdu);
+    json_pos_queue(world, JSON_POS_OPEN_TYPE_LIST, uintptr_t(parts.pdu));
     // The decoded value is the contained type's value itself (its pointer flag already taken).
     json_enc_frame inner{type, static_cast<const unsigned char*>(parts.decoded), frame.indent, out};
     const void* slot = parts.decoded;
@@ -299,9 +328,16 @@ void json_enc_containing(json_enc_frame& frame) {
         // holds neither has nothing to write.
         if (type->count >= 2 && !bits && !has_encoding && !decoded)
             json_raise(world, 257, 0);
+        if (type->count >= 2)
+            json_pos_queue(world, JSON_POS_CONTAINED_LIST, 0);
+        json_trace_header(world, TI_FIELD_COUNT, type->count);
+        json_trace_deeper deeper(world);
         json_encode_component(out, string_type, string, frame.indent);
         return;
     }
+    json_pos_queue(world, JSON_POS_CONTAINED_LIST, 1);
+    json_trace_header(world, TI_FIELD_COUNT, type->count);
+    json_trace_deeper deeper(world);
     // The contained value is encoded first (a second world, the running rules or those of
     // ENCODED BY), its octets written as the string, and the string put back as it was.
     ct_type_entry copy;

@@ -13,11 +13,20 @@
 #include "runtime/core/real_values.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
 
 // The body of one encode under the call frame.
+// Ends the trace of an encode: its temporary block goes, the trace is off.
+void end_trace(VyrGlobal* world) {
+    if (!(world->internalFlags & IF_TRACING))
+        return;
+    release_temp_block(world);
+    world->internalFlags &= ~IF_TRACING;
+}
+
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     codec_call_enter(world, call, call.number);
     const control_table* table = world->controlTable;
@@ -30,6 +39,14 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
         call.flags &= ~AUTOMATIC_ENCDEC;
     world->operationFlags = call.flags;
+    // JSON is written front to back: trace lines are printed as the values end, and the marks
+    // of an encode with positions are queued in text order.
+    world->internalFlags |= IF_FRONT_TO_BACK;
+    if (call.flags & DEBUGPDU) {
+        world->internalFlags |= IF_TRACING;
+        trace_reset(world);
+        trace_set_item(world, nullptr, call.number, 0);
+    }
     codec_check_constraints(world, call, call.number, call.value);
 
     json_output out{};
@@ -59,18 +76,36 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
 
     if (counting) {
         call.buffer->length = int32_t(window.counted());
-        return 0;
+    } else {
+        unsigned char* encoding = nullptr;
+        int32_t length = 0;
+        world->memoryManager->mm_end_encode_output(world, window.used(), &encoding, &length, 0);
+        call.outputBegun = false;
+        call.buffer->value = encoding;
+        call.buffer->length = length;
     }
-    unsigned char* encoding = nullptr;
-    int32_t length = 0;
-    world->memoryManager->mm_end_encode_output(world, window.used(), &encoding, &length, 0);
-    call.outputBegun = false;
-    call.buffer->value = encoding;
-    call.buffer->length = length;
+    if (world->internalFlags & IF_TRACING) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemType = type;
+        f.traceItemKind = TI_TOTAL_LENGTH;
+        f.traceItemValue = call.buffer->length;
+        if (!call.nested)
+            trace_field_done(world);
+    }
+    end_trace(world);
     return 0;
 }
 
-const codec_call_steps encode_steps{encode_body, nullptr};
+// The family's part of a failed encode: a line still pending is printed (not after a failure
+// of the run-time's own blocks or tables), the trace ends.
+void encode_failed(VyrGlobal* world, codec_call&, int32_t code) {
+    if ((world->internalFlags & IF_TRACING) && world->inner->traceRecords.traceItemType && code != 18 && code != 39 &&
+        !(code >= 130 && code <= 150))
+        trace_field_done(world);
+    end_trace(world);
+}
+
+const codec_call_steps encode_steps{encode_body, encode_failed};
 
 // The run of 16 spaces from which indentation is cut.
 const char spaces[] = "                ";
@@ -113,7 +148,44 @@ void json_encode_component(json_output* out, const ct_type_entry* type, const vo
     json_enc_fn encoder = codec_slot<json_enc_fn>(table, kind);
     if (!encoder)
         encoder = json_enc_unsupported;
-    encoder(frame);
+    bool tracing = json_tracing(world);
+    uint64_t start = out->written;
+    if (tracing) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        f.traceItemValue = TRACE_FAILED;
+        f.traceItemType = type;
+        f.traceItemKind = TI_LENGTH;
+    }
+    if (!tracing) {
+        encoder(frame);
+        return;
+    }
+    try {
+        encoder(frame);
+    } catch (const VyrError& error) {
+        // The line of the value that failed is printed at its own depth, before the levels
+        // above it are left (not after a failure of the run-time's own blocks or tables).
+        int32_t code = error.code;
+        if (world->inner->traceRecords.traceItemType && code != 18 && code != 39 && !(code >= 130 && code <= 150))
+            trace_field_done(world);
+        world->inner->traceRecords.traceItemType = nullptr;
+        throw;
+    }
+    // A constructed value printed its own line before its parts; any other value's line tells
+    // the octets of its text.
+    if (world->inner->traceRecords.traceItemType) {
+        VyrTraceRecordFields& f = world->inner->traceRecords;
+        uint64_t length = out->written - start;
+        f.traceItemKind = TI_LENGTH;
+        f.traceItemValue = int32_t(length > INT32_MAX ? INT32_MAX : length);
+        trace_field_done(world);
+    }
+}
+
+void json_trace_text(VyrGlobal* world, const char* text, size_t length) {
+    if (!json_tracing(world) || !text)
+        return;
+    real_trace_text_n(world, text, length ? length : std::strlen(text), false);
 }
 
 // ---- Writer -------------------------------------------------------------------------------------
@@ -122,9 +194,13 @@ void json_put_text(json_output* out, const char* text, size_t length) {
     if (length == 0)
         length = std::strlen(text);
     byte_output(out->world).put(reinterpret_cast<const unsigned char*>(text), length);
+    out->written += length;
 }
 
-void json_put_char(json_output* out, char octet) { byte_output(out->world).put(uint8_t(octet)); }
+void json_put_char(json_output* out, char octet) {
+    byte_output(out->world).put(uint8_t(octet));
+    ++out->written;
+}
 
 void json_newline_indent(json_output* out, int32_t indent) {
     if (out->compact)
@@ -143,6 +219,7 @@ void json_put_hex(json_output* out, const unsigned char* octets, uint64_t count)
         window.put(uint8_t(hex_digits[octets[i] >> 4]));
         window.put(uint8_t(hex_digits[octets[i] & 0xF]));
     }
+    out->written += 2 * count;
 }
 
 void json_put_unicode_escape(json_output* out, uint32_t unit) {
@@ -216,8 +293,10 @@ void json_put_string_content(json_output* out, const unsigned char* text, uint64
     uint64_t run = 0; // start of the run of octets written unchanged
     uint64_t i = 0;
     auto flush = [&](uint64_t end) {
-        if (end > run)
+        if (end > run) {
             byte_output(world).put(text + run, end - run);
+            out->written += end - run;
+        }
     };
     while (i < length) {
         unsigned char c = text[i];

@@ -3,7 +3,10 @@
 // object identifiers): what each value looks like as JSON text and the checks made on the way.
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/json/json_codec.h"
@@ -12,8 +15,10 @@
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/oid_text.h"
 #include "runtime/core/iso_time.h"
+#include "runtime/core/real_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
@@ -69,7 +74,25 @@ void json_enc_integer(json_enc_frame& frame) {
                                : get_uint_sized(frame.form, frame.type->aux_word);
     char* text = json_int_to_decimal(value, buffer + sizeof buffer, is_signed);
     json_put_text(frame.out, text, size_t(buffer + sizeof buffer - text));
+    json_trace_text(frame.out->world, text, size_t(buffer + sizeof buffer - text));
 }
+
+namespace {
+
+// The trace text of a number: its decimal digits.
+void trace_number(VyrGlobal* world, int64_t value) {
+    char buffer[24];
+    char* text = json_int_to_decimal(uint64_t(value), buffer + sizeof buffer, true);
+    json_trace_text(world, text, size_t(buffer + sizeof buffer - text));
+}
+
+// The trace text of an OBJECT IDENTIFIER or RELATIVE-OID: its arcs in braces.
+void trace_arcs(VyrGlobal* world, const std::vector<uint64_t>& arcs) {
+    if (json_tracing(world) && !arcs.empty())
+        trace_fmt_arcs(world, arcs.data(), 8, 8, uint32_t(arcs.size()));
+}
+
+} // namespace
 
 void json_enc_huge_integer(json_enc_frame& frame) {
     VyrGlobal* world = frame.out->world;
@@ -132,15 +155,26 @@ void json_enc_huge_integer(json_enc_frame& frame) {
         json_put_char(frame.out, '-');
     for (size_t i = count; i-- > 0;)
         json_put_char(frame.out, digits[i]);
+    if (json_tracing(world)) {
+        std::string text(negative ? "-" : "");
+        for (size_t i = count; i-- > 0;)
+            text += digits[i];
+        json_trace_text(world, text.c_str(), text.size());
+    }
 }
 
-void json_enc_null(json_enc_frame& frame) { json_put_text(frame.out, "null", 4); }
+void json_enc_null(json_enc_frame& frame) {
+    json_put_text(frame.out, "null", 4);
+    json_trace_text(frame.out->world, "NULL", 4);
+}
 
 void json_enc_boolean(json_enc_frame& frame) {
-    if (read_boolean(frame.form))
+    bool value = read_boolean(frame.form);
+    if (value)
         json_put_text(frame.out, "true", 4);
     else
         json_put_text(frame.out, "false", 5);
+    json_trace_text(frame.out->world, value ? "TRUE" : "FALSE");
 }
 
 void json_enc_enumerated(json_enc_frame& frame) {
@@ -159,6 +193,7 @@ void json_enc_enumerated(json_enc_frame& frame) {
             if (!name || !*name)
                 json_raise(world, 2, int64_t(type->kind));
             quoted(frame.out, [&] { json_put_text(frame.out, name); });
+            trace_number(world, value);
             return;
         }
     }
@@ -174,6 +209,7 @@ void put_real_special(json_enc_frame& frame, int32_t code) {
     if (json_real_form(frame.type) == 2)
         json_raise(frame.out->world, 145, 0);
     json_put_real_special(frame.out, frame.indent, code);
+    json_trace_text(frame.out->world, real_special_name(code, false));
 }
 
 // Writes a normalised number text by the form code: an object with base (0), without (1, 5),
@@ -214,6 +250,7 @@ void encode_binary_real(json_enc_frame& frame, double value, uint32_t width) {
     }
     if (code == REAL_ZERO) {
         put_real_text(frame, "0", 2);
+        json_trace_text(frame.out->world, "0", 1);
         return;
     }
     char buffer[64];
@@ -222,6 +259,14 @@ void encode_binary_real(json_enc_frame& frame, double value, uint32_t width) {
     if (!text)
         json_raise(frame.out->world, 145, 0);
     put_real_text(frame, text, 2);
+    // The trace shows the binary value: an odd mantissa times a power of two.
+    if (json_tracing(frame.out->world)) {
+        int32_t exponent = 0;
+        uint32_t count = 0;
+        unsigned char octets[8];
+        real_split_binary(value, &exponent, &count, octets);
+        real_fmt_binary_text(frame.out->world, value < 0, octets, count, exponent);
+    }
 }
 
 // Encodes a decimal REAL text.
@@ -242,6 +287,7 @@ void encode_decimal_real(json_enc_frame& frame, const char* text) {
         return;
     }
     put_real_text(frame, normal, 10);
+    json_trace_text(frame.out->world, normal);
 }
 
 } // namespace
@@ -301,6 +347,14 @@ void put_bit_hex(json_output* out, const unsigned char* data, uint64_t available
     json_put_char(out, '"');
 }
 
+// The trace text of the bits written: the stored octets that hold them, in hexadecimal.
+void trace_bits(VyrGlobal* world, const unsigned char* data, uint64_t available, uint64_t bits) {
+    if (!json_tracing(world))
+        return;
+    uint64_t octets = (std::min(available, bits) + 7) / 8;
+    trace_fmt_hex(world, octets ? data : nullptr, uint32_t(octets));
+}
+
 } // namespace
 
 void json_enc_bits(json_enc_frame& frame) {
@@ -344,6 +398,7 @@ void json_enc_bits(json_enc_frame& frame) {
         if (named ? written > b.upper : length != b.upper)
             json_raise(world, 27, int64_t(length));
         put_bit_hex(out, data, length, b.upper);
+        trace_bits(world, data, length, b.upper);
         return;
     }
     int32_t inner = frame.indent + out->step;
@@ -359,6 +414,7 @@ void json_enc_bits(json_enc_frame& frame) {
     json_put_text(out, text, size_t(buffer + sizeof buffer - text));
     json_newline_indent(out, frame.indent);
     json_put_char(out, '}');
+    trace_bits(world, data, length, written);
 }
 
 void json_enc_octets(json_enc_frame& frame) {
@@ -377,6 +433,8 @@ void json_enc_octets(json_enc_frame& frame) {
     if (c.length != 0 && !c.data)
         json_raise(world, 71, 0);
     quoted(out, [&] { json_put_hex(out, c.data, c.length); });
+    if (json_tracing(world))
+        trace_fmt_hex(world, c.length ? c.data : nullptr, uint32_t(c.length));
 }
 
 void json_enc_encoded_text(json_enc_frame& frame) {
@@ -385,6 +443,8 @@ void json_enc_encoded_text(json_enc_frame& frame) {
     if (!c.data || c.length == 0)
         json_raise(frame.out->world, 81, 0);
     json_put_text(frame.out, reinterpret_cast<const char*>(c.data), size_t(c.length));
+    if (json_tracing(frame.out->world))
+        trace_fmt_string(frame.out->world, c.data, uint32_t(c.length));
 }
 
 // ---- Character strings and times ------------------------------------------------------------------
@@ -422,6 +482,8 @@ void json_enc_chars(json_enc_frame& frame) {
         char buffer[40];
         size_t n = json_format_time_text(world, record, datum == 23, buffer);
         quoted(out, [&] { json_put_text(out, buffer, n); });
+        if (json_tracing(world))
+            trace_fmt_string(world, reinterpret_cast<const unsigned char*>(buffer), uint32_t(n));
         return;
     }
     // A TIME text with a duration, a comma or a sign after its first character is written in
@@ -442,6 +504,8 @@ void json_enc_chars(json_enc_frame& frame) {
             if (iso8601_normalize(world, source, normal) != 0)
                 json_raise(world, 72, 0);
             quoted(out, [&] { json_put_text(out, normal, std::strlen(normal)); });
+            if (json_tracing(world))
+                trace_fmt_string(world, reinterpret_cast<const unsigned char*>(normal), uint32_t(std::strlen(normal)));
             return;
         }
     }
@@ -459,6 +523,13 @@ void json_enc_chars(json_enc_frame& frame) {
         }
     }
     quoted(out, [&] { json_put_string_content(out, c.data, length, utf8); });
+    // A UTF-8 text shows its octets, an 8-bit one its characters.
+    if (json_tracing(world)) {
+        if (utf8)
+            trace_fmt_hex(world, length ? c.data : nullptr, uint32_t(length));
+        else
+            trace_fmt_string(world, c.data, uint32_t(length));
+    }
 }
 
 void json_put_wide_content(json_output* out, const unsigned char* units, uint64_t count, uint32_t width);
@@ -476,6 +547,8 @@ void json_enc_wide_chars(json_enc_frame& frame) {
         json_raise(world, 79, int64_t(c.length));
     uint32_t width = frame.type->kind == K_BMP_STRING ? 2 : 4;
     quoted(out, [&] { json_put_wide_content(out, c.data, c.length, width); });
+    if (json_tracing(world))
+        trace_fmt_wide_string(world, c.data, uint32_t(c.length), width);
 }
 
 void json_enc_time_record(json_enc_frame& frame) {
@@ -484,6 +557,8 @@ void json_enc_time_record(json_enc_frame& frame) {
     char buffer[40];
     size_t n = json_format_time_text(frame.out->world, record, frame.type->kind == K_UTC_TIME, buffer);
     quoted(frame.out, [&] { json_put_text(frame.out, buffer, n); });
+    if (json_tracing(frame.out->world))
+        trace_fmt_string(frame.out->world, reinterpret_cast<const unsigned char*>(buffer), uint32_t(n));
 }
 
 // ---- OBJECT IDENTIFIER and RELATIVE-OID -----------------------------------------------------------
@@ -499,9 +574,13 @@ void json_enc_oid_arcs(json_enc_frame& frame) {
         json_raise(world, 79, int64_t(count));
     json_put_char(out, '"');
     uint64_t first = 0, second = 0;
+    bool tracing = json_tracing(world);
+    std::vector<uint64_t> arcs;
     for (uint64_t i = 0; i < count; ++i) {
         uint64_t arc = 0;
         oid_arc(type, frame.form, i, &arc);
+        if (tracing && arcs.size() < 21)
+            arcs.push_back(arc);
         // The first arcs: at most 2; below 40 under 0 and 1; 1-26 under 0.0.
         if ((i == 0 && arc > 2) || (i == 1 && first < 2 && arc >= 40) ||
             (i == 2 && first == 0 && second == 0 && (arc < 1 || arc > 26)))
@@ -517,6 +596,7 @@ void json_enc_oid_arcs(json_enc_frame& frame) {
         json_put_text(out, text, size_t(buffer + sizeof buffer - text));
     }
     json_put_char(out, '"');
+    trace_arcs(world, arcs);
 }
 
 void json_enc_encoded_oid(json_enc_frame& frame) {
@@ -541,4 +621,18 @@ void json_enc_encoded_oid(json_enc_frame& frame) {
     std::memcpy(copy, text.value, n);
     vyrFreeMemory(world, text.value);
     quoted(out, [&] { json_put_text(out, copy, n); });
+    if (json_tracing(world)) {
+        // The arcs of the dotted text.
+        std::vector<uint64_t> arcs;
+        uint64_t arc = 0;
+        for (size_t i = 0; i <= n && arcs.size() < 21; ++i) {
+            if (i == n || copy[i] == '.') {
+                arcs.push_back(arc);
+                arc = 0;
+            } else {
+                arc = arc * 10 + uint64_t(copy[i] - '0');
+            }
+        }
+        trace_arcs(world, arcs);
+    }
 }
