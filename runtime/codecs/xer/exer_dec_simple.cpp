@@ -289,6 +289,24 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
         return exer_dec_enumerated;
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_TIME:
+        return exer_dec_char_string;
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+        return exer_dec_wide_string;
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_OCTET_STRING_ARRAY:
+        return exer_dec_octet_string;
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+        return exer_dec_bit_string;
     default:
         return exer_dec_unsupported;
     }

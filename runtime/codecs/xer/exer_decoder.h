@@ -59,6 +59,11 @@ void exer_dec_null(exer_frame* frame);
 void exer_dec_boolean(exer_frame* frame);
 void exer_dec_integer(exer_frame* frame);
 void exer_dec_enumerated(exer_frame* frame);
+// Strings, octets and bits (exer_dec_strings.cpp, exer_dec_octets.cpp).
+void exer_dec_char_string(exer_frame* frame);
+void exer_dec_wide_string(exer_frame* frame);
+void exer_dec_octet_string(exer_frame* frame);
+void exer_dec_bit_string(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);

@@ -1,0 +1,148 @@
+// E-XER decoding of character strings, OCTET STRING and BIT STRING through the shared codec
+// row runner (decode_only and decode_error rows, every document also read in blocks of one
+// octet), and the storage of decoded strings, octets and bits checked octet by octet.
+//
+// The expected values follow X.693's extended rules for these types:
+//   - a character string is its characters as XML text (references resolved, control
+//     characters as the empty elements named after them) or, under BASE64, the BASE64 of the
+//     characters' UTF-8; WHITESPACE COLLAPSE drops the whitespace at either end and makes each
+//     inner run one space, REPLACE makes each whitespace character a space;
+//   - UTCTime and GeneralizedTime are their time texts, with whitespace only around them;
+//   - an OCTET STRING is its octets as hexadecimal digits (either case, whitespace anywhere
+//     between them), or BASE64 under BASE64; under MODIFIED-ENCODINGS whitespace ends the
+//     digits;
+//   - a BIT STRING is its "0"/"1" digits (whitespace between them skipped) or, with named bits,
+//     the names of its one bits as empty elements (as text under MODIFIED-ENCODINGS); the
+//     length of named bits is the highest one bit plus one, at least the SIZE lower bound;
+//   - DEFAULT-FOR-EMPTY applies to an element without any character.
+// Message rows: 27 (0063S size constraint, with the length read), 106 (0037E odd digits),
+// 135 (0120S bad UTF-8 in BASE64), 160 (0155E), 159 (0154E end tag expected), 174 (0175E
+// character out of the string's range), 212 (0215S unknown named bit), 213 (0216S named bit
+// of a type without names), 221 (0224S bad BASE64), 248 (0250S illegal character), 73 (the
+// Month message of the time checks).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/xer/exer_decoder.h"
+#include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+constexpr const char* C = "values/exer_content.asn";
+constexpr const char* MOD = "values/exer_content_modified.asn";
+constexpr const char* OPTIONS = "-exer -debug -zemulatecompiler";
+constexpr codec E = codec::exer;
+constexpr codec_expect DO = codec_expect::decode_only;
+constexpr codec_expect DE = codec_expect::decode_error;
+
+const codec_row string_rows[] = {
+    // Fixed arrays are padded with spaces; more characters than the array are refused, or cut
+    // when the size is extensible.
+    {"fixed array padded", C, "Fixed4", "\"ab  \"", E, "<Fixed4>ab</Fixed4>", DO},
+    {"fixed array full", C, "Fixed4", "\"abcd\"", E, "<Fixed4>abcd</Fixed4>", DO},
+    {"fixed array overfull", C, "Fixed4", "\"abcd\"", E, "<Fixed4>abcdef</Fixed4>", DE, 27},
+    {"fixed array overfull, extensible", C, "Fixed4Ext", "\"abcd\"", E, "<Fixed4Ext>abcdef</Fixed4Ext>", DO},
+    {"inline string past its bound", C, "UpTo4", "\"a\"", E, "<UpTo4>abcde</UpTo4>", DE, 27},
+    {"inline string at its bound", C, "UpTo4", "\"abcd\"", E, "<UpTo4>abcd</UpTo4>", DO},
+    {"NUL-terminated string at its bound", C, "Nul5", "\"abcde\"", E, "<Nul5>abcde</Nul5>", DO},
+    {"NUL-terminated string past its bound", C, "Nul5", "\"a\"", E, "<Nul5>abcdef</Nul5>", DE, 27},
+    {"references", C, "Ia5", "\"a<b&c\"", E, "<Ia5>a&lt;b&#x26;c</Ia5>", DO},
+    {"whitespace kept", C, "Ia5", "\" a b \"", E, "<Ia5> a b </Ia5>", DO},
+    {"empty element is the empty string", C, "Ia5", "\"\"", E, "<Ia5/>", DO},
+    {"character above 255 in IA5String", C, "Ia5", "\"\"", E, "<Ia5>a&#x100;</Ia5>", DE, 174},
+    {"child element in a string", C, "Ia5", "\"\"", E, "<Ia5>a<b/></Ia5>", DE, 160},
+    {"UTF8String keeps its characters", C, "Utf8", "\"\xC3\xA9t\xC3\xA9\"", E, "<Utf8>\xC3\xA9t&#xE9;</Utf8>", DO},
+    {"collapse", C, "Collapsed", "\"a b\"", E, "<Collapsed>  a   b\n</Collapsed>", DO},
+    {"replace", C, "Replaced", "\" a  b \"", E, "<Replaced>\ta \nb\r\n</Replaced>", DO},
+    // BASE64 forms
+    {"BASE64 three octets", C, "Ia5B64", "\"ABC\"", E, "<Ia5B64>QUJD</Ia5B64>", DO},
+    {"BASE64 with padding", C, "Ia5B64", "\"A\"", E, "<Ia5B64>QQ==</Ia5B64>", DO},
+    {"BASE64 across lines", C, "Ia5B64", "\"ABCA\"", E, "<Ia5B64>QU\nJD\n  QQ==</Ia5B64>", DO},
+    {"BASE64 with three padding characters", C, "Ia5B64", "\"\"", E, "<Ia5B64>Q===</Ia5B64>", DE, 221},
+    {"BASE64 with a short group", C, "Ia5B64", "\"\"", E, "<Ia5B64>QUJ</Ia5B64>", DE, 221},
+    {"BASE64 followed by a letter after padding", C, "Ia5B64", "\"\"", E, "<Ia5B64>QQ==QQ==</Ia5B64>", DE, 221},
+    {"BASE64 followed by another character", C, "Ia5B64", "\"\"", E, "<Ia5B64>QUJD!</Ia5B64>", DE, 248},
+    {"BASE64 of UTF-8 stays UTF-8 in a UTF8String", C, "Utf8B64", "\"\xC3\xA9\"", E, "<Utf8B64>w6k=</Utf8B64>", DO},
+    {"BASE64 of a lone continuation octet", C, "Utf8B64", "\"\"", E, "<Utf8B64>gA==</Utf8B64>", DE, 135},
+    {"BASE64 of a three-octet character in IA5String", C, "Ia5B64", "\"\"", E, "<Ia5B64>4oKs</Ia5B64>", DE, 135},
+    {"BASE64 whitespace only", C, "Ia5B64", "\"\"", E, "<Ia5B64>  </Ia5B64>", DO},
+    // Times
+    {"GeneralizedTime in whitespace", C, "Gen", "\"20240229120000Z\"", E, "<Gen>\t20240229120000Z\n</Gen>", DO},
+    {"GeneralizedTime whitespace only", C, "Gen", "\"20240229120000Z\"", E, "<Gen> \n</Gen>", DE, 160},
+    {"GeneralizedTime month 13", C, "Gen", "\"20240229120000Z\"", E, "<Gen>20241329120000Z</Gen>", DE, 73},
+    {"GeneralizedTime with text after whitespace", C, "Gen", "\"20240229120000Z\"", E,
+     "<Gen>20240229120000Z x</Gen>", DE, 159},
+    {"UTCTime", C, "Utc", "\"240229120000Z\"", E, "<Utc> 240229120000Z </Utc>", DO},
+    // DEFAULT-FOR-EMPTY
+    {"default for an empty element", MOD, "EmptyText", "\"dflt\"", E, "<EmptyText/>", DO},
+    {"default for start and end tag", MOD, "EmptyText", "\"dflt\"", E, "<EmptyText></EmptyText>", DO},
+    {"a blank is no empty element", MOD, "EmptyText", "\" \"", E, "<EmptyText> </EmptyText>", DO},
+    {"default of a fixed array", MOD, "EmptyFixed", "\"xy\"", E, "<EmptyFixed/>", DO},
+    {"default of a BMPString", MOD, "EmptyBmp", "\"xy\"", E, "<EmptyBmp></EmptyBmp>", DO},
+    // BMPString and UniversalString
+    {"BMPString", C, "Bmp", "\"ab\"", E, "<Bmp>ab</Bmp>", DO},
+    {"BMPString control character element", C, "Bmp", "{ \"a\", {0, 0, 0, 7} }", E, "<Bmp>a<bel/></Bmp>", DO},
+    {"BMPString character beyond the plane", C, "Bmp", "\"\"", E, "<Bmp>&#x1F600;</Bmp>", DE, 174},
+    {"UniversalString character beyond the plane", C, "Univ", "{ {0, 1, 246, 0} }", E, "<Univ>&#x1F600;</Univ>", DO},
+    {"BMPString BASE64 within the bound", C, "Bmp3", "\"\xC3\xA9\xC3\xA9\"", E, "<Bmp3>w6nDqQ==</Bmp3>", DO},
+    {"BMPString BASE64 past the bound", C, "Bmp3", "\"\"", E, "<Bmp3>w6nDqcOpw6nDqQ==</Bmp3>", DE, 27},
+};
+
+const codec_row octet_rows[] = {
+    {"hexadecimal in either case", C, "Octets", "'0A1B'H", E, "<Octets>0A1b</Octets>", DO},
+    {"odd number of digits", C, "Octets", "''H", E, "<Octets>0A1</Octets>", DE, 106},
+    {"whitespace between digits", C, "Octets", "'0A1B'H", E, "<Octets> 0A 1\nB </Octets>", DO},
+    {"letter after the digits", C, "Octets", "''H", E, "<Octets>0AZZ</Octets>", DE, 248},
+    {"empty element", C, "Octets", "''H", E, "<Octets/>", DO},
+    {"fixed size of 2 given one octet", C, "Oct2", "'0000'H", E, "<Oct2>0A</Oct2>", DE, 27},
+    {"fixed size of 2", C, "Oct2", "'0A1B'H", E, "<Oct2>0A1B</Oct2>", DO},
+    {"inline past its bound", C, "Oct3", "'00'H", E, "<Oct3>00112233</Oct3>", DE, 27},
+    {"past an extensible bound", C, "Oct3Ext", "'00112233'H", E, "<Oct3Ext>00112233</Oct3Ext>", DO},
+    {"BASE64 across line feeds", C, "OctB64", "'0001020304'H", E, "<OctB64>AAEC\nAwQ=\n</OctB64>", DO},
+    {"default for an empty element", MOD, "EmptyOctets", "'0A0B'H", E, "<EmptyOctets/>", DO},
+    {"whitespace is no empty element", MOD, "EmptyOctets", "''H", E, "<EmptyOctets>  </EmptyOctets>", DO},
+    {"MODIFIED-ENCODINGS: whitespace ends the digits", MOD, "Octets", "''H", E, "<Octets>0A 1B</Octets>", DE, 159},
+    {"MODIFIED-ENCODINGS: digits", MOD, "Octets", "'0A1B'H", E, "<Octets>0A1B </Octets>", DO},
+};
+
+const codec_row bit_rows[] = {
+    {"digits with whitespace between", C, "Bits", "'01011'B", E, "<Bits>0101 1</Bits>", DO},
+    {"no digits", C, "Bits", "''B", E, "<Bits/>", DO},
+    {"digit 2", C, "Bits", "''B", E, "<Bits>012</Bits>", DE, 248},
+    {"past the bound", C, "Bits4", "'1'B", E, "<Bits4>10101</Bits4>", DE, 27},
+    {"named bits as elements", C, "Named", "{ a, c }", E, "<Named><a/><c></c></Named>", DO},
+    {"a named bit twice", C, "Named", "{ b }", E, "<Named>\n <b/>\n <b/>\n</Named>", DO},
+    {"unknown named bit", C, "Named", "{ a }", E, "<Named><d/></Named>", DE, 212},
+    {"element in a BIT STRING without names", C, "Bits", "''B", E, "<Bits><a/></Bits>", DE, 213},
+    {"the lower bound of named bits", C, "Named8", "'10000000'B", E, "<Named8><a/></Named8>", DO},
+    {"default for an empty element", MOD, "EmptyBits", "'101'B", E, "<EmptyBits/>", DO},
+    {"MODIFIED-ENCODINGS: names as text", MOD, "Named", "{ a, c }", E, "<Named> a c </Named>", DO},
+};
+
+TEST(ExerDecodeContent, CharacterStrings) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
+}
+
+TEST(ExerDecodeContent, OctetStrings) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(octet_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(octet_rows, OPTIONS), 0);
+}
+
+TEST(ExerDecodeContent, BitStrings) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(bit_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(bit_rows, OPTIONS), 0);
+}
+
+} // namespace
