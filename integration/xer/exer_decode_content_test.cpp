@@ -124,6 +124,79 @@ const codec_row bit_rows[] = {
     {"MODIFIED-ENCODINGS: names as text", MOD, "Named", "{ a, c }", E, "<Named> a c </Named>", DO},
 };
 
+const codec_row number_rows[] = {
+    // Time records
+    {"GeneralizedTime of 29 February of a leap year", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>20240229120000Z</GenRec>", DO},
+    {"GeneralizedTime in whitespace", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>\t20240229120000Z\n</GenRec>", DO},
+    {"GeneralizedTime month 13", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>20241329120000Z</GenRec>", DE, 73},
+    {"GeneralizedTime with a letter after it", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>20240229120000Zx</GenRec>", DE, 160},
+    {"GeneralizedTime followed by text", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>20240229120000Z x</GenRec>", DE, 248},
+    {"GeneralizedTime of 65 characters", C, "GenRec", "\"20240229120000Z\"", E,
+     "<GenRec>20240229120000.00000000000000000000000000000000000000000000000001Z</GenRec>", DE, 223},
+    {"GeneralizedTime empty", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec/>", DE, 160},
+    {"UTCTime", C, "UtcRec", "\"240229120000Z\"", E, "<UtcRec>240229120000Z</UtcRec>", DO},
+    // Huge INTEGER
+    {"huge -1", C, "Huge", "-1", E, "<Huge>-1</Huge>", DO},
+    {"huge 128", C, "Huge", "128", E, "<Huge> 128 </Huge>", DO},
+    {"huge -128", C, "Huge", "-128", E, "<Huge>-128</Huge>", DO},
+    {"huge 0", C, "Huge", "0", E, "<Huge>0</Huge>", DO},
+    {"huge past 64 bits", C, "Huge", "36893488147419103232", E, "<Huge>36893488147419103232</Huge>", DO},
+    {"huge plus sign", C, "Huge", "0", E, "<Huge>+5</Huge>", DE, 216},
+    {"huge leading zeros", C, "Huge", "0", E, "<Huge>007</Huge>", DE, 218},
+    {"huge minus zero", C, "Huge", "0", E, "<Huge>-0</Huge>", DE, 217},
+    {"huge with a letter", C, "Huge", "0", E, "<Huge>12a</Huge>", DE, 248},
+    {"huge empty", C, "Huge", "0", E, "<Huge></Huge>", DE, 160},
+    {"huge unsigned 255", C, "HugeU", "255", E, "<HugeU>255</HugeU>", DO},
+    {"huge unsigned -1", C, "HugeU", "0", E, "<HugeU>-1</HugeU>", DE, 40},
+    {"huge plus sign under MODIFIED-ENCODINGS", MOD, "HugeM", "5", E, "<HugeM>+5</HugeM>", DO},
+    {"huge leading zeros under MODIFIED-ENCODINGS", MOD, "HugeM", "7", E, "<HugeM>007</HugeM>", DO},
+    // REAL as a double or a float
+    {"REAL with exponent", C, "Real", "1.5E3", E, "<Real>1.5E3</Real>", DO},
+    {"REAL negative", C, "Real", "-2.5", E, "<Real> -2.5 </Real>", DO},
+    {"REAL float", C, "Float", "0.5", E, "<Float>0.5</Float>", DO},
+    {"REAL without a digit before the point", C, "Real", "0", E, "<Real>.5</Real>", DE, 160},
+    {"REAL plus sign", C, "Real", "1", E, "<Real>+1</Real>", DE, 216},
+    {"REAL INF text", C, "Real", "0", E, "<Real>INF</Real>", DE, 242},
+    {"REAL NaN text", C, "Real", "0", E, "<Real>NaN</Real>", DE, 242},
+    {"REAL exponent with a leading zero", C, "Real", "0", E, "<Real>1E05</Real>", DE, 243},
+    {"REAL blank inside the exponent", C, "Real", "0", E, "<Real>1e 1</Real>", DE, 160},
+    {"REAL +INF", C, "Real", "0", E, "<Real>+INF</Real>", DE, 160},
+    {"REAL PLUS-INFINITY element", C, "Real", "PLUS-INFINITY", E, "<Real><PLUS-INFINITY/></Real>", DO},
+    {"REAL MINUS-INFINITY element", C, "Real", "MINUS-INFINITY", E, "<Real>\n<MINUS-INFINITY></MINUS-INFINITY>\n</Real>", DO},
+    {"REAL empty", C, "Real", "0", E, "<Real/>", DE, 160},
+    {"REAL INF under MODIFIED-ENCODINGS", MOD, "RealM", "PLUS-INFINITY", E, "<RealM>INF</RealM>", DO},
+    {"REAL -INF under MODIFIED-ENCODINGS", MOD, "RealM", "MINUS-INFINITY", E, "<RealM>-INF</RealM>", DO},
+    {"REAL plus sign under MODIFIED-ENCODINGS", MOD, "RealM", "1", E, "<RealM>+1</RealM>", DO},
+    {"REAL exponent zero under MODIFIED-ENCODINGS", MOD, "RealM", "1.0E5", E, "<RealM>1E05</RealM>", DO},
+    {"REAL element under MODIFIED-ENCODINGS", MOD, "RealM", "0", E, "<RealM><MINUS-INFINITY/></RealM>", DE, 238},
+    // Mixed and decimal REAL: refusals
+    {"mixed INF text", C, "Mixed", "0", E, "<Mixed>INF</Mixed>", DE, 242},
+    {"mixed exponent with a leading zero", C, "Mixed", "0", E, "<Mixed>1.5E03</Mixed>", DE, 243},
+    {"mixed without a digit before the point", C, "Mixed", "0", E, "<Mixed>.5</Mixed>", DE, 160},
+    {"mixed element under MODIFIED-ENCODINGS", MOD, "MixedM", "0", E, "<MixedM><PLUS-INFINITY/></MixedM>", DE, 238},
+    {"DECIMAL exponent", MOD, "DecD", "0", E, "<DecD>1E2</DecD>", DE, 239},
+    {"DECIMAL NaN", MOD, "DecD", "0", E, "<DecD>NaN</DecD>", DE, 241},
+    {"DECIMAL element", MOD, "DecD", "0", E, "<DecD><NOT-A-NUMBER/></DecD>", DE, 241},
+    // OBJECT IDENTIFIER and RELATIVE-OID
+    {"OID numbers", C, "Oid", "{ 2 999 3 }", E, "<Oid>2.999.3</Oid>", DO},
+    {"OID names", C, "Oid", "{ 1 3 6 }", E, "<Oid>iso.3.6</Oid>", DO},
+    {"OID letter arc", C, "Oid", "{ 0 0 8 }", E, "<Oid>itu-t.recommendation.h</Oid>", DO},
+    {"OID name and number", C, "Oid", "{ 1 2 840 }", E, "<Oid> iso(1).member-body(2).840 </Oid>", DO},
+    {"OID first arc 3", C, "Oid", "{ 1 2 }", E, "<Oid>3.iso</Oid>", DE, 180},
+    {"OID name past the named arcs", C, "Oid", "{ 1 2 }", E, "<Oid>2.iso</Oid>", DE, 160},
+    {"OID one arc, encoded form", C, "Oid", "{ 1 2 }", E, "<Oid>1</Oid>", DE, 70},
+    {"OID empty", C, "Oid", "{ 1 2 }", E, "<Oid/>", DE, 160},
+    {"OID letter after the arcs", C, "Oid", "{ 1 2 }", E, "<Oid>1.2x</Oid>", DE, 248},
+    {"OID arcs in place", C, "OidArcs3", "{ 1 2 3 }", E, "<OidArcs3>1.2.3</OidArcs3>", DO},
+    {"OID arcs past the array", C, "OidArcs3", "{ 1 2 3 }", E, "<OidArcs3>1.2.3.4</OidArcs3>", DE, 27},
+    {"OID one arc, arc form", C, "OidArcs3", "{ 1 2 }", E, "<OidArcs3>1</OidArcs3>", DE, 70},
+    {"OID linked", C, "OidLinked", "{ 1 2 3 4 }", E, "<OidLinked>1.2.3.4</OidLinked>", DO},
+    {"OID counted", C, "OidCounted", "{ 2 5 4 3 }", E, "<OidCounted>2.5.4.3</OidCounted>", DO},
+    {"RELATIVE-OID", C, "Rel", "{ 5 6 }", E, "<Rel>5.6</Rel>", DO},
+    {"OID default for an empty element", MOD, "EmptyOid", "{ 1 2 3 }", E, "<EmptyOid/>", DO},
+    {"OID blank is no empty element", MOD, "EmptyOid", "{ 1 2 3 }", E, "<EmptyOid> </EmptyOid>", DE, 160},
+};
+
 TEST(ExerDecodeContent, CharacterStrings) {
     exer_codec_register();
     EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
@@ -143,6 +216,42 @@ TEST(ExerDecodeContent, BitStrings) {
     EXPECT_EQ(run_codec_rows(bit_rows, OPTIONS), 0);
     codec_rows_one_octet_blocks blocks;
     EXPECT_EQ(run_codec_rows(bit_rows, OPTIONS), 0);
+}
+
+TEST(ExerDecodeContent, NumbersTimesAndObjectIdentifiers) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(number_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(number_rows, OPTIONS), 0);
+}
+
+// A number whose magnitude needs 4097 octets: 10^9900 needs 32888 bits.
+TEST(ExerDecodeContent, HugeIntegerPastItsLimit) {
+    exer_codec_register();
+    static const std::string text = "<Huge>1" + std::string(9900, '0') + "</Huge>";
+    const codec_row rows[] = {{"huge past 4096 octets", C, "Huge", "0", E, text.c_str(), DE, 148}};
+    EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
+}
+
+// Octets past the 768 of one gathering block come out as one value of the exact length.
+TEST(ExerDecodeContent, LongOctetsAndStrings) {
+    exer_codec_register();
+    std::string hex, chars;
+    for (int i = 0; i < 1000; ++i) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[(i >> 4) & 15];
+        hex += digits[i & 15];
+        chars += char('a' + i % 26);
+    }
+    const std::string octet_text = "<Octets>" + hex + "</Octets>";
+    const std::string octet_value = "'" + hex + "'H";
+    const std::string bmp_text = "<Bmp>" + chars.substr(0, 300) + "</Bmp>";
+    const std::string bmp_value = "\"" + chars.substr(0, 300) + "\"";
+    const codec_row rows[] = {
+        {"1000 octets", C, "Octets", octet_value.c_str(), E, octet_text.c_str(), DO},
+        {"300 BMPString characters", C, "Bmp", bmp_value.c_str(), E, bmp_text.c_str(), DO},
+    };
+    EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
 }
 
 } // namespace

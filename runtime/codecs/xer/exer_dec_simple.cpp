@@ -307,6 +307,22 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_BIT_STRING_POINTER:
     case K_BIT_STRING_INLINE:
         return exer_dec_bit_string;
+    case K_REAL:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+        return exer_dec_real;
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+        return exer_dec_time_record;
+    case K_HUGE_INTEGER:
+        return exer_dec_huge_integer;
+    case K_OID_ARCS:
+    case K_OID_LINKED:
+    case K_OID_ARCS_POINTER:
+        return exer_dec_oid;
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
+        return exer_dec_encoded_oid;
     default:
         return exer_dec_unsupported;
     }

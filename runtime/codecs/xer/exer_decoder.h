@@ -64,6 +64,13 @@ void exer_dec_char_string(exer_frame* frame);
 void exer_dec_wide_string(exer_frame* frame);
 void exer_dec_octet_string(exer_frame* frame);
 void exer_dec_bit_string(exer_frame* frame);
+// REAL, time records and huge INTEGER (exer_dec_real_time.cpp); object identifiers
+// (exer_dec_oid_open.cpp).
+void exer_dec_real(exer_frame* frame);
+void exer_dec_time_record(exer_frame* frame);
+void exer_dec_huge_integer(exer_frame* frame);
+void exer_dec_oid(exer_frame* frame);
+void exer_dec_encoded_oid(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);

@@ -1,0 +1,265 @@
+// The E-XER decoders of OBJECT IDENTIFIER and RELATIVE-OID: the dotted arcs in number, name
+// or name-and-number form (names only where X.660 gives the arcs names: the first arc, the
+// second under itu-t and iso, the letter arcs under itu-t recommendation), held as an arc
+// array in place or in a block of its own, a linked list of arcs, a counted array behind a
+// pointer, or the contents octets of the encoded value (X.690 8.19 and 8.20).
+//
+// An OBJECT IDENTIFIER has at least two arcs (0010S with the count less one); arcs past the
+// bound give 0063S with the count, checked before the arc is stored, so an array held in place
+// is never written past.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/codecs/xer/exer_dec_content.h"
+#include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/constraints/xer_oid_arcs.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/world.h"
+
+namespace {
+
+// The arc reader of the constraints tier reads from an XER reader record: this one stands in
+// for it over the gathered content of the element.
+struct arc_cursor {
+    xer_reader base;
+    const exer_content* content;
+    size_t at;
+};
+
+void arc_step(xer_reader* reader, int) {
+    auto* cursor = reinterpret_cast<arc_cursor*>(reader);
+    ++cursor->at;
+    const std::vector<uint32_t>& codes = cursor->content->codes;
+    if (cursor->at >= codes.size() || codes[cursor->at] > 0x7F) {
+        reader->ended = 1;
+        reader->current = 0;
+    } else {
+        reader->ended = 0;
+        reader->current = uint8_t(codes[cursor->at]);
+    }
+}
+
+// Reads the arcs of the element; an element without any character gives none and *empty.
+// `bound` is the most arcs stored: the next arc past it raises row 27.
+std::vector<uint64_t> read_arcs(exer_frame* frame, bool relative, bool encoded, bool* empty) {
+    exer_content c = exer_read_content(frame, EXER_WSM_PRESERVE);
+    std::vector<uint64_t> arcs;
+    *empty = false;
+    size_t first = 0;
+    while (first < c.codes.size() && exer_is_space(c.codes[first]))
+        ++first;
+    if (first == c.codes.size()) {
+        *empty = !c.had_char;
+        if (!*empty || !exer_default_value(frame))
+            exer_error(frame->reader, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+        return arcs;
+    }
+    arc_cursor cursor{};
+    cursor.base.world = frame->world;
+    cursor.base.read_tag = arc_step;
+    cursor.content = &c;
+    cursor.at = first - 1;
+    arc_step(&cursor.base, 1);
+    xer_decode_context context{&cursor.base, frame->type};
+    for (;;) {
+        int32_t k = OID_ARC_OTHER;
+        if (!relative) {
+            if (arcs.empty())
+                k = OID_ARC_FIRST;
+            else if (arcs.size() == 1)
+                k = arcs[0] == 0 ? OID_ARC_UNDER_ITU_T : arcs[0] == 1 ? OID_ARC_UNDER_ISO : OID_ARC_OTHER;
+            else if (arcs.size() == 2 && arcs[0] == 0 && arcs[1] == 0)
+                k = OID_ARC_RECOMMENDATION;
+        }
+        if (arcs.size() >= 0xFFFF)
+            exer_error_code(frame->reader, EXER_ROW_SIZE_TOO_LONG, int64_t(arcs.size() + 1));
+        arcs.push_back(xer_decode_oid(&context, k));
+        if (cursor.base.ended || cursor.base.current != '.')
+            break;
+        arc_step(&cursor.base, 1);
+        if (cursor.base.ended)
+            exer_error(frame->reader, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    }
+    exer_trailing_check(frame, c, cursor.at);
+    if (!relative && arcs.size() < 2)
+        exer_error_code(frame->reader, EXER_ROW_BAD_OID, encoded ? 1 : int64_t(arcs.size()) - 1);
+    return arcs;
+}
+
+uint32_t arc_stride(const ct_type_entry* type) { return type->count != 0 ? type->count : type->aux_word; }
+
+void store_arc(exer_frame* frame, unsigned char* at, uint64_t arc) {
+    const ct_type_entry* type = frame->type;
+    if (type->aux_word < 8 && arc >= (uint64_t(1) << (8 * type->aux_word)))
+        exer_error_code(frame->reader, EXER_ROW_SUBIDENTIFIER, int64_t(arc));
+    store_uint_sized(frame->world, at, type->aux_word, arc, EXER_ROW_SUBIDENTIFIER);
+}
+
+// Stores arcs in the type's arc form.
+void store_arcs(exer_frame* frame, const std::vector<uint64_t>& arcs) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const uint32_t stride = arc_stride(type);
+    const uint64_t n = arcs.size();
+    switch (type->kind) {
+    case K_OID_LINKED: {
+        if ((type->type_flags & TF_UPPER_BOUND) && type->upper_bound != 0xFFFFFFFFu && n > type->upper_bound)
+            exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(n));
+        unsigned char* link = exer_value_place(frame);
+        store_pointer(link, nullptr);
+        for (uint64_t arc : arcs) {
+            unsigned char* node =
+                exer_new_value_block(frame, uint64_t(type->optional_count) + std::max<uint32_t>(type->count, type->aux_word));
+            store_arc(frame, node + type->optional_count, arc);
+            store_pointer(link, node);
+            link = node;
+        }
+        return;
+    }
+    case K_OID_ARCS_POINTER: {
+        uint64_t bound = exer_constraint_bound(frame);
+        if (n > bound)
+            exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(n));
+        unsigned char* record = exer_value_place(frame);
+        store_uint_sized(world, record, 2, n, EXER_ROW_SIZE_TOO_LONG);
+        store_pointer(record + type->optional_count, nullptr);
+        if (n) {
+            unsigned char* array = exer_new_value_block(frame, uint64_t(stride) * n);
+            for (uint64_t i = 0; i < n; ++i)
+                store_arc(frame, array + i * stride, arcs[i]);
+            store_pointer(record + type->optional_count, array);
+        }
+        return;
+    }
+    default: { // arc count and arcs in place (bounded) or in a block of their own
+        const bool bounded = (type->type_flags & TF_UPPER_BOUND) && type->upper_bound != 0xFFFFFFFFu;
+        if (bounded) {
+            // The room of the array: the bound, and never more than the record holds.
+            uint64_t room = type->c_size > type->optional_count && stride
+                                ? (type->c_size - type->optional_count) / stride : 0;
+            uint64_t bound = std::min<uint64_t>(type->upper_bound, room);
+            unsigned char* record = exer_value_place(frame);
+            for (uint64_t i = 0; i < n; ++i) {
+                if (i + 1 > bound)
+                    exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(n));
+                store_arc(frame, record + type->optional_count + i * stride, arcs[i]);
+            }
+            store_uint_sized(world, record, 2, n, EXER_ROW_SIZE_TOO_LONG);
+            return;
+        }
+        unsigned char* record = exer_value_place(frame);
+        store_uint_sized(world, record, 2, n, EXER_ROW_SIZE_TOO_LONG);
+        store_pointer(record + type->optional_count, nullptr);
+        if (n) {
+            unsigned char* array = exer_new_value_block(frame, uint64_t(stride) * n);
+            for (uint64_t i = 0; i < n; ++i)
+                store_arc(frame, array + i * stride, arcs[i]);
+            store_pointer(record + type->optional_count, array);
+        }
+        return;
+    }
+    }
+}
+
+// Copies the DEFAULT-FOR-EMPTY value of an arc form into the value, with blocks of its own.
+void copy_default_arcs(exer_frame* frame) {
+    const ct_type_entry* type = frame->type;
+    const unsigned char* v = exer_default_value(frame);
+    const uint32_t stride = arc_stride(type);
+    std::vector<uint64_t> arcs;
+    switch (type->kind) {
+    case K_OID_LINKED:
+        for (auto* node = static_cast<const unsigned char*>(load_pointer(v)); node;
+             node = static_cast<const unsigned char*>(load_pointer(node)))
+            arcs.push_back(get_uint_sized(node + type->optional_count, type->aux_word));
+        break;
+    case K_OID_ARCS_POINTER: {
+        uint64_t n = get_uint_sized(v, 2);
+        auto* array = static_cast<const unsigned char*>(load_pointer(v + type->optional_count));
+        for (uint64_t i = 0; array && i < n; ++i)
+            arcs.push_back(get_uint_sized(array + i * stride, type->aux_word));
+        break;
+    }
+    default: {
+        uint64_t n = get_uint_sized(v, 2);
+        const unsigned char* array = v + type->optional_count;
+        if (!(type->type_flags & TF_UPPER_BOUND))
+            array = static_cast<const unsigned char*>(load_pointer(v + type->optional_count));
+        for (uint64_t i = 0; array && i < n; ++i)
+            arcs.push_back(get_uint_sized(array + i * stride, type->aux_word));
+        break;
+    }
+    }
+    store_arcs(frame, arcs);
+}
+
+} // namespace
+
+void exer_dec_oid(exer_frame* frame) {
+    bool empty = false;
+    std::vector<uint64_t> arcs = read_arcs(frame, false, false, &empty);
+    if (empty) {
+        copy_default_arcs(frame);
+        return;
+    }
+    store_arcs(frame, arcs);
+}
+
+void exer_dec_encoded_oid(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const bool relative = type->kind == K_RELATIVE_OID_ENCODED;
+    const bool bounded = (type->type_flags & TF_UPPER_BOUND) && type->upper_bound != 0xFFFFFFFFu;
+    bool empty = false;
+    std::vector<uint64_t> arcs = read_arcs(frame, relative, true, &empty);
+    std::vector<unsigned char> contents;
+    if (empty) {
+        const unsigned char* v = exer_default_value(frame);
+        uint64_t n = get_uint_sized(v, type->aux_word);
+        const unsigned char* octets =
+            bounded ? v + type->optional_count : static_cast<const unsigned char*>(load_pointer(v + type->optional_count));
+        if (octets)
+            contents.assign(octets, octets + n);
+    } else {
+        if (!relative && arcs[0] < 2 && arcs[1] > 39)
+            exer_error_code(frame->reader, EXER_ROW_BAD_OID, 1);
+        auto put = [&](uint64_t v) {
+            unsigned char tmp[10];
+            int k = 0;
+            do {
+                tmp[k++] = uint8_t(v & 0x7F);
+                v >>= 7;
+            } while (v);
+            while (k > 1)
+                contents.push_back(uint8_t(tmp[--k] | 0x80));
+            contents.push_back(tmp[0]);
+        };
+        size_t i = 0;
+        if (!relative) {
+            put(arcs[0] * 40 + arcs[1]);
+            i = 2;
+        }
+        for (; i < arcs.size(); ++i)
+            put(arcs[i]);
+    }
+    const uint64_t length = contents.size();
+    if (bounded) {
+        uint64_t room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
+        if (length > type->upper_bound || ((!(type->type_flags & TF_POINTER)) && length > room))
+            exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(length));
+        unsigned char* record = exer_sized_place(frame, std::max<uint64_t>(type->optional_count + length, type->c_size));
+        store_uint_sized(world, record, type->aux_word, length, EXER_ROW_SIZE_TOO_LONG);
+        if (length)
+            std::memcpy(record + type->optional_count, contents.data(), size_t(length));
+        return;
+    }
+    unsigned char* record = exer_value_place(frame);
+    store_uint_sized(world, record, type->aux_word, length, EXER_ROW_SIZE_TOO_LONG);
+    store_pointer(record + type->optional_count, nullptr);
+    if (length) {
+        unsigned char* block = exer_new_value_block(frame, length);
+        std::memcpy(block, contents.data(), size_t(length));
+        store_pointer(record + type->optional_count, block);
+    }
+}
