@@ -29,7 +29,11 @@
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/codecs/common/codec_call.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+
+#include <cfloat>
 
 namespace {
 
@@ -252,6 +256,223 @@ TEST(ExerDecodeContent, LongOctetsAndStrings) {
         {"300 BMPString characters", C, "Bmp", bmp_value.c_str(), E, bmp_text.c_str(), DO},
     };
     EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
+}
+
+// The stored forms, octet by octet.
+class ExerDecodeStorage : public ::testing::Test {
+protected:
+    // Decodes `text` as `pdu` of `module`; false with the message when it fails.
+    bool decode(const char* module, const char* pdu, const std::string& text) {
+        exer_codec_register();
+        m = &codec_module_for(module, OPTIONS);
+        if (!m->alive) {
+            ADD_FAILURE() << m->compilation.messages;
+            return false;
+        }
+        world = &m->world;
+        EXPECT_EQ(vyrSetEncodingRules(world, VYR_EXER), 0);
+        number = m->pdu_of(pdu);
+        type = codec_pdu_type(world, number);
+        input = text;
+        VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+        value = nullptr;
+        if (vyrDecode(world, &number, &in, &value) != 0) {
+            ADD_FAILURE() << text << ": " << vyrGetErrorMsg(world);
+            return false;
+        }
+        return true;
+    }
+    void TearDown() override {
+        if (value) {
+            EXPECT_EQ(VyrFreePDU(world, number, value), 0);
+        }
+    }
+    // The value's own storage (through the pointer of a value held by pointer).
+    const unsigned char* storage() const {
+        auto* v = static_cast<const unsigned char*>(value);
+        return (type->type_flags & TF_POINTER) ? static_cast<const unsigned char*>(load_pointer(v)) : v;
+    }
+    // {length, pointer} octets.
+    std::vector<unsigned char> pointed_octets(uint32_t unit = 1) const {
+        const unsigned char* r = storage();
+        uint64_t n = get_uint_sized(r, type->aux_word);
+        auto* data = static_cast<const unsigned char*>(load_pointer(r + type->optional_count));
+        return data ? std::vector<unsigned char>(data, data + n * unit) : std::vector<unsigned char>();
+    }
+    std::string nul_text() const { return reinterpret_cast<const char*>(storage()); }
+    codec_rows_module* m = nullptr;
+    VyrGlobal* world = nullptr;
+    const ct_type_entry* type = nullptr;
+    int32_t number = 0;
+    std::string input;
+    void* value = nullptr;
+};
+
+using octets = std::vector<unsigned char>;
+
+TEST_F(ExerDecodeStorage, HugeIntegerOctets) {
+    struct row {
+        const char* pdu;
+        const char* number;
+        octets expected; // big-endian two's complement, shortest form
+    } rows[] = {
+        {"Huge", "-1", {0xFF}},
+        {"Huge", "128", {0x00, 0x80}},
+        {"Huge", "-128", {0xFF, 0x80}},
+        {"Huge", "-129", {0xFF, 0x7F}},
+        {"Huge", "0", {0x00}},
+        {"Huge", "65536", {0x01, 0x00, 0x00}},
+        {"HugeU", "255", {0xFF}},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.number);
+        std::string text = std::string("<") + c.pdu + ">" + c.number + "</" + c.pdu + ">";
+        ASSERT_TRUE(decode(C, c.pdu, text));
+        ASSERT_EQ(type->kind, uint32_t(K_HUGE_INTEGER));
+        EXPECT_EQ(pointed_octets(), c.expected);
+        TearDown();
+        value = nullptr;
+    }
+}
+
+// X.690 8.19: 1.2.840 is the subidentifiers 42 (40 * 1 + 2) and 840 in two base-128 octets.
+TEST_F(ExerDecodeStorage, EncodedObjectIdentifier) {
+    ASSERT_TRUE(decode(C, "Oid", "<Oid>1.2.840</Oid>"));
+    ASSERT_EQ(type->kind, uint32_t(K_OID_ENCODED));
+    EXPECT_EQ(pointed_octets(), (octets{0x2A, 0x86, 0x48}));
+}
+
+TEST_F(ExerDecodeStorage, Base64OfUtf8) {
+    // C3 A9 is the UTF-8 of U+00E9: one octet E9 in an 8-bit string, two in a UTF8String.
+    ASSERT_TRUE(decode(C, "Graphic64", "<Graphic64>w6k=</Graphic64>"));
+    ASSERT_EQ(type->kind, uint32_t(K_CHAR_STRING_NULLTERM));
+    EXPECT_EQ(nul_text(), "\xE9");
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Utf8B64", "<Utf8B64>w6k=</Utf8B64>"));
+    ASSERT_EQ(type->kind, uint32_t(K_CHAR_STRING_NULLTERM));
+    EXPECT_EQ(nul_text(), "\xC3\xA9");
+}
+
+TEST_F(ExerDecodeStorage, WideUnits) {
+    ASSERT_TRUE(decode(C, "Univ", "<Univ>&#x1F600;</Univ>"));
+    octets units = pointed_octets(4);
+    ASSERT_EQ(units.size(), 4u);
+    uint32_t unit;
+    std::memcpy(&unit, units.data(), 4);
+    EXPECT_EQ(unit, 0x1F600u);
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Bmp", "<Bmp><bel/>b</Bmp>"));
+    units = pointed_octets(2);
+    ASSERT_EQ(units.size(), 4u);
+    uint16_t first, second;
+    std::memcpy(&first, units.data(), 2);
+    std::memcpy(&second, units.data() + 2, 2);
+    EXPECT_EQ(first, 7u);
+    EXPECT_EQ(second, uint16_t('b'));
+}
+
+TEST_F(ExerDecodeStorage, DecimalTexts) {
+    struct row {
+        const char* module;
+        const char* pdu;
+        const char* content;
+        const char* stored;
+    } rows[] = {
+        {MOD, "DecD", "12.50", "12.50"},
+        {MOD, "DecD", "-0", "0"},
+        {MOD, "DecD", "-0.00", "0.00"},
+        {MOD, "DecD", "-1.25", "-1.25"},
+        {C, "DecText", "<PLUS-INFINITY/>", "PLUS_INFINITY"},
+        {C, "DecText", "1.5E3", "1.5E3"},
+        {MOD, "DecM", "INF", "PLUS_INFINITY"},
+        {MOD, "DecM", "NaN", "NOT_A_NUMBER"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.content);
+        ASSERT_TRUE(decode(c.module, c.pdu, std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">"));
+        ASSERT_EQ(type->kind, uint32_t(K_REAL_DECIMAL));
+        const char* text = static_cast<const char*>(load_pointer(value));
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, c.stored);
+        TearDown();
+        value = nullptr;
+    }
+}
+
+TEST_F(ExerDecodeStorage, MixedReal) {
+    struct row {
+        const char* module;
+        const char* pdu;
+        const char* content;
+        const char* stored; // null: binary 0.0
+    } rows[] = {
+        {C, "Mixed", "0", nullptr},
+        {C, "Mixed", "0.0", "0.0"},
+        {C, "Mixed", "1.5E3", "1.5E3"},
+        {C, "Mixed", "-0", "-0"},
+        {C, "Mixed", "<PLUS-INFINITY/>", "PLUS_INFINITY"},
+        {MOD, "MixedM", "INF", "PLUS_INFINITY"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.content);
+        ASSERT_TRUE(decode(c.module, c.pdu, std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">"));
+        ASSERT_EQ(type->kind, uint32_t(K_REAL_MIXED));
+        const unsigned char* record = storage();
+        uint64_t selector = get_uint_sized(record, type->aux_word);
+        if (!c.stored) {
+            EXPECT_EQ(selector, 0u);
+            double d = 1;
+            std::memcpy(&d, record + type->optional_count, 8);
+            EXPECT_EQ(d, 0.0);
+        } else {
+            EXPECT_EQ(selector, 1u);
+            EXPECT_STREQ(static_cast<const char*>(load_pointer(record + type->optional_count)), c.stored);
+        }
+        TearDown();
+        value = nullptr;
+    }
+}
+
+// PLUS-INFINITY and MINUS-INFINITY are held as the largest finite value and its negative.
+TEST_F(ExerDecodeStorage, InfinitiesAreTheLargestFiniteValues) {
+    ASSERT_TRUE(decode(C, "Real", "<Real><PLUS-INFINITY/></Real>"));
+    double d = 0;
+    std::memcpy(&d, storage(), 8);
+    EXPECT_EQ(d, DBL_MAX);
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Float", "<Float><MINUS-INFINITY/></Float>"));
+    float f = 0;
+    std::memcpy(&f, storage(), 4);
+    EXPECT_EQ(f, -FLT_MAX);
+}
+
+// Storage held in place is filled to its size and no further: a fixed array is padded, and
+// text beyond an extensible bound is cut at the array's room.
+TEST_F(ExerDecodeStorage, InPlaceStorage) {
+    ASSERT_TRUE(decode(C, "Fixed4", "<Fixed4>ab</Fixed4>"));
+    ASSERT_EQ(type->kind, uint32_t(K_CHAR_STRING_PADDED));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage()), 4), "ab  ");
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Fixed4Ext", "<Fixed4Ext>abcdef</Fixed4Ext>"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage()), 4), "abcd");
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Nul5Ext", "<Nul5Ext>abcdefg</Nul5Ext>"));
+    ASSERT_EQ(type->kind, uint32_t(K_CHAR_STRING_NULLTERM));
+    if (!(type->type_flags & TF_POINTER)) {
+        std::string text = nul_text();
+        EXPECT_EQ(text.size(), type->c_size - 1);
+        EXPECT_EQ(std::string("abcdefg").compare(0, text.size(), text), 0);
+    }
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Oct2", "<Oct2>0a1B</Oct2>"));
+    ASSERT_EQ(type->kind, uint32_t(K_OCTET_STRING_ARRAY));
+    EXPECT_EQ(octets(storage(), storage() + 2), (octets{0x0A, 0x1B}));
 }
 
 } // namespace
