@@ -229,6 +229,43 @@ TEST(ExerDecodeContent, NumbersTimesAndObjectIdentifiers) {
     EXPECT_EQ(run_codec_rows(number_rows, OPTIONS), 0);
 }
 
+// Storage held in place (fixed and inline arrays of characters, octets and bits, NUL-terminated
+// arrays, arc arrays) fed with far more than it holds: refused with 0063S, or cut to its room
+// when the size is extensible, and never written past (the sanitizer build watches the writes).
+TEST(ExerDecodeContent, InPlaceStorageFedTooMuch) {
+    exer_codec_register();
+    const std::string letters(1000, 'a');
+    std::string digits, arcs = "1.2";
+    for (int i = 0; i < 500; ++i) {
+        digits += "0A";
+        arcs += ".7";
+    }
+    const std::string t_fixed = "<Fixed4>" + letters + "</Fixed4>";
+    const std::string t_fixed_ext = "<Fixed4Ext>" + letters + "</Fixed4Ext>";
+    const std::string t_nul = "<Nul5>" + letters + "</Nul5>";
+    const std::string t_inline = "<UpTo4>" + letters + "</UpTo4>";
+    const std::string t_oct2 = "<Oct2>" + digits + "</Oct2>";
+    const std::string t_oct3 = "<Oct3>" + digits + "</Oct3>";
+    const std::string t_arcs = "<OidArcs3>" + arcs + "</OidArcs3>";
+    const std::string t_bits = "<Bits4>" + std::string(1000, '1') + "</Bits4>";
+    std::string base64;
+    for (int i = 0; i < 100; ++i)
+        base64 += "QUFB"; // "AAA"
+    const std::string t_bmp = "<Bmp3>" + base64 + "</Bmp3>";
+    const codec_row rows[] = {
+        {"fixed characters", C, "Fixed4", "\"aaaa\"", E, t_fixed.c_str(), DE, 27},
+        {"fixed characters, extensible", C, "Fixed4Ext", "\"aaaa\"", E, t_fixed_ext.c_str(), DO},
+        {"NUL-terminated characters", C, "Nul5", "\"a\"", E, t_nul.c_str(), DE, 27},
+        {"inline characters", C, "UpTo4", "\"a\"", E, t_inline.c_str(), DE, 27},
+        {"fixed octets", C, "Oct2", "'0000'H", E, t_oct2.c_str(), DE, 27},
+        {"inline octets", C, "Oct3", "'00'H", E, t_oct3.c_str(), DE, 27},
+        {"arcs in place", C, "OidArcs3", "{ 1 2 }", E, t_arcs.c_str(), DE, 27},
+        {"bits", C, "Bits4", "'1'B", E, t_bits.c_str(), DE, 27},
+        {"BMPString units from BASE64", C, "Bmp3", "\"a\"", E, t_bmp.c_str(), DE, 27},
+    };
+    EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
+}
+
 // A number whose magnitude needs 4097 octets: 10^9900 needs 32888 bits.
 TEST(ExerDecodeContent, HugeIntegerPastItsLimit) {
     exer_codec_register();
@@ -461,12 +498,12 @@ TEST_F(ExerDecodeStorage, InPlaceStorage) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(storage()), 4), "abcd");
     TearDown();
     value = nullptr;
-    ASSERT_TRUE(decode(C, "Nul5Ext", "<Nul5Ext>abcdefg</Nul5Ext>"));
+    ASSERT_TRUE(decode(C, "Nul5Ext", "<Nul5Ext>" + std::string(1000, 'x') + "</Nul5Ext>"));
     ASSERT_EQ(type->kind, uint32_t(K_CHAR_STRING_NULLTERM));
     if (!(type->type_flags & TF_POINTER)) {
         std::string text = nul_text();
         EXPECT_EQ(text.size(), type->c_size - 1);
-        EXPECT_EQ(std::string("abcdefg").compare(0, text.size(), text), 0);
+        EXPECT_EQ(text, std::string(type->c_size - 1, 'x'));
     }
     TearDown();
     value = nullptr;
