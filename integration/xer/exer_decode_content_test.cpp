@@ -39,6 +39,7 @@ namespace {
 
 constexpr const char* C = "values/exer_content.asn";
 constexpr const char* MOD = "values/exer_content_modified.asn";
+constexpr const char* OPEN = "values/exer_open.asn";
 constexpr const char* OPTIONS = "-exer -debug -zemulatecompiler";
 constexpr codec E = codec::exer;
 constexpr codec_expect DO = codec_expect::decode_only;
@@ -510,6 +511,58 @@ TEST_F(ExerDecodeStorage, InPlaceStorage) {
     ASSERT_TRUE(decode(C, "Oct2", "<Oct2>0a1B</Oct2>"));
     ASSERT_EQ(type->kind, uint32_t(K_OCTET_STRING_ARRAY));
     EXPECT_EQ(octets(storage(), storage() + 2), (octets{0x0A, 0x1B}));
+}
+
+// ANY and open types kept as the text of their element (with the namespace declarations in
+// scope in its start tag) or as the octets of hexadecimal digits; encoding the value again
+// writes the element as it was.
+TEST_F(ExerDecodeStorage, AnyAndOpenTypesKept) {
+    struct row {
+        const char* pdu;
+        const char* text;
+        std::string kept;
+    } rows[] = {
+        {"Any", "<Any><Int>5</Int></Any>", "<Int>5</Int>"},
+        {"Any", "<Any xmlns:p=\"urn:p\">\n  <p:e a='1'><x/></p:e>\n</Any>", "<p:e xmlns:p=\"urn:p\" a='1'><x/></p:e>"},
+        {"Any", "<Any>0A 1b</Any>", "\x0A\x1B"},
+        {"Open", "<Open><Int>7</Int></Open>", "<Int>7</Int>"},
+        {"Open", "<Open>FF00</Open>", std::string("\xFF\x00", 2)},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(decode(OPEN, c.pdu, c.text));
+        std::string kept;
+        if (type->kind == K_OPEN_TYPE) {
+            const auto* open = static_cast<const VyrOpenType*>(static_cast<const void*>(storage()));
+            kept.assign(reinterpret_cast<const char*>(open->encoded.value), size_t(open->encoded.length));
+        } else {
+            ASSERT_EQ(type->kind, uint32_t(K_ANY_POINTER));
+            octets o = pointed_octets();
+            kept.assign(o.begin(), o.end());
+        }
+        EXPECT_EQ(kept, c.kept);
+        if (c.kept[0] == '<') {
+            VyrBuf out{0, nullptr};
+            ASSERT_EQ(vyrEncode(world, number, value, &out), 0) << vyrGetErrorMsg(world);
+            std::string written(reinterpret_cast<const char*>(out.value), size_t(out.length));
+            EXPECT_NE(written.find(c.kept), std::string::npos) << written;
+            vyrFreeBuf(world, out.value);
+        }
+        TearDown();
+        value = nullptr;
+    }
+}
+
+TEST(ExerDecodeContent, EmptyAnyAndOpenTypes) {
+    exer_codec_register();
+    const codec_row rows[] = {
+        {"empty ANY under the strict rules", OPEN, "Any", "''H", E, "<Any/>", DE, 81, STRICT_ENCODING_DECODING_RULES},
+        {"empty open type under the strict rules", OPEN, "Open", "''H", E, "<Open></Open>", DE, 82,
+         STRICT_ENCODING_DECODING_RULES},
+        {"open type with an odd digit count", OPEN, "Open", "''H", E, "<Open>ABC</Open>", DE, 106},
+        {"ANY with text after its element", OPEN, "Any", "''H", E, "<Any><Int>5</Int>x</Any>", DE, 159},
+    };
+    EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
 }
 
 } // namespace

@@ -192,3 +192,147 @@ const unsigned char* exer_default_value(const exer_frame* frame) {
         value = load_pointer(value);
     return static_cast<const unsigned char*>(value);
 }
+
+namespace {
+
+// A value in quotes: between apostrophes when it was written so, else quotation marks; the
+// quote character, "&" and "<" written as references, and so are whitespace characters that
+// references produced (a literal one reads as a space).
+void write_quoted(std::string* out, const exer_attr& a) {
+    const bool apostrophes = (a.flags & EXER_ATTR_APOSTROPHES) != 0;
+    const char quote = apostrophes ? '\'' : '"';
+    out->push_back(quote);
+    for (char c : a.value) {
+        switch (c) {
+        case '&': *out += "&amp;"; break;
+        case '<': *out += "&lt;"; break;
+        case '\t': *out += "&#x9;"; break;
+        case '\n': *out += "&#xA;"; break;
+        case '\r': *out += "&#xD;"; break;
+        case '"':
+            if (!apostrophes)
+                *out += "&quot;";
+            else
+                out->push_back(c);
+            break;
+        case '\'':
+            if (apostrophes)
+                *out += "&apos;";
+            else
+                out->push_back(c);
+            break;
+        default: out->push_back(c); break;
+        }
+    }
+    out->push_back(quote);
+}
+
+void write_declaration(std::string* out, const exer_binding& b) {
+    *out += b.prefix.empty() ? " xmlns" : " xmlns:" + b.prefix;
+    *out += "=\"";
+    if (b.has_ns)
+        for (char c : b.ns) {
+            if (c == '"')
+                *out += "&quot;";
+            else if (c == '&')
+                *out += "&amp;";
+            else if (c == '<')
+                *out += "&lt;";
+            else
+                out->push_back(c);
+        }
+    out->push_back('"');
+}
+
+void write_attributes_and_close(std::string* out, exer_tag& tag) {
+    for (exer_attr& a : tag.attrs) {
+        out->push_back(' ');
+        *out += a.name.text;
+        out->push_back('=');
+        write_quoted(out, a);
+        a.flags |= EXER_ATTR_CONSUMED;
+    }
+    *out += tag.kind == EXER_TAG_EMPTY ? "/>" : ">";
+}
+
+void write_character(std::string* out, const exer_token& t) {
+    if (t.length == 1) {
+        switch (t.bytes[0]) {
+        case '<': *out += "&lt;"; return;
+        case '&': *out += "&amp;"; return;
+        case '>': *out += "&gt;"; return;
+        case '\r': *out += "&#xD;"; return;
+        default: break;
+        }
+    }
+    out->append(t.bytes, t.length);
+}
+
+} // namespace
+
+std::string exer_element_text(exer_frame* frame) {
+    exer_reader* r = frame->reader;
+    std::string out;
+    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
+        exer_error(r, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    out.push_back('<');
+    out += r->tag.name.text;
+    // The innermost binding of each prefix in scope; a default namespace undeclared is left out.
+    for (size_t i = 0; i < r->bindings.size(); ++i) {
+        const exer_binding& b = r->bindings[i];
+        if (b.prefix == "xml")
+            continue;
+        bool shadowed = false;
+        for (size_t k = i + 1; k < r->bindings.size() && !shadowed; ++k)
+            shadowed = r->bindings[k].prefix == b.prefix;
+        if (shadowed || (!b.has_ns && b.prefix.empty()))
+            continue;
+        write_declaration(&out, b);
+    }
+    write_attributes_and_close(&out, r->tag);
+    if (r->tag.kind == EXER_TAG_EMPTY)
+        return out;
+    // The names of the elements open, to pair each end tag with its start tag.
+    std::vector<std::string> open{r->tag.name.text};
+    exer_set_ws_mode(r, EXER_WSM_PRESERVE);
+    while (!open.empty()) {
+        if (exer_next_token(r) == EXER_TOKEN_END)
+            exer_error(r, EXER_ROW_END_OF_INPUT);
+        if (r->token.kind == EXER_TOKEN_CHAR) {
+            write_character(&out, r->token);
+            continue;
+        }
+        if (r->tag.kind == EXER_TAG_END) {
+            if (r->tag.name.text != open.back())
+                exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+            open.pop_back();
+            out += "</";
+            out += r->tag.name.text;
+            out.push_back('>');
+            continue;
+        }
+        if (r->tag.kind == EXER_TAG_START)
+            open.push_back(r->tag.name.text);
+        out.push_back('<');
+        out += r->tag.name.text;
+        // The declarations made on this tag.
+        for (const exer_binding& b : r->bindings)
+            if (b.depth == r->depth)
+                write_declaration(&out, b);
+        write_attributes_and_close(&out, r->tag);
+    }
+    return out;
+}
+
+std::string exer_any_attribute_text(exer_attr* attribute) {
+    std::string out;
+    if (attribute->name.prefix_length >= 0 && attribute->name.has_ns) {
+        out += attribute->name.ns;
+        out.push_back(' ');
+    }
+    out += std::string(attribute->name.local());
+    out.push_back('=');
+    write_quoted(&out, *attribute);
+    attribute->flags |= EXER_ATTR_CONSUMED;
+    return out;
+}

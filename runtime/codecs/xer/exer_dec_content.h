@@ -81,3 +81,13 @@ unsigned char* exer_new_value_block(exer_frame* frame, uint64_t size);
 unsigned char* exer_sized_place(exer_frame* frame, uint64_t size);
 // The DEFAULT-FOR-EMPTY value of the type (in its own storage form), or null.
 const unsigned char* exer_default_value(const exer_frame* frame);
+
+// The XML text of the element whose start or empty-element tag is current: the start tag with
+// a declaration for every namespace binding in scope (so that the text stands alone), its
+// attributes (marked consumed), the content as written and the end tag. The reader is left on
+// the element's end tag (or its empty-element tag).
+std::string exer_element_text(exer_frame* frame);
+// The string an ANY-ATTRIBUTES component keeps for an attribute: the namespace name and a space
+// when the name has a prefix, the local name, "=" and the value in its quotes. Marks the
+// attribute consumed.
+std::string exer_any_attribute_text(exer_attr* attribute);

@@ -4,10 +4,17 @@
 // array in place or in a block of its own, a linked list of arcs, a counted array behind a
 // pointer, or the contents octets of the encoded value (X.690 8.19 and 8.20).
 //
+// ANY and open types are kept as the text of the one element they hold (with the namespace
+// declarations in scope written into its start tag, so that the text stands alone and the
+// encoder writes it back as it was) or as the octets of hexadecimal digits (BASE64 under the
+// BASE64 instruction). An empty one is refused under the strict rules (0089E for ANY, 0090E for
+// an open type, also under AUTOMATIC_ENCDEC).
+//
 // An OBJECT IDENTIFIER has at least two arcs (0010S with the count less one); arcs past the
 // bound give 0063S with the count, checked before the arc is stored, so an array held in place
 // is never written past.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "runtime/codecs/xer/exer_dec_content.h"
@@ -260,6 +267,114 @@ void exer_dec_encoded_oid(exer_frame* frame) {
     if (length) {
         unsigned char* block = exer_new_value_block(frame, length);
         std::memcpy(block, contents.data(), size_t(length));
+        store_pointer(record + type->optional_count, block);
+    }
+}
+
+// ---- ANY and open types kept as XML text or octets ----------------------------------------------
+
+namespace {
+
+enum : int32_t { ROW_EMPTY_ANY = 81, ROW_EMPTY_OPEN_TYPE = 82 };
+
+// The content of an ANY or open-type element: the text of its element, or octets; empty content
+// gives none.
+std::string open_content(exer_frame* frame) {
+    exer_reader* r = frame->reader;
+    if (frame->empty)
+        return std::string();
+    exer_next_token(r);
+    exer_skip_content_space(frame);
+    if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END) {
+        std::string text = exer_element_text(frame);
+        exer_next_token(r);
+        exer_skip_content_space(frame);
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_END_TAG);
+        return text;
+    }
+    exer_content c;
+    c.had_char = r->token.kind == EXER_TOKEN_CHAR;
+    while (r->token.kind == EXER_TOKEN_CHAR) {
+        c.codes.push_back(r->token.code);
+        exer_next_token(r);
+    }
+    if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END)
+        exer_error(r, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    std::vector<unsigned char> octets;
+    if (frame->record->instructions & EXER_BASE64) {
+        octets = exer_base64_octets(frame, c);
+    } else {
+        size_t i = 0, digits = 0;
+        for (; i < c.codes.size(); ++i) {
+            uint32_t code = c.codes[i];
+            if (exer_is_space(code))
+                continue;
+            int v = code <= '9' && code >= '0' ? int(code - '0')
+                    : code >= 'A' && code <= 'F' ? int(code - 'A' + 10)
+                    : code >= 'a' && code <= 'f' ? int(code - 'a' + 10) : -1;
+            if (v < 0)
+                break;
+            if (digits % 2 == 0)
+                octets.push_back(uint8_t(v << 4));
+            else
+                octets.back() = uint8_t(octets.back() | v);
+            ++digits;
+        }
+        if (digits % 2)
+            exer_error(r, EXER_ROW_MISENCODED);
+        exer_trailing_check(frame, c, i);
+    }
+    return std::string(octets.begin(), octets.end());
+}
+
+} // namespace
+
+void exer_dec_any(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    std::string content = open_content(frame);
+    const bool open = type->kind == K_OPEN_TYPE;
+    if (content.empty()) {
+        uint32_t flags = world->operationFlags;
+        if (!open && (flags & STRICT_ENCODING_DECODING_RULES))
+            exer_error(frame->reader, ROW_EMPTY_ANY);
+        if (open && (flags & (STRICT_ENCODING_DECODING_RULES | AUTOMATIC_ENCDEC)))
+            exer_error(frame->reader, ROW_EMPTY_OPEN_TYPE);
+    }
+    if (content.size() > 0x7FFFFFFF)
+        exer_error_code(frame->reader, EXER_ROW_SIZE_TOO_LONG, int64_t(content.size()));
+    if (open) {
+        uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
+        unsigned char* value = exer_value_place(frame);
+        std::memset(value, 0, type->c_size);
+        int32_t n = int32_t(content.size());
+        std::memcpy(value + pair_at, &n, sizeof n);
+        unsigned char* block = nullptr;
+        if (n) {
+            block = exer_new_value_block(frame, uint64_t(n));
+            std::memcpy(block, content.data(), content.size());
+        }
+        store_pointer(value + pair_at + offsetof(VyrBuf, value), block);
+        return;
+    }
+    if (type->kind == K_ANY_INLINE) {
+        uint64_t room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
+        if (!(type->type_flags & TF_POINTER) && content.size() > room)
+            exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(content.size()));
+        unsigned char* record =
+            exer_sized_place(frame, std::max<uint64_t>(uint64_t(type->optional_count) + content.size(), type->c_size));
+        store_uint_sized(world, record, type->aux_word, content.size(), EXER_ROW_SIZE_TOO_LONG);
+        if (!content.empty())
+            std::memcpy(record + type->optional_count, content.data(), content.size());
+        return;
+    }
+    unsigned char* record = exer_value_place(frame);
+    store_uint_sized(world, record, type->aux_word, content.size(), EXER_ROW_SIZE_TOO_LONG);
+    store_pointer(record + type->optional_count, nullptr);
+    if (!content.empty()) {
+        unsigned char* block = exer_new_value_block(frame, content.size());
+        std::memcpy(block, content.data(), content.size());
         store_pointer(record + type->optional_count, block);
     }
 }

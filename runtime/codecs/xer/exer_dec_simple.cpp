@@ -323,6 +323,10 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_OID_ENCODED:
     case K_RELATIVE_OID_ENCODED:
         return exer_dec_encoded_oid;
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
+    case K_OPEN_TYPE:
+        return exer_dec_any;
     default:
         return exer_dec_unsupported;
     }

@@ -233,8 +233,17 @@ void exer_dec_char_string(exer_frame* frame) {
     const ct_type_entry* type = frame->type;
     const bool base64 = base64_form(frame);
     const bool time = is_time_text(type);
-    exer_content c = exer_read_content(frame, base64 || time ? uint16_t(EXER_WSM_PRESERVE) : exer_string_ws_mode(frame));
     std::string s;
+    if (frame->record->instructions & EXER_ANY_ELEMENT) {
+        // The value is the element itself, kept as its XML text.
+        s = exer_element_text(frame);
+        uint64_t room = string_room(frame);
+        if (s.size() > exer_constraint_bound(frame) || s.size() > room)
+            exer_error_code(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(s.size()));
+        store_string(frame, s);
+        return;
+    }
+    exer_content c = exer_read_content(frame, base64 || time ? uint16_t(EXER_WSM_PRESERVE) : exer_string_ws_mode(frame));
     if (!c.had_char && default_string(frame, &s)) {
         store_string(frame, s);
         return;

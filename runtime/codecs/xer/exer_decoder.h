@@ -71,6 +71,7 @@ void exer_dec_time_record(exer_frame* frame);
 void exer_dec_huge_integer(exer_frame* frame);
 void exer_dec_oid(exer_frame* frame);
 void exer_dec_encoded_oid(exer_frame* frame);
+void exer_dec_any(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
