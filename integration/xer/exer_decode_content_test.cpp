@@ -32,6 +32,8 @@
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/values/value_representation.h"
 
 #include <cfloat>
 
@@ -40,6 +42,8 @@ namespace {
 constexpr const char* C = "values/exer_content.asn";
 constexpr const char* MOD = "values/exer_content_modified.asn";
 constexpr const char* OPEN = "values/exer_open.asn";
+// Contents-constrained strings are kept with their contained value under -autoencdec.
+constexpr const char* CONTENTS_OPTIONS = "-exer -debug -autoencdec";
 constexpr const char* OPTIONS = "-exer -debug -zemulatecompiler";
 constexpr codec E = codec::exer;
 constexpr codec_expect DO = codec_expect::decode_only;
@@ -563,6 +567,129 @@ TEST(ExerDecodeContent, EmptyAnyAndOpenTypes) {
         {"ANY with text after its element", OPEN, "Any", "''H", E, "<Any><Int>5</Int>x</Any>", DE, 159},
     };
     EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
+}
+
+// A contents-constrained OCTET STRING or BIT STRING: the contained value as the element of its
+// type, or the container's own encoded form as text. The decoder is run directly on a frame
+// over the document, so that both fields of the value can be looked at.
+class ExerDecodeContents : public ::testing::Test {
+protected:
+    struct whole {
+        const std::string* doc;
+        bool given = false;
+    };
+    static const char* next(void* user, size_t* length) {
+        auto* s = static_cast<whole*>(user);
+        if (s->given)
+            return nullptr;
+        s->given = true;
+        *length = s->doc->size();
+        return s->doc->data();
+    }
+    // Decodes `doc` as type `name`; 0 or the row raised (its message in `message`).
+    int32_t decode(const char* name, const std::string& doc) {
+        exer_codec_register();
+        m = &codec_module_for(OPEN, CONTENTS_OPTIONS);
+        if (!m->alive) {
+            ADD_FAILURE() << m->compilation.messages;
+            return -1;
+        }
+        world = &m->world;
+        EXPECT_EQ(vyrSetEncodingRules(world, VYR_EXER), 0);
+        type = &world->controlTable->type_table[m->compilation.type_index_named(name)];
+        EXPECT_EQ(type->kind, uint32_t(K_CONTENTS_CONSTRAINED));
+        text = doc;
+        whole source{&text};
+        exer_reader r;
+        const VyrMemoryManager* mm = world->memoryManager;
+        base = static_cast<unsigned char*>(mm->mm_block_address(world, mm->mm_alloc_value(world, type->c_size, 0)));
+        std::memset(base, 0, type->c_size);
+        try {
+            exer_reader_init(&r, world, exer_input_ops{&source, next});
+            exer_read_prolog(&r);
+            exer_frame frame;
+            frame.world = world;
+            frame.reader = &r;
+            frame.type = type;
+            frame.record = exer_dec_record_of(world, type);
+            frame.place = base;
+            frame.empty = r.tag.kind == EXER_TAG_EMPTY;
+            exer_decode_value(&frame);
+            if (!frame.empty) {
+                EXPECT_TRUE(r.token.kind == EXER_TOKEN_TAG && r.tag.kind == EXER_TAG_END && r.tag.name.text == name);
+            }
+        } catch (const VyrError&) {
+            message = vyrGetErrorMsg(world);
+            return 1;
+        }
+        return 0;
+    }
+    void TearDown() override {
+        if (base) {
+            // The blocks the decoder made: the container's octets, the contained value.
+            const control_table* table = world->controlTable;
+            const ct_field_entry* f = contained_encoded_field(table, type);
+            const ct_type_entry* c = &table->type_table[f->type_index];
+            if (void* data = load_pointer(base + f->offset + c->optional_count))
+                world->memoryManager->mm_free_pointer(world, data);
+            if (void* decoded = load_pointer(base + contained_decoded_field(table, type)->offset))
+                world->memoryManager->mm_free_pointer(world, decoded);
+            world->memoryManager->mm_free_pointer(world, base);
+        }
+    }
+    // The container's octets and the contained INTEGER (null when not decoded).
+    octets container() const {
+        const control_table* table = world->controlTable;
+        const ct_field_entry* f = contained_encoded_field(table, type);
+        const ct_type_entry* c = &table->type_table[f->type_index];
+        const unsigned char* rec = base + f->offset;
+        uint64_t n = get_uint_sized(rec, c->aux_word);
+        auto* data = static_cast<const unsigned char*>(load_pointer(rec + c->optional_count));
+        return data ? octets(data, data + n) : octets();
+    }
+    const void* contained() const {
+        const ct_field_entry* f = contained_decoded_field(world->controlTable, type);
+        return load_pointer(base + f->offset);
+    }
+    codec_rows_module* m = nullptr;
+    VyrGlobal* world = nullptr;
+    const ct_type_entry* type = nullptr;
+    std::string text, message;
+    unsigned char* base = nullptr;
+};
+
+TEST_F(ExerDecodeContents, ContainedValueAsItsElement) {
+    ASSERT_EQ(decode("Holder", "<Holder>\n <I>5</I>\n</Holder>"), 0) << message;
+    EXPECT_TRUE(container().empty());
+    ASSERT_NE(contained(), nullptr);
+    int32_t v = 0; // the INTEGER's 4-octet field
+    std::memcpy(&v, contained(), sizeof v);
+    EXPECT_EQ(v, 5);
+}
+
+TEST_F(ExerDecodeContents, EncodedFormAsHexadecimal) {
+    ASSERT_EQ(decode("Holder", "<Holder>3C493E353C2F493E</Holder>"), 0) << message;
+    EXPECT_EQ(container(), (octets{0x3C, 0x49, 0x3E, 0x35, 0x3C, 0x2F, 0x49, 0x3E}));
+}
+
+TEST_F(ExerDecodeContents, Refusals) {
+    struct row {
+        const char* type;
+        const char* doc;
+        const char* message; // the message number and severity
+    } rows[] = {
+        {"Holder", "<Holder><I>5</I>x</Holder>", "0154E"},
+        // 10 characters of element: past a bound of 4 octets, or 80 bits past 4 bits.
+        {"Bounded", "<Bounded><I>123</I></Bounded>", "0016S: Size constraint exceeded, length of value = 10"},
+        {"BitBounded", "<BitBounded><I>123</I></BitBounded>", "0016S: Size constraint exceeded, length of value = 80"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.doc);
+        EXPECT_EQ(decode(c.type, c.doc), 1);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        TearDown();
+        base = nullptr;
+    }
 }
 
 } // namespace

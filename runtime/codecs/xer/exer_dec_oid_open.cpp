@@ -17,12 +17,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/codecs/common/codec_call.h"
+#include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_dec_content.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/constraints/xer_oid_arcs.h"
+#include "runtime/core/contained_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -377,4 +381,108 @@ void exer_dec_any(exer_frame* frame) {
         std::memcpy(block, content.data(), content.size());
         store_pointer(record + type->optional_count, block);
     }
+}
+
+// ---- Contents constraints ----------------------------------------------------------------------
+
+const exer_enc_record* exer_dec_record_of(VyrGlobal* world, const ct_type_entry* type) {
+    static const exer_enc_record none{0, 0, nullptr, EXER_NO_NAMESPACE, 0, nullptr, nullptr, {0, 0}};
+    const control_table* table = world->controlTable;
+    const auto* set = static_cast<const exer_instruction_record*>(world->inner->exerTables);
+    uint32_t index = uint32_t(type - table->type_table);
+    if (!set || !set->types || index >= set->type_count)
+        return &none;
+    return static_cast<const exer_enc_record*>(set->types) + index;
+}
+
+void exer_dec_contents(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    exer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    const control_table* table = world->controlTable;
+    const ct_field_entry* string_field = contained_encoded_field(table, type);
+    if (!string_field)
+        exer_error_code(r, EXER_ROW_INTERNAL, 75);
+    const ct_field_entry* value_field = contained_decoded_field(table, type);
+    const bool fixed = type->upper_bound != 0xFFFFFFFFu; // the ENCODED BY rules give the octets
+    unsigned char* record = exer_value_place(frame);
+    const ct_type_entry* container = table_field_type(world, string_field);
+
+    exer_frame inner = *frame;
+    inner.parent = frame;
+    inner.type = container;
+    inner.record = exer_dec_record_of(world, container);
+    inner.place = record + string_field->offset;
+
+    if (!frame->empty && value_field && !fixed) {
+        // Whitespace, then either a child element (the contained value itself) or the encoded
+        // form as the container's text.
+        exer_mark mark;
+        exer_mark_save(r, &mark);
+        size_t start = r->levels.front().pos;
+        exer_next_token(r);
+        while (r->token.kind == EXER_TOKEN_CHAR && exer_is_space(r->token.code)) {
+            start = r->levels.front().pos;
+            exer_next_token(r);
+        }
+        if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END) {
+            // The contained type as the PDU the constraint names (its element is named so), else
+            // the value field's own type.
+            const ct_type_entry* contained = table_field_type(world, value_field);
+            ct_type_entry copy;
+            const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, &copy);
+            if (descriptor && descriptor->aux_word != 0)
+                if (const ct_type_entry* named = codec_pdu_type(world, descriptor->aux_word))
+                    contained = named;
+            exer_frame child;
+            child.parent = frame;
+            child.world = world;
+            child.reader = r;
+            child.type = contained;
+            child.record = exer_dec_record_of(world, contained);
+            child.set = frame->set;
+            child.empty = r->tag.kind == EXER_TAG_EMPTY;
+            if (contained->type_flags & TF_POINTER) {
+                child.place = record + value_field->offset;
+            } else {
+                child.place = exer_new_value_block(frame, contained->c_size ? contained->c_size : 1);
+                store_pointer(record + value_field->offset, child.place);
+            }
+            // The element is named by the contained type. A contained type that the table keeps
+            // as a nameless copy carries no name to compare with: its element is taken as it is.
+            const char* name = (contained->type_flags & TF_ANONYMOUS) || !contained->name
+                                   ? nullptr
+                                   : child.record->name ? child.record->name : exer_type_name(world, contained);
+            if (name && r->tag.name.local() != name)
+                exer_error(r, EXER_ROW_PDU_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line,
+                           r->tag.name.column);
+            const std::string start_name = r->tag.name.text;
+            int32_t outer_pdu = world->pduNumber;
+            exer_decode_value(&child);
+            world->pduNumber = outer_pdu;
+            if (!child.empty) {
+                if (r->token.kind == EXER_TOKEN_CHAR)
+                    exer_skip_content_space(&child);
+                if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+                    exer_error(r, EXER_ROW_END_TAG);
+                if (r->tag.name.text != start_name)
+                    exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line,
+                               r->tag.name.column);
+            }
+            // The characters the child element took, against the container's hard bound.
+            uint64_t taken = r->levels.size() == 1 ? r->levels.front().pos - start : 0;
+            if (container->kind == K_BIT_STRING_POINTER)
+                taken *= 8;
+            if (exer_constraint_bound(&inner) < taken)
+                exer_error_code(r, 79, int64_t(taken));
+            exer_next_token(r);
+            exer_skip_content_space(frame);
+            if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+                exer_error(r, EXER_ROW_END_TAG);
+            return;
+        }
+        // The encoded form as text: the container's decoder reads the content from the start.
+        exer_mark_restore(r, mark);
+    }
+    exer_decode_value(&inner);
 }

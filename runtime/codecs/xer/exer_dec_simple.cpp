@@ -327,6 +327,8 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_ANY_POINTER:
     case K_OPEN_TYPE:
         return exer_dec_any;
+    case K_CONTENTS_CONSTRAINED:
+        return exer_dec_contents;
     default:
         return exer_dec_unsupported;
     }

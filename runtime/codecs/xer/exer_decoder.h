@@ -72,6 +72,7 @@ void exer_dec_huge_integer(exer_frame* frame);
 void exer_dec_oid(exer_frame* frame);
 void exer_dec_encoded_oid(exer_frame* frame);
 void exer_dec_any(exer_frame* frame);
+void exer_dec_contents(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
@@ -88,3 +89,6 @@ void exer_expect_end(exer_frame* frame);
 unsigned char* exer_value_place(exer_frame* frame);
 
 int32_t exer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags);
+
+// The E-XER record of a type (an empty record for a type without one).
+const exer_enc_record* exer_dec_record_of(VyrGlobal* world, const ct_type_entry* type);
