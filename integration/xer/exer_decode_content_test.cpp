@@ -65,6 +65,8 @@ const codec_row string_rows[] = {
     {"empty element is the empty string", C, "Ia5", "\"\"", E, "<Ia5/>", DO},
     {"character above 255 in IA5String", C, "Ia5", "\"\"", E, "<Ia5>a&#x100;</Ia5>", DE, 174},
     {"child element in a string", C, "Ia5", "\"\"", E, "<Ia5>a<b/></Ia5>", DE, 160},
+    {"control character element", C, "Utf8", "{ \"a\", {0, 0, 0, 7}, \"b\" }", E, "<Utf8>a<bel/>b</Utf8>", DO},
+    {"NUL in a NUL-terminated string", C, "Ia5", "\"\"", E, "<Ia5>a<nul/></Ia5>", DE, 114},
     {"UTF8String keeps its characters", C, "Utf8", "\"\xC3\xA9t\xC3\xA9\"", E, "<Utf8>\xC3\xA9t&#xE9;</Utf8>", DO},
     {"collapse", C, "Collapsed", "\"a b\"", E, "<Collapsed>  a   b\n</Collapsed>", DO},
     {"replace", C, "Replaced", "\" a  b \"", E, "<Replaced>\ta \nb\r\n</Replaced>", DO},
@@ -351,6 +353,46 @@ protected:
 };
 
 using octets = std::vector<unsigned char>;
+
+// The arguments the messages carry.
+TEST_F(ExerDecodeStorage, MessageArguments) {
+    struct row {
+        const char* module;
+        const char* pdu;
+        const char* content;
+        const char* message; // a part of the message
+    } rows[] = {
+        // Three characters stored, then the four octets of two more are left.
+        {C, "Bmp3", "w6nDqcOpw6nDqQ==", "0063S: Size constraint violated, length of value = 7"},
+        {C, "Fixed4", "abcdef", "0063S: Size constraint violated, length of value = 6"},
+        {C, "Oct2", "0A", "0063S: Size constraint violated, length of value = 1"},
+        {C, "Oct3", "0011223344", "0063S: Size constraint violated, length of value = 5"},
+        {C, "Bits4", "10101", "0063S: Size constraint violated, length of value = 5"},
+        {C, "OidArcs3", "1.2.3.4", "0063S: Size constraint violated, length of value = 4"},
+        {C, "Oid", "1", "0010S: Bad OBJECT IDENTIFIER: 1"},
+        {C, "OidArcs3", "1", "0010S: Bad OBJECT IDENTIFIER: 0"},
+        {C, "GenRec", "20241329120000Z", "Month = 13"},
+        {C, "GenRec", "20240229120000.00000000000000000000000000000000000000000000000001Z",
+         "0227S: The length of time value is too long 64"},
+        {C, "Named", "<d/>", "0215S: The named value is not recognized : 'd'"},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.content);
+        exer_codec_register();
+        m = &codec_module_for(c.module, OPTIONS);
+        ASSERT_TRUE(m->alive) << m->compilation.messages;
+        world = &m->world;
+        ASSERT_EQ(vyrSetEncodingRules(world, VYR_EXER), 0);
+        number = m->pdu_of(c.pdu);
+        input = std::string("<") + c.pdu + ">" + c.content + "</" + c.pdu + ">";
+        VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+        void* out = nullptr;
+        EXPECT_NE(vyrDecode(world, &number, &in, &out), 0);
+        EXPECT_EQ(out, nullptr);
+        std::string message = vyrGetErrorMsg(world);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
 
 TEST_F(ExerDecodeStorage, HugeIntegerOctets) {
     struct row {
