@@ -136,6 +136,14 @@ const codec_row bit_rows[] = {
 };
 
 const codec_row number_rows[] = {
+    // INTEGER with named numbers
+    {"named number as an element", C, "NamedInt", "two", E, "<NamedInt><two/></NamedInt>", DO},
+    {"negative named number as start and end tag", C, "NamedInt", "-3", E, "<NamedInt> <minus></minus> </NamedInt>", DO},
+    {"number beside the named numbers", C, "NamedInt", "7", E, "<NamedInt>7</NamedInt>", DO},
+    {"unknown named number element", C, "NamedInt", "1", E, "<NamedInt><three/></NamedInt>", DE, 212},
+    {"named number as text under TEXT", C, "NamedIntText", "1", E, "<NamedIntText> one </NamedIntText>", DO},
+    {"plus sign under TEXT", C, "NamedIntText", "5", E, "<NamedIntText>+5</NamedIntText>", DO},
+    {"unknown name under TEXT", C, "NamedIntText", "1", E, "<NamedIntText>three</NamedIntText>", DE, 212},
     // Time records
     {"GeneralizedTime of 29 February of a leap year", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>20240229120000Z</GenRec>", DO},
     {"GeneralizedTime in whitespace", C, "GenRec", "\"20240229120000Z\"", E, "<GenRec>\t20240229120000Z\n</GenRec>", DO},
