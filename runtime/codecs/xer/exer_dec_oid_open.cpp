@@ -23,7 +23,9 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/constraints/xer_oid_arcs.h"
 #include "runtime/core/contained_values.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 #include "runtime/values/value_representation.h"
@@ -414,6 +416,45 @@ void exer_dec_contents(exer_frame* frame) {
     inner.record = exer_dec_record_of(world, container);
     inner.place = record + string_field->offset;
 
+    // An element without content takes a copy of the DEFAULT-FOR-EMPTY value: its contained
+    // value when it has one, else its encoded form.
+    const unsigned char* fallback = exer_default_value(frame);
+    if (fallback && value_field) {
+        bool no_content = frame->empty;
+        exer_mark probe;
+        if (!no_content) {
+            exer_mark_save(r, &probe);
+            exer_next_token(r);
+            no_content = r->token.kind == EXER_TOKEN_TAG && r->tag.kind == EXER_TAG_END;
+            if (!no_content)
+                exer_mark_restore(r, probe);
+        }
+        if (no_content) {
+            const ct_type_entry* contained = table_field_type(world, value_field);
+            const void* decoded = load_pointer(fallback + value_field->offset);
+            if (decoded) {
+                void* block = nullptr;
+                uint32_t offset = 0;
+                cpy_value_of_type(world, contained, &block, &offset, decoded);
+                unsigned char* copy =
+                    static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) + offset;
+                store_pointer(record + value_field->offset, copy);
+                return;
+            }
+            const ct_type_entry* holder = container;
+            uint64_t n = get_uint_sized(fallback + string_field->offset, holder->aux_word);
+            auto* data = static_cast<const unsigned char*>(load_pointer(fallback + string_field->offset + holder->optional_count));
+            uint64_t count = holder->kind == K_BIT_STRING_POINTER ? (n + 7) / 8 : n;
+            unsigned char* at = record + string_field->offset;
+            store_uint_sized(world, at, holder->aux_word, n, EXER_ROW_SIZE_TOO_LONG);
+            if (count && data) {
+                unsigned char* block = exer_new_value_block(frame, count);
+                std::memcpy(block, data, size_t(count));
+                store_pointer(at + holder->optional_count, block);
+            }
+            return;
+        }
+    }
     if (!frame->empty && value_field && !fixed) {
         // Whitespace, then either a child element (the contained value itself) or the encoded
         // form as the container's text.
