@@ -87,7 +87,7 @@ bool within_bound(list_state& l) {
         return true;
     if (l.bound_ends)
         return false;
-    exer_error_number(l.frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(l.count + 1));
+    exer_error_number(l.frame->reader, EXER_ROW_LIST_SIZE_VIOLATED, int64_t(l.count + 1));
 }
 
 // Decodes one item element whose tag is current.
@@ -235,7 +235,7 @@ void store_counted(list_state& l, unsigned char* value, bool in_place) {
         uint64_t need = uint64_t(t->optional_count) + l.count * l.size;
         if (in_place) {
             if (need > t->c_size)
-                exer_error_number(frame->reader, EXER_ROW_SIZE_VIOLATED, int64_t(l.count));
+                exer_error_number(frame->reader, EXER_ROW_LIST_SIZE_VIOLATED, int64_t(l.count));
         } else {
             // A pointer-held inline list gets a block of the room its items need.
             unsigned char* block = new_block(world, need > t->c_size ? need : t->c_size);

@@ -223,7 +223,58 @@ void exer_dec_boolean(exer_frame* frame) {
     exer_value_place(frame)[0] = uint8_t(value);
 }
 
+namespace {
+
+// The value of the named number `name` of an INTEGER type; false when it has none of the name.
+bool named_number(VyrGlobal* world, const ct_type_entry* type, const std::string& name, int64_t* value) {
+    uint32_t count = iaapi_enumerator_count(world, type);
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* n = iaapi_named_item_name(world, type, i);
+        if (n && *n && name == n && iaapi_named_number_value(world, type, i, value))
+            return true;
+    }
+    return false;
+}
+
+// An INTEGER with named numbers: a named number as an empty element (or a start tag directly
+// followed by its end tag), or, under TEXT or MODIFIED-ENCODINGS, as text; a number otherwise.
+// A text that is neither a name nor a number is refused with 0215S.
+void decode_named_integer(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
+    const bool text_names = modified(frame) || text_form(frame);
+    element_or_text v = read_element_or_text(frame);
+    if (!v.element && take_default_for_empty(frame, v.name))
+        return;
+    std::string text = v.element ? v.name : trimmed(v.name);
+    int64_t value = 0;
+    if ((v.element || text_names) && named_number(world, type, text, &value)) {
+        bool negative = value < 0;
+        store_integer(frame, negative, negative ? 0 - uint64_t(value) : uint64_t(value), true, is_unsigned);
+        return;
+    }
+    if (v.element)
+        exer_error(frame->reader, 212, text.c_str());
+    if (text_names) {
+        size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+        if (text.empty() || text.find_first_not_of("0123456789", digits) != std::string::npos ||
+            digits == text.size())
+            exer_error(frame->reader, 212, text.c_str());
+    }
+    bool negative = false;
+    uint64_t magnitude = 0;
+    bool fits = parse_integer(frame, v.name, text_names || modified(frame), &negative, &magnitude);
+    store_integer(frame, negative, magnitude, fits, is_unsigned);
+}
+
+} // namespace
+
 void exer_dec_integer(exer_frame* frame) {
+    if (iaapi_enumerator_count(frame->world, frame->type) > 0) {
+        decode_named_integer(frame);
+        return;
+    }
     std::string text = exer_read_text(frame);
     if (take_default_for_empty(frame, text))
         return;
@@ -305,6 +356,46 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
     case K_SET_OF_DLINKED_HEAD:
     case K_SEQUENCE_OF_DLINKED_HEAD:
         return exer_dec_list;
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+    case K_TIME:
+        return exer_dec_char_string;
+    case K_BMP_STRING:
+    case K_UNIVERSAL_STRING:
+        return exer_dec_wide_string;
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+    case K_OCTET_STRING_ARRAY:
+        return exer_dec_octet_string;
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+        return exer_dec_bit_string;
+    case K_REAL:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+        return exer_dec_real;
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+        return exer_dec_time_record;
+    case K_HUGE_INTEGER:
+        return exer_dec_huge_integer;
+    case K_OID_ARCS:
+    case K_OID_LINKED:
+    case K_OID_ARCS_POINTER:
+        return exer_dec_oid;
+    case K_OID_ENCODED:
+    case K_RELATIVE_OID_ENCODED:
+        return exer_dec_encoded_oid;
+    case K_ANY_INLINE:
+    case K_ANY_POINTER:
+    case K_OPEN_TYPE:
+        return exer_dec_any;
+    case K_CONTENTS_CONSTRAINED:
+        return exer_dec_contents;
     default:
         return exer_dec_unsupported;
     }

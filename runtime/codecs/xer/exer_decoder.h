@@ -76,6 +76,20 @@ void exer_dec_enumerated(exer_frame* frame);
 void exer_dec_sequence(exer_frame* frame);
 void exer_dec_choice(exer_frame* frame);
 void exer_dec_list(exer_frame* frame);
+// Strings, octets and bits (exer_dec_strings.cpp, exer_dec_octets.cpp).
+void exer_dec_char_string(exer_frame* frame);
+void exer_dec_wide_string(exer_frame* frame);
+void exer_dec_octet_string(exer_frame* frame);
+void exer_dec_bit_string(exer_frame* frame);
+// REAL, time records and huge INTEGER (exer_dec_real_time.cpp); object identifiers
+// (exer_dec_oid_open.cpp).
+void exer_dec_real(exer_frame* frame);
+void exer_dec_time_record(exer_frame* frame);
+void exer_dec_huge_integer(exer_frame* frame);
+void exer_dec_oid(exer_frame* frame);
+void exer_dec_encoded_oid(exer_frame* frame);
+void exer_dec_any(exer_frame* frame);
+void exer_dec_contents(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
@@ -97,7 +111,7 @@ int32_t exer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output
 
 // The run-time message rows of the constructed decoders.
 enum : int32_t {
-    EXER_ROW_SIZE_VIOLATED = 28,
+    EXER_ROW_LIST_SIZE_VIOLATED = 28,
     EXER_ROW_FIELD_REPEATED = 116,
     EXER_ROW_FIELD_OMITTED = 117,
     EXER_ROW_REMOVED_FIELD = 136,
@@ -195,3 +209,5 @@ void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& it
                          const std::vector<exer_pos_span>& spaces);
 // One of the three 16-bit lengths of a record (0 leading whitespace, 1 start tag, 2 end tag).
 uint32_t exer_pos_size16(const VyrPositionRecord* record, int which);
+// The E-XER record of a type (an empty record for a type without one).
+const exer_enc_record* exer_dec_record_of(VyrGlobal* world, const ct_type_entry* type);

@@ -482,6 +482,8 @@ bool read_markup(exer_reader* r) {
         if (quote != '"' && quote != '\'')
             exer_error(r, EXER_ROW_ATTRIBUTE);
         read_attr_value(r, &a, quote);
+        if (quote == '\'')
+            a.flags |= EXER_ATTR_APOSTROPHES;
         if (!ns_declare(r, a))
             tag.attrs.push_back(std::move(a));
     }

@@ -105,6 +105,7 @@ enum : uint32_t {
     EXER_ATTR_QUOTATION = 0x2,  // the value holds a quotation mark
     EXER_ATTR_REFERENCE = 0x4,  // the value held a reference
     EXER_ATTR_CONSUMED = 0x8,   // a decoder has taken the attribute
+    EXER_ATTR_APOSTROPHES = 0x10, // the value was written between apostrophes
 };
 
 // One attribute of a tag: its name and its value with references resolved. A literal
