@@ -20,6 +20,7 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_content_model.h"
+#include "compiler/encoding/exer_determinism.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/encoding_prefixes.h"
@@ -659,11 +660,10 @@ void exer_global_summary(codegen_model* model) {
     }
     // 3. An empty UNTAGGED type below a root.
     if (state.empty_untagged_reachable) exer_summary.flags &= ~EXER_SUMMARY_EMPTY_OK;
-    // 4. The root-element table when the roots can be told apart by namespace and name.
-    bool distinct = true;
-    for (size_t a = 0; a < roots.size() && distinct; ++a)
-        for (size_t b = a + 1; b < roots.size() && distinct; ++b)
-            if (roots[a].uri == roots[b].uri && roots[a].name == roots[b].name) distinct = false;
+    // 4. The root-element table when the content checks' same-name rule tells the roots apart.
+    std::vector<exer_xml_item> root_items;
+    for (const root_item& r : roots) root_items.push_back({r.uri, r.name, r.pdu, 0});
+    bool distinct = exer_items_distinct(root_items);
     if (distinct && !roots.empty() && (exer_summary.flags & EXER_SUMMARY_ROOT_TABLE)) {
         std::vector<exer_name_item> names;
         for (const root_item& r : roots) names.push_back({r.name ? r.name : exer_intern(""), r.pdu});
