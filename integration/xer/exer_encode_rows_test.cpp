@@ -123,6 +123,13 @@ void decoded_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
 void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
     *body_of(world, type, value) = saved_body;
 }
+// The open type's value given as the octets 05 00 (a BER NULL), which are no XML.
+void raw_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static unsigned char ber_null[] = {0x05, 0x00};
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{0, VyrBuf{2, ber_null}, nullptr};
+}
 
 void register_codecs() {
     exer_codec_register();
@@ -317,6 +324,71 @@ const codec_row mixed_rows[] = {
     {"USE-QNAME name with a colon", MOD, "QN", "{ name \"a:b\" }", E, "", ERROR, 203},
     {"ANY-ATTRIBUTES not in the format", MOD, "AnyAttrs", "{ attrs { \"x\" }, v 1 }", E, "", ERROR, 245},
 };
+// List items and stored encodings (X.680 clause 25 and X.693 clause 8 for the items):
+//   - an item of a list (not a LIST) whose value is an empty element or, for a CHOICE, the
+//     element of its alternative (BOOLEAN, ENUMERATED and CHOICE values) stands without an
+//     element of its own, as in the XML value list "<red/><blue/>"; other items, NULL among
+//     them, are delimited by an element of their type's name; under TEXT, USE-NUMBER and
+//     MODIFIED-ENCODINGS a BOOLEAN or ENUMERATED value is a text, so its item is delimited too,
+//     and under MODIFIED-ENCODINGS no list is a value list, so a CHOICE item is delimited as well;
+//   - ANY and open types hold the encoding of their value: an XML element is written as it
+//     stands; other octets only in hexadecimal, under flag 0x10000000 (BER 05 00 is "0500"), and
+//     without that flag the encode fails with row 106 (0037E), since the octets as they stand
+//     would make the document ill-formed.
+constexpr const char* ITEMS = "values/exer_items.asn";
+constexpr const char* ITEMS_MOD = "values/exer_items_modified.asn";
+constexpr uint32_t HEX = XER_HEX_FOR_ILL_FORMED;
+const std::string ALGORITHM_OID = "1.2.840.113549.1.1.11";
+const std::string WITH_NULL = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '0500'H }";
+const std::string WITH_UNCLOSED = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C613E'H }";
+const std::string WITH_ELEMENT = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C4E554C4C2F3E'H }";
+const std::string ALGORITHM_HEAD = "<Algorithm>\n  <algorithm>" + ALGORITHM_OID + "</algorithm>\n";
+const std::string ANY_NULL = ALGORITHM_HEAD + "  <parameters>0500</parameters>\n</Algorithm>";
+const std::string ANY_UNCLOSED = ALGORITHM_HEAD + "  <parameters>3C613E</parameters>\n</Algorithm>";
+const std::string ANY_ELEMENT = ALGORITHM_HEAD + "  <parameters><NULL/></parameters>\n</Algorithm>";
+const codec_row item_rows[] = {
+    {"ENUMERATED items", ITEMS, "Colors", "{ red, blue }", E, "<Colors>\n  <red/>\n  <blue/>\n</Colors>"},
+    {"ENUMERATED items compact", ITEMS, "Colors", "{ red, blue }", E, "<Colors><red/><blue/></Colors>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"BOOLEAN items", ITEMS, "Flags", "{ TRUE, FALSE }", E, "<Flags><true/><false/></Flags>", codec_expect::round_trip,
+     0, COMPACT},
+    {"CHOICE items", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts>\n  <i>4</i>\n  <s>x</s>\n</Alts>"},
+    {"CHOICE items compact", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts><i>4</i><s>x</s></Alts>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NULL items keep their element", ITEMS, "Nulls", "{ NULL, NULL }", E, "<Nulls><NULL/><NULL/></Nulls>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"TEXT items keep their element", ITEMS, "TextColors", "{ green }", E,
+     "<TextColors><ColorText>green</ColorText></TextColors>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-NUMBER items keep their element", ITEMS, "NumColors", "{ blue }", E,
+     "<NumColors><ENUMERATED>2</ENUMERATED></NumColors>", codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS ENUMERATED items", ITEMS_MOD, "Colors", "{ red, blue }", E,
+     "<Colors><Color>red</Color><Color>blue</Color></Colors>", codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS BOOLEAN items", ITEMS_MOD, "Flags", "{ TRUE }", E, "<Flags><BOOLEAN>true</BOOLEAN></Flags>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS CHOICE items", ITEMS_MOD, "Alts", "{ i : 4 }", E, "<Alts><Alt><i>4</i></Alt></Alts>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,
+     0, HEX},
+    {"ANY unclosed tag in hexadecimal", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, ANY_UNCLOSED.c_str(),
+     codec_expect::round_trip, 0, HEX},
+    {"ANY octets, no hexadecimal form", ITEMS, "Algorithm", WITH_NULL.c_str(), E, "", ERROR, 106},
+    {"ANY unclosed tag, no hexadecimal form", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, "", ERROR, 106},
+    {"ANY element as it stands", ITEMS, "Algorithm", WITH_ELEMENT.c_str(), E, ANY_ELEMENT.c_str()},
+    {"ANY element with the hexadecimal form", ITEMS, "Algorithm", WITH_ELEMENT.c_str(), E, ANY_ELEMENT.c_str(),
+     codec_expect::round_trip, 0, HEX},
+    {"open type octets in hexadecimal", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body>0500</body></Wrapper>", codec_expect::encode_only, 0, COMPACT | HEX, raw_body, nullptr,
+     0, put_body_back},
+    {"open type octets, no hexadecimal form", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 106, COMPACT,
+     raw_body, nullptr, 0, put_body_back},
+    {"open type element as it stands", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::round_trip, 0, COMPACT | HEX},
+};
+TEST(ExerRows, ListItemsAndStoredEncodings) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(item_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
 TEST(ExerRows, MixedContentOrderAndAttributes) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";

@@ -276,7 +276,9 @@ void exer_enc_choice(exer_enc_frame* frame) {
         child.flags |= EXF_EMBED_PENDING;
         child.embed = frame->embed;
     }
-    if (!(r->instructions & (EXER_UNTAGGED | EXER_USE_TYPE | EXER_USE_UNION)))
+    // The alternative ends its line before the CHOICE's end tag; a CHOICE without an element
+    // of its own (an item of a value list) leaves the line to what follows.
+    if (!(r->instructions & (EXER_UNTAGGED | EXER_USE_TYPE | EXER_USE_UNION)) && frame->elementName)
         child.flags |= EXF_ENDS_LINE;
     if (r->instructions & EXER_USE_UNION)
         child.flags |= EXF_NO_CONTROL;

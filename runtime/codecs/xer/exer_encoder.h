@@ -328,6 +328,9 @@ void exer_enc_oid_array(exer_enc_frame* frame);
 void exer_enc_encoded_oid(exer_enc_frame* frame);
 void exer_enc_time(exer_enc_frame* frame);
 void exer_enc_any(exer_enc_frame* frame);
+// Writes the stored octets of an ANY or open type (XML as it stands, else hexadecimal under
+// flag 0x10000000, else row 106).
+void exer_write_stored_octets(exer_enc_frame* frame, const unsigned char* octets, uint64_t length);
 void exer_enc_open_type(exer_enc_frame* frame);
 void exer_enc_huge_integer(exer_enc_frame* frame);
 // exer_encode_constructed.cpp
