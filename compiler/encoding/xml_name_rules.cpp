@@ -242,7 +242,12 @@ const char* referenced_name(const type_node* node) {
 
 const char* exer_type_xml_name(const gen_type* type, const instruction_set* set, bool use_identifier) {
     bool has_name = encinstr_find_active(set, nullptr, INSTRUCTION_NAME) != nullptr;
-    if (exer_current_identifier && (has_name || use_identifier)) return exer_apply_name(set, exer_current_identifier, false);
+    // The code generator registers an inner type without identifier under the text that its
+    // messages name it by ("the Type specified in SEQUENCE OF Type"); such a text names no XML
+    // element, so the type is named as one without identifier.
+    bool identifier = exer_current_identifier && *exer_current_identifier &&
+                      !std::strpbrk(exer_current_identifier, " \t");
+    if (identifier && (has_name || use_identifier)) return exer_apply_name(set, exer_current_identifier, false);
     const char* base;
     switch (type->kind) {
     case GK_CLASS:

@@ -331,6 +331,8 @@ const codec_row mixed_rows[] = {
 //     them, are delimited by an element of their type's name; under TEXT, USE-NUMBER and
 //     MODIFIED-ENCODINGS a BOOLEAN or ENUMERATED value is a text, so its item is delimited too,
 //     and under MODIFIED-ENCODINGS no list is a value list, so a CHOICE item is delimited as well;
+//   - a NAME instruction on the item type renames the delimiting element (X.693 clause 26);
+//     UPPERCASED and CAPITALIZED leave "INTEGER" and "SEQUENCE" as they are;
 //   - ANY and open types hold the encoding of their value: an XML element is written as it
 //     stands; other octets only in hexadecimal, under flag 0x10000000 (BER 05 00 is "0500"), and
 //     without that flag the encode fails with row 106 (0037E), since the octets as they stand
@@ -367,6 +369,12 @@ const codec_row item_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"MODIFIED-ENCODINGS CHOICE items", ITEMS_MOD, "Alts", "{ i : 4 }", E, "<Alts><Alt><i>4</i></Alt></Alts>",
      codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS on an item type", ITEMS, "Renamed", "{ 1, 2 }", E, "<Renamed><item>1</item><item>2</item></Renamed>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS UPPERCASED on an item type", ITEMS, "Upper", "{ 1 }", E, "<Upper><INTEGER>1</INTEGER></Upper>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS CAPITALIZED on an item type", ITEMS, "Capital", "{ { a 1 } }", E,
+     "<Capital><SEQUENCE><a>1</a></SEQUENCE></Capital>", codec_expect::round_trip, 0, COMPACT},
     {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,
      0, HEX},
     {"ANY unclosed tag in hexadecimal", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, ANY_UNCLOSED.c_str(),
