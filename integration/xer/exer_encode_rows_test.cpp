@@ -38,6 +38,7 @@
 #include <string>
 
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/table_access.h"
@@ -333,6 +334,10 @@ const codec_row mixed_rows[] = {
 //     and under MODIFIED-ENCODINGS no list is a value list, so a CHOICE item is delimited as well;
 //   - a NAME instruction on the item type renames the delimiting element (X.693 clause 26);
 //     UPPERCASED and CAPITALIZED leave "INTEGER" and "SEQUENCE" as they are;
+//   - a contents constraint without ENCODED BY writes the contained value's element inside the
+//     container's element (its length, 42 characters for the SEQUENCE, counts against the container's
+//     size bound: 0016S); with ENCODED BY (BER: INTEGER 5 is 02 01 05, "AgEF" in BASE64) or
+//     when octets are given, the container's octets in hexadecimal;
 //   - ANY and open types hold the encoding of their value: an XML element is written as it
 //     stands; other octets only in hexadecimal, under flag 0x10000000 (BER 05 00 is "0500"), and
 //     without that flag the encode fails with row 106 (0037E), since the octets as they stand
@@ -375,6 +380,22 @@ const codec_row item_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"NAME AS CAPITALIZED on an item type", ITEMS, "Capital", "{ { a 1 } }", E,
      "<Capital><SEQUENCE><a>1</a></SEQUENCE></Capital>", codec_expect::round_trip, 0, COMPACT},
+    {"contents as the contained value's element", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>", codec_expect::round_trip, 0, COMPACT},
+    {"contents laid out", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<Holding>\n  <h>\n    <SEQUENCE>\n      <a>5</a>\n      <b><true/></b>\n    </SEQUENCE>\n  </h>\n</Holding>"},
+    {"contents given as octets", ITEMS, "Holding", "{ h '3006020105 0101FF'H }", E,
+     "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
+    {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,
+     "<HoldingBits><h><INTEGER>5</INTEGER></h></HoldingBits>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER: the contained value's octets", ITEMS, "HoldingBer", "{ h CONTAINING 5 }", E,
+     "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER given as octets", ITEMS, "HoldingBer", "{ h '020106'H }", E,
+     "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER in BASE64", ITEMS, "HoldingBer64", "{ h CONTAINING 5 }", E,
+     "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::round_trip, 0, COMPACT},
+    {"contents longer than the container's bound", ITEMS, "Tight", "{ h CONTAINING { a 5, b TRUE } }", E, "", ERROR,
+     79, COMPACT},
     {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,
      0, HEX},
     {"ANY unclosed tag in hexadecimal", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, ANY_UNCLOSED.c_str(),
@@ -394,7 +415,8 @@ const codec_row item_rows[] = {
 };
 TEST(ExerRows, ListItemsAndStoredEncodings) {
     register_codecs();
-    EXPECT_EQ(run_codec_rows(item_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+    ber_codec_register(); // the ENCODED BY rules of the contents rows
+    EXPECT_EQ(run_codec_rows(item_rows, "-exer -ber -debug"), 0) << "no E-XER encoder in this build";
 }
 
 TEST(ExerRows, MixedContentOrderAndAttributes) {

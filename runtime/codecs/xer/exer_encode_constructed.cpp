@@ -8,6 +8,7 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -343,4 +344,98 @@ void exer_enc_counted_list(exer_enc_frame* frame) {
 
 void exer_enc_linked_list(exer_enc_frame* frame) {
     encode_list(frame);
+}
+
+void exer_enc_contents(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->x.type;
+    const control_table* table = world->controlTable;
+    unsigned char* value = exer_value(frame);
+    const ct_field_entry* string_field = contained_encoded_field(table, type);
+    if (!string_field)
+        table_fault(world);
+    const ct_type_entry* string_type = table_field_type(world, string_field);
+    const bool bits = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_BIT_STRING_INLINE;
+    unsigned char* string = value + string_field->offset;
+    value_contents encoded{};
+    read_value_contents(string_type, string, &encoded);
+    const bool has_encoding = encoded.data && encoded.length != 0;
+    const bool encoded_by = type->upper_bound != 0xFFFFFFFFu; // the ENCODED BY rules of the type
+    void* contained = contained_decoded_value(table, type, value);
+    frame->flags &= ~EXF_CONTENTS;
+
+    if (!encoded_by && !has_encoding && contained) {
+        // The contained value as an element of its own, inside the value's element; its length
+        // (what it writes, less the layout around it) is bounded by the container's size.
+        const ct_field_entry* value_field = contained_decoded_field(table, type);
+        const ct_type_entry* contained_type = table_field_type(world, value_field);
+        exer_enc_frame child;
+        exer_child_frame(frame, &child, contained_type, value_field->offset, exer_record_of(writer, value_field->type_index));
+        child.flags |= EXF_CONTENTS;
+        if (!exer_follow_pointer(&child, contained_type->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        child.x.size = contained_type->c_size;
+        // A pointer-held contained type is reached once more by the walk, from this slot.
+        if (contained_type->type_flags & TF_POINTER) {
+            child.x.base = value + value_field->offset;
+            child.x.offset = 0;
+        }
+        const uint64_t before = writer->out.total;
+        exer_encode_value(&child);
+        uint64_t written = writer->out.total - before;
+        if (!exer_compact(writer)) {
+            uint64_t layout = 1 + uint64_t(frame->x.indent) + 2;
+            written = written > layout ? written - layout : 0;
+            if (frame->number == 0) {
+                uint64_t after = 1 + uint64_t(frame->x.indent);
+                written = written > after ? written - after : 0;
+            }
+        }
+        const uint64_t in_units = bits ? written * 8 : written;
+        if ((string_type->type_flags & TF_UPPER_BOUND) && in_units > string_type->upper_bound)
+            xer_raise(world, XER_ROW_SIZE_EXCEEDED, int64_t(in_units));
+        return;
+    }
+    // The container's octets or bits as a value of its own type, without an element of its own
+    // (its record chooses hexadecimal or BASE64). With ENCODED BY rules and only the contained
+    // value, that value is encoded by a nested encoder first; the nested encoding lives only
+    // while it is written.
+    const bool nested = encoded_by && !has_encoding && type->count >= 2 && contained;
+    VyrContainedEncoding& pending = world->inner->relations.lastContainedEncoding;
+    if (nested) {
+        VyrGlobal second{};
+        encode_contained_value(world, &second, type, value);
+        read_value_contents(string_type, string, &encoded);
+    }
+    if (encoded.length != 0) {
+        // BASE64 given to the constrained type goes with the contained type's record (the
+        // compiler hands it over there); the octets written here follow it too.
+        const ct_field_entry* value_field = type->count >= 2 ? contained_decoded_field(table, type) : nullptr;
+        const bool base64 =
+            !bits && ((frame->record->instructions & EXER_BASE64) ||
+                      (value_field && (exer_record_of(writer, value_field->type_index)->instructions & EXER_BASE64)));
+        if (base64) {
+            frame->text = encoded.data;
+            frame->textLength = encoded.length;
+            exer_put_octets_base64(frame);
+        } else {
+            exer_enc_frame child;
+            exer_child_frame(frame, &child, string_type, string_field->offset,
+                             exer_record_of(writer, string_field->type_index));
+            child.flags |= EXF_NAME_DECIDED | EXF_NO_LAYOUT;
+            exer_encode_value(&child);
+            exer_column(frame) = exer_column(&child);
+        }
+    }
+    if (nested) {
+        // The string forgets the nested encoding again.
+        if (string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER)
+            store_pointer(string + string_type->optional_count, nullptr);
+        store_uint_sized(world, string, string_type->aux_word, 0, XER_ROW_SIZE_EXCEEDED);
+        if (pending.place) {
+            world_free(world, pending.place);
+            pending = VyrContainedEncoding{};
+        }
+    }
 }

@@ -338,6 +338,10 @@ void exer_enc_sequence(exer_enc_frame* frame);
 void exer_enc_choice(exer_enc_frame* frame);
 void exer_enc_counted_list(exer_enc_frame* frame);
 void exer_enc_linked_list(exer_enc_frame* frame);
+// A BIT or OCTET STRING with a contents constraint: the contained value's element without
+// ENCODED BY, else the container's octets (made by a nested encoder from the contained value
+// when only that is given).
+void exer_enc_contents(exer_enc_frame* frame);
 // Steps through a list's items: the item frame moves to the next item; false at the end. The
 // list frame's `number` counts the items (0 before the first call).
 bool exer_next_list_item(exer_enc_frame* list, exer_enc_frame* item);
