@@ -419,6 +419,32 @@ TEST(ExerRows, ListItemsAndStoredEncodings) {
     EXPECT_EQ(run_codec_rows(item_rows, "-exer -ber -debug"), 0) << "no E-XER encoder in this build";
 }
 
+// Namespaces (X.693 clause 30 and the XML namespaces recommendation): when every element below
+// the root has a namespace and no attribute is in one, the root declares the PDU's namespace as
+// the default namespace and no element is prefixed; a control-character element, which is in
+// no namespace, then undeclares it (xmlns=""). With an attribute in the namespace every name
+// carries the prefix of the NAMESPACE instruction.
+constexpr const char* NS = "values/exer_default_namespace.asn";
+constexpr const char* NS_ATTRIBUTE = "values/exer_default_namespace_attribute.asn";
+const codec_row namespace_rows[] = {
+    {"default namespace", NS, "Msg", "{ c \"x\", a 1 }", E, "<Msg xmlns=\"urn:m\"><c>x</c><a>1</a></Msg>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"default namespace laid out", NS, "Msg", "{ c \"x\", a 1 }", E,
+     "<Msg xmlns=\"urn:m\">\n  <c>x</c>\n  <a>1</a>\n</Msg>"},
+    {"control character under a default namespace", NS, "Msg", "{ c \"aXb\", a 1 }", E,
+     "<Msg xmlns=\"urn:m\"><c>a<soh xmlns=\"\"/>b</c><a>1</a></Msg>", codec_expect::encode_only, 0, COMPACT,
+     in_first_component<put_soh>},
+    {"attribute in the namespace: prefixes", NS_ATTRIBUTE, "Msg", "{ c \"x\", a 1, b 2 }", E,
+     "<m:Msg xmlns:m=\"urn:m\" m:b=\"2\"><m:c>x</m:c><m:a>1</m:a></m:Msg>", codec_expect::round_trip, 0, COMPACT},
+    {"control character without a default namespace", NS_ATTRIBUTE, "Msg", "{ c \"aXb\", a 1, b 2 }", E,
+     "<m:Msg xmlns:m=\"urn:m\" m:b=\"2\"><m:c>a<soh/>b</m:c><m:a>1</m:a></m:Msg>", codec_expect::encode_only, 0,
+     COMPACT, in_first_component<put_soh>},
+};
+TEST(ExerRows, Namespaces) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(namespace_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
 TEST(ExerRows, MixedContentOrderAndAttributes) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";

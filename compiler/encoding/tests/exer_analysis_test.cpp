@@ -106,9 +106,19 @@ TEST_F(ExerAnalysis, AnExcludedTypeStaysDeletedAndUnnumbered) {
     EXPECT_EQ(pool_live_count(exer_pools.type_records), 1);
 }
 
-TEST_F(ExerAnalysis, ATypeOfTheModelWithoutARecordIsAnInternalError) {
+// A type built only for a value or a constraint has no record; the control table gives its
+// slot an empty element, so the records after it keep their model positions as numbers.
+TEST_F(ExerAnalysis, ATypeOfTheModelWithoutARecordKeepsItsSlot) {
     gen_type* orphan = make_type(GK_INTEGER);
-    EXPECT_EXER_INTERNAL_ERROR(exer_global_summary(model_of({orphan})));
+    gen_type* named = make_type(GK_BOOLEAN, FORM_BOOLEAN, "Flag");
+    register_type(named, "Flag");
+    exer_analysis_phase();
+    exer_global_summary(model_of({orphan, named}));
+    EXPECT_EQ(orphan->exer_record, nullptr);
+    EXPECT_EQ(rec(named)->index, 1);
+    // Run again over the same model (the control-table writer runs it when no one did).
+    exer_global_summary(model_of({orphan, named}));
+    EXPECT_EQ(rec(named)->index, 1);
 }
 
 TEST_F(ExerAnalysis, NameConversionsOfTheIdentifier) {

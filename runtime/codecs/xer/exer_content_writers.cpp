@@ -223,7 +223,7 @@ void exer_write_escaped_text(exer_enc_frame* frame, const unsigned char* text, u
     for (uint64_t i = 0; i < length; ++i) {
         unsigned char c = text[i];
         const char* escape = nullptr;
-        char reference[16];
+        char reference[24];
         switch (c) {
         case '&':
             escape = "&amp;";
@@ -252,7 +252,10 @@ void exer_write_escaped_text(exer_enc_frame* frame, const unsigned char* text, u
                     int64_t octet = c;
                     xer_raise(world, XER_ROW_ILLEGAL_CHARACTER, octet);
                 }
-                std::snprintf(reference, sizeof reference, "<%s/>", name);
+                // The control-character element is in no namespace: under a default namespace
+                // it undeclares it.
+                std::snprintf(reference, sizeof reference, frame->writer->defaultUri ? "<%s xmlns=\"\"/>" : "<%s/>",
+                              name);
                 escape = reference;
             } else if (c == 0xED && i + 1 < length && (text[i + 1] & 0xE0) == 0xA0) {
                 // A UTF-8 sequence of a surrogate code point (U+D800 to U+DFFF) is no character.
