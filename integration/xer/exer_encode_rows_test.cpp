@@ -445,6 +445,50 @@ TEST(ExerRows, Namespaces) {
     EXPECT_EQ(run_codec_rows(namespace_rows, OPTIONS), 0) << "no E-XER encoder in this build";
 }
 
+// A relay keeps the elements of extensions and alternatives it does not know (X.693 8.3 and
+// clause 11's extensibility rules) and writes them back as they were received: a value read by
+// the XER decoder of a relay-safe table keeps them in the holder, and the E-XER encoder writes
+// each kept element in place of the holder (laid out on a line of its own) or, for a CHOICE,
+// as the alternative's element.
+TEST(ExerRows, KeptUnknownExtensionsAreWrittenBack) {
+    xer_codec_register();
+    register_codecs();
+    codec_rows_module m(testdata_text(ITEMS), "-xer -exer -debug");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    struct {
+        const char* type;
+        const char* xer;      // the document the XER decoder reads
+        uint32_t flags;       // E-XER encoding flags
+        const char* expected; // the E-XER text
+    } cases[] = {
+        {"ExtAb", "<ExtAb><a>1</a><x>1</x><w/></ExtAb>", COMPACT, "<ExtAb><a>1</a><x>1</x><w/></ExtAb>"},
+        {"ExtAb", "<ExtAb><a>1</a><b>2</b><x><y>1</y></x></ExtAb>", 0,
+         "<ExtAb>\n  <a>1</a>\n  <b>2</b>\n  <x><y>1</y></x>\n</ExtAb>"},
+        {"ExtChoice", "<ExtChoice><later><x>1</x></later></ExtChoice>", COMPACT,
+         "<ExtChoice><later><x>1</x></later></ExtChoice>"},
+        {"ExtChoice", "<ExtChoice><later>2</later></ExtChoice>", 0, "<ExtChoice>\n  <later>2</later>\n</ExtChoice>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xer);
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_XER), 0);
+        int32_t pdu = m.pdu_of(c.type);
+        ASSERT_NE(pdu, 0);
+        std::string text = c.xer;
+        std::vector<unsigned char> input(text.begin(), text.end());
+        VyrBuf in{int32_t(input.size()), input.data()};
+        void* value = nullptr;
+        ASSERT_EQ(vyrDecode(&m.world, &pdu, &in, &value), 0) << vyrGetErrorMsg(&m.world);
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_EXER), 0);
+        vyrSetEncodingFlags(&m.world, NO_XML_DECLARATION | c.flags);
+        VyrBuf out{0, nullptr};
+        ASSERT_EQ(vyrEncode(&m.world, pdu, value, &out), 0) << vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.value), size_t(out.length)), c.expected);
+        vyrFreeBuf(&m.world, out.value);
+        VyrFreePDU(&m.world, pdu, value);
+        vyrSetEncodingFlags(&m.world, 0);
+    }
+}
+
 TEST(ExerRows, MixedContentOrderAndAttributes) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";

@@ -83,6 +83,41 @@ void write_component(exer_enc_frame* frame, uint32_t i, const ct_field_entry* f,
     world->contextChain = &frame->x.node;
 }
 
+// Writes the kept unknown extensions of a relay-safe SET or SEQUENCE (its holder component
+// `f`): each kept element stands as it was received, on a line of its own in the layout.
+// Texts that are no element (attributes) have no place in the content.
+void write_kept_extensions(exer_enc_frame* frame, uint32_t i, const ct_field_entry* f) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* holder = table_field_type(world, f);
+    const unsigned char* at = exer_value(frame) + f->offset;
+    if (holder->type_flags & TF_POINTER)
+        at = static_cast<const unsigned char*>(load_pointer(at));
+    if (!at)
+        return;
+    frame->number = i + 1;
+    frame->componentName = exer_field_name(world, f);
+    xer_name_component(&frame->x, i + 1, frame->componentName);
+    visit_kept_extensions(
+        world, holder, at,
+        [](void* context, const unsigned char* data, uint64_t length) {
+            auto* fr = static_cast<exer_enc_frame*>(context);
+            if (length == 0 || !data || data[0] != '<')
+                return;
+            if (!exer_compact(fr->writer) && !(fr->flags & EXF_NO_LAYOUT)) {
+                fr->x.indent += 2;
+                exer_new_line(fr);
+                fr->x.indent -= 2;
+            }
+            fr->text = data;
+            fr->textLength = length;
+            exer_put_any_element(fr);
+            fr->flags |= EXF_CHILD_WRITTEN;
+        },
+        frame);
+    frame->componentName = nullptr;
+    world->contextChain = &frame->x.node;
+}
+
 // The number of the USE-ORDER item frame's value (its enumeration or integer).
 int64_t order_item_value(exer_enc_frame* item) {
     const ct_type_entry* t = item->x.type;
@@ -219,6 +254,8 @@ void exer_enc_sequence(exer_enc_frame* frame) {
                 xer_raise(world, EXER_ROW_USE_ORDER_SIZE, int64_t(order_count));
         }
     } else {
+        // The holder of unknown extensions of a relay-safe table (0: none).
+        const uint32_t holder = relay_extension_container(world, t);
         for (uint32_t i = start; i < t->count; ++i) {
             const ct_field_entry* f = table_component(world, t, i + 1);
             bool present = false;
@@ -228,6 +265,10 @@ void exer_enc_sequence(exer_enc_frame* frame) {
                 // An absent USE-NIL component is the nil attribute of the start tag.
                 if ((r->instructions & EXER_USE_NIL) && extras && i == extras->nil_position)
                     continue;
+                continue;
+            }
+            if (i + 1 == holder) {
+                write_kept_extensions(frame, i, f);
                 continue;
             }
             uint32_t flags = child_flags;
@@ -251,6 +292,35 @@ void exer_enc_sequence(exer_enc_frame* frame) {
     }
     if (frame->elementName && (frame->flags & EXF_CHILD_WRITTEN) && !(frame->flags & EXF_NO_LAYOUT))
         exer_new_line(frame);
+}
+
+// The unknown alternative that a relay-safe CHOICE keeps (its last alternative, a placeholder
+// {tag word, {length, text}}): the alternative's element as it was received.
+static void write_unknown_alternative(exer_enc_frame* frame, exer_enc_frame* child) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* placeholder = child->x.type;
+    if ((placeholder->type_flags & TF_POINTER) && !exer_follow_pointer(child, placeholder->c_size))
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const ct_field_entry* data_field = table_component(world, placeholder, 2);
+    const ct_type_entry* data_type = table_field_type(world, data_field);
+    const unsigned char* data_at = exer_value(child) + data_field->offset;
+    const uint64_t length = get_uint_sized(data_at, data_type->aux_word);
+    const auto* text = static_cast<const unsigned char*>(load_pointer(data_at + data_type->optional_count));
+    if (length && !text)
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const bool layout = !exer_compact(frame->writer) && !(frame->flags & EXF_NO_LAYOUT) &&
+                        !(frame->record->instructions & EXER_USE_TYPE) && frame->elementName;
+    if (layout) {
+        frame->x.indent += 2;
+        exer_new_line(frame);
+    }
+    frame->text = text;
+    frame->textLength = length;
+    exer_put_any_element(frame);
+    if (layout) {
+        frame->x.indent -= 2;
+        exer_new_line(frame);
+    }
 }
 
 void exer_enc_choice(exer_enc_frame* frame) {
@@ -289,6 +359,8 @@ void exer_enc_choice(exer_enc_frame* frame) {
     }
     if (frame->flags & (EXF_ATTRIBUTE | EXF_LIST_ITEM))
         exer_write_simple_content(&child);
+    else if (selector == t->count && structure_extensible(t) && relay_safe_table(world))
+        write_unknown_alternative(frame, &child);
     else
         exer_encode_value(&child);
     exer_column(frame) = exer_column(&child);
