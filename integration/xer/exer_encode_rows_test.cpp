@@ -450,6 +450,23 @@ TEST(ExerRows, Namespaces) {
 // the XER decoder of a relay-safe table keeps them in the holder, and the E-XER encoder writes
 // each kept element in place of the holder (laid out on a line of its own) or, for a CHOICE,
 // as the alternative's element.
+// USE-QNAME values as LIST items (X.693 clauses 37 and 29): each item is a qualified name
+// "prefix:name" whose prefix the list's start tag declares, once per URI ("a0", "a1" ... as for
+// a single value); an item without a URI is its name alone.
+const codec_row qname_rows[] = {
+    {"QName list items", "values/exer_qnames.asn", "QList",
+     "{ { uri \"urn:q\", name \"n\" }, { uri \"urn:r\", name \"m\" }, { uri \"urn:q\", name \"k\" } }", E,
+     "<QList xmlns:a0=\"urn:q\" xmlns:a1=\"urn:r\">a0:n a1:m a0:k</QList>", codec_expect::round_trip, 0, COMPACT},
+    {"QName list item without a URI", "values/exer_qnames.asn", "QList", "{ { name \"n\" }, { uri \"urn:q\", name \"k\" } }",
+     E, "<QList xmlns:a0=\"urn:q\">n a0:k</QList>", codec_expect::round_trip, 0, COMPACT},
+    {"QName list item with a colon in the name", "values/exer_qnames.asn", "QList", "{ { name \"a:b\" } }", E, "",
+     ERROR, 203},
+};
+TEST(ExerRows, QNameListItems) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(qname_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
 TEST(ExerRows, KeptUnknownExtensionsAreWrittenBack) {
     xer_codec_register();
     register_codecs();

@@ -672,8 +672,12 @@ void exer_put_qname(exer_enc_frame* frame) {
     bool has_uri = false;
     if (!exer_qname_parts(frame, &uri, &has_uri, &name))
         xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
-    if (!frame->qnamePrefix.empty()) {
-        exer_put(frame, frame->qnamePrefix.data(), frame->qnamePrefix.size());
+    // A LIST item's URI was declared by its list's start tag: the prefix in scope for it.
+    std::string prefix = frame->qnamePrefix;
+    if (prefix.empty() && has_uri && !uri.empty())
+        prefix = exer_qname_prefix_in_scope(frame, uri);
+    if (!prefix.empty()) {
+        exer_put(frame, prefix.data(), prefix.size());
         exer_put(frame, ":", 1);
     }
     exer_put(frame, name.data(), name.size());

@@ -511,3 +511,21 @@ void exer_enc_contents(exer_enc_frame* frame) {
         }
     }
 }
+
+void exer_declare_list_qnames(exer_enc_frame* frame) {
+    const ct_type_entry* t = frame->x.type;
+    if (!(frame->record->instructions & EXER_LIST))
+        return;
+    const exer_enc_record* element = exer_record_of(frame->writer, t->first_index);
+    if (!(element->instructions & EXER_USE_QNAME))
+        return;
+    exer_enc_frame list, item;
+    open_list(frame, &list, &item);
+    item.parent = &list;
+    while (exer_next_list_item(&list, &item)) {
+        exer_enc_frame at = item;
+        if ((at.x.type->type_flags & TF_POINTER) && !exer_follow_pointer(&at, at.x.type->c_size))
+            xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
+        exer_qname_start_tag(&at);
+    }
+}

@@ -268,6 +268,12 @@ bool exer_qname_parts(exer_enc_frame* frame, std::string* uri, bool* has_uri, st
 // prefix (none when a prefix of the table or of an enclosing element is bound to it) and the
 // prefix chosen, kept in the frame for the content.
 void exer_qname_start_tag(exer_enc_frame* frame);
+// The prefix bound in scope to a URI: a declared prefix of the namespace table, else a
+// generated one; "" when none is.
+std::string exer_qname_prefix_in_scope(exer_enc_frame* frame, const std::string& uri);
+// Declares, in the open start tag of a LIST whose items are USE-QNAME values, the URI of every
+// item (each once, with a generated prefix unless a prefix is in scope for it).
+void exer_declare_list_qnames(exer_enc_frame* frame);
 // Writes the next text of the pending EMBED-VALUES list.
 void exer_write_embedded_text(exer_enc_frame* frame);
 // True when a SET or SEQUENCE value written with its attributes leaves no element content.
