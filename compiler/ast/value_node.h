@@ -47,6 +47,8 @@ enum : uint32_t {
     VALUE_FLAG_EXTENSION_ADDITION = 1u << 11,  // an enumeration after the extension marker
     VALUE_FLAG_IMPORTED = 1u << 12,            // bound by an IMPORTS clause: payload 1 is the exporting
                                                // module's value, or the placeholder that stands for it
+    VALUE_FLAG_NUMBER_IMPLIED = 1u << 13,      // an enumeration written without a number: the
+                                               // compiler gave it one
 };
 // Bits of value_node::check_flags.
 enum : uint32_t {

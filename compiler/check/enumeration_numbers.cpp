@@ -39,5 +39,6 @@ void next_enumeration_number(named_number_cell* item, named_number_cell* items, 
     while (used_by_another(items, item, counter))
         num_increment(counter, 1);
     item->entry->payload[0].number = num_copy(counter);
+    item->entry->flags |= VALUE_FLAG_NUMBER_IMPLIED;
     num_increment(counter, 1);
 }

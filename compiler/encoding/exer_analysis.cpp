@@ -20,6 +20,7 @@
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_content_model.h"
+#include "compiler/encoding/exer_determinism.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/encoding_prefixes.h"
@@ -40,7 +41,6 @@ enum : int32_t {
     CHECK_ATTRIBUTE_UNTAGGED = 101003,
     CHECK_ALTERNATIVE_WITHOUT_IDENTIFIER = 101004,
     CHECK_MODULE_ENTRY_WITHOUT_MODULE = 101005,
-    CHECK_MODEL_TYPE_WITHOUT_RECORD = 101006,
     CHECK_USE_UNION_NOT_CHOICE = 101007,
 };
 
@@ -615,18 +615,30 @@ void exer_global_summary(codegen_model* model) {
     std::vector<exer_type_record*> live;
     for (void* r = pool_next(records); r; r = pool_next(records)) live.push_back(static_cast<exer_type_record*>(r));
     for (exer_type_record* record : live) pool_mark_deleted(records, record);
-    int32_t number = 0;
+    // A record's number is its type's position in the model's type list, which is the type index
+    // of the control table (the table gives every slot an element). The summary may run again
+    // for the same model.
     if (model && model->types) {
         for (int32_t i = 0; i < model->types->count; ++i) {
             auto* type = static_cast<gen_type*>(model->types->slots[i]);
             if (!type || type->kind == GK_SKIPPED) continue;
             exer_type_record* record = record_of(type);
-            if (!record) exer_internal_error(EXER_FILE_CODE, CHECK_MODEL_TYPE_WITHOUT_RECORD);
+            // Types built only for a value or a constraint, and the placeholder, have no
+            // record; the table gives their slots an empty element.
+            if (!record) continue;
             if (record->index == -1) pool_unmark(records, record);
-            record->index = number++;
+            record->index = i;
         }
     }
+    // The PDU number of a type: its position in the model's PDU list, from 1 (0: no PDU).
+    auto pdu_number = [model](const gen_type* type) -> uint16_t {
+        if (!model || !model->pdus) return 0;
+        for (int32_t n = 0; n < model->pdus->count; ++n)
+            if (model->pdus->slots[n] == type) return static_cast<uint16_t>(n + 1);
+        return 0;
+    };
     // 2. Summary flags and the root elements.
+    exer_summary.done = true;
     exer_summary.flags = EXER_SUMMARY_INITIAL;
     struct root_item {
         const char* uri;
@@ -640,7 +652,7 @@ void exer_global_summary(codegen_model* model) {
         gen_type* type = record->type;
         if (record->property_flags & EXER_ROOT) {
             if (record->instruction_flags & EXER_ANY_ELEMENT) exer_summary.flags &= ~EXER_SUMMARY_ROOT_TABLE;
-            else roots.push_back({record->ns ? record->ns->uri : nullptr, record->name, static_cast<uint16_t>(record->index)});
+            else if (uint16_t pdu = pdu_number(type)) roots.push_back({record->ns ? record->ns->uri : nullptr, record->name, pdu});
         }
         if (record->instruction_flags & EXER_ANY_ELEMENT) exer_summary.flags |= EXER_SUMMARY_ANY_ELEMENT;
         if (record->instruction_flags & EXER_USE_QNAME) exer_summary.flags |= EXER_SUMMARY_USE_QNAME;
@@ -659,11 +671,10 @@ void exer_global_summary(codegen_model* model) {
     }
     // 3. An empty UNTAGGED type below a root.
     if (state.empty_untagged_reachable) exer_summary.flags &= ~EXER_SUMMARY_EMPTY_OK;
-    // 4. The root-element table when the roots can be told apart by namespace and name.
-    bool distinct = true;
-    for (size_t a = 0; a < roots.size() && distinct; ++a)
-        for (size_t b = a + 1; b < roots.size() && distinct; ++b)
-            if (roots[a].uri == roots[b].uri && roots[a].name == roots[b].name) distinct = false;
+    // 4. The root-element table when the content checks' same-name rule tells the roots apart.
+    std::vector<exer_xml_item> root_items;
+    for (const root_item& r : roots) root_items.push_back({r.uri, r.name, r.pdu, 0});
+    bool distinct = exer_items_distinct(root_items);
     if (distinct && !roots.empty() && (exer_summary.flags & EXER_SUMMARY_ROOT_TABLE)) {
         std::vector<exer_name_item> names;
         for (const root_item& r : roots) names.push_back({r.name ? r.name : exer_intern(""), r.pdu});

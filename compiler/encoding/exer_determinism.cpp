@@ -661,3 +661,21 @@ bool exer_scope_check(exer_name_scope& scope) {
     }
     return !found;
 }
+
+bool exer_items_distinct(const std::vector<exer_xml_item>& items) {
+    const bool decoder = lean_or_toed();
+    exer_name_scope probe;
+    for (size_t j = 1; j < items.size(); ++j) {
+        const exer_xml_item& b = items[j];
+        if (b.flags & EXER_ITEM_WILDCARD) continue;
+        for (size_t i = 0; i < j; ++i) {
+            const exer_xml_item& a = items[i];
+            if ((a.flags & EXER_ITEM_WILDCARD) || !same_uri(a.uri, b.uri)) continue;
+            if (std::strcmp(a.local ? a.local : "", b.local ? b.local : "") != 0) continue;
+            if (a.position == b.position && a.position != EXER_NO_ITEM_POSITION) continue;
+            // Classes 2 and above are findings of the content checks: such items clash.
+            if (same_name_class(a.flags, b.flags, decoder, false, probe) >= 2) return false;
+        }
+    }
+    return true;
+}

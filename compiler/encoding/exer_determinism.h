@@ -94,6 +94,10 @@ bool exer_collect_component(exer_name_scope& scope, gen_field& component, uint16
 // Runs the clash checks of the scope and queues their findings; false when a finding was
 // queued.
 bool exer_scope_check(exer_name_scope& scope);
+// True when a decoder can tell the items apart by namespace and local name: the same-name
+// rule of exer_scope_check (its step 3) alone, without queuing a finding. The global summary
+// checks the root elements this way.
+bool exer_items_distinct(const std::vector<exer_xml_item>& items);
 // Adds the items, pending flags and special alternatives of `from` to `into`.
 void exer_scope_merge(exer_name_scope& into, exer_name_scope& from);
 // True when the type's E-XER encoding is character data (`keeps_space`: the text keeps

@@ -286,5 +286,6 @@ struct exer_summary_record {
     void* root_table;
     exer_name_lookup* namespace_lookup;  // over the non-provisional namespace URIs, or none
     const char* spare_prefix;
+    bool done;                           // exer_global_summary has run in this compilation
 };
 extern exer_summary_record exer_summary;

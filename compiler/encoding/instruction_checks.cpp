@@ -577,8 +577,15 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
         if (nil != nullptr && set_has(set, INSTRUCTION_USE_NIL)) {
             type_node* inner = resolve_type(nil->type);
             if (inner == nullptr || inner->form != FORM_SEQUENCE) {
-                not_permitted(s, set, INSTRUCTION_USE_NIL);
+                // The order names the nil component's components, so it must be a SEQUENCE:
+                // USE-ORDER is named, at the place of USE-NIL, which goes.
+                encoding_instruction* n = xer_instruction_value(set, INSTRUCTION_USE_NIL);
+                report_error(ERROR_PLAIN, 0, line_of(s, n), msg::A1043E, s.name, "USE-ORDER", place(s, n).c_str());
+                remove_kind(set, INSTRUCTION_USE_NIL);
                 with_nil = false;
+            } else if (set_has(final_instruction_set(nil->type), INSTRUCTION_USE_QNAME)) {
+                not_permitted(s, set, INSTRUCTION_USE_ORDER);
+                return;
             } else {
                 ordered_type = inner;
             }
@@ -590,10 +597,19 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
     } else {
         ordered = encoded_components(ordered_type).items;
     }
-    for (component_record* c : ordered) {
+    for (size_t k = 0; k < ordered.size(); ++k) {
+        component_record* c = ordered[k];
         instruction_set* own = final_instruction_set(c->type);
         if (set_has(own, INSTRUCTION_UNTAGGED) || (c->default_value != nullptr && !set_has(own, INSTRUCTION_ATTRIBUTE))) {
             not_permitted(s, set, INSTRUCTION_USE_ORDER);
+            return;
+        }
+        if (set_has(own, INSTRUCTION_ANY_ELEMENT)) {
+            encoding_instruction* a = xer_instruction_value(own, INSTRUCTION_ANY_ELEMENT);
+            report_error(ERROR_PLAIN, 0, line_of(s, i), msg::A1057E, "USE-ORDER", place(s, i).c_str(), s.name,
+                         "ANY-ELEMENT", instruction_location_relative(i, a, s.line).c_str(), "field",
+                         label(c, k).c_str());
+            remove_kind(set, INSTRUCTION_USE_ORDER);
             return;
         }
     }
@@ -602,6 +618,7 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
     named_number_cell* item = enumeration->payload[0].named_numbers;
     int32_t position = 0;
     bool mismatch = false;
+    bool unnumbered_seen = false;
     for (component_record* c : ordered) {
         instruction_set* own = final_instruction_set(c->type);
         if (set_has(own, INSTRUCTION_ATTRIBUTE) || set_has(own, INSTRUCTION_ANY_ATTRIBUTES)) continue;
@@ -609,12 +626,15 @@ void check_use_order(const check_state& s, type_node* type, type_node* resolved,
             mismatch = true;
             break;
         }
-        // An item's number, when it has one, is its position counted from 0.
+        // An item's number, when it has one, is its position counted from 0; no item after one
+        // without a number may have one.
         const num_value* number = item->entry->payload[0].number;
-        if (number != nullptr && !num_equal(number, num_from_int64_tmp(position))) {
+        const bool written = number != nullptr && !(item->entry->flags & VALUE_FLAG_NUMBER_IMPLIED);
+        if (written && (unnumbered_seen || !num_equal(number, num_from_int64_tmp(position)))) {
             not_permitted(s, set, INSTRUCTION_USE_ORDER);
             return;
         }
+        if (!written) unnumbered_seen = true;
         item = item->next;
         ++position;
     }

@@ -222,9 +222,32 @@ const char* exer_apply_name(const instruction_set* set, const char* name, bool b
     return exer_intern(exer_convert_name(name, instruction_new_name_keyword(chosen)));
 }
 
+namespace {
+
+// The type reference that a type node stands for when its own type information names none:
+// below tags and encoding prefixes (which do not change an XML name), a reference gives its
+// name. A record made for an encoding-prefixed use of a reference ("SEQUENCE OF Colour", the
+// reference given a TEXT instruction) is named by that reference. Null when there is none.
+const char* referenced_name(const type_node* node) {
+    for (int hops = 0; node && hops < 64; ++hops) {
+        if (node->form == FORM_REFERENCE) return node->payload[0].name ? atom_text(node->payload[0].name) : nullptr;
+        if (node->form == FORM_TAGGED) node = node->payload[1].type;
+        else if (node->form == FORM_ENCODING_PREFIXED) node = node->payload[4].type;
+        else return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const char* exer_type_xml_name(const gen_type* type, const instruction_set* set, bool use_identifier) {
     bool has_name = encinstr_find_active(set, nullptr, INSTRUCTION_NAME) != nullptr;
-    if (exer_current_identifier && (has_name || use_identifier)) return exer_apply_name(set, exer_current_identifier, false);
+    // The code generator registers an inner type without identifier under the text that its
+    // messages name it by ("the Type specified in SEQUENCE OF Type"); such a text names no XML
+    // element, so the type is named as one without identifier.
+    bool identifier = exer_current_identifier && *exer_current_identifier &&
+                      !std::strpbrk(exer_current_identifier, " \t");
+    if (identifier && (has_name || use_identifier)) return exer_apply_name(set, exer_current_identifier, false);
     const char* base;
     switch (type->kind) {
     case GK_CLASS:
@@ -236,7 +259,9 @@ const char* exer_type_xml_name(const gen_type* type, const instruction_set* set,
         break;
     default: {
         type_info* named = type->info ? find_named_type_info(type->info) : nullptr;
-        base = named && named->assigned_name ? named->assigned_name : "";
+        base = named && named->assigned_name ? named->assigned_name : nullptr;
+        if (!base) base = referenced_name(type->node);
+        if (!base) base = "";
         break;
     }
     }

@@ -15,6 +15,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_analysis.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_content_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
@@ -598,6 +599,9 @@ const void* ctable_build_exer_instructions(codegen_model* model) {
     ctable_exer_reset();
     register_hooks();
     exer_mark_default_values();
+    // The analysis's global summary (record numbers, summary flags, root-element table,
+    // namespace lookup, spare prefix), once per compilation.
+    if (!exer_summary.done) exer_global_summary(model);
     // 3. The analysis's pools in its walking order, then the records of the types.
     const exer_pool_group groups[] = {EXER_POOLS_NAME_LOOKUPS, EXER_POOLS_NAMED_VALUES, EXER_POOLS_VALUE_TEXTS,
                                       EXER_POOLS_NAMESPACES, EXER_POOLS_WILDCARDS};

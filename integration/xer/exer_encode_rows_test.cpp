@@ -38,6 +38,7 @@
 #include <string>
 
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/table_access.h"
@@ -122,6 +123,13 @@ void decoded_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
 }
 void put_body_back(VyrGlobal* world, const ct_type_entry* type, void* value) {
     *body_of(world, type, value) = saved_body;
+}
+// The open type's value given as the octets 05 00 (a BER NULL), which are no XML.
+void raw_body(VyrGlobal* world, const ct_type_entry* type, void* value) {
+    static unsigned char ber_null[] = {0x05, 0x00};
+    VyrOpenType* body = body_of(world, type, value);
+    saved_body = *body;
+    *body = VyrOpenType{0, VyrBuf{2, ber_null}, nullptr};
 }
 
 void register_codecs() {
@@ -317,6 +325,187 @@ const codec_row mixed_rows[] = {
     {"USE-QNAME name with a colon", MOD, "QN", "{ name \"a:b\" }", E, "", ERROR, 203},
     {"ANY-ATTRIBUTES not in the format", MOD, "AnyAttrs", "{ attrs { \"x\" }, v 1 }", E, "", ERROR, 245},
 };
+// List items and stored encodings (X.680 clause 25 and X.693 clause 8 for the items):
+//   - an item of a list (not a LIST) whose value is an empty element or, for a CHOICE, the
+//     element of its alternative (BOOLEAN, ENUMERATED and CHOICE values) stands without an
+//     element of its own, as in the XML value list "<red/><blue/>"; other items, NULL among
+//     them, are delimited by an element of their type's name; under TEXT, USE-NUMBER and
+//     MODIFIED-ENCODINGS a BOOLEAN or ENUMERATED value is a text, so its item is delimited too,
+//     and under MODIFIED-ENCODINGS no list is a value list, so a CHOICE item is delimited as well;
+//   - a NAME instruction on the item type renames the delimiting element (X.693 clause 26);
+//     UPPERCASED and CAPITALIZED leave "INTEGER" and "SEQUENCE" as they are;
+//   - a contents constraint without ENCODED BY writes the contained value's element inside the
+//     container's element (its length, 42 characters for the SEQUENCE, counts against the container's
+//     size bound: 0016S); with ENCODED BY (BER: INTEGER 5 is 02 01 05, "AgEF" in BASE64) or
+//     when octets are given, the container's octets in hexadecimal;
+//   - ANY and open types hold the encoding of their value: an XML element is written as it
+//     stands; other octets only in hexadecimal, under flag 0x10000000 (BER 05 00 is "0500"), and
+//     without that flag the encode fails with row 106 (0037E), since the octets as they stand
+//     would make the document ill-formed.
+constexpr const char* ITEMS = "values/exer_items.asn";
+constexpr const char* ITEMS_MOD = "values/exer_items_modified.asn";
+constexpr uint32_t HEX = XER_HEX_FOR_ILL_FORMED;
+const std::string ALGORITHM_OID = "1.2.840.113549.1.1.11";
+const std::string WITH_NULL = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '0500'H }";
+const std::string WITH_UNCLOSED = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C613E'H }";
+const std::string WITH_ELEMENT = "{ algorithm { 1 2 840 113549 1 1 11 }, parameters '3C4E554C4C2F3E'H }";
+const std::string ALGORITHM_HEAD = "<Algorithm>\n  <algorithm>" + ALGORITHM_OID + "</algorithm>\n";
+const std::string ANY_NULL = ALGORITHM_HEAD + "  <parameters>0500</parameters>\n</Algorithm>";
+const std::string ANY_UNCLOSED = ALGORITHM_HEAD + "  <parameters>3C613E</parameters>\n</Algorithm>";
+const std::string ANY_ELEMENT = ALGORITHM_HEAD + "  <parameters><NULL/></parameters>\n</Algorithm>";
+const codec_row item_rows[] = {
+    {"ENUMERATED items", ITEMS, "Colors", "{ red, blue }", E, "<Colors>\n  <red/>\n  <blue/>\n</Colors>"},
+    {"ENUMERATED items compact", ITEMS, "Colors", "{ red, blue }", E, "<Colors><red/><blue/></Colors>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"BOOLEAN items", ITEMS, "Flags", "{ TRUE, FALSE }", E, "<Flags><true/><false/></Flags>", codec_expect::round_trip,
+     0, COMPACT},
+    {"CHOICE items", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts>\n  <i>4</i>\n  <s>x</s>\n</Alts>"},
+    {"CHOICE items compact", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts><i>4</i><s>x</s></Alts>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NULL items keep their element", ITEMS, "Nulls", "{ NULL, NULL }", E, "<Nulls><NULL/><NULL/></Nulls>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"TEXT items keep their element", ITEMS, "TextColors", "{ green }", E,
+     "<TextColors><ColorText>green</ColorText></TextColors>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-NUMBER items keep their element", ITEMS, "NumColors", "{ blue }", E,
+     "<NumColors><ENUMERATED>2</ENUMERATED></NumColors>", codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS ENUMERATED items", ITEMS_MOD, "Colors", "{ red, blue }", E,
+     "<Colors><Color>red</Color><Color>blue</Color></Colors>", codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS BOOLEAN items", ITEMS_MOD, "Flags", "{ TRUE }", E, "<Flags><BOOLEAN>true</BOOLEAN></Flags>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"MODIFIED-ENCODINGS CHOICE items", ITEMS_MOD, "Alts", "{ i : 4 }", E, "<Alts><Alt><i>4</i></Alt></Alts>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS on an item type", ITEMS, "Renamed", "{ 1, 2 }", E, "<Renamed><item>1</item><item>2</item></Renamed>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS UPPERCASED on an item type", ITEMS, "Upper", "{ 1 }", E, "<Upper><INTEGER>1</INTEGER></Upper>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"NAME AS CAPITALIZED on an item type", ITEMS, "Capital", "{ { a 1 } }", E,
+     "<Capital><SEQUENCE><a>1</a></SEQUENCE></Capital>", codec_expect::round_trip, 0, COMPACT},
+    {"contents as the contained value's element", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>", codec_expect::round_trip, 0, COMPACT},
+    {"contents laid out", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<Holding>\n  <h>\n    <SEQUENCE>\n      <a>5</a>\n      <b><true/></b>\n    </SEQUENCE>\n  </h>\n</Holding>"},
+    {"contents given as octets", ITEMS, "Holding", "{ h '3006020105 0101FF'H }", E,
+     "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
+    {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,
+     "<HoldingBits><h><INTEGER>5</INTEGER></h></HoldingBits>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER: the contained value's octets", ITEMS, "HoldingBer", "{ h CONTAINING 5 }", E,
+     "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER given as octets", ITEMS, "HoldingBer", "{ h '020106'H }", E,
+     "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+    {"ENCODED BY BER in BASE64", ITEMS, "HoldingBer64", "{ h CONTAINING 5 }", E,
+     "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::round_trip, 0, COMPACT},
+    {"contents longer than the container's bound", ITEMS, "Tight", "{ h CONTAINING { a 5, b TRUE } }", E, "", ERROR,
+     79, COMPACT},
+    {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,
+     0, HEX},
+    {"ANY unclosed tag in hexadecimal", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, ANY_UNCLOSED.c_str(),
+     codec_expect::round_trip, 0, HEX},
+    {"ANY octets, no hexadecimal form", ITEMS, "Algorithm", WITH_NULL.c_str(), E, "", ERROR, 106},
+    {"ANY unclosed tag, no hexadecimal form", ITEMS, "Algorithm", WITH_UNCLOSED.c_str(), E, "", ERROR, 106},
+    {"ANY element as it stands", ITEMS, "Algorithm", WITH_ELEMENT.c_str(), E, ANY_ELEMENT.c_str()},
+    {"ANY element with the hexadecimal form", ITEMS, "Algorithm", WITH_ELEMENT.c_str(), E, ANY_ELEMENT.c_str(),
+     codec_expect::round_trip, 0, HEX},
+    {"open type octets in hexadecimal", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body>0500</body></Wrapper>", codec_expect::encode_only, 0, COMPACT | HEX, raw_body, nullptr,
+     0, put_body_back},
+    {"open type octets, no hexadecimal form", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 106, COMPACT,
+     raw_body, nullptr, 0, put_body_back},
+    {"open type element as it stands", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::round_trip, 0, COMPACT | HEX},
+};
+TEST(ExerRows, ListItemsAndStoredEncodings) {
+    register_codecs();
+    ber_codec_register(); // the ENCODED BY rules of the contents rows
+    EXPECT_EQ(run_codec_rows(item_rows, "-exer -ber -debug"), 0) << "no E-XER encoder in this build";
+}
+
+// Namespaces (X.693 clause 30 and the XML namespaces recommendation): when every element below
+// the root has a namespace and no attribute is in one, the root declares the PDU's namespace as
+// the default namespace and no element is prefixed; a control-character element, which is in
+// no namespace, then undeclares it (xmlns=""). With an attribute in the namespace every name
+// carries the prefix of the NAMESPACE instruction.
+constexpr const char* NS = "values/exer_default_namespace.asn";
+constexpr const char* NS_ATTRIBUTE = "values/exer_default_namespace_attribute.asn";
+const codec_row namespace_rows[] = {
+    {"default namespace", NS, "Msg", "{ c \"x\", a 1 }", E, "<Msg xmlns=\"urn:m\"><c>x</c><a>1</a></Msg>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"default namespace laid out", NS, "Msg", "{ c \"x\", a 1 }", E,
+     "<Msg xmlns=\"urn:m\">\n  <c>x</c>\n  <a>1</a>\n</Msg>"},
+    {"control character under a default namespace", NS, "Msg", "{ c \"aXb\", a 1 }", E,
+     "<Msg xmlns=\"urn:m\"><c>a<soh xmlns=\"\"/>b</c><a>1</a></Msg>", codec_expect::encode_only, 0, COMPACT,
+     in_first_component<put_soh>},
+    {"attribute in the namespace: prefixes", NS_ATTRIBUTE, "Msg", "{ c \"x\", a 1, b 2 }", E,
+     "<m:Msg xmlns:m=\"urn:m\" m:b=\"2\"><m:c>x</m:c><m:a>1</m:a></m:Msg>", codec_expect::round_trip, 0, COMPACT},
+    {"control character without a default namespace", NS_ATTRIBUTE, "Msg", "{ c \"aXb\", a 1, b 2 }", E,
+     "<m:Msg xmlns:m=\"urn:m\" m:b=\"2\"><m:c>a<soh/>b</m:c><m:a>1</m:a></m:Msg>", codec_expect::encode_only, 0,
+     COMPACT, in_first_component<put_soh>},
+};
+TEST(ExerRows, Namespaces) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(namespace_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
+// A relay keeps the elements of extensions and alternatives it does not know (X.693 8.3 and
+// clause 11's extensibility rules) and writes them back as they were received: a value read by
+// the XER decoder of a relay-safe table keeps them in the holder, and the E-XER encoder writes
+// each kept element in place of the holder (laid out on a line of its own) or, for a CHOICE,
+// as the alternative's element.
+// USE-QNAME values as LIST items (X.693 clauses 37 and 29): each item is a qualified name
+// "prefix:name" whose prefix the list's start tag declares, once per URI ("a0", "a1" ... as for
+// a single value); an item without a URI is its name alone.
+const codec_row qname_rows[] = {
+    {"QName list items", "values/exer_qnames.asn", "QList",
+     "{ { uri \"urn:q\", name \"n\" }, { uri \"urn:r\", name \"m\" }, { uri \"urn:q\", name \"k\" } }", E,
+     "<QList xmlns:a0=\"urn:q\" xmlns:a1=\"urn:r\">a0:n a1:m a0:k</QList>", codec_expect::round_trip, 0, COMPACT},
+    {"QName list item without a URI", "values/exer_qnames.asn", "QList", "{ { name \"n\" }, { uri \"urn:q\", name \"k\" } }",
+     E, "<QList xmlns:a0=\"urn:q\">n a0:k</QList>", codec_expect::round_trip, 0, COMPACT},
+    {"QName list item with a colon in the name", "values/exer_qnames.asn", "QList", "{ { name \"a:b\" } }", E, "",
+     ERROR, 203},
+};
+TEST(ExerRows, QNameListItems) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(qname_rows, OPTIONS), 0) << "no E-XER encoder in this build";
+}
+
+TEST(ExerRows, KeptUnknownExtensionsAreWrittenBack) {
+    xer_codec_register();
+    register_codecs();
+    codec_rows_module m(testdata_text(ITEMS), "-xer -exer -debug");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    struct {
+        const char* type;
+        const char* xer;      // the document the XER decoder reads
+        uint32_t flags;       // E-XER encoding flags
+        const char* expected; // the E-XER text
+    } cases[] = {
+        {"ExtAb", "<ExtAb><a>1</a><x>1</x><w/></ExtAb>", COMPACT, "<ExtAb><a>1</a><x>1</x><w/></ExtAb>"},
+        {"ExtAb", "<ExtAb><a>1</a><b>2</b><x><y>1</y></x></ExtAb>", 0,
+         "<ExtAb>\n  <a>1</a>\n  <b>2</b>\n  <x><y>1</y></x>\n</ExtAb>"},
+        {"ExtChoice", "<ExtChoice><later><x>1</x></later></ExtChoice>", COMPACT,
+         "<ExtChoice><later><x>1</x></later></ExtChoice>"},
+        {"ExtChoice", "<ExtChoice><later>2</later></ExtChoice>", 0, "<ExtChoice>\n  <later>2</later>\n</ExtChoice>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xer);
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_XER), 0);
+        int32_t pdu = m.pdu_of(c.type);
+        ASSERT_NE(pdu, 0);
+        std::string text = c.xer;
+        std::vector<unsigned char> input(text.begin(), text.end());
+        VyrBuf in{int32_t(input.size()), input.data()};
+        void* value = nullptr;
+        ASSERT_EQ(vyrDecode(&m.world, &pdu, &in, &value), 0) << vyrGetErrorMsg(&m.world);
+        ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_EXER), 0);
+        vyrSetEncodingFlags(&m.world, NO_XML_DECLARATION | c.flags);
+        VyrBuf out{0, nullptr};
+        ASSERT_EQ(vyrEncode(&m.world, pdu, value, &out), 0) << vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.value), size_t(out.length)), c.expected);
+        vyrFreeBuf(&m.world, out.value);
+        VyrFreePDU(&m.world, pdu, value);
+        vyrSetEncodingFlags(&m.world, 0);
+    }
+}
+
 TEST(ExerRows, MixedContentOrderAndAttributes) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(mixed_rows, OPTIONS), 0) << "no E-XER encoder in this build";

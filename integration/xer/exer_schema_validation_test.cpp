@@ -172,22 +172,17 @@ const char* const KNOWN_FAILURES[] = {
     "information_object.asn: PDU 5", "information_object.asn: PDU 7", "information_object.asn: PDU 8",
     "named_numbers.asn: PDU 2", "named_numbers.asn: PDU 3", "x680.asn: PDU 26", "x680.asn: PDU 27",
     "x680.asn: PDU 56", "x680.asn: PDU 68", "x691_a2.asn: PDU 1",
-    // The initial value of an open type holds the octet 00, which the encoder writes as the
-    // open type's XML: the document is not well-formed.
+    // The initial value of an ANY or open type holds the octet 00, which is no XML: the
+    // encoder refuses it (0037E) without the hexadecimal form of flag 0x10000000.
     "rfc3279.asn: PDU 10", "rfc3279.asn: PDU 13", "rfc4211.asn: PDU 1", "rfc5280.asn: PDU 9",
     "rfc5280.asn: PDU 10", "rfc5280.asn: PDU 11", "rfc5280.asn: PDU 18", "rfc5280.asn: PDU 19",
     "rfc5280.asn: PDU 23",
-    // A list of CHOICE or ENUMERATED values: the encoder wraps each value in an element of
-    // the type's name, where the schema has the values themselves.
-    "module_tags_automatic.asn: PDU 11", "module_tags_automatic.asn: PDU 12", "module_tags_explicit.asn: PDU 11",
-    "module_tags_explicit.asn: PDU 12", "module_tags_implicit.asn: PDU 11", "module_tags_implicit.asn: PDU 12",
-    "overview_of_oer.asn: c", "with_components.asn: PDU 1",
     // A PDU that is an object's field type: its root element has no global declaration in
     // the schema.
     "information_object.asn: PDU 9",
     // The built-in types of objects written inside an object set are PDUs of their own (they
-    // select the type of an open type when decoding); they have no name, so the encoder
-    // writes an empty element name, and the schema declares no root element for them.
+    // select the type of an open type when decoding); the encoder names their root element by
+    // the built-in type ("BOOLEAN"), which the schema declares no global element for.
     "information_object.asn: PDU 10", "information_object.asn: PDU 11", "information_object.asn: PDU 12",
     "information_object.asn: PDU 13",
     nullptr,

@@ -15,6 +15,7 @@
 #include "compiler/encoding/exer_records.h"
 #include "compiler/encoding/tests/exer_model_fixture.h"
 #include "compiler/encoding/xer_pool.h"
+#include "compiler/encoding/xml_names.h"
 
 namespace {
 
@@ -105,9 +106,19 @@ TEST_F(ExerAnalysis, AnExcludedTypeStaysDeletedAndUnnumbered) {
     EXPECT_EQ(pool_live_count(exer_pools.type_records), 1);
 }
 
-TEST_F(ExerAnalysis, ATypeOfTheModelWithoutARecordIsAnInternalError) {
+// A type built only for a value or a constraint has no record; the control table gives its
+// slot an empty element, so the records after it keep their model positions as numbers.
+TEST_F(ExerAnalysis, ATypeOfTheModelWithoutARecordKeepsItsSlot) {
     gen_type* orphan = make_type(GK_INTEGER);
-    EXPECT_EXER_INTERNAL_ERROR(exer_global_summary(model_of({orphan})));
+    gen_type* named = make_type(GK_BOOLEAN, FORM_BOOLEAN, "Flag");
+    register_type(named, "Flag");
+    exer_analysis_phase();
+    exer_global_summary(model_of({orphan, named}));
+    EXPECT_EQ(orphan->exer_record, nullptr);
+    EXPECT_EQ(rec(named)->index, 1);
+    // Run again over the same model (the control-table writer runs it when no one did).
+    exer_global_summary(model_of({orphan, named}));
+    EXPECT_EQ(rec(named)->index, 1);
 }
 
 TEST_F(ExerAnalysis, NameConversionsOfTheIdentifier) {
@@ -281,6 +292,45 @@ TEST_F(ExerAnalysis, RootTypesAndTheSummary) {
     EXPECT_EQ(roots->form, EXER_LOOKUP_LINEAR);
     EXPECT_NE(exer_summary.spare_prefix, nullptr);
     EXPECT_STREQ(exer_summary.spare_prefix, "a");
+}
+
+// The root-element table is kept only when the decoder can find the PDU from the root's
+// namespace and local name: the names are compared as texts (an equal name held elsewhere is
+// the same name), and a namespace tells two equal names apart.
+TEST_F(ExerAnalysis, RootElementsAreToldApartByNamespaceAndNameText) {
+    static const char SECOND_MESSAGE[] = "Message";
+    struct root_case {
+        const char* label;
+        const char* second_name; // the second root's name after the pass (null: its own)
+        const char* first_uri;   // the namespaces given to the two roots (null: none)
+        const char* second_uri;
+        bool table;
+    };
+    const root_case cases[] = {
+        {"different names", nullptr, nullptr, nullptr, true},
+        {"the same name text held elsewhere", SECOND_MESSAGE, nullptr, nullptr, false},
+        {"the same name in two namespaces", SECOND_MESSAGE, "urn:a", "urn:b", true},
+        {"the same name, one in a namespace", SECOND_MESSAGE, "urn:a", nullptr, true},
+        {"the same name in one namespace", SECOND_MESSAGE, "urn:a", "urn:a", false},
+    };
+    for (const root_case& c : cases) {
+        SCOPED_TRACE(c.label);
+        exer_reset();
+        gen_type* first = make_type(GK_INTEGER, FORM_INTEGER, "Message");
+        gen_type* second = make_type(GK_BOOLEAN, FORM_BOOLEAN, "Other");
+        first->flags |= GEN_TYPE_PDU;
+        second->flags |= GEN_TYPE_PDU;
+        register_type(first, "Message");
+        register_type(second, "Other");
+        exer_analysis_phase();
+        ASSERT_STREQ(rec(first)->name, "Message");
+        if (c.second_name) rec(second)->name = c.second_name;
+        if (c.first_uri) rec(first)->ns = exer_namespace_entry_for("p", "p", c.first_uri, 0, 0);
+        if (c.second_uri) rec(second)->ns = exer_namespace_entry_for("q", "q", c.second_uri, 0, 0);
+        exer_global_summary(model_of({first, second}));
+        EXPECT_EQ(exer_summary_has_root_table(), c.table);
+        EXPECT_EQ(exer_summary.root_table != nullptr, c.table);
+    }
 }
 
 TEST_F(ExerAnalysis, ADefaultForEmptyValueGetsItsGovernorBuiltAndIsQueued) {

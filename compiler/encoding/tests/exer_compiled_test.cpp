@@ -389,6 +389,50 @@ TEST(ExerCompiled, EveryContentModelFindingCarriesItsDetail) {
     }
 }
 
+// The USE-ORDER checks: each module breaks one rule and gets its message (id and text); the
+// last one breaks none.
+const content_model_case use_order_cases[] = {
+    {"an explicit number after an item without one",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Ord ::= SEQUENCE { order SEQUENCE OF ENUMERATED { a, b(1) }, a INTEGER, b INTEGER } (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-ORDER Ord\nEND\n",
+     "A1043E", "'Ord' is not among the permitted types for the 'USE-ORDER' encoding instruction"},
+    {"a nil component that is no SEQUENCE",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "NilOrd ::= SEQUENCE { order SEQUENCE OF ENUMERATED { v }, v INTEGER OPTIONAL } (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-ORDER NilOrd\n USE-NIL NilOrd\nEND\n",
+     "A1043E", "'NilOrd' is not among the permitted types for the 'USE-ORDER' encoding instruction"},
+    {"a nil component with USE-QNAME",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "Q ::= SEQUENCE { uri UTF8String (CONSTRAINED BY {}) OPTIONAL, name UTF8String (CONSTRAINED BY {}) }\n"
+     "NilQ ::= SEQUENCE { order SEQUENCE OF ENUMERATED { uri, name }, q Q OPTIONAL } (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-ORDER NilQ\n USE-NIL NilQ\n USE-QNAME Q\nEND\n",
+     "A1043E", "'NilQ' is not among the permitted types for the 'USE-ORDER' encoding instruction"},
+    {"an ordered component with ANY-ELEMENT",
+     "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+     "AnyOrd ::= SEQUENCE { order SEQUENCE OF ENUMERATED { a, w }, a INTEGER, w UTF8String (CONSTRAINED BY {}) }"
+     " (CONSTRAINED BY {})\n"
+     "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-ORDER AnyOrd\n ANY-ELEMENT AnyOrd.w\nEND\n",
+     "A1057E", "applied to the type 'AnyOrd' conflicts with 'ANY-ELEMENT' encoding instruction"},
+};
+
+TEST(ExerCompiled, UseOrderChecksReportTheirFindings) {
+    for (const content_model_case& c : use_order_cases) {
+        outcome o = compile_and_analyse(c.module);
+        EXPECT_NE(std::find(o.ids.begin(), o.ids.end(), c.id), o.ids.end()) << c.label << "\n" << o.messages;
+        EXPECT_NE(o.messages.find(c.text), std::string::npos) << c.label << "\n" << o.messages;
+    }
+    // Numbers that are the positions, and a nil SEQUENCE whose components are ordered.
+    outcome o = compile_and_analyse(
+        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "Ord ::= SEQUENCE { order SEQUENCE OF ENUMERATED { a(0), b(1) }, a INTEGER, b INTEGER } (CONSTRAINED BY {})\n"
+        "NilOrd ::= SEQUENCE { order SEQUENCE OF ENUMERATED { x, y },"
+        " v SEQUENCE { x INTEGER, y INTEGER } OPTIONAL } (CONSTRAINED BY {})\n"
+        "ENCODING-CONTROL XER\n GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n USE-ORDER Ord\n USE-ORDER NilOrd\n"
+        " USE-NIL NilOrd\nEND\n");
+    EXPECT_TRUE(o.ids.empty()) << o.messages;
+}
+
 // A content model that the UNTAGGED, ANY-ELEMENT, USE-NIL, USE-ORDER and EMBED-VALUES
 // instructions shape, but in which every element has its own place, gives no finding.
 TEST(ExerCompiled, ADeterministicContentModelGivesNoFinding) {

@@ -12,10 +12,17 @@
 #include "compiler/check/generated_model_allocators.h"
 
 // A model whose type list holds the types in order (no PDUs).
+// The PDUs are the given types that are flagged GEN_TYPE_PDU, numbered in list order.
 inline codegen_model* model_holding(const std::vector<gen_type*>& types) {
     slot_vector* v = slot_vector_new(static_cast<int32_t>(types.size()));
-    for (size_t i = 0; i < types.size(); ++i) v->slots[i] = types[i];
-    return codegen_model_new(v, slot_list_new(0), 0);
+    std::vector<gen_type*> pdus;
+    for (size_t i = 0; i < types.size(); ++i) {
+        v->slots[i] = types[i];
+        if (types[i] && (types[i]->flags & GEN_TYPE_PDU)) pdus.push_back(types[i]);
+    }
+    slot_list* list = slot_list_new(static_cast<int32_t>(pdus.size()));
+    for (size_t i = 0; i < pdus.size(); ++i) list->slots[i] = pdus[i];
+    return codegen_model_new(v, list, 0);
 }
 
 // Gives the type named items in the given order.

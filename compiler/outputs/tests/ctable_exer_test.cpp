@@ -37,6 +37,9 @@ protected:
         set_input_file_list(nullptr);
         ctable_state_clear();
         ctable_exer_reset();
+        // The pools and the summary are filled by hand here: the table builder must not run
+        // the analysis's summary over them.
+        exer_summary.done = true;
     }
     void TearDown() override {
         ctable_exer_reset();

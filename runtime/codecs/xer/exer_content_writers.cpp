@@ -223,7 +223,7 @@ void exer_write_escaped_text(exer_enc_frame* frame, const unsigned char* text, u
     for (uint64_t i = 0; i < length; ++i) {
         unsigned char c = text[i];
         const char* escape = nullptr;
-        char reference[16];
+        char reference[24];
         switch (c) {
         case '&':
             escape = "&amp;";
@@ -252,7 +252,10 @@ void exer_write_escaped_text(exer_enc_frame* frame, const unsigned char* text, u
                     int64_t octet = c;
                     xer_raise(world, XER_ROW_ILLEGAL_CHARACTER, octet);
                 }
-                std::snprintf(reference, sizeof reference, "<%s/>", name);
+                // The control-character element is in no namespace: under a default namespace
+                // it undeclares it.
+                std::snprintf(reference, sizeof reference, frame->writer->defaultUri ? "<%s xmlns=\"\"/>" : "<%s/>",
+                              name);
                 escape = reference;
             } else if (c == 0xED && i + 1 < length && (text[i + 1] & 0xE0) == 0xA0) {
                 // A UTF-8 sequence of a surrogate code point (U+D800 to U+DFFF) is no character.
@@ -669,8 +672,12 @@ void exer_put_qname(exer_enc_frame* frame) {
     bool has_uri = false;
     if (!exer_qname_parts(frame, &uri, &has_uri, &name))
         xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
-    if (!frame->qnamePrefix.empty()) {
-        exer_put(frame, frame->qnamePrefix.data(), frame->qnamePrefix.size());
+    // A LIST item's URI was declared by its list's start tag: the prefix in scope for it.
+    std::string prefix = frame->qnamePrefix;
+    if (prefix.empty() && has_uri && !uri.empty())
+        prefix = exer_qname_prefix_in_scope(frame, uri);
+    if (!prefix.empty()) {
+        exer_put(frame, prefix.data(), prefix.size());
         exer_put(frame, ":", 1);
     }
     exer_put(frame, name.data(), name.size());

@@ -8,6 +8,7 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
+#include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -78,6 +79,41 @@ void write_component(exer_enc_frame* frame, uint32_t i, const ct_field_entry* f,
     exer_encode_value(&child);
     exer_column(frame) = exer_column(&child);
     frame->flags |= child.flags & EXF_CHILD_WRITTEN;
+    frame->componentName = nullptr;
+    world->contextChain = &frame->x.node;
+}
+
+// Writes the kept unknown extensions of a relay-safe SET or SEQUENCE (its holder component
+// `f`): each kept element stands as it was received, on a line of its own in the layout.
+// Texts that are no element (attributes) have no place in the content.
+void write_kept_extensions(exer_enc_frame* frame, uint32_t i, const ct_field_entry* f) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* holder = table_field_type(world, f);
+    const unsigned char* at = exer_value(frame) + f->offset;
+    if (holder->type_flags & TF_POINTER)
+        at = static_cast<const unsigned char*>(load_pointer(at));
+    if (!at)
+        return;
+    frame->number = i + 1;
+    frame->componentName = exer_field_name(world, f);
+    xer_name_component(&frame->x, i + 1, frame->componentName);
+    visit_kept_extensions(
+        world, holder, at,
+        [](void* context, const unsigned char* data, uint64_t length) {
+            auto* fr = static_cast<exer_enc_frame*>(context);
+            if (length == 0 || !data || data[0] != '<')
+                return;
+            if (!exer_compact(fr->writer) && !(fr->flags & EXF_NO_LAYOUT)) {
+                fr->x.indent += 2;
+                exer_new_line(fr);
+                fr->x.indent -= 2;
+            }
+            fr->text = data;
+            fr->textLength = length;
+            exer_put_any_element(fr);
+            fr->flags |= EXF_CHILD_WRITTEN;
+        },
+        frame);
     frame->componentName = nullptr;
     world->contextChain = &frame->x.node;
 }
@@ -218,6 +254,8 @@ void exer_enc_sequence(exer_enc_frame* frame) {
                 xer_raise(world, EXER_ROW_USE_ORDER_SIZE, int64_t(order_count));
         }
     } else {
+        // The holder of unknown extensions of a relay-safe table (0: none).
+        const uint32_t holder = relay_extension_container(world, t);
         for (uint32_t i = start; i < t->count; ++i) {
             const ct_field_entry* f = table_component(world, t, i + 1);
             bool present = false;
@@ -227,6 +265,10 @@ void exer_enc_sequence(exer_enc_frame* frame) {
                 // An absent USE-NIL component is the nil attribute of the start tag.
                 if ((r->instructions & EXER_USE_NIL) && extras && i == extras->nil_position)
                     continue;
+                continue;
+            }
+            if (i + 1 == holder) {
+                write_kept_extensions(frame, i, f);
                 continue;
             }
             uint32_t flags = child_flags;
@@ -250,6 +292,35 @@ void exer_enc_sequence(exer_enc_frame* frame) {
     }
     if (frame->elementName && (frame->flags & EXF_CHILD_WRITTEN) && !(frame->flags & EXF_NO_LAYOUT))
         exer_new_line(frame);
+}
+
+// The unknown alternative that a relay-safe CHOICE keeps (its last alternative, a placeholder
+// {tag word, {length, text}}): the alternative's element as it was received.
+static void write_unknown_alternative(exer_enc_frame* frame, exer_enc_frame* child) {
+    VyrGlobal* world = frame->x.world;
+    const ct_type_entry* placeholder = child->x.type;
+    if ((placeholder->type_flags & TF_POINTER) && !exer_follow_pointer(child, placeholder->c_size))
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const ct_field_entry* data_field = table_component(world, placeholder, 2);
+    const ct_type_entry* data_type = table_field_type(world, data_field);
+    const unsigned char* data_at = exer_value(child) + data_field->offset;
+    const uint64_t length = get_uint_sized(data_at, data_type->aux_word);
+    const auto* text = static_cast<const unsigned char*>(load_pointer(data_at + data_type->optional_count));
+    if (length && !text)
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const bool layout = !exer_compact(frame->writer) && !(frame->flags & EXF_NO_LAYOUT) &&
+                        !(frame->record->instructions & EXER_USE_TYPE) && frame->elementName;
+    if (layout) {
+        frame->x.indent += 2;
+        exer_new_line(frame);
+    }
+    frame->text = text;
+    frame->textLength = length;
+    exer_put_any_element(frame);
+    if (layout) {
+        frame->x.indent -= 2;
+        exer_new_line(frame);
+    }
 }
 
 void exer_enc_choice(exer_enc_frame* frame) {
@@ -276,7 +347,9 @@ void exer_enc_choice(exer_enc_frame* frame) {
         child.flags |= EXF_EMBED_PENDING;
         child.embed = frame->embed;
     }
-    if (!(r->instructions & (EXER_UNTAGGED | EXER_USE_TYPE | EXER_USE_UNION)))
+    // The alternative ends its line before the CHOICE's end tag; a CHOICE without an element
+    // of its own (an item of a value list) leaves the line to what follows.
+    if (!(r->instructions & (EXER_UNTAGGED | EXER_USE_TYPE | EXER_USE_UNION)) && frame->elementName)
         child.flags |= EXF_ENDS_LINE;
     if (r->instructions & EXER_USE_UNION)
         child.flags |= EXF_NO_CONTROL;
@@ -286,6 +359,8 @@ void exer_enc_choice(exer_enc_frame* frame) {
     }
     if (frame->flags & (EXF_ATTRIBUTE | EXF_LIST_ITEM))
         exer_write_simple_content(&child);
+    else if (selector == t->count && structure_extensible(t) && relay_safe_table(world))
+        write_unknown_alternative(frame, &child);
     else
         exer_encode_value(&child);
     exer_column(frame) = exer_column(&child);
@@ -341,4 +416,116 @@ void exer_enc_counted_list(exer_enc_frame* frame) {
 
 void exer_enc_linked_list(exer_enc_frame* frame) {
     encode_list(frame);
+}
+
+void exer_enc_contents(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->x.type;
+    const control_table* table = world->controlTable;
+    unsigned char* value = exer_value(frame);
+    const ct_field_entry* string_field = contained_encoded_field(table, type);
+    if (!string_field)
+        table_fault(world);
+    const ct_type_entry* string_type = table_field_type(world, string_field);
+    const bool bits = string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_BIT_STRING_INLINE;
+    unsigned char* string = value + string_field->offset;
+    value_contents encoded{};
+    read_value_contents(string_type, string, &encoded);
+    const bool has_encoding = encoded.data && encoded.length != 0;
+    const bool encoded_by = type->upper_bound != 0xFFFFFFFFu; // the ENCODED BY rules of the type
+    void* contained = contained_decoded_value(table, type, value);
+    frame->flags &= ~EXF_CONTENTS;
+
+    if (!encoded_by && !has_encoding && contained) {
+        // The contained value as an element of its own, inside the value's element; its length
+        // (what it writes, less the layout around it) is bounded by the container's size.
+        const ct_field_entry* value_field = contained_decoded_field(table, type);
+        const ct_type_entry* contained_type = table_field_type(world, value_field);
+        exer_enc_frame child;
+        exer_child_frame(frame, &child, contained_type, value_field->offset, exer_record_of(writer, value_field->type_index));
+        child.flags |= EXF_CONTENTS;
+        if (!exer_follow_pointer(&child, contained_type->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        child.x.size = contained_type->c_size;
+        // A pointer-held contained type is reached once more by the walk, from this slot.
+        if (contained_type->type_flags & TF_POINTER) {
+            child.x.base = value + value_field->offset;
+            child.x.offset = 0;
+        }
+        const uint64_t before = writer->out.total;
+        exer_encode_value(&child);
+        uint64_t written = writer->out.total - before;
+        if (!exer_compact(writer)) {
+            uint64_t layout = 1 + uint64_t(frame->x.indent) + 2;
+            written = written > layout ? written - layout : 0;
+            if (frame->number == 0) {
+                uint64_t after = 1 + uint64_t(frame->x.indent);
+                written = written > after ? written - after : 0;
+            }
+        }
+        const uint64_t in_units = bits ? written * 8 : written;
+        if ((string_type->type_flags & TF_UPPER_BOUND) && in_units > string_type->upper_bound)
+            xer_raise(world, XER_ROW_SIZE_EXCEEDED, int64_t(in_units));
+        return;
+    }
+    // The container's octets or bits as a value of its own type, without an element of its own
+    // (its record chooses hexadecimal or BASE64). With ENCODED BY rules and only the contained
+    // value, that value is encoded by a nested encoder first; the nested encoding lives only
+    // while it is written.
+    const bool nested = encoded_by && !has_encoding && type->count >= 2 && contained;
+    VyrContainedEncoding& pending = world->inner->relations.lastContainedEncoding;
+    if (nested) {
+        VyrGlobal second{};
+        encode_contained_value(world, &second, type, value);
+        read_value_contents(string_type, string, &encoded);
+    }
+    if (encoded.length != 0) {
+        // BASE64 given to the constrained type goes with the contained type's record (the
+        // compiler hands it over there); the octets written here follow it too.
+        const ct_field_entry* value_field = type->count >= 2 ? contained_decoded_field(table, type) : nullptr;
+        const bool base64 =
+            !bits && ((frame->record->instructions & EXER_BASE64) ||
+                      (value_field && (exer_record_of(writer, value_field->type_index)->instructions & EXER_BASE64)));
+        if (base64) {
+            frame->text = encoded.data;
+            frame->textLength = encoded.length;
+            exer_put_octets_base64(frame);
+        } else {
+            exer_enc_frame child;
+            exer_child_frame(frame, &child, string_type, string_field->offset,
+                             exer_record_of(writer, string_field->type_index));
+            child.flags |= EXF_NAME_DECIDED | EXF_NO_LAYOUT;
+            exer_encode_value(&child);
+            exer_column(frame) = exer_column(&child);
+        }
+    }
+    if (nested) {
+        // The string forgets the nested encoding again.
+        if (string_type->kind == K_BIT_STRING_POINTER || string_type->kind == K_OCTET_STRING_POINTER)
+            store_pointer(string + string_type->optional_count, nullptr);
+        store_uint_sized(world, string, string_type->aux_word, 0, XER_ROW_SIZE_EXCEEDED);
+        if (pending.place) {
+            world_free(world, pending.place);
+            pending = VyrContainedEncoding{};
+        }
+    }
+}
+
+void exer_declare_list_qnames(exer_enc_frame* frame) {
+    const ct_type_entry* t = frame->x.type;
+    if (!(frame->record->instructions & EXER_LIST))
+        return;
+    const exer_enc_record* element = exer_record_of(frame->writer, t->first_index);
+    if (!(element->instructions & EXER_USE_QNAME))
+        return;
+    exer_enc_frame list, item;
+    open_list(frame, &list, &item);
+    item.parent = &list;
+    while (exer_next_list_item(&list, &item)) {
+        exer_enc_frame at = item;
+        if ((at.x.type->type_flags & TF_POINTER) && !exer_follow_pointer(&at, at.x.type->c_size))
+            xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
+        exer_qname_start_tag(&at);
+    }
 }

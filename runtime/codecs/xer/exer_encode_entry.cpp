@@ -250,9 +250,12 @@ void exer_encode_pdu(exer_enc_frame* caller, int32_t pdu, const ct_type_entry* t
     uint8_t* saved_in_use = writer->inUse;
     const char* saved_default = writer->defaultUri;
     if (caller->mode == EXM_ROOT) {
-        // The PDU's namespace becomes the default one when the instruction set says so.
+        // The PDU's namespace becomes the default one when the compiler's summary allows it:
+        // of its bits 0x17 only 0x1 is set (every element below a root has a namespace, and no
+        // ANY-ELEMENT content, USE-QNAME value or attribute in a namespace could be misread
+        // under a default namespace).
         const exer_instruction_record* set = writer->set;
-        if (set && (set->flags & 0x17) == 0x17 && record->namespace_index != EXER_NO_NAMESPACE &&
+        if (set && (set->flags & 0x17) == 0x1 && record->namespace_index != EXER_NO_NAMESPACE &&
             record->namespace_index < writer->namespaceCount) {
             const exer_ns_entry& e = writer->namespaces[record->namespace_index];
             if (!(e.flags & (0x1 | 0x4)) && e.uri)
@@ -300,7 +303,7 @@ const kind_table<exer_enc_fn> exer_enc_table = {{
     /* 60 */ exer_enc_mixed_real,   exer_enc_unsupported,   exer_enc_huge_integer,  exer_enc_encoded_oid,
     /* 64 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
     /* 68 */ exer_enc_octets,       exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
-    /* 72 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_encoded_oid,   exer_enc_unsupported,
+    /* 72 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_encoded_oid,   exer_enc_contents,
     /* 76 */ exer_enc_linked_list,  exer_enc_linked_list,   exer_enc_string,        exer_enc_unsupported,
     /* 80 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
     /* 84 */ exer_enc_unsupported,

@@ -303,6 +303,21 @@ void exer_enc_time(exer_enc_frame* frame) {
     exer_put(frame, text, n);
 }
 
+// Writes the stored octets of an ANY or open type: as they stand when they form an XML
+// element; otherwise in hexadecimal under flag 0x10000000, and without that flag the encode
+// fails with row 106 (written as they stand they would make the document ill-formed).
+void exer_write_stored_octets(exer_enc_frame* frame, const unsigned char* octets, uint64_t length) {
+    if (xml_fragment_is_well_formed(octets, size_t(length), XML_FRAGMENT_MARKUP)) {
+        exer_put(frame, reinterpret_cast<const char*>(octets), size_t(length));
+        return;
+    }
+    if (!(frame->writer->out.flags & XER_HEX_FOR_ILL_FORMED))
+        xer_raise_plain(frame->x.world, XER_ROW_MISENCODED);
+    frame->text = octets;
+    frame->textLength = length;
+    exer_run_form(frame, EXER_FORM_OPEN_HEX);
+}
+
 void exer_enc_any(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);
@@ -310,14 +325,7 @@ void exer_enc_any(exer_enc_frame* frame) {
     const unsigned char* data = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
     if (n && !data)
         xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
-    if ((frame->writer->out.flags & XER_HEX_FOR_ILL_FORMED) &&
-        !xml_fragment_is_well_formed(data, size_t(n), XML_FRAGMENT_MARKUP)) {
-        frame->text = data;
-        frame->textLength = n;
-        exer_run_form(frame, EXER_FORM_OPEN_HEX);
-        return;
-    }
-    exer_put(frame, reinterpret_cast<const char*>(data), size_t(n));
+    exer_write_stored_octets(frame, data, n);
 }
 
 void exer_enc_mixed_real(exer_enc_frame* frame) {
@@ -355,18 +363,14 @@ void exer_enc_open_type(exer_enc_frame* frame) {
     open_type_parts parts{};
     read_open_type(t, exer_value(frame), &parts);
     if (parts.encoding && parts.length > 0) {
-        // The encoding of the value: as it stands (XML), in BASE64, or, under flag 0x10000000,
-        // in hexadecimal when it is no well-formed XML.
+        // The encoding of the value: in BASE64 under that instruction, else as stored octets
+        // (XML as it stands, hexadecimal under flag 0x10000000, else refused).
         frame->text = parts.encoding;
         frame->textLength = uint64_t(parts.length);
-        if (frame->record->instructions & EXER_BASE64) {
+        if (frame->record->instructions & EXER_BASE64)
             exer_run_form(frame, EXER_FORM_OPEN_BASE64);
-        } else if ((writer->out.flags & XER_HEX_FOR_ILL_FORMED) &&
-                   !xml_fragment_is_well_formed(parts.encoding, size_t(parts.length), XML_FRAGMENT_MARKUP)) {
-            exer_run_form(frame, EXER_FORM_OPEN_HEX);
-        } else {
-            exer_put(frame, reinterpret_cast<const char*>(parts.encoding), size_t(parts.length));
-        }
+        else
+            exer_write_stored_octets(frame, parts.encoding, uint64_t(parts.length));
         return;
     }
     if (!parts.decoded)

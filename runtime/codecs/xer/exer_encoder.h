@@ -268,6 +268,12 @@ bool exer_qname_parts(exer_enc_frame* frame, std::string* uri, bool* has_uri, st
 // prefix (none when a prefix of the table or of an enclosing element is bound to it) and the
 // prefix chosen, kept in the frame for the content.
 void exer_qname_start_tag(exer_enc_frame* frame);
+// The prefix bound in scope to a URI: a declared prefix of the namespace table, else a
+// generated one; "" when none is.
+std::string exer_qname_prefix_in_scope(exer_enc_frame* frame, const std::string& uri);
+// Declares, in the open start tag of a LIST whose items are USE-QNAME values, the URI of every
+// item (each once, with a generated prefix unless a prefix is in scope for it).
+void exer_declare_list_qnames(exer_enc_frame* frame);
 // Writes the next text of the pending EMBED-VALUES list.
 void exer_write_embedded_text(exer_enc_frame* frame);
 // True when a SET or SEQUENCE value written with its attributes leaves no element content.
@@ -328,6 +334,9 @@ void exer_enc_oid_array(exer_enc_frame* frame);
 void exer_enc_encoded_oid(exer_enc_frame* frame);
 void exer_enc_time(exer_enc_frame* frame);
 void exer_enc_any(exer_enc_frame* frame);
+// Writes the stored octets of an ANY or open type (XML as it stands, else hexadecimal under
+// flag 0x10000000, else row 106).
+void exer_write_stored_octets(exer_enc_frame* frame, const unsigned char* octets, uint64_t length);
 void exer_enc_open_type(exer_enc_frame* frame);
 void exer_enc_huge_integer(exer_enc_frame* frame);
 // exer_encode_constructed.cpp
@@ -335,6 +344,10 @@ void exer_enc_sequence(exer_enc_frame* frame);
 void exer_enc_choice(exer_enc_frame* frame);
 void exer_enc_counted_list(exer_enc_frame* frame);
 void exer_enc_linked_list(exer_enc_frame* frame);
+// A BIT or OCTET STRING with a contents constraint: the contained value's element without
+// ENCODED BY, else the container's octets (made by a nested encoder from the contained value
+// when only that is given).
+void exer_enc_contents(exer_enc_frame* frame);
 // Steps through a list's items: the item frame moves to the next item; false at the end. The
 // list frame's `number` counts the items (0 before the first call).
 bool exer_next_list_item(exer_enc_frame* list, exer_enc_frame* item);

@@ -333,6 +333,10 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
             exer_column(frame) += exer_write_namespace_decl(writer, "xsi", XSI_URI);
     }
     bool empty = false;
+    // The URIs of the USE-QNAME items of a LIST are declared here, where the items' prefixes
+    // come into scope.
+    if (r->instructions & EXER_LIST)
+        exer_declare_list_qnames(frame);
     if (structure_kind(t->kind) && (r->instructions & EXER_USE_QNAME)) {
         exer_qname_start_tag(frame);
     } else if (structure_kind(t->kind)) {
@@ -473,6 +477,17 @@ void exer_qname_start_tag(exer_enc_frame* frame) {
     frame->qnamePrefix = exer_generated_prefix_text(writer, number);
     if (!declared)
         exer_column(frame) += exer_write_namespace_decl(writer, frame->qnamePrefix.c_str(), uri.c_str());
+}
+
+std::string exer_qname_prefix_in_scope(exer_enc_frame* frame, const std::string& uri) {
+    exer_writer* writer = frame->writer;
+    uint16_t entry = exer_find_namespace(writer, uri.data(), uri.size());
+    if (entry != EXER_NO_NAMESPACE && writer->namespaces[entry].prefix && marked(writer, entry))
+        return writer->namespaces[entry].prefix;
+    for (size_t i = writer->generated.size(); i-- > 0;)
+        if (writer->generated[i] == uri)
+            return exer_generated_prefix_text(writer, uint32_t(i));
+    return "";
 }
 
 void exer_write_embedded_text(exer_enc_frame* frame) {

@@ -38,6 +38,30 @@ bool is_attribute(const exer_enc_frame* frame) {
     return (frame->flags & EXF_ATTRIBUTE) || (frame->record->instructions & EXER_ATTRIBUTE);
 }
 
+// True for an item of a list (not a LIST) whose values are delimited by their own markup: a
+// BOOLEAN or ENUMERATED value is its identifier's empty element, a CHOICE value the element of
+// its alternative, so the item has no element of its own (the compiler marks such element
+// types, leaving out those under MODIFIED-ENCODINGS, TEXT and USE-NUMBER). The alternatives of
+// a USE-TYPE or USE-UNION CHOICE have no element, so such a CHOICE keeps its own.
+bool value_list_item(const exer_enc_frame* frame) {
+    const exer_enc_frame* p = frame->parent;
+    if (!p || p->mode == EXM_ROOT || !is_list_kind(kind_of(p)) || (p->record->instructions & EXER_LIST))
+        return false;
+    const exer_enc_record* r = frame->record;
+    if (!(r->properties & EXER_VALUELIST_ITEM))
+        return false;
+    switch (kind_of(frame)) {
+    case K_BOOLEAN:
+    case K_ENUMERATED:
+    case K_ENUMERATED_UNSIGNED:
+        return !(r->instructions & (EXER_MODIFIED_ENCODING | EXER_USE_NUMBER)) && !(r->properties & EXER_TEXT_ENCODING);
+    case K_CHOICE:
+        return !(r->instructions & (EXER_USE_TYPE | EXER_USE_UNION));
+    default:
+        return false;
+    }
+}
+
 // Whether the frame's value starts on a line of its own: components of SET and SEQUENCE,
 // alternatives of a CHOICE and items of a list that is not a LIST, never inside mixed content
 // (no-layout frames) and never the PDU itself.
@@ -77,6 +101,11 @@ void choose_element_name(exer_enc_frame* frame) {
     } else if (pk == K_CONTENTS_CONSTRAINED) {
         if (!(frame->flags & EXF_CONTENTS))
             return;
+        // The contained value is named by its type entry, as under XER: the compiler gives the
+        // contained type's record a generated name, which names no XML element.
+        frame->elementName = frame->typeName;
+        frame->prefix = exer_namespace_prefix(writer, r, false);
+        return;
     } else if (is_list_kind(pk)) {
         if (p->record->instructions & EXER_LIST)
             return;
@@ -88,6 +117,8 @@ void choose_element_name(exer_enc_frame* frame) {
             identifier = table_field_name(world, &table->field_table[list->kind_datum - 1]);
         p->componentName = identifier;
         p->x.node.name = identifier;
+        if (value_list_item(frame))
+            return;
         if (!identifier)
             frame->flags |= EXF_TYPE_NAMED;
     } else {
@@ -95,15 +126,13 @@ void choose_element_name(exer_enc_frame* frame) {
     }
     if (untagged && kind_of(frame) != K_NULL)
         return;
-    if (p->componentName) {
+    // A value named by its type takes the record's XML name (the type reference, after a final
+    // NAME instruction); a type without a name of its own (an empty record name) takes the
+    // name of its built-in type ("INTEGER", "SEQUENCE").
+    if (p->componentName)
         frame->elementName = exer_component_xml_name(r, p->componentName);
-    } else if (p->mode == EXM_ROOT || p->mode == EXM_NESTED_PDU || !(frame->flags & EXF_TYPE_NAMED)) {
-        frame->elementName = (r->properties & EXER_USE_TYPENAME) && r->name ? r->name
-                             : r->name                                       ? r->name
-                                                                             : frame->typeName;
-    } else {
-        frame->elementName = frame->typeName;
-    }
+    else
+        frame->elementName = r->name && *r->name ? r->name : frame->typeName;
     frame->prefix = exer_namespace_prefix(writer, r, is_attribute(frame));
 }
 
@@ -339,7 +368,10 @@ void exer_encode_value(exer_enc_frame* frame) {
 
     // 3. Own line.
     const bool w1 = !exer_compact(writer) && wants_new_line(frame);
-    const bool w2 = frame->elementName || (r->instructions & EXER_ANY_ELEMENT) || own_name_case;
+    // An empty-element value of a value list takes the line its element would have taken (a
+    // CHOICE item's alternative starts one itself).
+    const bool w2 = frame->elementName || (r->instructions & EXER_ANY_ELEMENT) || own_name_case ||
+                    (kind != K_CHOICE && value_list_item(frame));
     bool broke = false;
     if (w1 && w2) {
         frame->x.indent += 2;
