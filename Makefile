@@ -49,15 +49,10 @@ run: all
 	@# Under PER the driver also lists the encoding field by field; a listing that meets a kind
 	@# whose walker is not built yet says so ("vyrPrintPER failed", "vyrPrintXPER failed")
 	@# without stopping the tour.
-	@# Under E-XER a kind of the sample whose E-XER decoder this build lacks ends the decode
-	@# step with 0002S; the tour says so and goes on.
 	@for rules in der cer per uper json xer cxer oer coer exer; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; \
-	  if [ $$rules = exer ] && echo "$$out" | grep -q "D0002S"; then \
-	    echo "(E-XER: the sample holds a kind that this build does not decode from E-XER yet)"; continue; \
-	  fi; \
 	  if [ $$status -ne 0 ]; then \
 	    echo "$$out" | grep -E "vyrPrintX?PER failed" || exit 1; \
 	    echo "$$out" | grep -q "Value comparison succeeded" || exit 1; \
