@@ -277,11 +277,6 @@ TEST(ExerDecodeConstructed, InstructionsOfCharacterStrings) {
     exer_codec_register();
     codec_rows_module& m = codec_module_for(C, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
-    const ct_type_entry* qn = m.compilation.type_named("QN");
-    ASSERT_NE(qn, nullptr);
-    const ct_type_entry* text = table_field_type(&m.world, table_component(&m.world, qn, 2));
-    if (exer_dec_for_kind(text->kind) == exer_dec_unsupported)
-        GTEST_SKIP() << "character strings do not decode from E-XER in this build";
     EXPECT_EQ(run_codec_rows(string_rows, OPTIONS), 0);
     {
         codec_rows_one_octet_blocks blocks;

@@ -27,28 +27,6 @@ std::string options_for(const char* module) {
     return options + " -zemulatecompiler";
 }
 
-// True when every type that a value of `type` may hold has an E-XER decoder.
-bool decodable(const control_table* table, const ct_type_entry* type, int depth) {
-    if (depth > 32)
-        return false;
-    if (exer_dec_for_kind(type->kind) == exer_dec_unsupported)
-        return false;
-    switch (type->kind) {
-    case K_SET: case K_SEQUENCE: case K_CHOICE:
-        for (uint32_t i = 0; i < type->count; ++i) {
-            const ct_field_entry& f = table->field_table[type->first_index + i];
-            if (f.type_index >= table->type_count || !decodable(table, &table->type_table[f.type_index], depth + 1))
-                return false;
-        }
-        return true;
-    default:
-        if (list_form_of(type->kind) != list_form::none)
-            return type->first_index < table->type_count &&
-                   decodable(table, &table->type_table[type->first_index], depth + 1);
-        return true;
-    }
-}
-
 const char* EXER_FIXTURE = "values/exer_constructed.asn";
 
 struct fixture_value {
@@ -90,7 +68,7 @@ const fixture_value FIXTURES[] = {
     {"Recs", "{ { a 1 }, { a 2, b FALSE } }"},
 };
 
-// Runs every decodable value; returns the number run.
+// Runs every value of the shared table and of the fixture; returns the number run.
 int run_all() {
     int run = 0;
     for (const round_trip_value& v : VALUES) {
@@ -98,8 +76,10 @@ int run_all() {
         if (!m.alive)
             continue;
         const ct_type_entry* type = m.compilation.type_named(v.type);
-        if (!type || !decodable(m.world.controlTable, type, 0))
+        if (!type) {
+            ADD_FAILURE() << "no type " << v.type << " in " << v.module;
             continue;
+        }
         std::string label = std::string(v.type) + " " + v.value;
         run_codec_row({label.c_str(), v.module, v.type, v.value, codec::exer, "", codec_expect::any_octets},
                       options_for(v.module));
@@ -113,8 +93,10 @@ int run_all() {
         }
         for (const fixture_value& v : FIXTURES) {
             const ct_type_entry* type = m.compilation.type_named(v.type);
-            if (!type || !decodable(m.world.controlTable, type, 0))
+            if (!type) {
+                ADD_FAILURE() << "no type " << v.type;
                 continue;
+            }
             std::string label = std::string(v.type) + " " + v.value + " (" + options + ")";
             run_codec_row({label.c_str(), EXER_FIXTURE, v.type, v.value, codec::exer, "", codec_expect::any_octets},
                           options);
@@ -124,14 +106,12 @@ int run_all() {
     return run;
 }
 
-TEST(ExerRoundTrips, EveryDecodableValueComesBackEqual) {
+TEST(ExerRoundTrips, EveryValueComesBackEqual) {
     exer_codec_register();
-    // Values of the shared table run besides the fixtures (those of character strings only
-    // where character strings decode).
-    EXPECT_GT(run_all(), int(2 * (sizeof FIXTURES / sizeof FIXTURES[0] - 3)));
+    EXPECT_EQ(run_all(), int(sizeof VALUES / sizeof VALUES[0] + 2 * (sizeof FIXTURES / sizeof FIXTURES[0])));
 }
 
-TEST(ExerRoundTrips, EveryDecodableValueComesBackEqualFromOneOctetBlocks) {
+TEST(ExerRoundTrips, EveryValueComesBackEqualFromOneOctetBlocks) {
     exer_codec_register();
     codec_rows_one_octet_blocks blocks;
     run_all();
