@@ -15,32 +15,20 @@
 
 namespace {
 
-struct specification {
-    const char* file;
-    const char* options;
-};
-const specification specifications[] = {
+const fuzz_specification specifications[] = {
     {"samples/sample.asn", "-ber -der -cer"},
     {"values/ber_open_types.asn", "-ber -der -cer -norelaySafe"},
     {"values/ber_relations.asn", "-ber -der -cer"},
     {"values/ber_oid_time.asn", "-ber -der -cer"},
     {"values/ber_strings.asn", "-ber -der -cer"},
 };
-constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
+fuzz_tables tables(specifications);
 
-// The control tables, compiled on first use.
-const control_table* table(size_t index) {
-    static const control_table* tables[specification_count] = {};
-    if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(specifications[index].file), specifications[index].options);
-    return tables[index];
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    for (size_t i = 0; i < specification_count; ++i)
-        table(i);
+    tables.compile_all();
     return 0;
 }
 
@@ -48,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table(selector % specification_count);
+    const control_table* compiled = tables.at(selector);
     const int32_t rules[] = {VYR_BER, VYR_DER, VYR_CER};
     uint32_t flags = TRAPPING;
     if (selector & 0x20) flags |= VYR_RELAXED;

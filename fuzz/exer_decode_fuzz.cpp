@@ -27,11 +27,7 @@
 
 namespace {
 
-struct specification {
-    const char* file;
-    const char* options;
-};
-const specification specifications[] = {
+const fuzz_specification specifications[] = {
     {"values/exer_constructed.asn", "-exer -debug"},
     {"values/exer_constructed.asn", "-exer -debug -zemulatecompiler"},
     {"values/exer_decode.asn", "-exer -debug"},
@@ -40,21 +36,14 @@ const specification specifications[] = {
     {"values/exer_rows.asn", "-exer -debug"},
     {"values/exer_namespaces.asn", "-exer -debug"},
 };
-constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
+fuzz_tables tables(specifications);
 
-const control_table* table(size_t index) {
-    static const control_table* tables[specification_count] = {};
-    if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(specifications[index].file), specifications[index].options);
-    return tables[index];
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     exer_codec_register();
-    for (size_t i = 0; i < specification_count; ++i)
-        table(i);
+    tables.compile_all();
     return 0;
 }
 
@@ -62,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x0F) % specification_count);
+    const control_table* compiled = tables.at(selector & 0x0F);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;

@@ -3,6 +3,7 @@
 // whose printed output is discarded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,3 +25,32 @@ void fuzz_world_init(VyrGlobal* world, const control_table* table);
 // The type entry named `name` (after its name prefix) in `table`; stops the program when the
 // table has none.
 const ct_type_entry* fuzz_type_named(const control_table* table, const char* name);
+
+// One ASN.1 module of a fuzz target: its file below TESTDATA_DIR and the compiler options.
+struct fuzz_specification {
+    const char* file;
+    const char* options;
+};
+
+// The control tables of a target's modules, each compiled on first use and kept; the index is
+// taken modulo the count, so that any input byte picks one.
+template <size_t N>
+class fuzz_tables {
+public:
+    explicit fuzz_tables(const fuzz_specification (&specifications)[N]) : specifications_(specifications) {}
+    const control_table* at(size_t index) {
+        index %= N;
+        if (tables_[index] == nullptr)
+            tables_[index] = fuzz_compile(fuzz_testdata(specifications_[index].file), specifications_[index].options);
+        return tables_[index];
+    }
+    // Compiles every module (from LLVMFuzzerInitialize, so that no run pays for it).
+    void compile_all() {
+        for (size_t i = 0; i < N; ++i)
+            at(i);
+    }
+
+private:
+    const fuzz_specification (&specifications_)[N];
+    const control_table* tables_[N] = {};
+};

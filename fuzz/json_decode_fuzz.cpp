@@ -27,11 +27,7 @@
 
 namespace {
 
-struct specification {
-    const char* file;
-    const char* options;
-};
-const specification specifications[] = {
+const fuzz_specification specifications[] = {
     {"values/json_values.asn", "-ber -json"},
     {"values/json_decoding.asn", "-ber -json -zemulatecompiler"},
     {"values/ber_personnel.asn", "-ber -json"},
@@ -41,22 +37,14 @@ const specification specifications[] = {
     {"values/ber_oid_time.asn", "-ber -json -zemulatecompiler"},
     {"values/ber_string_forms.asn", "-ber -json -zemulatecompiler"},
 };
-constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
+fuzz_tables tables(specifications);
 
-// The control tables, compiled on first use.
-const control_table* table(size_t index) {
-    static const control_table* tables[specification_count] = {};
-    if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(specifications[index].file), specifications[index].options);
-    return tables[index];
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     json_codec_register();
-    for (size_t i = 0; i < specification_count; ++i)
-        table(i);
+    tables.compile_all();
     return 0;
 }
 
@@ -64,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x07) % specification_count);
+    const control_table* compiled = tables.at(selector & 0x07);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;

@@ -25,11 +25,7 @@
 
 namespace {
 
-struct fuzz_module {
-    const char* file;
-    const char* options;
-};
-const fuzz_module modules[] = {
+const fuzz_specification modules[] = {
     {"values/oer_structures.asn", "-oer -coer"},
     {"values/oer_lists.asn", "-oer -coer -zemulatecompiler"},
     {"values/oer_simple.asn", "-oer -coer"},
@@ -44,22 +40,14 @@ const fuzz_module modules[] = {
     {"values/ber_lists.asn", "-oer -coer -zemulatecompiler"},
     {"values/per_fixed_identification.asn", "-oer -coer"},
 };
-constexpr size_t module_count = sizeof(modules) / sizeof(modules[0]);
+fuzz_tables tables(modules);
 
-// The control tables, compiled on first use.
-const control_table* table(size_t index) {
-    static const control_table* tables[module_count] = {};
-    if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(modules[index].file), modules[index].options);
-    return tables[index];
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     oer_codec_register();
-    for (size_t i = 0; i < module_count; ++i)
-        table(i);
+    tables.compile_all();
     return 0;
 }
 
@@ -67,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x0F) % module_count);
+    const control_table* compiled = tables.at(selector & 0x0F);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;

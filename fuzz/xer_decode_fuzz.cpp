@@ -23,11 +23,7 @@
 
 namespace {
 
-struct specification {
-    const char* file;
-    const char* options;
-};
-const specification specifications[] = {
+const fuzz_specification specifications[] = {
     {"values/xer_decode.asn", "-xer -cxer -debug"},
     {"values/xer_decode.asn", "-xer -cxer -debug -zemulatecompiler"},
     {"values/xer_rows.asn", "-xer -cxer -debug"},
@@ -36,21 +32,14 @@ const specification specifications[] = {
     {"values/ber_strings.asn", "-xer -cxer -debug -zemulatecompiler"},
     {"values/ber_oid_time.asn", "-xer -cxer -debug -zemulatecompiler"},
 };
-constexpr size_t specification_count = sizeof(specifications) / sizeof(specifications[0]);
+fuzz_tables tables(specifications);
 
-const control_table* table(size_t index) {
-    static const control_table* tables[specification_count] = {};
-    if (tables[index] == nullptr)
-        tables[index] = fuzz_compile(fuzz_testdata(specifications[index].file), specifications[index].options);
-    return tables[index];
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     xer_codec_register();
-    for (size_t i = 0; i < specification_count; ++i)
-        table(i);
+    tables.compile_all();
     return 0;
 }
 
@@ -58,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const uint8_t selector = data[0];
-    const control_table* compiled = table((selector & 0x0F) % specification_count);
+    const control_table* compiled = tables.at(selector & 0x0F);
     if (compiled == nullptr || compiled->pdu_count == 0)
         return 0;
     uint32_t flags = TRAPPING;
