@@ -180,6 +180,17 @@ TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     EXPECT_NE(log.find("DescriptorTest: passed"), std::string::npos) << log;
 }
 
+// With a real JVM: the value references of a fixture read through the API hold the values
+// of the module text.
+TEST_F(JavacTree, TheValueReferencesHoldTheValuesOfTheModule) {
+    jalvern_result result = run_jalvern({"-output", "demo.v", "-path", ".", java_fixture("values.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/v/values/Values.java")) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/ValueRefsTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("ValueRefsTest", "", log), 0) << log;
+    EXPECT_NE(log.find("ValueRefsTest: passed"), std::string::npos) << log;
+}
+
 } // namespace
 
 namespace {
