@@ -3,6 +3,7 @@
 // the writers that later parts bring.
 #include "javagen/metadata/java_values.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -429,6 +430,11 @@ bool write_expression(FILE* file, const gen_value* value, const std::string& cls
     case GK_UTC_TIME:
     case GK_GENERALIZED_TIME:
         return write_time(file, value, cls);
+    case GK_TIME:
+        open_group_a(file, cls);
+        --java_level;
+        java_write_time_value_args(file, type, static_cast<const char*>(value->datum));
+        return true;
     case GK_SET:
     case GK_SEQUENCE:
     case GK_CLASS:
@@ -587,4 +593,145 @@ void java_write_char_array(FILE* file, const string_chars* characters, int32_t l
 
 void java_write_time_fields(FILE* file, int year, int month, int day, int hour, int minute, int second, int min_diff) {
     file_printf(file, "%d, %d, %d, %d, %d, %d, %d", year, month, day, hour, minute, second, min_diff);
+}
+
+bool java_scan_duration(const char* text, java_duration& d) {
+    constexpr int32_t ABSENT = INT32_MIN;
+    d = {ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, 0, 0, false};
+    if (text == nullptr || *text == '\0') return false;
+    const char* p = text + 1; // after the P
+    int state = 0;            // 0 between components, 1 in an integer, 2 in a fraction
+    bool after_t = false;
+    int64_t number = 0;
+    for (;; ++p) {
+        char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (state == 0) {
+                number = 0;
+                state = 1;
+            }
+            if (state == 1) {
+                number = number * 10 + (c - '0');
+                if (number > INT32_MAX) return false;
+            } else {
+                if (d.fraction_digits >= 9) return false;
+                d.fraction = d.fraction * 10 + (c - '0');
+                ++d.fraction_digits;
+            }
+            continue;
+        }
+        if (c == '.' || c == ',') {
+            if (state != 1) return false;
+            state = 2;
+            d.has_fraction = true;
+            d.fraction = 0;
+            d.fraction_digits = 0;
+            continue;
+        }
+        if (c == 'Y' || c == 'M' || c == 'W' || c == 'D' || c == 'H' || c == 'S') {
+            if (state == 0) return false;
+            if (state == 2 && d.fraction_digits == 0) return false;
+            int32_t value = int32_t(number);
+            bool ends = state == 2;
+            auto set = [](int32_t& slot, int32_t v) {
+                if (slot != ABSENT) return false;
+                slot = v;
+                return true;
+            };
+            auto zero = [](int32_t& slot) {
+                if (slot == ABSENT) slot = 0;
+            };
+            if (!after_t) {
+                if (c == 'Y') {
+                    if (!set(d.years, value)) return false;
+                } else if (c == 'M') {
+                    if (!set(d.months, value)) return false;
+                    zero(d.years);
+                } else if (c == 'W') {
+                    if (d.years != ABSENT || d.months != ABSENT || d.days != ABSENT || !set(d.weeks, value)) return false;
+                    ends = true;
+                } else if (c == 'D') {
+                    if (!set(d.days, value)) return false;
+                    zero(d.months);
+                    zero(d.years);
+                } else {
+                    return false;
+                }
+            } else {
+                if (c == 'H') {
+                    if (!set(d.hours, value)) return false;
+                } else if (c == 'M') {
+                    if (!set(d.minutes, value)) return false;
+                    zero(d.hours);
+                } else if (c == 'S') {
+                    if (!set(d.seconds, value)) return false;
+                    zero(d.minutes);
+                    zero(d.hours);
+                    ends = true;
+                } else {
+                    return false;
+                }
+            }
+            state = 0;
+            if (ends) return true;
+            continue;
+        }
+        if (c == 'T') {
+            if (state != 0 || after_t) return false;
+            after_t = true;
+            d.years = d.years == ABSENT ? 0 : d.years;
+            d.months = d.months == ABSENT ? 0 : d.months;
+            d.days = d.days == ABSENT ? 0 : d.days;
+            continue;
+        }
+        if (c == '\0') return state == 0 && p != text + 1;
+        return false;
+    }
+}
+
+void java_write_time_value_args(FILE* file, const gen_type* type, const char* text) {
+    const char* t = text != nullptr ? text : "";
+    int index = java_string_class_index(type);
+    int f[6] = {0, 0, 0, 0, 0, 0};
+    switch (index) {
+    case 14:
+        file_printf(file, "%s", java_string_literal(t).c_str());
+        break;
+    case 31:
+        std::sscanf(t, "%4d-%2d-%2d", &f[0], &f[1], &f[2]);
+        file_printf(file, "%d, %d, %d", f[0], f[1], f[2]);
+        break;
+    case 32:
+        std::sscanf(t, "%4d:%2d:%2d", &f[0], &f[1], &f[2]);
+        file_printf(file, "%d, %d, %d", f[0], f[1], f[2]);
+        break;
+    case 33:
+        std::sscanf(t, "%4d-%2d-%2dT%4d:%2d:%2d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
+        file_printf(file, "%d, %d, %d, %d, %d, %d", f[0], f[1], f[2], f[3], f[4], f[5]);
+        break;
+    case 34: {
+        java_duration d{};
+        if (!java_scan_duration(t, d)) {
+            report_error(ERROR_FATAL, 0, 0, "%s", msg::C1199E);
+            return;
+        }
+        ++java_level;
+        if (d.weeks == INT32_MIN) {
+            java_line_printf(file, "%d, %d, %d,", d.years, d.months, d.days);
+            java_line_printf(file, "%d, %d, %d,", d.hours, d.minutes, d.seconds);
+        } else {
+            java_line_printf(file, "%d,", d.weeks);
+        }
+        if (d.has_fraction)
+            java_line_printf(file, "new ISO8601Duration.Fractional_part(%d, %d)", d.fraction, d.fraction_digits);
+        else
+            java_line(file, "null");
+        --java_level;
+        java_new_line(file);
+        break;
+    }
+    default:
+        break;
+    }
+    file_printf(file, ")");
 }

@@ -39,3 +39,18 @@ void java_write_char_array(FILE* file, const string_chars* characters, int32_t l
 // Writes the fields of a UTCTime or GeneralizedTime value separated by ", ": year, month,
 // day, hour, minute, second and the difference from UTC in minutes.
 void java_write_time_fields(FILE* file, int year, int month, int day, int hour, int minute, int second, int min_diff);
+
+struct gen_type;
+
+// Writes the constructor arguments of a TIME value from its text by the type's class: the
+// text as a string literal (TIME); year, month, day (DATE); hour, minute, second
+// (TIME-OF-DAY); the six of both (DATE-TIME); the duration components (DURATION); then ")".
+void java_write_time_value_args(FILE* file, const gen_type* type, const char* text);
+
+// The components of a DURATION text ("P..."), the absent ones -2147483648; false for a
+// text that is no duration.
+struct java_duration {
+    int32_t years, months, weeks, days, hours, minutes, seconds, fraction, fraction_digits;
+    bool has_fraction;
+};
+bool java_scan_duration(const char* text, java_duration& out);

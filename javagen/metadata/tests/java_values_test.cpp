@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/metadata/java_values.h"
 
 namespace {
 
@@ -142,3 +144,46 @@ TEST_F(ValueReferences, ContainedValuesUnderLean) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TimeValues, DurationComponents) {
+    constexpr int32_t A = INT32_MIN; // absent
+    struct row {
+        const char* text;
+        java_duration expected;
+    } rows[] = {
+        {"P1Y2M3DT4H5M6.5S", {1, 2, A, 3, 4, 5, 6, 5, 1, true}},
+        {"P2W", {A, A, 2, A, A, A, A, 0, 0, false}},
+        // T sets the date part; M after it sets the hours to 0; the seconds stay absent.
+        {"PT5M", {0, 0, A, 0, 0, 5, A, 0, 0, false}},
+        {"P3D", {0, 0, A, 3, A, A, A, 0, 0, false}},
+        {"PT0,25S", {0, 0, A, 0, 0, 0, 0, 25, 2, true}},
+    };
+    for (const row& r : rows) {
+        java_duration d{};
+        ASSERT_TRUE(java_scan_duration(r.text, d)) << r.text;
+        const java_duration& e = r.expected;
+        EXPECT_EQ(std::vector<int32_t>({d.years, d.months, d.weeks, d.days, d.hours, d.minutes, d.seconds}),
+                  std::vector<int32_t>({e.years, e.months, e.weeks, e.days, e.hours, e.minutes, e.seconds}))
+            << r.text;
+        EXPECT_EQ(d.has_fraction, e.has_fraction) << r.text;
+        if (e.has_fraction) {
+            EXPECT_EQ(d.fraction, e.fraction) << r.text;
+            EXPECT_EQ(d.fraction_digits, e.fraction_digits) << r.text;
+        }
+    }
+}
+
+TEST(TimeValues, BadDurations) {
+    // Each kind of fault: a repeated designator, T twice, T inside a number, a full stop
+    // outside a number, a fraction without digits, an early end, a foreign character, a
+    // designator without a number, weeks after other components.
+    for (const char* text : {"P1Y1Y", "PT1HT2M", "P1T2H", "P.5Y", "P1.Y", "P1", "P1X", "PY", "P1Y2W", "P"}) {
+        java_duration d{};
+        EXPECT_FALSE(java_scan_duration(text, d)) << text;
+    }
+}
+
+} // namespace
+
