@@ -1,6 +1,8 @@
 // The static type descriptor of generated classes and the references between descriptors.
 #include "javagen/metadata/java_type_descriptor.h"
 
+#include "javagen/metadata/java_time_metadata.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -1137,10 +1139,10 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     }
     case TI_TIME:
-        // PENDING: the TIME metadata writes the time settings and the PER time information here.
-        java_pending("TIME metadata");
-        java_line(file, "null,");
-        java_line(file, "null");
+        java_write_time_settings_arg(file, type);
+        file_printf(file, ",");
+        java_new_line(file);
+        java_write_per_time(type, file);
         break;
     case TI_HUGE_INTEGER:
         java_write_bounds(file, type, 19);
