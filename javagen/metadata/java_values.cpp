@@ -480,7 +480,18 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
     std::string cls = class_name != nullptr ? class_name : value_class_name(value->type);
     bool definition = name != nullptr && name[0] != '\0';
-    if (definition) {
+    int32_t kind = value->type->kind;
+    bool constructed = java_kind_is(kind, KIND_STRUCTURE) || java_kind_is(kind, KIND_CHOICE) ||
+                       java_kind_is(kind, KIND_LIST);
+    // With -splitvalues a constructed value is built by a method of its own, which keeps
+    // the class initializer small.
+    bool split = definition && constructed && flag_on(flag::splitvalues);
+    if (split) {
+        file_printf(file, "public static final %s %s = init_%s();", cls.c_str(), name, name);
+        java_line_printf(file, "public static %s init_%s() { return", cls.c_str(), name);
+        ++java_level;
+        java_new_line(file);
+    } else if (definition) {
         file_printf(file, "public static final %s %s = ", cls.c_str(), name);
         ++java_level;
         java_new_line(file);
@@ -507,7 +518,7 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
     java_value_writer.nested = saved_nested;
     if (definition) {
-        file_printf(file, ";");
+        file_printf(file, split ? "; }" : ";");
         --java_level;
         java_new_line(file);
     } else if (name != nullptr) {

@@ -88,6 +88,21 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
     }
 }
 
+TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
+    const char* body = "Rec ::= SEQUENCE { a INTEGER }\nrec Rec ::= { a 1 }\nfive INTEGER ::= 5";
+    std::string split = module_class(body, {"-splitvalues"});
+    EXPECT_NE(split.find("public static final Rec rec = init_rec(); public static Rec init_rec() { return new Rec ( "
+                         "new com.vyr.asn1.INTEGER(1)); }"),
+              std::string::npos)
+        << split;
+    // A value of a type that is not constructed stays a plain initializer.
+    EXPECT_NE(split.find("public static final com.vyr.asn1.INTEGER five = new com.vyr.asn1.INTEGER(5);"),
+              std::string::npos)
+        << split;
+    std::string plain = module_class(body);
+    EXPECT_EQ(plain.find("init_rec"), std::string::npos) << plain;
+}
+
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
     std::string with = module_class("five INTEGER ::= 5");
     EXPECT_NE(with.find("// Value references"), std::string::npos) << with;
