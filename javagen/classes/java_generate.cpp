@@ -23,6 +23,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_project.h"
+#include "javagen/metadata/java_value_references.h"
 #include "javagen/metadata/java_type_metadata.h"
 #include "javagen/metadata/java_value_writers.h"
 
@@ -152,11 +153,9 @@ void java_write_module_classes(module_list_cell* modules, module_record* root, c
             // PENDING: initialised values write the information object sets of the module here.
             java_pending("information object sets and values");
         }
-        bool values_wanted = java_options.test_given || flag_on(flag::valuerefs);
-        if (model->values != nullptr && model->values->count > 0 && values_wanted) {
-            // PENDING: the test program and module value references write the module's values here.
-            java_pending("module value references");
-        }
+        bool values_wanted = java_options.test_given || java_options.ztest_given || flag_on(flag::valuerefs);
+        if (model->values != nullptr && model->values->count > 0 && values_wanted)
+            java_write_value_references(file, module, class_name, model, cell == modules);
         file_printf(file, "\n}\n");
         java_close_type_file(file);
     }
@@ -204,6 +203,7 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     generated_modules = modules;
     java_type_class_reset();
     java_value_writers_reset();
+    java_test_values_reset();
     java_type_metadata_reset();
     // PENDING: the type descriptors mark the keys of the component relations of open types here.
     java_level = 0;
@@ -243,10 +243,7 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     } else {
         java_write_bat_file(modules, project_dir, "");
     }
-    if (java_options.test_given || java_options.ztest_given) {
-        // PENDING: the test program writes Test.java or ZTest.java here.
-        java_pending("test program");
-    }
+    java_write_test_program();
     if (flag_on(flag::jiaapi)) {
         // PENDING: the JIA API classes are written here.
         java_pending("JIA API classes");

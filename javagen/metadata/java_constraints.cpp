@@ -1,5 +1,7 @@
 #include "javagen/metadata/java_constraints.h"
 
+#include "javagen/metadata/java_time_metadata.h"
+
 #include <string>
 
 #include "compiler/ast/constraint_node.h"
@@ -464,9 +466,8 @@ void java_write_constraint(FILE* file, const gen_type* type, constraint_node* el
         write_pattern(file, element);
         break;
     case CONSTRAINT_SETTINGS:
-        // PENDING: the TIME metadata writes the TimeSettings of the property settings here.
-        java_pending("TIME metadata");
-        java_line(file, "null");
+        java_new_line(file);
+        java_write_time_settings(element->operand[0].settings, file);
         break;
     default:
         java_line(file, "null");

@@ -1,6 +1,8 @@
 // The static type descriptor of generated classes and the references between descriptors.
 #include "javagen/metadata/java_type_descriptor.h"
 
+#include "javagen/metadata/java_time_metadata.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -48,6 +50,7 @@ const char* const class_names[JAVA_NO_TYPEINFO] = {
 // nesting stops at this depth with a reference by name.
 constexpr int MAX_INLINE_DEPTH = 64;
 int inline_depth = 0;
+std::vector<const gen_type*> inlined_types; // the types being written out, outermost first
 
 bool lean() {
     return flag_on(flag::lean) || flag_on(flag::microedition);
@@ -688,12 +691,20 @@ void write_field_info(FILE* file, const gen_type* owner, const gen_field& field,
         if (field.default_value == nullptr || constant == nullptr) {
             java_line(file, "null");
         } else if (inline_depth > 0) {
+            // The DEFAULT member belongs to the class of the component's own structure,
+            // which is not the class whose descriptor takes the fields in.
+            const gen_type* holder = class_type_of(owner);
             const gen_type* outer = java_current_class_type();
-            const char* outer_name = outer != nullptr && java_marks_exist(outer) ? java_marks_of(outer).class_name : nullptr;
-            if (outer_name != nullptr)
-                java_line_printf(file, "%s.%s", outer_name, constant);
-            else
-                java_line(file, constant);
+            if (holder != nullptr) {
+                java_line_printf(file, "%s.%s", java_type_class_name(holder, JAVA_NAME_PLAIN).c_str(), constant);
+            } else {
+                const char* outer_name =
+                    outer != nullptr && java_marks_exist(outer) ? java_marks_of(outer).class_name : nullptr;
+                if (outer_name != nullptr)
+                    java_line_printf(file, "%s.%s", outer_name, constant);
+                else
+                    java_line(file, constant);
+            }
         } else {
             java_line(file, constant);
         }
@@ -1128,10 +1139,10 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         break;
     }
     case TI_TIME:
-        // PENDING: the TIME metadata writes the time settings and the PER time information here.
-        java_pending("TIME metadata");
-        java_line(file, "null,");
-        java_line(file, "null");
+        java_write_time_settings_arg(file, type);
+        file_printf(file, ",");
+        java_new_line(file);
+        java_write_per_time(type, file);
         break;
     case TI_HUGE_INTEGER:
         java_write_bounds(file, type, 19);
@@ -1162,11 +1173,19 @@ void java_write_typeinfo_ref(FILE* file, const gen_type* type, bool comma) {
     bool same_as_named = named != nullptr && (named == type || (type->info != nullptr && named->info != nullptr &&
                                                                  type->info->constraints == nullptr &&
                                                                  type->tags == named->tags));
-    if (!same_as_named && inline_depth < MAX_INLINE_DEPTH) {
+    // A recursive type (a tagged use of a CHOICE inside itself) is written out twice along
+    // one path and then named: written out to the depth limit, the descriptors of such a
+    // type pass the size that javac allows for a class's initializer.
+    int repeats = 0;
+    for (const gen_type* open : inlined_types)
+        repeats += open == type;
+    if (!same_as_named && inline_depth < MAX_INLINE_DEPTH && repeats < 2) {
         ++inline_depth;
+        inlined_types.push_back(type);
         java_line(file, "new ", java_typeinfo_class_name(number), " (");
         java_write_typeinfo_args(type, file, number);
         java_line(file, ")");
+        inlined_types.pop_back();
         --inline_depth;
     } else if (flag_on(flag::microedition) && java_kind_is(type->kind, KIND_ENUMERATED) && named != nullptr) {
         std::string package, name;
@@ -1188,6 +1207,7 @@ void java_write_type_metadata(FILE* file, const gen_type* type) {
     javadoc_line(file, " * Initialize the type descriptor");
     file_printf(file, "private static final %s c_typeinfo = new %s (", info_class, info_class);
     inline_depth = 0;
+    inlined_types.clear();
     deferred_list_type = nullptr;
     deferred_members.clear();
     split_queue.clear();

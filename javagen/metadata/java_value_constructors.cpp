@@ -308,6 +308,12 @@ void write_by_kind(FILE* file, const gen_type* type, const char* class_name, int
         list_constructors(file, type, class_name);
         return;
     default:
+        // The array, linked and doubly linked forms share the Java collection classes of
+        // the unbounded one; their values are built from element arrays all the same.
+        if (java_kind_is(kind, KIND_LIST) && !java_kind_is(kind, KIND_HUGE)) {
+            list_constructors(file, type, class_name);
+            return;
+        }
         java_write_default_constructor(file, class_name);
         return;
     }

@@ -3,12 +3,21 @@
 // the writers that later parts bring.
 #include "javagen/metadata/java_values.h"
 
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/basic/files.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/basic/option_state.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
@@ -59,6 +68,276 @@ bool text_string_kind(int32_t kind) {
            (kind >= GK_CHAR_STRING_VARYING_DLINKED && kind <= GK_CHAR_STRING_UNBOUNDED_DLINKED);
 }
 
+// The decimal digits of a number, with "-" when it is negative.
+std::string num_to_decimal(const num_value* number) {
+    uint64_t magnitude = 0;
+    for (int i = 3; i >= 0; --i)
+        magnitude = (magnitude << 16) | number->limbs[i];
+    std::string text = std::to_string(magnitude);
+    return number->sign != 0 && magnitude != 0 ? "-" + text : text;
+}
+
+// The octets of a bit or octet string value from its hexadecimal text, `count` of them
+// (missing digits are zero).
+std::vector<uint8_t> value_octets(const gen_value* value, int64_t count) {
+    struct hex_text {
+        int32_t digits;
+        char text[1];
+    };
+    std::vector<uint8_t> octets;
+    if (count <= 0) return octets;
+    const auto* hex = static_cast<const hex_text*>(value->data);
+    auto nibble = [hex](int64_t i) -> int {
+        if (hex == nullptr || i >= hex->digits) return 0;
+        char c = hex->text[i];
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+    };
+    octets.reserve(size_t(count));
+    for (int64_t i = 0; i < count; ++i)
+        octets.push_back(uint8_t((nibble(2 * i) << 4) | nibble(2 * i + 1)));
+    return octets;
+}
+
+// The contents octets of an OBJECT IDENTIFIER or RELATIVE-OID value's arcs (the first two
+// arcs of an OBJECT IDENTIFIER share a subidentifier).
+std::vector<uint8_t> encoded_arcs(const gen_value* value, bool relative) {
+    std::vector<uint8_t> octets;
+    intptr_t count = reinterpret_cast<intptr_t>(value->datum);
+    const auto* arcs = static_cast<const uint32_t*>(value->data);
+    if (arcs == nullptr || count <= 0) return octets;
+    auto append = [&octets](uint64_t v) {
+        uint8_t groups[10];
+        int n = 0;
+        do {
+            groups[n++] = uint8_t(v & 0x7F);
+            v >>= 7;
+        } while (v != 0);
+        while (n > 0) {
+            --n;
+            octets.push_back(uint8_t(groups[n] | (n > 0 ? 0x80 : 0)));
+        }
+    };
+    intptr_t first = 0;
+    if (!relative) {
+        append(uint64_t(arcs[0]) * 40 + (count > 1 ? arcs[1] : 0));
+        first = count > 1 ? 2 : 1;
+    }
+    for (intptr_t i = first; i < count; ++i)
+        append(arcs[i]);
+    return octets;
+}
+
+// "new <class> (" of the kinds whose operands stand one level deeper, on the next line.
+void open_group_a(FILE* file, const std::string& cls) {
+    file_printf(file, "new %s (", cls.c_str());
+    ++java_level;
+    java_new_line(file);
+}
+
+void close_group_a(FILE* file) {
+    --java_level;
+    file_printf(file, ")");
+}
+
+// The fields of a UTCTime or GeneralizedTime text: year, month, day, hour, minute,
+// second, the difference from UTC in minutes, the milliseconds, whether the time is UTC;
+// false for a text that the component constructors cannot express exactly (then the
+// text itself is written).
+struct time_fields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, min_diff = 0, millisecond = 0;
+    bool utc = false;
+};
+
+bool digits_at(const std::string& text, size_t at, size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    int v = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool parse_time(const std::string& text, bool generalized, time_fields& f) {
+    size_t year_digits = generalized ? 4 : 2;
+    size_t at = 0;
+    if (!digits_at(text, at, year_digits, f.year)) return false;
+    at += year_digits;
+    if (!generalized) f.year += f.year >= 50 ? 1900 : 2000;
+    if (!digits_at(text, at, 2, f.month) || !digits_at(text, at + 2, 2, f.day) || !digits_at(text, at + 4, 2, f.hour) ||
+        !digits_at(text, at + 6, 2, f.minute))
+        return false;
+    at += 8;
+    if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (!digits_at(text, at, 2, f.second)) return false;
+        at += 2;
+    } else if (generalized) {
+        return false; // seconds left out: only the text keeps that form
+    }
+    if (generalized && at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        size_t start = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        size_t digits = at - start;
+        if (digits == 0 || digits > 3) return false;
+        int fraction = 0;
+        digits_at(text, start, digits, fraction);
+        for (size_t i = digits; i < 3; ++i)
+            fraction *= 10;
+        if (fraction == 0) return false; // a written zero fraction is kept by the text form
+        f.millisecond = fraction;
+    }
+    if (at == text.size()) return generalized; // a local GeneralizedTime
+    if (text[at] == 'Z' && at + 1 == text.size()) {
+        f.utc = true;
+        return true;
+    }
+    if ((text[at] == '+' || text[at] == '-') && at + 5 == text.size()) {
+        int hours = 0, minutes = 0;
+        if (!digits_at(text, at + 1, 2, hours) || !digits_at(text, at + 3, 2, minutes)) return false;
+        f.min_diff = (hours * 60 + minutes) * (text[at] == '-' ? -1 : 1);
+        return f.min_diff != 0; // "+0000" differs from "Z" only in the text
+    }
+    return false;
+}
+
+bool write_time(FILE* file, const gen_value* value, const std::string& cls) {
+    const char* text = static_cast<const char*>(value->datum);
+    if (text == nullptr) return false;
+    bool generalized = value->type->kind == GK_GENERALIZED_TIME;
+    time_fields f;
+    if (!parse_time(text, generalized, f)) {
+        file_printf(file, "new %s(%s)", cls.c_str(), java_string_literal(text).c_str());
+        return true;
+    }
+    open_group_a(file, cls);
+    java_write_time_fields(file, f.year, f.month, f.day, f.hour, f.minute, f.second, f.min_diff);
+    if (generalized) file_printf(file, ", %d, %s", f.millisecond, f.utc ? "true" : "false");
+    close_group_a(file);
+    return true;
+}
+
+// The class of a nested value: that of its own type.
+void write_nested(FILE* file, const gen_value* value) {
+    java_write_value(file, value, nullptr, nullptr);
+}
+
+// SET, SEQUENCE, information object, EMBEDDED PDV and CHARACTER STRING values: the
+// components of the component constructor in declaration order, "null" for an absent
+// one; none when the type has more components than the constructors take.
+void write_structure(FILE* file, const gen_value* value, const std::string& cls) {
+    const gen_type* type = value->type;
+    const auto* structure = static_cast<const structure_info*>(type->detail);
+    std::vector<const gen_field*> components = java_constructor_components(type);
+    file_printf(file, "new %s (", cls.c_str());
+    if (structure == nullptr || components.empty() || int32_t(components.size()) > java_options.constructor_limit) {
+        file_printf(file, ")");
+        return;
+    }
+    auto* const* values = static_cast<gen_value* const*>(value->datum);
+    ++java_level;
+    for (size_t i = 0; i < components.size(); ++i) {
+        java_new_line(file);
+        ptrdiff_t index = components[i] - structure->fields;
+        const gen_value* component =
+            values != nullptr && index >= 0 && index < structure->field_count ? values[index] : nullptr;
+        if (component == nullptr || component->type == nullptr)
+            file_printf(file, "null");
+        else
+            write_nested(file, component);
+        if (i + 1 < components.size()) file_printf(file, ",");
+    }
+    --java_level;
+    file_printf(file, ")");
+}
+
+// A CHOICE value: the static creator of the chosen alternative.
+void write_choice(FILE* file, const gen_value* value, const std::string& cls) {
+    const auto* chosen = static_cast<const gen_value*>(value->datum);
+    const auto* field = static_cast<const gen_field*>(value->data);
+    if (chosen == nullptr || field == nullptr || chosen->type == nullptr) {
+        file_printf(file, "null");
+        return;
+    }
+    size_t dot = cls.rfind('.');
+    std::string last = dot == std::string::npos ? cls : cls.substr(dot + 1);
+    file_printf(file, "%s.create%sWith%s (", cls.c_str(), last.c_str(), java_member_name(field));
+    write_nested(file, chosen);
+    file_printf(file, ")");
+}
+
+// A SET OF or SEQUENCE OF value: its elements as an array of the element class.
+void write_list(FILE* file, const gen_value* value, const std::string& cls) {
+    open_group_a(file, cls);
+    intptr_t count = reinterpret_cast<intptr_t>(value->datum);
+    const auto* items = static_cast<const gen_value*>(value->data);
+    std::string element = java_base_class_name(value->type);
+    file_printf(file, "new %s[] {", element.c_str());
+    ++java_level;
+    for (intptr_t i = 0; items != nullptr && i < count; ++i) {
+        java_new_line(file);
+        if (items[i].type == nullptr)
+            file_printf(file, "null");
+        else
+            java_write_value(file, &items[i], nullptr, element.c_str());
+        if (i + 1 < count) file_printf(file, ",");
+    }
+    --java_level;
+    file_printf(file, "}");
+    close_group_a(file);
+}
+
+// An open-type value: its decoded value in the class of the actual type.
+void write_open_type(FILE* file, const gen_value* value, const std::string& cls) {
+    const auto* contained = static_cast<const gen_value*>(value->data2);
+    file_printf(file, "new %s (", cls.c_str());
+    if (contained != nullptr && contained->type != nullptr) {
+        const gen_type* saved = java_value_writer.context;
+        java_value_writer.context = nullptr;
+        write_nested(file, contained);
+        java_value_writer.context = saved;
+    }
+    file_printf(file, ")");
+}
+
+// A contents-constrained BIT STRING or OCTET STRING value: the contained value, or the
+// octets it was given as.
+void write_containing(FILE* file, const gen_value* value, const std::string& cls) {
+    if (value->contained != nullptr && value->contained->type != nullptr) {
+        if (flag_on(flag::lean) || flag_on(flag::microedition)) {
+            report_error(ERROR_FATAL, 0, value->src_line, "%s", msg::C1318E);
+            return;
+        }
+        file_printf(file, "new %s (", cls.c_str());
+        write_nested(file, value->contained);
+        file_printf(file, ")");
+        return;
+    }
+    file_printf(file, "null");
+}
+
+// A type given as a value (a type field of an information object): the QName of its class.
+void write_type_value(FILE* file, const gen_value* value) {
+    const auto* named = static_cast<const gen_type*>(value->datum);
+    if (named == nullptr) {
+        file_printf(file, "null");
+        return;
+    }
+    std::string qualified = java_qualified_name(named);
+    size_t dot = qualified.rfind('.');
+    std::string package = dot == std::string::npos ? "" : qualified.substr(0, dot);
+    std::string name = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+    if (flag_on(flag::toed)) {
+        file_printf(file, "%s._type", qualified.c_str());
+        return;
+    }
+    ++java_level;
+    java_new_line(file);
+    file_printf(file, "%s, %s", java_string_literal(package.c_str()).c_str(), java_string_literal(name.c_str()).c_str());
+    --java_level;
+}
+
 // Writes the expression of a value; false when this build has no writer for its kind.
 bool write_expression(FILE* file, const gen_value* value, const std::string& cls) {
     const gen_type* type = value->type;
@@ -95,7 +374,94 @@ bool write_expression(FILE* file, const gen_value* value, const std::string& cls
                               static_cast<const num_value*>(value->data2), nullptr);
         return true;
     }
+    case GK_HUGE_INTEGER: {
+        const num_value* number = static_cast<const num_value*>(value->datum);
+        file_printf(file, "new %s(new java.math.BigInteger(\"%s\"))", cls.c_str(),
+                    number != nullptr ? num_to_decimal(number).c_str() : "0");
+        return true;
+    }
+    case GK_BIT_STRING_PADDED_INT:
+    case GK_BIT_STRING_PADDED:
+    case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING:
+    case GK_BIT_STRING_UNBOUNDED_LINKED:
+    case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED:
+    case GK_BIT_STRING_VARYING_DLINKED: {
+        int64_t bits = int64_t(reinterpret_cast<intptr_t>(value->datum));
+        if (type->c_size > 0 && type->bound > 0 && type->bound < bits) bits = type->bound;
+        open_group_a(file, cls);
+        java_write_value_bytes(file, value_octets(value, (bits + 7) / 8), true);
+        file_printf(file, ", %lld", static_cast<long long>(bits));
+        close_group_a(file);
+        return true;
+    }
+    case GK_OCTET_STRING_UNBOUNDED:
+    case GK_OCTET_STRING_VARYING:
+    case GK_OCTET_STRING_PADDED:
+    case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED:
+    case GK_OCTET_STRING_UNBOUNDED_DLINKED:
+    case GK_OCTET_STRING_VARYING_DLINKED: {
+        int64_t length = int64_t(reinterpret_cast<intptr_t>(value->datum));
+        open_group_a(file, cls);
+        java_write_value_bytes(file, value_octets(value, length), false);
+        close_group_a(file);
+        return true;
+    }
+    case GK_OID_ARRAY:
+    case GK_OID_LINKED:
+    case GK_OID_UNBOUNDED:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED: {
+        bool relative = type->kind == GK_RELATIVE_OID_ENCODED || cls.find("RelativeObjectIdentifier") != std::string::npos;
+        open_group_a(file, cls);
+        java_write_value_bytes(file, encoded_arcs(value, relative), false);
+        close_group_a(file);
+        return true;
+    }
+    case GK_BMP_STRING:
+    case GK_UNIVERSAL_STRING:
+        open_group_a(file, cls);
+        java_write_char_array(file, static_cast<const string_chars*>(value->datum), -1,
+                              type->kind == GK_BMP_STRING, type->kind == GK_BMP_STRING);
+        close_group_a(file);
+        return true;
+    case GK_UTC_TIME:
+    case GK_GENERALIZED_TIME:
+        return write_time(file, value, cls);
+    case GK_TIME:
+        open_group_a(file, cls);
+        --java_level;
+        java_write_time_value_args(file, type, static_cast<const char*>(value->datum));
+        return true;
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CLASS:
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
+        write_structure(file, value, cls);
+        return true;
+    case GK_CHOICE:
+        write_choice(file, value, cls);
+        return true;
+    case GK_OPEN_TYPE:
+    case GK_ANY_INLINE:
+    case GK_ANY:
+        write_open_type(file, value, cls);
+        return true;
+    case GK_CONTENTS_WRAPPER:
+        write_containing(file, value, cls);
+        return true;
+    case GK_TYPE_FIELD_SETTING:
+        write_type_value(file, value);
+        return true;
     default:
+        if (java_kind_is(type->kind, KIND_LIST)) {
+            write_list(file, value, cls);
+            return true;
+        }
+        if (java_kind_is(type->kind, KIND_HUGE)) return false;
         if (text_string_kind(type->kind) && value->datum != nullptr) {
             file_printf(file, "new %s(%s)", cls.c_str(),
                         java_string_literal(static_cast<const char*>(value->datum)).c_str());
@@ -114,10 +480,34 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
     std::string cls = class_name != nullptr ? class_name : value_class_name(value->type);
     bool definition = name != nullptr && name[0] != '\0';
-    if (definition) {
+    int32_t kind = value->type->kind;
+    bool constructed = java_kind_is(kind, KIND_STRUCTURE) || java_kind_is(kind, KIND_CHOICE) ||
+                       java_kind_is(kind, KIND_LIST);
+    // With -splitvalues a constructed value is built by a method of its own, which keeps
+    // the class initializer small.
+    bool split = definition && constructed && flag_on(flag::splitvalues);
+    if (split) {
+        file_printf(file, "public static final %s %s = init_%s();", cls.c_str(), name, name);
+        java_line_printf(file, "public static %s init_%s() { return", cls.c_str(), name);
+        ++java_level;
+        java_new_line(file);
+    } else if (definition) {
         file_printf(file, "public static final %s %s = ", cls.c_str(), name);
         ++java_level;
         java_new_line(file);
+    }
+    if (java_kind_is(value->type->kind, KIND_HUGE)) {
+        const char* shown = definition ? name : value->name != nullptr ? value->name : "inline";
+        report_warning(0, value->src_line, msg::C1248W, cls.c_str(), shown);
+        file_printf(file, "null");
+        if (definition) {
+            file_printf(file, ";");
+            --java_level;
+            java_new_line(file);
+        } else if (name != nullptr) {
+            file_printf(file, ";");
+        }
+        return;
     }
     bool saved_nested = java_value_writer.nested;
     java_value_writer.nested = !definition && name == nullptr;
@@ -128,10 +518,231 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
     java_value_writer.nested = saved_nested;
     if (definition) {
-        file_printf(file, ";");
+        file_printf(file, split ? "; }" : ";");
         --java_level;
         java_new_line(file);
     } else if (name != nullptr) {
         file_printf(file, ";");
     }
+}
+
+void java_write_value_bytes(FILE* file, const std::vector<uint8_t>& octets, bool bits) {
+    (void)bits;
+    file_printf(file, "new byte[]");
+    java_new_line(file);
+    if (octets.empty()) {
+        file_printf(file, "{}");
+        return;
+    }
+    file_printf(file, "{");
+    size_t column = size_t(java_level) * 4 + 1;
+    for (size_t i = 0; i < octets.size(); ++i) {
+        char item[16];
+        std::snprintf(item, sizeof item, "(byte)0x%.2x%s", octets[i], i + 1 < octets.size() ? "," : "");
+        size_t width = std::strlen(item);
+        if (i > 0) {
+            if (column + 1 + width > 80) {
+                java_new_line(file);
+                column = size_t(java_level) * 4;
+            } else {
+                file_printf(file, " ");
+                ++column;
+            }
+        }
+        file_printf(file, "%s", item);
+        column += width;
+    }
+    file_printf(file, "}");
+}
+
+void java_write_char_array(FILE* file, const string_chars* characters, int32_t limit, bool two_byte, bool as_string) {
+    int32_t count = characters != nullptr ? characters->count : 0;
+    if (limit >= 0 && limit < count) count = limit;
+    const string_char* c = characters != nullptr ? string_chars_begin(characters) : nullptr;
+    auto code = [c](int32_t i) {
+        return (uint32_t(c[i].group) << 24) | (uint32_t(c[i].plane) << 16) | (uint32_t(c[i].row) << 8) | c[i].cell;
+    };
+    if (count == 0) {
+        file_printf(file, "\"\"");
+        return;
+    }
+    bool printable = as_string;
+    for (int32_t i = 0; printable && i < count; ++i)
+        printable = code(i) >= 0x20 && code(i) < 0x7F;
+    if (printable) {
+        // Through the one escaping writer: quotes and backslashes cannot end the literal.
+        std::string text;
+        for (int32_t i = 0; i < count; ++i)
+            text += char(code(i));
+        file_printf(file, "%s", java_string_literal(text.c_str()).c_str());
+        return;
+    }
+    file_printf(file, two_byte ? "new char[] {" : "new int[] {");
+    ++java_level;
+    java_new_line(file);
+    size_t column = size_t(java_level) * 4;
+    for (int32_t i = 0; i < count; ++i) {
+        char item[24];
+        uint32_t u = code(i);
+        const char* comma = i + 1 < count ? "," : "";
+        if (two_byte)
+            std::snprintf(item, sizeof item, "(char)0x%.2x%.2x%s", (u >> 8) & 0xFF, u & 0xFF, comma);
+        else
+            std::snprintf(item, sizeof item, "(int)0x%.2x%.2x%.2x%.2x%s", u >> 24, (u >> 16) & 0xFF, (u >> 8) & 0xFF,
+                          u & 0xFF, comma);
+        size_t width = two_byte ? 15 : 18;
+        if (column + width > 80 && column > size_t(java_level) * 4) {
+            java_new_line(file);
+            column = size_t(java_level) * 4;
+        }
+        file_printf(file, "%s", item);
+        column += std::strlen(item);
+    }
+    --java_level;
+    file_printf(file, "}");
+}
+
+void java_write_time_fields(FILE* file, int year, int month, int day, int hour, int minute, int second, int min_diff) {
+    file_printf(file, "%d, %d, %d, %d, %d, %d, %d", year, month, day, hour, minute, second, min_diff);
+}
+
+bool java_scan_duration(const char* text, java_duration& d) {
+    constexpr int32_t ABSENT = INT32_MIN;
+    d = {ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, ABSENT, 0, 0, false};
+    if (text == nullptr || *text == '\0') return false;
+    const char* p = text + 1; // after the P
+    int state = 0;            // 0 between components, 1 in an integer, 2 in a fraction
+    bool after_t = false;
+    int64_t number = 0;
+    for (;; ++p) {
+        char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (state == 0) {
+                number = 0;
+                state = 1;
+            }
+            if (state == 1) {
+                number = number * 10 + (c - '0');
+                if (number > INT32_MAX) return false;
+            } else {
+                if (d.fraction_digits >= 9) return false;
+                d.fraction = d.fraction * 10 + (c - '0');
+                ++d.fraction_digits;
+            }
+            continue;
+        }
+        if (c == '.' || c == ',') {
+            if (state != 1) return false;
+            state = 2;
+            d.has_fraction = true;
+            d.fraction = 0;
+            d.fraction_digits = 0;
+            continue;
+        }
+        if (c == 'Y' || c == 'M' || c == 'W' || c == 'D' || c == 'H' || c == 'S') {
+            if (state == 0) return false;
+            if (state == 2 && d.fraction_digits == 0) return false;
+            int32_t value = int32_t(number);
+            bool ends = state == 2;
+            auto set = [](int32_t& slot, int32_t v) {
+                if (slot != ABSENT) return false;
+                slot = v;
+                return true;
+            };
+            auto zero = [](int32_t& slot) {
+                if (slot == ABSENT) slot = 0;
+            };
+            if (!after_t) {
+                if (c == 'Y') {
+                    if (!set(d.years, value)) return false;
+                } else if (c == 'M') {
+                    if (!set(d.months, value)) return false;
+                    zero(d.years);
+                } else if (c == 'W') {
+                    if (d.years != ABSENT || d.months != ABSENT || d.days != ABSENT || !set(d.weeks, value)) return false;
+                    ends = true;
+                } else if (c == 'D') {
+                    if (!set(d.days, value)) return false;
+                    zero(d.months);
+                    zero(d.years);
+                } else {
+                    return false;
+                }
+            } else {
+                if (c == 'H') {
+                    if (!set(d.hours, value)) return false;
+                } else if (c == 'M') {
+                    if (!set(d.minutes, value)) return false;
+                    zero(d.hours);
+                } else if (c == 'S') {
+                    if (!set(d.seconds, value)) return false;
+                    zero(d.minutes);
+                    zero(d.hours);
+                    ends = true;
+                } else {
+                    return false;
+                }
+            }
+            state = 0;
+            if (ends) return true;
+            continue;
+        }
+        if (c == 'T') {
+            if (state != 0 || after_t) return false;
+            after_t = true;
+            d.years = d.years == ABSENT ? 0 : d.years;
+            d.months = d.months == ABSENT ? 0 : d.months;
+            d.days = d.days == ABSENT ? 0 : d.days;
+            continue;
+        }
+        if (c == '\0') return state == 0 && p != text + 1;
+        return false;
+    }
+}
+
+void java_write_time_value_args(FILE* file, const gen_type* type, const char* text) {
+    const char* t = text != nullptr ? text : "";
+    int index = java_string_class_index(type);
+    int f[6] = {0, 0, 0, 0, 0, 0};
+    switch (index) {
+    case 14:
+        file_printf(file, "%s", java_string_literal(t).c_str());
+        break;
+    case 31:
+        std::sscanf(t, "%4d-%2d-%2d", &f[0], &f[1], &f[2]);
+        file_printf(file, "%d, %d, %d", f[0], f[1], f[2]);
+        break;
+    case 32:
+        std::sscanf(t, "%4d:%2d:%2d", &f[0], &f[1], &f[2]);
+        file_printf(file, "%d, %d, %d", f[0], f[1], f[2]);
+        break;
+    case 33:
+        std::sscanf(t, "%4d-%2d-%2dT%4d:%2d:%2d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
+        file_printf(file, "%d, %d, %d, %d, %d, %d", f[0], f[1], f[2], f[3], f[4], f[5]);
+        break;
+    case 34: {
+        java_duration d{};
+        if (!java_scan_duration(t, d)) {
+            report_error(ERROR_FATAL, 0, 0, "%s", msg::C1199E);
+            return;
+        }
+        ++java_level;
+        if (d.weeks == INT32_MIN) {
+            java_line_printf(file, "%d, %d, %d,", d.years, d.months, d.days);
+            java_line_printf(file, "%d, %d, %d,", d.hours, d.minutes, d.seconds);
+        } else {
+            java_line_printf(file, "%d,", d.weeks);
+        }
+        if (d.has_fraction)
+            java_line_printf(file, "new ISO8601Duration.Fractional_part(%d, %d)", d.fraction, d.fraction_digits);
+        else
+            java_line(file, "null");
+        --java_level;
+        java_new_line(file);
+        break;
+    }
+    default:
+        break;
+    }
+    file_printf(file, ")");
 }

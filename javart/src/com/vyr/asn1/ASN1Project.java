@@ -12,6 +12,14 @@ public class ASN1Project {
         return null;
     }
 
+    /** Prepares the run-time for the project's classes; the descriptors load with the classes. */
+    public static void initialize() {
+    }
+
+    /** Releases what initialize() prepared. */
+    public static void deinitialize() {
+    }
+
     public boolean supportsConstraints() {
         return false;
     }

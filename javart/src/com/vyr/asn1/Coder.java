@@ -19,6 +19,23 @@ public abstract class Coder {
         return project;
     }
 
+    private boolean definiteLength = true;
+
+    /** Encodes constructed values with definite lengths (the default). */
+    public void useDefiniteLengthEncoding() {
+        definiteLength = true;
+    }
+
+    /** Encodes constructed values with indefinite lengths where the rule allows them. */
+    public void useIndefiniteLengthEncoding() {
+        definiteLength = false;
+    }
+
+    /** Whether constructed values get definite lengths. */
+    public boolean usingDefiniteLengthEncoding() {
+        return definiteLength;
+    }
+
     /** The name of the coder's encoding rule ("BER", "PERAligned" ...). */
     public abstract String getRuleName();
 

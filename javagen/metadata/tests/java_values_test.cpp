@@ -1,0 +1,204 @@
+// The value references of a module class: the expression written for each kind of value,
+// checked against the bytes and fields that the value notation stands for, and the test
+// program that runs the recorded values through the selected coders.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/metadata/java_values.h"
+
+namespace {
+
+// The text with every run of blanks, tabs and line ends made one blank.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (blank && !out.empty() && out.back() == ' ') continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+class ValueReferences : public JalvernTest {
+protected:
+    // The module class of M written with the options, squeezed.
+    std::string module_class(const std::string& body, std::vector<std::string> options = {}) {
+        // A type of its own: a module of values alone gets no tree at all.
+        std::filesystem::remove_all("proj");
+        temp_directory::write_file("m.asn",
+                                   "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nAny ::= SEQUENCE { z NULL }\n" + body + "\nEND\n");
+        for (const char* word : {"-output", "proj", "-path", ".", "m.asn"})
+            options.push_back(word);
+        last_ = run_jalvern(options);
+        return squeezed(temp_directory::read_file("proj/m/M.java"));
+    }
+    jalvern_result last_;
+};
+
+TEST_F(ValueReferences, TheExpressionOfEachKind) {
+    struct row {
+        const char* assignments;
+        const char* expected;
+    } rows[] = {
+        {"Small ::= INTEGER\nsmall Small ::= 5", "public static final Small small = new Small(5);"},
+        {"big INTEGER ::= -9000000000", "new com.vyr.asn1.INTEGER(-9000000000L);"},
+        {"t BOOLEAN ::= TRUE", "new com.vyr.asn1.BOOLEAN(true);"},
+        // '101'B in a type of SIZE(8): the octet 1010 0000 and 3 bits.
+        {"Bits ::= BIT STRING (SIZE(8))\nbits Bits ::= '101'B", "new Bits ( new byte[] {(byte)0xa0}, 3);"},
+        {"Octs ::= OCTET STRING\nocts Octs ::= 'DEADBEEF'H",
+         "new Octs ( new byte[] {(byte)0xde, (byte)0xad, (byte)0xbe, (byte)0xef});"},
+        // 1.2.840.113549: 40*1+2 = 0x2A, 840 = 0x86 0x48, 113549 = 0x86 0xF7 0x0D.
+        {"oid OBJECT IDENTIFIER ::= { 1 2 840 113549 }",
+         "new ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x86, (byte)0x48, (byte)0x86, (byte)0xf7, (byte)0x0d});"},
+        {"o OCTET STRING ::= ''H", "new com.vyr.asn1.OctetString ( new byte[] {});"},
+        {"Name ::= BMPString\nbmp Name ::= \"abc\"", "new Name ( \"abc\");"},
+        {"Name ::= BMPString\nbmp Name ::= { \"a\", {0, 0, 0, 233} }", "new Name ( new char[] { (char)0x0061,(char)0x00e9});"},
+        // A backslash and a quote in the text cannot end the Java literal.
+        {"Name ::= BMPString\nbmp Name ::= \"a\\b\"\"c\"", "new Name ( \"a\\\\b\\\"c\");"},
+        {"Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c IA5String DEFAULT \"x\" }\nrec Rec ::= { a 1, b TRUE }",
+         "new Rec ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.BOOLEAN(true), null);"},
+        {"List ::= SEQUENCE OF INTEGER\nlist List ::= { 1, 2 }",
+         "new List ( new INTEGER[] { new INTEGER(1), new INTEGER(2)});"},
+        {"List ::= SEQUENCE OF INTEGER\nempty List ::= {}", "new List ( new INTEGER[] {});"},
+        {"Ch ::= CHOICE { i INTEGER, s IA5String }\nch Ch ::= s : \"hi\"",
+         "Ch.createChWithS (new com.vyr.asn1.IA5String(\"hi\"));"},
+        // UTCTime fields: year, month, day, hour, minute, second, minutes from UTC.
+        {"u UTCTime ::= \"240501120000Z\"", "new com.vyr.asn1.UTCTime ( 2024, 5, 1, 12, 0, 0, 0);"},
+        {"u UTCTime ::= \"9912312359-0130\"", "new com.vyr.asn1.UTCTime ( 1999, 12, 31, 23, 59, 0, -90);"},
+        // GeneralizedTime adds the milliseconds and the UTC mark.
+        {"g GeneralizedTime ::= \"20240501120000.5Z\"",
+         "new com.vyr.asn1.GeneralizedTime ( 2024, 5, 1, 12, 0, 0, 0, 500, true);"},
+        {"g GeneralizedTime ::= \"20240501120000\"",
+         "new com.vyr.asn1.GeneralizedTime ( 2024, 5, 1, 12, 0, 0, 0, 0, false);"},
+        // Forms the fields cannot hold keep their text.
+        {"g GeneralizedTime ::= \"20240501120000.1234Z\"",
+         "new com.vyr.asn1.GeneralizedTime(\"20240501120000.1234Z\");"},
+        {"g GeneralizedTime ::= \"202405011200Z\"", "new com.vyr.asn1.GeneralizedTime(\"202405011200Z\");"},
+    };
+    for (const row& r : rows) {
+        std::string text = module_class(r.assignments);
+        EXPECT_NE(text.find(r.expected), std::string::npos)
+            << r.assignments << "\nexpected: " << r.expected << "\n" << text << last_.messages;
+    }
+}
+
+TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
+    const char* body = "Rec ::= SEQUENCE { a INTEGER }\nrec Rec ::= { a 1 }\nfive INTEGER ::= 5";
+    std::string split = module_class(body, {"-splitvalues"});
+    EXPECT_NE(split.find("public static final Rec rec = init_rec(); public static Rec init_rec() { return new Rec ( "
+                         "new com.vyr.asn1.INTEGER(1)); }"),
+              std::string::npos)
+        << split;
+    // A value of a type that is not constructed stays a plain initializer.
+    EXPECT_NE(split.find("public static final com.vyr.asn1.INTEGER five = new com.vyr.asn1.INTEGER(5);"),
+              std::string::npos)
+        << split;
+    std::string plain = module_class(body);
+    EXPECT_EQ(plain.find("init_rec"), std::string::npos) << plain;
+}
+
+TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
+    std::string with = module_class("five INTEGER ::= 5");
+    EXPECT_NE(with.find("// Value references"), std::string::npos) << with;
+    std::string without = module_class("five INTEGER ::= 5", {"-novaluerefs"});
+    EXPECT_EQ(without.find("five"), std::string::npos) << without;
+}
+
+TEST_F(ValueReferences, TheTestProgramAndItsCoders) {
+    const char* pdu_value = "T ::= SEQUENCE { a INTEGER }\nt T ::= { a 1 }";
+    struct row {
+        const char* body;
+        std::vector<std::string> options;
+        bool written;
+        int definite;   // BER coders with definite lengths
+        int indefinite; // ... with indefinite lengths
+        int coders;     // the size of the coder array
+    } rows[] = {
+        {pdu_value, {"-test", "-ber"}, true, 1, 1, 2},
+        {pdu_value, {"-test", "-ber", "-toed"}, true, 1, 0, 1},
+        // -per also selects the unaligned coder, as the project class offers it.
+        {pdu_value, {"-test", "-ber", "-per"}, true, 1, 1, 4},
+        // No value reference: nothing to test, no program.
+        {"T ::= SEQUENCE { a INTEGER }", {"-test", "-ber"}, false, 0, 0, 0},
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    for (const row& r : rows) {
+        module_class(r.body, r.options);
+        bool exists = std::filesystem::exists("proj/Test.java");
+        EXPECT_EQ(exists, r.written) << r.body << last_.messages;
+        if (!exists) continue;
+        std::string test = temp_directory::read_file("proj/Test.java");
+        EXPECT_NE(test.find("public abstract class Test extends Proj {"), std::string::npos) << test;
+        EXPECT_EQ(count(test, "cCoders[index++].useDefiniteLengthEncoding();"), r.definite) << test;
+        EXPECT_EQ(count(test, "cCoders[index++].useIndefiniteLengthEncoding();"), r.indefinite) << test;
+        EXPECT_NE(test.find("new Coder[" + std::to_string(r.coders) + "];"), std::string::npos) << test;
+        EXPECT_NE(test.find("cTestValues[index] = new TestValue(proj.m.M.t, \"proj.m.M.t\", \"M.t\", 0);"),
+                  std::string::npos)
+            << test;
+        EXPECT_NE(test.find("new TestValue[1];"), std::string::npos) << test;
+    }
+}
+
+TEST_F(ValueReferences, ContainedValuesUnderLean) {
+    std::string body = "S ::= OCTET STRING (CONTAINING INTEGER)\ns S ::= CONTAINING 5";
+    module_class(body);
+    EXPECT_FALSE(last_.has("C1318E")) << last_.messages;
+    module_class(body, {"-lean"});
+    EXPECT_TRUE(last_.has("C1318E")) << last_.messages;
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimeValues, DurationComponents) {
+    constexpr int32_t A = INT32_MIN; // absent
+    struct row {
+        const char* text;
+        java_duration expected;
+    } rows[] = {
+        {"P1Y2M3DT4H5M6.5S", {1, 2, A, 3, 4, 5, 6, 5, 1, true}},
+        {"P2W", {A, A, 2, A, A, A, A, 0, 0, false}},
+        // T sets the date part; M after it sets the hours to 0; the seconds stay absent.
+        {"PT5M", {0, 0, A, 0, 0, 5, A, 0, 0, false}},
+        {"P3D", {0, 0, A, 3, A, A, A, 0, 0, false}},
+        {"PT0,25S", {0, 0, A, 0, 0, 0, 0, 25, 2, true}},
+    };
+    for (const row& r : rows) {
+        java_duration d{};
+        ASSERT_TRUE(java_scan_duration(r.text, d)) << r.text;
+        const java_duration& e = r.expected;
+        EXPECT_EQ(std::vector<int32_t>({d.years, d.months, d.weeks, d.days, d.hours, d.minutes, d.seconds}),
+                  std::vector<int32_t>({e.years, e.months, e.weeks, e.days, e.hours, e.minutes, e.seconds}))
+            << r.text;
+        EXPECT_EQ(d.has_fraction, e.has_fraction) << r.text;
+        if (e.has_fraction) {
+            EXPECT_EQ(d.fraction, e.fraction) << r.text;
+            EXPECT_EQ(d.fraction_digits, e.fraction_digits) << r.text;
+        }
+    }
+}
+
+TEST(TimeValues, BadDurations) {
+    // Each kind of fault: a repeated designator, T twice, T inside a number, a full stop
+    // outside a number, a fraction without digits, an early end, a foreign character, a
+    // designator without a number, weeks after other components.
+    for (const char* text : {"P1Y1Y", "PT1HT2M", "P1T2H", "P.5Y", "P1.Y", "P1", "P1X", "PY", "P1Y2W", "P"}) {
+        java_duration d{};
+        EXPECT_FALSE(java_scan_duration(text, d)) << text;
+    }
+}
+
+} // namespace
+
