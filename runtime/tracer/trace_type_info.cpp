@@ -153,6 +153,8 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
     if (!record || !record->note) return;
     TraceTypeNote* note = record->note;
     TraceText* text = &note->type_info;
+    // what the text holds already (" - identified as " after an open type's own line) stays
+    size_t start = text->text ? std::strlen(text->text) : 0;
     trace_text_append(world, text, type_kind_name(type));
     const ct_field_entry* field = note->field;
     bool is_default = field && (field->field_flags & FF_OPTIONAL) && (field->field_flags & FF_DEFAULT);
@@ -178,7 +180,7 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
                        type->kind == K_SET_OF_DLINKED || type->kind == K_SET_OF_DLINKED_HEAD;
             uint64_t lower = 0, upper = 0;
             per_constraint_bounds(world, type->constraint_index, &lower, &upper, 4);
-            trace_text_free(world, text);
+            text->text[start] = '\0';
             trace_text_append(world, text, set ? "SET" : "SEQUENCE");
             bool inline_form = type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE;
             per_trace_size_text(world, text, lower, upper, !inline_form && size_constraint_extensible(world, type),

@@ -9,6 +9,7 @@
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
 #include "runtime/tracer/trace_ops.h"
+#include "runtime/tracer/trace_walkers.h"
 
 namespace {
 
@@ -94,6 +95,18 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
         // PENDING: per_trace_octet_string, the octet-string walker, walks a huge INTEGER
         // without a PER-visible range.
         not_built(world);
+    case K_REAL:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+        per_trace_real(world, type);
+        return;
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+        per_trace_time_string(world, type);
+        return;
+    case K_OPEN_TYPE:
+        per_trace_open_type(world, type);
+        return;
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
