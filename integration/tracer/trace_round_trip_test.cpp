@@ -1,6 +1,6 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
-// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, CHOICE, SET OF, SEQUENCE OF,
-// SET and SEQUENCE with their extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
+// (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, REAL, UTCTime, GeneralizedTime,
+// TIME, open types, CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
 // gives, and the records' runs cover every bit of the encoding once, in order.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,8 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     switch (type->kind) {
     case K_INTEGER: case K_INTEGER_UNSIGNED: case K_NULL: case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
     case K_BOOLEAN:
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_TIME:
+    case K_OPEN_TYPE:
         return true;
     case K_HUGE_INTEGER:
         return (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) != 0;

@@ -107,6 +107,9 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
     case K_OPEN_TYPE:
         per_trace_open_type(world, type);
         return;
+    case K_TIME:
+        per_trace_time(world, type);
+        return;
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
