@@ -172,6 +172,17 @@ struct VyrDeferredRegion {
 // The encoding-details tracer's hooks; its first operation sees every diagnostic first.
 struct VyrTracerHooks {
     void (*onError)(VyrGlobal* world, int32_t message, const void* argument);
+    // Nested decodes while a trace runs (nested_decode). With `capture` set (an open type
+    // decoded through its relation under other rules than the trace's) the nested decode is a
+    // plain one with the hook record detached: under `traceOther` it prints its own trace
+    // (DEBUGPDU) between the two `bracket` notices (closing 0, then 1). With `capture` clear,
+    // `decode`, when the tracer installs one, replaces vyrDecode so that the trace follows the
+    // nested value. `nestedFailed` hears the code of a nested decode that failed.
+    uint8_t capture;
+    uint8_t traceOther;
+    void (*bracket)(VyrGlobal* world, int32_t closing);
+    int32_t (*decode)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output);
+    void (*nestedFailed)(VyrGlobal* world, int32_t code);
 };
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---

@@ -134,6 +134,7 @@ struct time_desc {
     TraceRecord* time_record;       // the TIME value's record
     bool silent;                    // VYR_PRINT_TIME_ENCODING: no lines, every run on the value's record
     uint32_t digits;                // fraction digits of the time rows
+    size_t limit;                   // the longest text of the row (per_time_text_size)
     char out[PER_TIME_TEXT_MAX + 1];
     size_t used;
 };
@@ -142,7 +143,7 @@ struct time_desc {
 [[noreturn]] void fail_number(time_desc& d, int32_t row, int64_t n) { per_raise_number(d.world, row, n); }
 
 void put(time_desc& d, const char* text, size_t n) {
-    if (n > PER_TIME_TEXT_MAX - d.used) fail(d, ROW_TIME);
+    if (n > d.limit - d.used) fail(d, ROW_TIME);
     std::memcpy(d.out + d.used, text, n);
     d.used += n;
     d.out[d.used] = '\0';
@@ -757,15 +758,16 @@ void per_trace_time(VyrGlobal* world, const ct_type_entry* type) {
     TraceRecord* record = state->current;
     uint32_t row = type->count & 0xFFFF;
     if (row >= PER_TIME_ROWS) raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+    // the text is built in a bounded area, no longer than the row's text can be, and copied once
     int32_t variable = 0;
     uint32_t size = per_time_text_size(world, type, row, &variable);
-    (void)size;   // the text is built in a bounded area of the longest size and copied once
     auto* d = static_cast<time_desc*>(per_trace_alloc(world, sizeof(time_desc)));
     std::memset(d, 0, sizeof *d);
     d->world = world;
     d->type = type;
     d->time_record = record;
     d->silent = state->print->time_encoding != 0;
+    d->limit = variable || size > PER_TIME_TEXT_MAX ? PER_TIME_TEXT_MAX : size;
     d->digits = fraction_digits(world, type);
     try {
         if (!d->silent) {

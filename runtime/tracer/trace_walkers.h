@@ -6,6 +6,7 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
+#include "runtime/tracer/trace_state.h"
 
 // REAL (kinds 7, 59 and 60): the length determinant and the X.690 contents octets.
 void per_trace_real(VyrGlobal* world, const ct_type_entry* type);
@@ -16,3 +17,7 @@ void per_trace_time_string(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_time(VyrGlobal* world, const ct_type_entry* type);
 // Open types (kind 51): identified through a component relation, or undecoded octets.
 void per_trace_open_type(VyrGlobal* world, const ct_type_entry* type);
+// The hook record's operations for the nested decodes of the run-time core (the comment
+// brackets around another rules' own trace); called when the state is made and whenever the
+// options change whether other rules' traces are printed.
+void trace_install_nested_hooks(TracerState* state);
