@@ -146,6 +146,11 @@ TEST(TraceTime, XmlListingOfADescribedValue) {
     EXPECT_TRUE(holds(r.listing, "<Field name=\"day\">")) << r.listing;
     EXPECT_TRUE(holds(r.listing, "<Value type=\"time\">")) << r.listing;
     EXPECT_TRUE(holds(r.listing, "<Field name=\"month\">")) << r.listing;
+    EXPECT_NE(xml_well_formed(r.listing), 0) << r.listing;
+    // a generic value, its choices and sequences nested in the description
+    trace_result generic = w.trace("AnyTime", "81 85 11 06 C7 80", U, 0);
+    ASSERT_EQ(generic.rc, 0) << generic.message;
+    EXPECT_NE(xml_well_formed(generic.listing), 0) << generic.listing;
 }
 
 } // namespace
