@@ -76,6 +76,16 @@ TEST(TraceOpenTypes, IdentifiedOrListedAsOctets) {
     }
 }
 
+TEST(TraceOpenTypes, XmlListingOfAnIdentifiedOpenType) {
+    trace_world w("per_relations.asn");
+    w.xml_listing = true;
+    trace_result r = w.trace("Invoke", "10 01 A0", A, 0, AUTO);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    EXPECT_NE(r.listing.find("opentype=\"yes\""), std::string::npos) << r.listing;
+    EXPECT_NE(r.listing.find(" - identified as "), std::string::npos) << r.listing;
+    EXPECT_NE(xml_well_formed(r.listing), 0) << r.listing;
+}
+
 const char* const FRAGMENTS = R"(Fragments DEFINITIONS AUTOMATIC TAGS ::= BEGIN
 KIND ::= CLASS { &id INTEGER (0..15) UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }
 Big ::= SEQUENCE (SIZE (16384)) OF INTEGER (0..255)
