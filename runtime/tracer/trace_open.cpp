@@ -26,7 +26,7 @@ enum : int32_t {
     ROW_OPEN_TYPE_PDU = 43,
     ROW_NULL_VALUE = 71,
     ROW_EMPTY_OPEN_TYPE = 82,
-    ROW_CORRUPT_TABLE = 9,
+    ROW_CORRUPT_TABLE = 39,
 };
 
 // The layout of the open-type value; parts beyond the type's storage are a corrupt table.

@@ -296,7 +296,7 @@ uint32_t digits_line(time_desc& d, TraceRecord* parent, const char* identifier, 
 bool presence_bit(time_desc& d, line& l, const char* identifier) {
     bool present = per_trace_bit(d.world, 0, 0, RUN_PREAMBLE) != 0;
     TraceRecord* r = reading(d, l);
-    if (!d.silent) per_trace_describe_presence(d.world, r, per_trace_run_text(d.world, r), 1, identifier, present);
+    if (!d.silent) per_trace_describe_presence(d.world, r, per_trace_run_text(d.world, r), 0, identifier, present);
     return present;
 }
 
@@ -341,11 +341,12 @@ void desc_year(time_desc& d, TraceRecord* parent, const char* identifier, uint32
     static const int64_t UPPER[3] = {2020, 2276, 2004};
     line choice;
     uint32_t index = open_choice(d, choice, parent, identifier, position, ROW_LINES[3], 3, 2, is_last);
+    // the alternative's line ends as the choice's would (with its "," when more follows)
     if (index < 3)
         year = int_line(d, &choice.rec, NAMES[index], index + 1, LINES[index], LOWER[index], UPPER[index],
-                        UPPER[index], true);
+                        UPPER[index], is_last);
     else
-        year = unconstrained_line(d, &choice.rec, NAMES[3], 4, LINES[3], true);
+        year = unconstrained_line(d, &choice.rec, NAMES[3], 4, LINES[3], is_last);
     close_choice(d, choice);
     if (year < -9999 || year > 9999) fail_number(d, ROW_YEAR, year);
     if (year < 0) put_char(d, '-');
@@ -524,8 +525,8 @@ void desc_duration(time_desc& d, TraceRecord* parent, const char* identifier, ui
         TraceRecord* r = reading(d, seq);
         TraceText* text = per_trace_run_text(d.world, r);
         for (uint32_t i = 0; i < 7; ++i)
-            per_trace_describe_presence(d.world, r, text, i + 1, DURATION[i].identifier, (mask & DURATION[i].mask) != 0);
-        per_trace_describe_presence(d.world, r, text, 8, "fractional-part", (mask & MASK_FRACTION) != 0);
+            per_trace_describe_presence(d.world, r, text, i, DURATION[i].identifier, (mask & DURATION[i].mask) != 0);
+        per_trace_describe_presence(d.world, r, text, 7, "fractional-part", (mask & MASK_FRACTION) != 0);
     }
     if (mask == 0 || mask == MASK_FRACTION || ((mask & MASK_WEEKS) && (mask & ~(MASK_WEEKS | MASK_FRACTION))))
         fail(d, ROW_DURATION);
@@ -604,7 +605,7 @@ void desc_date_type(time_desc& d, TraceRecord* parent, const char* identifier, u
                                  is_last);
     if (index > 13) fail(d, ROW_TIME);
     row_name name(index + 1);
-    desc_date(d, &choice.rec, name.text, index + 1, index + 1, true);
+    desc_date(d, &choice.rec, name.text, index + 1, index + 1, is_last);
     close_choice(d, choice);
 }
 
