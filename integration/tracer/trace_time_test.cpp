@@ -14,6 +14,11 @@
 //   DURATION P1Y2M10DT2H30M: presence 11011100 (DC), each component an extension bit 0 and its
 //     field: 00001, 0010, 01010, 00010, 011110 -> DC 04 45 04 78. Weeks with days: presence
 //     00110000 -> 308.
+//   CENTURY 20C: 0..99 in 7 bits 0010100 -> 28. YEAR-DAY 2010-366: year 00 0101, day 365 of
+//     1..366 (range 366: two aligned octets in ALIGNED) -> 14 01 6D. HOURS-AND-FRACTION of 4 digits
+//     12.5000: 01100, extension bit 1, 5000 unconstrained (length 2, 13 88) -> A 64 02 13 88.
+//   START-END-TIME (MINUTES-AND-DIFF parts) 10:00+01/11:00+01: 01010 000000 00 0001 | 01011
+//     000000 00 0001 -> 50 00 AC 00 40.
 //   REC-DURATION R/P1D: recurrence absent 0, presence 00010000, days 0 00001 -> 08 02.
 //   Generic TIME (MIXED-ENCODING, 6-bit index = row - 1):
 //     12:30:15.25+01: index 31 (row 32 in a FRACTIONAL-TIME), number-of-digits 2 as INTEGER
@@ -21,6 +26,8 @@
 //       0..999 (10 bits), difference 0 0 0001: U 7C 04 05 8F 1E 06 41.
 //     2010-02-03T12:30: index 32 (100000), DATE-TYPE index 6 (0110), 00 0101 0001 00010,
 //       TIME-TYPE number-of-digits absent 0, index 3 (00011), 01100 011110 -> 81 85 11 06 C7 80.
+//     R5/2010-01-01/P1D: index 47 (101111), recurrence present 1 and 5 (length 1, 05), DATE-TYPE
+//       index 6 (0110) 00 0101 0000 00000, duration 00010000 0 00001 -> BE 02 0A C2 80 04 01.
 //     40 fraction digits: index 31, number-of-digits 40 (length 1, offset 39 00100111) -> 72:
 //       U 011111 00000001 00100111 ... -> 7C 04 9C 00 00 00 00 00.
 #include <string>
@@ -38,6 +45,10 @@ MinutesDiff ::= TIME (SETTINGS "Basic=Time Time=HM Local-or-UTC=LD")
 Span ::= DURATION
 RecurringDuration ::= TIME (SETTINGS "Basic=Rec-Interval Interval-type=D Recurrence=Unlimited")
 AnyTime ::= TIME
+Century ::= TIME (SETTINGS "Basic=Date Date=C Year=Basic")
+YearDay ::= TIME (SETTINGS "Basic=Date Date=YD Year=Basic")
+HoursFraction4 ::= TIME (SETTINGS "Basic=Time Time=HF4 Local-or-UTC=L")
+TimeSpan ::= TIME (SETTINGS "Basic=Interval Interval-type=SE SE-point=Time Time=HM Local-or-UTC=LD")
 Stamp ::= SEQUENCE { day DATE, flag BOOLEAN }
 END)";
 
@@ -81,6 +92,18 @@ const time_row ROWS[] = {
       "--fraction", "INTEGER (0..999, ..., 1000..MAX)", "\"TIME-OF-DAY-AND-DIFF-AND-FRACTION-ENCODING\" SEQUENCE"}},
     {"generic date-time", "AnyTime", "81 85 11 06 C7 80", U, 0, "\"2010-02-03T12:30\"", {},
      {"--row-33", "\"DATE-TYPE\" CHOICE", "--row-7", "\"TIME-TYPE\" SEQUENCE", "--row-18"}},
+    {"CENTURY", "Century", "28", U, 0, "\"20C\"", {"contents: <.0010100>", "PDU padding: <0>"},
+     {"\"CENTURY-ENCODING\" INTEGER (0..99)"}},
+    {"YEAR-DAY, day aligned in two octets", "YearDay", "14 01 6D", A, 0, "\"2010-366\"",
+     {"choice index: <.00>", "contents: <0101>", "padding: <00>", "contents: <.00000001 .01101101>"},
+     {"INTEGER (1..366)"}},
+    {"HOURS-AND-FRACTION of 4 digits, fraction beyond 999", "HoursFraction4", "64 02 13 88", A, 0,
+     "\"12.5000\"", {"contents: <.01100>", "extension range: <1>", "padding: <00>", "length: <.00000010> (decoded as 2)",
+      "contents: <.00010011 .10001000>"}, {"--fraction 5000"}},
+    {"START-END-TIME", "TimeSpan", "50 00 AC 00 40", U, 0, "\"10:00+01/11:00+01\"", {},
+     {"\"START-END-TIME-INTERVAL-ENCODING\" SEQUENCE", "--start", "--end"}},
+    {"generic recurring interval", "AnyTime", "BE 02 0A C2 80 04 01", U, 0, "\"R5/2010-01-01/P1D\"", {},
+     {"--row-48", "--recurrence 5", "--start", "--duration"}},
     {"generic time of 40 fraction digits", "AnyTime", "7C 04 9C 00 00 00 00 00", U, 72, "0012S", {}, {}},
 };
 
