@@ -24,6 +24,15 @@ constexpr int32_t A = VYR_PER_ALIGNED;
 constexpr int32_t U = VYR_PER_UNALIGNED;
 constexpr uint32_t AUTO = AUTOMATIC_ENCDEC;
 
+std::vector<std::pair<uint32_t, uint32_t>>& spans_seen() {
+    static std::vector<std::pair<uint32_t, uint32_t>> s;
+    return s;
+}
+uint8_t offset_hook(VyrGlobal*, TraceRecord* r) {
+    if (r->kind == TR_FIELD && r->run_count) spans_seen().emplace_back(r->bit_offset, r->bit_length);
+    return 0;
+}
+
 struct open_row {
     const char* what;
     const char* type;
@@ -71,6 +80,32 @@ TEST(TraceOpenTypes, IdentifiedOrListedAsOctets) {
         }
         EXPECT_NE(r.listing.find(row.listed), std::string::npos) << r.listing.substr(0, 2000);
         per_result plain = w.decode(row.type, row.hex.c_str(), row.rules, row.flags);
+        ASSERT_EQ(plain.rc, 0) << plain.message;
+        EXPECT_EQ(plain.value, r.value);
+    }
+}
+
+// LateInvoke {argument Count 5, id 1}: the key comes after the open type, so its octets are
+// listed first and its value is walked when the PDU is complete: length 01, A0 (101 and five
+// bits of padding), then id 0001 -> 01 A0 10 in both variants.
+TEST(TraceOpenTypes, LateKeyTheValueIsWalkedAfterThePdu) {
+    trace_world w("per_relations.asn");
+    for (int32_t rules : {A, U}) {
+        SCOPED_TRACE(rules == A ? "ALIGNED" : "UNALIGNED");
+        spans_seen().clear();
+        trace_result r = w.trace("LateInvoke", "01 A0 10", rules, VYR_PRINT_OFFSET, AUTO, offset_hook);
+        ASSERT_EQ(r.rc, 0) << r.message << "\n" << r.listing;
+        EXPECT_NE(r.listing.find("'A0'H"), std::string::npos) << r.listing;
+        // after the octets and the key, the argument's value at the octet it starts at
+        size_t key = r.listing.find("id 1");
+        size_t walked = r.listing.find("argument 5");
+        ASSERT_NE(walked, std::string::npos) << r.listing;
+        EXPECT_GT(walked, key) << r.listing;
+        EXPECT_NE(r.listing.find("--contents: <.101>", walked), std::string::npos) << r.listing;
+        bool at_one = false;
+        for (const auto& [offset, bits] : spans_seen()) at_one = at_one || (offset == 8 && bits == 3);
+        EXPECT_TRUE(at_one) << r.listing;
+        per_result plain = w.decode("LateInvoke", "01 A0 10", rules, AUTO);
         ASSERT_EQ(plain.rc, 0) << plain.message;
         EXPECT_EQ(plain.value, r.value);
     }

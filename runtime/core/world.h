@@ -183,6 +183,10 @@ struct VyrTracerHooks {
     void (*bracket)(VyrGlobal* world, int32_t closing);
     int32_t (*decode)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output);
     void (*nestedFailed)(VyrGlobal* world, int32_t code);
+    // The PER open-type decoder's value decode of contents already in memory (an open type
+    // whose key came later), replaced while a trace runs so that the trace walks the value:
+    // `encoding` is the open type's kept encoding, the decoder input stands on it.
+    void (*openType)(VyrGlobal* world, const unsigned char* encoding, const ct_type_entry* type);
 };
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---

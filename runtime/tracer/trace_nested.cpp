@@ -25,5 +25,6 @@ void trace_contained_bracket(VyrGlobal* world, int32_t closing) {
 
 void trace_install_nested_hooks(TracerState* state) {
     state->hooks.bracket = trace_contained_bracket;
+    state->hooks.openType = trace_open_type_contents;
     state->hooks.traceOther = state->trace_other_rules;
 }

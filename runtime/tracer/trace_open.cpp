@@ -163,3 +163,28 @@ void per_trace_open_type(VyrGlobal* world, const ct_type_entry* type) {
     }
     trace_print_record(world, record);
 }
+
+void trace_open_type_contents(VyrGlobal* world, const unsigned char* encoding, const ct_type_entry* type) {
+    TracerState* state = trace_state(world);
+    TracePrintState* print = state->print;
+    // the open type's record, kept when its octets were listed, takes the value at its offset
+    TraceRecord* found = trace_deferred_find(world, encoding);
+    if (found) {
+        if (found->value_text_owned) per_trace_free(world, const_cast<char*>(found->value_text));
+        found->value_text = nullptr;
+        found->value_text_owned = 0;
+        found->is_last = 1;
+        found->depth = 0;
+        print->bit_position = found->bit_offset;
+        print->top_offset = found->bit_offset;
+    }
+    per_trace_window_start(world);
+    try {
+        per_trace_value(world, type, found);
+    } catch (...) {
+        per_trace_window_free(world);
+        throw;
+    }
+    per_trace_window_free(world);
+    state->current = nullptr;
+}

@@ -17,6 +17,9 @@ void per_trace_time_string(VyrGlobal* world, const ct_type_entry* type);
 void per_trace_time(VyrGlobal* world, const ct_type_entry* type);
 // Open types (kind 51): identified through a component relation, or undecoded octets.
 void per_trace_open_type(VyrGlobal* world, const ct_type_entry* type);
+// The contents of an open type decoded after the PDU (its key came later): walked as a value
+// of `type` from the decoder input, under the record kept when its octets were listed.
+void trace_open_type_contents(VyrGlobal* world, const unsigned char* encoding, const ct_type_entry* type);
 // The hook record's operations for the nested decodes of the run-time core (the comment
 // brackets around another rules' own trace); called when the state is made and whenever the
 // options change whether other rules' traces are printed.
