@@ -1,7 +1,8 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
 // (BOOLEAN, INTEGER, huge INTEGER with a range, ENUMERATED, NULL, REAL, UTCTime, GeneralizedTime,
-// TIME, open types, CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
-// gives, and the records' runs cover every bit of the encoding once, in order.
+// TIME, open types, CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions), encoded
+// in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode gives, the records' runs
+// cover every bit of the encoding once, in order, and the XML listing is well formed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,6 +96,12 @@ TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
                 at = s.offset + s.bits;
             }
             EXPECT_EQ(at, 8 * uint32_t(codec_hex_octets(encoded.hex.c_str()).size())) << r.listing;
+            // the XML listing of the same encoding is a well-formed document
+            w->xml_listing = true;
+            trace_result xml = w->trace(v.type, encoded.hex.c_str(), rules, 0);
+            w->xml_listing = false;
+            ASSERT_EQ(xml.rc, 0) << xml.message;
+            EXPECT_NE(xml_well_formed(xml.listing), 0) << xml.listing;
             ++traced;
         }
     }
