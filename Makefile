@@ -30,8 +30,9 @@ test: all
 # constraint checker; the message as CSV with its first record read back; tolvik's hexadecimal
 # and syntax listings; a real certificate of the system's store decoded as Certificate of the
 # X.509 module of the public corpus (skipped, saying why, without the store or the corpus);
-# last the compiler's ASN.1 listing, DTD, XSL style sheet and XML Schema in build/run-outputs,
-# with an excerpt of the first two that ends at a whole declaration.
+# the compiler's ASN.1 listing, DTD, XSL style sheet and XML Schema in build/run-outputs, with an
+# excerpt of the first two that ends at a whole declaration; last the sample value's PER ALIGNED
+# encoding field by field, its XML listing written into build/run-outputs.
 CORPUS ?= ../shared/corpus
 run: all
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -46,17 +47,12 @@ run: all
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --test-pdu ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver under the other rules: one result line each"
-	@# Under PER the driver also lists the encoding field by field; a listing that meets a kind
-	@# whose walker is not built yet says so ("vyrPrintPER failed", "vyrPrintXPER failed")
-	@# without stopping the tour.
+	@# Under PER the driver also lists the encoding field by field (text and XML listings).
 	@for rules in der cer per uper json xer cxer oer coer exer; do \
 	  out=$$($(BUILD)/bin/asncheck --rules $$rules --test-pdu testdata/samples/sample-value.asn1 \
 	      testdata/samples/sample.asn); status=$$?; \
 	  echo "$$out" | tail -n 1; \
-	  if [ $$status -ne 0 ]; then \
-	    echo "$$out" | grep -E "vyrPrintX?PER failed" || exit 1; \
-	    echo "$$out" | grep -q "Value comparison succeeded" || exit 1; \
-	  fi; \
+	  if [ $$status -ne 0 ]; then echo "$$out" | tail -n 20; exit 1; fi; \
 	done
 	@echo; echo "=== Check the message and a message that breaks a constraint"
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
@@ -85,6 +81,16 @@ run: all
 	@echo "--- the DTD of the PDU Message (its first declarations)"
 	@awk '{ print } /<!--/ { open = 1 } /-->/ { open = 0 } NR >= 24 && !open && />$$/ { print "..."; exit }' \
 	    $(BUILD)/run-outputs/Message.dtd
+	@echo; echo "=== The sample value's PER ALIGNED encoding field by field (vyrPrintPER); its XML listing"
+	@echo "=== (vyrPrintXPER) goes to $(BUILD)/run-outputs/sample-value.per.xml"
+	@out=$$($(BUILD)/bin/asncheck --rules per --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn); \
+	echo "$$out" | awk '/vyrPrintPER output/ { f = 1; next } /vyrPrintPER finished/ { f = 0 } f'; \
+	echo "$$out" | awk '/vyrPrintXPER output/ { f = 1; next } /vyrPrintXPER finished/ { f = 0 } f' \
+	    > $(BUILD)/run-outputs/sample-value.per.xml; \
+	if echo "$$out" | grep -q -E "vyrPrintX?PER failed"; then \
+	  echo "$$out" | grep -A1 -E "vyrPrintX?PER failed" | grep -q "0002S" || exit 1; \
+	fi; \
+	echo "$$(wc -l < $(BUILD)/run-outputs/sample-value.per.xml) lines of XML listing in $(BUILD)/run-outputs/sample-value.per.xml"
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

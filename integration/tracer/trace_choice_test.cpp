@@ -54,6 +54,16 @@ TEST(TraceChoice, ExtensionAlternativeInsideItsWrappedContents) {
     EXPECT_EQ(r.value, w.decode("CX", "80 01 A0", U).value);
 }
 
+// An octet more than the alternative takes (X.691 11.2: the contents are exactly its
+// encoding): message 106 at the end of the contents, with nothing of the alternative left
+// allocated (the sanitizer build sees a leak).
+TEST(TraceChoice, ExtensionAlternativeWithAnOctetLeftOver) {
+    trace_world w(CHOICES, {}, OPTIONS);
+    trace_result r = w.trace("CX", "80 02 A0 00", U, 0);
+    EXPECT_NE(r.rc, 0) << r.listing;
+    EXPECT_NE(r.message.find(message_number(106)), std::string::npos) << r.message;
+}
+
 TEST(TraceChoice, UnknownExtensionIsListedAndSkipped) {
     trace_world w(CHOICES, {}, OPTIONS);
     trace_result r = w.trace("CX", "85 02 AB CD", U, 0);

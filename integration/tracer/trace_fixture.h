@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,20 @@ inline std::vector<std::string> run_lines(const std::string& listing) {
         out.push_back(line);
     }
     return out;
+}
+
+// Whether xmllint accepts the document; -1 when there is no xmllint.
+inline int xml_well_formed(const std::string& document) {
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) return -1;
+    char name[] = "/tmp/trace_xml_XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return -1;
+    FILE* f = fdopen(fd, "w");
+    std::fputs(document.c_str(), f);
+    std::fclose(f);
+    int rc = std::system((std::string("xmllint --noout ") + name + " 2> /dev/null").c_str());
+    std::remove(name);
+    return rc == 0 ? 1 : 0;
 }
 
 class trace_world : public per_world {

@@ -1,8 +1,9 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
-// (BOOLEAN, INTEGER, huge INTEGER, ENUMERATED, NULL, BIT STRING, OCTET STRING, the character
-// strings, OBJECT IDENTIFIER, ANY, CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their
-// extensions), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
-// gives, and the records' runs cover every bit of the encoding once, in order.
+// (BOOLEAN, INTEGER, huge INTEGER, ENUMERATED, NULL, REAL, BIT STRING, OCTET STRING, the
+// character strings, OBJECT IDENTIFIER, ANY, UTCTime, GeneralizedTime, TIME, open types,
+// CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions), encoded in PER ALIGNED
+// and UNALIGNED: the traced value is the one vyrDecode gives, the records' runs cover every
+// bit of the encoding once, in order, and the XML listing is well formed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,6 +33,8 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     switch (type->kind) {
     case K_INTEGER: case K_INTEGER_UNSIGNED: case K_NULL: case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
     case K_BOOLEAN:
+    case K_REAL: case K_REAL_DECIMAL: case K_REAL_MIXED: case K_UTC_TIME: case K_GENERALIZED_TIME: case K_TIME:
+    case K_OPEN_TYPE:
         return true;
     case K_HUGE_INTEGER:
     case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
@@ -103,6 +106,12 @@ TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
                 at = s.offset + s.bits;
             }
             EXPECT_EQ(at, 8 * uint32_t(codec_hex_octets(encoded.hex.c_str()).size())) << r.listing;
+            // the XML listing of the same encoding is a well-formed document
+            w->xml_listing = true;
+            trace_result xml = w->trace(v.type, encoded.hex.c_str(), rules, 0);
+            w->xml_listing = false;
+            ASSERT_EQ(xml.rc, 0) << xml.message;
+            EXPECT_NE(xml_well_formed(xml.listing), 0) << xml.listing;
             ++traced;
         }
     }

@@ -16,19 +16,7 @@ END)";
 
 constexpr int32_t U = VYR_PER_UNALIGNED;
 
-// Whether xmllint accepts the document; -1 when there is no xmllint.
-int well_formed(const std::string& document) {
-    if (std::system("xmllint --version > /dev/null 2>&1") != 0) return -1;
-    char name[] = "/tmp/trace_xml_XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0) return -1;
-    FILE* f = fdopen(fd, "w");
-    std::fputs(document.c_str(), f);
-    std::fclose(f);
-    int rc = std::system((std::string("xmllint --noout ") + name + " 2> /dev/null").c_str());
-    std::remove(name);
-    return rc == 0 ? 1 : 0;
-}
+int well_formed(const std::string& document) { return xml_well_formed(document); }
 
 TEST(TraceXml, SmallSequence) {
     trace_world w(SMALL);

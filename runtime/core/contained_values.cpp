@@ -225,14 +225,28 @@ int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned cha
         world->extendedFlags |= XF_TYPE_INDEX;
     else
         world->extendedFlags &= ~XF_TYPE_INDEX;
-    // PENDING: the encoding-details tracer's part of a nested decode (its capture flag, the
-    // DEBUGPDU mark and its start and end notices), which its hook record gains with the tracer.
+    // While a trace runs: a captured decode (capture flag) runs with the hook record detached,
+    // printing its own trace between the tracer's notices when the tracer asks for that
+    // (DEBUGPDU); any other nested decode goes through the tracer's own decode when it has one.
+    VyrTracerHooks* tracer = world->tracerHooks;
+    bool captured = tracer && tracer->capture;
+    bool bracketed = captured && tracer->traceOther && tracer->bracket;
+    if (captured) {
+        if (bracketed) {
+            world->operationFlags |= DEBUGPDU;
+            tracer->bracket(world, 0);
+        } else {
+            world->operationFlags &= ~DEBUGPDU;
+        }
+        world->tracerHooks = nullptr;
+    }
+    auto decode = tracer && !captured && tracer->decode ? tracer->decode : vyrDecode;
     int32_t number = pdu;
     VyrBuf buffer{length, input};
     void* output = nullptr;
     int32_t code;
     try {
-        code = vyrDecode(world, &number, &buffer, &output);
+        code = decode(world, &number, &buffer, &output);
     } catch (const VyrError& error) {
         code = error.code;
     }
@@ -249,6 +263,13 @@ int32_t nested_decode(VyrGlobal* world, int32_t rules, int32_t pdu, unsigned cha
     inner->call.valueNestingBase = 0;
     if (decoded)
         *decoded = output;
+    // the world (and with it the hook record) is back: the closing notice, and a failure
+    if (tracer && world->tracerHooks == tracer) {
+        if (bracketed)
+            tracer->bracket(world, 1);
+        if (code != 0 && tracer->nestedFailed)
+            tracer->nestedFailed(world, code);
+    }
     return code;
 }
 
@@ -380,8 +401,22 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
         // 5-7. The nested decode sees the outer path; everything is put back after it.
         NestedPath path(world, true, descriptor->aux_word, nullptr, false);
         inner->outerContextChain = world->contextChain;
-        code = nested_decode(world, rules, pdu, string_octets(string_type, string), int32_t(octets), &consumed,
-                             &state, world->operationFlags, &decoded, by_index);
+        // While a trace runs, contents in other rules than the traced ones are decoded by their
+        // own decoder, captured (the trace does not walk them).
+        VyrTracerHooks* tracer = world->tracerHooks;
+        bool captured = tracer && effective != world->encodingRules;
+        if (captured)
+            tracer->capture = 1;
+        try {
+            code = nested_decode(world, rules, pdu, string_octets(string_type, string), int32_t(octets), &consumed,
+                                 &state, world->operationFlags, &decoded, by_index);
+        } catch (...) {
+            if (captured)
+                tracer->capture = 0;
+            throw;
+        }
+        if (captured)
+            tracer->capture = 0;
     }
     file_input.take_back();
     inner->errorLine = kept.errorLine;

@@ -630,10 +630,12 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     int32_t number = pdu;
     int32_t code = 0;
     VyrOpenTypeDecoder slot = nullptr;
-    // PENDING: the encoding-details tracer's capture flag, set here when its hook record is
-    // present and the record's tracer bit is clear; until the tracer exists such a decode is
-    // just a nested decode.
-    if (!(world->tracerHooks && !tracer_bit) && rules == own) {
+    // An open type recorded before the trace began (its tracer bit clear) is decoded while a
+    // trace runs with the tracer's capture flag set: a plain nested decode that the trace
+    // brackets, not one of its own walks.
+    VyrTracerHooks* tracer = world->tracerHooks;
+    bool captured = tracer && !tracer_bit;
+    if (!captured && rules == own) {
         if (rules == VYR_BER || rules == VYR_DER || rules == VYR_CER)
             slot = vyr_ber_open_type_decoder;
         else if (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED)
@@ -652,7 +654,17 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
             inner->containedValueBits |= CV_CONTAINED;
         int32_t consumed = 0;
         uint32_t state = 0;
-        code = nested_decode(world, rules, pdu, octets, length, &consumed, &state, flags, &decoded);
+        if (captured)
+            tracer->capture = 1;
+        try {
+            code = nested_decode(world, rules, pdu, octets, length, &consumed, &state, flags, &decoded);
+        } catch (...) {
+            if (captured)
+                tracer->capture = 0;
+            throw;
+        }
+        if (captured)
+            tracer->capture = 0;
         inner->containedValueBits = (inner->containedValueBits & ~(CV_DEFER_STATE_10000 | CV_CONTAINED)) | compress_bit;
         if (code != 0 && !continues_after_error(world, rules))
             throw VyrError{code};

@@ -172,6 +172,21 @@ struct VyrDeferredRegion {
 // The encoding-details tracer's hooks; its first operation sees every diagnostic first.
 struct VyrTracerHooks {
     void (*onError)(VyrGlobal* world, int32_t message, const void* argument);
+    // Nested decodes while a trace runs (nested_decode). With `capture` set (an open type
+    // decoded through its relation under other rules than the trace's) the nested decode is a
+    // plain one with the hook record detached: under `traceOther` it prints its own trace
+    // (DEBUGPDU) between the two `bracket` notices (closing 0, then 1). With `capture` clear,
+    // `decode`, when the tracer installs one, replaces vyrDecode so that the trace follows the
+    // nested value. `nestedFailed` hears the code of a nested decode that failed.
+    uint8_t capture;
+    uint8_t traceOther;
+    void (*bracket)(VyrGlobal* world, int32_t closing);
+    int32_t (*decode)(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output);
+    void (*nestedFailed)(VyrGlobal* world, int32_t code);
+    // The PER open-type decoder's value decode of contents already in memory (an open type
+    // whose key came later), replaced while a trace runs so that the trace walks the value:
+    // `encoding` is the open type's kept encoding, the decoder input stands on it.
+    void (*openType)(VyrGlobal* world, const unsigned char* encoding, const ct_type_entry* type);
 };
 
 // --- Sub-records of the world, one per subsystem that keeps fields in it ---

@@ -303,6 +303,9 @@ void per_trace_choice(VyrGlobal* world, const ct_type_entry* type) {
         per_trace_record_names(world, &child, record, 1, 0);
         state->current = &child;
         per_trace_value(world, table_field_type(world, f), &child);
+        // the alternative is done: its names go now, so that a failure at the end of the
+        // contents (the trailing-bits line is then the current record) leaves none behind
+        trace_record_release_names(world, &child);
         // the trailing bits of the contents are a line of their own
         length_line = TraceRecord{};
         length_line.kind = TR_BITS;

@@ -17,6 +17,7 @@
 #include "runtime/core/relations.h"
 #include "runtime/tracer/per_tracer.h"
 #include "runtime/tracer/trace_ops.h"
+#include "runtime/tracer/trace_walkers.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void trace_state_create(VyrGlobal* world, VyrTraceHook hook, TracePrinter printe
     state->hook = hook;
     state->printer = printer;
     state->window_owned = 1;
+    trace_install_nested_hooks(state);
     world->tracerHooks = &state->hooks;
 }
 
@@ -124,6 +126,7 @@ void trace_set_options(VyrGlobal* world, uint32_t flags) {
     }
     if (p.no_contained_alt) p.no_contained_trace = 1;
     trace_state(world)->trace_other_rules = p.no_contained_trace ? 0 : 1;
+    trace_install_nested_hooks(trace_state(world));
     p.capture_size = p.user_functions ? 0 : 4096;
     p.depth = 0;
 }

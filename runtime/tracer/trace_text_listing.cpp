@@ -249,8 +249,10 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
         release();
         return;
     }
-    // the elements after a truncation note are listed as comments
+    // the elements after a truncation note are listed as comments, and so are the lines that
+    // describe a TIME value's encoding
     const char* P = truncated ? "--" : "";
+    const char* PL = truncated || copy.line_kind ? "--" : "";
     if (kind >= TR_ADDITION_BEGIN && kind <= TR_PDU_END) {
         release();
         return;
@@ -289,7 +291,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
     // Separators.
     if (is_open && copy.depth > 0) {
         if (copy.depth == p.depth && !p.separator_due) {
-            vyrPrint(world, "%s,", P);
+            vyrPrint(world, "%s,", PL);
             if (!compact_layout && !(p.no_braces && kind == TR_CONSTRUCTED_BEGIN && !copy.identifier)) {
                 out(world, "\n");
                 if (!p.separate_lines) indent(world, copy.depth);
@@ -324,7 +326,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
             if (!p.no_braces) out(world, copy.line_kind ? "\n--{" : "\n{");
         } else {
             if (copy.identifier) {
-                vyrPrint(world, "%s%s", copy.identifier, p.colon_due ? " :" : "");
+                vyrPrint(world, "%s%s%s", copy.line_kind ? "--" : "", copy.identifier, p.colon_due ? " :" : "");
                 if (!p.no_braces) {
                     out(world, "\n");
                     indent(world, copy.depth);
@@ -338,7 +340,7 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
     case TR_CHOICE_BEGIN: {
         bool colon = p.colon_due != 0;
         if (!pdu_value) {
-            if (copy.identifier) out(world, copy.identifier);
+            if (copy.identifier) vyrPrint(world, "%s%s", PL, copy.identifier);
             if (colon)
                 out(world, " :");
             else if (!copy.line_kind)
@@ -348,8 +350,27 @@ void per_trace_print_text(VyrGlobal* world, TraceRecord* record) {
         p.colon_due = 1;
         break;
     }
-    case TR_FIELD:
+    case TR_TIME_BEGIN:
+        // the description lines of the TIME value follow
         if (copy.identifier) vyrPrint(world, "%s%s", P, copy.identifier);
+        if (p.colon_due) {
+            out(world, " :");
+            p.colon_due = 0;
+        }
+        p.separator_due = 1;
+        p.depth = copy.depth;
+        break;
+    case TR_TIME_END:
+        // the value's own text, on a line of its own after its description
+        if (copy.value_text) vyrPrint(world, "%s%s", truncated ? "--" : " ", copy.value_text);
+        p.depth = copy.depth;
+        if (!copy.is_last && !compact_layout) {
+            out(world, ",");
+            p.separator_due = 1;
+        }
+        break;
+    case TR_FIELD:
+        if (copy.identifier) vyrPrint(world, "%s%s", PL, copy.identifier);
         if (p.containing_due) {
             if (!copy.value_text) vyrPrint(world, "%sCONTAINING", copy.identifier ? " " : "");
             p.containing_due = 0;

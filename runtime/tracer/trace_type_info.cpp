@@ -154,6 +154,8 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
     if (!record || !record->note) return;
     TraceTypeNote* note = record->note;
     TraceText* text = &note->type_info;
+    // what the text holds already (" - identified as " after an open type's own line) stays
+    size_t start = text->text ? std::strlen(text->text) : 0;
     // A contents-constrained value is described by its string type and the constraint.
     const ct_type_entry* container = nullptr;
     if (type->kind == K_CONTENTS_CONSTRAINED && world->controlTable) {
@@ -188,7 +190,7 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
                        type->kind == K_SET_OF_DLINKED || type->kind == K_SET_OF_DLINKED_HEAD;
             uint64_t lower = 0, upper = 0;
             per_constraint_bounds(world, type->constraint_index, &lower, &upper, 4);
-            trace_text_free(world, text);
+            text->text[start] = '\0';
             trace_text_append(world, text, set ? "SET" : "SEQUENCE");
             bool inline_form = type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE;
             per_trace_size_text(world, text, lower, upper, !inline_form && size_constraint_extensible(world, type),

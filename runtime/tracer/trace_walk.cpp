@@ -10,6 +10,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/tracer/trace_ops.h"
 #include "runtime/tracer/trace_string_ops.h"
+#include "runtime/tracer/trace_walkers.h"
 
 namespace {
 
@@ -116,18 +117,30 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
     case K_ANY_INLINE: case K_ANY_POINTER:
         per_trace_any(world, type);
         return;
+    case K_REAL:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED:
+        per_trace_real(world, type);
+        return;
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+        per_trace_time_string(world, type);
+        return;
+    case K_OPEN_TYPE:
+        per_trace_open_type(world, type);
+        return;
+    case K_TIME:
+        per_trace_time(world, type);
+        return;
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
     default:
-        // the segment-list forms of the strings and ANY
+        // PENDING: the walkers of the segment-list forms of the strings and ANY (values held in
+        // linked segments) replace this refusal.
         if (type->kind >= K_OCTET_STRING_LINKED_POINTER && type->kind <= K_ANY_DLINKED) not_built(world);
         // codes that name no kind
-        if (type->kind > K_TIME || (type->kind > K_OPEN_TYPE_HANDLE && type->kind < K_OCTET_STRING_ARRAY) ||
-            (type->kind > K_OCTET_STRING_ARRAY && type->kind < K_RELATIVE_OID_ENCODED))
-            return;
-        // PENDING: the walkers of REAL, the time kinds, open types and TIME replace this refusal.
-        not_built(world);
+        return;
     }
 }
 

@@ -247,6 +247,21 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
         xml_close(world, "Extensions", printing);
         release();
         return;
+    case TR_TIME_END:
+        // the value's text after its description lines
+        if (p.details_open) {
+            xml_close(world, "Details", printing);
+            p.details_open = 0;
+        }
+        if (printing && copy.value_text) {
+            indent(world, p.depth);
+            xml_value_text(world, copy.value_text);
+            out(world, "\n");
+        }
+        xml_close(world, "Value", printing);
+        if (copy.identifier) xml_close(world, "Field", printing);
+        release();
+        return;
     case TR_CHOICE_END:
     case TR_CONSTRUCTED_END:
     case TR_CONTAINED_END:
@@ -277,6 +292,7 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
         const char* value_type = nullptr;
         if (kind == TR_CHOICE_BEGIN) value_type = "choice";
         if (kind == TR_CONSTRUCTED_BEGIN) value_type = type_info && std::strstr(type_info, " OF") ? "seqsetof" : "seqset";
+        if (kind == TR_TIME_BEGIN) value_type = "time";
         if (p.containing_due) value_type = "containing";
         const char* open_type = type_info && std::strstr(type_info, "OpenType") ? "yes" : nullptr;
         xml_open(world, "Value", "type", value_type, "opentype", open_type, printing);
@@ -290,7 +306,7 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
         }
         xml_open(world, "Details", nullptr, nullptr, nullptr, nullptr, printing);
         p.details_open = 1;
-    } else if (kind == TR_CHOICE_BEGIN || kind == TR_CONSTRUCTED_BEGIN) {
+    } else if (kind == TR_CHOICE_BEGIN || kind == TR_CONSTRUCTED_BEGIN || kind == TR_TIME_BEGIN) {
         xml_open(world, "Details", nullptr, nullptr, nullptr, nullptr, printing);
         p.details_open = 1;
     } else if (kind == TR_BITS && copy.run_count && copy.runs[copy.run_count - 1].run_kind == RUN_EXTENSION_LENGTH) {

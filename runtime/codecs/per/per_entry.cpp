@@ -482,7 +482,12 @@ int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** oct
         world->perValue.base = block;
         world->perValue.offset = 0;
         world->perValue.top = block;
-        per_dec_value(world, type);
+        // while a trace runs, the tracer walks the value
+        VyrTracerHooks* tracer = world->tracerHooks;
+        if (tracer && tracer->openType)
+            tracer->openType(world, *octets, type);
+        else
+            per_dec_value(world, type);
         const VyrCodecWindow& in = per_input(world);
         uint32_t consumed = in.pos + (in.bitPos ? 1 : 0);
         *length -= int32_t(consumed);

@@ -282,32 +282,13 @@ double per_real_binary_to_double(VyrGlobal* world, uint32_t first, uint32_t coun
         raise_fatal(world, MSG_MISENCODED);
     unsigned char e[4];
     per_dec_octets(world, e, exponent_length);
-    if (exponent_length >= 2 && !(world->internalFlags & IF_RELAXED) &&
-        ((e[0] == 0x00 && e[1] < 0x80) || (e[0] == 0xFF && e[1] >= 0x80)))
-        raise_fatal(world, MSG_EXPONENT_NEEDLESSLY_LONG);
-    int64_t exponent = (e[0] & 0x80) ? -1 : 0;
-    for (uint32_t i = 0; i < exponent_length; ++i)
-        exponent = int64_t(uint64_t(exponent) << 8) | e[i];
     uint32_t mantissa_count = remaining - exponent_length;
     const VyrMemoryManager* mm = world->memoryManager;
     auto* mantissa = static_cast<unsigned char*>(mm->mm_alloc_tracked(world, mantissa_count));
     double v;
     try {
         per_dec_octets(world, mantissa, mantissa_count);
-        if (!(world->internalFlags & IF_RELAXED) && (mantissa[0] == 0 || !(mantissa[mantissa_count - 1] & 1)))
-            raise_fatal(world, MSG_MISENCODED);
-        if (exponent > 1024)
-            raise_fatal(world, MSG_REAL_TOO_LARGE);
-        v = real_mantissa_value(mantissa, mantissa_count, exponent);
-        if (first & 0x40)
-            v = -v;
-        if (real_tracing(world))
-            real_fmt_binary_text(world, (first & 0x40) != 0, mantissa, mantissa_count, exponent);
-        if (v == 0)
-            raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
-        // A finite number at or beyond the largest double would read as an infinity.
-        if (!real_finite_storable(v, 8))
-            raise_fatal(world, MSG_REAL_TOO_LARGE);
+        v = per_real_binary_value(world, first, e, exponent_length, mantissa, mantissa_count);
     } catch (...) {
         mm->mm_free_tracked(world, mantissa, 1);
         throw;
@@ -316,85 +297,146 @@ double per_real_binary_to_double(VyrGlobal* world, uint32_t first, uint32_t coun
     return v;
 }
 
+double per_real_binary_value(VyrGlobal* world, uint32_t first, const unsigned char* e, uint32_t exponent_length,
+                             const unsigned char* mantissa, uint32_t mantissa_count) {
+    if (exponent_length >= 2 && !(world->internalFlags & IF_RELAXED) &&
+        ((e[0] == 0x00 && e[1] < 0x80) || (e[0] == 0xFF && e[1] >= 0x80)))
+        raise_fatal(world, MSG_EXPONENT_NEEDLESSLY_LONG);
+    int64_t exponent = (e[0] & 0x80) ? -1 : 0;
+    for (uint32_t i = 0; i < exponent_length; ++i)
+        exponent = int64_t(uint64_t(exponent) << 8) | e[i];
+    if (!(world->internalFlags & IF_RELAXED) && (mantissa[0] == 0 || !(mantissa[mantissa_count - 1] & 1)))
+        raise_fatal(world, MSG_MISENCODED);
+    if (exponent > 1024)
+        raise_fatal(world, MSG_REAL_TOO_LARGE);
+    double v = real_mantissa_value(mantissa, mantissa_count, exponent);
+    if (first & 0x40)
+        v = -v;
+    if (real_tracing(world))
+        real_fmt_binary_text(world, (first & 0x40) != 0, mantissa, mantissa_count, exponent);
+    if (v == 0)
+        raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
+    // A finite number at or beyond the largest double would read as an infinity.
+    if (!real_finite_storable(v, 8))
+        raise_fatal(world, MSG_REAL_TOO_LARGE);
+    return v;
+}
+
+bool per_real_decimal_scan::feed(char c) {
+    bool again = true;
+    while (again) {
+        again = false;
+        bool digit = c >= '0' && c <= '9';
+        switch (state) {
+        case START:
+            if (c == ' ')
+                break;
+            state = INTEGER;
+            if (c == '-' || c == '+') {
+                negative = c == '-';
+                break;
+            }
+            again = true;
+            break;
+        case INTEGER:
+        case FRACTION:
+            if (digit) {
+                digits = true;
+                if (!nonzero && c == '0') {
+                    if (state == FRACTION)
+                        --scale;
+                } else {
+                    nonzero = true;
+                    if (n < 20) {
+                        used[n++] = c;
+                        if (state == FRACTION)
+                            --scale;
+                    } else if (state == INTEGER) {
+                        ++scale;
+                    }
+                }
+            } else if (state == INTEGER && (c == '.' || c == ',')) {
+                mark = true;
+                state = FRACTION;
+            } else if (c == 'E' || c == 'e') {
+                exponent_mark = true;
+                state = EXPONENT_SIGN;
+            } else {
+                invalid = true;
+            }
+            break;
+        case EXPONENT_SIGN:
+            state = EXPONENT;
+            if (c == '-' || c == '+') {
+                exponent_negative = c == '-';
+                break;
+            }
+            again = true;
+            break;
+        case EXPONENT:
+            if (digit) {
+                exponent_digits = true;
+                if (exponent < 1000000000)
+                    exponent = exponent * 10 + (c - '0');
+            } else {
+                invalid = true;
+            }
+            break;
+        }
+    }
+    return !invalid;
+}
+
+void per_real_decimal_scan::finish(VyrGlobal* world, int32_t expected_form, double* value) {
+    if (invalid)
+        raise_fatal(world, MSG_MISENCODED);
+    if (!digits)
+        raise_fatal(world, MSG_EXPECTED_MANTISSA_DIGITS);
+    if (exponent_mark && !exponent_digits)
+        raise_fatal(world, MSG_EXPECTED_EXPONENT_DIGITS);
+    if ((expected_form == 1 && (mark || exponent_mark)) || (expected_form == 2 && (!mark || exponent_mark)) ||
+        (expected_form == 3 && !exponent_mark))
+        raise_fatal(world, MSG_EXPECTED_EXPONENT_DIGITS + expected_form);
+    double v = 0;
+    if (value && nonzero) {
+        while (n > 0 && used[n - 1] == '0') {
+            --n;
+            ++scale;
+        }
+        char number[48];
+        std::memcpy(number, used, n);
+        number[n] = 'e';
+        int64_t power = scale + (exponent_negative ? -exponent : exponent);
+        if (power > 99999999)
+            power = 99999999;
+        if (power < -99999999)
+            power = -99999999;
+        size_t k = n + 1 + c_format_int(number + n + 1, sizeof number - n - 1, power);
+        c_parse_double(number, k, &v);
+        if (!real_finite_storable(v, 8))
+            raise_fatal(world, MSG_REAL_TOO_LARGE);
+    }
+    if (value ? v == 0 : !nonzero)
+        raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
+    if (value)
+        *value = negative ? -v : v;
+}
+
 void per_real_read_decimal(VyrGlobal* world, int32_t expected_form, uint32_t count, double* value, char* text) {
-    enum { START, INTEGER, FRACTION, EXPONENT_SIGN, EXPONENT } state = START;
-    bool negative = false, digits = false, mark = false, exponent_mark = false, exponent_digits = false;
-    bool exponent_negative = false, invalid = false, nonzero = false;
-    int64_t exponent = 0, scale = 0;
-    char used[24];
-    size_t n = 0;
+    per_real_decimal_scan scan;
     const VyrMemoryManager* mm = world->memoryManager;
     char* scratch = nullptr;
     if (!text && real_tracing(world))
         text = scratch = static_cast<char*>(mm->mm_alloc_tracked(world, count + 1));
     uint32_t read = 0;
     try {
-        while (read < count && !invalid) {
+        bool valid = true;
+        while (read < count && valid) {
             char c = static_cast<char>(per_dec_octet(world));
             if (text)
                 text[read] = c;
             ++read;
-            bool again = true;
-            while (again) {
-                again = false;
-                bool digit = c >= '0' && c <= '9';
-                switch (state) {
-                case START:
-                    if (c == ' ')
-                        break;
-                    state = INTEGER;
-                    if (c == '-' || c == '+') {
-                        negative = c == '-';
-                        break;
-                    }
-                    again = true;
-                    break;
-                case INTEGER:
-                case FRACTION:
-                    if (digit) {
-                        digits = true;
-                        if (!nonzero && c == '0') {
-                            if (state == FRACTION)
-                                --scale;
-                        } else {
-                            nonzero = true;
-                            if (n < 20) {
-                                used[n++] = c;
-                                if (state == FRACTION)
-                                    --scale;
-                            } else if (state == INTEGER) {
-                                ++scale;
-                            }
-                        }
-                    } else if (state == INTEGER && (c == '.' || c == ',')) {
-                        mark = true;
-                        state = FRACTION;
-                    } else if (c == 'E' || c == 'e') {
-                        exponent_mark = true;
-                        state = EXPONENT_SIGN;
-                    } else {
-                        invalid = true;
-                    }
-                    break;
-                case EXPONENT_SIGN:
-                    state = EXPONENT;
-                    if (c == '-' || c == '+') {
-                        exponent_negative = c == '-';
-                        break;
-                    }
-                    again = true;
-                    break;
-                case EXPONENT:
-                    if (digit) {
-                        exponent_digits = true;
-                        if (exponent < 1000000000)
-                            exponent = exponent * 10 + (c - '0');
-                    } else {
-                        invalid = true;
-                    }
-                    break;
-                }
-            }
+            valid = scan.feed(c);
         }
         if (text) {
             text[read] = '\0';
@@ -404,38 +446,7 @@ void per_real_read_decimal(VyrGlobal* world, int32_t expected_form, uint32_t cou
                 real_trace_text(world, trace, true);
             }
         }
-        if (invalid)
-            raise_fatal(world, MSG_MISENCODED);
-        if (!digits)
-            raise_fatal(world, MSG_EXPECTED_MANTISSA_DIGITS);
-        if (exponent_mark && !exponent_digits)
-            raise_fatal(world, MSG_EXPECTED_EXPONENT_DIGITS);
-        if ((expected_form == 1 && (mark || exponent_mark)) || (expected_form == 2 && (!mark || exponent_mark)) ||
-            (expected_form == 3 && !exponent_mark))
-            raise_fatal(world, MSG_EXPECTED_EXPONENT_DIGITS + expected_form);
-        double v = 0;
-        if (value && nonzero) {
-            while (n > 0 && used[n - 1] == '0') {
-                --n;
-                ++scale;
-            }
-            char number[48];
-            std::memcpy(number, used, n);
-            number[n] = 'e';
-            int64_t power = scale + (exponent_negative ? -exponent : exponent);
-            if (power > 99999999)
-                power = 99999999;
-            if (power < -99999999)
-                power = -99999999;
-            size_t k = n + 1 + c_format_int(number + n + 1, sizeof number - n - 1, power);
-            c_parse_double(number, k, &v);
-            if (!real_finite_storable(v, 8))
-                raise_fatal(world, MSG_REAL_TOO_LARGE);
-        }
-        if (value ? v == 0 : !nonzero)
-            raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
-        if (value)
-            *value = negative ? -v : v;
+        scan.finish(world, expected_form, value);
     } catch (...) {
         if (scratch)
             mm->mm_free_tracked(world, scratch, 1);

@@ -26,6 +26,26 @@ double per_real_binary_to_double(VyrGlobal* world, uint32_t first, uint32_t coun
 // Reads `count` characters of decimal contents whose first octet said `expected_form`, copying
 // them with a NUL into `text` (count + 1 octets) and computing their value when asked.
 void per_real_read_decimal(VyrGlobal* world, int32_t expected_form, uint32_t count, double* value, char* text);
+// The checks and value of binary contents whose exponent (`exponent_length` octets) and
+// mantissa octets have been read: rows 93, 106 (even or zero-led mantissa), 112 and 128 unless
+// relaxed where the canonical form asks it.
+double per_real_binary_value(VyrGlobal* world, uint32_t first, const unsigned char* exponent,
+                             uint32_t exponent_length, const unsigned char* mantissa, uint32_t mantissa_count);
+// The ISO 6093 reader of decimal contents, fed one character at a time: leading blanks, a
+// sign, integer digits, a decimal mark, fraction digits, an exponent mark, its sign and digits.
+// `feed` is false from the first character that does not fit; `finish` raises the message of
+// a malformed text (106-111), of zero (112) or of a value beyond a double (128) and gives the
+// value when asked.
+struct per_real_decimal_scan {
+    enum { START, INTEGER, FRACTION, EXPONENT_SIGN, EXPONENT } state = START;
+    bool negative = false, digits = false, mark = false, exponent_mark = false, exponent_digits = false;
+    bool exponent_negative = false, invalid = false, nonzero = false;
+    int64_t exponent = 0, scale = 0;
+    char used[24] = {};
+    size_t n = 0;
+    bool feed(char c);
+    void finish(VyrGlobal* world, int32_t expected_form, double* value);
+};
 // Stores a decoded double into a 4- or 8-byte field; beyond the largest float a 4-byte field
 // raises row 128; other sizes store nothing.
 void per_real_store_local(VyrGlobal* world, void* field, uint32_t size, double v);

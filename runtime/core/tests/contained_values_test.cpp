@@ -593,4 +593,61 @@ TEST_F(ContainedValues, RestoringAfterANestedDecodeKeepsWhatTheNestedCallOwns) {
     world.inner->relations.relationFrameCounter = 0;
 }
 
+// While a trace runs: contents in other rules than the traced ones are decoded by their own
+// decoder, captured, between the tracer's two notices when it prints other rules' traces;
+// contents in the traced rules go through the tracer's own decode.
+struct TracerSpy {
+    static inline std::vector<int32_t> brackets;
+    static inline int decodes = 0;
+    static inline bool detached = false;
+    static void bracket(VyrGlobal* world, int32_t closing) {
+        brackets.push_back(closing);
+        detached = world->tracerHooks == nullptr;
+    }
+    static int32_t decode(VyrGlobal*, int32_t*, VyrBuf*, void** output) {
+        ++decodes;
+        *output = nullptr;
+        return 0;
+    }
+};
+
+TEST_F(ContainedValues, WhileATraceRunsNestedDecodesAreCapturedOrTraced) {
+    world.decodingFlags |= CONSTRAIN;
+    const struct {
+        const char* what;
+        uint16_t ContainedValues::*descriptor;
+        uint8_t trace_other;
+        std::vector<int32_t> brackets;
+        int tracer_decodes;
+    } cases[] = {
+        {"other rules, their trace shown", &ContainedValues::octetsOer, 1, {0, 1}, 0},
+        {"other rules, their trace not shown", &ContainedValues::octetsOer, 0, {}, 0},
+        {"the traced rules: the tracer decodes", &ContainedValues::octetsOuter, 1, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VyrTracerHooks hooks{};
+        hooks.traceOther = c.trace_other;
+        hooks.bracket = TracerSpy::bracket;
+        hooks.decode = TracerSpy::decode;
+        world.tracerHooks = &hooks;
+        TracerSpy::brackets.clear();
+        TracerSpy::decodes = 0;
+        int before = StubCodec::decodes;
+        Contained value = holding({2, 0x01, 0x2C}, 3);
+        EXPECT_EQ(decode(this->*c.descriptor, value), 0);
+        EXPECT_EQ(TracerSpy::brackets, c.brackets);
+        EXPECT_EQ(TracerSpy::decodes, c.tracer_decodes);
+        EXPECT_EQ(StubCodec::decodes - before, 1 - c.tracer_decodes);
+        // the notices come with the hook record in place; the capture ends with the decode
+        if (!c.brackets.empty()) {
+            EXPECT_FALSE(TracerSpy::detached);
+        }
+        EXPECT_EQ(hooks.capture, 0);
+        EXPECT_EQ(world.tracerHooks, &hooks);
+        world.tracerHooks = nullptr;
+        release(value);
+    }
+}
+
 } // namespace

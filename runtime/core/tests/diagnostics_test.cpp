@@ -353,7 +353,8 @@ TEST(RaiseError, MarksTheRootPositionRecordAndCallsTheTracer) {
     positions.root = &root;
     world->inner->positionContext = &positions;
     static int seen = 0;
-    VyrTracerHooks hooks{[](VyrGlobal*, int32_t message, const void*) { seen = message; }};
+    VyrTracerHooks hooks{};
+    hooks.onError = [](VyrGlobal*, int32_t message, const void*) { seen = message; };
     world->tracerHooks = &hooks;
     int64_t sub = 17;
     EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_UNDEFINED_MM_ERROR, &sub); }), 18);
