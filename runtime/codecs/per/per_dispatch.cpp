@@ -507,7 +507,7 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         !(world->internalFlags & IF_PER_FRAG_READING) && input.pos >= input.length)
         raise_error(world, MSG_END_OF_INPUT, nullptr);
 
-    per_pos_value position = per_pos_value_begin(world, type);
+    per_pos_value position = per_pos_possible(world) ? per_pos_value_begin(world, type) : per_pos_value{};
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_value_begins(world, type);
@@ -542,7 +542,8 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
-    per_pos_value_end(world, position);
+    if (position.item || position.inside)
+        per_pos_value_end(world, position);
     if (counted)
         nesting_leave(world);
     frame.pop(world);

@@ -216,7 +216,7 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     name_item(world, i + 1, field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
-    per_pos_new_component(world, i + 1);
+    if (per_pos_possible(world)) per_pos_new_component(world, i + 1);
     at_offset(world, f->offset, [&] {
         per_dec_value(world, type_at(world, f->type_index));
         per_relation_key(world, type, i);
@@ -975,7 +975,8 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
     int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
-    if (structure_extensible(type)) per_pos_leading(world, 1);
+    bool positions = per_pos_possible(world);
+    if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
     uint64_t index_from = per_pos_bit_position(world);
     int64_t s = 0;
@@ -987,13 +988,13 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         // An index of 256 alternatives or more is octet-aligned in ALIGNED; the padding bits
         // are recorded as such.
         uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
-        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
+        if (positions) per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
     } else {
         uint64_t e = 0;
         per_dec_normally_small_number(world, &e, 0);
         // Its first bit is recorded by the reader; a small index has six more.
-        if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (positions && per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
         if (e >= n_ext) {
             // The line of an alternative of a later version shows its index too.
             per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
@@ -1022,7 +1023,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* alternative = type_at(world, f->type_index);
     // The alternative's record begins with its value, inside the wrapper of an extension.
     auto decode_alternative = [&] {
-        per_pos_new_component(world, uint32_t(s));
+        if (per_pos_possible(world)) per_pos_new_component(world, uint32_t(s));
         per_dec_value(world, alternative);
     };
     at_offset(world, type->optional_count, [&] {
