@@ -61,6 +61,15 @@ const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint
     return &table->field_table[type->first_index + i];
 }
 
+// The field entries of `type` for a loop over its components (entry i for i < type->count),
+// checked once instead of per entry; null for a type without components.
+const ct_field_entry* fields_of(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->count == 0) return nullptr;
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->field_table[type->first_index];
+}
+
 const ct_type_entry* type_at(VyrGlobal* world, uint32_t index) {
     const control_table* table = world->controlTable;
     if (!table || index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
@@ -259,8 +268,9 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     };
     // With names kept, the component is found by its name wherever it lies (a second root
     // part may follow it).
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const char* name = field_name(world, field_at(world, type, i));
+        const char* name = field_name(world, &fields[i]);
         if (name && name[0] == 'v' && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
     }
     uint32_t m = unknown_extension_container(world, type);
@@ -274,8 +284,9 @@ template <typename F>
 void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
                                   uint32_t descriptor, F code) {
     uint32_t bit = 0;
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         code(i);
@@ -710,8 +721,9 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
@@ -837,7 +849,8 @@ uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t
     uint32_t holder = unknown_alternative(world, type);
     *known = holder == UINT32_MAX ? type->count : holder;
     uint32_t n = 0;
-    while (n < *known && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
+    const ct_field_entry* fields = fields_of(world, type);     // *known is at most type->count
+    while (n < *known && !(fields[n].field_flags & FF_EXTENSION)) ++n;
     return n;
 }
 
