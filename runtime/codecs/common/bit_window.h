@@ -89,10 +89,17 @@ public:
             return false;
         const unsigned char* o = w_.block + w_.pos;
         uint64_t acc = 0;
-        for (uint32_t i = 0; i < span; ++i)
-            acc = (acc << 8) | o[i];
-        acc >>= 8 * span - end;
-        *value = acc & ((uint64_t(1) << nbits) - 1);
+        if (w_.length - w_.pos >= 8) {
+            // eight octets of the block at once, the field's first bit on top after the shift
+            for (uint32_t i = 0; i < 8; ++i)
+                acc = (acc << 8) | o[i];
+            *value = (acc << p) >> (64 - nbits);
+        } else {
+            for (uint32_t i = 0; i < span; ++i)
+                acc = (acc << 8) | o[i];
+            acc >>= 8 * span - end;
+            *value = acc & ((uint64_t(1) << nbits) - 1);
+        }
         w_.pos += uint32_t(end / 8);
         w_.bitPos = uint32_t(end % 8);
         return true;

@@ -226,6 +226,20 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
     }
 }
 
+uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
+    per_dec_align(world, 0);
+    uint64_t bits = 0;
+    if (take_short_field(world, nbits, &bits))
+        return bits;
+    nbits = std::min<uint32_t>(nbits, 64);
+    unsigned char octets[8] = {};
+    per_dec_bit_field(world, octets, nbits, 0);
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < (nbits + 7) / 8; ++i)
+        value = (value << 8) | octets[i];
+    return value;
+}
+
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits) {
     bit_sink skip{nullptr, 0};
     take_bits(world, skip, nbits);

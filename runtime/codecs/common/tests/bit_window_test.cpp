@@ -143,6 +143,12 @@ TEST(BitWindows, ShortFieldsReadAsNumbersInsideTheBlock) {
         // 56 bits from bit 7 touch 8 octets: the last bit of 0x01, then 0x22446688AACCEE without
         // its last bit (0x11223344556677): 0x80000000000000 + 0x11223344556677
         {"widest field", {0x01, 0x22, 0x44, 0x66, 0x88, 0xAA, 0xCC, 0xEE}, 7, 56, true, 0x91223344556677, 63},
+        // the same field with eight or more octets left in the block: 0x5A = 0101 1010, bits 1-3 are 101
+        {"short field, long block", {0x5A, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 3, true, 5, 4},
+        {"short field, block of 2", {0x5A, 0}, 1, 3, true, 5, 4},
+        // 12 bits from bit 5 of the second octet of nine: 0xC3 = 1100 0011, 0x3C = 0011 1100
+        // -> 011 0011 1100 0 (bits 5-7 of 0xC3, all of 0x3C, bit 0 of the third) = 0x678
+        {"across octets, long block", {0xFF, 0xC3, 0x3C, 0x00, 0, 0, 0, 0, 0}, 13, 12, true, 0x678, 25},
         // 9 bits from bit 7 of the last octet but one need a third octet
         {"past the block", {0xFF, 0xFF}, 7, 10, false, 0, 7},
         {"wider than 56 bits", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 57, false, 0, 0},
