@@ -140,7 +140,12 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        component_presence presence = structure_component_presence(table, type, frame_value(frame), i);
+        // A mandatory component of a value that is there is present; the rest is asked.
+        unsigned char* record = frame_value(frame);
+        component_presence presence =
+            record && !field_is_removed(field->field_flags) && !field_presence_varies(field->field_flags)
+                ? component_presence::present
+                : structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
             continue;
         if (field->field_flags & FF_RELATION_KEY)
@@ -568,7 +573,8 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         code = CODE_NULL;
     } else {
         // 6. The parts of the value, inside the relation frame or key level of the type.
-        relation_scope = relation_walk_enter(world, checked);
+        relation_scope = (checked->type_flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL)) &&
+                         relation_walk_enter(world, checked);
         switch (cat) {
         case category::choice: walk_choice(table, checked, &own); break;
         case category::contents: walk_contents(table, checked, &own); break;
