@@ -400,7 +400,8 @@ int32_t constraint_check_kind(const control_table* table, const ct_type_entry* t
             save_innermost(world);
         world->contextChain = e.innermost;
     }
-    if (result == 0 || !v.constraintQuiet)
+    // (nothing to release without saved frames)
+    if (world->savedContextChain && (result == 0 || !v.constraintQuiet))
         release_saved_context_chain(world);
     frame->result_if_null = held_result_if_null;
     return result;
