@@ -228,7 +228,7 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     if (per_pos_possible(world)) per_pos_new_component(world, i + 1);
     at_offset(world, f->offset, [&] {
         per_dec_value(world, type_at(world, f->type_index));
-        per_relation_key(world, type, i);
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
 
