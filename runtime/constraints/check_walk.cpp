@@ -494,6 +494,46 @@ bool simple_value_passes(const control_table* table, const ct_type_entry* type, 
     return true;
 }
 
+// The first entry of the list at `index` that is checked (entries of bounds skipped).
+const ct_constraint_entry* first_checked_entry(const control_table* table, uintptr_t index) {
+    const ct_constraint_entry* entry = &table->constraint_table[index];
+    while (entry->link == 5)
+        ++entry;
+    return entry;
+}
+
+// True when `type` is a native INTEGER held in place whose whole constraint list is one value
+// range, by itself or as the only member of a parenthesised set, and the value at the frame
+// lies inside it. The value then leaves what the full walk leaves behind (the range's finding,
+// quiet mode off, no inverted polarity, no saved frames) without a frame of its own; a value
+// outside the range, and every other list, takes the walk, which reports it.
+bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    if ((type->kind != K_INTEGER && type->kind != K_INTEGER_UNSIGNED) || !(type->type_flags & TF_CONSTRAINT_RUN) ||
+        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !given->block ||
+        !table->constraint_table)
+        return false;
+    VyrGlobal* world = given->world;
+    VyrValueLayerFields& v = world->values;
+    if (v.containedMode == CONTAINED_INCLUDES)
+        return false;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
+        entry = first_checked_entry(table, entry->value);
+    if (entry->link != 0 || entry->ckind != CK_VALUE_RANGE || !entry->value)
+        return false;
+    uint8_t quiet = v.constraintQuiet;
+    v.constraintQuiet = 0;
+    if (!value_range_check(table, type, uint32_t(entry - table->constraint_table), frame_value(given), given)) {
+        v.constraintQuiet = quiet;
+        return false;
+    }
+    v.constraintInverted = 0;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    world->contextChain = &given->node;
+    return true;
+}
+
 } // namespace
 
 int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
@@ -536,6 +576,10 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         world->contextChain = &given->node;
         return 0;
     }
+
+    // A native INTEGER inside its single range needs no frame either.
+    if (!deferred && integer_inside_single_range(table, checked, given))
+        return 0;
 
     // 3. The frame of this value.
     error_frame own;
