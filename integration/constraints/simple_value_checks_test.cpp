@@ -56,6 +56,25 @@ TEST_F(SimpleValueChecks, ReportedComponentsNameTheirPlaceAndType) {
          "(type: Pair) of PDU #"},
         {"Pick", "80 01 02", ""},
         {"Pick", "80 01 01", "D0071S: Value not among the ENUMERATED: 1; check field 'color' (type: ENUMERATED) of PDU #"},
+        // The ends of a range are inside it, the next numbers outside.
+        {"Pair", pair_hex(0, 0, 1, 0), ""},
+        {"Pair", pair_hex(0, 0, 1, 9), ""},
+        {"Pair", pair_hex(0, 0, 1, 10),
+         "D0062S: Value range constraint violated, value = 10; check field 'small' (type: INTEGER) of PDU #"},
+        {"Negative", "02 01 FB", ""},      // -5
+        {"Negative", "02 01 FF", ""},      // -1
+        {"Negative", "02 01 00", "D0062S: Value range constraint violated, value = 0; check PDU #"},
+        {"Negative", "02 01 FA", "D0062S: Value range constraint violated, value = -6; check PDU #"},
+        // A component inside its range, then one that is reported: the message names the latter.
+        {"Later", "30 06 80 01 05 81 01 01", ""},
+        {"Later", "30 06 80 01 05 81 01 03",
+         "D0071S: Value not among the ENUMERATED: 3; check field 'code' (type: ENUMERATED) of PDU #"},
+        {"Later", "30 06 80 01 0A 81 01 01",
+         "D0062S: Value range constraint violated, value = 10; check field 'small' (type: INTEGER) of PDU #"},
+        // An element inside its range, then an element outside it.
+        {"Rows", "30 " + octet_count(good + " " + pair_hex(0, 0, 1, 12)) + good + " " + pair_hex(0, 0, 1, 12),
+         "D0062S: Value range constraint violated, value = 12; check field 'small' (type: INTEGER) of element #2 "
+         "(type: Pair) of PDU #"},
     };
     for (const Row& row : rows) {
         decode_outcome out = decode(row.type, row.hex);

@@ -29,8 +29,9 @@ struct evaluation {
     bool children = false;
     // The child frame of an inner-type or DURATION check at list level: it stays the innermost
     // frame until the evaluation ends, so that a violation raised by this list names the
-    // element or component that the check reported.
-    error_frame inner_child{};
+    // element or component that the check reported. Held by the caller and filled only when
+    // such a check runs (push_child_frame sets every word).
+    error_frame* inner_child;
 };
 
 // Remembers the innermost frame before the first child frame of the evaluation.
@@ -158,7 +159,7 @@ uint8_t inner_check(evaluation& e, uint32_t index, uint8_t ckind, const void* va
     VyrValueLayerFields& v = world->values;
     error_frame* work = e.frame;
     error_frame* report = e.frame;
-    error_frame& child = e.inner_child;
+    error_frame& child = *e.inner_child;
     if (v.containedMode == CONTAINED_FRAME && v.checkerFrame) {
         report = static_cast<error_frame*>(v.checkerFrame);
     } else {
@@ -242,7 +243,8 @@ int32_t constraint_check_kind(const control_table* table, const ct_type_entry* t
     VyrGlobal* world = frame->world;
     VyrValueLayerFields& v = world->values;
     const ct_constraint_entry* list = table->constraint_table;
-    evaluation e{table, type, frame, switched, mode};
+    error_frame inner_child;
+    evaluation e{table, type, frame, switched, mode, nullptr, false, &inner_child};
     uint8_t held_result_if_null = frame->result_if_null;
 
     // 1. Entries of bounds at the start are skipped; the relation pass starts at its entry.
@@ -398,7 +400,8 @@ int32_t constraint_check_kind(const control_table* table, const ct_type_entry* t
             save_innermost(world);
         world->contextChain = e.innermost;
     }
-    if (result == 0 || !v.constraintQuiet)
+    // (nothing to release without saved frames)
+    if (world->savedContextChain && (result == 0 || !v.constraintQuiet))
         release_saved_context_chain(world);
     frame->result_if_null = held_result_if_null;
     return result;

@@ -140,7 +140,12 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        component_presence presence = structure_component_presence(table, type, frame_value(frame), i);
+        // A mandatory component of a value that is there is present; the rest is asked.
+        unsigned char* record = frame_value(frame);
+        component_presence presence =
+            record && !field_is_removed(field->field_flags) && !field_presence_varies(field->field_flags)
+                ? component_presence::present
+                : structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
             continue;
         if (field->field_flags & FF_RELATION_KEY)
@@ -489,6 +494,46 @@ bool simple_value_passes(const control_table* table, const ct_type_entry* type, 
     return true;
 }
 
+// The first entry of the list at `index` that is checked (entries of bounds skipped).
+const ct_constraint_entry* first_checked_entry(const control_table* table, uintptr_t index) {
+    const ct_constraint_entry* entry = &table->constraint_table[index];
+    while (entry->link == 5)
+        ++entry;
+    return entry;
+}
+
+// True when `type` is a native INTEGER held in place whose whole constraint list is one value
+// range, by itself or as the only member of a parenthesised set, and the value at the frame
+// lies inside it. The value then leaves what the full walk leaves behind (the range's finding,
+// quiet mode off, no inverted polarity, no saved frames) without a frame of its own; a value
+// outside the range, and every other list, takes the walk, which reports it.
+bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    if ((type->kind != K_INTEGER && type->kind != K_INTEGER_UNSIGNED) || !(type->type_flags & TF_CONSTRAINT_RUN) ||
+        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !given->block ||
+        !table->constraint_table)
+        return false;
+    VyrGlobal* world = given->world;
+    VyrValueLayerFields& v = world->values;
+    if (v.containedMode == CONTAINED_INCLUDES)
+        return false;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
+        entry = first_checked_entry(table, entry->value);
+    if (entry->link != 0 || entry->ckind != CK_VALUE_RANGE || !entry->value)
+        return false;
+    uint8_t quiet = v.constraintQuiet;
+    v.constraintQuiet = 0;
+    if (!value_range_check(table, type, uint32_t(entry - table->constraint_table), frame_value(given), given)) {
+        v.constraintQuiet = quiet;
+        return false;
+    }
+    v.constraintInverted = 0;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    world->contextChain = &given->node;
+    return true;
+}
+
 } // namespace
 
 int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
@@ -532,6 +577,10 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         return 0;
     }
 
+    // A native INTEGER inside its single range needs no frame either.
+    if (!deferred && integer_inside_single_range(table, checked, given))
+        return 0;
+
     // 3. The frame of this value.
     error_frame own;
     if (given->node.kind == CTX_NESTED_PDU) {
@@ -568,7 +617,8 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
         code = CODE_NULL;
     } else {
         // 6. The parts of the value, inside the relation frame or key level of the type.
-        relation_scope = relation_walk_enter(world, checked);
+        relation_scope = (checked->type_flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL)) &&
+                         relation_walk_enter(world, checked);
         switch (cat) {
         case category::choice: walk_choice(table, checked, &own); break;
         case category::contents: walk_contents(table, checked, &own); break;

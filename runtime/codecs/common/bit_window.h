@@ -78,6 +78,33 @@ public:
         take_across(sink, nbits);
     }
 
+    // Takes a field of nbits bits (1-56) that lies wholly in the current block as a number,
+    // right-aligned; false (nothing taken) when the field reaches past the block, which the
+    // general `take` then reads across blocks.
+    bool take_field(uint64_t nbits, uint64_t* value) {
+        uint32_t p = w_.bitPos;
+        uint64_t end = p + nbits;                   // in bits from the current octet's top
+        uint32_t span = uint32_t((end + 7) / 8);    // octets the field touches
+        if (nbits == 0 || nbits > 56 || w_.pos >= w_.length || span > w_.length - w_.pos)
+            return false;
+        const unsigned char* o = w_.block + w_.pos;
+        uint64_t acc = 0;
+        if (w_.length - w_.pos >= 8) {
+            // eight octets of the block at once, the field's first bit on top after the shift
+            for (uint32_t i = 0; i < 8; ++i)
+                acc = (acc << 8) | o[i];
+            *value = (acc << p) >> (64 - nbits);
+        } else {
+            for (uint32_t i = 0; i < span; ++i)
+                acc = (acc << 8) | o[i];
+            acc >>= 8 * span - end;
+            *value = acc & ((uint64_t(1) << nbits) - 1);
+        }
+        w_.pos += uint32_t(end / 8);
+        w_.bitPos = uint32_t(end % 8);
+        return true;
+    }
+
 private:
     void take_across(bit_sink& sink, uint64_t nbits);
 

@@ -87,6 +87,15 @@ void take_bits(VyrGlobal* world, bit_sink& sink, uint64_t nbits) {
         take_from_input(world, sink, nbits);
 }
 
+// Takes a field of nbits bits (1-56) as a number when it lies in the current input block
+// outside fragmented contents: the common short read without a sink. False when the general
+// readers must take it.
+bool take_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* value) {
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return false;
+    return bit_input(world).take_field(nbits, value);
+}
+
 } // namespace
 
 // --- Fragmented contents ---
@@ -156,6 +165,9 @@ void per_dec_align(VyrGlobal* world, int align) {
 
 int per_dec_bit(VyrGlobal* world, int align) {
     per_dec_align(world, align);
+    uint64_t bit = 0;
+    if (take_short_field(world, 1, &bit))
+        return int(bit);
     unsigned char octet = 0;
     bit_sink sink{&octet, 0};
     take_bits(world, sink, 1);
@@ -166,6 +178,9 @@ uint8_t per_dec_bits(VyrGlobal* world, uint32_t n) {
     if (n == 0)
         return 0;
     n = std::min<uint32_t>(n, 8);
+    uint64_t bits = 0;
+    if (take_short_field(world, n, &bits))
+        return uint8_t(bits);
     unsigned char octet = 0;
     bit_sink sink{&octet, 0};
     take_bits(world, sink, n);
@@ -192,6 +207,14 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
     if (nbits == 0)
         return;
     per_dec_align(world, align);
+    // A short field in the current block: the number, big-endian in its (nbits + 7) / 8 octets,
+    // which is the layout below (the leading nbits % 8 bits right-aligned in the first octet).
+    uint64_t bits = 0;
+    if (take_short_field(world, nbits, &bits)) {
+        for (uint32_t i = uint32_t((nbits + 7) / 8); i-- > 0; bits >>= 8)
+            out[i] = uint8_t(bits);
+        return;
+    }
     uint32_t r = uint32_t(nbits % 8);
     uint64_t q = nbits / 8;
     if (r) {
@@ -201,6 +224,20 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
         bit_sink sink{out, 0};
         take_bits(world, sink, 8 * q);
     }
+}
+
+uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
+    per_dec_align(world, 0);
+    uint64_t bits = 0;
+    if (take_short_field(world, nbits, &bits))
+        return bits;
+    nbits = std::min<uint32_t>(nbits, 64);
+    unsigned char octets[8] = {};
+    per_dec_bit_field(world, octets, nbits, 0);
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < (nbits + 7) / 8; ++i)
+        value = (value << 8) | octets[i];
+    return value;
 }
 
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits) {

@@ -110,6 +110,8 @@ void per_dec_octets(VyrGlobal* world, unsigned char* out, uint64_t n, int align)
 // An nbits-bit field as a big-endian number: the first nbits mod 8 bits right-aligned in
 // out[0], then nbits / 8 whole octets. `out` holds (nbits + 7) / 8 octets.
 void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int align);
+// The same field of 1-64 bits as a number (never aligned).
+uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits);
 // Move the position forward by nbits bits or n octets without storing anything.
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits);
 void per_dec_skip_octets(VyrGlobal* world, uint64_t n);

@@ -507,7 +507,7 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         !(world->internalFlags & IF_PER_FRAG_READING) && input.pos >= input.length)
         raise_error(world, MSG_END_OF_INPUT, nullptr);
 
-    per_pos_value position = per_pos_value_begin(world, type);
+    per_pos_value position = per_pos_possible(world) ? per_pos_value_begin(world, type) : per_pos_value{};
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_value_begins(world, type);
@@ -528,7 +528,8 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         memory.codecState &= ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
     }
 
-    bool counted = nesting_enter(world, type->kind);
+    // Only structured values count towards the nesting limit.
+    bool counted = kind_is_structured(type->kind) && nesting_enter(world, type->kind);
     // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE.
     bool framed = per_relation_frame_begin(world, type);
     run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
@@ -542,7 +543,8 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
-    per_pos_value_end(world, position);
+    if (position.item || position.inside)
+        per_pos_value_end(world, position);
     if (counted)
         nesting_leave(world);
     frame.pop(world);

@@ -311,8 +311,8 @@ void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t r
     }
     if (!per_is_aligned(world)) {
         uint32_t k = range_bits(range);
-        per_dec_bit_field(world, buffer, k, 0);
-        field = fold_octets(buffer, (k + 7) / 8);
+        if (k != 0)
+            field = per_dec_field_number(world, k);
         trace_field(world, trace, k, false);
     } else if (range != 0 && range <= 255) {
         uint32_t width = bits_for_range(range);

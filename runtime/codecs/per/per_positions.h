@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "runtime/core/world.h"
+
 struct VyrGlobal;
 struct VyrPositionRecord;
 struct ct_type_entry;
@@ -37,6 +39,10 @@ enum : uint32_t {
 
 // per_pos_new_item (declared in per_dispatch.h, defined with these) opens the record of a
 // component or element as a child of the current record and makes it current.
+
+// False when no decode with positions can be running (there is no position context): every
+// recorder below then does nothing, and the hot paths of the decoder skip their calls.
+inline bool per_pos_possible(const VyrGlobal* world) { return world->inner && world->inner->positionContext; }
 
 // The record that the readers record into: the innermost value being decoded; null when no
 // positions are recorded.

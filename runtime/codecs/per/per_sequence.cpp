@@ -61,6 +61,15 @@ const ct_field_entry* field_at(VyrGlobal* world, const ct_type_entry* type, uint
     return &table->field_table[type->first_index + i];
 }
 
+// The field entries of `type` for a loop over its components (entry i for i < type->count),
+// checked once instead of per entry; null for a type without components.
+const ct_field_entry* fields_of(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->count == 0) return nullptr;
+    const control_table* table = world->controlTable;
+    if (!table || !table->field_table) raise_row(world, ROW_CORRUPT_TABLE);
+    return &table->field_table[type->first_index];
+}
+
 const ct_type_entry* type_at(VyrGlobal* world, uint32_t index) {
     const control_table* table = world->controlTable;
     if (!table || index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
@@ -216,10 +225,10 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
     name_item(world, i + 1, field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
-    per_pos_new_component(world, i + 1);
+    if (per_pos_possible(world)) per_pos_new_component(world, i + 1);
     at_offset(world, f->offset, [&] {
         per_dec_value(world, type_at(world, f->type_index));
-        per_relation_key(world, type, i);
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
 
@@ -259,8 +268,9 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     };
     // With names kept, the component is found by its name wherever it lies (a second root
     // part may follow it).
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const char* name = field_name(world, field_at(world, type, i));
+        const char* name = field_name(world, &fields[i]);
         if (name && name[0] == 'v' && std::strcmp(name, "vyrUnknownExt") == 0) return holds(i) ? i : UINT32_MAX;
     }
     uint32_t m = unknown_extension_container(world, type);
@@ -274,8 +284,9 @@ template <typename F>
 void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
                                   uint32_t descriptor, F code) {
     uint32_t bit = 0;
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.at(bit++)) continue;
         code(i);
@@ -710,8 +721,9 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
@@ -837,7 +849,8 @@ uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t
     uint32_t holder = unknown_alternative(world, type);
     *known = holder == UINT32_MAX ? type->count : holder;
     uint32_t n = 0;
-    while (n < *known && !(field_at(world, type, n)->field_flags & FF_EXTENSION)) ++n;
+    const ct_field_entry* fields = fields_of(world, type);     // *known is at most type->count
+    while (n < *known && !(fields[n].field_flags & FF_EXTENSION)) ++n;
     return n;
 }
 
@@ -975,7 +988,8 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
     int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
-    if (structure_extensible(type)) per_pos_leading(world, 1);
+    bool positions = per_pos_possible(world);
+    if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
     uint64_t index_from = per_pos_bit_position(world);
     int64_t s = 0;
@@ -987,13 +1001,13 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         // An index of 256 alternatives or more is octet-aligned in ALIGNED; the padding bits
         // are recorded as such.
         uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
-        per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
+        if (positions) per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
     } else {
         uint64_t e = 0;
         per_dec_normally_small_number(world, &e, 0);
         // Its first bit is recorded by the reader; a small index has six more.
-        if (per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
+        if (positions && per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
         if (e >= n_ext) {
             // The line of an alternative of a later version shows its index too.
             per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
@@ -1022,7 +1036,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* alternative = type_at(world, f->type_index);
     // The alternative's record begins with its value, inside the wrapper of an extension.
     auto decode_alternative = [&] {
-        per_pos_new_component(world, uint32_t(s));
+        if (per_pos_possible(world)) per_pos_new_component(world, uint32_t(s));
         per_dec_value(world, alternative);
     };
     at_offset(world, type->optional_count, [&] {

@@ -122,6 +122,54 @@ TEST(BitWindows, ReadingPastTheEndAndSkipping) {
               4);
 }
 
+// Short fields read as numbers from one block: the bits skipped first, the field's width, and
+// the number and the position after it worked out by hand; a field reaching past the block is
+// refused and leaves the position alone.
+TEST(BitWindows, ShortFieldsReadAsNumbersInsideTheBlock) {
+    struct FieldCase {
+        const char* name;
+        Octets input;
+        uint64_t skip, bits;
+        bool taken;
+        uint64_t value, position_after;
+    };
+    const std::vector<FieldCase> table = {
+        {"one bit at the top", {0x80}, 0, 1, true, 1, 1},
+        {"last bit of an octet", {0x01}, 7, 1, true, 1, 8},
+        // 1011 0110 | 1100 0011: 5 bits from bit 3 are 1 0110 = 22
+        {"inside one octet", {0xB6, 0xC3}, 3, 5, true, 22, 8},
+        // bits 6-15: 10 | 1100 0011 = 10 1100 0011 = 0x2C3
+        {"across one boundary", {0xB6, 0xC3}, 6, 10, true, 0x2C3, 16},
+        // 56 bits from bit 7 touch 8 octets: the last bit of 0x01, then 0x22446688AACCEE without
+        // its last bit (0x11223344556677): 0x80000000000000 + 0x11223344556677
+        {"widest field", {0x01, 0x22, 0x44, 0x66, 0x88, 0xAA, 0xCC, 0xEE}, 7, 56, true, 0x91223344556677, 63},
+        // the same field with eight or more octets left in the block: 0x5A = 0101 1010, bits 1-3 are 101
+        {"short field, long block", {0x5A, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 3, true, 5, 4},
+        {"short field, block of 2", {0x5A, 0}, 1, 3, true, 5, 4},
+        // 12 bits from bit 5 of the second octet of nine: 0xC3 = 1100 0011, 0x3C = 0011 1100
+        // -> 011 0011 1100 0 (bits 5-7 of 0xC3, all of 0x3C, bit 0 of the third) = 0x678
+        {"across octets, long block", {0xFF, 0xC3, 0x3C, 0x00, 0, 0, 0, 0, 0}, 13, 12, true, 0x678, 25},
+        // 9 bits from bit 7 of the last octet but one need a third octet
+        {"past the block", {0xFF, 0xFF}, 7, 10, false, 0, 7},
+        {"wider than 56 bits", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 57, false, 0, 0},
+    };
+    for (const FieldCase& c : table) {
+        TestWorld world;
+        Octets input = c.input;
+        byte_input(world.get()).over(input.data(), uint32_t(input.size()));
+        bit_input in(world.get());
+        bit_sink skip{nullptr, 0};
+        if (c.skip)
+            in.take(skip, c.skip);
+        uint64_t value = 0;
+        EXPECT_EQ(in.take_field(c.bits, &value), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(value, c.value) << c.name;
+        }
+        EXPECT_EQ(in.bit_position(), c.position_after) << c.name;
+    }
+}
+
 TEST(BitWindows, CountingMovesOnlyTheCount) {
     TestWorld world;
     byte_output(world.get()).start(nullptr, 0, WINDOW_COUNT);
