@@ -384,6 +384,10 @@ const codec_row item_rows[] = {
      "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>", codec_expect::round_trip, 0, COMPACT},
     {"contents laid out", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
      "<Holding>\n  <h>\n    <SEQUENCE>\n      <a>5</a>\n      <b><true/></b>\n    </SEQUENCE>\n  </h>\n</Holding>"},
+    // A defined contained type names the contained value's element by its reference.
+    {"contents of a defined type as its element", ITEMS, "HoldingInner", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<HoldingInner><h><Inner><a>5</a><b><true/></b></Inner></h></HoldingInner>", codec_expect::round_trip, 0,
+     COMPACT},
     {"contents given as octets", ITEMS, "Holding", "{ h '3006020105 0101FF'H }", E,
      "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
     {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,
