@@ -200,6 +200,30 @@ TEST(ExerRows, ObjectIdentifierArcs) {
     EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
 }
 
+// A USE-UNION choice as an alternative of a USE-TYPE choice: the outer element's one type
+// attribute names the outer alternative while the inner choice takes its first alternative,
+// else the inner alternative itself; an inner name that is also an outer alternative's could
+// not be told apart on decoding and is refused (0235S).
+constexpr const char* NESTED = "values/exer_nested_unions.asn";
+const std::string nested_first = with_xsi("Outer", " xsi:type=\"u\">5</Outer>");
+const std::string nested_second = with_xsi("Outer", " xsi:type=\"b\">true</Outer>");
+const std::string union_first_second = with_xsi("UnionFirst", " xsi:type=\"b\">true</UnionFirst>");
+const std::string nested_clash_first = with_xsi("Clash", " xsi:type=\"u\">5</Clash>");
+const codec_row nested_union_rows[] = {
+    {"outer first alternative", NESTED, "Outer", "i : 5", E, "<Outer>5</Outer>"},
+    {"inner first alternative: the outer one named", NESTED, "Outer", "u : n : 5", E, nested_first.c_str()},
+    {"inner second alternative named", NESTED, "Outer", "u : b : TRUE", E, nested_second.c_str()},
+    {"first outer alternative, inner one named", NESTED, "UnionFirst", "u : b : TRUE", E, union_first_second.c_str()},
+    {"first outer and inner alternatives", NESTED, "UnionFirst", "u : n : 5", E, "<UnionFirst>5</UnionFirst>"},
+    {"inner first alternative beside a clashing name", NESTED, "Clash", "u : n : 5", E,
+     nested_clash_first.c_str()},
+    {"inner name that an outer alternative has", NESTED, "Clash", "u : i : TRUE", E, "", ERROR, 232},
+};
+TEST(ExerRows, UnionInsideTypedChoice) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(nested_union_rows, OPTIONS), 0);
+}
+
 // Lists, attributes and components.
 const std::string nil_absent = with_xsi("Nil", " a=\"1\" xsi:nil=\"true\"/>");
 const std::string typed_second = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
