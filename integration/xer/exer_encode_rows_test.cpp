@@ -200,6 +200,22 @@ TEST(ExerRows, ObjectIdentifierArcs) {
     EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
 }
 
+// Parameterized types: an instance takes the instructions of the body and of its actual
+// parameters.
+constexpr const char* PARAMETERIZED = "values/exer_parameterized.asn";
+const codec_row parameterized_rows[] = {
+    {"ATTRIBUTE in the body", PARAMETERIZED, "PairInt", "{ a 1, b 2 }", E, "<PairInt a=\"1\"><b>2</b></PairInt>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ATTRIBUTE on the actual parameter", PARAMETERIZED, "BoxAttr", "{ v 3 }", E, "<BoxAttr v=\"3\"/>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"LIST type as the actual parameter", PARAMETERIZED, "BoxList", "{ v { 1, 2 } }", E, "<BoxList><v>1 2</v></BoxList>",
+     codec_expect::round_trip, 0, COMPACT},
+};
+TEST(ExerRows, ParameterizedTypes) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(parameterized_rows, OPTIONS), 0);
+}
+
 // A USE-UNION choice as an alternative of a USE-TYPE choice: the outer element's one type
 // attribute names the outer alternative while the inner choice takes its first alternative,
 // else the inner alternative itself; an inner name that is also an outer alternative's could
