@@ -646,13 +646,20 @@ void exer_global_summary(codegen_model* model) {
         uint16_t pdu;
     };
     std::vector<root_item> roots;
+    // The copies of contained types, PDUs for the decode of a contained value alone, each
+    // named as its contained type: one root element per such name, none beside a PDU of
+    // the contained type itself (the types are alike).
+    std::vector<root_item> copies;
     bool absent_attribute_namespace = false;
     for (exer_type_record* record : live) {
         if (record->index < 0 || !record->type) continue;
         gen_type* type = record->type;
         if (record->property_flags & EXER_ROOT) {
             if (record->instruction_flags & EXER_ANY_ELEMENT) exer_summary.flags &= ~EXER_SUMMARY_ROOT_TABLE;
-            else if (uint16_t pdu = pdu_number(type)) roots.push_back({record->ns ? record->ns->uri : nullptr, record->name, pdu});
+            else if (uint16_t pdu = pdu_number(type)) {
+                root_item item{record->ns ? record->ns->uri : nullptr, record->name, pdu};
+                (exer_contained_copy_name(type) ? copies : roots).push_back(item);
+            }
         }
         if (record->instruction_flags & EXER_ANY_ELEMENT) exer_summary.flags |= EXER_SUMMARY_ANY_ELEMENT;
         if (record->instruction_flags & EXER_USE_QNAME) exer_summary.flags |= EXER_SUMMARY_USE_QNAME;
@@ -668,6 +675,15 @@ void exer_global_summary(codegen_model* model) {
         if (!constraint_checking) record->property_flags &= ~EXER_CC_NEEDED;
         if (record->empty_checked && !(exer_carries(type, INSTRUCTION_NAMESPACE) && record->ns))
             exer_summary.flags &= ~EXER_SUMMARY_EMPTY_OK;
+    }
+    auto same_root = [](const root_item& a, const root_item& b) {
+        return std::strcmp(a.uri ? a.uri : "", b.uri ? b.uri : "") == 0 &&
+               std::strcmp(a.name ? a.name : "", b.name ? b.name : "") == 0;
+    };
+    for (const root_item& copy : copies) {
+        bool taken = false;
+        for (const root_item& r : roots) taken = taken || same_root(r, copy);
+        if (!taken) roots.push_back(copy);
     }
     // 3. An empty UNTAGGED type below a root.
     if (state.empty_untagged_reachable) exer_summary.flags &= ~EXER_SUMMARY_EMPTY_OK;

@@ -726,6 +726,15 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     } else if (base->form == FORM_PARAMETERIZED && !gathering_phase() && base->payload[0].type != nullptr) {
         walk_context inner{context.module, nullptr, context.path, context.line};
         inherited = apply_walk(inner, &base->payload[0].type, parent, mode | MODE_ACTUAL_PARAMETER);
+    } else if (base->form == FORM_DUMMY_REFERENCE) {
+        // A formal parameter: the actual parameter it stands for brings its own set; without
+        // one (a body not yet instantiated) the type is settled for a later walk.
+        if (base->payload[0].type == nullptr) {
+            t->flags |= TYPE_FLAG_INSTRUCTIONS_SETTLED;
+        } else {
+            walk_context inner{context.module, nullptr, context.path, context.line};
+            inherited = apply_walk(inner, &base->payload[0].type, parent, mode | MODE_ACTUAL_PARAMETER);
+        }
     }
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
@@ -922,6 +931,7 @@ instruction_set* final_instruction_set(type_node* type) {
             t = t->payload[1].type;
             break;
         case FORM_PARAMETERIZED:
+        case FORM_DUMMY_REFERENCE:
             t = t->payload[0].type;
             break;
         default:

@@ -240,6 +240,23 @@ const char* referenced_name(const type_node* node) {
 
 } // namespace
 
+// The name of the contained type that a contents constraint's generated copy stands for:
+// the checks wrap the contained type in a constrained node (which carries the directives
+// given to it) and register that node under a generated name, which names no XML element.
+// The copy is named by the contained type: its reference, or none ("") for a built-in
+// type, which the run-time names by its built-in name. Null for any other type.
+const char* exer_contained_copy_name(const gen_type* type) {
+    const type_info* info = type->info;
+    if (!info || !(info->check_flags & TYPE_CHECK_GENERATED) || !(info->relation_word & TYPE_RELATION_CONTAINED))
+        return nullptr;
+    const type_node* node = type->node;
+    if (!node || node->form != FORM_REFERENCE) return nullptr;
+    const type_node* wrapper = node->payload[1].type;
+    if (!wrapper || wrapper->form != FORM_CONSTRAINED) return nullptr;
+    const char* name = referenced_name(wrapper->payload[1].type);
+    return name ? name : "";
+}
+
 const char* exer_type_xml_name(const gen_type* type, const instruction_set* set, bool use_identifier) {
     bool has_name = encinstr_find_active(set, nullptr, INSTRUCTION_NAME) != nullptr;
     // The code generator registers an inner type without identifier under the text that its
@@ -258,8 +275,9 @@ const char* exer_type_xml_name(const gen_type* type, const instruction_set* set,
         base = "fake";
         break;
     default: {
-        type_info* named = type->info ? find_named_type_info(type->info) : nullptr;
-        base = named && named->assigned_name ? named->assigned_name : nullptr;
+        base = exer_contained_copy_name(type);
+        type_info* named = !base && type->info ? find_named_type_info(type->info) : nullptr;
+        if (!base) base = named && named->assigned_name ? named->assigned_name : nullptr;
         if (!base) base = referenced_name(type->node);
         if (!base) base = "";
         break;

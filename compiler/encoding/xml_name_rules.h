@@ -26,7 +26,11 @@ bool xml_name_is_empty(const value_node* value);
 // items whose qualifier set names this name); the name itself without such an item.
 const char* exer_apply_name(const instruction_set* set, const char* name, bool by_target);
 
-// The XML name of a type.
+// The name of the contained type that a contents constraint's generated copy stands for (""
+// for a built-in contained type); null for every other type.
+const char* exer_contained_copy_name(const gen_type* type);
+
+// The XML name of a type: a contained type's generated copy is named as its contained type.
 const char* exer_type_xml_name(const gen_type* type, const instruction_set* set, bool use_identifier);
 
 // The namespace entry of the type's active NAMESPACE instruction, or none.

@@ -200,6 +200,46 @@ TEST(ExerRows, ObjectIdentifierArcs) {
     EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
 }
 
+// Parameterized types: an instance takes the instructions of the body and of its actual
+// parameters.
+constexpr const char* PARAMETERIZED = "values/exer_parameterized.asn";
+const codec_row parameterized_rows[] = {
+    {"ATTRIBUTE in the body", PARAMETERIZED, "PairInt", "{ a 1, b 2 }", E, "<PairInt a=\"1\"><b>2</b></PairInt>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"ATTRIBUTE on the actual parameter", PARAMETERIZED, "BoxAttr", "{ v 3 }", E, "<BoxAttr v=\"3\"/>",
+     codec_expect::round_trip, 0, COMPACT},
+    {"LIST type as the actual parameter", PARAMETERIZED, "BoxList", "{ v { 1, 2 } }", E, "<BoxList><v>1 2</v></BoxList>",
+     codec_expect::round_trip, 0, COMPACT},
+};
+TEST(ExerRows, ParameterizedTypes) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(parameterized_rows, OPTIONS), 0);
+}
+
+// A USE-UNION choice as an alternative of a USE-TYPE choice: the outer element's one type
+// attribute names the outer alternative while the inner choice takes its first alternative,
+// else the inner alternative itself; an inner name that is also an outer alternative's could
+// not be told apart on decoding and is refused (0235S).
+constexpr const char* NESTED = "values/exer_nested_unions.asn";
+const std::string nested_first = with_xsi("Outer", " xsi:type=\"u\">5</Outer>");
+const std::string nested_second = with_xsi("Outer", " xsi:type=\"b\">true</Outer>");
+const std::string union_first_second = with_xsi("UnionFirst", " xsi:type=\"b\">true</UnionFirst>");
+const std::string nested_clash_first = with_xsi("Clash", " xsi:type=\"u\">5</Clash>");
+const codec_row nested_union_rows[] = {
+    {"outer first alternative", NESTED, "Outer", "i : 5", E, "<Outer>5</Outer>"},
+    {"inner first alternative: the outer one named", NESTED, "Outer", "u : n : 5", E, nested_first.c_str()},
+    {"inner second alternative named", NESTED, "Outer", "u : b : TRUE", E, nested_second.c_str()},
+    {"first outer alternative, inner one named", NESTED, "UnionFirst", "u : b : TRUE", E, union_first_second.c_str()},
+    {"first outer and inner alternatives", NESTED, "UnionFirst", "u : n : 5", E, "<UnionFirst>5</UnionFirst>"},
+    {"inner first alternative beside a clashing name", NESTED, "Clash", "u : n : 5", E,
+     nested_clash_first.c_str()},
+    {"inner name that an outer alternative has", NESTED, "Clash", "u : i : TRUE", E, "", ERROR, 232},
+};
+TEST(ExerRows, UnionInsideTypedChoice) {
+    register_codecs();
+    EXPECT_EQ(run_codec_rows(nested_union_rows, OPTIONS), 0);
+}
+
 // Lists, attributes and components.
 const std::string nil_absent = with_xsi("Nil", " a=\"1\" xsi:nil=\"true\"/>");
 const std::string typed_second = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
@@ -384,6 +424,10 @@ const codec_row item_rows[] = {
      "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>", codec_expect::round_trip, 0, COMPACT},
     {"contents laid out", ITEMS, "Holding", "{ h CONTAINING { a 5, b TRUE } }", E,
      "<Holding>\n  <h>\n    <SEQUENCE>\n      <a>5</a>\n      <b><true/></b>\n    </SEQUENCE>\n  </h>\n</Holding>"},
+    // A defined contained type names the contained value's element by its reference.
+    {"contents of a defined type as its element", ITEMS, "HoldingInner", "{ h CONTAINING { a 5, b TRUE } }", E,
+     "<HoldingInner><h><Inner><a>5</a><b><true/></b></Inner></h></HoldingInner>", codec_expect::round_trip, 0,
+     COMPACT},
     {"contents given as octets", ITEMS, "Holding", "{ h '3006020105 0101FF'H }", E,
      "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
     {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,

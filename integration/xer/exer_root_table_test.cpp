@@ -57,4 +57,12 @@ TEST(ExerRootTable, RootsOfOneNameLeaveNoTable) {
     EXPECT_TRUE(names.empty());
 }
 
+TEST(ExerRootTable, CopiesOfAContainedTypeShareItsRoot) {
+    bool kept = false;
+    std::map<std::string, int> names = root_names("values/exer_roots_contained.asn", &kept);
+    EXPECT_TRUE(kept);
+    std::map<std::string, int> expected = {{"Inner", 3}};
+    EXPECT_EQ(names, expected);
+}
+
 } // namespace

@@ -356,10 +356,52 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
         if (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) {
             bool needed = (r->instructions & EXER_USE_TYPE) || (ar->properties & 0x100000u) ||
                           (r->instructions & EXER_USE_UNION);
-            if (needed && selector != exer_default_alternative(r) + 1) {
-                const char* identifier = exer_field_name(world, f);
-                const char* value = exer_component_xml_name(ar, identifier);
-                const char* type_prefix = exer_namespace_prefix(writer, ar, false);
+            // A USE-UNION choice as the alternative: the one type attribute names its alternative
+            // (unless that is its first), which no alternative of this choice may share.
+            const ct_field_entry* named = f;
+            const exer_enc_record* named_record = ar;
+            bool nested = false;
+            if ((r->instructions & EXER_USE_TYPE) && at->kind == K_CHOICE && (ar->instructions & EXER_USE_UNION) &&
+                !(ar->instructions & (EXER_ATTRIBUTE | EXER_UNTAGGED))) {
+                exer_enc_frame child;
+                exer_child_frame(frame, &child, at, t->optional_count, ar);
+                const xer_value_location saved = frame_save_value(&child.x);
+                bool followed = false;
+                if (at->type_flags & TF_POINTER) {
+                    if (!exer_follow_pointer(&child, at->c_size))
+                        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+                    followed = true;
+                }
+                const uint64_t inner = get_uint_sized(exer_value(&child), at->aux_word);
+                if (followed)
+                    frame_restore_value(&child.x, saved);
+                const ct_field_entry* nf =
+                    inner >= 1 && inner <= at->count ? table_component(world, at, uint32_t(inner)) : nullptr;
+                if (nf && !field_removed(nf) && inner != exer_default_alternative(ar) + 1) {
+                    const exer_enc_record* nr = exer_record_of(writer, nf->type_index);
+                    const char* inner_name = exer_component_xml_name(nr, exer_field_name(world, nf));
+                    if (!(r->properties & EXER_SAFETYPE_UNION) && inner_name) {
+                        for (uint32_t k = 1; k <= t->count; ++k) {
+                            const ct_field_entry* of = table_component(world, t, k);
+                            if (field_removed(of))
+                                continue;
+                            const char* outer_name =
+                                exer_component_xml_name(exer_record_of(writer, of->type_index), exer_field_name(world, of));
+                            if (outer_name && std::strcmp(outer_name, inner_name) == 0)
+                                exer_raise_text(world, EXER_ROW_NAME_CONFLICT, inner_name);
+                        }
+                    }
+                    if (nr->properties & EXER_TYPE_ALLOWED) {
+                        named = nf;
+                        named_record = nr;
+                        nested = true;
+                    }
+                }
+            }
+            if (needed && (selector != exer_default_alternative(r) + 1 || nested)) {
+                const char* identifier = exer_field_name(world, named);
+                const char* value = exer_component_xml_name(named_record, identifier);
+                const char* type_prefix = exer_namespace_prefix(writer, named_record, false);
                 exer_put(frame, " ", 1);
                 exer_column(frame) += exer_write_qname(writer, exer_instance_prefix(writer), "type");
                 exer_put(frame, "=\"", 2);

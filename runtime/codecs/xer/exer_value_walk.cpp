@@ -101,9 +101,9 @@ void choose_element_name(exer_enc_frame* frame) {
     } else if (pk == K_CONTENTS_CONSTRAINED) {
         if (!(frame->flags & EXF_CONTENTS))
             return;
-        // The contained value is named by its type entry, as under XER: the compiler gives the
-        // contained type's record a generated name, which names no XML element.
-        frame->elementName = frame->typeName;
+        // The contained value is named by its record: the contained type's XML name, or for a
+        // built-in contained type (an empty record name) the built-in type's name.
+        frame->elementName = r->name && *r->name ? r->name : frame->typeName;
         frame->prefix = exer_namespace_prefix(writer, r, false);
         return;
     } else if (is_list_kind(pk)) {
