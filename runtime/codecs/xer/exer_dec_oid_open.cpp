@@ -479,6 +479,75 @@ void exer_dec_any(exer_frame* frame) {
     }
 }
 
+// ---- Fields whose decoding is deferred --------------------------------------------------------
+
+void exer_dec_deferred(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    exer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    // A deferred field stands in an element of its own: without one (an item in item mode, an
+    // UNTAGGED or shared value) there is no element to keep.
+    if (frame->untagged || frame->shared)
+        exer_dec_unsupported(frame);
+    const ct_type_entry* named = codec_pdu_type(world, int32_t(type->first_index));
+    if (!named)
+        exer_error_code(r, ROW_PDU_NOT_FOUND, int64_t(type->first_index));
+    const open_type_layout layout = open_type_layout_of(type);
+    unsigned char* record = exer_value_place(frame);
+    std::memset(record, 0, type->c_size);
+    const exer_enc_record* named_record = exer_dec_record_of(world, named);
+
+    if (world->operationFlags & IGNORE_DEFER_DECODING) {
+        // The value is decoded at once as the named type into a block of its own, which the
+        // record's decoded word addresses as a PDU of that type is held (a type held by pointer
+        // through a pointer cell); the record gets the type's PDU number.
+        if (layout.pdu_width)
+            store_int_sized(world, record, layout.pdu_width, int64_t(type->first_index), EXER_ROW_SIZE_TOO_LONG);
+        uint64_t size = (named->type_flags & TF_POINTER) ? sizeof(void*) : (named->c_size ? named->c_size : 1);
+        unsigned char* block = exer_new_value_block(frame, size);
+        store_pointer(record + layout.decoded_at, block);
+        exer_frame child = *frame;
+        child.parent = frame;
+        child.type = named;
+        child.record = named_record;
+        child.place = block;
+        child.number = 0;
+        int32_t outer_pdu = world->pduNumber;
+        exer_decode_value(&child);
+        world->pduNumber = outer_pdu;
+        return;
+    }
+
+    // The value is kept as the named type's complete E-XER encoding: the field's element (its
+    // attributes, content and the namespace declarations in scope) renamed to the named type's
+    // element, ready to be decoded as that type later. Its end tag stays current.
+    const std::string field_name = r->tag.name.text;
+    std::string text = exer_element_text(frame);
+    const char* name = named_record->name ? named_record->name : exer_type_name(world, named);
+    if (!name || !*name)
+        exer_error_code(r, EXER_ROW_INTERNAL, int64_t(type->first_index));
+    std::string kept = "<";
+    kept += name;
+    size_t body_end = text.size();
+    const std::string close = "</" + field_name + ">";
+    if (!frame->empty && text.size() >= close.size() + 1 + field_name.size() &&
+        text.compare(text.size() - close.size(), close.size(), close) == 0)
+        body_end = text.size() - close.size();
+    kept.append(text, 1 + field_name.size(), body_end - 1 - field_name.size());
+    if (body_end != text.size()) {
+        kept += "</";
+        kept += name;
+        kept += ">";
+    }
+    if (kept.size() > 0x7FFFFFFF)
+        exer_error_code(r, EXER_ROW_SIZE_TOO_LONG, int64_t(kept.size()));
+    unsigned char* block = exer_new_value_block(frame, kept.size());
+    std::memcpy(block, kept.data(), kept.size());
+    int32_t length = int32_t(kept.size());
+    std::memcpy(record + layout.encoding_at + offsetof(VyrBuf, length), &length, sizeof length);
+    store_pointer(record + layout.encoding_at + offsetof(VyrBuf, value), block);
+}
+
 // ---- Contents constraints ----------------------------------------------------------------------
 
 const exer_enc_record* exer_dec_record_of(VyrGlobal* world, const ct_type_entry* type) {

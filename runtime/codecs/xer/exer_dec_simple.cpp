@@ -396,6 +396,9 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
         return exer_dec_any;
     case K_CONTENTS_CONSTRAINED:
         return exer_dec_contents;
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+        return exer_dec_deferred;
     default:
         return exer_dec_unsupported;
     }

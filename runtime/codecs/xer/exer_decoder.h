@@ -90,6 +90,11 @@ void exer_dec_oid(exer_frame* frame);
 void exer_dec_encoded_oid(exer_frame* frame);
 void exer_dec_any(exer_frame* frame);
 void exer_dec_contents(exer_frame* frame);
+// Kinds 64 and 65: a field of a fixed type (the PDU its first-index word names) whose decoding
+// is deferred. Its element is kept as that type's complete encoding (the element renamed to
+// the type's), or, under IGNORE_DEFER_DECODING, decoded at once into a block that the record's
+// decoded word addresses.
+void exer_dec_deferred(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
