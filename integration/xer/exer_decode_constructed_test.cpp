@@ -229,6 +229,48 @@ TEST(ExerDecodeConstructed, ListsInEveryStorageForm) {
     EXPECT_EQ(run_codec_rows(list_rows, FORM_OPTIONS), 0);
 }
 
+// Value lists: BOOLEAN and ENUMERATED items stand as their own empty elements and CHOICE items as
+// their alternative's element, without an element of the item's type (X.693 value lists); TEXT,
+// USE-NUMBER and MODIFIED-ENCODINGS items and NULL items keep the element of their type. Row 214
+// is 0217S (a name that is no BOOLEAN value), 317 is 0366S (no enumerator of that name), 160 is
+// 0155E (content where the value's own empty element was due), 162 is 0157E (no alternative of
+// that name), 158 is 0153E (an end tag of another name).
+constexpr const char* ITEMS = "values/exer_items.asn";
+constexpr const char* ITEMS_MOD = "values/exer_items_modified.asn";
+
+const codec_row value_list_rows[] = {
+    {"ENUMERATED items", ITEMS, "Colors", "{ red, blue }", E, "<Colors>\n  <red/>\n  <blue/>\n</Colors>", DO},
+    {"ENUMERATED items compact", ITEMS, "Colors", "{ red, blue }", E, "<Colors><red/><blue/></Colors>", DO},
+    {"ENUMERATED item as start and end tag", ITEMS, "Colors", "{ green }", E, "<Colors><green></green></Colors>", DO},
+    {"BOOLEAN items", ITEMS, "Flags", "{ TRUE, FALSE, TRUE }", E, "<Flags><true/><false/> <true/></Flags>", DO},
+    {"no BOOLEAN items", ITEMS, "Flags", "{}", E, "<Flags/>", DO},
+    {"CHOICE items", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts>\n  <i>4</i>\n  <s>x</s>\n</Alts>", DO},
+    {"CHOICE items compact", ITEMS, "Alts", "{ s : \"\", i : -1 }", E, "<Alts><s/><i>-1</i></Alts>", DO},
+    {"NULL items keep their element", ITEMS, "Nulls", "{ NULL, NULL }", E, "<Nulls><NULL/><NULL/></Nulls>", DO},
+    {"TEXT items keep their element", ITEMS, "TextColors", "{ green }", E,
+     "<TextColors><ColorText>green</ColorText></TextColors>", DO},
+    {"USE-NUMBER items keep their element", ITEMS, "NumColors", "{ blue }", E,
+     "<NumColors><ENUMERATED>2</ENUMERATED></NumColors>", DO},
+    {"MODIFIED-ENCODINGS ENUMERATED items", ITEMS_MOD, "Colors", "{ red, blue }", E,
+     "<Colors><Color>red</Color><Color>blue</Color></Colors>", DO},
+    {"MODIFIED-ENCODINGS BOOLEAN items", ITEMS_MOD, "Flags", "{ TRUE }", E, "<Flags><BOOLEAN>true</BOOLEAN></Flags>", DO},
+    {"MODIFIED-ENCODINGS CHOICE items", ITEMS_MOD, "Alts", "{ i : 4 }", E, "<Alts><Alt><i>4</i></Alt></Alts>", DO},
+    {"BOOLEAN item of another name", ITEMS, "Flags", "{}", E, "<Flags><true/><yes/></Flags>", DE, 214},
+    {"BOOLEAN item in the element of its type", ITEMS, "Flags", "{}", E, "<Flags><BOOLEAN><true/></BOOLEAN></Flags>",
+     DE, 160},
+    {"ENUMERATED item of no enumerator", ITEMS, "Colors", "{}", E, "<Colors><red/><pink/></Colors>", DE, 317},
+    {"ENUMERATED item with content", ITEMS, "Colors", "{}", E, "<Colors><red>x</red></Colors>", DE, 160},
+    {"ENUMERATED item closed by another name", ITEMS, "Colors", "{}", E, "<Colors><red></blue></Colors>", DE, 158},
+    {"CHOICE item of no alternative", ITEMS, "Alts", "{}", E, "<Alts><i>4</i><b>1</b></Alts>", DE, 162},
+};
+
+TEST(ExerDecodeConstructed, ValueListItems) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(value_list_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(value_list_rows, OPTIONS), 0);
+}
+
 // Lists of many items, around the size of the decoder's gathering chunks, in every storage
 // form: the items keep their document order.
 TEST(ExerDecodeConstructed, ManyItemsKeepTheirOrder) {

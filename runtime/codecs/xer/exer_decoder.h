@@ -57,6 +57,10 @@ struct exer_frame {
     // whose start tag is current.
     bool untagged = false;
     bool shared = false;
+    // The value's own markup is current: an item of a value list (a BOOLEAN or ENUMERATED item
+    // written as its empty element, without an element of the item's type around it). The
+    // decoder reads that element and leaves the reader on the token after it.
+    bool item = false;
     // An attempt of tentative decoding is in progress: failures are not printed.
     bool attempt = false;
     // The component, alternative or item number of the value in its parent (1-based; 0 for
