@@ -61,6 +61,10 @@ struct exer_frame {
     // written as its empty element, without an element of the item's type around it). The
     // decoder reads that element and leaves the reader on the token after it.
     bool item = false;
+    // An UNTAGGED SET or SEQUENCE: the attributes of the enclosing element's start tag that its
+    // ATTRIBUTE components (or those of its own UNTAGGED components) take, the encoder having
+    // moved them there. Null for none.
+    const std::vector<exer_attr>* moved_attributes = nullptr;
     // An attempt of tentative decoding is in progress: failures are not printed.
     bool attempt = false;
     // The component, alternative or item number of the value in its parent (1-based; 0 for
