@@ -2,7 +2,8 @@
 // decoder's row modules: simple types, root elements that differ only by namespace,
 // MODIFIED-ENCODINGS, SET and SEQUENCE with attributes, USE-NIL, UNTAGGED components, an
 // extensible type with a holder of unknown extensions, CHOICE with USE-TYPE and USE-UNION,
-// lists in every storage form, under LIST and UNTAGGED; the E-XER encoder's row modules).
+// lists in every storage form, under LIST and UNTAGGED; the E-XER encoder's row modules; value
+// lists; open types tied to their keys by component relations, decoded under AUTOMATIC_ENCDEC).
 //
 // The first input byte picks the specification (bits 0-3) and the decoding flags (bit 4 the
 // flag 0x10000 that skips unknown elements and attributes; bit 5 CONSTRAIN, that is
@@ -35,6 +36,8 @@ const fuzz_specification specifications[] = {
     {"values/exer_modified.asn", "-exer -debug"},
     {"values/exer_rows.asn", "-exer -debug"},
     {"values/exer_namespaces.asn", "-exer -debug"},
+    {"values/exer_items.asn", "-exer -debug"},
+    {"values/per_relations.asn", "-exer -debug -autoencdec"},
 };
 fuzz_tables tables(specifications);
 

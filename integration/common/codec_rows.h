@@ -42,8 +42,9 @@
 // Rows of the XML rules (codec::xer, codec::cxer, modules compiled with "-xer -cxer"; codec::exer,
 // modules compiled with "-exer" added) give the expected encoding as text, compared byte for
 // byte (shown as text on a mismatch). XER and CXER rows decode it back like the other rules;
-// E-XER rows decode only when they are decode_only or decode_error rows, since the E-XER
-// decoder reads only some kinds yet. Their encodings carry no XML declaration unless the row
+// E-XER rows decode only when they are decode_only, decode_error or any_octets (value round
+// trip) rows, since the E-XER decoder does not yet read back every text the encoder rows
+// write. Their encodings carry no XML declaration unless the row
 // clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
@@ -585,10 +586,12 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    // PENDING: the E-XER decoders of the structured and string kinds; until they are built,
-    // E-XER rows decode only where they ask for it (decode_only, decode_error).
+    // PENDING: E-XER rows that give their expected text decode it only where they ask for it
+    // (decode_only, decode_error) until the decoder reads back every text the encoder rows
+    // write; value round trips (any_octets) decode the encoder's own text.
     const bool exer_decodes = row.rules == codec::exer && (row.expect == codec_expect::decode_only ||
-                                                           row.expect == codec_expect::decode_error);
+                                                           row.expect == codec_expect::decode_error ||
+                                                           row.expect == codec_expect::any_octets);
     if (row.expect == codec_expect::encode_only || (row.rules == codec::exer && !exer_decodes) ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();

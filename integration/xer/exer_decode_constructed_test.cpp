@@ -229,6 +229,112 @@ TEST(ExerDecodeConstructed, ListsInEveryStorageForm) {
     EXPECT_EQ(run_codec_rows(list_rows, FORM_OPTIONS), 0);
 }
 
+// Value lists: BOOLEAN and ENUMERATED items stand as their own empty elements and CHOICE items as
+// their alternative's element, without an element of the item's type (X.693 value lists); TEXT,
+// USE-NUMBER and MODIFIED-ENCODINGS items and NULL items keep the element of their type. Row 214
+// is 0217S (a name that is no BOOLEAN value), 317 is 0366S (no enumerator of that name), 160 is
+// 0155E (content where the value's own empty element was due), 162 is 0157E (no alternative of
+// that name), 158 is 0153E (an end tag of another name).
+constexpr const char* ITEMS = "values/exer_items.asn";
+constexpr const char* ITEMS_MOD = "values/exer_items_modified.asn";
+
+const codec_row value_list_rows[] = {
+    {"ENUMERATED items", ITEMS, "Colors", "{ red, blue }", E, "<Colors>\n  <red/>\n  <blue/>\n</Colors>", DO},
+    {"ENUMERATED items compact", ITEMS, "Colors", "{ red, blue }", E, "<Colors><red/><blue/></Colors>", DO},
+    {"ENUMERATED item as start and end tag", ITEMS, "Colors", "{ green }", E, "<Colors><green></green></Colors>", DO},
+    {"BOOLEAN items", ITEMS, "Flags", "{ TRUE, FALSE, TRUE }", E, "<Flags><true/><false/> <true/></Flags>", DO},
+    {"no BOOLEAN items", ITEMS, "Flags", "{}", E, "<Flags/>", DO},
+    {"CHOICE items", ITEMS, "Alts", "{ i : 4, s : \"x\" }", E, "<Alts>\n  <i>4</i>\n  <s>x</s>\n</Alts>", DO},
+    {"CHOICE items compact", ITEMS, "Alts", "{ s : \"\", i : -1 }", E, "<Alts><s/><i>-1</i></Alts>", DO},
+    {"NULL items keep their element", ITEMS, "Nulls", "{ NULL, NULL }", E, "<Nulls><NULL/><NULL/></Nulls>", DO},
+    {"TEXT items keep their element", ITEMS, "TextColors", "{ green }", E,
+     "<TextColors><ColorText>green</ColorText></TextColors>", DO},
+    {"USE-NUMBER items keep their element", ITEMS, "NumColors", "{ blue }", E,
+     "<NumColors><ENUMERATED>2</ENUMERATED></NumColors>", DO},
+    {"MODIFIED-ENCODINGS ENUMERATED items", ITEMS_MOD, "Colors", "{ red, blue }", E,
+     "<Colors><Color>red</Color><Color>blue</Color></Colors>", DO},
+    {"MODIFIED-ENCODINGS BOOLEAN items", ITEMS_MOD, "Flags", "{ TRUE }", E, "<Flags><BOOLEAN>true</BOOLEAN></Flags>", DO},
+    {"MODIFIED-ENCODINGS CHOICE items", ITEMS_MOD, "Alts", "{ i : 4 }", E, "<Alts><Alt><i>4</i></Alt></Alts>", DO},
+    {"BOOLEAN item of another name", ITEMS, "Flags", "{}", E, "<Flags><true/><yes/></Flags>", DE, 214},
+    {"BOOLEAN item in the element of its type", ITEMS, "Flags", "{}", E, "<Flags><BOOLEAN><true/></BOOLEAN></Flags>",
+     DE, 160},
+    {"ENUMERATED item of no enumerator", ITEMS, "Colors", "{}", E, "<Colors><red/><pink/></Colors>", DE, 317},
+    {"ENUMERATED item with content", ITEMS, "Colors", "{}", E, "<Colors><red>x</red></Colors>", DE, 160},
+    {"ENUMERATED item closed by another name", ITEMS, "Colors", "{}", E, "<Colors><red></blue></Colors>", DE, 158},
+    {"CHOICE item of no alternative", ITEMS, "Alts", "{}", E, "<Alts><i>4</i><b>1</b></Alts>", DE, 162},
+};
+
+TEST(ExerDecodeConstructed, ValueListItems) {
+    exer_codec_register();
+    EXPECT_EQ(run_codec_rows(value_list_rows, OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(value_list_rows, OPTIONS), 0);
+}
+
+// ATTRIBUTE components of an UNTAGGED SET or SEQUENCE stand in the start tag of the enclosing
+// element, where the encoder moves them (the UNTAGGED value's components become the enclosing
+// value's), also two levels down; the enclosing value's own attributes stay its own. The
+// compiler refuses UNTAGGED over a type with ATTRIBUTE components, so the test sets the
+// instruction on the compiled records of the components' types. Row 225 is an unknown attribute, 117 a
+// missing mandatory component (0049E), 215 a repeated attribute.
+const char* const MOVED =
+    "ExerMoved DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Inner ::= SEQUENCE { id [ATTRIBUTE] INTEGER, x INTEGER }\n"
+    "Outer ::= SEQUENCE { head Inner, tail INTEGER }\n"
+    "Both ::= SEQUENCE { own [ATTRIBUTE] INTEGER, head Inner, tail INTEGER }\n"
+    "Mid ::= SEQUENCE { inner Inner, y INTEGER }\n"
+    "Deep ::= SEQUENCE { mid Mid, z INTEGER }\n"
+    "END\n";
+
+const codec_row moved_attribute_rows[] = {
+    {"attribute of an UNTAGGED component", MOVED, "Outer", "{ head { id 7, x 1 }, tail 2 }", E,
+     "<Outer id=\"7\"><x>1</x><tail>2</tail></Outer>", DO},
+    {"own attribute beside a moved one", MOVED, "Both", "{ own 9, head { id -1, x 1 }, tail 2 }", E,
+     "<Both id=\"-1\" own=\"9\"><x>1</x><tail>2</tail></Both>", DO},
+    {"attribute two levels down", MOVED, "Deep", "{ mid { inner { id 3, x 4 }, y 5 }, z 6 }", E,
+     "<Deep id='3'>\n  <x>4</x>\n  <y>5</y>\n  <z>6</z>\n</Deep>", DO},
+    {"moved attribute missing", MOVED, "Outer", "{ head { id 7, x 1 }, tail 2 }", E,
+     "<Outer><x>1</x><tail>2</tail></Outer>", DE, 117},
+    {"unknown attribute beside a moved one", MOVED, "Outer", "{ head { id 7, x 1 }, tail 2 }", E,
+     "<Outer id=\"7\" idx=\"1\"><x>1</x><tail>2</tail></Outer>", DE, 225},
+    {"moved attribute repeated", MOVED, "Outer", "{ head { id 7, x 1 }, tail 2 }", E,
+     "<Outer id=\"7\" id=\"8\"><x>1</x><tail>2</tail></Outer>", DE, 215},
+    {"round trip", MOVED, "Both", "{ own 0, head { id 12, x -3 }, tail 0 }", E, "", codec_expect::any_octets},
+    {"round trip two levels down", MOVED, "Deep", "{ mid { inner { id 3, x 4 }, y 5 }, z 6 }", E, "",
+     codec_expect::any_octets},
+};
+
+TEST(ExerDecodeConstructed, AttributesOfUntaggedComponents) {
+    exer_codec_register();
+    codec_rows_module& m = codec_module_for(MOVED, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const auto* set = static_cast<const exer_instruction_record*>(m.world.inner->exerTables);
+    ASSERT_NE(set, nullptr);
+    auto* records = const_cast<exer_enc_record*>(static_cast<const exer_enc_record*>(set->types));
+    // The types of the components Outer.head, Both.head, Mid.inner and Deep.mid.
+    std::vector<uint32_t> marked;
+    const struct {
+        const char* type;
+        uint32_t component;
+    } untagged[] = {{"Outer", 1}, {"Both", 2}, {"Mid", 1}, {"Deep", 1}};
+    for (const auto& u : untagged) {
+        const ct_type_entry* t = m.compilation.type_named(u.type);
+        ASSERT_NE(t, nullptr);
+        uint32_t index = table_component(&m.world, t, u.component)->type_index;
+        ASSERT_LT(index, set->type_count);
+        if (!(records[index].instructions & EXER_UNTAGGED))
+            marked.push_back(index);
+        records[index].instructions |= EXER_UNTAGGED;
+    }
+    EXPECT_EQ(run_codec_rows(moved_attribute_rows, OPTIONS), 0);
+    {
+        codec_rows_one_octet_blocks blocks;
+        EXPECT_EQ(run_codec_rows(moved_attribute_rows, OPTIONS), 0);
+    }
+    for (uint32_t index : marked)
+        records[index].instructions &= ~uint32_t(EXER_UNTAGGED);
+}
+
 // Lists of many items, around the size of the decoder's gathering chunks, in every storage
 // form: the items keep their document order.
 TEST(ExerDecodeConstructed, ManyItemsKeepTheirOrder) {

@@ -619,6 +619,86 @@ TEST(ExerDecodeContent, EmptyAnyAndOpenTypes) {
     EXPECT_EQ(run_codec_rows(rows, OPTIONS), 0);
 }
 
+// Under AUTOMATIC_ENCDEC an open type whose component relation names its PDU is decoded as that
+// PDU's value: from its element when the key came before it, or once the whole value is read
+// when the key comes after it (the element's text kept until then and read as a document of its
+// own). Row 156 is 0151E (the element names another PDU), 82 is 0090E (an empty open type).
+constexpr const char* RELATIONS = "values/per_relations.asn";
+constexpr const char* RELATION_OPTIONS = "-exer -debug -autoencdec";
+
+TEST(ExerDecodeContent, OpenTypesDecodedByTheirRelations) {
+    exer_codec_register();
+    const codec_row rows[] = {
+        {"key before the open type", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", E,
+         "<Invoke><id>1</id><argument><Count>7</Count></argument></Invoke>", DO, 0, AUTOMATIC_ENCDEC},
+        {"indented", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", E,
+         "<Invoke>\n  <id>1</id>\n  <argument>\n    <Count>7</Count>\n  </argument>\n</Invoke>", DO, 0,
+         AUTOMATIC_ENCDEC},
+        {"string argument with a reference", RELATIONS, "Invoke", "{ id 2, argument IA5String : \"a<b\" }", E,
+         "<Invoke><id>2</id><argument><IA5String>a&lt;b</IA5String></argument></Invoke>", DO, 0, AUTOMATIC_ENCDEC},
+        {"NULL argument as an empty element", RELATIONS, "Invoke", "{ id 8, argument NULL : NULL }", E,
+         "<Invoke><id>8</id><argument><NULL/></argument></Invoke>", DO, 0, AUTOMATIC_ENCDEC},
+        {"key after the open type", RELATIONS, "LateInvoke", "{ argument Count : 5, id 1 }", E,
+         "<LateInvoke><argument><Count>5</Count></argument><id>1</id></LateInvoke>", DO, 0, AUTOMATIC_ENCDEC},
+        {"late keys in list items", RELATIONS, "LateBatch",
+         "{ { argument Count : 3, id 1 }, { argument IA5String : \"x\", id 2 } }", E,
+         "<LateBatch><SEQUENCE><argument><Count>3</Count></argument><id>1</id></SEQUENCE>"
+         "<SEQUENCE><argument><IA5String>x</IA5String></argument><id>2</id></SEQUENCE></LateBatch>",
+         DO, 0, AUTOMATIC_ENCDEC},
+        {"element of another PDU", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", E,
+         "<Invoke><id>1</id><argument><Bulk>07</Bulk></argument></Invoke>", DE, 156, AUTOMATIC_ENCDEC},
+        {"text after the argument's element", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", E,
+         "<Invoke><id>1</id><argument><Count>7</Count>x</argument></Invoke>", DE, 159, AUTOMATIC_ENCDEC},
+        {"empty open type", RELATIONS, "Invoke", "{ id 1, argument Count : 7 }", E,
+         "<Invoke><id>1</id><argument/></Invoke>", DE, 82, AUTOMATIC_ENCDEC},
+    };
+    EXPECT_EQ(run_codec_rows(rows, RELATION_OPTIONS), 0);
+    codec_rows_one_octet_blocks blocks;
+    EXPECT_EQ(run_codec_rows(rows, RELATION_OPTIONS), 0);
+}
+
+// The open type decoded by its relation holds the PDU number and the decoded value, and no
+// encoding, whether its key came before it or after it.
+TEST(ExerDecodeContent, OpenTypeRecordAfterRelationDecoding) {
+    exer_codec_register();
+    codec_rows_module& m = codec_module_for(RELATIONS, RELATION_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_EXER), 0);
+    vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+    const control_table* table = world->controlTable;
+    const ct_type_entry* count = m.compilation.type_named("Count");
+    ASSERT_NE(count, nullptr);
+    const struct {
+        const char* pdu;
+        uint32_t argument; // the open type's component number
+        const char* doc;
+    } cases[] = {
+        {"Invoke", 1, "<Invoke><id>1</id><argument><Count>6</Count></argument></Invoke>"},
+        {"LateInvoke", 0, "<LateInvoke><argument><Count>6</Count></argument><id>1</id></LateInvoke>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        const ct_type_entry* outer = m.compilation.type_named(c.pdu);
+        ASSERT_NE(outer, nullptr);
+        const ct_field_entry& argument = table->field_table[outer->first_index + c.argument];
+        int32_t pdu = m.pdu_of(c.pdu);
+        std::string doc = c.doc;
+        std::vector<unsigned char> in(doc.begin(), doc.end());
+        VyrBuf buf{int32_t(in.size()), in.data()};
+        void* value = nullptr;
+        ASSERT_EQ(vyrDecode(world, &pdu, &buf, &value), 0) << vyrGetErrorMsg(world);
+        const auto* open = reinterpret_cast<const VyrOpenType*>(static_cast<unsigned char*>(value) + argument.offset);
+        EXPECT_EQ(open->pduNum, m.pdu_of("Count"));
+        EXPECT_EQ(open->encoded.length, 0);
+        EXPECT_EQ(open->encoded.value, nullptr);
+        ASSERT_NE(open->decoded, nullptr);
+        EXPECT_EQ(get_int_sized(static_cast<const unsigned char*>(open->decoded), count->c_size), 6);
+        EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
+    }
+    vyrSetDecodingFlags(world, 0);
+}
+
 // A contents-constrained OCTET STRING or BIT STRING: the contained value as the element of its
 // type, or the container's own encoded form as text. The decoder is run directly on a frame
 // over the document, so that both fields of the value can be looked at.

@@ -68,6 +68,21 @@ const fixture_value FIXTURES[] = {
     {"Recs", "{ { a 1 }, { a 2, b FALSE } }"},
 };
 
+// Lists whose items the encoder writes as their own markup (value lists) or in an element of
+// their type (TEXT, USE-NUMBER, NULL, renamed items).
+const char* ITEMS_FIXTURE = "values/exer_items.asn";
+const fixture_value ITEM_FIXTURES[] = {
+    {"Colors", "{ red, blue, green }"},
+    {"Colors", "{}"},
+    {"Flags", "{ TRUE, FALSE }"},
+    {"Alts", "{ i : 4, s : \"x\", s : \"\" }"},
+    {"Nulls", "{ NULL, NULL }"},
+    {"TextColors", "{ green, red }"},
+    {"NumColors", "{ blue }"},
+    {"Upper", "{ 1, 2 }"},
+    {"Renamed", "{ 3 }"},
+};
+
 // Runs every value of the shared table and of the fixture; returns the number run.
 int run_all() {
     int run = 0;
@@ -103,12 +118,24 @@ int run_all() {
             ++run;
         }
     }
+    codec_rows_module& items = codec_module_for(ITEMS_FIXTURE, "-exer -debug");
+    if (!items.alive)
+        ADD_FAILURE() << items.compilation.messages;
+    for (const fixture_value& v : ITEM_FIXTURES) {
+        if (!items.alive)
+            break;
+        std::string label = std::string(v.type) + " " + v.value;
+        run_codec_row({label.c_str(), ITEMS_FIXTURE, v.type, v.value, codec::exer, "", codec_expect::any_octets},
+                      "-exer -debug");
+        ++run;
+    }
     return run;
 }
 
 TEST(ExerRoundTrips, EveryValueComesBackEqual) {
     exer_codec_register();
-    EXPECT_EQ(run_all(), int(sizeof VALUES / sizeof VALUES[0] + 2 * (sizeof FIXTURES / sizeof FIXTURES[0])));
+    EXPECT_EQ(run_all(), int(sizeof VALUES / sizeof VALUES[0] + 2 * (sizeof FIXTURES / sizeof FIXTURES[0]) +
+                             sizeof ITEM_FIXTURES / sizeof ITEM_FIXTURES[0]));
 }
 
 TEST(ExerRoundTrips, EveryValueComesBackEqualFromOneOctetBlocks) {

@@ -102,8 +102,10 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
     int32_t length;
     std::memcpy(&length, value + encoding_at, sizeof length);
     void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
+    // The XML decoders keep a handle field's encoding as text of their own, freed with the value.
     bool keep = type->kind == K_OPEN_TYPE_HANDLE && world->encodingRules != VYR_XER &&
-                world->encodingRules != VYR_CXER && !(world->extendedFlags & XF_FREE_OPEN_ENCODINGS);
+                world->encodingRules != VYR_CXER && world->encodingRules != VYR_EXER &&
+                !(world->extendedFlags & XF_FREE_OPEN_ENCODINGS);
     if (length != 0 && encoding && !keep) {
         release(world, encoding);
     } else if (mode && encoding && world->memoryManager &&

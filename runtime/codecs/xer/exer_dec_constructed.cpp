@@ -226,6 +226,7 @@ struct structure_state {
     std::string text_run;                  // the text since the last element
     uint32_t order_component = UINT32_MAX; // USE-ORDER: the list of the components' order
     std::vector<int64_t> order;            // the components decoded, counted from the first after it
+    std::vector<exer_attr> moved;          // attributes of the start tag that UNTAGGED components take
 };
 
 bool is_xsi(const exer_qname& name, const char* local) {
@@ -304,6 +305,44 @@ int nil_value(exer_reader* r, const exer_attr& a) {
     exer_error(r, EXER_ROW_NIL_VALUE, nullptr, a.name.line, a.name.column);
 }
 
+// Whether an UNTAGGED SET or SEQUENCE of type `index` takes an attribute named `name` that the
+// encoder moved into the enclosing element's start tag: one of its ATTRIBUTE components has
+// the name, or one of its own UNTAGGED SET or SEQUENCE components takes it. The depth is
+// bounded as the types' nesting is.
+bool untagged_takes_attribute(const exer_frame* frame, uint32_t index, const exer_qname& name, int depth) {
+    VyrGlobal* world = frame->world;
+    const control_table* table = world->controlTable;
+    if (index >= table->type_count || depth > 64)
+        return false;
+    const ct_type_entry* t = &table->type_table[index];
+    if (t->kind != K_SEQUENCE && t->kind != K_SET)
+        return false;
+    const exer_enc_record* rec = exer_dec_record(frame, index);
+    if (rec->instructions & (EXER_USE_QNAME | EXER_USE_NIL))
+        return false;
+    for (uint32_t i = 0; i < t->count; ++i) {
+        const ct_field_entry* f = table_component(world, t, i + 1);
+        const exer_enc_record* cr = exer_dec_record(frame, f->type_index);
+        if ((cr->instructions & EXER_ATTRIBUTE) && !(cr->instructions & EXER_ANY_ATTRIBUTES)) {
+            if (exer_name_matches(frame, name, exer_component_xml_name(cr, exer_field_name(world, f)), cr))
+                return true;
+            continue;
+        }
+        if ((cr->instructions & EXER_UNTAGGED) && untagged_takes_attribute(frame, f->type_index, name, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The UNTAGGED component that takes an attribute of the start tag, or UINT32_MAX.
+uint32_t untagged_attribute_owner(const structure_state& s, const exer_qname& name) {
+    for (uint32_t i = 0; i < s.components.size(); ++i)
+        if (s.components[i].untagged &&
+            untagged_takes_attribute(s.frame, s.components[i].field->type_index, name, 0))
+            return i;
+    return UINT32_MAX;
+}
+
 // The attributes of the start tag; returns true when xsi:nil made the USE-NIL component nil.
 bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
     exer_frame* frame = s.frame;
@@ -331,6 +370,11 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             if (s.components[i].attribute && i != s.any_attributes &&
                 exer_name_matches(frame, a.name, s.components[i].name, s.components[i].record))
                 found = i;
+        if (found == UINT32_MAX && untagged_attribute_owner(s, a.name) != UINT32_MAX) {
+            // An attribute of an UNTAGGED component: decoded with that component.
+            s.moved.push_back(a);
+            continue;
+        }
         if (found == UINT32_MAX && s.any_attributes != UINT32_MAX) {
             // ANY-ATTRIBUTES takes every other attribute, as "URI name=\"value\"".
             std::string item = a.name.has_ns ? a.name.ns + " " : std::string();
@@ -518,6 +562,8 @@ void decode_component(structure_state& s, uint32_t i) {
     child.number = i + 1;
     if (c.untagged) {
         child.untagged = true;
+        if (!s.moved.empty())
+            child.moved_attributes = &s.moved;
         exer_decode_value(&child);
         return;
     }
@@ -849,7 +895,22 @@ void decode_structure(exer_frame* frame) {
     const bool ordered = type->kind != K_SET && s.order_component == UINT32_MAX;
 
     if (frame->untagged) {
-        // The components stand among the enclosing value's elements.
+        // The components stand among the enclosing value's elements; the attributes that the
+        // encoder moved into the enclosing start tag are this value's own, or pass on to its
+        // UNTAGGED components.
+        if (frame->moved_attributes) {
+            std::vector<exer_attr> own;
+            for (const exer_attr& a : *frame->moved_attributes)
+                if (untagged_takes_attribute(frame, uint32_t(type - world->controlTable->type_table), a.name, 0))
+                    own.push_back(a);
+            // The attribute values are read as pushed input: the current token (the first
+            // component element) is put back after them.
+            const exer_token token = r->token;
+            const exer_tag tag = r->tag;
+            read_attributes(s, own);
+            r->token = token;
+            r->tag = tag;
+        }
         read_components(s, ordered);
         finish(s);
         return;

@@ -73,7 +73,10 @@ const char* element_name(VyrGlobal* world, const ct_type_entry* type, const exer
 bool root_matches(VyrGlobal* world, const exer_qname& name, const ct_type_entry* type) {
     const exer_enc_record* r = record_of(world, type);
     const char* ns = record_namespace(world, r);
-    if (name.local() != element_name(world, type, r))
+    // A type that the table keeps as a nameless copy (a built-in type that an information object
+    // names, decoded as an open type's PDU) is also named by its built-in type's name.
+    const bool builtin_name = (type->type_flags & TF_ANONYMOUS) && name.local() == exer_type_name(world, type);
+    if (!builtin_name && name.local() != element_name(world, type, r))
         return false;
     if (!ns)
         return !name.has_ns;
@@ -182,8 +185,10 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     size_t unread = r.main.size() - consumed;
     window.retreat(uint32_t(unread < source.given ? unread : source.given));
     codec_input_end(world, call);
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    // Open types whose keys came after them are decoded from their kept texts before the value
+    // is checked as a whole.
     codec_decode_pending(world, call);
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
     codec_storage_end(world, call, 0);
     return 0;
 }

@@ -90,6 +90,31 @@ bool within_bound(list_state& l) {
     exer_error_number(l.frame->reader, EXER_ROW_LIST_SIZE_VIOLATED, int64_t(l.count + 1));
 }
 
+// How the items of a list that is no LIST stand: in an element of their own (named by the item
+// identifier or the element type), or, for a value list, as their own markup alone: a BOOLEAN
+// or ENUMERATED item as its empty element ("<true/>", "<red/>"), a CHOICE item as its
+// alternative's element. Items under MODIFIED-ENCODINGS, TEXT or USE-NUMBER, CHOICE items under
+// USE-TYPE or USE-UNION, and items of other kinds keep their element, as the encoder writes them.
+enum class item_form { element, own_markup, alternative };
+
+item_form item_form_of(const list_state& l) {
+    const exer_enc_record* r = l.element_record;
+    if (!(r->properties & EXER_VALUELIST_ITEM))
+        return item_form::element;
+    switch (l.element->kind) {
+    case K_BOOLEAN:
+    case K_ENUMERATED:
+    case K_ENUMERATED_UNSIGNED:
+        if ((r->instructions & (EXER_MODIFIED_ENCODING | EXER_USE_NUMBER)) || (r->properties & EXER_TEXT_ENCODING))
+            return item_form::element;
+        return item_form::own_markup;
+    case K_CHOICE:
+        return (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) ? item_form::element : item_form::alternative;
+    default:
+        return item_form::element;
+    }
+}
+
 // Decodes one item element whose tag is current.
 void decode_item_element(list_state& l) {
     exer_frame* frame = l.frame;
@@ -100,8 +125,15 @@ void decode_item_element(list_state& l) {
     const bool untagged_item = (l.element_record->instructions & EXER_UNTAGGED) != 0;
     ++l.count;
     child.number = uint32_t(l.count);
-    if (untagged_item) {
+    const item_form form = untagged_item ? item_form::element : item_form_of(l);
+    if (untagged_item || form == item_form::alternative) {
+        // The CHOICE reads its alternative's element and stands on the token after it.
         child.untagged = true;
+        exer_decode_value(&child);
+        return;
+    }
+    if (form == item_form::own_markup) {
+        child.item = true;
         exer_decode_value(&child);
         return;
     }
@@ -123,6 +155,10 @@ void decode_item_element(list_state& l) {
 bool is_item(list_state& l) {
     const exer_reader* r = l.frame->reader;
     if (l.element_record->instructions & EXER_UNTAGGED)
+        return true;
+    // Items standing as their own markup: every child element of the list's own element is one
+    // (a name that no value has is refused by the item's decoder).
+    if (item_form_of(l) != item_form::element && !l.frame->untagged)
         return true;
     return exer_name_matches(l.frame, r->tag.name, l.item_name, l.element_record);
 }
@@ -272,7 +308,12 @@ unsigned char* open_list(exer_frame* frame, list_state& l, bool* in_place) {
     const char* identifier = nullptr;
     if (t->kind_datum != 0 && table->field_table)
         identifier = table_field_name(world, &table->field_table[t->kind_datum - 1]);
-    l.item_name = identifier ? exer_component_xml_name(l.element_record, identifier) : exer_type_name(world, l.element);
+    // Items without an identifier are named as the encoder names them: by the element type's
+    // record (the type reference, after a final NAME instruction), else its built-in name.
+    const char* record_name = l.element_record->name && *l.element_record->name ? l.element_record->name : nullptr;
+    l.item_name = identifier      ? exer_component_xml_name(l.element_record, identifier)
+                  : record_name ? record_name
+                                : exer_type_name(world, l.element);
 
     // The bound: a hard upper bound is checked unless constraints are off, and the room of an
     // inline list held in place bounds it always.

@@ -8,7 +8,9 @@
 // declarations in scope written into its start tag, so that the text stands alone and the
 // encoder writes it back as it was) or as the octets of hexadecimal digits (BASE64 under the
 // BASE64 instruction). An empty one is refused under the strict rules (0089E for ANY, 0090E for
-// an open type, also under AUTOMATIC_ENCDEC).
+// an open type, also under AUTOMATIC_ENCDEC). Under AUTOMATIC_ENCDEC an open type given as an
+// element whose component relation names its PDU now is decoded as that PDU's value; one whose
+// key comes later keeps its text, which the pending open types decode once the value is whole.
 //
 // An OBJECT IDENTIFIER has at least two arcs (0010S with the count less one); arcs past the
 // bound give 0063S with the count, checked before the arc is stored, so an array held in place
@@ -24,6 +26,7 @@
 #include "runtime/constraints/xer_oid_arcs.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
@@ -334,13 +337,105 @@ std::string open_content(exer_frame* frame) {
     return std::string(octets.begin(), octets.end());
 }
 
+enum : int32_t { ROW_PDU_NOT_FOUND = 43 };
+
+// Under AUTOMATIC_ENCDEC, an open type whose content is an element and whose component relation
+// names its PDU now: the element is decoded as a value of that PDU into a block of its own, and
+// `value` (the zeroed open-type record) gets the PDU number and the decoded value's address. True
+// when so decoded (the open type's end tag is then current); false when its content is no
+// element or the relation names no PDU now (no relation, no object with the key, or a key that
+// comes later: the record is then pending for `value`), with the reader where it was.
+bool decode_related(exer_frame* frame, unsigned char* value) {
+    VyrGlobal* world = frame->world;
+    exer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    exer_mark mark;
+    exer_mark_save(r, &mark);
+    exer_next_token(r);
+    exer_skip_content_space(frame);
+    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END) {
+        exer_mark_restore(r, mark);
+        return false;
+    }
+    auto* relation = static_cast<relation_frame*>(world->relationFrames);
+    relation_open_type* pending_before = relation ? relation->pending : nullptr;
+    relation_open_type* record = relation_resolve_open_type(world, type, value, 0);
+    if (!record) {
+        if (relation && relation == world->relationFrames && relation->pending != pending_before)
+            relation_save_context(world);
+        exer_mark_restore(r, mark);
+        return false;
+    }
+    int32_t pdu = relation_find_info_object(world, record);
+    relation_free_frame_items(world, record);
+    if (pdu <= 0) {
+        exer_mark_restore(r, mark);
+        return false;
+    }
+    const ct_type_entry* actual = codec_pdu_type(world, pdu);
+    if (!actual)
+        exer_error_code(r, ROW_PDU_NOT_FOUND, pdu);
+    const exer_enc_record* actual_record = exer_dec_record_of(world, actual);
+    // A type's element is named by its record or the type; a type that the table keeps as a
+    // nameless copy (a built-in type named in an object) also by the built-in type's own name.
+    const char* name = actual_record->name ? actual_record->name : exer_type_name(world, actual);
+    const bool builtin_name =
+        (actual->type_flags & TF_ANONYMOUS) && r->tag.name.local() == exer_type_name(world, actual);
+    if (!builtin_name && (!name || r->tag.name.local() != name))
+        exer_error(r, EXER_ROW_PDU_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    // The PDU's value as a decode of that PDU holds it: a pointer cell for a type held by pointer.
+    uint64_t size = (actual->type_flags & TF_POINTER) ? sizeof(void*) : (actual->c_size ? actual->c_size : 1);
+    unsigned char* block = exer_new_value_block(frame, size);
+    exer_frame child;
+    child.parent = frame;
+    child.world = world;
+    child.reader = r;
+    child.type = actual;
+    child.record = actual_record;
+    child.set = frame->set;
+    child.place = block;
+    child.empty = r->tag.kind == EXER_TAG_EMPTY;
+    const std::string start_name = r->tag.name.text;
+    int32_t outer_pdu = world->pduNumber;
+    exer_decode_value(&child);
+    world->pduNumber = outer_pdu;
+    if (!child.empty) {
+        if (r->token.kind == EXER_TOKEN_CHAR)
+            exer_skip_content_space(&child);
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_END_TAG);
+        if (r->tag.name.text != start_name)
+            exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    }
+    const uint32_t pdu_width = type->count == 0 ? uint32_t(sizeof(int32_t)) : (type->count & 0xFF);
+    const uint32_t decoded_at =
+        type->count == 0 ? uint32_t(offsetof(VyrOpenType, decoded)) : (type->count >> 16) & 0xFF;
+    if (pdu_width)
+        store_int_sized(world, value, pdu_width, pdu, EXER_ROW_SIZE_TOO_LONG);
+    store_pointer(value + decoded_at, block);
+    // The open type's own end tag follows, after white space.
+    exer_next_token(r);
+    exer_skip_content_space(frame);
+    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+        exer_error(r, EXER_ROW_END_TAG);
+    return true;
+}
+
 } // namespace
 
 void exer_dec_any(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
-    std::string content = open_content(frame);
     const bool open = type->kind == K_OPEN_TYPE;
+    unsigned char* open_value = nullptr;
+    if (open) {
+        open_value = exer_value_place(frame);
+        std::memset(open_value, 0, type->c_size);
+        if (!frame->empty && (world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt &&
+            decode_related(frame, open_value))
+            return;
+    }
+    std::string content = open_content(frame);
     if (content.empty()) {
         uint32_t flags = world->operationFlags;
         if (!open && (flags & STRICT_ENCODING_DECODING_RULES))
@@ -352,8 +447,7 @@ void exer_dec_any(exer_frame* frame) {
         exer_error_code(frame->reader, EXER_ROW_SIZE_TOO_LONG, int64_t(content.size()));
     if (open) {
         uint32_t pair_at = type->count == 0 ? uint32_t(offsetof(VyrOpenType, encoded)) : (type->count >> 8) & 0xFF;
-        unsigned char* value = exer_value_place(frame);
-        std::memset(value, 0, type->c_size);
+        unsigned char* value = open_value;
         int32_t n = int32_t(content.size());
         std::memcpy(value + pair_at, &n, sizeof n);
         unsigned char* block = nullptr;
@@ -383,6 +477,75 @@ void exer_dec_any(exer_frame* frame) {
         std::memcpy(block, content.data(), content.size());
         store_pointer(record + type->optional_count, block);
     }
+}
+
+// ---- Fields whose decoding is deferred --------------------------------------------------------
+
+void exer_dec_deferred(exer_frame* frame) {
+    VyrGlobal* world = frame->world;
+    exer_reader* r = frame->reader;
+    const ct_type_entry* type = frame->type;
+    // A deferred field stands in an element of its own: without one (an item in item mode, an
+    // UNTAGGED or shared value) there is no element to keep.
+    if (frame->untagged || frame->shared)
+        exer_dec_unsupported(frame);
+    const ct_type_entry* named = codec_pdu_type(world, int32_t(type->first_index));
+    if (!named)
+        exer_error_code(r, ROW_PDU_NOT_FOUND, int64_t(type->first_index));
+    const open_type_layout layout = open_type_layout_of(type);
+    unsigned char* record = exer_value_place(frame);
+    std::memset(record, 0, type->c_size);
+    const exer_enc_record* named_record = exer_dec_record_of(world, named);
+
+    if (world->operationFlags & IGNORE_DEFER_DECODING) {
+        // The value is decoded at once as the named type into a block of its own, which the
+        // record's decoded word addresses as a PDU of that type is held (a type held by pointer
+        // through a pointer cell); the record gets the type's PDU number.
+        if (layout.pdu_width)
+            store_int_sized(world, record, layout.pdu_width, int64_t(type->first_index), EXER_ROW_SIZE_TOO_LONG);
+        uint64_t size = (named->type_flags & TF_POINTER) ? sizeof(void*) : (named->c_size ? named->c_size : 1);
+        unsigned char* block = exer_new_value_block(frame, size);
+        store_pointer(record + layout.decoded_at, block);
+        exer_frame child = *frame;
+        child.parent = frame;
+        child.type = named;
+        child.record = named_record;
+        child.place = block;
+        child.number = 0;
+        int32_t outer_pdu = world->pduNumber;
+        exer_decode_value(&child);
+        world->pduNumber = outer_pdu;
+        return;
+    }
+
+    // The value is kept as the named type's complete E-XER encoding: the field's element (its
+    // attributes, content and the namespace declarations in scope) renamed to the named type's
+    // element, ready to be decoded as that type later. Its end tag stays current.
+    const std::string field_name = r->tag.name.text;
+    std::string text = exer_element_text(frame);
+    const char* name = named_record->name ? named_record->name : exer_type_name(world, named);
+    if (!name || !*name)
+        exer_error_code(r, EXER_ROW_INTERNAL, int64_t(type->first_index));
+    std::string kept = "<";
+    kept += name;
+    size_t body_end = text.size();
+    const std::string close = "</" + field_name + ">";
+    if (!frame->empty && text.size() >= close.size() + 1 + field_name.size() &&
+        text.compare(text.size() - close.size(), close.size(), close) == 0)
+        body_end = text.size() - close.size();
+    kept.append(text, 1 + field_name.size(), body_end - 1 - field_name.size());
+    if (body_end != text.size()) {
+        kept += "</";
+        kept += name;
+        kept += ">";
+    }
+    if (kept.size() > 0x7FFFFFFF)
+        exer_error_code(r, EXER_ROW_SIZE_TOO_LONG, int64_t(kept.size()));
+    unsigned char* block = exer_new_value_block(frame, kept.size());
+    std::memcpy(block, kept.data(), kept.size());
+    int32_t length = int32_t(kept.size());
+    std::memcpy(record + layout.encoding_at + offsetof(VyrBuf, length), &length, sizeof length);
+    store_pointer(record + layout.encoding_at + offsetof(VyrBuf, value), block);
 }
 
 // ---- Contents constraints ----------------------------------------------------------------------

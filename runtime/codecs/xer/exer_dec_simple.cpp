@@ -46,6 +46,23 @@ struct element_or_text {
 element_or_text read_element_or_text(exer_frame* frame) {
     element_or_text v;
     exer_reader* r = frame->reader;
+    if (frame->item) {
+        // The value's element itself: an empty element, or a start tag and its end tag.
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END)
+            value_expected(frame);
+        v.element = true;
+        v.name = r->tag.name.text;
+        if (r->tag.kind == EXER_TAG_START) {
+            exer_next_token(r);
+            if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+                value_expected(frame);
+            if (r->tag.name.text != v.name)
+                exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line,
+                           r->tag.name.column);
+        }
+        exer_next_token(r);
+        return v;
+    }
     if (frame->empty)
         return v;
     std::string text;
@@ -396,6 +413,9 @@ exer_dec_fn exer_dec_for_kind(uint32_t kind) {
         return exer_dec_any;
     case K_CONTENTS_CONSTRAINED:
         return exer_dec_contents;
+    case K_OPEN_TYPE_DEFERRED:
+    case K_OPEN_TYPE_HANDLE:
+        return exer_dec_deferred;
     default:
         return exer_dec_unsupported;
     }

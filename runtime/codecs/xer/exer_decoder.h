@@ -57,6 +57,14 @@ struct exer_frame {
     // whose start tag is current.
     bool untagged = false;
     bool shared = false;
+    // The value's own markup is current: an item of a value list (a BOOLEAN or ENUMERATED item
+    // written as its empty element, without an element of the item's type around it). The
+    // decoder reads that element and leaves the reader on the token after it.
+    bool item = false;
+    // An UNTAGGED SET or SEQUENCE: the attributes of the enclosing element's start tag that its
+    // ATTRIBUTE components (or those of its own UNTAGGED components) take, the encoder having
+    // moved them there. Null for none.
+    const std::vector<exer_attr>* moved_attributes = nullptr;
     // An attempt of tentative decoding is in progress: failures are not printed.
     bool attempt = false;
     // The component, alternative or item number of the value in its parent (1-based; 0 for
@@ -90,6 +98,11 @@ void exer_dec_oid(exer_frame* frame);
 void exer_dec_encoded_oid(exer_frame* frame);
 void exer_dec_any(exer_frame* frame);
 void exer_dec_contents(exer_frame* frame);
+// Kinds 64 and 65: a field of a fixed type (the PDU its first-index word names) whose decoding
+// is deferred. Its element is kept as that type's complete encoding (the element renamed to
+// the type's), or, under IGNORE_DEFER_DECODING, decoded at once into a block that the record's
+// decoded word addresses.
+void exer_dec_deferred(exer_frame* frame);
 
 // Decodes the value the frame describes through its kind's decoder.
 void exer_decode_value(exer_frame* frame);
