@@ -467,6 +467,7 @@ TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
     ASSERT_NE(held, nullptr);
     std::memcpy(&value, held, sizeof value);
     EXPECT_EQ(value, 5);
+    world.memoryManager->mm_free_pointer(&world, held);
     EXPECT_EQ(block[8], 0) << "the encoding words are cleared";
 
     open_type.first_index = 9999;

@@ -163,7 +163,7 @@ TEST_F(ConstraintDescriptors, UserConstraintsOption) {
         for (const char* word : {"-output", "proj", "-path", ".", "m.asn"})
             words.push_back(word);
         bool checking = false;
-        const char* name = nullptr;
+        std::string name = "-"; // copied while the compilation's memory lives
         std::string argument;
         last_ = run_jalvern_with_model(words, [&](codegen_model* model) {
             checking = model->constraint_checking != 0;
@@ -171,13 +171,12 @@ TEST_F(ConstraintDescriptors, UserConstraintsOption) {
             const constraint_node* e = type != nullptr && type->info != nullptr ? type->info->constraints : nullptr;
             while (e != nullptr && e->kind != CONSTRAINT_USER_DEFINED)
                 e = e->next;
-            if (e != nullptr) name = e->operand[0].text;
+            if (e != nullptr && e->operand[0].text != nullptr) name = e->operand[0].text;
             java_level = 0;
             argument = written_text([&](FILE* file) { java_write_type_constraints(type, file, false, false); });
         });
         EXPECT_EQ(checking, r.checking) << r.options.back() << last_.messages;
-        EXPECT_EQ(std::string(name != nullptr ? name : "-"), std::string(r.name != nullptr ? r.name : "-"))
-            << r.options.back();
+        EXPECT_EQ(name, std::string(r.name != nullptr ? r.name : "-")) << r.options.back();
         EXPECT_EQ(argument, r.argument) << r.options.back();
     }
 }
