@@ -38,25 +38,32 @@ const segment_form_row SEGMENT_FORM_ROWS[] = {
 TEST(TraceSegmentForms, RefusedAfterTheComponentsBeforeThem) {
     for (const segment_form_row& row : SEGMENT_FORM_ROWS) {
         SCOPED_TRACE(row.what);
-        trace_world w(SEGMENT_FORMS, [&row](std::vector<ct_type_entry>& types) {
-            for (ct_type_entry& t : types)
-                if (t.kind == K_OCTET_STRING_POINTER) t.kind = row.kind;
-        });
-        // a = 5 in one octet; then what would be a length of 1 and the octet 41
-        for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
-            SCOPED_TRACE(rules == VYR_PER_ALIGNED ? "ALIGNED" : "UNALIGNED");
-            trace_result r = w.trace("Pair", "05 01 41", rules, 0);
-            EXPECT_NE(r.rc, 0) << r.listing;
-            EXPECT_NE(r.message.find("0002S: Data type has not been implemented yet"), std::string::npos)
-                << r.message;
-            EXPECT_EQ(r.value, "");
-            std::vector<std::string> runs = run_lines(r.listing);
-            ASSERT_FALSE(runs.empty()) << r.listing;
-            EXPECT_EQ(runs.front(), "contents: <.00000101>") << r.listing;
-            // the plain decoder refuses the same value with the same message
-            per_result plain = w.decode("Pair", "05 01 41", rules);
-            EXPECT_NE(plain.rc, 0);
-            EXPECT_NE(plain.message.find("0002S"), std::string::npos) << plain.message;
+        // held in the component's place, and held by pointer (a block made before the walker runs)
+        for (bool by_pointer : {false, true}) {
+            SCOPED_TRACE(by_pointer ? "held by pointer" : "held in place");
+            trace_world w(SEGMENT_FORMS, [&row, by_pointer](std::vector<ct_type_entry>& types) {
+                for (ct_type_entry& t : types)
+                    if (t.kind == K_OCTET_STRING_POINTER) {
+                        t.kind = row.kind;
+                        if (by_pointer) t.type_flags |= TF_POINTER;
+                    }
+            });
+            // a = 5 in one octet; then what would be a length of 1 and the octet 41
+            for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+                SCOPED_TRACE(rules == VYR_PER_ALIGNED ? "ALIGNED" : "UNALIGNED");
+                trace_result r = w.trace("Pair", "05 01 41", rules, 0);
+                EXPECT_NE(r.rc, 0) << r.listing;
+                EXPECT_NE(r.message.find("0002S: Data type has not been implemented yet"), std::string::npos)
+                    << r.message;
+                EXPECT_EQ(r.value, "");
+                std::vector<std::string> runs = run_lines(r.listing);
+                ASSERT_FALSE(runs.empty()) << r.listing;
+                EXPECT_EQ(runs.front(), "contents: <.00000101>") << r.listing;
+                // the plain decoder refuses the same value with the same message
+                per_result plain = w.decode("Pair", "05 01 41", rules);
+                EXPECT_NE(plain.rc, 0);
+                EXPECT_NE(plain.message.find("0002S"), std::string::npos) << plain.message;
+            }
         }
     }
 }
