@@ -42,7 +42,7 @@ struct walk_frame {
     void pop(VyrGlobal* world) { world->contextChain = node.outer; }
 };
 
-[[noreturn]] void not_built(VyrGlobal* world) { raise_error(world, MSG_NOT_IMPLEMENTED, nullptr); }
+[[noreturn]] void refuse_segment_form(VyrGlobal* world) { raise_error(world, MSG_NOT_IMPLEMENTED, nullptr); }
 
 void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record) {
     switch (type->kind) {
@@ -135,10 +135,16 @@ void walk_kind(VyrGlobal* world, const ct_type_entry* type, TraceRecord* record)
     case K_CLASS: case K_TYPE_FIELD_SETTING: case K_CLASS_FIELD_SETTING: case K_CHAR_STRING_ONECHAR:
     case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
         return;
+    case K_OCTET_STRING_LINKED_POINTER: case K_OCTET_STRING_LINKED_INLINE: case K_BIT_STRING_LINKED_POINTER:
+    case K_BIT_STRING_LINKED_INLINE: case K_CHAR_STRING_LINKED_INLINE: case K_CHAR_STRING_LINKED_NULLTERM:
+    case K_CHAR_STRING_LINKED_POINTER: case K_OCTET_STRING_DLINKED_POINTER: case K_OCTET_STRING_DLINKED_INLINE:
+    case K_BIT_STRING_DLINKED_POINTER: case K_BIT_STRING_DLINKED_INLINE: case K_CHAR_STRING_DLINKED_INLINE:
+    case K_CHAR_STRING_DLINKED_NULLTERM: case K_CHAR_STRING_DLINKED_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED:
+        // Strings and ANY held as chains of segments: the PER codec neither encodes nor decodes
+        // these forms, so the tracer refuses them with the same message as the decoder rather
+        // than list an encoding that no PER decode of this run-time would accept.
+        refuse_segment_form(world);
     default:
-        // PENDING: the walkers of the segment-list forms of the strings and ANY (values held in
-        // linked segments) replace this refusal.
-        if (type->kind >= K_OCTET_STRING_LINKED_POINTER && type->kind <= K_ANY_DLINKED) not_built(world);
         // codes that name no kind
         return;
     }
