@@ -279,6 +279,11 @@ TEST(TraceStrings, ContainedValueIsListedAtTheStringsOffsets) {
         {"hook form", "Carrier", inner, "A0 27 10", U, VYR_PRINT_FOR_HOOK, 0,
          {"21  ", "3 n 5 @0+3", "3 wrapped '38'H @3+16", "21  ", "3 x 3 @19+4", "3 y TRUE @23+1", "23  ", "24   @24+3",
           "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+        // print flag 0x8000: the marks, the string with its octets, the contained value
+        // numbered on after the string, and the field after the string at its own offset
+        {"contents not renumbered", "Carrier", inner, "A0 27 10", U, VYR_PRINT_OFFSET | 0x8000, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped '38'H @3+16", "21  ", "3 x 3 @19+4", "3 y TRUE @23+1",
+          "23  ", "24   @24+3", "42 wrapped ", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
         // contents kept undecoded (bit 0x20 of the second option word): only the string
         {"contents not decoded", "Carrier", inner, "A0 27 10", U, VYR_PRINT_OFFSET, 0x20,
          {"21  ", "3 n 5 @0+3", "3 wrapped '38'H @3+16", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
