@@ -1,12 +1,14 @@
 // vyrPrintPER over the values of the codec round trips whose types the tracer walks so far
 // (BOOLEAN, INTEGER, huge INTEGER, ENUMERATED, NULL, REAL, BIT STRING, OCTET STRING, the
 // character strings, OBJECT IDENTIFIER, ANY, UTCTime, GeneralizedTime, TIME, open types,
-// CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions), encoded in PER ALIGNED
-// and UNALIGNED: the traced value is the one vyrDecode gives, the records' runs cover every
-// bit of the encoding once, in order, and the XML listing is well formed.
+// CHOICE, SET OF, SEQUENCE OF, SET and SEQUENCE with their extensions, values under contents
+// constraints), encoded in PER ALIGNED and UNALIGNED: the traced value is the one vyrDecode
+// gives, the records' runs cover every bit of the encoding once, in order (a contained value
+// covers its string's contents once more), and the XML listing is well formed.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +45,15 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER: case K_OID_ARCS:
     case K_OID_ARCS_POINTER: case K_OID_LINKED: case K_ANY_INLINE: case K_ANY_POINTER:
         return true;
-    case K_CONTENTS_CONSTRAINED:
-        // the contained value is decoded by a nested decode, whose records the tracer does not
-        // see yet; without a contained type only the string is walked
-        return type->count < 2;
+    case K_CONTENTS_CONSTRAINED: {
+        // the string, and the contained value when there is one
+        for (uint32_t i = 0; i < type->count; ++i) {
+            const ct_field_entry& f = table->field_table[type->first_index + i];
+            if (f.type_index >= table->type_count || !walkable(world, &table->type_table[f.type_index], depth + 1))
+                return false;
+        }
+        return true;
+    }
     case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SET_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
     case K_SEQUENCE_OF_DLINKED: case K_SEQUENCE_OF_DLINKED_HEAD:
@@ -64,17 +71,98 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     }
 }
 
+// The records that cover bits, in order, and the marks of contained values (bits 0).
 struct span {
     uint32_t offset;
     uint32_t bits;
+    uint8_t kind;
 };
 std::vector<span>& spans() {
     static std::vector<span> s;
     return s;
 }
 uint8_t span_hook(VyrGlobal*, TraceRecord* r) {
-    if (r->kind != TR_TOTAL_LENGTH && r->kind != TR_SKIPPED && r->run_count) spans().push_back({r->bit_offset, r->bit_length});
+    if (r->kind == TR_CONTAINED_BEGIN || r->kind == TR_CONTAINED_END)
+        spans().push_back({0, 0, r->kind});
+    else if (r->kind != TR_TOTAL_LENGTH && r->kind != TR_SKIPPED && r->run_count)
+        spans().push_back({r->bit_offset, r->bit_length, r->kind});
     return 0;
+}
+
+// Checks that the spans cover the encoding's bits once, in order, from 0 to `total`: a
+// contained value repeats the last bits of its string (its contents), from the record after
+// the string's up to the string's end, where the outer value goes on after its end mark.
+void expect_covering(const std::vector<span>& all, uint32_t total, const std::string& listing) {
+    struct level {
+        uint32_t string_start;
+        uint32_t string_end;
+        bool string_seen;
+    };
+    std::vector<level> open;
+    uint32_t at = 0;
+    bool restart = false;
+    for (const span& s : all) {
+        if (s.kind == TR_CONTAINED_BEGIN) {
+            open.push_back({0, 0, false});
+            continue;
+        }
+        if (s.kind == TR_CONTAINED_END) {
+            ASSERT_FALSE(open.empty()) << listing;
+            ASSERT_TRUE(open.back().string_seen) << listing;
+            EXPECT_EQ(at, open.back().string_end) << listing;
+            at = open.back().string_end;
+            open.pop_back();
+            restart = false;
+            continue;
+        }
+        if (restart) {
+            // the contained value begins inside its string
+            EXPECT_GE(s.offset, open.back().string_start) << listing;
+            EXPECT_LT(s.offset, open.back().string_end) << listing;
+            at = s.offset;
+            restart = false;
+        }
+        EXPECT_EQ(s.offset, at) << listing;
+        at = s.offset + s.bits;
+        if (!open.empty() && !open.back().string_seen) {
+            open.back().string_seen = true;
+            open.back().string_start = s.offset;
+            open.back().string_end = at;
+            restart = true;
+        }
+    }
+    EXPECT_TRUE(open.empty()) << listing;
+    EXPECT_EQ(at, total) << listing;
+}
+
+// Values under contents constraints, whose contained values the trace walks at the offsets of
+// their strings' contents: in an OCTET STRING and a BIT STRING, before and after another
+// field, a contained NULL (one zero octet).
+const round_trip_value CONTAINED[] = {
+    {"values/per_contents.asn", "Carrier", "{ n 5, wrapped CONTAINING { x 3, y TRUE } }"},
+    {"values/per_contents.asn", "Leading", "{ wrapped CONTAINING { x 15, y FALSE }, n 2 }"},
+    {"values/per_contents.asn", "Bits", "{ n 1, wrapped CONTAINING { x 0, y TRUE } }"},
+    {"values/per_contents.asn", "EmptyBits", "{ n 7, wrapped CONTAINING NULL }"},
+    {"values/per_contents.asn", "EmptyOctets", "{ n 0, wrapped CONTAINING NULL }"},
+};
+
+// The table builder leaves the contained PDU number of a CONTAINING type 0, and the value
+// notation reader needs it: each kind-75 entry gets the number of the PDU whose type is the
+// contained type.
+per_world::type_patch naming_contained_pdus(const std::string& file, const char* options) {
+    per_world probe(file, per_world::type_patch{}, options);
+    const control_table* table = probe.world()->controlTable;
+    std::vector<std::pair<size_t, uint16_t>> named;
+    for (size_t i = 0; i < table->type_count; ++i) {
+        const ct_type_entry& t = table->type_table[i];
+        if (t.kind != K_CONTENTS_CONSTRAINED || t.count < 2) continue;
+        uint16_t contained = table->field_table[t.first_index + 1].type_index;
+        for (int n = 1; n <= table->pdu_count; ++n)
+            if (table->pdu_table[n - 1] == contained) named.emplace_back(i, uint16_t(n));
+    }
+    return [named](std::vector<ct_type_entry>& types) {
+        for (const auto& [index, pdu] : named) types[index].aux_word = pdu;
+    };
 }
 
 TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
@@ -82,13 +170,17 @@ TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
     std::unique_ptr<trace_world> w;
     std::string module;
     int traced = 0;
-    for (const round_trip_value& v : VALUES) {
+    std::vector<round_trip_value> values(std::begin(VALUES), std::end(VALUES));
+    values.insert(values.end(), std::begin(CONTAINED), std::end(CONTAINED));
+    int contained = 0;
+    for (const round_trip_value& v : values) {
         if (!w || module != v.module) {
             w.reset();
             module = v.module;
             // per_world finds its module files below testdata/values/
             std::string file = module.substr(std::strlen("values/"));
-            w = std::make_unique<trace_world>(file, per_world::type_patch{}, options_for(v.module).c_str());
+            std::string options = options_for(v.module);
+            w = std::make_unique<trace_world>(file, naming_contained_pdus(file, options.c_str()), options.c_str());
         }
         const ct_type_entry* type = w->type_named(v.type);
         if (!type || w->pdu_of(v.type) == 0 || !walkable(w->world(), type)) continue;
@@ -100,12 +192,7 @@ TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
             trace_result r = w->trace(v.type, encoded.hex.c_str(), rules, VYR_PRINT_OFFSET, 0, span_hook);
             ASSERT_EQ(r.rc, 0) << r.message << "\n" << r.listing;
             EXPECT_EQ(r.value, w->decode(v.type, encoded.hex.c_str(), rules).value);
-            uint32_t at = 0;
-            for (const span& s : spans()) {
-                EXPECT_EQ(s.offset, at) << r.listing;
-                at = s.offset + s.bits;
-            }
-            EXPECT_EQ(at, 8 * uint32_t(codec_hex_octets(encoded.hex.c_str()).size())) << r.listing;
+            expect_covering(spans(), 8 * uint32_t(codec_hex_octets(encoded.hex.c_str()).size()), r.listing);
             // the XML listing of the same encoding is a well-formed document
             w->xml_listing = true;
             trace_result xml = w->trace(v.type, encoded.hex.c_str(), rules, 0);
@@ -113,9 +200,12 @@ TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
             ASSERT_EQ(xml.rc, 0) << xml.message;
             EXPECT_NE(xml_well_formed(xml.listing), 0) << xml.listing;
             ++traced;
+            for (const span& s : spans()) contained += s.kind == TR_CONTAINED_BEGIN;
         }
     }
     EXPECT_GT(traced, 20);
+    // every value of the contents table went through a contained value's walk
+    EXPECT_EQ(contained, int(2 * std::size(CONTAINED)));
 }
 
 } // namespace

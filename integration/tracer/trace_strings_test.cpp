@@ -37,6 +37,9 @@ Flags ::= SEQUENCE { n BIT STRING { a(0), c(2) } DEFAULT { c }, o OCTET STRING D
 Anything ::= ANY
 Carrier ::= SEQUENCE { n INTEGER (0..7), wrapped OCTET STRING (CONTAINING Inner), after BOOLEAN }
 Inner ::= SEQUENCE { x INTEGER (0..15), y BOOLEAN } --<PDU>--
+Three ::= SEQUENCE { e ENUMERATED { a, b, c } } --<PDU>--
+ThreeCarrier ::= SEQUENCE { n INTEGER (0..7), wrapped OCTET STRING (CONTAINING Three), after BOOLEAN }
+BitCarrier ::= SEQUENCE { n INTEGER (0..7), wrapped BIT STRING (CONTAINING Inner), after BOOLEAN }
 Packed ::= SEQUENCE { p OCTET STRING (CONTAINING Inner ENCODED BY
     { joint-iso-itu-t asn1(1) packed-encoding(3) basic(0) unaligned(1) }) }
 Utf8 ::= UTF8String
@@ -216,36 +219,116 @@ TEST(TraceStrings, FragmentsAreRunsOfOneRecord) {
     EXPECT_EQ(r.value, w.decode("Bits", long_bits.hex.c_str(), A).value);
 }
 
-TEST(TraceStrings, ContentsConstraintMarksTheContainedValue) {
-    trace_world w(STRINGS);
-    // Inner { x 3, y TRUE } is 0011 1 in one octet 38; the container takes it behind a length
-    // of 1 (X.691 11.2 and 17): 101 00000001 00111000 1 in UNALIGNED
-    per_result encoded = w.encode("Carrier", "{ n 5, wrapped CONTAINING { x 3, y TRUE }, after TRUE }", U);
-    ASSERT_EQ(encoded.rc, 0) << encoded.message;
-    EXPECT_EQ(encoded.hex, "A0 27 10");
-    trace_result r = w.trace("Carrier", "A0 27 10", U, VYR_PRINT_OFFSET, 0, recording_hook);
-    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
-    EXPECT_EQ(r.value, w.decode("Carrier", "A0 27 10", U).value);
+// What the hook saw of a trace: each record with its kind, identifier and value text, and the
+// offset and length of those that cover bits.
+std::vector<std::string> seen_order() {
     std::vector<std::string> order;
-    for (const seen_record& s : seen_records())
-        if (s.kind == TR_FIELD || s.kind == TR_CONTAINED_BEGIN || s.kind == TR_CONTAINED_END)
-            order.push_back(std::to_string(s.kind) + " " + s.identifier + " " + s.value_text +
-                            (s.kind == TR_FIELD ? " @" + std::to_string(s.bit_offset) : ""));
-    // the string without its value text, then the contained value's place, then the field
-    // after the string at the bit after the string (3 + 8 + 8)
-    EXPECT_EQ(order, (std::vector<std::string>{"3 n 5 @0", "41 wrapped ", "3 wrapped  @3", "42 wrapped ",
-                                                "3 after TRUE @19"}));
-    EXPECT_NE(r.listing.find("wrapped CONTAINING\n"), std::string::npos) << r.listing;
-    // contents kept undecoded: only the string, with its octets
-    w.world()->extendedFlags |= 0x20;
-    trace_result kept = w.trace("Carrier", "A0 27 10", U, VYR_PRINT_OFFSET, 0, recording_hook);
-    w.world()->extendedFlags &= ~0x20u;
-    ASSERT_EQ(kept.rc, 0) << kept.message;
-    order.clear();
-    for (const seen_record& s : seen_records())
-        if (s.kind == TR_FIELD || s.kind == TR_CONTAINED_BEGIN || s.kind == TR_CONTAINED_END)
-            order.push_back(std::to_string(s.kind) + " " + s.identifier + " " + s.value_text);
-    EXPECT_EQ(order, (std::vector<std::string>{"3 n 5", "3 wrapped '38'H", "3 after TRUE"}));
+    for (const seen_record& s : seen_records()) {
+        if (s.kind == TR_PDU_BEGIN || s.kind == TR_PDU_END || s.kind == TR_TOTAL_LENGTH) continue;
+        std::string line = std::to_string(s.kind) + " " + s.identifier + " " + s.value_text;
+        if (s.bit_length) line += " @" + std::to_string(s.bit_offset) + "+" + std::to_string(s.bit_length);
+        order.push_back(line);
+    }
+    return order;
+}
+
+// A value under a contents constraint: the string's record (without its octets), the mark of
+// the contained value (41), the contained value's records at the offsets of the string's
+// contents (its bits once more, the rest of the contents as trailing bits), the mark of its end
+// (42), and the field after the string at the bit after the string. Inner { x 3, y TRUE } is
+// x in 4 bits and y in 1 (X.691 13.2.5, 12), 0011 1 and three bits of padding: the one octet
+// 38 (X.691 11.1).
+TEST(TraceStrings, ContainedValueIsListedAtTheStringsOffsets) {
+    trace_world w(STRINGS);
+    struct row {
+        const char* what;
+        const char* type;
+        const char* value;      // encoded first; null for a hand-made encoding
+        const char* hex;
+        int32_t rules;
+        uint32_t print_flags;
+        uint32_t extended;      // the world's second option word
+        std::vector<std::string> order;
+    };
+    const char* inner = "{ n 5, wrapped CONTAINING { x 3, y TRUE }, after TRUE }";
+    const std::vector<row> rows = {
+        // n 101, the length 00000001 and the octet 00111000 (X.691 17.8, 11.9.3.6: no
+        // alignment in UNALIGNED), after 1: 101 00000001 00111000 1
+        {"OCTET STRING UNALIGNED", "Carrier", inner, "A0 27 10", U, VYR_PRINT_OFFSET, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped  @3+16", "21  ", "3 x 3 @11+4", "3 y TRUE @15+1", "23  ",
+          "24   @16+3", "42 wrapped ", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+        // ALIGNED: five bits of padding before the length octet, the contents octet-aligned:
+        // 101 00000 00000001 00111000 1
+        {"OCTET STRING ALIGNED", "Carrier", inner, "A0 01 38 80", A, VYR_PRINT_OFFSET, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped  @3+21", "21  ", "3 x 3 @16+4", "3 y TRUE @20+1", "23  ",
+          "24   @21+3", "42 wrapped ", "3 after TRUE @24+1", "23  ", "24   @25+7"}},
+        // a BIT STRING holds the octet as 8 bits (X.691 16.11): 101 00001000 00111000 1
+        {"BIT STRING UNALIGNED", "BitCarrier", inner, "A1 07 10", U, VYR_PRINT_OFFSET, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped  @3+16", "21  ", "3 x 3 @11+4", "3 y TRUE @15+1", "23  ",
+          "24   @16+3", "42 wrapped ", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+        {"BIT STRING ALIGNED", "BitCarrier", inner, "A0 08 38 80", A, VYR_PRINT_OFFSET, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped  @3+21", "21  ", "3 x 3 @16+4", "3 y TRUE @20+1", "23  ",
+          "24   @21+3", "42 wrapped ", "3 after TRUE @24+1", "23  ", "24   @25+7"}},
+        // two octets of contents, the second unread: 101 00000010 00111000 11111111 1; the
+        // contents' last 11 bits are trailing bits of the contained value
+        {"contents longer than the value", "Carrier", nullptr, "A0 47 1F F8", U, VYR_PRINT_OFFSET, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped  @3+24", "21  ", "3 x 3 @11+4", "3 y TRUE @15+1", "23  ",
+          "24   @16+11", "42 wrapped ", "3 after TRUE @27+1", "23  ", "24   @28+4"}},
+        // the hook form: no marks, the string with its octets, the contained value numbered on
+        // after the string; the field after the string keeps its own offset
+        {"hook form", "Carrier", inner, "A0 27 10", U, VYR_PRINT_FOR_HOOK, 0,
+         {"21  ", "3 n 5 @0+3", "3 wrapped '38'H @3+16", "21  ", "3 x 3 @19+4", "3 y TRUE @23+1", "23  ", "24   @24+3",
+          "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+        // print flag 0x8000: the marks, the string with its octets, the contained value
+        // numbered on after the string, and the field after the string at its own offset
+        {"contents not renumbered", "Carrier", inner, "A0 27 10", U, VYR_PRINT_OFFSET | 0x8000, 0,
+         {"21  ", "3 n 5 @0+3", "41 wrapped ", "3 wrapped '38'H @3+16", "21  ", "3 x 3 @19+4", "3 y TRUE @23+1",
+          "23  ", "24   @24+3", "42 wrapped ", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+        // contents kept undecoded (bit 0x20 of the second option word): only the string
+        {"contents not decoded", "Carrier", inner, "A0 27 10", U, VYR_PRINT_OFFSET, 0x20,
+         {"21  ", "3 n 5 @0+3", "3 wrapped '38'H @3+16", "3 after TRUE @19+1", "23  ", "24   @20+4"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.value) {
+            per_result encoded = w.encode(r.type, r.value, r.rules);
+            ASSERT_EQ(encoded.rc, 0) << encoded.message;
+            EXPECT_EQ(encoded.hex, r.hex);
+        }
+        w.world()->extendedFlags |= r.extended;
+        trace_result t = w.trace(r.type, r.hex, r.rules, r.print_flags, 0, recording_hook);
+        std::vector<std::string> order = seen_order();
+        w.xml_listing = true;
+        trace_result x = w.trace(r.type, r.hex, r.rules, r.print_flags);
+        w.xml_listing = false;
+        std::string decoded = w.decode(r.type, r.hex, r.rules).value;
+        w.world()->extendedFlags &= ~r.extended;
+        ASSERT_EQ(t.rc, 0) << t.message << t.listing;
+        EXPECT_EQ(t.value, decoded);
+        EXPECT_EQ(order, r.order) << t.listing;
+        ASSERT_EQ(x.rc, 0) << x.message;
+        EXPECT_NE(xml_well_formed(x.listing), 0) << x.listing;
+    }
+}
+
+// A contained value that cannot be decoded ends the listing with the contained value's field
+// marked as not decoded, and the whole trace fails as the decode does (nothing after it is
+// listed). The contents 11000000 give the enumeration index 3 of three enumerators (X.691
+// 14.2: a 2-bit index): 101 00000001 11000000 1 in UNALIGNED.
+TEST(TraceStrings, FailedContainedValueEndsTheListing) {
+    trace_world w(STRINGS);
+    for (bool xml : {false, true}) {
+        SCOPED_TRACE(xml ? "XML" : "text");
+        w.xml_listing = xml;
+        trace_result t = w.trace("ThreeCarrier", "A0 38 10", U, VYR_PRINT_OFFSET);
+        w.xml_listing = false;
+        EXPECT_NE(t.rc, 0) << t.listing;
+        per_result d = w.decode("ThreeCarrier", "A0 38 10", U);
+        EXPECT_EQ(t.rc, d.rc) << t.message << " / " << d.message;
+        EXPECT_NE(t.listing.find(xml ? "[value not decoded]" : "<value not decoded>"), std::string::npos) << t.message << t.listing;
+        EXPECT_NE(t.listing.find(xml ? "<Field name=\"e\">" : "e <value not decoded>"), std::string::npos) << t.listing;
+        EXPECT_EQ(t.listing.find("after"), std::string::npos) << t.listing;
+    }
 }
 
 TEST(TraceStrings, ObjectIdentifierAndAnyForms) {

@@ -2,7 +2,8 @@
 // tracer. BIT STRING (kinds 1 to 4) reads the extension bit of an extensible size and the
 // bits in the size forms of X.691 16; a contents-constrained value (kind 75) lists its string
 // and then marks where the contained value begins and ends around the nested decode of its
-// contents; OBJECT IDENTIFIER held as arcs (26, 28) or as a linked list of arcs (27) reads a
+// contents, which the tracer walks with the contained value's bits numbered from the string's
+// contents (the field after the string keeps the offset after the string); OBJECT IDENTIFIER held as arcs (26, 28) or as a linked list of arcs (27) reads a
 // length and the subidentifiers of X.690 8.19 (X.691 24); ANY (9, 10) reads length-prefixed
 // octets with 64K fragments. Each stores its value exactly as the PER decoder does.
 //
@@ -287,21 +288,25 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.offset = saved_offset;
         return;
     }
-    // What the walk changes is put back on every way out, a failure's long jump included.
+    // What the walk changes is put back on every way out, a failure's long jump included. The
+    // global bit position goes back to the end of the string in every listing form, so that
+    // the field after the string keeps its own offset.
     struct restore_guard {
         VyrGlobal* world;
         TracerState* state;
         uint8_t outer;
         uint32_t offset;
-        uint32_t position;
+        uint32_t expected;
+        uint32_t position = 0;
         bool renumbered = false;
         ~restore_guard() {
             state->containing_mode = 0;
             state->containing_outer = outer;
             world->perValue.offset = offset;
+            state->print->expected_bits = expected;
             if (renumbered) state->print->bit_position = position;
         }
-    } guard{world, state, state->containing_outer, saved_offset, state->print->bit_position};
+    } guard{world, state, state->containing_outer, saved_offset, state->print->expected_bits};
     state->containing_outer = 1;
     state->containing_mode = 1;
     TraceRecord* record = current(world);
@@ -311,6 +316,13 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
 
     TracePrintState* print = state->print;
     bool hook_form = print->hook_form != 0;
+    // The contained encoding's bits: those of the string's "contents" runs.
+    uint32_t contents_bits = 0;
+    for (uint32_t i = 0; i < record->run_count; ++i)
+        if (record->runs[i].run_kind == RUN_CONTENTS) contents_bits += record->runs[i].bit_count;
+    guard.position = print->bit_position;
+    guard.renumbered = true;
+    print->expected_bits = print->bit_position + contents_bits;
     if (!hook_form) emit_contained_mark(world, TR_CONTAINED_BEGIN, record);
     if (!hook_form && !print->no_contained_alt && contained_per(type)) {
         // the contained value's bits are numbered from the first "contents" run on
@@ -324,9 +336,8 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
         record->is_last = 1;
         trace_print_record(world, record);
         record->is_last = is_last;
-        guard.position = print->bit_position;
-        guard.renumbered = true;
         print->bit_position = start;
+        print->expected_bits = start + contents_bits;
     } else {
         // contents under other rules (or the hook form): the string as it stands
         trace_print_record(world, record);

@@ -134,6 +134,28 @@ void trace_set_options(VyrGlobal* world, uint32_t flags) {
 void per_trace_pdu(VyrGlobal* world, const ct_type_entry* type, uint32_t flags) {
     TracerState* state = trace_state(world);
     TracePrintState& p = *state->print;
+    if (world->inner->nestedCall) {
+        // A contained value: the options stay as the outer trace set them, and the value is
+        // walked from the nested input under the current record, numbered on from the global
+        // position as the outer walker left it. The bits of the contents that the value leaves
+        // unread are its trailing bits.
+        TraceRecord* record = state->current;
+        per_trace_window_start(world);
+        per_trace_value(world, type, record);
+        if (p.expected_bits > p.bit_position) {
+            TraceRecord trailing{};
+            trailing.kind = TR_BITS;
+            trailing.bits_per_group = 8;
+            trailing.depth = record ? record->depth : 0;
+            state->current = &trailing;
+            trace_add_bits(world, &trailing, p.expected_bits - p.bit_position, RUN_TRAILING_BITS);
+            trace_print_record(world, &trailing);
+            trace_record_free_runs(world, &trailing);
+            state->current = record;
+        }
+        per_trace_window_free(world);
+        return;
+    }
     p.octet_shift = 0;
     trace_set_options(world, flags);
     state->current = nullptr;
@@ -184,7 +206,10 @@ int32_t trace_body(VyrGlobal* world, codec_call& call) {
         int64_t version = CT_FORMAT_VERSION;
         raise_error(world, ROW_TABLE_VERSION, &version);
     }
-    if (table->pdu_count == 1) *call.pdu = 1;
+    // A contained type that no PDU names comes by its type index (a nested call); otherwise
+    // a table with one PDU decodes it whatever number the caller gave.
+    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    if (table->pdu_count == 1 && !by_index) *call.pdu = 1;
     const ct_type_entry* type = codec_pdu_type(world, *call.pdu);
     if (!type) {
         int64_t n = *call.pdu;
@@ -248,6 +273,8 @@ void trace_failed(VyrGlobal* world, codec_call& call, int32_t) {
 
 const codec_call_steps trace_steps{trace_body, trace_failed};
 
+} // namespace
+
 // Runs the tracer engine: nine arguments as the entries pass them.
 int32_t per_trace_engine(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t decoding_flags,
                          uint32_t print_flags, VyrTraceHook hook, TracePrinter printer, int32_t xml) {
@@ -271,6 +298,8 @@ int32_t per_trace_engine(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void*
     if (rc == 0 && !output && local) VyrFreePDU(world, *pdunum, local);
     return rc;
 }
+
+namespace {
 
 // The entry checks that both listings share; 0 when the engine may run, with the decoding
 // flags in *flags.

@@ -20,7 +20,12 @@ void per_trace_open_type(VyrGlobal* world, const ct_type_entry* type);
 // The contents of an open type decoded after the PDU (its key came later): walked as a value
 // of `type` from the decoder input, under the record kept when its octets were listed.
 void trace_open_type_contents(VyrGlobal* world, const unsigned char* encoding, const ct_type_entry* type);
+// The tracer's engine: the PER decoder's entry with the value walked by the tracer; a call
+// made while a trace runs (a contained value) traces the nested value into the same listing.
+int32_t per_trace_engine(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t decoding_flags,
+                         uint32_t print_flags, VyrTraceHook hook, TracePrinter printer, int32_t xml);
 // The hook record's operations for the nested decodes of the run-time core (the comment
-// brackets around another rules' own trace); called when the state is made and whenever the
+// brackets around another rules' own trace, the traced decode of a contained value in the
+// traced rules and the release after a failed one); called when the state is made and whenever the
 // options change whether other rules' traces are printed.
 void trace_install_nested_hooks(TracerState* state);

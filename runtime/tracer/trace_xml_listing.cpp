@@ -297,6 +297,9 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
         const char* open_type = type_info && std::strstr(type_info, "OpenType") ? "yes" : nullptr;
         xml_open(world, "Value", "type", value_type, "opentype", open_type, printing);
     }
+    // a string whose contained value follows keeps its Value and Field open: the contained
+    // value's elements go inside them, and the end of the contained value closes them
+    bool contained_follows = kind == TR_FIELD && p.containing_due;
     if (kind == TR_FIELD) {
         p.containing_due = 0;
         if (printing && copy.value_text) {
@@ -332,7 +335,7 @@ void per_trace_print_xml(VyrGlobal* world, TraceRecord* record) {
     if (!p.values_only && printing &&
         (kind == TR_FIELD || kind == TR_CHOICE_BEGIN || kind == TR_CONSTRUCTED_BEGIN || kind == TR_BITS))
         for (uint32_t i = 0; i < copy.run_count; ++i) xml_encoding(world, &copy, copy.runs[i]);
-    if (kind == TR_FIELD) {
+    if (kind == TR_FIELD && !contained_follows) {
         if (p.details_open) {
             xml_close(world, "Details", printing);
             p.details_open = 0;
