@@ -97,8 +97,16 @@ bool is_enumerated(const gen_type* type) {
     return java_kind_is(type->kind, KIND_ENUMERATED);
 }
 
+// A linked list (singly or doubly) is always held through its head pointer in the C
+// layout; that says nothing about how the type is reached, and Java holds every value
+// by reference anyway, so such a list still gets its class and its element's class.
+bool linked_list(const gen_type* type) {
+    return type->kind == GK_SET_OF_LINKED || type->kind == GK_SEQUENCE_OF_LINKED || type->kind == GK_SET_OF_DLINKED ||
+           type->kind == GK_SEQUENCE_OF_DLINKED;
+}
+
 bool held_only_by_pointer(const gen_type* type) {
-    return type->info != nullptr && type->info->held_by_pointer && !type->info->held_by_value;
+    return type->info != nullptr && type->info->held_by_pointer && !type->info->held_by_value && !linked_list(type);
 }
 
 bool removed(const gen_type* type) {

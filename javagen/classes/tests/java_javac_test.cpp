@@ -168,6 +168,25 @@ TEST_F(JavacTree, ConstraintDescriptorsAndParameterizedTypesCompile) {
     }
 }
 
+// Lists written in place get nested classes; an ENUMERATED element gets its own class
+// inside the list's, and the descriptors and the module's value name its enumerators
+// through it, so the tree compiles.
+TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
+    jalvern_result result = run_jalvern({"-output", "demo.l", "-path", ".", java_fixture("inline-lists.asn")});
+    EXPECT_EQ(result.status, 0) << result.messages;
+    std::string pick = temp_directory::read_file("demo/l/lists/Pick.java");
+    std::string module = temp_directory::read_file("demo/l/lists/Lists.java");
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&pick, "    public static class Marks extends SequenceOf {"},
+        {&pick, "\tpublic static final class Enumerated_ extends Enumerated {"},
+        {&pick, "\t\treturn new demo.l.lists.Pick.Marks();"},
+        {&module, "\t\tdemo.l.lists.Pick.Marks.Enumerated_.b,\n\t\tdemo.l.lists.Pick.Marks.Enumerated_.c}));"},
+    };
+    for (const auto& t : texts) EXPECT_NE(t.first->find(t.second), std::string::npos) << t.second << "\n" << *t.first;
+    std::string log;
+    EXPECT_EQ(javac("demo", {}, log), 0) << log;
+}
+
 // With a real JVM: the descriptors of X.691 A.2's personnel record read through the API.
 TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     std::string module = corpus_module("x691_a2.asn");
@@ -234,22 +253,6 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
             words.push_back(modules[i]);
             jalvern_result result = run_jalvern(words);
             std::string name = std::filesystem::path(modules[i]).filename().string();
-            // Trees that jalvern writes but javac rejects, for a known fault of the class
-            // writers; named here with the fault so that the list says what is missing.
-            const std::pair<const char*, const char*> rejected[] = {
-                {"overview_of_oer.asn", "the ENUMERATED element of a list inside a CHOICE gets no class of its own, "
-                                        "yet its enumerators are named through one"},
-            };
-            bool known = false;
-            for (const auto& r : rejected)
-                if (name == r.first) {
-                    skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
-                    known = true;
-                }
-            if (known) {
-                std::filesystem::remove_all("demo/c" + std::to_string(i));
-                continue;
-            }
             size_t pending = result.messages.find("C1330S");
             if (pending != std::string::npos || result.status != 0) {
                 std::string why = pending != std::string::npos

@@ -46,6 +46,12 @@ void take_names(codegen_model* model, module_record*) {
             if (inner != nullptr && java_marks_exist(inner) && java_marks_of(inner).has_class)
                 names[key + ":class"] = java_marks_of(inner).class_name;
             names[key + ":shown"] = java_type_display_name(inner);
+            // The class of a list component's element, when it has one.
+            if (inner != nullptr && java_kind_is(inner->kind, KIND_LIST)) {
+                const gen_type* element = static_cast<const gen_type*>(inner->detail);
+                if (element != nullptr && java_marks_exist(element) && java_marks_of(element).has_class)
+                    names[key + ":element"] = java_marks_of(element).class_name;
+            }
         }
     }
 }
@@ -91,6 +97,35 @@ TEST_F(JavaNames, CollisionsAreSettledByTheTableRules) {
     EXPECT_TRUE(std::filesystem::exists("proj/clashes/Foo_1.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/clashes/FOO_2.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/clashes/Sequence_.java"));
+}
+
+// A list written in place as a component or alternative is held through its head pointer
+// in the C layout; it still gets its nested class, and so does an element that needs one
+// (enumerators are named through the element's class).
+TEST_F(JavaNames, InlineListsAndTheirElementsGetClasses) {
+    jalvern_result result = compile("inline-lists.asn", {"-output", "proj"});
+    struct row {
+        const char* key;
+        const char* expected; // null: the type has no class of its own
+    } rows[] = {
+        {"Pick.marks:class", "Marks"},         // a list alternative of a CHOICE
+        {"Pick.marks:element", "Enumerated_"}, // its ENUMERATED element (the run-time class name takes '_')
+        {"Bag.items:class", "Items"},          // a SET OF component of a SEQUENCE
+        {"Bag.items:element", "Enumerated_"},
+        {"Bag.rows:class", "Rows"},
+        {"Bag.rows:element", "Sequence_"},     // a SEQUENCE element needs a class
+        {"Plain.numbers:class", "Numbers"},
+        {"Plain.numbers:element", nullptr},    // an INTEGER without named numbers does not
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.key);
+        if (r.expected == nullptr) {
+            EXPECT_EQ(names.count(r.key), 0u) << names[r.key];
+            continue;
+        }
+        ASSERT_EQ(names.count(r.key), 1u) << result.messages;
+        EXPECT_EQ(names[r.key], r.expected);
+    }
 }
 
 TEST_F(JavaNames, ReservedWordsOfTheCommandLine) {
