@@ -23,6 +23,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_project.h"
+#include "javagen/metadata/java_values.h"
 #include "javagen/metadata/java_value_references.h"
 #include "javagen/metadata/java_type_metadata.h"
 #include "javagen/metadata/java_value_writers.h"
@@ -149,10 +150,7 @@ void java_write_module_classes(module_list_cell* modules, module_record* root, c
         java_level = 1;
         java_new_line(file);
         java_current_module = module;
-        if (model->object_sets != nullptr && model->object_sets->count > 0) {
-            // PENDING: initialised values write the information object sets of the module here.
-            java_pending("information object sets and values");
-        }
+        if (model->object_sets != nullptr && model->object_sets->count > 0) java_write_module_object_sets(file, model);
         bool values_wanted = java_options.test_given || java_options.ztest_given || flag_on(flag::valuerefs);
         if (model->values != nullptr && model->values->count > 0 && values_wanted)
             java_write_value_references(file, module, class_name, model, cell == modules);

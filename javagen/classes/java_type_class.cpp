@@ -490,7 +490,7 @@ void java_write_type_class(bool nested_mode, gen_type* type, const char* class_n
     write_members(file, type, class_name, writer);
     java_end_type_class(type, class_name);
     java_close_type_file(file);
-    if (writer == WRITE_OBJECT_CLASS && marks.object_set_class) write_object_set_class(type, class_name);
+    if (writer == WRITE_OBJECT_CLASS && (marks.object_set_class || marks.used_as_object_set)) write_object_set_class(type, class_name);
     write_alias_class(type, class_name);
 }
 

@@ -707,9 +707,25 @@ void java_fix_names(module_list_cell* modules, codegen_model* model) {
             }
             marks.top_level_class = true;
         }
+    // An information object set is a static field of its module class, named after the
+    // set (its first letter in lower case, by the type walk), and no class of its own.
+    std::vector<gen_type*> object_sets_outside;
+    for (int32_t i = 0; model->object_sets != nullptr && i < model->object_sets->count; ++i) {
+        gen_type* set = static_cast<gen_type*>(model->object_sets->slots[i]);
+        if (set == nullptr || assigned_name(set) == nullptr) continue;
+        java_type_marks& marks = java_marks_of(set);
+        if (marks.module == nullptr) marks.module = set->module;
+        if (marks.class_name != nullptr) continue;
+        marks.class_name = c_identifier_dup(assigned_name(set));
+        bool listed = false;
+        for (const slot_vector* types : vectors)
+            for (int32_t k = 0; k < count_of(types) && !listed; ++k) listed = type_at(types, k) == set;
+        if (!listed) object_sets_outside.push_back(set);
+    }
     for (const slot_vector* types : vectors)
         for (int32_t i = 0; i < count_of(types); ++i)
             if (gen_type* type = type_at(types, i)) walk_type(type);
+    for (gen_type* set : object_sets_outside) walk_type(set);
 
     if (model->values != nullptr)
         for (int32_t i = 0; i < model->values->count; ++i)

@@ -15,6 +15,14 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/basic/heap.h"
+#include "compiler/codegen/generated_values.h"
+#include "compiler/codegen/object_set_checks.h"
 #include "compiler/basic/option_state.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/driver/java_options.h"
@@ -745,4 +753,108 @@ void java_write_time_value_args(FILE* file, const gen_type* type, const char* te
         break;
     }
     file_printf(file, ")");
+}
+
+// --- Information object sets -----------------------------------------------------------
+
+namespace {
+
+bool object_set_extensible(const gen_type* set) {
+    return (set->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+           (set->info != nullptr && (set->info->directives[0] & DIR1_EXTENSIBLE) != 0);
+}
+
+// The Java name of a set's static field (null for a set without one).
+const char* object_set_java_name(const gen_type* set) {
+    if (!java_marks_exist(set)) return nullptr;
+    const char* name = java_marks_of(set).class_name;
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+}
+
+} // namespace
+
+void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type* element, const char* name,
+                                 int32_t count, gen_value* const* objects) {
+    std::string object_class = element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject";
+    std::string set_class = object_class + "_OSET";
+    bool definition = name != nullptr && name[0] != '\0';
+    bool split = definition && flag_on(flag::splitvalues);
+    if (split) {
+        file_printf(file, "public static %s %s = init_%s();", set_class.c_str(), name, name);
+        java_line_printf(file, "private static %s init_%s() { return", set_class.c_str(), name);
+        ++java_level;
+        java_new_line(file);
+    } else if (definition) {
+        file_printf(file, "public static %s %s = ", set_class.c_str(), name);
+        ++java_level;
+        java_new_line(file);
+    }
+    file_printf(file, "new %s (", set_class.c_str());
+    ++java_level;
+    java_new_line(file);
+    file_printf(file, "new %s[] {", object_class.c_str());
+    if (count > 0) {
+        ++java_level;
+        for (int32_t i = 0; i < count; ++i) {
+            java_new_line(file);
+            java_write_value(file, objects[i], nullptr, object_class.c_str());
+            if (i + 1 < count) file_printf(file, ",");
+        }
+        --java_level;
+        java_new_line(file);
+    }
+    file_printf(file, "},");
+    java_new_line(file);
+    file_printf(file, "%d,", object_set_extensible(set) ? 1 : 0);
+    // The module name and the set's ASN.1 name; the name is the constructor's last
+    // argument, so no comma follows it.
+    const char* set_name = object_set_java_name(set) != nullptr && set->info != nullptr ? set->info->assigned_name : nullptr;
+    const module_record* module = set->module;
+    java_new_line(file);
+    file_printf(file, "%s,", java_string_literal(set_name != nullptr && module != nullptr ? module_name_text(module) : "")
+                                 .c_str());
+    java_new_line(file);
+    file_printf(file, "%s", java_string_literal(set_name != nullptr ? set_name : "").c_str());
+    --java_level;
+    if (split) {
+        file_printf(file, "); }");
+        --java_level;
+        java_new_line(file);
+    } else if (definition) {
+        file_printf(file, ");");
+        --java_level;
+        java_new_line(file);
+    } else {
+        file_printf(file, ")");
+    }
+}
+
+void java_write_module_object_sets(FILE* file, const codegen_model* model) {
+    const slot_list* sets = model != nullptr ? model->object_sets : nullptr;
+    bool first = true;
+    for (int32_t i = 0; sets != nullptr && i < sets->count; ++i) {
+        const gen_type* set = static_cast<const gen_type*>(sets->slots[i]);
+        if (set == nullptr) continue;
+        if (set->node == nullptr) continue;
+        const char* name = object_set_java_name(set);
+        if (name == nullptr) continue;
+        const module_record* module = java_marks_of(set).module != nullptr ? java_marks_of(set).module : set->module;
+        if (module != nullptr && module != java_current_module) continue;
+        const gen_type* element = static_cast<const gen_type*>(set->detail);
+        std::vector<value_node*> members = object_set_members(set->node);
+        std::vector<gen_value*> objects;
+        for (value_node* member : members) {
+            if (member == nullptr) continue;
+            gen_value* object = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
+            const char* object_name = member->name != nullptr ? member->name->text : nullptr;
+            build_gen_value(member, nullptr, object, object_name != nullptr ? object_name : "", GEN_VALUE_NO_VARIABLE);
+            objects.push_back(object);
+        }
+        if (first) {
+            java_line(file, "// Information object sets");
+            first = false;
+        }
+        java_new_line(file);
+        java_write_object_set_value(file, set, element, name, int32_t(objects.size()), objects.data());
+    }
 }

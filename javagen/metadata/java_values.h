@@ -8,6 +8,7 @@
 
 struct gen_value;
 struct gen_type;
+struct codegen_model;
 
 // The state of the value writer that the REAL and ENUMERATED writers read.
 struct java_value_writer_state {
@@ -23,6 +24,17 @@ extern java_value_writer_state java_value_writer;
 // an empty name the expression and ";"; without a name the bare expression. `class_name`
 // imposes the class (none: the class of the value's type).
 void java_write_value(FILE* file, const gen_value* value, const char* name, const char* class_name);
+
+// Writes an information object set: with a non-empty name its static field
+// "public static <Class>_OSET <name> = " (with -splitvalues through its init_ method),
+// else the bare "new <Class>_OSET (...)" expression; the objects, the extensible flag,
+// the module name and the set's name are the constructor's arguments.
+void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type* element, const char* name,
+                                 int32_t count, gen_value* const* objects);
+
+// Writes the static fields of the information object sets of the model that belong to
+// the current module (or to none), after the comment "// Information object sets".
+void java_write_module_object_sets(FILE* file, const codegen_model* model);
 
 struct string_chars;
 
@@ -41,6 +53,7 @@ void java_write_char_array(FILE* file, const string_chars* characters, int32_t l
 void java_write_time_fields(FILE* file, int year, int month, int day, int hour, int minute, int second, int min_diff);
 
 struct gen_type;
+struct codegen_model;
 
 // Writes the constructor arguments of a TIME value from its text by the type's class: the
 // text as a string literal (TIME); year, month, day (DATE); hour, minute, second

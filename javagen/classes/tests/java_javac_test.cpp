@@ -187,6 +187,46 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
 }
 
+// The information object sets of a module are static fields of its class, built over
+// the object-set class of their information object class: the objects, 1 for an
+// extensible set, the module's and the set's names; with -splitvalues through init_
+// methods. Both trees compile.
+TEST_F(JavacTree, ObjectSetsAreFieldsOfTheModuleClass) {
+    struct row {
+        std::vector<std::string> options;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {{},
+         {"    // Information object sets\n    public static CODE_OSET codes = \n\tnew CODE_OSET (\n"
+          "\t    new CODE[] {\n\t\tnew CODE (\n\t\t    new com.vyr.asn1.INTEGER(1),\n"
+          "\t\t    new com.vyr.asn1.IA5String(\"one\")),\n\t\tnew CODE (\n",
+          "\t    },\n\t    1,\n\t    \"Sets\",\n\t    \"Codes\");\n",
+          "    public static CODE_OSET fixed = \n",
+          "\t    },\n\t    0,\n\t    \"Sets\",\n\t    \"Fixed\");\n"}},
+        {{"-splitvalues"},
+         {"    public static CODE_OSET codes = init_codes();\n    private static CODE_OSET init_codes() { return\n"
+          "\tnew CODE_OSET (\n",
+          "\t    \"Sets\",\n\t    \"Codes\"); }\n"}},
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = r.options;
+        for (const char* word : {"-output", "demo.s", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("object-sets.asn"));
+        jalvern_result result = run_jalvern(words);
+        std::string label = r.options.empty() ? "no option" : r.options[0];
+        EXPECT_EQ(result.status, 0) << label << result.messages;
+        ASSERT_TRUE(std::filesystem::exists("demo/s/sets/CODE_OSET.java")) << label << result.messages;
+        std::string module = temp_directory::read_file("demo/s/sets/Sets.java");
+        for (const std::string& text : r.texts)
+            EXPECT_NE(module.find(text), std::string::npos) << label << "\n" << text << "\n" << module;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
+}
+
 // With a real JVM: the descriptors of X.691 A.2's personnel record read through the API.
 TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     std::string module = corpus_module("x691_a2.asn");
