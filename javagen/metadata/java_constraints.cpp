@@ -16,6 +16,11 @@
 #include "compiler/basic/range_list.h"
 #include "compiler/check/alphabet_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/table_constraints.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/type_resolution.h"
+#include "javagen/driver/java_marks.h"
 #include "compiler/check/pattern_expressions.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/codegen/generated_values.h"
@@ -350,6 +355,55 @@ void java_write_permitted_alphabet(const gen_type* type, FILE* file, const range
     close_class(file);
 }
 
+namespace {
+
+// The generated type of a table constraint's object set, or null.
+const gen_type* set_of_table(const constraint_node* table) {
+    type_node* node = table_type_of(table);
+    if (node == nullptr) return nullptr;
+    if (node->generated != nullptr) return node->generated;
+    if (node->info != nullptr && node->info->generated != nullptr) return node->info->generated;
+    type_node* resolved = resolve_type(node);
+    if (resolved != nullptr && resolved->generated != nullptr) return resolved->generated;
+    return resolved != nullptr && resolved->info != nullptr ? resolved->info->generated : nullptr;
+}
+
+// The index of the table's column among the fields of the object class (the order of the
+// class's field descriptors), 0 when the column is not found.
+int32_t table_column_index(const constraint_node* table, const gen_type* set) {
+    component_record* column = table_class_field(table);
+    const gen_field* field = column != nullptr ? gen_field_of(column) : nullptr;
+    const gen_type* object_class = set != nullptr ? static_cast<const gen_type*>(set->detail) : nullptr;
+    if (field == nullptr || object_class == nullptr || object_class->kind != GK_CLASS) return 0;
+    const structure_info* fields = static_cast<const structure_info*>(object_class->detail);
+    for (int32_t i = 0; fields != nullptr && fields->fields != nullptr && i < fields->field_count; ++i)
+        if (&fields->fields[i] == field) return i;
+    return 0;
+}
+
+} // namespace
+
+void java_write_object_set_ref(const gen_type* set, FILE* file) {
+    const char* name = set != nullptr && java_marks_exist(set) ? java_marks_of(set).class_name : nullptr;
+    if (set == nullptr) {
+        file_printf(file, "null,");
+        return;
+    }
+    if (name == nullptr || name[0] == '\0') {
+        // A set without a name of its own is written in place.
+        java_write_object_set_value(file, set, static_cast<const gen_type*>(set->detail), nullptr, 0, nullptr);
+        file_printf(file, ",");
+        return;
+    }
+    const module_record* module = java_marks_of(set).module != nullptr ? java_marks_of(set).module : set->module;
+    const char* module_class = module != nullptr && java_module_of(module).package_name != nullptr
+                                   ? java_module_of(module).package_name
+                                   : module != nullptr ? module_name_text(module) : "";
+    if (module != nullptr && module != java_current_module)
+        file_printf(file, "%s.", java_module_package(module).c_str());
+    file_printf(file, "%s.%s,", module_class, name);
+}
+
 void java_write_constraint(FILE* file, const gen_type* type, constraint_node* element) {
     int guard = 0;
     while (pattern_ref_marked(element) && guard++ < 8)
@@ -442,9 +496,13 @@ void java_write_constraint(FILE* file, const gen_type* type, constraint_node* el
         java_line_printf(file, "new %s()", element->operand[0].text);
         break;
     case CONSTRAINT_TABLE:
+        java_new_line(file);
+        java_write_object_set_ref(set_of_table(element), file);
+        file_printf(file, "%d", table_column_index(element, set_of_table(element)));
+        break;
     case CONSTRAINT_COMPONENT_RELATION:
-        // PENDING: the information object sets as initialised values name the table's set here.
-        java_pending("information object sets");
+        // PENDING: the component relations (ComponentRelations, FieldInfoRef, NestedFieldInfoRef) are written here.
+        java_pending("component relation constraints");
         java_line(file, "null,");
         java_line(file, "0");
         break;

@@ -33,3 +33,8 @@ void java_write_constraint(FILE* file, const gen_type* type, constraint_node* el
 // characters), WidePermittedAlphabet (a row of a UniversalString alphabet, with its base)
 // or MultiplanePermittedAlphabet (a search tree of the ranges).
 void java_write_permitted_alphabet(const gen_type* type, FILE* file, const range_list* alphabet);
+
+// The object set operand of a table constraint: "<Module>.<set>," with the module class
+// (package-qualified for a set of another module), a set without a name written in
+// place, "null," when the set is not known.
+void java_write_object_set_ref(const gen_type* set, FILE* file);

@@ -190,7 +190,8 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
 // The information object sets of a module are static fields of its class, built over
 // the object-set class of their information object class: the objects, 1 for an
 // extensible set, the module's and the set's names; with -splitvalues through init_
-// methods. Both trees compile.
+// methods. A table constraint names its set through the module class and gives the
+// index of its column among the class's fields. Both trees compile.
 TEST_F(JavacTree, ObjectSetsAreFieldsOfTheModuleClass) {
     struct row {
         std::vector<std::string> options;
@@ -203,6 +204,9 @@ TEST_F(JavacTree, ObjectSetsAreFieldsOfTheModuleClass) {
           "\t    },\n\t    1,\n\t    \"Sets\",\n\t    \"Codes\");\n",
           "    public static CODE_OSET fixed = \n",
           "\t    },\n\t    0,\n\t    \"Sets\",\n\t    \"Fixed\");\n"}},
+        {{"-per"},
+         {"\t\t\t    new TableConstraint (\n\t\t\t\tSets.codes,0\n\t\t\t    ),\n",
+          "\t\t\t\tnew TableConstraint (\n\t\t\t\t    Sets.fixed,1\n\t\t\t\t),\n"}},
         {{"-splitvalues"},
          {"    public static CODE_OSET codes = init_codes();\n    private static CODE_OSET init_codes() { return\n"
           "\tnew CODE_OSET (\n",
@@ -219,7 +223,8 @@ TEST_F(JavacTree, ObjectSetsAreFieldsOfTheModuleClass) {
         std::string label = r.options.empty() ? "no option" : r.options[0];
         EXPECT_EQ(result.status, 0) << label << result.messages;
         ASSERT_TRUE(std::filesystem::exists("demo/s/sets/CODE_OSET.java")) << label << result.messages;
-        std::string module = temp_directory::read_file("demo/s/sets/Sets.java");
+        std::string module = temp_directory::read_file("demo/s/sets/Sets.java") +
+                             temp_directory::read_file("demo/s/sets/Entry.java");
         for (const std::string& text : r.texts)
             EXPECT_NE(module.find(text), std::string::npos) << label << "\n" << text << "\n" << module;
         std::string log;

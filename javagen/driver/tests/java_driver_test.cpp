@@ -178,8 +178,8 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Two information object sets reach the writer of object sets, which this build does
-    // not have yet: said once, and the tree is still written.
+    // Two component relation constraints reach their writer, which this build does not
+    // have yet: said once, and the tree is still written.
     temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                                         "S ::= SEQUENCE { a INTEGER }\nT ::= SEQUENCE { b BOOLEAN }\n"
                                         "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
@@ -190,7 +190,7 @@ TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("information object sets"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("component relation constraints"), std::string::npos) << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));
