@@ -2,7 +2,9 @@
 
 #include "javagen/metadata/java_time_metadata.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -20,6 +22,8 @@
 #include "compiler/check/table_constraints.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/type_resolution.h"
+#include "compiler/ast/class_syntax.h"
+#include "compiler/ast/name_table.h"
 #include "javagen/driver/java_marks.h"
 #include "compiler/check/pattern_expressions.h"
 #include "compiler/check/range_lists.h"
@@ -27,6 +31,7 @@
 #include "compiler/outputs/pattern_ref_expand.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_options.h"
@@ -383,6 +388,115 @@ int32_t table_column_index(const constraint_node* table, const gen_type* set) {
 
 } // namespace
 
+namespace {
+
+const gen_type* generated_type_of(type_node* node) {
+    for (int depth = 0; node != nullptr && depth < 64; ++depth) {
+        if (node->generated != nullptr) return node->generated;
+        if (node->info != nullptr && node->info->generated != nullptr) return node->info->generated;
+        type_node* resolved = resolve_type(node);
+        if (resolved != nullptr && resolved != node) {
+            node = resolved;
+            continue;
+        }
+        if (node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED) return nullptr;
+        node = node->payload[1].type;
+    }
+    return nullptr;
+}
+
+// The path of component indexes from `owner` down to `field` (the last index is the
+// field's own), searched through SET, SEQUENCE and CHOICE components; false when the
+// field is not below the owner within the depth bound.
+bool component_path(const gen_type* owner, const gen_field* field, std::vector<int32_t>& path, int depth) {
+    if (owner == nullptr || depth > 32) return false;
+    if (owner->kind != GK_SET && owner->kind != GK_SEQUENCE && owner->kind != GK_CHOICE) return false;
+    const structure_info* fields = static_cast<const structure_info*>(owner->detail);
+    for (int32_t i = 0; fields != nullptr && fields->fields != nullptr && i < fields->field_count; ++i) {
+        path.push_back(i);
+        if (&fields->fields[i] == field || component_path(fields->fields[i].type, field, path, depth + 1)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+// The index among the object class's fields of the class field that the referenced
+// component's ObjectClassFieldType names (its last field name), 0 when not found.
+int32_t relation_class_field_index(const at_notation_target* target, const gen_type* set) {
+    const gen_type* object_class = set != nullptr ? static_cast<const gen_type*>(set->detail) : nullptr;
+    if (target == nullptr || target->field_type == nullptr || object_class == nullptr || object_class->kind != GK_CLASS)
+        return 0;
+    const field_name_cell* path = static_cast<const field_name_cell*>(target->field_type->payload[3].word);
+    const char* last = nullptr;
+    for (int guard = 0; path != nullptr && guard < 64; path = path->next, ++guard)
+        last = path->name != nullptr ? atom_text(path->name) : nullptr;
+    if (last == nullptr) return 0;
+    if (last[0] == '&') ++last;
+    const structure_info* fields = static_cast<const structure_info*>(object_class->detail);
+    for (int32_t i = 0; fields != nullptr && fields->fields != nullptr && i < fields->field_count; ++i) {
+        const char* name = fields->fields[i].name;
+        if (name == nullptr) continue;
+        if (name[0] == '&') ++name;
+        if (std::strcmp(name, last) == 0) return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+void java_write_field_info_ref(const at_notation* relation, FILE* file) {
+    const at_notation_target* target = relation != nullptr ? at_notation_target_of(relation) : nullptr;
+    const gen_field* field =
+        target != nullptr && target->component != nullptr ? gen_field_of(target->component) : nullptr;
+    // The type the AtNotation's path starts in; when the front end's node carries no
+    // generated type, the type whose class is being written (the outermost one).
+    const gen_type* owner = target != nullptr ? generated_type_of(target->outer_type) : nullptr;
+    std::vector<int32_t> path;
+    if (field != nullptr && owner != nullptr && !component_path(owner, field, path, 0)) path.clear();
+    if (field != nullptr && path.empty()) {
+        // From the class being written outward through its enclosing classes.
+        owner = java_current_class_type();
+        for (int depth = 0; owner != nullptr && depth < 64; ++depth) {
+            path.clear();
+            if (component_path(owner, field, path, 0)) break;
+            owner = java_marks_exist(owner) ? java_marks_of(owner).enclosing_class : nullptr;
+        }
+    }
+    if (owner == nullptr || field == nullptr || path.empty()) {
+        java_line(file, "null, // problem: no parent type was found");
+        return;
+    }
+    bool nested = path.size() > 1;
+    java_line(file, nested ? "new NestedFieldInfoRef (" : "new FieldInfoRef (");
+    ++java_level;
+    std::string package;
+    std::string name;
+    java_type_qname(owner, package, name);
+    java_write_qname(file, package.c_str(), name.c_str(), "", true);
+    if (nested) {
+        java_line(file, "new int [] {");
+        for (size_t i = 0; i < path.size(); ++i) file_printf(file, i == 0 ? "%d" : ", %d", path[i]);
+        file_printf(file, "}");
+    } else {
+        java_line_printf(file, "%d", path[0]);
+    }
+    --java_level;
+    java_line(file, "),");
+}
+
+void java_write_component_relations(const at_notation* list, const gen_type* set, FILE* file) {
+    int guard = 0;
+    for (const at_notation* at = list; at != nullptr && guard < 65536; at = at->next, ++guard) {
+        java_line(file, "new ComponentRelation (");
+        ++java_level;
+        java_line_printf(file, "%d,", relation_class_field_index(at_notation_target_of(at), set));
+        java_write_field_info_ref(at, file);
+        java_line_printf(file, "%d", at->kind == AT_NOTATION_ABSOLUTE ? 1 : 0);
+        --java_level;
+        java_line(file, at->next != nullptr ? ")," : ")");
+    }
+}
+
 void java_write_object_set_ref(const gen_type* set, FILE* file) {
     const char* name = set != nullptr && java_marks_exist(set) ? java_marks_of(set).class_name : nullptr;
     if (set == nullptr) {
@@ -500,12 +614,24 @@ void java_write_constraint(FILE* file, const gen_type* type, constraint_node* el
         java_write_object_set_ref(set_of_table(element), file);
         file_printf(file, "%d", table_column_index(element, set_of_table(element)));
         break;
-    case CONSTRAINT_COMPONENT_RELATION:
-        // PENDING: the component relations (ComponentRelations, FieldInfoRef, NestedFieldInfoRef) are written here.
-        java_pending("component relation constraints");
-        java_line(file, "null,");
-        java_line(file, "0");
+    case CONSTRAINT_COMPONENT_RELATION: {
+        constraint_node* table = element->operand[0].element;
+        if (table != nullptr)
+            java_write_constraint(file, type, table);
+        else
+            java_line(file, "null");
+        file_printf(file, ",");
+        java_line(file, "new ComponentRelations (");
+        ++java_level;
+        java_line(file, "new ComponentRelation[] {");
+        ++java_level;
+        java_write_component_relations(element->operand[1].at_list, set_of_table(table), file);
+        --java_level;
+        java_line(file, "}");
+        --java_level;
+        java_line(file, ")");
         break;
+    }
     case CONSTRAINT_EXTENSIBLE: {
         constraint_node* root = element->operand[0].element;
         constraint_node* additions = element->operand[1].element;

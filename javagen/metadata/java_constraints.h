@@ -38,3 +38,16 @@ void java_write_permitted_alphabet(const gen_type* type, FILE* file, const range
 // (package-qualified for a set of another module), a set without a name written in
 // place, "null," when the set is not known.
 void java_write_object_set_ref(const gen_type* set, FILE* file);
+
+struct at_notation;
+
+// The relations of a component relation constraint, "," between them: "new
+// ComponentRelation (" with the index of the referenced object class field, the field
+// reference and 1 for an absolute AtNotation (0 for a relative one).
+void java_write_component_relations(const at_notation* list, const gen_type* set, FILE* file);
+
+// The component an AtNotation refers to: "new FieldInfoRef (" with the QName of the type
+// the path starts in and the component's index, "new NestedFieldInfoRef (" with the index
+// path for a component further down; "null, // problem: no parent type was found" when
+// the reference was not resolved.
+void java_write_field_info_ref(const at_notation* relation, FILE* file);

@@ -178,19 +178,17 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Two component relation constraints reach their writer, which this build does not
+    // Two ranges of TIME types reach the writer of TIME bounds, which this build does not
     // have yet: said once, and the tree is still written.
     temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                                         "S ::= SEQUENCE { a INTEGER }\nT ::= SEQUENCE { b BOOLEAN }\n"
-                                        "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
-                                        "Set1 C ::= { { &id 1, &Type S } }\nSet2 C ::= { { &id 2, &Type T } }\n"
-                                        "U ::= SEQUENCE { id C.&id ({Set1}), v C.&Type ({Set1}{@id}) }\n"
-                                        "W ::= SEQUENCE { id C.&id ({Set2}), v C.&Type ({Set2}{@id}) }\nEND\n");
+                                        "D1 ::= DATE (\"2020-01-01\"..\"2020-12-31\")\n"
+                                        "D2 ::= DATE (\"2021-01-01\"..\"2021-12-31\")\nEND\n");
     jalvern_result result = run_jalvern({"-output", "proj", "m.asn"});
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("component relation constraints"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("TIME metadata"), std::string::npos) << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));
