@@ -268,7 +268,9 @@ void decode_attribute(structure_state& s, uint32_t i, const exer_attr& a) {
     exer_frame child;
     exer_child_frame(frame, &child, s.components[i].field->type_index, component_place(s, i));
     child.shared = true;
-    exer_push_input(r, &a.value);
+    // The value's references are resolved: a '<' or '&' it holds is a character of the value.
+    const std::string pushed = exer_pushable_text(a.value);
+    exer_push_input(r, &pushed);
     exer_decode_value(&child);
     // The value must have taken the whole text.
     while (exer_at_space(r))
