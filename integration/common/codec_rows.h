@@ -41,10 +41,8 @@
 //
 // Rows of the XML rules (codec::xer, codec::cxer, modules compiled with "-xer -cxer"; codec::exer,
 // modules compiled with "-exer" added) give the expected encoding as text, compared byte for
-// byte (shown as text on a mismatch). XER and CXER rows decode it back like the other rules;
-// E-XER rows decode only when they are decode_only, decode_error or any_octets (value round
-// trip) rows, since the E-XER decoder does not yet read back every text the encoder rows
-// write. Their encodings carry no XML declaration unless the row
+// byte (shown as text on a mismatch), and decode it back like the other rules. Their
+// encodings carry no XML declaration unless the row
 // clears NO_XML_DECLARATION itself (codec_rows_keep_declaration in `flags`).
 #pragma once
 
@@ -586,13 +584,7 @@ inline int run_codec_row(const codec_row& row, const std::string& options = code
         }
     }
 
-    // PENDING: E-XER rows that give their expected text decode it only where they ask for it
-    // (decode_only, decode_error) until the decoder reads back every text the encoder rows
-    // write; value round trips (any_octets) decode the encoder's own text.
-    const bool exer_decodes = row.rules == codec::exer && (row.expect == codec_expect::decode_only ||
-                                                           row.expect == codec_expect::decode_error ||
-                                                           row.expect == codec_expect::any_octets);
-    if (row.expect == codec_expect::encode_only || (row.rules == codec::exer && !exer_decodes) ||
+    if (row.expect == codec_expect::encode_only ||
         (missing && row.expect == codec_expect::any_octets)) {
         free_value();
         return missing; // no octets to decode

@@ -261,7 +261,9 @@ const codec_row structure_rows[] = {
      in_first_component<put_soh>},
     {"quote and markup in an attribute", M, "TextAttr", "{ t \"a\"\"<b\" }", E, "<TextAttr t=\"a&quot;&lt;b\"/>"},
     {"open type text", M, "Wrapper", "{ id 1, body Int : 5 }", E, "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>",
-     codec_expect::round_trip, 0, COMPACT},
+     codec_expect::encode_only, 0, COMPACT},
+    {"open type text read back", M, "Wrapper", "{ id 1, body '3C496E743E353C2F496E743E'H }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::decode_only, 0, COMPACT},
     {"open type decoded value", M, "Wrapper", "{ id 1, body Int : 5 }", E,
      "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::encode_only, 0, COMPACT | AUTOMATIC_ENCDEC,
      decoded_body<true>, nullptr, 0, put_body_back},
@@ -432,12 +434,20 @@ const codec_row item_rows[] = {
      "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
     {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,
      "<HoldingBits><h><INTEGER>5</INTEGER></h></HoldingBits>", codec_expect::round_trip, 0, COMPACT},
+    // With ENCODED BY rules the decoder keeps the contained encoding (BER 02 01 05) as the
+    // string's octets; the value read back is that of the octets.
     {"ENCODED BY BER: the contained value's octets", ITEMS, "HoldingBer", "{ h CONTAINING 5 }", E,
-     "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+     "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::encode_only, 0, COMPACT},
+    {"ENCODED BY BER: the contained value's octets read back", ITEMS, "HoldingBer", "{ h '020105'H }", E,
+     "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::decode_only, 0, COMPACT},
     {"ENCODED BY BER given as octets", ITEMS, "HoldingBer", "{ h '020106'H }", E,
      "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
     {"ENCODED BY BER in BASE64", ITEMS, "HoldingBer64", "{ h CONTAINING 5 }", E,
-     "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::round_trip, 0, COMPACT},
+     "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::encode_only, 0, COMPACT},
+    {"ENCODED BY BER in BASE64 read back", ITEMS, "HoldingBer64", "{ h '020105'H }", E,
+     "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::decode_only, 0, COMPACT},
+    {"ENCODED BY BER in BASE64, octets", ITEMS, "HoldingBer64", "{ h '0201FF'H }", E,
+     "<HoldingBer64><h>AgH/</h></HoldingBer64>", codec_expect::round_trip, 0, COMPACT},
     {"contents longer than the container's bound", ITEMS, "Tight", "{ h CONTAINING { a 5, b TRUE } }", E, "", ERROR,
      79, COMPACT},
     {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,
@@ -454,8 +464,12 @@ const codec_row item_rows[] = {
      0, put_body_back},
     {"open type octets, no hexadecimal form", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E, "", ERROR, 106, COMPACT,
      raw_body, nullptr, 0, put_body_back},
+    // Without AUTOMATIC_ENCDEC the decoder keeps the open type's element as its text
+    // ("<Int>5</Int>", 3C 49 6E 74 3E 35 3C 2F 49 6E 74 3E); the value read back is that text.
     {"open type element as it stands", ITEMS, "Wrapper", "{ id 1, body Int : 5 }", E,
-     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::round_trip, 0, COMPACT | HEX},
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::encode_only, 0, COMPACT | HEX},
+    {"open type element read back as its text", ITEMS, "Wrapper", "{ id 1, body '3C496E743E353C2F496E743E'H }", E,
+     "<Wrapper><id>1</id><body><Int>5</Int></body></Wrapper>", codec_expect::decode_only, 0, COMPACT | HEX},
 };
 TEST(ExerRows, ListItemsAndStoredEncodings) {
     register_codecs();

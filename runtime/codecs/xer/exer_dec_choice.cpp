@@ -153,17 +153,36 @@ void attempt_tagged(void* user) {
 void decode_typed(exer_frame* frame, unsigned char* value) {
     exer_reader* r = frame->reader;
     const exer_enc_record* record = frame->record;
-    const exer_attr* type_attr = nullptr;
-    for (const exer_attr& a : r->tag.attrs)
-        if (a.name.has_ns && a.name.ns == EXER_XSI_NAMESPACE && a.name.local() == "type")
+    // The element carries one type attribute for the typed CHOICEs whose value is its content:
+    // an attribute that an enclosing one took is not read again.
+    exer_attr* type_attr = nullptr;
+    for (exer_attr& a : r->tag.attrs)
+        if (a.name.has_ns && a.name.ns == EXER_XSI_NAMESPACE && a.name.local() == "type" &&
+            !(a.flags & EXER_ATTR_CONSUMED))
             type_attr = &a;
     if (type_attr) {
         exer_attr a = *type_attr;
         uint32_t i = alternative_of_type(frame, a);
-        if (i == UINT32_MAX)
-            exer_error(r, EXER_ROW_TYPE_ATTRIBUTE, a.value.c_str(), a.name.line, a.name.column);
-        decode_alternative(frame, value, i, true);
-        return;
+        if (i != UINT32_MAX) {
+            type_attr->flags |= EXER_ATTR_CONSUMED;
+            decode_alternative(frame, value, i, true);
+            return;
+        }
+        // A name of none of the alternatives names one of a USE-UNION alternative's own
+        // alternatives (the encoder writes the one attribute so): the first that takes it.
+        const uint32_t n = frame->type->count;
+        for (uint32_t k = 0; k < n; ++k) {
+            const exer_enc_record* alternative = nullptr;
+            alternative_name(frame, k, &alternative);
+            if (!(alternative->instructions & EXER_USE_UNION) ||
+                field_removed(table_component(frame->world, frame->type, k + 1)))
+                continue;
+            exer_frame tentative = *frame;
+            tentative.attempt = true;
+            if (try_alternative(frame, &tentative, value, k, attempt_union))
+                return;
+        }
+        exer_error(r, EXER_ROW_TYPE_ATTRIBUTE, a.value.c_str(), a.name.line, a.name.column);
     }
     if (record->instructions & EXER_USE_TYPE) {
         decode_alternative(frame, value, exer_default_alternative(record), true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/xer/exer_dec_content.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/exer_names.h"
@@ -267,7 +268,9 @@ void decode_attribute(structure_state& s, uint32_t i, const exer_attr& a) {
     exer_frame child;
     exer_child_frame(frame, &child, s.components[i].field->type_index, component_place(s, i));
     child.shared = true;
-    exer_push_input(r, &a.value);
+    // The value's references are resolved: a '<' or '&' it holds is a character of the value.
+    const std::string pushed = exer_pushable_text(a.value);
+    exer_push_input(r, &pushed);
     exer_decode_value(&child);
     // The value must have taken the whole text.
     while (exer_at_space(r))
@@ -376,21 +379,10 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             continue;
         }
         if (found == UINT32_MAX && s.any_attributes != UINT32_MAX) {
-            // ANY-ATTRIBUTES takes every other attribute, as "URI name=\"value\"".
-            std::string item = a.name.has_ns ? a.name.ns + " " : std::string();
-            item += std::string(a.name.local()) + "=\"";
-            for (char c : a.value) {
-                if (c == '"')
-                    item += "&quot;";
-                else if (c == '&')
-                    item += "&amp;";
-                else if (c == '<')
-                    item += "&lt;";
-                else
-                    item.push_back(c);
-            }
-            item += '"';
-            any_items.push_back(std::move(item));
+            // ANY-ATTRIBUTES takes every other attribute as "URI name=quoted value", between
+            // the quotes it was written in, as the encoder writes it back.
+            exer_attr taken = a;
+            any_items.push_back(exer_any_attribute_text(&taken));
             continue;
         }
         if (found == UINT32_MAX) {

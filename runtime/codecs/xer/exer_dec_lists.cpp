@@ -199,6 +199,9 @@ void read_list_items(list_state& l) {
     std::vector<uint32_t> from, to; // per content byte: where its token lies in the document
     std::vector<uint8_t> entity;
     const bool positions = exer_positions_on(frame->world) && !frame->attempt;
+    // The namespaces in scope in the element: its end tag closes them, but the items (a QName's
+    // prefix) are read in them.
+    std::vector<exer_binding> scope = r->bindings;
     if (!frame->empty) {
         exer_next_token(r);
         while (r->token.kind == EXER_TOKEN_CHAR) {
@@ -219,6 +222,8 @@ void read_list_items(list_state& l) {
     }
     const exer_token token = r->token;
     const exer_tag tag = r->tag;
+    std::vector<exer_binding> outside = std::move(r->bindings);
+    r->bindings = std::move(scope);
     std::vector<exer_pos_span> items, spaces;
     auto span = [&](size_t a, size_t b) {
         exer_pos_span s;
@@ -240,7 +245,8 @@ void read_list_items(list_state& l) {
         within_bound(l);
         if (positions)
             items.push_back(span(start, end));
-        std::string item = content.substr(start, end - start);
+        // The content's references are resolved: a '<' or '&' it holds is a character of the item.
+        std::string item = exer_pushable_text(content.substr(start, end - start));
         exer_frame child;
         unsigned char* place = next_item(l);
         exer_child_frame(frame, &child, l.element_index, place);
@@ -255,6 +261,7 @@ void read_list_items(list_state& l) {
         exer_pop_input(r);
         i = end;
     }
+    r->bindings = std::move(outside);
     r->token = token;
     r->tag = tag;
     if (positions)

@@ -578,6 +578,16 @@ void exer_dec_contents(exer_frame* frame) {
     inner.type = container;
     inner.record = exer_dec_record_of(world, container);
     inner.place = record + string_field->offset;
+    // BASE64 given to the constrained type (which the compiler may hand over to the contained
+    // type's record) is the form of the octets, as the encoder writes them.
+    exer_enc_record base64_record;
+    if (container->kind != K_BIT_STRING_POINTER && !(inner.record->instructions & EXER_BASE64) &&
+        ((frame->record->instructions & EXER_BASE64) ||
+         (value_field && (exer_dec_record(frame, value_field->type_index)->instructions & EXER_BASE64)))) {
+        base64_record = *inner.record;
+        base64_record.instructions |= EXER_BASE64;
+        inner.record = &base64_record;
+    }
 
     // An element without content takes a copy of the DEFAULT-FOR-EMPTY value: its contained
     // value when it has one, else its encoded form.

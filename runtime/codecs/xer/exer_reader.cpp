@@ -1034,6 +1034,20 @@ void exer_push_input(exer_reader* r, const std::string* text) {
     r->ws_mode = EXER_WSM_PRESERVE;
 }
 
+std::string exer_pushable_text(const std::string& text) {
+    std::string pushed;
+    pushed.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            pushed += "&amp;";
+        else if (c == '<')
+            pushed += "&lt;";
+        else
+            pushed.push_back(c);
+    }
+    return pushed;
+}
+
 void exer_pop_input(exer_reader* r) {
     while (r->levels.size() > 1 && cur(r).source == exer_level::ENTITY)
         r->levels.pop_back();

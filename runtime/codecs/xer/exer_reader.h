@@ -234,6 +234,9 @@ void exer_set_ws_mode(exer_reader* r, uint16_t mode);
 // exer_pop_input; the end of the text reads as the end of input. Attribute values come with
 // their literal whitespace already read as spaces.
 void exer_push_input(exer_reader* r, const std::string* text);
+// A text whose references are already resolved, made ready for exer_push_input: its '&' and '<'
+// written as references, so that the reader hands them back as characters, not as markup.
+std::string exer_pushable_text(const std::string& text);
 void exer_pop_input(exer_reader* r);
 
 void exer_mark_save(exer_reader* r, exer_mark* m);
