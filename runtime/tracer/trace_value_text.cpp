@@ -120,8 +120,8 @@ void trace_set_value_text(VyrGlobal* world, TraceRecord* record, uint8_t value_k
             record->value_text = trace_string_value_text(world, record, value, type);
             return;
         }
-        // PENDING: the value texts of the time, REAL and open-type kinds come with their
-        // walkers.
+        // The walkers of REAL, the time kinds and open types give their records their own
+        // value texts; the other kinds have none.
         record->value_text_owned = 0;
         record->value_text = nullptr;
         return;
