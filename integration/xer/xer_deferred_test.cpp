@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "integration/common/codec_rows.h"
+#include "integration/xer/deferred_fields_fixture.h"
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/codec_words.h"
@@ -32,7 +33,7 @@ const char* const MODULE =
     "Point ::= SEQUENCE { x INTEGER, y INTEGER }\n"
     "END\n";
 
-class XerDeferred : public ::testing::Test {
+class XerDeferred : public DeferredFieldsTest {
 protected:
     void SetUp() override {
         xer_codec_register();
@@ -40,12 +41,10 @@ protected:
         ASSERT_TRUE(m->alive) << m->compilation.messages;
         world = &m->world;
     }
-    void TearDown() override { name_type(0, K_OPEN_TYPE); }
-
     // Makes every open-type entry of the module one of `kind` naming PDU `pdu`. The world links
     // the codec functions of the kinds its table uses; it is linked again with every kind, as
     // for a table that uses the new ones.
-    void name_type(int32_t pdu, uint32_t kind) {
+    void name_type(int32_t pdu, uint32_t kind) override {
         int32_t kinds[CT_KIND_COUNT];
         VyrCodecFn encoders[CT_KIND_COUNT];
         VyrCodecFn decoders[CT_KIND_COUNT];
@@ -56,47 +55,12 @@ protected:
         }
         link_xer_encoder(world, CT_KIND_COUNT, kinds, encoders);
         link_xer_decoder(world, CT_KIND_COUNT, kinds, decoders);
-        const control_table* table = m->compilation.table;
-        for (int i = 0; i < table->type_count; ++i) {
-            auto& t = const_cast<ct_type_entry&>(table->type_table[i]);
-            if (t.kind == K_OPEN_TYPE || t.kind == K_OPEN_TYPE_DEFERRED || t.kind == K_OPEN_TYPE_HANDLE) {
-                t.kind = kind;
-                t.first_index = uint16_t(pdu);
-            }
-        }
+        DeferredFieldsTest::name_type(pdu, kind);
     }
-    void defer_to(const char* type, uint32_t kind = K_OPEN_TYPE_DEFERRED) {
-        int32_t pdu = m->pdu_of(type);
-        ASSERT_NE(pdu, 0) << type;
-        name_type(pdu, kind);
-    }
-
-    struct decoded {
-        int32_t rc = -1;
-        std::string message;
-        void* value = nullptr;
-        int32_t pdu = 0;
-    };
-    // Decodes `text` from one buffer, or with `blocks` from input in blocks of one octet.
+    // Decodes `text` as `pdu_name` under `rules`.
     decoded decode(const char* pdu_name, int32_t rules, const std::string& text, uint32_t flags = 0,
                    bool blocks = false) {
-        decoded d;
-        d.pdu = m->pdu_of(pdu_name);
-        vyrSetEncodingRules(world, rules);
-        vyrSetDecodingFlags(world, flags);
-        std::vector<unsigned char> input(text.begin(), text.end());
-        VyrBuf in{int32_t(input.size()), input.data()};
-        d.rc = blocks ? codec_decode_in_one_octet_blocks(world, &d.pdu, input, &d.value, text)
-                      : vyrDecode(world, &d.pdu, &in, &d.value);
-        const char* message = vyrGetErrorMsg(world);
-        d.message = d.rc != 0 && message ? message : "";
-        vyrSetDecodingFlags(world, 0);
-        return d;
-    }
-    void release(decoded& d) {
-        if (d.value)
-            VyrFreePDU(world, d.pdu, d.value);
-        d.value = nullptr;
+        return decode_as(pdu_name, rules, text, flags, blocks);
     }
     // The encoding of a decoded value (no declaration), or "error <message>".
     std::string encode(const decoded& d, int32_t rules, uint32_t flags = 0) {
@@ -115,22 +79,6 @@ protected:
         vyrSetEncodingFlags(world, 0);
         return text;
     }
-    // The open-type record of Holder's body.
-    const unsigned char* body_record(const decoded& d, const ct_type_entry** type) {
-        const ct_type_entry* holder = m->compilation.type_named("Holder");
-        const ct_field_entry* body = table_component(world, holder, 2);
-        *type = table_field_type(world, body);
-        return static_cast<const unsigned char*>(d.value) + body->offset;
-    }
-    std::string stored_text(const ct_type_entry* type, const unsigned char* record) {
-        open_type_parts parts{};
-        if (!read_open_type(type, record, &parts) || !parts.encoding)
-            return "(none)";
-        return std::string(reinterpret_cast<const char*>(parts.encoding), size_t(parts.length));
-    }
-
-    codec_rows_module* m = nullptr;
-    VyrGlobal* world = nullptr;
 };
 
 // The field's element holds the named type's content; the kept text is that type's own
