@@ -48,14 +48,8 @@ constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
 bool strict(const VyrGlobal* world) {
     return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
 }
-bool unchecked(const VyrGlobal* world) {
-    return (world->operationFlags & CONSTRAIN) != 0;
-}
 bool relaxed(const VyrGlobal* world) {
     return (world->internalFlags & IF_RELAXED) != 0;
-}
-bool exact_blocks(const VyrGlobal* world) {
-    return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0;
 }
 uint64_t octets_of_bits(uint64_t bits) {
     return (bits + 7) / 8;
@@ -160,10 +154,7 @@ void emit_contained_mark(VyrGlobal* world, uint8_t kind, const TraceRecord* stri
 // ---- BIT STRING --------------------------------------------------------------------------------
 
 void per_trace_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    uint32_t kind = type->kind;
     uint16_t flags = type->type_flags;
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
     bool extensible = per_size_extensible(world, type);
@@ -177,20 +168,7 @@ void per_trace_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     }
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
 
-    // The bits that the storage can take: kinds 1 and 2, and kind 4 in place, hold a fixed
-    // number, whatever the bound flag says.
-    uint64_t room = UINT64_MAX;
-    if (kind == K_BIT_STRING_WORD) room = 8ull * std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
-    if (kind == K_BIT_STRING_ARRAY) room = 8ull * type->c_size;
-    if (kind == K_BIT_STRING_INLINE && !pointer) room = 8 * room_after(type, type->optional_count);
-    bool in_blocks = kind == K_BIT_STRING_POINTER || (kind == K_BIT_STRING_INLINE && pointer);
-    auto check = [&](uint64_t total) {
-        if (total > room) raise_number(world, ROW_SIZE, total);
-        if (!bounded || total <= type->upper_bound) return;
-        if (kind == K_BIT_STRING_POINTER && extensible && bit == 1) return;
-        if (kind == K_BIT_STRING_INLINE && in_blocks && unchecked(world) && !exact_blocks(world)) return;
-        raise_number(world, ROW_SIZE, total);
-    };
+    auto check = [&](uint64_t total) { per_dec_bits_size_check(world, type, extensible, bit, total); };
     std::vector<unsigned char> bits;
     uint64_t total = per_trace_sized(world, plan, check, [&](uint64_t first, uint64_t count, int align) {
         if (count == 0) return;
@@ -201,58 +179,7 @@ void per_trace_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         uint32_t rest = uint32_t(count % 8);
         if (rest != 0) shift_bits_left(out, uint32_t(octets_of_bits(count)), 8 - rest);
     });
-    if (bounded && total < plan.lb && bit == 0) raise_number(world, ROW_SIZE, total);
-    bits.resize(std::max<uint64_t>(octets_of_bits(total), 1), 0);
-    if (total % 8) bits[total / 8] &= uint8_t(0xFF << (8 - total % 8));
-    uint64_t octets = octets_of_bits(total);
-
-    switch (kind) {
-    case K_BIT_STRING_WORD: {
-        unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
-                                       : value_or_raise(world);
-        uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
-        uint32_t taken = octets <= 1 ? 1 : (octets == 2 ? 2 : 4);
-        bits.resize(std::max<size_t>(bits.size(), taken), 0);
-        uint64_t v = 0;
-        for (uint32_t i = 0; i < taken; ++i)
-            v = v << 8 | bits[i];
-        if (taken < width) v <<= 8 * (width - taken);
-        store_uint_sized(world, place, width, v, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    case K_BIT_STRING_ARRAY: {
-        unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
-                                       : value_or_raise(world);
-        std::memset(place, 0, type->c_size);
-        std::memcpy(place, bits.data(), octets);
-        break;
-    }
-    case K_BIT_STRING_POINTER: {
-        unsigned char* record = value_or_raise(world);
-        void* block = nullptr;
-        if (octets > 0) {
-            unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(octets), true, true);
-            std::memcpy(place, bits.data(), octets);
-        }
-        store_pointer(record + type->optional_count, block);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    default: {
-        unsigned char* record;
-        if (pointer) {
-            uint64_t size = type->optional_count + std::max<uint64_t>(octets, 1);
-            if (plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) && !exact_blocks(world))
-                size = std::max<uint64_t>(size, type->optional_count + octets_of_bits(plan.ub));
-            record = per_dec_get_block(world, nullptr, nullptr, uint32_t(size), true, false);
-        } else {
-            record = value_or_raise(world);
-        }
-        std::memcpy(record + type->optional_count, bits.data(), octets);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    }
+    per_dec_store_bits(world, type, plan, bit, bits, total);
     finish_record(world, type, TV_BITS, total, bits.data());
     if (extensible && strict(world) && (flags & TF_BOUND_ENTRY)) {
         bool inside = per_visible_constraint(world, type, total) != 0;

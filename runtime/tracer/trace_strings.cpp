@@ -56,15 +56,6 @@ constexpr uint32_t HUGE_MAX_OCTETS = 4096;
 bool strict(const VyrGlobal* world) {
     return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0;
 }
-bool unchecked(const VyrGlobal* world) {
-    return (world->operationFlags & CONSTRAIN) != 0;
-}
-bool relaxed(const VyrGlobal* world) {
-    return (world->internalFlags & IF_RELAXED) != 0;
-}
-bool exact_blocks(const VyrGlobal* world) {
-    return (per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS) != 0;
-}
 
 bool time_tag(uint32_t tag) {
     return tag == TAG_UTC || tag == TAG_GENERALIZED;
@@ -89,18 +80,6 @@ bool wide_kind(uint32_t kind) {
 }
 uint32_t unit_of(uint32_t kind) {
     return kind == K_BMP_STRING ? 2 : (kind == K_UNIVERSAL_STRING ? 4 : 1);
-}
-bool encoded_oid(uint32_t kind) {
-    return kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED;
-}
-bool inline_oid(const ct_type_entry* type) {
-    return encoded_oid(type->kind) && type->upper_bound != 0xFFFFFFFFu;
-}
-bool inline_octets(const ct_type_entry* type) {
-    return type->kind == K_OCTET_STRING_INLINE || type->kind == K_OCTET_STRING_ARRAY || inline_oid(type);
-}
-uint64_t room_after(const ct_type_entry* type, uint32_t offset) {
-    return type->c_size > offset ? type->c_size - offset : 0;
 }
 
 [[noreturn]] void raise_number(VyrGlobal* world, int32_t row, uint64_t number) {
@@ -251,14 +230,11 @@ void per_trace_string_chars(VyrGlobal* world, const ct_type_entry* type, unsigne
 
 void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
-    uint16_t flags = type->type_flags;
     bool wide = wide_kind(kind);
     if (wide && type->kind_datum == TAG_UTF8) {
         trace_utf8_units(world, type);
         return;
     }
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
     uint32_t unit = unit_of(kind);
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
@@ -274,23 +250,7 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         plan.fixed_align = plan.ub > 2 ? 1 : 0;
     }
 
-    bool in_place = inline_octets(type) && !pointer;
-    uint64_t room = in_place ? room_after(type, type->optional_count) : UINT64_MAX;
-    bool whole_new_block = (kind == K_OCTET_STRING_INLINE || inline_oid(type)) && pointer;
-    auto check = [&](uint64_t total) {
-        // Blocks kept outside the value take 225 octets at most, tested before the bound.
-        if (encoded_oid(kind) && !inline_oid(type) && total > OID_MAX_OCTETS)
-            raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
-        if (inline_oid(type) && total > std::min<uint64_t>(type->upper_bound, room))
-            raise_number(world, ROW_OID_TOO_LONG, total);
-        if (encoded_oid(kind) && total > OID_MAX_OCTETS) raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
-        if (total > room) raise_number(world, ROW_SIZE, total);
-        if (kind == K_OCTET_STRING_ARRAY && total > type->upper_bound) raise_number(world, ROW_SIZE, total);
-        if (!bounded || kind == K_HUGE_INTEGER || inline_oid(type) || total <= type->upper_bound) return;
-        if (extensible && kind != K_OCTET_STRING_INLINE && !encoded_oid(kind) && bit == 1) return;
-        if (whole_new_block && unchecked(world) && !exact_blocks(world)) return;
-        raise_number(world, ROW_SIZE, total);
-    };
+    auto check = [&](uint64_t total) { per_dec_octets_size_check(world, type, extensible, bit, total); };
     std::vector<unsigned char> octets;
     uint64_t total = per_trace_sized(world, plan, check, [&](uint64_t first, uint64_t count, int align) {
         octets.resize((first + count) * unit, 0);
@@ -300,51 +260,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         else
             per_trace_octets(world, octets.data() + first, count, align, 1, RUN_CONTENTS);
     });
-    if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
-        raise_number(world, ROW_SIZE, total);
-    if (kind == K_OCTET_STRING_ARRAY && total != type->upper_bound) raise_number(world, ROW_SIZE, total);
-    if (kind == K_HUGE_INTEGER) {
-        if (total < 1) raise_error(world, MSG_MISENCODED, nullptr);
-        bool is_unsigned = type->upper_bound == 0;
-        bool redundant = total > 1 && ((octets[0] == 0x00 && (is_unsigned || !(octets[1] & 0x80))) ||
-                                       (!is_unsigned && octets[0] == 0xFF && (octets[1] & 0x80)));
-        if (redundant) {
-            if (!relaxed(world)) raise_error(world, ROW_NEEDLESSLY_LONG, nullptr);
-            total = hugeint_trim(octets.data(), uint32_t(total), is_unsigned ? 1 : 0);
-        }
-        if (total > HUGE_MAX_OCTETS) raise_number(world, ROW_HUGE_TOO_LONG, total);
-    }
-    if (encoded_oid(kind) && total == 0 && !relaxed(world)) raise_error(world, MSG_MISENCODED, nullptr);
-    if (wide && (type->first_index == 0 || full_width))
-        for (uint64_t i = 0; i < total; ++i)
-            be_bytes_to_native(world, octets.data() + i * unit, unit);
-
+    total = per_dec_store_octets(world, type, plan, bit, full_width, octets, total);
     uint64_t size = total * unit;
-    unsigned char* record;
-    if (in_place || kind == K_OCTET_STRING_ARRAY || whole_new_block) {
-        if (in_place) {
-            record = value_or_raise(world);
-        } else {
-            uint64_t block =
-                std::max<uint64_t>(type->c_size, type->optional_count + std::max<uint64_t>(size, 1));
-            if (kind != K_OCTET_STRING_ARRAY && plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) &&
-                !exact_blocks(world))
-                block = std::max<uint64_t>(block, type->optional_count + plan.ub);
-            record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
-        }
-        if (size) std::memcpy(record + type->optional_count, octets.data(), size);
-    } else {
-        record = value_or_raise(world);
-        void* block = nullptr;
-        unsigned char* place = nullptr;
-        if (size > 0) {
-            place = per_dec_get_block(world, nullptr, &block, uint32_t(size), true, true);
-            std::memcpy(place, octets.data(), size);
-        }
-        store_pointer(record + type->optional_count, block);
-    }
-    if (kind != K_OCTET_STRING_ARRAY)
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
     finish_record(world, type, TV_OCTETS, uint8_t(b), size, octets.data());
     if (extensible) check_extension_bit(world, type, total, bit);
 }
@@ -352,11 +269,8 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 // ---- Character strings of 8-bit characters -----------------------------------------------
 
 void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type) {
-    uint32_t kind = type->kind;
     uint32_t tag = type->kind_datum;
     uint16_t flags = type->type_flags;
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
     bool known = per_known_multiplier(world, type);
     per_size_plan plan;
     if (known) per_size_bounds(world, type, &plan.lb, &plan.ub);
@@ -366,30 +280,7 @@ void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t b = full_width ? 8 : per_string_char_bits(world, type);
     char_alignment(&plan, b);
 
-    bool iri = tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
-    bool in_place = kind != K_CHAR_STRING_POINTER && !pointer && (bounded || kind != K_CHAR_STRING_INLINE);
-    bool open_ended =
-        !iri && extensible && (kind == K_CHAR_STRING_POINTER || (kind == K_CHAR_STRING_NULLTERM && pointer));
-    // Characters that the value itself can take (kind 24 keeps room for its NUL).
-    uint64_t room = UINT64_MAX;
-    if (in_place) {
-        if (kind == K_CHAR_STRING_INLINE)
-            room = room_after(type, type->optional_count);
-        else
-            room = type->c_size > 0 ? type->c_size - (kind == K_CHAR_STRING_NULLTERM ? 1 : 0) : 0;
-    }
-    auto check = [&](uint64_t total) {
-        if (total > room) raise_number(world, ROW_SIZE, total);
-        if (!bounded) return;
-        uint64_t needed = total + (kind == K_CHAR_STRING_NULLTERM && in_place ? 1 : 0);
-        if (needed <= type->upper_bound) return;
-        if (open_ended && bit == 1) return;
-        if (!in_place) {
-            if (kind == K_CHAR_STRING_NULLTERM && time_tag(tag)) return;
-            if (kind == K_CHAR_STRING_INLINE && unchecked(world) && !exact_blocks(world)) return;
-        }
-        raise_number(world, ROW_SIZE, total);
-    };
+    auto check = [&](uint64_t total) { per_dec_chars_size_check(world, type, extensible, bit, total); };
     std::vector<unsigned char> text;
     uint64_t total = per_trace_sized(
         world, plan, check,
@@ -398,65 +289,7 @@ void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type) {
             per_trace_string_chars(world, type, text.data() + first, count, align, full_width);
         },
         time_tag(tag));
-    if (bounded && total < plan.lb && bit == 0) raise_number(world, ROW_SIZE, total);
-    if (!unchecked(world)) {
-        if (tag == TAG_UTF8 && total > 0 && utf8_char_count(text.data(), total) == 0)
-            raise_error(world, ROW_BAD_UTF8, nullptr);
-        if (time_tag(tag))
-            parse_utc_gen_time(world, reinterpret_cast<const char*>(text.data()), total,
-                               tag == TAG_UTC ? 1 : 0);
-        if (iri)
-            oid_iri_check(world, reinterpret_cast<const char*>(text.data()), total,
-                          tag == TAG_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
-    }
-
-    switch (kind) {
-    case K_CHAR_STRING_POINTER: {
-        unsigned char* record = value_or_raise(world);
-        void* block = nullptr;
-        if (total > 0) {
-            unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(total), true, true);
-            std::memcpy(place, text.data(), total);
-        }
-        store_pointer(record + type->optional_count, block);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    case K_CHAR_STRING_INLINE: {
-        unsigned char* record;
-        if (in_place) {
-            record = value_or_raise(world);
-        } else {
-            uint64_t size = type->optional_count + std::max<uint64_t>(total, 1);
-            if (plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) && !exact_blocks(world))
-                size = std::max<uint64_t>(size, type->optional_count + plan.ub);
-            record = per_dec_get_block(world, nullptr, nullptr, uint32_t(size), true, false);
-        }
-        if (total) std::memcpy(record + type->optional_count, text.data(), total);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    default: {
-        // Kind 24 ends with a NUL; kind 22 fills its array of upper_bound characters with
-        // blanks after the characters (and ends with a NUL where there is room).
-        uint64_t width = total;
-        if (kind == K_CHAR_STRING_PADDED && type->upper_bound != 0xFFFFFFFFu)
-            width = std::max<uint64_t>(total, type->upper_bound);
-        uint64_t capacity = width + 1;
-        unsigned char* place;
-        if (in_place) {
-            place = value_or_raise(world);
-            capacity = type->c_size;
-            width = std::min<uint64_t>(width, capacity);
-        } else {
-            place = per_dec_get_block(world, nullptr, nullptr, uint32_t(capacity), true, false);
-        }
-        if (total) std::memcpy(place, text.data(), total);
-        std::memset(place + total, ' ', width - total);
-        if (width < capacity) place[width] = 0;
-        break;
-    }
-    }
+    per_dec_store_chars(world, type, plan, bit, text, total);
     finish_record(world, type, TV_TEXT, uint8_t(b), total, text.data());
     if (extensible && strict(world) && (flags & TF_BOUND_ENTRY)) {
         bool inside = per_visible_constraint(world, type, total) != 0;

@@ -50,6 +50,12 @@ bool unchecked(const VyrGlobal* world) { return (world->operationFlags & CONSTRA
 bool relaxed(const VyrGlobal* world) { return (world->internalFlags & IF_RELAXED) != 0; }
 uint64_t octets_of_bits(uint64_t bits) { return (bits + 7) / 8; }
 
+// The value's place in the record being decoded (ROW_NULL_VALUE when there is none).
+unsigned char* value_place(VyrGlobal* world) {
+    unsigned char* place = per_value_address(world);
+    if (!place) raise_error(world, ROW_NULL_VALUE, nullptr);
+    return place;
+}
 // Octets held in a value after `offset`, 0 when the record is smaller.
 uint64_t room_after(const ct_type_entry* type, uint32_t offset) {
     return type->c_size > offset ? type->c_size - offset : 0;
@@ -317,44 +323,31 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         });
 }
 
-void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+void per_dec_bits_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                             uint64_t total) {
     uint32_t kind = type->kind;
-    uint16_t flags = type->type_flags;
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
-    per_size_plan plan;
-    per_size_bounds(world, type, &plan.lb, &plan.ub);
-    bool extensible = per_size_extensible(world, type);
-    int bit = extensible ? get_extension_bit(world, &plan) : 0;
-    plan.fixed_align = plan.ub > 16 ? 1 : 0;
-
-    // The bits that the storage can take: kinds 1 and 2 and kind 4 in place hold a fixed number.
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    // The bits that the storage can take: kinds 1 and 2 and kind 4 in place hold a fixed number,
+    // whatever the bound flag says.
     uint64_t room = UINT64_MAX;
     if (kind == K_BIT_STRING_WORD) room = 8ull * std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
     if (kind == K_BIT_STRING_ARRAY) room = 8ull * type->c_size;
     if (kind == K_BIT_STRING_INLINE && !pointer) room = 8 * room_after(type, type->optional_count);
-    bool in_blocks = kind == K_BIT_STRING_POINTER || (kind == K_BIT_STRING_INLINE && pointer);
-    auto check = [&](uint64_t total) {
-        if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
-        if (!bounded || total <= type->upper_bound) return;
-        if (kind == K_BIT_STRING_POINTER && extensible && bit == 1) return;
-        if (kind == K_BIT_STRING_INLINE && in_blocks && unchecked(world) &&
-            !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
-            return;
-        per_raise_number(world, ROW_SIZE, int64_t(total));
-    };
-    std::vector<unsigned char> bits;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            bits.resize(octets_of_bits(first + count), 0);
-            read_bit_string(world, bits.data() + first / 8, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-        });
+    if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
+    if (!(type->type_flags & TF_UPPER_BOUND) || total <= type->upper_bound) return;
+    if (kind == K_BIT_STRING_POINTER && extensible && bit == 1) return;
+    // A block of its own (kind 4 held by pointer) takes any size when constraints are off.
+    if (kind == K_BIT_STRING_INLINE && pointer && unchecked(world) &&
+        !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
+        return;
+    per_raise_number(world, ROW_SIZE, int64_t(total));
+}
+
+void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                        std::vector<unsigned char>& bits, uint64_t total) {
+    uint32_t kind = type->kind;
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
     if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
     bits.resize(std::max<uint64_t>(octets_of_bits(total), 1), 0);
     if (total % 8) bits[total / 8] &= uint8_t(0xFF << (8 - total % 8));
@@ -363,7 +356,7 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     switch (kind) {
     case K_BIT_STRING_WORD: {
         unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
-                                       : per_value_address(world);
+                                       : value_place(world);
         uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 4);
         uint32_t taken = octets <= 1 ? 1 : (octets == 2 ? 2 : 4);
         bits.resize(std::max<size_t>(bits.size(), taken), 0);
@@ -376,13 +369,13 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     }
     case K_BIT_STRING_ARRAY: {
         unsigned char* place = pointer ? per_dec_get_block(world, nullptr, nullptr, type->c_size, true, false)
-                                       : per_value_address(world);
+                                       : value_place(world);
         std::memset(place, 0, type->c_size);
-        std::memcpy(place, bits.data(), octets);
+        if (octets) std::memcpy(place, bits.data(), octets);
         break;
     }
     case K_BIT_STRING_POINTER: {
-        unsigned char* record = per_value_address(world);
+        unsigned char* record = value_place(world);
         void* block = nullptr;
         if (octets > 0) {
             unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(octets), true, true);
@@ -400,13 +393,37 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
                 size = std::max<uint64_t>(size, type->optional_count + octets_of_bits(plan.ub));
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(size), true, false);
         } else {
-            record = per_value_address(world);
+            record = value_place(world);
         }
         std::memcpy(record + type->optional_count, bits.data(), octets);
         store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
         break;
     }
     }
+}
+
+void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    uint32_t kind = type->kind;
+    per_size_plan plan;
+    per_size_bounds(world, type, &plan.lb, &plan.ub);
+    bool extensible = per_size_extensible(world, type);
+    int bit = extensible ? get_extension_bit(world, &plan) : 0;
+    plan.fixed_align = plan.ub > 16 ? 1 : 0;
+
+    auto check = [&](uint64_t total) { per_dec_bits_size_check(world, type, extensible, bit, total); };
+    std::vector<unsigned char> bits;
+    uint64_t total = per_get_sized(
+        world, plan, check,
+        [&](uint64_t first, uint64_t count, int align) {
+            bits.resize(octets_of_bits(first + count), 0);
+            read_bit_string(world, bits.data() + first / 8, count, align);
+        },
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (per_tracing(world))
+                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                                   per_string_finishes_field(kind, true, last));
+        });
+    per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
 
@@ -515,74 +532,37 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         });
 }
 
-void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                               uint64_t total) {
     uint32_t kind = type->kind;
-    uint16_t flags = type->type_flags;
-    bool wide = wide_kind(kind);
-    if (wide && type->kind_datum == 12) {
-        per_dec_utf8_units(world, type);
-        return;
-    }
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
-    uint32_t unit = unit_of(kind);
-    per_size_plan plan;
-    per_size_bounds(world, type, &plan.lb, &plan.ub);
-    if (kind == K_OCTET_STRING_ARRAY) plan.lb = plan.ub = type->upper_bound;
-    bool extensible = per_size_extensible(world, type);
-    int bit = extensible ? get_extension_bit(world, &plan) : 0;
-    bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
-    uint32_t b = 8;
-    if (wide) {
-        b = full_width ? 8 * unit : per_string_char_bits(world, type);
-        wide_alignment(&plan, b);
-    } else {
-        plan.fixed_align = plan.ub > 2 ? 1 : 0;
-    }
-
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
     bool in_place = inline_octets(type) && !pointer;
     uint64_t room = in_place ? room_after(type, type->optional_count) : UINT64_MAX;
     bool whole_new_block = (kind == K_OCTET_STRING_INLINE || inline_oid(type)) && pointer;
-    auto check = [&](uint64_t total) {
-        if (encoded_oid(kind) && !inline_oid(type) && total > OID_MAX_OCTETS)
-            raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
-        if (inline_oid(type) && total > std::min<uint64_t>(type->upper_bound, room))
-            per_raise_number(world, ROW_OID_TOO_LONG, int64_t(total));
-        if (encoded_oid(kind) && total > OID_MAX_OCTETS) raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
-        if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
-        if (kind == K_OCTET_STRING_ARRAY && total > type->upper_bound)
-            per_raise_number(world, ROW_SIZE, int64_t(total));
-        if (!bounded || kind == K_HUGE_INTEGER || inline_oid(type) || total <= type->upper_bound) return;
-        if (extensible && kind != K_OCTET_STRING_INLINE && !encoded_oid(kind) && bit == 1) return;
-        if (whole_new_block && unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS)) return;
+    if (encoded_oid(kind) && !inline_oid(type) && total > OID_MAX_OCTETS)
+        raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
+    if (inline_oid(type) && total > std::min<uint64_t>(type->upper_bound, room))
+        per_raise_number(world, ROW_OID_TOO_LONG, int64_t(total));
+    if (encoded_oid(kind) && total > OID_MAX_OCTETS) raise_error(world, ROW_TOO_MANY_SUBIDS, nullptr);
+    if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
+    if (kind == K_OCTET_STRING_ARRAY && total > type->upper_bound)
         per_raise_number(world, ROW_SIZE, int64_t(total));
-    };
-    std::vector<unsigned char> octets;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            octets.resize((first + count) * unit, 0);
-            if (wide)
-                per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
-            else
-                per_dec_octets(world, octets.data() + first, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            if (wide) {
-                trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
-                per_trace_string_field(world, b * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                (kind == K_OID_ENCODED ? ber_trace_fmt_objid
-                                       : ber_trace_fmt_reloid)(world, octets.data() + first, uint32_t(count));
-                per_trace_string_field(world, 8 * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else {
-                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-            }
-        });
+    if (!bounded || kind == K_HUGE_INTEGER || inline_oid(type) || total <= type->upper_bound) return;
+    if (extensible && kind != K_OCTET_STRING_INLINE && !encoded_oid(kind) && bit == 1) return;
+    if (whole_new_block && unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS)) return;
+    per_raise_number(world, ROW_SIZE, int64_t(total));
+}
+
+uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                              bool full_width, std::vector<unsigned char>& octets, uint64_t total) {
+    uint32_t kind = type->kind;
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
+    bool wide = wide_kind(kind);
+    uint32_t unit = unit_of(kind);
+    bool in_place = inline_octets(type) && !pointer;
+    bool whole_new_block = (kind == K_OCTET_STRING_INLINE || inline_oid(type)) && pointer;
     if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
         per_raise_number(world, ROW_SIZE, int64_t(total));
     if (kind == K_OCTET_STRING_ARRAY && total != type->upper_bound)
@@ -610,7 +590,7 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* record;
     if (in_place || kind == K_OCTET_STRING_ARRAY || whole_new_block) {
         if (in_place) {
-            record = per_value_address(world);
+            record = value_place(world);
         } else {
             uint64_t block = std::max<uint64_t>(type->c_size, type->optional_count + std::max<uint64_t>(size, 1));
             if (kind != K_OCTET_STRING_ARRAY && plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) &&
@@ -618,9 +598,9 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
                 block = std::max<uint64_t>(block, type->optional_count + plan.ub);
             record = per_dec_get_block(world, nullptr, nullptr, uint32_t(block), true, false);
         }
-        std::memcpy(record + type->optional_count, octets.data(), size);
+        if (size) std::memcpy(record + type->optional_count, octets.data(), size);
     } else {
-        record = per_value_address(world);
+        record = value_place(world);
         void* block = nullptr;
         if (size > 0) {
             unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(size), true, true);
@@ -630,6 +610,59 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (kind != K_OCTET_STRING_ARRAY)
         store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
+    return total;
+}
+
+void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+    uint32_t kind = type->kind;
+    bool wide = wide_kind(kind);
+    if (wide && type->kind_datum == 12) {
+        per_dec_utf8_units(world, type);
+        return;
+    }
+    uint32_t unit = unit_of(kind);
+    per_size_plan plan;
+    per_size_bounds(world, type, &plan.lb, &plan.ub);
+    if (kind == K_OCTET_STRING_ARRAY) plan.lb = plan.ub = type->upper_bound;
+    bool extensible = per_size_extensible(world, type);
+    int bit = extensible ? get_extension_bit(world, &plan) : 0;
+    bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
+    uint32_t b = 8;
+    if (wide) {
+        b = full_width ? 8 * unit : per_string_char_bits(world, type);
+        wide_alignment(&plan, b);
+    } else {
+        plan.fixed_align = plan.ub > 2 ? 1 : 0;
+    }
+
+    auto check = [&](uint64_t total) { per_dec_octets_size_check(world, type, extensible, bit, total); };
+    std::vector<unsigned char> octets;
+    uint64_t total = per_get_sized(
+        world, plan, check,
+        [&](uint64_t first, uint64_t count, int align) {
+            octets.resize((first + count) * unit, 0);
+            if (wide)
+                per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
+            else
+                per_dec_octets(world, octets.data() + first, count, align);
+        },
+        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (!per_tracing(world)) return;
+            if (wide) {
+                trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
+                per_trace_string_field(world, b * count, has_length, fragment,
+                                       per_string_finishes_field(kind, true, last));
+            } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
+                (kind == K_OID_ENCODED ? ber_trace_fmt_objid
+                                       : ber_trace_fmt_reloid)(world, octets.data() + first, uint32_t(count));
+                per_trace_string_field(world, 8 * count, has_length, fragment,
+                                       per_string_finishes_field(kind, true, last));
+            } else {
+                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
+                                   per_string_finishes_field(kind, true, last));
+            }
+        });
+    total = per_dec_store_octets(world, type, plan, bit, full_width, octets, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
 

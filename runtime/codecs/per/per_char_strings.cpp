@@ -451,6 +451,13 @@ void check_text(VyrGlobal* world, uint32_t tag, const unsigned char* text, uint6
         oid_iri_check(world, reinterpret_cast<const char*>(text), n, tag == TAG_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
 }
 
+// The value's place in the record being decoded (ROW_NULL_VALUE when there is none).
+unsigned char* value_place(VyrGlobal* world) {
+    unsigned char* place = per_value_address(world);
+    if (!place) raise_error(world, ROW_NULL_VALUE, nullptr);
+    return place;
+}
+
 // The alignment of the characters: none for a fixed size of at most 16 bits (X.691 30.5.6),
 // none after a length when ub and ub x b are below 16 (30.5.7).
 void char_alignment(per_size_plan* plan, uint32_t b) {
@@ -541,12 +548,101 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
         });
 }
 
+void per_dec_chars_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                              uint64_t total) {
+    uint32_t kind = type->kind;
+    uint32_t tag = type->kind_datum;
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
+    bool iri = tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
+    bool in_place = kind != K_CHAR_STRING_POINTER && !pointer && (bounded || kind != K_CHAR_STRING_INLINE);
+    bool open_ended =
+        !iri && extensible && (kind == K_CHAR_STRING_POINTER || (kind == K_CHAR_STRING_NULLTERM && pointer));
+    // Characters that the value itself can take (kind 24 keeps room for its NUL).
+    uint64_t room = UINT64_MAX;
+    if (in_place) {
+        if (kind == K_CHAR_STRING_INLINE)
+            room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
+        else
+            room = type->c_size > 0 ? type->c_size - (kind == K_CHAR_STRING_NULLTERM ? 1 : 0) : 0;
+    }
+    if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
+    if (!bounded) return;
+    uint64_t needed = total + (kind == K_CHAR_STRING_NULLTERM && in_place ? 1 : 0);
+    if (needed <= type->upper_bound) return;
+    if (open_ended && bit == 1) return;
+    if (!in_place) {
+        if (kind == K_CHAR_STRING_NULLTERM && time_tag(tag)) return;
+        if (kind == K_CHAR_STRING_INLINE && unchecked(world) &&
+            !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
+            return;
+    }
+    per_raise_number(world, ROW_SIZE, int64_t(total));
+}
+
+void per_dec_store_chars(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                         const std::vector<unsigned char>& text, uint64_t total) {
+    uint32_t kind = type->kind;
+    uint32_t tag = type->kind_datum;
+    bool pointer = (type->type_flags & TF_POINTER) != 0;
+    bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
+    bool in_place = kind != K_CHAR_STRING_POINTER && !pointer && (bounded || kind != K_CHAR_STRING_INLINE);
+    if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
+    check_text(world, tag, text.data(), total);
+
+    switch (kind) {
+    case K_CHAR_STRING_POINTER: {
+        unsigned char* record = value_place(world);
+        void* block = nullptr;
+        if (total > 0) {
+            unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(total), true, true);
+            std::memcpy(place, text.data(), total);
+        }
+        store_pointer(record + type->optional_count, block);
+        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
+        break;
+    }
+    case K_CHAR_STRING_INLINE: {
+        unsigned char* record;
+        if (in_place) {
+            record = value_place(world);
+        } else {
+            uint64_t size = type->optional_count + std::max<uint64_t>(total, 1);
+            if (plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
+                size = std::max<uint64_t>(size, type->optional_count + plan.ub);
+            record = per_dec_get_block(world, nullptr, nullptr, uint32_t(size), true, false);
+        }
+        if (total) std::memcpy(record + type->optional_count, text.data(), total);
+        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
+        break;
+    }
+    default: {
+        // Kind 24 ends with a NUL; kind 22 fills its array of upper_bound characters with
+        // blanks after the characters (and ends with a NUL where there is room).
+        uint64_t width = total;
+        if (kind == K_CHAR_STRING_PADDED && type->upper_bound != 0xFFFFFFFFu)
+            width = std::max<uint64_t>(total, type->upper_bound);
+        uint64_t capacity = width + 1;
+        unsigned char* place;
+        if (in_place) {
+            place = value_place(world);
+            capacity = type->c_size;
+            width = std::min<uint64_t>(width, capacity);
+        } else {
+            place = per_dec_get_block(world, nullptr, nullptr, uint32_t(capacity), true, false);
+        }
+        if (total) std::memcpy(place, text.data(), total);
+        std::memset(place + total, ' ', width - total);
+        if (width < capacity) place[width] = 0;
+        break;
+    }
+    }
+}
+
 void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
     uint32_t tag = type->kind_datum;
     uint16_t flags = type->type_flags;
-    bool pointer = (flags & TF_POINTER) != 0;
-    bool bounded = (flags & TF_UPPER_BOUND) != 0;
     bool known = per_known_multiplier(world, type);
     per_size_plan plan;
     if (known) per_size_bounds(world, type, &plan.lb, &plan.ub);
@@ -563,32 +659,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t b = full_width ? 8 : per_string_char_bits(world, type);
     char_alignment(&plan, b);
 
-    bool iri = tag == TAG_OID_IRI || tag == TAG_RELATIVE_OID_IRI;
-    bool in_place = kind != K_CHAR_STRING_POINTER && !pointer && (bounded || kind != K_CHAR_STRING_INLINE);
-    bool open_ended =
-        !iri && extensible && (kind == K_CHAR_STRING_POINTER || (kind == K_CHAR_STRING_NULLTERM && pointer));
-    // Characters that the value itself can take (kind 24 keeps room for its NUL).
-    uint64_t room = UINT64_MAX;
-    if (in_place) {
-        if (kind == K_CHAR_STRING_INLINE)
-            room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
-        else
-            room = type->c_size > 0 ? type->c_size - (kind == K_CHAR_STRING_NULLTERM ? 1 : 0) : 0;
-    }
-    auto check = [&](uint64_t total) {
-        if (total > room) per_raise_number(world, ROW_SIZE, int64_t(total));
-        if (!bounded) return;
-        uint64_t needed = total + (kind == K_CHAR_STRING_NULLTERM && in_place ? 1 : 0);
-        if (needed <= type->upper_bound) return;
-        if (open_ended && bit == 1) return;
-        if (!in_place) {
-            if (kind == K_CHAR_STRING_NULLTERM && time_tag(tag)) return;
-            if (kind == K_CHAR_STRING_INLINE && unchecked(world) &&
-                !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
-                return;
-        }
-        per_raise_number(world, ROW_SIZE, int64_t(total));
-    };
+    auto check = [&](uint64_t total) { per_dec_chars_size_check(world, type, extensible, bit, total); };
     std::vector<unsigned char> text;
     uint64_t total = per_get_sized(
         world, plan, check,
@@ -601,56 +672,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
                                                     per_string_finishes_field(kind, true, last));
         },
         time_tag(tag));
-    if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
-    check_text(world, tag, text.data(), total);
-
-    switch (kind) {
-    case K_CHAR_STRING_POINTER: {
-        unsigned char* record = per_value_address(world);
-        void* block = nullptr;
-        if (total > 0) {
-            unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(total), true, true);
-            std::memcpy(place, text.data(), total);
-        }
-        store_pointer(record + type->optional_count, block);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    case K_CHAR_STRING_INLINE: {
-        unsigned char* record;
-        if (in_place) {
-            record = per_value_address(world);
-        } else {
-            uint64_t size = type->optional_count + std::max<uint64_t>(total, 1);
-            if (plan.ub != PER_NO_UPPER_BOUND && !unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS))
-                size = std::max<uint64_t>(size, type->optional_count + plan.ub);
-            record = per_dec_get_block(world, nullptr, nullptr, uint32_t(size), true, false);
-        }
-        std::memcpy(record + type->optional_count, text.data(), total);
-        store_uint_sized(world, record, type->aux_word, total, ROW_COUNT_TOO_LONG);
-        break;
-    }
-    default: {
-        // Kind 24 ends with a NUL; kind 22 fills its array of upper_bound characters with
-        // blanks after the characters (and ends with a NUL where there is room).
-        uint64_t width = total;
-        if (kind == K_CHAR_STRING_PADDED && type->upper_bound != 0xFFFFFFFFu)
-            width = std::max<uint64_t>(total, type->upper_bound);
-        uint64_t capacity = width + 1;
-        unsigned char* place;
-        if (in_place) {
-            place = per_value_address(world);
-            capacity = type->c_size;
-            width = std::min<uint64_t>(width, capacity);
-        } else {
-            place = per_dec_get_block(world, nullptr, nullptr, uint32_t(capacity), true, false);
-        }
-        std::memcpy(place, text.data(), total);
-        std::memset(place + total, ' ', width - total);
-        if (width < capacity) place[width] = 0;
-        break;
-    }
-    }
+    per_dec_store_chars(world, type, plan, bit, text, total);
     if (extensible && strict(world) && (flags & TF_BOUND_ENTRY)) {
         bool inside = per_visible_constraint(world, type, total) != 0;
         if (inside == (bit == 1)) per_raise_number(world, ROW_SIZE, int64_t(total));

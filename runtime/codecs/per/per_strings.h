@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/value_layout.h"
@@ -137,6 +138,33 @@ void per_put_sized(VyrGlobal* world, uint64_t n, const per_size_plan& plan, cons
 uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_total_check& check,
                        const per_unit_reader& get, const per_field_report& report = nullptr,
                        bool single_fragment = false);
+// --- What the string decoders do around reading their units ---
+// The PER decoders and the tracer's bit-level walkers read the units differently (the walker
+// records every run of bits) but check and store a value alike; these are those common steps.
+// `extensible` and `bit` are the size constraint's extensibility and the extension bit read.
+
+// The running-total checks of a BIT STRING (kinds 1 to 4): room of the storage, size bound.
+void per_dec_bits_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                             uint64_t total);
+// Checks the size lower bound and stores `total` bits (in `bits`, which it pads) in the value.
+void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                        std::vector<unsigned char>& bits, uint64_t total);
+// The running-total checks of an OCTET STRING, encoded OBJECT IDENTIFIER, huge INTEGER,
+// BMPString or UniversalString.
+void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                               uint64_t total);
+// Checks the whole value (size, a huge INTEGER's minimal form, an empty OID), turns wide
+// characters to native order and stores it; returns the units stored (a huge INTEGER's
+// redundant leading octets are dropped).
+uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                              bool full_width, std::vector<unsigned char>& octets, uint64_t total);
+// The running-total checks of an 8-bit character string (kinds 22 to 25).
+void per_dec_chars_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
+                              uint64_t total);
+// Checks the size lower bound and the text (UTF-8, time, OID-IRI) and stores the characters.
+void per_dec_store_chars(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
+                         const std::vector<unsigned char>& text, uint64_t total);
+
 // The size bounds of the type's PER-visible size constraint (flag TF_BOUND_ENTRY), else none.
 void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub);
 // Raises row `row` with a 64-bit number; never returns.
