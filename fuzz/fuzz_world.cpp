@@ -15,7 +15,13 @@
 #include "runtime/api/value_api.h"
 #include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/world_lifecycle.h"
+#include "runtime/core/world_options.h"
+#include "runtime/values/position_index.h"
 
 // Compiles the module. The compilation is kept until the program ends because the control
 // table it produced lives in it; the working directory, which the compilation moves into its
@@ -69,4 +75,39 @@ const ct_type_entry* fuzz_type_named(const control_table* table, const char* nam
     }
     std::fprintf(stderr, "fuzz set-up: no type %s\n", name);
     std::abort();
+}
+
+void fuzz_decode_round(VyrGlobal* world, int32_t pdu, const uint8_t* octets, size_t size, uint32_t decode_flags,
+                       uint32_t encode_flags, bool positions) {
+    world->decodingFlags = decode_flags;
+    // A copy of exactly the input, so that a read past its end is an error the sanitizers see.
+    std::vector<unsigned char> input_octets(octets, octets + size);
+    VyrBuf input{int32_t(input_octets.size()), input_octets.empty() ? nullptr : input_octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    const int32_t rc = positions ? vyrDecodeWithPositions(world, &pdu, &input, &value, &tree)
+                                 : vyrDecode(world, &pdu, &input, &value);
+    if (rc == 0 && value != nullptr) {
+        VyrPrintPDU(world, pdu, value);
+        world->encodingFlags = encode_flags;
+        VyrBuf output{0, nullptr};
+        if (vyrEncode(world, pdu, value, &output) == 0 && output.value != nullptr)
+            vyrFreeBuf(world, output.value);
+    }
+    // A failed decode may still leave the records it opened.
+    if (tree != nullptr) {
+        size_t step = size / 16 + 1;
+        for (size_t offset = 0; offset < size; offset += step) {
+            VyrPositionRecord* found = nullptr;
+            uint32_t byte = uint32_t(offset), bit = 0, end_byte = 0, end_bit = 0;
+            if (vyrPositionFindAtOffset(world, tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr) == 0 && found) {
+                byte = uint32_t(offset);
+                bit = 0;
+                vyrPositionPartKind(world, found, &byte, &bit, &end_byte, &end_bit);
+            }
+        }
+        vyrFreePositionTree(world, tree);
+    }
+    if (rc == 0 && value != nullptr)
+        VyrFreePDU(world, pdu, value);
 }

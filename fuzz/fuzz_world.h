@@ -26,6 +26,13 @@ void fuzz_world_init(VyrGlobal* world, const control_table* table);
 // table has none.
 const ct_type_entry* fuzz_type_named(const control_table* table, const char* name);
 
+// The round of a decoder target: decodes the `size` octets at `octets` as PDU `pdu` under the
+// world's rules with `decode_flags` (with a position tree when `positions`, each of whose
+// records found at 16 offsets over the input is classified); a decoded value is printed,
+// encoded again with `encode_flags` and freed, the tree before it.
+void fuzz_decode_round(VyrGlobal* world, int32_t pdu, const uint8_t* octets, size_t size, uint32_t decode_flags,
+                       uint32_t encode_flags, bool positions);
+
 // One ASN.1 module of a fuzz target: its file below TESTDATA_DIR and the compiler options.
 struct fuzz_specification {
     const char* file;

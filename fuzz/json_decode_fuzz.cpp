@@ -64,39 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     VyrGlobal world{};
     fuzz_world_init(&world, compiled);
-    if (vyrSetEncodingRules(&world, VYR_JSON) == 0) {
-        world.decodingFlags = flags;
-        int32_t pdu = int32_t((data[1] & 0x7F) % compiled->pdu_count) + 1;
-        std::vector<unsigned char> octets(data + 2, data + size);
-        VyrBuf input{int32_t(octets.size()), octets.empty() ? nullptr : octets.data()};
-        void* value = nullptr;
-        VyrPositionRecord* tree = nullptr;
-        const bool positions = (selector & 0x08) != 0;
-        const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
-                                     : vyrDecode(&world, &pdu, &input, &value);
-        if (tree) {
-            size_t step = octets.size() / 16 + 1;
-            for (size_t offset = 0; offset < octets.size(); offset += step) {
-                VyrPositionRecord* found = nullptr;
-                uint32_t byte = uint32_t(offset), bit = 0, end_byte = 0, end_bit = 0;
-                if (vyrPositionFindAtOffset(&world, tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr) == 0 &&
-                    found) {
-                    byte = uint32_t(offset);
-                    bit = 0;
-                    vyrPositionPartKind(&world, found, &byte, &bit, &end_byte, &end_bit);
-                }
-            }
-            vyrFreePositionTree(&world, tree);
-        }
-        if (rc == 0 && value != nullptr) {
-            VyrPrintPDU(&world, pdu, value);
-            world.encodingFlags = flags;
-            VyrBuf output{0, nullptr};
-            if (vyrEncode(&world, pdu, value, &output) == 0 && output.value != nullptr)
-                vyrFreeBuf(&world, output.value);
-            VyrFreePDU(&world, pdu, value);
-        }
-    }
+    if (vyrSetEncodingRules(&world, VYR_JSON) == 0)
+        fuzz_decode_round(&world, int32_t((data[1] & 0x7F) % compiled->pdu_count) + 1, data + 2, size - 2,
+                          flags, flags, (selector & 0x08) != 0);
     vyrterm(&world);
     return 0;
 }

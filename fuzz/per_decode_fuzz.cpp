@@ -169,28 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     VyrGlobal world{};
     fuzz_world_init(&world, compiled);
-    if (vyrSetEncodingRules(&world, rules[(selector >> 4) % 2]) == 0) {
-        world.decodingFlags = flags;
-        int32_t pdu = int32_t((data[1] & 0x3F) % compiled->pdu_count) + 1;
-        std::vector<unsigned char> octets(data + 2, data + size);
-        VyrBuf input{int32_t(octets.size()), octets.empty() ? nullptr : octets.data()};
-        void* value = nullptr;
-        VyrPositionRecord* tree = nullptr;
-        const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
-                                     : vyrDecode(&world, &pdu, &input, &value);
-        if (rc == 0 && value != nullptr) {
-            VyrPrintPDU(&world, pdu, value);
-            world.encodingFlags = flags;
-            VyrBuf output{0, nullptr};
-            if (vyrEncode(&world, pdu, value, &output) == 0 && output.value != nullptr)
-                vyrFreeBuf(&world, output.value);
-        }
-        // A failed decode may still leave the records it opened; the tree goes before the value.
-        if (tree != nullptr)
-            vyrFreePositionTree(&world, tree);
-        if (rc == 0 && value != nullptr)
-            VyrFreePDU(&world, pdu, value);
-    }
+    if (vyrSetEncodingRules(&world, rules[(selector >> 4) % 2]) == 0)
+        fuzz_decode_round(&world, int32_t((data[1] & 0x3F) % compiled->pdu_count) + 1, data + 2, size - 2,
+                          flags, flags, positions);
     vyrterm(&world);
     return 0;
 }
