@@ -14,6 +14,7 @@ import com.vyr.asn1.ObjectIdentifier;
 import com.vyr.asn1.OpenType;
 import com.vyr.asn1.Real;
 import com.vyr.asn1.RelativeObjectIdentifier;
+import com.vyr.asn1.RelaySafeSet;
 import com.vyr.asn1.UTF8String;
 import com.vyr.asn1.UTCTime;
 import com.vyr.asn1.UniversalString;
@@ -43,6 +44,7 @@ public class BerEncodingTest {
         sequenceWrittenBackwards();
         derSetOf();
         derTagOrder();
+        derRelayedSet();
         openTypes();
         relayIdentity();
         trace();
@@ -238,6 +240,38 @@ public class BerEncodingTest {
         DerCoder.sortTags(tags);
         Check.equal("[2, 24351, 128, 129, 40736, 193]", java.util.Arrays.toString(tags),
                 "universal, application, context ([0], [1], [32]), private: by class, then number");
+    }
+
+    // A relay-safe DER SET { a [0] INTEGER, b [APPLICATION 31] BOOLEAN, c CHOICE OPTIONAL (absent), ... }
+    // with the unknown extensions [5] and [APPLICATION 1], written as the generated sorted SET code does.
+    static void derRelayedSet() throws Exception {
+        RelaySafeSet value = new RelaySafeSet();
+        value.getUnknownExtensions().encodings().add(new byte[] {(byte) 0x85, 0x01, 0x07});
+        value.getUnknownExtensions().encodings().add(new byte[] {0x61, 0x03, 0x02, 0x01, 0x09});
+        DerCoder coder = new DerCoder();
+        int[] sorted = coder.mergeUnknownExtensions(value, new int[] {0x80, 0x5F1F, -1});
+        Check.equal("[65601, 24351, 128, 133]", java.util.Arrays.toString(sorted),
+                "extension 1 ([APPLICATION 1], index in bits 16-31), [APPLICATION 31], [0], extension 0 ([5])");
+        expect(coder, "31 0F 61 03 02 01 09 5F 1F 01 FF 80 01 01 85 01 07", (c, sink) -> {
+            int len = 0;
+            for (int i = sorted.length - 1; i >= 0; i--) {
+                switch (sorted[i]) {
+                case 0x80:
+                    len += sink.encodeLengthTag(c.encodeInteger(1, sink), 0x80);
+                    break;
+                case 0x5F1F:
+                    len += sink.encodeLengthTag(c.encodeBoolean(new BOOLEAN(true), sink), 0x5F1F);
+                    break;
+                default:
+                    len += sink.write(value.getUnknownExtensions().encodings().get((sorted[i] >> 16) & 0xFFFF));
+                }
+            }
+            return sink.encodeLengthTag(len, 0x31);
+        }, "the components and relayed extensions of a DER SET in tag order");
+        RelaySafeSet broken = new RelaySafeSet();
+        broken.getUnknownExtensions().encodings().add(new byte[] {(byte) 0xBF, (byte) 0x81});
+        Check.fails(EncoderException.class, () -> coder.mergeUnknownExtensions(broken, new int[0]),
+                "an unknown extension whose identifier is cut off");
     }
 
     static void openTypes() throws Exception {

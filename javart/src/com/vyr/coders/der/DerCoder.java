@@ -5,7 +5,12 @@
 // decoders of BER serve DER too, so DerCoder is a BerCoder.
 package com.vyr.coders.der;
 
+import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.RelaySafeSet;
+import com.vyr.coders.EncoderException;
 import com.vyr.coders.ber.BerCoder;
+import java.util.ArrayList;
+import java.util.List;
 
 public class DerCoder extends BerCoder {
     /** The rule constant: toString() hands back this very object (see BerCoder.BER_CODER). */
@@ -37,6 +42,44 @@ public class DerCoder extends BerCoder {
         java.util.Arrays.sort(boxed, (a, b) -> Long.compare(canonicalKey(a), canonicalKey(b)));
         for (int i = 0; i < boxed.length; ++i)
             identifiers[i] = boxed[i];
+    }
+
+    /**
+     * The sort array of a DER SET that relays unknown extensions: the identifier values of its
+     * components (absent ones, given as -1, left out) and one entry per unknown extension, all
+     * in the canonical order of their tags. An extension's entry holds its index in bits 16-31
+     * and the low 16 bits of its identifier in primitive form, which no component's identifier
+     * equals, so the generated switch reaches its default branch for it.
+     */
+    public int[] mergeUnknownExtensions(AbstractData value, int[] identifiers) throws EncoderException {
+        List<long[]> entries = new ArrayList<>(); // {sort key, entry}
+        for (int identifier : identifiers)
+            if (identifier >= 0) entries.add(new long[] {canonicalKey(identifier), identifier});
+        if (value instanceof RelaySafeSet) {
+            List<byte[]> extensions = ((RelaySafeSet) value).getUnknownExtensions().encodings();
+            if (extensions.size() > 0xFFFF) throw new EncoderException("a SET cannot relay " + extensions.size() + " extensions");
+            for (int i = 0; i < extensions.size(); ++i) {
+                int identifier = primitiveIdentifier(extensions.get(i));
+                entries.add(new long[] {canonicalKey(identifier), ((long) i << 16) | (identifier & 0xFFFF)});
+            }
+        }
+        entries.sort((a, b) -> Long.compare(a[0], b[0]));
+        int[] merged = new int[entries.size()];
+        for (int i = 0; i < merged.length; ++i)
+            merged[i] = (int) entries.get(i)[1];
+        return merged;
+    }
+
+    // The identifier octets that begin an encoding, as one number, with the constructed bit cleared.
+    private static int primitiveIdentifier(byte[] encoding) throws EncoderException {
+        if (encoding == null || encoding.length == 0) throw new EncoderException("an unknown extension without octets");
+        int identifier = (encoding[0] & 0xFF) & ~0x20;
+        if ((encoding[0] & 0x1F) != 0x1F) return identifier;
+        for (int i = 1; i < encoding.length && i < 4; ++i) {
+            identifier = (identifier << 8) | (encoding[i] & 0xFF);
+            if ((encoding[i] & 0x80) == 0) return identifier;
+        }
+        throw new EncoderException("an unknown extension whose identifier is cut off or too long");
     }
 
     // class in the top bits, then the tag number
