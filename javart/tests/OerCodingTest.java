@@ -31,6 +31,7 @@ public class OerCodingTest {
         strings();
         reals();
         setOf();
+        peerRows();
         badInput();
         Check.done("OerCodingTest");
     }
@@ -232,6 +233,19 @@ public class OerCodingTest {
                     canonical ? "canonical SET OF in ascending order" : "basic SET OF in its order");
             Check.equal(sink.bitCount(), (long) nbits, "the bits of the SET OF");
         }
+    }
+
+    // A few rows of the independent implementation's vectors (../shared/vectors) for these primitives.
+    static void peerRows() throws Exception {
+        expect("02 FF 01", (c, s) -> c.encodeUnrestrictedSignedInteger(-255, s), "peer row: INTEGER -255");
+        expect("03 01 86 A0", (c, s) -> c.encodeUnrestrictedSignedInteger(100000, s), "peer row: INTEGER 100000");
+        expect("00 00 00 00 00 00 00 80", (c, s) -> c.writeInt(s, 8, 128), "peer row: 128 in eight octets");
+        expect("84 FF 00 00 00", (c, s) -> c.encodeEnumerated(-16777216, s), "peer row: ENUMERATED -16777216");
+        expect("83 FF 00 00", (c, s) -> c.encodeEnumerated(-65536, s), "peer row: ENUMERATED -65536");
+        expect("00 80 00 00", (c, s) -> OerReal.encodeSingleReal(c, new Real(1.1754943508222875e-38), s),
+                "peer row: the smallest normal binary32");
+        expect("7F EF FF FF FF FF FF FF", (c, s) -> OerReal.encodeDoubleReal(c, new Real(Double.MAX_VALUE), s),
+                "peer row: the largest binary64");
     }
 
     static void badInput() {
