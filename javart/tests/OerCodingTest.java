@@ -3,15 +3,19 @@
 // ENUMERATED, octet and character strings with and without a fixed size, REAL of 4, 8 and
 // any octets, the canonical SET OF order, open types, and bad input as DecoderException.
 import com.vyr.asn1.DecimalReal;
+import com.vyr.asn1.GeneralizedTime;
 import com.vyr.asn1.OpenType;
 import com.vyr.asn1.Real;
+import com.vyr.asn1.UTCTime;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.oer.OerBitString;
 import com.vyr.coders.oer.OerCoder;
 import com.vyr.coders.oer.OerOpenType;
 import com.vyr.coders.oer.OerReal;
+import com.vyr.coders.oer.OerUTCGenTime;
 import com.vyr.coders.oer.SetOfEncodings;
 import java.math.BigInteger;
 
@@ -30,6 +34,7 @@ public class OerCodingTest {
         simpleKinds();
         strings();
         reals();
+        bitStringsAndTimes();
         setOf();
         peerRows();
         badInput();
@@ -204,6 +209,32 @@ public class OerCodingTest {
                 "a decimal REAL in the NR3 form");
         refused("02 09 01", false, (c, s) -> { OerReal.decodeReal(c, s, new Real()); return null; },
                 "REAL contents of a reserved form");
+    }
+
+    static void bitStringsAndTimes() throws Exception {
+        expect("02 04 40", (c, s) -> OerBitString.encode(c, new byte[] {0x40}, 4, 4, s), "'0100'B: length, unused bits, bits");
+        expect("02 02 34", (c, s) -> OerBitString.encode(c, new byte[] {0x34}, 6, 6, s), "'001101'B");
+        expect("01 00", (c, s) -> OerBitString.encode(c, new byte[0], 0, 0, s), "an empty BIT STRING");
+        expect("02 05 60", (c, s) -> OerBitString.encode(c, new byte[] {0x60}, 7, 3, s), "named bits cut to the last one bit");
+        expect("02 04 F0", (c, s) -> OerBitString.encode(c, new byte[] {(byte) 0xFF}, 4, 4, 1, 8, s),
+                "SIZE (1..8): the length stays; bits past the size are sent as 0");
+        expect("A5", (c, s) -> OerBitString.encode(c, new byte[] {(byte) 0xA5}, 8, 8, 8, 8, s), "SIZE (8): the bits alone");
+        expect("AB C0", (c, s) -> OerBitString.encode(c, new byte[] {(byte) 0xAB, (byte) 0xCD}, 12, 12, 12, 12, s),
+                "SIZE (12): padded with zero bits");
+        Check.fails(EncoderException.class,
+                () -> OerBitString.encode(new OerCoder(), new byte[] {0}, 7, 7, 8, 8, new OutputBitStream()),
+                "a BIT STRING that differs from its fixed size");
+        String time = "0D 34 33 30 31 33 31 32 33 35 39 35 39 5A";
+        expect(time, (c, s) -> OerUTCGenTime.encode(c, new UTCTime("430131235959Z"), s), "peer row: UTCTime");
+        read(time, "430131235959Z", false, (c, s) -> {
+            UTCTime value = new UTCTime();
+            OerUTCGenTime.decodeUTCTime(c, s, value);
+            return value.stringValue();
+        }, "reading a UTCTime");
+        refused("02 41 42", false, (c, s) -> {
+            OerUTCGenTime.decodeGeneralizedTime(c, s, new GeneralizedTime());
+            return null;
+        }, "a time of letters");
     }
 
     // SET OF INTEGER { 5, 300, -1 }: the quantity, then the elements; canonical OER sorts them.
