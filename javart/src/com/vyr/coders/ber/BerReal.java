@@ -132,7 +132,11 @@ public final class BerReal {
 
     private static void store(AbstractReal value, double number, String decimal) throws DecoderException {
         if (value instanceof MixedReal && decimal != null) {
-            ((MixedReal) value).setDecimal(decimal);
+            try {
+                ((MixedReal) value).setDecimal(decimal);
+            } catch (NumberFormatException e) {
+                throw new DecoderException("the REAL text \"" + decimal + "\" is not a number", e);
+            }
         } else if (value instanceof Real) {
             ((Real) value).setValue(number);
         } else {
