@@ -36,6 +36,7 @@ public class OerCodingTest {
         reals();
         bitStringsAndTimes();
         setOf();
+        extensionAdditions();
         peerRows();
         badInput();
         Check.done("OerCodingTest");
@@ -264,6 +265,87 @@ public class OerCodingTest {
                     canonical ? "canonical SET OF in ascending order" : "basic SET OF in its order");
             Check.equal(sink.bitCount(), (long) nbits, "the bits of the SET OF");
         }
+    }
+
+    // SEQUENCE { a INTEGER (0..255), ..., b BOOLEAN, c IA5String } { a 5, b TRUE, c "Hi" }: the
+    // preamble (extension bit, padding), a, the bitmap of two additions (length 2, 6 unused
+    // bits, 11), then each addition as an open type.
+    static final String EXTENDED = "80 05 02 06 C0 01 FF 03 02 48 69";
+
+    static void extensionAdditions() throws Exception {
+        OerCoder coder = new OerCoder();
+        OutputBitStream sink = new OutputBitStream();
+        int nbits = 0;
+        sink.writeBit(true);
+        sink.align();
+        nbits += 8;
+        nbits += coder.writeInt(sink, 1, 5);
+        nbits += coder.encodeLength(2, sink);
+        sink.writeBits(6, 8);
+        nbits += 8;
+        sink.writeBit(true);
+        sink.writeBit(true);
+        sink.align();
+        nbits += 8;
+        OutputBitStream bitstream = sink;
+        sink = coder.createNestedStream(bitstream);
+        nbits += coder.encodeBoolean(true, sink);
+        nbits += coder.completeWrappedEncoding(sink);
+        nbits += coder.encodeChars("Hi", -1, sink);
+        nbits += coder.completeWrappedEncoding(sink);
+        sink = bitstream;
+        Check.equal(EXTENDED, hex(sink.toByteArray()), "extension additions as open types");
+        Check.equal(sink.bitCount(), (long) nbits, "the bits of the extended SEQUENCE");
+
+        read(EXTENDED, "5 true Hi", true, (c, source) -> {
+            boolean extended = source.readBit();
+            source.align();
+            long a = c.decodeNonNegativeBinaryInteger(source, 1, false);
+            int length = c.decodeLength(source);
+            int bits = ((length - 1) << 3) - (int) source.readBits(8);
+            boolean hasB = extended && bits > 0 && source.readBit();
+            boolean hasC = extended && bits > 1 && source.readBit();
+            source.align();
+            InputBitStream outer = source;
+            source = c.createNestedStream(outer);
+            boolean b = false;
+            String text = null;
+            if (hasB) {
+                b = c.decodeBoolean(source);
+                c.completeWrappedEncoding(source);
+            }
+            if (hasC) {
+                text = c.decodeChars(source, -1);
+                c.completeWrappedEncoding(source);
+            }
+            return a + " " + b + " " + text;
+        }, "reading extension additions");
+        refused("00", false, (c, source) -> {
+            InputBitStream nested = c.createNestedStream(source);
+            c.decodeBoolean(nested); // the open type holds no octet
+            return null;
+        }, "an addition that runs past its open type");
+        read("02 FF 00", "true", false, (c, source) -> {
+            InputBitStream nested = c.createNestedStream(source);
+            boolean b = c.decodeBoolean(nested);
+            c.completeWrappedEncoding(nested);
+            return Boolean.toString(b);
+        }, "basic OER skips octets an addition leaves in its open type");
+        refused("02 FF 00", true, (c, source) -> {
+            InputBitStream nested = c.createNestedStream(source);
+            c.decodeBoolean(nested);
+            c.completeWrappedEncoding(nested);
+            return null;
+        }, "canonical OER: octets left in an addition's open type");
+        read("00 01 FF", "true", false, (c, source) -> {
+            InputBitStream nested = c.createNestedStream(source);
+            c.completeWrappedEncoding(nested); // a NULL addition reads nothing but its open type
+            boolean b = c.decodeBoolean(nested);
+            c.completeWrappedEncoding(nested);
+            return Boolean.toString(b);
+        }, "an addition of no octets");
+        Check.fails(EncoderException.class, () -> new OerCoder().completeWrappedEncoding(new OutputBitStream()),
+                "ending an addition on a stream that is not nested");
     }
 
     // A few rows of the independent implementation's vectors (../shared/vectors) for these primitives.

@@ -102,6 +102,32 @@ public class OerCoder {
         return new InputBitStream(octets);
     }
 
+    /** The stream that extension additions are written into, each as an open type on the parent. */
+    public OutputBitStream createNestedStream(OutputBitStream parent) {
+        return new NestedOutput(parent);
+    }
+
+    /** The stream that extension additions are read from, each from an open type of the parent. */
+    public InputBitStream createNestedStream(InputBitStream parent) {
+        return new NestedInput(parent, this);
+    }
+
+    /**
+     * Ends one extension addition written into a nested stream: writes its length determinant
+     * and octets to the parent; returns the bits of the length determinant (the addition's own
+     * bits were counted as it was written).
+     */
+    public int completeWrappedEncoding(OutputBitStream sink) throws EncoderException {
+        if (!(sink instanceof NestedOutput)) throw new EncoderException("the stream is not a nested stream of extension additions");
+        return ((NestedOutput) sink).complete(this);
+    }
+
+    /** Ends one extension addition read from a nested stream. */
+    public void completeWrappedEncoding(InputBitStream source) throws DecoderException {
+        if (!(source instanceof NestedInput)) throw new DecoderException("the stream is not a nested stream of extension additions");
+        ((NestedInput) source).complete();
+    }
+
     // ---- octets --------------------------------------------------------------------------
 
     static int octets(OutputBitStream sink, byte[] octets) {
