@@ -4,6 +4,8 @@
 // any octets, the canonical SET OF order, open types, and bad input as DecoderException.
 import com.vyr.asn1.DecimalReal;
 import com.vyr.asn1.GeneralizedTime;
+import com.vyr.asn1.ISO8601Date;
+import com.vyr.asn1.ISO8601String;
 import com.vyr.asn1.OpenType;
 import com.vyr.asn1.Real;
 import com.vyr.asn1.UTCTime;
@@ -13,6 +15,8 @@ import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import com.vyr.coders.oer.OerBitString;
 import com.vyr.coders.oer.OerCoder;
+import com.vyr.coders.oer.OerISO8601String;
+import com.vyr.coders.oer.OerISO8601Time;
 import com.vyr.coders.oer.OerOpenType;
 import com.vyr.coders.oer.OerReal;
 import com.vyr.coders.oer.OerUTCGenTime;
@@ -232,6 +236,14 @@ public class OerCodingTest {
             OerUTCGenTime.decodeUTCTime(c, s, value);
             return value.stringValue();
         }, "reading a UTCTime");
+        String date = "0A 32 30 32 36 2D 31 32 2D 31 39";
+        expect(date, (c, s) -> OerISO8601String.encode(c, new ISO8601String("2026-12-19"), s), "TIME as its characters");
+        expect(date, (c, s) -> OerISO8601Time.encode(c, new ISO8601Date(2026, 12, 19), s), "DATE as its characters");
+        read(date, "2026-12-19", false, (c, s) -> {
+            ISO8601String value = new ISO8601String();
+            OerISO8601String.decode(c, s, value);
+            return value.stringValue();
+        }, "reading TIME as its characters");
         refused("02 41 42", false, (c, s) -> {
             OerUTCGenTime.decodeGeneralizedTime(c, s, new GeneralizedTime());
             return null;

@@ -102,6 +102,16 @@ public class OerCoder {
         return new InputBitStream(octets);
     }
 
+    /** Ends the encoding of an outermost value: OER values end on an octet boundary. */
+    public void completeOuterLevelEncoding(OutputBitStream sink) {
+        sink.align();
+    }
+
+    /** Ends the decoding of an outermost value: the rest of its last octet is padding. */
+    public void completeOuterLevelEncoding(InputBitStream source) {
+        source.align();
+    }
+
     /** The stream that extension additions are written into, each as an open type on the parent. */
     public OutputBitStream createNestedStream(OutputBitStream parent) {
         return new NestedOutput(parent);
