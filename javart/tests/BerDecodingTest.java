@@ -226,6 +226,26 @@ public class BerDecodingTest {
                 "indefinite lengths nested too deeply");
         refused("A3 80 02 01 05", (c, s) -> s.decodeUnknownExtension(0xA3), "an unknown extension without its end");
         Check.fails(DecoderException.class, () -> input("00 00").decodeAnyOpenType(), "an open type that is an end-of-contents");
+        // an input that cannot tell how many octets are left: a huge length fails at the end of the input
+        Check.fails(DecoderException.class, () -> {
+            byte[] bytes = {0x04, (byte) 0x84, 0x7F, (byte) 0xFF, (byte) 0xFF, (byte) 0xFF, 0x41};
+            DecoderInput source = new DecoderInput() {
+                int at;
+
+                @Override
+                public int readByte() throws DecoderException {
+                    if (at >= bytes.length) throw new DecoderException("the input ends");
+                    return bytes[at++] & 0xFF;
+                }
+
+                @Override
+                public int position() {
+                    return at;
+                }
+            };
+            source.decodeTagLength();
+            new BerCoder().decodeOctetString(source);
+        }, "a length of 2^31-1 on an input of unknown size");
     }
 
     static String hex(byte[] bytes) {

@@ -47,10 +47,17 @@ public abstract class DecoderInput {
         if (left >= 0 && count > left)
             throw new DecoderException("the input ends " + left + " octets after position " + position()
                     + ", inside a value of " + count + " octets");
-        byte[] octets = new byte[count];
+        if (left >= 0) {
+            byte[] octets = new byte[count];
+            for (int i = 0; i < count; ++i)
+                octets[i] = (byte) readByte();
+            return octets;
+        }
+        // an input that cannot tell its size: a length past its end fails at the end, not in an allocation
+        ByteArrayOutputStream octets = new ByteArrayOutputStream(Math.min(count, 65536));
         for (int i = 0; i < count; ++i)
-            octets[i] = (byte) readByte();
-        return octets;
+            octets.write(readByte());
+        return octets.toByteArray();
     }
 
     /**
