@@ -1,0 +1,54 @@
+// BIT STRING under OER (X.696 clause 16): a type of one fixed size takes its bits alone,
+// padded with zero bits to whole octets; any other takes a length determinant, the octet of
+// unused bits and the bits, the unused bits of the last octet being zero.
+package com.vyr.coders.oer;
+
+import com.vyr.asn1.BitString;
+import com.vyr.coders.DecoderException;
+import com.vyr.coders.EncoderException;
+import com.vyr.coders.InputBitStream;
+import com.vyr.coders.OutputBitStream;
+
+public final class OerBitString {
+    private OerBitString() {
+    }
+
+    /**
+     * A BIT STRING whose size the type leaves open: the first `bits` bits of the octets (a value
+     * of `size` bits; the bits past it are sent as 0).
+     */
+    public static int encode(OerCoder coder, byte[] value, int size, int bits, OutputBitStream sink) throws EncoderException {
+        return variable(coder, transfer(value, size, bits), bits, sink);
+    }
+
+    /** A BIT STRING of SIZE (lower..upper): no length when the two are equal. */
+    public static int encode(OerCoder coder, byte[] value, int size, int bits, long lower, long upper, OutputBitStream sink)
+            throws EncoderException {
+        byte[] octets = transfer(value, size, bits);
+        if (lower != upper) return variable(coder, octets, bits, sink);
+        if (bits != upper) throw new EncoderException("the value has " + bits + " bits, the type fixes " + upper);
+        return OerCoder.octets(sink, octets);
+    }
+
+    private static int variable(OerCoder coder, byte[] octets, int bits, OutputBitStream sink) {
+        int written = coder.encodeLength(octets.length + 1, sink);
+        sink.writeBits(octets.length * 8 - bits, 8);
+        return written + 8 + OerCoder.octets(sink, octets);
+    }
+
+    // The octets of the first `bits` bits, the bits past the value's size and past `bits` zero.
+    private static byte[] transfer(byte[] value, int size, int bits) throws EncoderException {
+        if (bits < 0 || size < 0) throw new EncoderException("a BIT STRING cannot have " + Math.min(bits, size) + " bits");
+        byte[] octets = new byte[(bits + 7) / 8];
+        int significant = Math.min(Math.min(size, bits), value.length * 8);
+        for (int i = 0; i < significant; ++i)
+            if ((value[i / 8] & (0x80 >> (i % 8))) != 0) octets[i / 8] |= (byte) (0x80 >> (i % 8));
+        return octets;
+    }
+
+    /** Reads a BIT STRING (size: the fixed size, or -1) into the value. */
+    public static void decode(OerCoder coder, InputBitStream source, long size, BitString value) throws DecoderException {
+        // PENDING: BitString setter: a BitString cannot yet take a new number of bits in place
+        throw new DecoderException("decoding an OER BIT STRING into a BitString is not available yet");
+    }
+}
