@@ -2,9 +2,12 @@
 // components, xsi:nil under USE-NIL, unknown attributes), the component elements matched by
 // their qualified names (SEQUENCE in definition order, SET in any order), UNTAGGED components
 // whose content stands among the component elements (chosen by tentative decoding when more
-// than one could take an element), the USE-NIL component that takes the element's own
-// content, unknown elements refused, skipped or kept in the holder of unknown extensions,
-// and the finishing step: absent mandatory components refused, DEFAULT values filled in.
+// than one could take an element), the USE-NIL component or an UNTAGGED character component
+// beside attributes that takes the element's own content, the DEFAULT-FOR-EMPTY value of a
+// SEQUENCE that an element without content stands for (that component's value, or the one
+// embedded string of EMBED-VALUES), unknown elements refused, skipped or kept in the holder of
+// unknown extensions, and the finishing step: absent mandatory components refused, DEFAULT
+// values filled in.
 //
 // Also the helpers that the constructed decoders share (exer_decoder.h): child frames, name
 // matching, passing over an element and tentative decoding.
@@ -21,6 +24,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
@@ -725,9 +729,9 @@ void read_components(structure_state& s, bool ordered) {
 void finish(structure_state& s) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
-    if (s.embed_component != UINT32_MAX) {
+    if (s.embed_component != UINT32_MAX && !s.seen[s.embed_component]) {
         // One text more than the elements: an element without content still has its empty
-        // text before and after.
+        // text before and after (unless DEFAULT-FOR-EMPTY gave the one text).
         if (s.embedded.empty())
             s.embedded.emplace_back();
         uint32_t i = s.embed_component;
@@ -842,6 +846,91 @@ void decode_qname(structure_state& s) {
     finish(s);
 }
 
+// ---- DEFAULT-FOR-EMPTY of a SEQUENCE ----------------------------------------------------------
+
+// The UNTAGGED component whose character data is the element's content: a component of a
+// simple (character-encodable) kind beside components that are all attributes. UINT32_MAX when
+// the type has none.
+uint32_t untagged_text_component(const structure_state& s) {
+    uint32_t found = UINT32_MAX;
+    for (uint32_t i = 0; i < s.components.size(); ++i) {
+        const component& c = s.components[i];
+        if (c.attribute)
+            continue;
+        if (!c.untagged || found != UINT32_MAX)
+            return UINT32_MAX;
+        uint32_t kind = table_field_type(s.frame->world, c.field)->kind;
+        if (kind == K_SET || kind == K_SEQUENCE || kind == K_CHOICE || kind == K_EMBEDDED_PDV ||
+            kind == K_CHARACTER_STRING || list_kind(kind))
+            return UINT32_MAX;
+        found = i;
+    }
+    return found;
+}
+
+// True when the element of the frame has no content at all: an empty-element tag, or a start
+// tag followed at once by its end tag. The reader stays where it is.
+bool element_without_content(exer_frame* frame) {
+    if (frame->empty)
+        return true;
+    exer_reader* r = frame->reader;
+    exer_mark mark;
+    exer_mark_save(r, &mark);
+    exer_next_token(r);
+    const bool none = r->token.kind == EXER_TOKEN_TAG && r->tag.kind == EXER_TAG_END;
+    exer_mark_restore(r, mark);
+    return none;
+}
+
+// The source that the value copy takes for the DEFAULT-FOR-EMPTY value `stored` of a value of
+// `type`: the value itself, or for a type held by pointer the address of a word that points to
+// it (the table keeps such a value through a pointer cell, a NUL-terminated text or a time
+// text as the text itself, which `cell` then holds).
+const void* default_copy_source(const ct_type_entry* type, const void* stored, const void** cell) {
+    if ((type->type_flags & TF_POINTER) && (type->kind == K_CHAR_STRING_NULLTERM || type->kind == K_TIME)) {
+        *cell = stored;
+        return cell;
+    }
+    return stored;
+}
+
+// An element without content of a SEQUENCE with a DEFAULT-FOR-EMPTY value: the value goes to
+// component `i` (the component that supports USE-NIL, or an UNTAGGED character component), or
+// with EMBED-VALUES becomes the one embedded string. The copy owns blocks of its own, also when
+// the component is held in place. The reader is left on the element's end tag. True when the
+// value was taken.
+bool take_default_for_empty(structure_state& s, uint32_t i) {
+    exer_frame* frame = s.frame;
+    if (!exer_has_default_for_empty(frame->record) || !element_without_content(frame))
+        return false;
+    const void* stored = exer_extras(frame->record)->default_value;
+    VyrGlobal* world = frame->world;
+    const void* cell = nullptr;
+    if (s.embed_component != UINT32_MAX) {
+        const uint32_t e = s.embed_component;
+        exer_frame list;
+        exer_child_frame(frame, &list, s.components[e].field->type_index, component_place(s, e));
+        const control_table* table = world->controlTable;
+        if (list.type->first_index >= table->type_count)
+            table_fault(world);
+        const ct_type_entry* element = &table->type_table[list.type->first_index];
+        exer_store_copied_item(&list, default_copy_source(element, stored, &cell));
+        s.seen[e] = 1;
+        set_presence(s, e);
+    } else {
+        const ct_type_entry* type = table_field_type(world, s.components[i].field);
+        void* block = component_place(s, i);
+        uint32_t offset = 0;
+        cpy_value_of_type(world, type, &block, &offset, default_copy_source(type, stored, &cell));
+        s.seen[i] = 1;
+        set_presence(s, i);
+        save_key(s, i);
+    }
+    if (!frame->empty)
+        exer_next_token(frame->reader);
+    return true;
+}
+
 void decode_structure(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
@@ -909,6 +998,29 @@ void decode_structure(exer_frame* frame) {
     }
     std::vector<exer_attr> attrs = r->tag.attrs;
     bool nil = read_attributes(s, attrs);
+    // The component whose character data the element holds, beside attributes only.
+    const uint32_t text_component =
+        s.nil_component == UINT32_MAX && s.embed_component == UINT32_MAX ? untagged_text_component(s) : UINT32_MAX;
+    if (!nil && (s.nil_component != UINT32_MAX || text_component != UINT32_MAX || s.embed_component != UINT32_MAX) &&
+        take_default_for_empty(s, s.nil_component != UINT32_MAX ? s.nil_component : text_component)) {
+        finish(s);
+        return;
+    }
+    if (text_component != UINT32_MAX) {
+        // The element's content is the UNTAGGED component's value.
+        exer_frame child;
+        exer_child_frame(frame, &child, s.components[text_component].field->type_index,
+                         component_place(s, text_component));
+        child.number = text_component + 1;
+        child.empty = frame->empty;
+        child.shared = true;
+        exer_decode_value(&child);
+        s.seen[text_component] = 1;
+        set_presence(s, text_component);
+        save_key(s, text_component);
+        finish(s);
+        return;
+    }
     if (s.nil_component != UINT32_MAX) {
         uint32_t i = s.nil_component;
         if (nil) {

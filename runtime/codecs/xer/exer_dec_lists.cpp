@@ -19,6 +19,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 #include "runtime/values/value_representation.h"
@@ -432,5 +433,17 @@ void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts) 
     }
     r->token = token;
     r->tag = tag;
+    close_list(l, value, in_place);
+}
+
+void exer_store_copied_item(exer_frame* frame, const void* source) {
+    list_state l;
+    bool in_place = false;
+    unsigned char* value = open_list(frame, l, &in_place);
+    within_bound(l);
+    void* block = next_item(l);
+    ++l.count;
+    uint32_t offset = 0;
+    cpy_value_of_type(frame->world, l.element, &block, &offset, source);
     close_list(l, value, in_place);
 }

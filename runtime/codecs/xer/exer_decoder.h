@@ -165,6 +165,11 @@ void exer_pass_element(exer_frame* frame);
 // describes (the order list of USE-ORDER), in the list's storage form and within its bound.
 void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 
+// Stores one item, a copy of the value at `source` (the value copy's source form for the list's
+// element type), as the only item of the list that the frame describes (the embedded string of
+// an EMBED-VALUES value given by DEFAULT-FOR-EMPTY).
+void exer_store_copied_item(exer_frame* frame, const void* source);
+
 // Stores each text as an item of the list of character strings that the frame describes (the
 // attributes an ANY-ATTRIBUTES component collects, in their "URI name=\"value\"" form).
 void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
