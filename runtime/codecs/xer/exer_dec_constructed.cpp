@@ -510,15 +510,10 @@ bool type_may_take(exer_frame* frame, uint32_t index, const exer_qname& name, in
     if (list_kind(t->kind)) {
         if (rec->instructions & EXER_LIST)
             return false;
-        const ct_type_entry* element = &table->type_table[t->first_index];
         const exer_enc_record* er = exer_dec_record(frame, t->first_index);
         if (er->instructions & EXER_UNTAGGED)
             return type_may_take(frame, t->first_index, name, depth + 1);
-        const char* item = nullptr;
-        if (t->kind_datum != 0 && table->field_table)
-            item = table_field_name(world, &table->field_table[t->kind_datum - 1]);
-        item = item ? exer_component_xml_name(er, item) : exer_type_name(world, element);
-        return exer_name_matches(frame, name, item, er);
+        return exer_list_may_take(frame, index, name);
     }
     if (t->kind == K_CHOICE || t->kind == K_SEQUENCE || t->kind == K_SET) {
         for (uint32_t i = 0; i < t->count; ++i) {

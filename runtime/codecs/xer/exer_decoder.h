@@ -165,6 +165,11 @@ void exer_pass_element(exer_frame* frame);
 // describes (the order list of USE-ORDER), in the list's storage form and within its bound.
 void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 
+// Whether an element named `name` can begin an item of the list type with table index
+// `list_index` standing among other elements (an UNTAGGED list): an element of the item's name,
+// or for a value list an item written as its own markup.
+bool exer_list_may_take(const exer_frame* frame, uint32_t list_index, const exer_qname& name);
+
 // Stores one item, a copy of the value at `source` (the value copy's source form for the list's
 // element type), as the only item of the list that the frame describes (the embedded string of
 // an EMBED-VALUES value given by DEFAULT-FOR-EMPTY).
