@@ -357,6 +357,7 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
     VyrGlobal* world = frame->world;
     bool nil = false;
     std::vector<std::string> any_items;
+    VyrPositionRecord* any_group = nullptr; // the position record of the ANY-ATTRIBUTES attributes
     for (size_t k = 0; k < attrs.size(); ++k) {
         const exer_attr& a = attrs[k];
         for (size_t j = 0; j < k; ++j)
@@ -387,22 +388,33 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             // the quotes it was written in, as the encoder writes it back.
             exer_attr taken = a;
             any_items.push_back(exer_any_attribute_text(&taken));
+            // Its position records: one group, one record per attribute numbered from 1.
+            const ct_type_entry* list_type = table_field_type(world, s.components[s.any_attributes].field);
+            if (!any_group)
+                any_group = exer_pos_attribute(frame, a, EXER_POS_ANY_ATTRIBUTES, s.any_attributes + 1, list_type);
+            if (any_group)
+                exer_pos_attribute(frame, a, EXER_POS_ANY_ATTRIBUTE, uint32_t(any_items.size()), nullptr, any_group);
             continue;
         }
         if (found == UINT32_MAX) {
-            if (world->decodingFlags & EXER_SKIP_UNKNOWN)
+            if (world->decodingFlags & EXER_SKIP_UNKNOWN) {
+                exer_pos_attribute(frame, a, EXER_POS_ATTRIBUTE_PASSED, 0, nullptr);
                 continue;
+            }
             if (!s.extensible)
                 exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
             // An attribute of a later version: kept as written when the type keeps unknown
             // extensions, else passed over.
             if (s.holder != UINT32_MAX)
                 s.kept.push_back(attribute_text(a));
+            exer_pos_attribute(frame, a, s.holder != UINT32_MAX ? EXER_POS_ATTRIBUTE_KEPT : EXER_POS_ATTRIBUTE_PASSED, 0,
+                               nullptr);
             continue;
         }
         if (field_removed(s.components[found].field))
             exer_error(r, EXER_ROW_REMOVED_FIELD, nullptr, a.name.line, a.name.column);
         decode_attribute(s, found, a);
+        exer_pos_attribute(frame, a, EXER_POS_ATTRIBUTE, found + 1, table_field_type(world, s.components[found].field));
         s.seen[found] = 1;
         set_presence(s, found);
         save_key(s, found);
@@ -807,7 +819,26 @@ void decode_qname(structure_state& s) {
         table_fault(frame->world);
     // The prefix is resolved in the element's scope, which its end tag closes.
     const std::vector<exer_binding> scope = r->bindings;
-    std::string text = exer_read_text(frame);
+    // The text, and for position records where each of its bytes stands in the document (a
+    // byte of entity text at its reference) and where the text ends.
+    std::string text;
+    std::vector<exer_pos_span> at;
+    const bool positions = exer_pos_recording(frame);
+    uint32_t text_end = 0;
+    if (!frame->empty) {
+        exer_next_token(r);
+        while (r->token.kind == EXER_TOKEN_CHAR) {
+            text.append(r->token.bytes, r->token.length);
+            if (positions)
+                at.insert(at.end(), r->token.length,
+                          exer_pos_span{r->token.offset, r->token.from_entity ? r->token.ref_length : 0u,
+                                        r->token.from_entity});
+            exer_next_token(r);
+        }
+        text_end = r->token.offset;
+        if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    }
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         exer_error_number(r, EXER_ROW_FIELD_OMITTED, 2);
@@ -823,6 +854,27 @@ void decode_qname(structure_state& s) {
     size_t colon = name.find(':');
     std::string prefix = colon == std::string::npos ? std::string() : name.substr(0, colon);
     std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+    if (positions && at.size() == text.size() && (colon == std::string::npos || colon + 1 < name.size())) {
+        // The byte after a part: the next byte's place, or the end of the text.
+        auto end_of = [&](size_t i) { return i < at.size() ? at[i].start : text_end; };
+        auto part = [&](size_t from, size_t to) {
+            exer_pos_span span{at[from].start, 0, at[from].in_entity || at[to - 1].in_entity};
+            if (span.in_entity)
+                span.length = at[from].in_entity ? at[from].length : at[to - 1].length;
+            else
+                span.length = end_of(to) - span.start;
+            return span;
+        };
+        const size_t name_end = first + name.size();
+        const ct_type_entry* uri_type = table_field_type(frame->world, s.components[0].field);
+        const ct_type_entry* local_type = table_field_type(frame->world, s.components[1].field);
+        if (colon != std::string::npos) {
+            exer_pos_span p = part(first, first + colon + 1);
+            exer_pos_qname_parts(frame, &p, part(first + colon + 1, name_end), uri_type, local_type);
+        } else {
+            exer_pos_qname_parts(frame, nullptr, part(first, name_end), uri_type, local_type);
+        }
+    }
     bool has_ns = false;
     std::string ns;
     bool bound = false;

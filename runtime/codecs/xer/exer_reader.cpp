@@ -475,6 +475,16 @@ bool read_markup(exer_reader* r) {
             exer_error(r, EXER_ROW_ATTRIBUTE);
         unread_byte(r, b);
         exer_attr a;
+        // Where the attribute stands in the document: inside entity text, the outermost
+        // reference.
+        const bool in_entity = r->levels.size() > 1 && r->levels[1].source == exer_level::ENTITY;
+        if (in_entity) {
+            a.flags |= EXER_ATTR_IN_ENTITY;
+            a.offset = r->levels[1].ref_start;
+            a.length = r->levels[1].ref_length;
+        } else {
+            a.offset = uint32_t(main_offset(r));
+        }
         a.name = read_qname(r);
         if (skip_space(r) != '=')
             exer_error(r, EXER_ROW_ATTRIBUTE_EQUAL);
@@ -482,6 +492,8 @@ bool read_markup(exer_reader* r) {
         if (quote != '"' && quote != '\'')
             exer_error(r, EXER_ROW_ATTRIBUTE);
         read_attr_value(r, &a, quote);
+        if (!in_entity)
+            a.length = uint32_t(main_offset(r) - a.offset);
         if (quote == '\'')
             a.flags |= EXER_ATTR_APOSTROPHES;
         if (!ns_declare(r, a))

@@ -106,14 +106,18 @@ enum : uint32_t {
     EXER_ATTR_REFERENCE = 0x4,  // the value held a reference
     EXER_ATTR_CONSUMED = 0x8,   // a decoder has taken the attribute
     EXER_ATTR_APOSTROPHES = 0x10, // the value was written between apostrophes
+    EXER_ATTR_IN_ENTITY = 0x20,   // the tag lies in entity replacement text
 };
 
-// One attribute of a tag: its name and its value with references resolved. A literal
+// One attribute of a tag: its name, its value with references resolved and where it stands. A literal
 // whitespace byte of the value reads as a space; one that a reference produced keeps its value.
 struct exer_attr {
     exer_qname name;
     std::string value;
     uint32_t flags = 0;
+    // Its document bytes, from the name's first byte to the closing quote; inside entity text
+    // (EXER_ATTR_IN_ENTITY) those of the outermost reference.
+    uint32_t offset = 0, length = 0;
 };
 
 enum : uint32_t { EXER_TAG_START = 0, EXER_TAG_END = 1, EXER_TAG_EMPTY = 2 };
