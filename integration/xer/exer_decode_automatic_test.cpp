@@ -15,7 +15,7 @@
 // Message rows: 82 (0090E empty open type), 156 (0151E the document names another PDU), 199
 // (0202S the octets are no XML document), 221 (0224S a BASE64 group that cannot stand), 248
 // (0250S a character after the BASE64 text), 307 (0355S the octets hold more than the
-// document), 257 (0260E an empty contained encoding).
+// document), 257 (0260E an empty contained encoding), 194 (entity expansion past its limit).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -74,6 +74,28 @@ const codec_row open_rows[] = {
      "<Invoke64><id>1</id><argument>PEk+NzwvST4= !</argument></Invoke64>", DE, 248, AUTOMATIC},
     {"empty BASE64 open type", AUTO, "Invoke64", "{ id 1, argument Count : 7 }", E,
      "<Invoke64><id>1</id><argument></argument></Invoke64>", DE, 82, AUTOMATIC},
+    // The document's own DOCTYPE may declare entities; a nested document expands at most 64
+    // times its own size (264 octets: 16896), so that many small documents in one input cannot
+    // each expand a large floor: 20 references of 10 references of 100 characters (20600) fail.
+    {"entities of the document", AUTO, "Invoke64", "{ id 2, argument IA5String : \"abab\" }", E,
+     "<Invoke64><id>2</id><argument>PCFET0NUWVBFIElBNVN0cmluZyBbPCFFTlRJVFkgZSAiYWIiPl0+PElBNVN0cmluZz4mZTsmZTs8L0lBNVN0cmluZz4=</argument></Invoke64>", DO, 0,
+     AUTOMATIC},
+    {"entities past the nested document's budget", AUTO, "Invoke64", "{ id 1, argument Count : 7 }", E,
+     "<Invoke64><id>2</id><argument>"
+     "PCFET0NUWVBFIElBNVN0cmluZyBbPCFFTlRJVFkgYSAiMDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAx"
+     "MjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OSI+PCFFTlRJVFkgYiAiJmE7"
+     "JmE7JmE7JmE7JmE7JmE7JmE7JmE7JmE7JmE7Ij5dPjxJQTVTdHJpbmc+JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7"
+     "JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7PC9JQTVTdHJpbmc+"
+     "</argument></Invoke64>",
+     DE, 194, AUTOMATIC},
+    {"entities past the budget, key after", AUTO, "Late64", "{ argument Count : 5, id 1 }", E,
+     "<Late64><argument>"
+     "PCFET0NUWVBFIElBNVN0cmluZyBbPCFFTlRJVFkgYSAiMDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAx"
+     "MjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OSI+PCFFTlRJVFkgYiAiJmE7"
+     "JmE7JmE7JmE7JmE7JmE7JmE7JmE7JmE7JmE7Ij5dPjxJQTVTdHJpbmc+JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7"
+     "JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7JmI7PC9JQTVTdHJpbmc+"
+     "</argument><id>2</id></Late64>",
+     DE, 194, AUTOMATIC},
 };
 
 TEST(ExerDecodeAutomatic, Base64OpenTypesDecodedByTheirRelations) {

@@ -425,6 +425,7 @@ void decode_pdu_document(exer_frame* frame, const std::string& octets, const ct_
     held_text source{&octets};
     exer_reader inner;
     exer_reader_init(&inner, world, exer_input_ops{&source, held_text_next});
+    inner.nested_document = true;
     exer_read_prolog(&inner);
     decode_pdu_element(frame, &inner, actual, actual_record, block);
     while (exer_next_token(&inner) != EXER_TOKEN_END) {

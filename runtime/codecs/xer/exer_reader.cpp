@@ -251,7 +251,11 @@ void expand_entity(exer_reader* r, const exer_qname& name, bool in_attribute) {
     if (int(r->levels.size()) > EXER_MAX_LEVELS)
         exer_error(r, EXER_ROW_TOO_COMPLEX);
     r->total_expanded += found->text.size();
-    size_t allowed = std::max(EXPANSION_FLOOR, EXPANSION_FACTOR * r->main.size());
+    // A document nested in another (a BASE64 open type's, or one decoded by a nested call) has
+    // no floor: the expansion of all the documents that one input holds stays a multiple of it.
+    size_t allowed = EXPANSION_FACTOR * r->main.size();
+    if (!r->nested_document)
+        allowed = std::max(EXPANSION_FLOOR, allowed);
     if (r->total_expanded > allowed)
         exer_error(r, EXER_ROW_TOO_COMPLEX);
     cur(r).in_markup = r->in_markup || r->in_cdata;

@@ -23,8 +23,9 @@
 // its run-time message through raise_error (with the line and position of the input) and never
 // returns; bad input never reads past a bound. Entity expansion is limited twice: at most eight
 // input levels are open at once, and the replacement text expanded in one document may not
-// exceed a fixed multiple of the input's size (with a floor), so that entities that refer to
-// each other cannot expand exponentially; both limits raise row 194.
+// exceed a fixed multiple of the input's size (with a floor, except for a document nested in
+// another), so that entities that refer to each other cannot expand exponentially; both limits
+// raise row 194.
 #pragma once
 
 #include <cstddef>
@@ -215,6 +216,7 @@ struct exer_reader {
     struct { int32_t line, column; } position{1, 1}; // the E-XER parser position of diagnostics
     uint32_t prolog_marks = 0; // EXER_PROLOG_* met before the root element
     uint32_t root_offset = 0;  // the document offset of the root element's start tag
+    bool nested_document = false; // the document lies inside another's (no expansion floor)
 };
 
 // What the prolog held (the marks of the prolog's position record).
