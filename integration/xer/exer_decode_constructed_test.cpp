@@ -788,4 +788,29 @@ TEST_F(ExerDecodeValues, PositionRecords) {
     }
 }
 
+// An unknown attribute ignored under the decoding flag 0x10000 still gets its record, marked
+// as passed over (0x21080400), unnumbered; the component element after it keeps number 1.
+TEST_F(ExerDecodeValues, IgnoredAttributeRecord) {
+    number = m->pdu_of("Closed");
+    input = "<Closed zz='9'><a>1</a></Closed>";
+    VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    vyrSetDecodingFlags(world, EXER_SKIP_UNKNOWN);
+    ASSERT_EQ(vyrDecodeWithPositions(world, &number, &in, &value, &tree), 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    const VyrPositionRecord* attribute = tree->firstChild;
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->number, 0u);
+    EXPECT_EQ(attribute->start, 8u);
+    EXPECT_EQ(attribute->length, 6u);
+    EXPECT_EQ(attribute->flags, EXER_POS_ATTRIBUTE_PASSED);
+    const VyrPositionRecord* a = attribute->next;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->number, 1u);
+    EXPECT_EQ(a->start, 15u);
+    EXPECT_EQ(a->length, 8u);
+    EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
+}
+
 } // namespace
