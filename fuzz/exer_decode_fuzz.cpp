@@ -3,7 +3,10 @@
 // MODIFIED-ENCODINGS, SET and SEQUENCE with attributes, USE-NIL, UNTAGGED components, an
 // extensible type with a holder of unknown extensions, CHOICE with USE-TYPE and USE-UNION,
 // lists in every storage form, under LIST and UNTAGGED; the E-XER encoder's row modules; value
-// lists; open types tied to their keys by component relations, decoded under AUTOMATIC_ENCDEC).
+// lists; open types tied to their keys by component relations, decoded under AUTOMATIC_ENCDEC,
+// also from the XML documents that BASE64 open types hold; contents given as octets and
+// decoded through BER or E-XER; SEQUENCE types with DEFAULT-FOR-EMPTY values; UNTAGGED value
+// lists).
 //
 // The first input byte picks the specification (bits 0-3) and the decoding flags (bit 4 the
 // flag 0x10000 that skips unknown elements and attributes; bit 5 CONSTRAIN, that is
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_world.h"
+#include "runtime/codecs/ber/ber_decoder.h"
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/entry_points.h"
@@ -38,6 +42,9 @@ const fuzz_specification specifications[] = {
     {"values/exer_namespaces.asn", "-exer -debug"},
     {"values/exer_items.asn", "-exer -debug"},
     {"values/per_relations.asn", "-exer -debug -autoencdec"},
+    {"values/exer_automatic.asn", "-exer -ber -debug -autoencdec"},
+    {"values/exer_default_for_empty.asn", "-exer -debug"},
+    {"values/exer_untagged_value_lists.asn", "-exer -debug"},
 };
 fuzz_tables tables(specifications);
 
@@ -46,6 +53,7 @@ fuzz_tables tables(specifications);
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     exer_codec_register();
+    ber_codec_register(); // the ENCODED BY rules of contents constraints
     tables.compile_all();
     return 0;
 }

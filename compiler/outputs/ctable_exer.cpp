@@ -189,6 +189,40 @@ const void* encoded_default(gen_value* value) {
     return address;
 }
 
+bool list_kind(int32_t kind) {
+    switch (kind) {
+    case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The layout for a DEFAULT-FOR-EMPTY value of kind `kind` given to a SEQUENCE: the value is
+// that of a component (the one that supports USE-NIL, or an UNTAGGED character component) or of
+// the embedded strings of EMBED-VALUES (the elements of the first component), so the type of a
+// component, or of a list component's elements, of that kind lends its layout. Taken only when
+// every such type has the same layout, so that the value is never laid out as another
+// component's; none otherwise.
+gen_type* component_layout(const gen_type* owner, int32_t kind) {
+    if (!owner || owner->kind != GK_SEQUENCE || !owner->detail) return nullptr;
+    const auto* info = static_cast<const structure_info*>(owner->detail);
+    gen_type* found = nullptr;
+    for (int32_t i = 0; info->fields && i < info->field_count; ++i) {
+        gen_type* t = info->fields[i].type;
+        if (t && list_kind(t->kind)) t = static_cast<gen_type*>(t->detail);
+        if (!t || t->kind != kind || t->c_size <= 0) continue;
+        if (found && (found->c_size != t->c_size || found->int_size != t->int_size ||
+                      found->data_offset != t->data_offset || found->count != t->count ||
+                      found->bound != t->bound || found->by_pointer != t->by_pointer || found->flags != t->flags))
+            return nullptr;
+        found = t;
+    }
+    return found;
+}
+
 // A value-text record: the PI-OR-COMMENT texts, the encoded DEFAULT-FOR-EMPTY value, the
 // USE-UNION or USE-ORDER table by variant, the positions and the type-identification entries.
 void convert_value_texts(const void* s, void* o) {
@@ -202,6 +236,8 @@ void convert_value_texts(const void* s, void* o) {
     if (value && value->type && value->type->c_size <= 0 && v->default_owner &&
         v->default_owner->kind == value->type->kind && v->default_owner->c_size > 0)
         value->type = v->default_owner;
+    if (value && value->type && value->type->c_size <= 0)
+        if (gen_type* layout = component_layout(v->default_owner, value->type->kind)) value->type = layout;
     out->default_value = encoded_default(value);
     switch (v->variant) {
     case EXER_TEXTS_PLAIN:

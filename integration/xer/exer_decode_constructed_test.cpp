@@ -670,7 +670,9 @@ TEST_F(ExerDecodeValues, FailedAttemptRestoresTheState) {
 // Position records: each element from the '<' of its start tag to the '>' of its end tag,
 // with its tag lengths; an element inside entity text at its reference; LIST items as
 // records and the whitespace between them as sub-parts; the prolog as the record after the
-// PDU's, marked by what it holds. Offsets are worked out from the documents themselves.
+// PDU's, marked by what it holds; attributes, the attributes of ANY-ATTRIBUTES and the parts
+// of a qualified name as records of their own. Offsets are worked out from the documents
+// themselves.
 TEST_F(ExerDecodeValues, PositionRecords) {
     struct expected {
         std::vector<uint32_t> path; // child numbers from the PDU's record
@@ -715,6 +717,32 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1}, 7, 20, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG},
           {{2}, 28, 21, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG}},
          0, 0, {}},
+        // Attributes from their name to their closing quote, numbered by their components.
+        {"Attr", "<Attr id=\"5\" flag=\"true\"><v>1</v></Attr>",
+         {{{}, 0, 40, 25, 7, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{1}, 6, 6, 0, 0, EXER_POS_ATTRIBUTE},
+          {{2}, 13, 11, 0, 0, EXER_POS_ATTRIBUTE},
+          {{3}, 25, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {}},
+        // ANY-ATTRIBUTES: one record over the attributes it takes, one per attribute inside.
+        {"AnyAttrs", "<AnyAttrs a=\"1\" b='2'><v>3</v></AnyAttrs>",
+         {{{}, 0, 41, 22, 11, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{1}, 10, 11, 0, 0, EXER_POS_ANY_ATTRIBUTES},
+          {{1, 1}, 10, 5, 0, 0, EXER_POS_ANY_ATTRIBUTE},
+          {{1, 2}, 16, 5, 0, 0, EXER_POS_ANY_ATTRIBUTE},
+          {{2}, 22, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {}},
+        // An unknown attribute of an extensible type, kept for its holder of unknown extensions.
+        {"Ext", "<Ext x=\"1\"><a>1</a></Ext>",
+         {{{0}, 5, 5, 0, 0, EXER_POS_ATTRIBUTE_KEPT}, {{1}, 11, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {}},
+        // USE-QNAME: the prefix with its colon, then the local part.
+        {"QN", "<QN xmlns:p=\"urn:x\"> p:item</QN>",
+         {{{}, 0, 32, 20, 5, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{1}, 21, 2, 0, 0, EXER_POS_QNAME_PART},
+          {{2}, 23, 4, 0, 0, EXER_POS_QNAME_PART}},
+         0, 0, {}},
+        {"QN", "<QN>item </QN>", {{{2}, 4, 4, 0, 0, EXER_POS_QNAME_PART}}, 0, 0, {}},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.text);
@@ -758,6 +786,31 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         EXPECT_EQ(spaces, c.spaces);
         EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
     }
+}
+
+// An unknown attribute ignored under the decoding flag 0x10000 still gets its record, marked
+// as passed over (0x21080400), unnumbered; the component element after it keeps number 1.
+TEST_F(ExerDecodeValues, IgnoredAttributeRecord) {
+    number = m->pdu_of("Closed");
+    input = "<Closed zz='9'><a>1</a></Closed>";
+    VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    vyrSetDecodingFlags(world, EXER_SKIP_UNKNOWN);
+    ASSERT_EQ(vyrDecodeWithPositions(world, &number, &in, &value, &tree), 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    const VyrPositionRecord* attribute = tree->firstChild;
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->number, 0u);
+    EXPECT_EQ(attribute->start, 8u);
+    EXPECT_EQ(attribute->length, 6u);
+    EXPECT_EQ(attribute->flags, EXER_POS_ATTRIBUTE_PASSED);
+    const VyrPositionRecord* a = attribute->next;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->number, 1u);
+    EXPECT_EQ(a->start, 15u);
+    EXPECT_EQ(a->length, 8u);
+    EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // components, xsi:nil under USE-NIL, unknown attributes), the component elements matched by
 // their qualified names (SEQUENCE in definition order, SET in any order), UNTAGGED components
 // whose content stands among the component elements (chosen by tentative decoding when more
-// than one could take an element), the USE-NIL component that takes the element's own
-// content, unknown elements refused, skipped or kept in the holder of unknown extensions,
-// and the finishing step: absent mandatory components refused, DEFAULT values filled in.
+// than one could take an element), the USE-NIL component or an UNTAGGED character component
+// beside attributes that takes the element's own content, the DEFAULT-FOR-EMPTY value of a
+// SEQUENCE that an element without content stands for (that component's value, or the one
+// embedded string of EMBED-VALUES), unknown elements refused, skipped or kept in the holder of
+// unknown extensions, and the finishing step: absent mandatory components refused, DEFAULT
+// values filled in.
 //
 // Also the helpers that the constructed decoders share (exer_decoder.h): child frames, name
 // matching, passing over an element and tentative decoding.
@@ -21,6 +24,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
@@ -353,6 +357,7 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
     VyrGlobal* world = frame->world;
     bool nil = false;
     std::vector<std::string> any_items;
+    VyrPositionRecord* any_group = nullptr; // the position record of the ANY-ATTRIBUTES attributes
     for (size_t k = 0; k < attrs.size(); ++k) {
         const exer_attr& a = attrs[k];
         for (size_t j = 0; j < k; ++j)
@@ -383,22 +388,33 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             // the quotes it was written in, as the encoder writes it back.
             exer_attr taken = a;
             any_items.push_back(exer_any_attribute_text(&taken));
+            // Its position records: one group, one record per attribute numbered from 1.
+            const ct_type_entry* list_type = table_field_type(world, s.components[s.any_attributes].field);
+            if (!any_group)
+                any_group = exer_pos_attribute(frame, a, EXER_POS_ANY_ATTRIBUTES, s.any_attributes + 1, list_type);
+            if (any_group)
+                exer_pos_attribute(frame, a, EXER_POS_ANY_ATTRIBUTE, uint32_t(any_items.size()), nullptr, any_group);
             continue;
         }
         if (found == UINT32_MAX) {
-            if (world->decodingFlags & EXER_SKIP_UNKNOWN)
+            if (world->decodingFlags & EXER_SKIP_UNKNOWN) {
+                exer_pos_attribute(frame, a, EXER_POS_ATTRIBUTE_PASSED, 0, nullptr);
                 continue;
+            }
             if (!s.extensible)
                 exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
             // An attribute of a later version: kept as written when the type keeps unknown
             // extensions, else passed over.
             if (s.holder != UINT32_MAX)
                 s.kept.push_back(attribute_text(a));
+            exer_pos_attribute(frame, a, s.holder != UINT32_MAX ? EXER_POS_ATTRIBUTE_KEPT : EXER_POS_ATTRIBUTE_PASSED, 0,
+                               nullptr);
             continue;
         }
         if (field_removed(s.components[found].field))
             exer_error(r, EXER_ROW_REMOVED_FIELD, nullptr, a.name.line, a.name.column);
         decode_attribute(s, found, a);
+        exer_pos_attribute(frame, a, EXER_POS_ATTRIBUTE, found + 1, table_field_type(world, s.components[found].field));
         s.seen[found] = 1;
         set_presence(s, found);
         save_key(s, found);
@@ -506,15 +522,10 @@ bool type_may_take(exer_frame* frame, uint32_t index, const exer_qname& name, in
     if (list_kind(t->kind)) {
         if (rec->instructions & EXER_LIST)
             return false;
-        const ct_type_entry* element = &table->type_table[t->first_index];
         const exer_enc_record* er = exer_dec_record(frame, t->first_index);
         if (er->instructions & EXER_UNTAGGED)
             return type_may_take(frame, t->first_index, name, depth + 1);
-        const char* item = nullptr;
-        if (t->kind_datum != 0 && table->field_table)
-            item = table_field_name(world, &table->field_table[t->kind_datum - 1]);
-        item = item ? exer_component_xml_name(er, item) : exer_type_name(world, element);
-        return exer_name_matches(frame, name, item, er);
+        return exer_list_may_take(frame, index, name);
     }
     if (t->kind == K_CHOICE || t->kind == K_SEQUENCE || t->kind == K_SET) {
         for (uint32_t i = 0; i < t->count; ++i) {
@@ -725,9 +736,9 @@ void read_components(structure_state& s, bool ordered) {
 void finish(structure_state& s) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
-    if (s.embed_component != UINT32_MAX) {
+    if (s.embed_component != UINT32_MAX && !s.seen[s.embed_component]) {
         // One text more than the elements: an element without content still has its empty
-        // text before and after.
+        // text before and after (unless DEFAULT-FOR-EMPTY gave the one text).
         if (s.embedded.empty())
             s.embedded.emplace_back();
         uint32_t i = s.embed_component;
@@ -808,7 +819,26 @@ void decode_qname(structure_state& s) {
         table_fault(frame->world);
     // The prefix is resolved in the element's scope, which its end tag closes.
     const std::vector<exer_binding> scope = r->bindings;
-    std::string text = exer_read_text(frame);
+    // The text, and for position records where each of its bytes stands in the document (a
+    // byte of entity text at its reference) and where the text ends.
+    std::string text;
+    std::vector<exer_pos_span> at;
+    const bool positions = exer_pos_recording(frame);
+    uint32_t text_end = 0;
+    if (!frame->empty) {
+        exer_next_token(r);
+        while (r->token.kind == EXER_TOKEN_CHAR) {
+            text.append(r->token.bytes, r->token.length);
+            if (positions)
+                at.insert(at.end(), r->token.length,
+                          exer_pos_span{r->token.offset, r->token.from_entity ? r->token.ref_length : 0u,
+                                        r->token.from_entity});
+            exer_next_token(r);
+        }
+        text_end = r->token.offset;
+        if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_VALUE_EXPECTED, frame->type_name);
+    }
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         exer_error_number(r, EXER_ROW_FIELD_OMITTED, 2);
@@ -824,6 +854,27 @@ void decode_qname(structure_state& s) {
     size_t colon = name.find(':');
     std::string prefix = colon == std::string::npos ? std::string() : name.substr(0, colon);
     std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+    if (positions && at.size() == text.size() && (colon == std::string::npos || colon + 1 < name.size())) {
+        // The byte after a part: the next byte's place, or the end of the text.
+        auto end_of = [&](size_t i) { return i < at.size() ? at[i].start : text_end; };
+        auto part = [&](size_t from, size_t to) {
+            exer_pos_span span{at[from].start, 0, at[from].in_entity || at[to - 1].in_entity};
+            if (span.in_entity)
+                span.length = at[from].in_entity ? at[from].length : at[to - 1].length;
+            else
+                span.length = end_of(to) - span.start;
+            return span;
+        };
+        const size_t name_end = first + name.size();
+        const ct_type_entry* uri_type = table_field_type(frame->world, s.components[0].field);
+        const ct_type_entry* local_type = table_field_type(frame->world, s.components[1].field);
+        if (colon != std::string::npos) {
+            exer_pos_span p = part(first, first + colon + 1);
+            exer_pos_qname_parts(frame, &p, part(first + colon + 1, name_end), uri_type, local_type);
+        } else {
+            exer_pos_qname_parts(frame, nullptr, part(first, name_end), uri_type, local_type);
+        }
+    }
     bool has_ns = false;
     std::string ns;
     bool bound = false;
@@ -840,6 +891,91 @@ void decode_qname(structure_state& s) {
     if (has_ns)
         decode_text_component(s, 0, ns);
     finish(s);
+}
+
+// ---- DEFAULT-FOR-EMPTY of a SEQUENCE ----------------------------------------------------------
+
+// The UNTAGGED component whose character data is the element's content: a component of a
+// simple (character-encodable) kind beside components that are all attributes. UINT32_MAX when
+// the type has none.
+uint32_t untagged_text_component(const structure_state& s) {
+    uint32_t found = UINT32_MAX;
+    for (uint32_t i = 0; i < s.components.size(); ++i) {
+        const component& c = s.components[i];
+        if (c.attribute)
+            continue;
+        if (!c.untagged || found != UINT32_MAX)
+            return UINT32_MAX;
+        uint32_t kind = table_field_type(s.frame->world, c.field)->kind;
+        if (kind == K_SET || kind == K_SEQUENCE || kind == K_CHOICE || kind == K_EMBEDDED_PDV ||
+            kind == K_CHARACTER_STRING || list_kind(kind))
+            return UINT32_MAX;
+        found = i;
+    }
+    return found;
+}
+
+// True when the element of the frame has no content at all: an empty-element tag, or a start
+// tag followed at once by its end tag. The reader stays where it is.
+bool element_without_content(exer_frame* frame) {
+    if (frame->empty)
+        return true;
+    exer_reader* r = frame->reader;
+    exer_mark mark;
+    exer_mark_save(r, &mark);
+    exer_next_token(r);
+    const bool none = r->token.kind == EXER_TOKEN_TAG && r->tag.kind == EXER_TAG_END;
+    exer_mark_restore(r, mark);
+    return none;
+}
+
+// The source that the value copy takes for the DEFAULT-FOR-EMPTY value `stored` of a value of
+// `type`: the value itself, or for a type held by pointer the address of a word that points to
+// it (the table keeps such a value through a pointer cell, a NUL-terminated text or a time
+// text as the text itself, which `cell` then holds).
+const void* default_copy_source(const ct_type_entry* type, const void* stored, const void** cell) {
+    if ((type->type_flags & TF_POINTER) && (type->kind == K_CHAR_STRING_NULLTERM || type->kind == K_TIME)) {
+        *cell = stored;
+        return cell;
+    }
+    return stored;
+}
+
+// An element without content of a SEQUENCE with a DEFAULT-FOR-EMPTY value: the value goes to
+// component `i` (the component that supports USE-NIL, or an UNTAGGED character component), or
+// with EMBED-VALUES becomes the one embedded string. The copy owns blocks of its own, also when
+// the component is held in place. The reader is left on the element's end tag. True when the
+// value was taken.
+bool take_default_for_empty(structure_state& s, uint32_t i) {
+    exer_frame* frame = s.frame;
+    if (!exer_has_default_for_empty(frame->record) || !element_without_content(frame))
+        return false;
+    const void* stored = exer_extras(frame->record)->default_value;
+    VyrGlobal* world = frame->world;
+    const void* cell = nullptr;
+    if (s.embed_component != UINT32_MAX) {
+        const uint32_t e = s.embed_component;
+        exer_frame list;
+        exer_child_frame(frame, &list, s.components[e].field->type_index, component_place(s, e));
+        const control_table* table = world->controlTable;
+        if (list.type->first_index >= table->type_count)
+            table_fault(world);
+        const ct_type_entry* element = &table->type_table[list.type->first_index];
+        exer_store_copied_item(&list, default_copy_source(element, stored, &cell));
+        s.seen[e] = 1;
+        set_presence(s, e);
+    } else {
+        const ct_type_entry* type = table_field_type(world, s.components[i].field);
+        void* block = component_place(s, i);
+        uint32_t offset = 0;
+        cpy_value_of_type(world, type, &block, &offset, default_copy_source(type, stored, &cell));
+        s.seen[i] = 1;
+        set_presence(s, i);
+        save_key(s, i);
+    }
+    if (!frame->empty)
+        exer_next_token(frame->reader);
+    return true;
 }
 
 void decode_structure(exer_frame* frame) {
@@ -909,6 +1045,29 @@ void decode_structure(exer_frame* frame) {
     }
     std::vector<exer_attr> attrs = r->tag.attrs;
     bool nil = read_attributes(s, attrs);
+    // The component whose character data the element holds, beside attributes only.
+    const uint32_t text_component =
+        s.nil_component == UINT32_MAX && s.embed_component == UINT32_MAX ? untagged_text_component(s) : UINT32_MAX;
+    if (!nil && (s.nil_component != UINT32_MAX || text_component != UINT32_MAX || s.embed_component != UINT32_MAX) &&
+        take_default_for_empty(s, s.nil_component != UINT32_MAX ? s.nil_component : text_component)) {
+        finish(s);
+        return;
+    }
+    if (text_component != UINT32_MAX) {
+        // The element's content is the UNTAGGED component's value.
+        exer_frame child;
+        exer_child_frame(frame, &child, s.components[text_component].field->type_index,
+                         component_place(s, text_component));
+        child.number = text_component + 1;
+        child.empty = frame->empty;
+        child.shared = true;
+        exer_decode_value(&child);
+        s.seen[text_component] = 1;
+        set_presence(s, text_component);
+        save_key(s, text_component);
+        finish(s);
+        return;
+    }
     if (s.nil_component != UINT32_MAX) {
         uint32_t i = s.nil_component;
         if (nil) {

@@ -130,6 +130,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     window_source source{&window};
     exer_reader& r = own.reader;
     exer_reader_init(&r, world, exer_input_ops{&source, window_next});
+    r.nested_document = call.nested;
     exer_read_prolog(&r);
 
     if (*call.pdu == 0)

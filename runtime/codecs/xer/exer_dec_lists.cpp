@@ -19,8 +19,10 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
+#include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -97,11 +99,10 @@ bool within_bound(list_state& l) {
 // USE-TYPE or USE-UNION, and items of other kinds keep their element, as the encoder writes them.
 enum class item_form { element, own_markup, alternative };
 
-item_form item_form_of(const list_state& l) {
-    const exer_enc_record* r = l.element_record;
+item_form item_form_of(const ct_type_entry* element, const exer_enc_record* r) {
     if (!(r->properties & EXER_VALUELIST_ITEM))
         return item_form::element;
-    switch (l.element->kind) {
+    switch (element->kind) {
     case K_BOOLEAN:
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
@@ -115,6 +116,38 @@ item_form item_form_of(const list_state& l) {
     }
 }
 
+// Whether an element named `name` can be an item of a value list written as its own markup:
+// the empty element of a BOOLEAN value or of one of the ENUMERATED type's enumerators, or for a
+// CHOICE the element of one of its alternatives (an UNTAGGED alternative may take any).
+bool markup_names_item(const exer_frame* frame, const ct_type_entry* element, const exer_enc_record* record,
+                       const exer_qname& name) {
+    VyrGlobal* world = frame->world;
+    switch (item_form_of(element, record)) {
+    case item_form::own_markup:
+        if (element->kind == K_BOOLEAN)
+            return name.text == "true" || name.text == "false";
+        for (uint32_t i = 0, n = iaapi_enumerator_count(world, element); i < n; ++i) {
+            const char* enumerator = iaapi_named_item_name(world, element, i);
+            if (enumerator && name.text == enumerator)
+                return true;
+        }
+        return false;
+    case item_form::alternative:
+        for (uint32_t i = 0; i < element->count; ++i) {
+            const ct_field_entry* f = table_component(world, element, i + 1);
+            const exer_enc_record* ar = exer_dec_record(frame, f->type_index);
+            if (ar->instructions & EXER_UNTAGGED)
+                return true;
+            if (exer_name_matches(frame, name, exer_component_xml_name(ar, exer_field_name(world, f)), ar))
+                return true;
+        }
+        return false;
+    case item_form::element:
+        break;
+    }
+    return false;
+}
+
 // Decodes one item element whose tag is current.
 void decode_item_element(list_state& l) {
     exer_frame* frame = l.frame;
@@ -125,7 +158,7 @@ void decode_item_element(list_state& l) {
     const bool untagged_item = (l.element_record->instructions & EXER_UNTAGGED) != 0;
     ++l.count;
     child.number = uint32_t(l.count);
-    const item_form form = untagged_item ? item_form::element : item_form_of(l);
+    const item_form form = untagged_item ? item_form::element : item_form_of(l.element, l.element_record);
     if (untagged_item || form == item_form::alternative) {
         // The CHOICE reads its alternative's element and stands on the token after it.
         child.untagged = true;
@@ -158,8 +191,13 @@ bool is_item(list_state& l) {
         return true;
     // Items standing as their own markup: every child element of the list's own element is one
     // (a name that no value has is refused by the item's decoder).
-    if (item_form_of(l) != item_form::element && !l.frame->untagged)
+    const item_form form = item_form_of(l.element, l.element_record);
+    if (form != item_form::element && !l.frame->untagged)
         return true;
+    // UNTAGGED, the items stand among the enclosing value's elements: an item in its own markup
+    // is told by its name.
+    if (form != item_form::element)
+        return markup_names_item(l.frame, l.element, l.element_record, r->tag.name);
     return exer_name_matches(l.frame, r->tag.name, l.item_name, l.element_record);
 }
 
@@ -433,4 +471,33 @@ void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts) 
     r->token = token;
     r->tag = tag;
     close_list(l, value, in_place);
+}
+
+void exer_store_copied_item(exer_frame* frame, const void* source) {
+    list_state l;
+    bool in_place = false;
+    unsigned char* value = open_list(frame, l, &in_place);
+    within_bound(l);
+    void* block = next_item(l);
+    ++l.count;
+    uint32_t offset = 0;
+    cpy_value_of_type(frame->world, l.element, &block, &offset, source);
+    close_list(l, value, in_place);
+}
+
+bool exer_list_may_take(const exer_frame* frame, uint32_t list_index, const exer_qname& name) {
+    VyrGlobal* world = frame->world;
+    const control_table* table = world->controlTable;
+    const ct_type_entry* t = &table->type_table[list_index];
+    if (t->first_index >= table->type_count)
+        return false;
+    const ct_type_entry* element = &table->type_table[t->first_index];
+    const exer_enc_record* er = exer_dec_record(frame, t->first_index);
+    if (item_form_of(element, er) != item_form::element)
+        return markup_names_item(frame, element, er, name);
+    const char* item = nullptr;
+    if (t->kind_datum != 0 && table->field_table)
+        item = table_field_name(world, &table->field_table[t->kind_datum - 1]);
+    item = item ? exer_component_xml_name(er, item) : exer_type_name(world, element);
+    return exer_name_matches(frame, name, item, er);
 }

@@ -9,8 +9,15 @@
 // encoder writes it back as it was) or as the octets of hexadecimal digits (BASE64 under the
 // BASE64 instruction). An empty one is refused under the strict rules (0089E for ANY, 0090E for
 // an open type, also under AUTOMATIC_ENCDEC). Under AUTOMATIC_ENCDEC an open type given as an
-// element whose component relation names its PDU now is decoded as that PDU's value; one whose
-// key comes later keeps its text, which the pending open types decode once the value is whole.
+// element, or under BASE64 as the BASE64 of an XML document holding that element, whose
+// component relation names its PDU now is decoded as that PDU's value; one whose key comes
+// later keeps its text (or the document's octets), which the pending open types decode once the
+// value is whole.
+//
+// A contents-constrained string takes its contained value from a child element, or keeps the
+// encoded form given as text and, under AUTOMATIC_ENCDEC, decodes the contained value from it
+// (in the ENCODED BY rules, else E-XER); the second option word's bit 0x20 keeps contained values
+// undecoded (a child element then kept as its text).
 //
 // An OBJECT IDENTIFIER has at least two arcs (0010S with the count less one); arcs past the
 // bound give 0063S with the count, checked before the arc is stored, so an array held in place
@@ -337,14 +344,103 @@ std::string open_content(exer_frame* frame) {
     return std::string(octets.begin(), octets.end());
 }
 
-enum : int32_t { ROW_PDU_NOT_FOUND = 43 };
+enum : int32_t { ROW_PDU_NOT_FOUND = 43, ROW_LENGTH_MISMATCH = 307 };
 
-// Under AUTOMATIC_ENCDEC, an open type whose content is an element and whose component relation
-// names its PDU now: the element is decoded as a value of that PDU into a block of its own, and
-// `value` (the zeroed open-type record) gets the PDU number and the decoded value's address. True
-// when so decoded (the open type's end tag is then current); false when its content is no
-// element or the relation names no PDU now (no relation, no object with the key, or a key that
-// comes later: the record is then pending for `value`), with the reader where it was.
+// The input provider over one text held whole (a BASE64 open type's document).
+struct held_text {
+    const std::string* text;
+    bool given = false;
+};
+
+const char* held_text_next(void* user, size_t* length) {
+    auto* s = static_cast<held_text*>(user);
+    if (s->given)
+        return nullptr;
+    s->given = true;
+    *length = s->text->size();
+    return s->text->data();
+}
+
+// Position records are not kept while a BASE64 open type's document is read: its offsets lie
+// in the decoded octets, not in the input.
+struct positions_aside {
+    VyrInnerGlobal* inner;
+    VyrPositionContext* saved;
+    explicit positions_aside(VyrGlobal* world) : inner(world->inner), saved(world->inner->positionContext) {
+        inner->positionContext = nullptr;
+    }
+    ~positions_aside() { inner->positionContext = saved; }
+    positions_aside(const positions_aside&) = delete;
+    positions_aside& operator=(const positions_aside&) = delete;
+};
+
+bool element_names_pdu(VyrGlobal* world, const exer_tag& tag, const ct_type_entry* actual,
+                       const exer_enc_record* actual_record) {
+    // A type's element is named by its record or the type; a type that the table keeps as a
+    // nameless copy (a built-in type named in an object) also by the built-in type's own name.
+    const char* name = actual_record->name ? actual_record->name : exer_type_name(world, actual);
+    const bool builtin_name = (actual->type_flags & TF_ANONYMOUS) && tag.name.local() == exer_type_name(world, actual);
+    return builtin_name || (name && tag.name.local() == name);
+}
+
+// Decodes the value of `actual` from the element whose start or empty-element tag is the
+// current token of `r` into `block`, leaving `r` on the element's end tag (or its empty-element
+// tag).
+void decode_pdu_element(exer_frame* frame, exer_reader* r, const ct_type_entry* actual,
+                        const exer_enc_record* actual_record, unsigned char* block) {
+    VyrGlobal* world = frame->world;
+    if (!element_names_pdu(world, r->tag, actual, actual_record))
+        exer_error(r, EXER_ROW_PDU_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    exer_frame child;
+    child.parent = frame;
+    child.world = world;
+    child.reader = r;
+    child.type = actual;
+    child.record = actual_record;
+    child.set = frame->set;
+    child.place = block;
+    child.empty = r->tag.kind == EXER_TAG_EMPTY;
+    const std::string start_name = r->tag.name.text;
+    int32_t outer_pdu = world->pduNumber;
+    exer_decode_value(&child);
+    world->pduNumber = outer_pdu;
+    if (!child.empty) {
+        if (r->token.kind == EXER_TOKEN_CHAR)
+            exer_skip_content_space(&child);
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_END_TAG);
+        if (r->tag.name.text != start_name)
+            exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    }
+}
+
+// A BASE64 open type holds the octets of an XML document, the UTF-8 text of its value's
+// element (with an optional prolog): the document is read by a reader of its own and its root
+// element decoded as a value of `actual` into `block`. Only white space may follow the root
+// (else row 307: the octets hold more than the encoding).
+void decode_pdu_document(exer_frame* frame, const std::string& octets, const ct_type_entry* actual,
+                         const exer_enc_record* actual_record, unsigned char* block) {
+    VyrGlobal* world = frame->world;
+    positions_aside aside(world);
+    held_text source{&octets};
+    exer_reader inner;
+    exer_reader_init(&inner, world, exer_input_ops{&source, held_text_next});
+    inner.nested_document = true;
+    exer_read_prolog(&inner);
+    decode_pdu_element(frame, &inner, actual, actual_record, block);
+    while (exer_next_token(&inner) != EXER_TOKEN_END) {
+        if (inner.token.kind != EXER_TOKEN_CHAR || !exer_is_space(inner.token.code))
+            exer_error(&inner, ROW_LENGTH_MISMATCH);
+    }
+}
+
+// Under AUTOMATIC_ENCDEC, an open type whose component relation names its PDU now: its element,
+// or under BASE64 the document its BASE64 text holds, is decoded as a value of that PDU into a
+// block of its own, and `value` (the zeroed open-type record) gets the PDU number and the
+// decoded value's address. True when so decoded (the open type's end tag is then current);
+// false when its content is neither an element nor BASE64 text, or the relation names no PDU
+// now (no relation, no object with the key, or a key that comes later: the record is then
+// pending for `value`), with the reader where it was.
 bool decode_related(exer_frame* frame, unsigned char* value) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
@@ -353,7 +449,9 @@ bool decode_related(exer_frame* frame, unsigned char* value) {
     exer_mark_save(r, &mark);
     exer_next_token(r);
     exer_skip_content_space(frame);
-    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind == EXER_TAG_END) {
+    const bool element = r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END;
+    const bool base64 = !element && r->token.kind == EXER_TOKEN_CHAR && (frame->record->instructions & EXER_BASE64);
+    if (!element && !base64) {
         exer_mark_restore(r, mark);
         return false;
     }
@@ -376,36 +474,17 @@ bool decode_related(exer_frame* frame, unsigned char* value) {
     if (!actual)
         exer_error_code(r, ROW_PDU_NOT_FOUND, pdu);
     const exer_enc_record* actual_record = exer_dec_record_of(world, actual);
-    // A type's element is named by its record or the type; a type that the table keeps as a
-    // nameless copy (a built-in type named in an object) also by the built-in type's own name.
-    const char* name = actual_record->name ? actual_record->name : exer_type_name(world, actual);
-    const bool builtin_name =
-        (actual->type_flags & TF_ANONYMOUS) && r->tag.name.local() == exer_type_name(world, actual);
-    if (!builtin_name && (!name || r->tag.name.local() != name))
-        exer_error(r, EXER_ROW_PDU_NAME_MISMATCH, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
     // The PDU's value as a decode of that PDU holds it: a pointer cell for a type held by pointer.
     uint64_t size = (actual->type_flags & TF_POINTER) ? sizeof(void*) : (actual->c_size ? actual->c_size : 1);
     unsigned char* block = exer_new_value_block(frame, size);
-    exer_frame child;
-    child.parent = frame;
-    child.world = world;
-    child.reader = r;
-    child.type = actual;
-    child.record = actual_record;
-    child.set = frame->set;
-    child.place = block;
-    child.empty = r->tag.kind == EXER_TAG_EMPTY;
-    const std::string start_name = r->tag.name.text;
-    int32_t outer_pdu = world->pduNumber;
-    exer_decode_value(&child);
-    world->pduNumber = outer_pdu;
-    if (!child.empty) {
-        if (r->token.kind == EXER_TOKEN_CHAR)
-            exer_skip_content_space(&child);
-        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
-            exer_error(r, EXER_ROW_END_TAG);
-        if (r->tag.name.text != start_name)
-            exer_error(r, EXER_ROW_END_TAG_NAME, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    if (element) {
+        decode_pdu_element(frame, r, actual, actual_record, block);
+    } else {
+        exer_mark_restore(r, mark);
+        std::string octets = open_content(frame);
+        if (octets.empty())
+            exer_error(r, ROW_EMPTY_OPEN_TYPE);
+        decode_pdu_document(frame, octets, actual, actual_record, block);
     }
     const uint32_t pdu_width = type->count == 0 ? uint32_t(sizeof(int32_t)) : (type->count & 0xFF);
     const uint32_t decoded_at =
@@ -413,11 +492,13 @@ bool decode_related(exer_frame* frame, unsigned char* value) {
     if (pdu_width)
         store_int_sized(world, value, pdu_width, pdu, EXER_ROW_SIZE_TOO_LONG);
     store_pointer(value + decoded_at, block);
-    // The open type's own end tag follows, after white space.
-    exer_next_token(r);
-    exer_skip_content_space(frame);
-    if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
-        exer_error(r, EXER_ROW_END_TAG);
+    if (element) {
+        // The open type's own end tag follows, after white space.
+        exer_next_token(r);
+        exer_skip_content_space(frame);
+        if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+            exer_error(r, EXER_ROW_END_TAG);
+    }
     return true;
 }
 
@@ -560,6 +641,51 @@ const exer_enc_record* exer_dec_record_of(VyrGlobal* world, const ct_type_entry*
     return static_cast<const exer_enc_record*>(set->types) + index;
 }
 
+namespace {
+
+// The second option word's bit that keeps contained values undecoded: a contained value given
+// as its element is kept as that element's text in the container, and octets are not decoded.
+constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
+
+// Decodes the contained value from the octets (or bits) the container at `record` holds,
+// through the contained PDU's own rules (the ENCODED BY rules, else E-XER), and stores it in
+// the value field; the container is then cleared, as after a contained decode in every family.
+// The outer input window is put back afterwards, so the reader goes on where it stood.
+void decode_from_container(exer_frame* frame, unsigned char* record) {
+    VyrGlobal* world = frame->world;
+    ct_type_entry copy;
+    const ct_type_entry* descriptor = contained_pdu_descriptor(world, frame->type, &copy);
+    if (!descriptor)
+        return;
+    positions_aside aside(world);
+    VyrCodecWindow window = world->codecs.input;
+    uint32_t offset = world->inputOffset;
+    unsigned char* data = window.block;
+    uint32_t position = window.pos;
+    int32_t remaining = int32_t(window.length - window.pos);
+    VyrDecoderInput input{&data, &position, &remaining};
+    exer_reader* r = frame->reader;
+    decode_contained_value(world, descriptor, input, record, 0, int32_t(r->token.line), int32_t(r->token.column));
+    world->codecs.input = window;
+    world->inputOffset = offset;
+}
+
+// Keeps the child element whose tag is current as its XML text in the container at `at`
+// (octets, or eight bits an octet for a BIT STRING container); the element's end tag (or its
+// empty-element tag) stays current.
+void keep_element_text(exer_frame* frame, const ct_type_entry* container, unsigned char* at) {
+    VyrGlobal* world = frame->world;
+    std::string text = exer_element_text(frame);
+    uint64_t n = text.size();
+    uint64_t length = container->kind == K_BIT_STRING_POINTER ? n * 8 : n;
+    store_uint_sized(world, at, container->aux_word, length, EXER_ROW_SIZE_TOO_LONG);
+    unsigned char* block = exer_new_value_block(frame, n);
+    std::memcpy(block, text.data(), size_t(n));
+    store_pointer(at + container->optional_count, block);
+}
+
+} // namespace
+
 void exer_dec_contents(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
@@ -591,6 +717,12 @@ void exer_dec_contents(exer_frame* frame) {
 
     // An element without content takes a copy of the DEFAULT-FOR-EMPTY value: its contained
     // value when it has one, else its encoded form.
+    // Contained values are decoded unless the second option word keeps them; from octets given
+    // as text only under AUTOMATIC_ENCDEC, and never inside a tentative attempt (whose failure
+    // could not take the nested decode's bookkeeping back).
+    const bool keep = (world->extendedFlags & XF_KEEP_CONTAINED) != 0;
+    const bool from_octets =
+        value_field && !keep && (world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt;
     const unsigned char* fallback = exer_default_value(frame);
     if (fallback && value_field) {
         bool no_content = frame->empty;
@@ -625,6 +757,8 @@ void exer_dec_contents(exer_frame* frame) {
                 std::memcpy(block, data, size_t(count));
                 store_pointer(at + holder->optional_count, block);
             }
+            if (from_octets && n)
+                decode_from_container(frame, record);
             return;
         }
     }
@@ -638,6 +772,14 @@ void exer_dec_contents(exer_frame* frame) {
         while (r->token.kind == EXER_TOKEN_CHAR && exer_is_space(r->token.code)) {
             start = r->levels.front().pos;
             exer_next_token(r);
+        }
+        if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END && keep) {
+            keep_element_text(frame, container, record + string_field->offset);
+            exer_next_token(r);
+            exer_skip_content_space(frame);
+            if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
+                exer_error(r, EXER_ROW_END_TAG);
+            return;
         }
         if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END) {
             // The contained type as the PDU the constraint names (its element is named so), else
@@ -699,4 +841,6 @@ void exer_dec_contents(exer_frame* frame) {
         exer_mark_restore(r, mark);
     }
     exer_decode_value(&inner);
+    if (from_octets)
+        decode_from_container(frame, record);
 }

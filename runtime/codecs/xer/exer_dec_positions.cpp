@@ -207,3 +207,61 @@ void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& it
     if (last)
         last->flags |= POS_PART_LIST_END;
 }
+
+bool exer_pos_recording(const exer_frame* frame) {
+    return context_of(frame->world) != nullptr && !frame->attempt && !in_pushed_text(frame->reader);
+}
+
+namespace {
+
+// A new record of the E-XER family, the last child of `parent`.
+VyrPositionRecord* new_child(VyrGlobal* world, VyrPositionRecord* parent, uint32_t number, uint32_t flags,
+                             const ct_type_entry* type, const exer_pos_span& span) {
+    VyrPositionContext* context = context_of(world);
+    auto* record = static_cast<VyrPositionRecord*>(zeroed(world, sizeof(VyrPositionRecord)));
+    position_append_child(context, parent, record);
+    record->number = number;
+    record->family = POS_FAMILY_EXER;
+    record->type = type;
+    record->start = span.start;
+    record->length = span.length;
+    record->flags = flags | (span.in_entity ? EXER_POS_IN_ENTITY : 0u);
+    return record;
+}
+
+} // namespace
+
+VyrPositionRecord* exer_pos_attribute(exer_frame* frame, const exer_attr& a, uint32_t flags, uint32_t number,
+                                      const ct_type_entry* type, VyrPositionRecord* group) {
+    if (!exer_pos_recording(frame))
+        return nullptr;
+    VyrGlobal* world = frame->world;
+    VyrPositionRecord* parent = group ? group : current(world);
+    if (!parent)
+        return nullptr;
+    exer_pos_span span{a.offset, a.length, (a.flags & EXER_ATTR_IN_ENTITY) != 0};
+    VyrPositionRecord* record = new_child(world, parent, number, flags, type, span);
+    if (group) {
+        // The group spans the attributes it holds.
+        if (!group->firstChild || group->firstChild == record) {
+            group->start = span.start;
+            group->length = span.length;
+        } else if (span.start + span.length > group->start + group->length) {
+            group->length = span.start + span.length - group->start;
+        }
+    }
+    return record;
+}
+
+void exer_pos_qname_parts(exer_frame* frame, const exer_pos_span* prefix, const exer_pos_span& local,
+                          const ct_type_entry* prefix_type, const ct_type_entry* local_type) {
+    if (!exer_pos_recording(frame))
+        return;
+    VyrGlobal* world = frame->world;
+    VyrPositionRecord* parent = current(world);
+    if (!parent)
+        return;
+    if (prefix)
+        new_child(world, parent, 1, EXER_POS_QNAME_PART, prefix_type, *prefix);
+    new_child(world, parent, 2, EXER_POS_QNAME_PART, local_type, local);
+}

@@ -165,6 +165,16 @@ void exer_pass_element(exer_frame* frame);
 // describes (the order list of USE-ORDER), in the list's storage form and within its bound.
 void exer_store_numbers(exer_frame* frame, const std::vector<int64_t>& numbers);
 
+// Whether an element named `name` can begin an item of the list type with table index
+// `list_index` standing among other elements (an UNTAGGED list): an element of the item's name,
+// or for a value list an item written as its own markup.
+bool exer_list_may_take(const exer_frame* frame, uint32_t list_index, const exer_qname& name);
+
+// Stores one item, a copy of the value at `source` (the value copy's source form for the list's
+// element type), as the only item of the list that the frame describes (the embedded string of
+// an EMBED-VALUES value given by DEFAULT-FOR-EMPTY).
+void exer_store_copied_item(exer_frame* frame, const void* source);
+
 // Stores each text as an item of the list of character strings that the frame describes (the
 // attributes an ANY-ATTRIBUTES component collects, in their "URI name=\"value\"" form).
 void exer_store_texts(exer_frame* frame, const std::vector<std::string>& texts);
@@ -194,6 +204,12 @@ enum : uint32_t {
     EXER_POS_LIST = 0x8000800,
     EXER_POS_LIST_ITEM = 0x10800000,
     EXER_POS_IN_ENTITY = 0x40020000,
+    EXER_POS_QNAME_PART = 0x8000000,      // the prefix (number 1) or local part (2) of a QName
+    EXER_POS_ATTRIBUTE = 0x9000400,       // an attribute that gives a component
+    EXER_POS_ANY_ATTRIBUTES = 0x9000C00,  // the attributes an ANY-ATTRIBUTES component takes
+    EXER_POS_ANY_ATTRIBUTE = 0x11000400,  // one of them
+    EXER_POS_ATTRIBUTE_KEPT = 0x21000400, // an unknown attribute kept for the holder
+    EXER_POS_ATTRIBUTE_PASSED = 0x21080400, // an unknown attribute ignored or passed over
 };
 
 // The record of one value, and the record that was current before it.
@@ -220,6 +236,19 @@ void exer_pos_value_end(exer_frame* frame, const exer_pos_value& value);
 // whitespace runs between them as its sub-parts.
 void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& items,
                          const std::vector<exer_pos_span>& spaces);
+// True while the value the frame describes gets position records (a decode with positions,
+// no tentative attempt, not inside pushed text).
+bool exer_pos_recording(const exer_frame* frame);
+// A record of an attribute of the start tag of the value that the frame describes: a child of
+// `group` when given, else of the value's record, spanning the attribute from its name to its
+// closing quote. Null without positions.
+VyrPositionRecord* exer_pos_attribute(exer_frame* frame, const exer_attr& a, uint32_t flags, uint32_t number,
+                                      const ct_type_entry* type, VyrPositionRecord* group = nullptr);
+// The records of a qualified name written as content: its prefix with the colon (number 1, of
+// type `prefix_type`; none without a prefix) and its local part (number 2, of `local_type`),
+// children of the value's record.
+void exer_pos_qname_parts(exer_frame* frame, const exer_pos_span* prefix, const exer_pos_span& local,
+                          const ct_type_entry* prefix_type, const ct_type_entry* local_type);
 // One of the three 16-bit lengths of a record (0 leading whitespace, 1 start tag, 2 end tag).
 uint32_t exer_pos_size16(const VyrPositionRecord* record, int which);
 // The E-XER record of a type (an empty record for a type without one).

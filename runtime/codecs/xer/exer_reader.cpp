@@ -251,7 +251,11 @@ void expand_entity(exer_reader* r, const exer_qname& name, bool in_attribute) {
     if (int(r->levels.size()) > EXER_MAX_LEVELS)
         exer_error(r, EXER_ROW_TOO_COMPLEX);
     r->total_expanded += found->text.size();
-    size_t allowed = std::max(EXPANSION_FLOOR, EXPANSION_FACTOR * r->main.size());
+    // A document nested in another (a BASE64 open type's, or one decoded by a nested call) has
+    // no floor: the expansion of all the documents that one input holds stays a multiple of it.
+    size_t allowed = EXPANSION_FACTOR * r->main.size();
+    if (!r->nested_document)
+        allowed = std::max(EXPANSION_FLOOR, allowed);
     if (r->total_expanded > allowed)
         exer_error(r, EXER_ROW_TOO_COMPLEX);
     cur(r).in_markup = r->in_markup || r->in_cdata;
@@ -475,6 +479,16 @@ bool read_markup(exer_reader* r) {
             exer_error(r, EXER_ROW_ATTRIBUTE);
         unread_byte(r, b);
         exer_attr a;
+        // Where the attribute stands in the document: inside entity text, the outermost
+        // reference.
+        const bool in_entity = r->levels.size() > 1 && r->levels[1].source == exer_level::ENTITY;
+        if (in_entity) {
+            a.flags |= EXER_ATTR_IN_ENTITY;
+            a.offset = r->levels[1].ref_start;
+            a.length = r->levels[1].ref_length;
+        } else {
+            a.offset = uint32_t(main_offset(r));
+        }
         a.name = read_qname(r);
         if (skip_space(r) != '=')
             exer_error(r, EXER_ROW_ATTRIBUTE_EQUAL);
@@ -482,6 +496,8 @@ bool read_markup(exer_reader* r) {
         if (quote != '"' && quote != '\'')
             exer_error(r, EXER_ROW_ATTRIBUTE);
         read_attr_value(r, &a, quote);
+        if (!in_entity)
+            a.length = uint32_t(main_offset(r) - a.offset);
         if (quote == '\'')
             a.flags |= EXER_ATTR_APOSTROPHES;
         if (!ns_declare(r, a))

@@ -23,8 +23,9 @@
 // its run-time message through raise_error (with the line and position of the input) and never
 // returns; bad input never reads past a bound. Entity expansion is limited twice: at most eight
 // input levels are open at once, and the replacement text expanded in one document may not
-// exceed a fixed multiple of the input's size (with a floor), so that entities that refer to
-// each other cannot expand exponentially; both limits raise row 194.
+// exceed a fixed multiple of the input's size (with a floor, except for a document nested in
+// another), so that entities that refer to each other cannot expand exponentially; both limits
+// raise row 194.
 #pragma once
 
 #include <cstddef>
@@ -106,14 +107,18 @@ enum : uint32_t {
     EXER_ATTR_REFERENCE = 0x4,  // the value held a reference
     EXER_ATTR_CONSUMED = 0x8,   // a decoder has taken the attribute
     EXER_ATTR_APOSTROPHES = 0x10, // the value was written between apostrophes
+    EXER_ATTR_IN_ENTITY = 0x20,   // the tag lies in entity replacement text
 };
 
-// One attribute of a tag: its name and its value with references resolved. A literal
+// One attribute of a tag: its name, its value with references resolved and where it stands. A literal
 // whitespace byte of the value reads as a space; one that a reference produced keeps its value.
 struct exer_attr {
     exer_qname name;
     std::string value;
     uint32_t flags = 0;
+    // Its document bytes, from the name's first byte to the closing quote; inside entity text
+    // (EXER_ATTR_IN_ENTITY) those of the outermost reference.
+    uint32_t offset = 0, length = 0;
 };
 
 enum : uint32_t { EXER_TAG_START = 0, EXER_TAG_END = 1, EXER_TAG_EMPTY = 2 };
@@ -211,6 +216,7 @@ struct exer_reader {
     struct { int32_t line, column; } position{1, 1}; // the E-XER parser position of diagnostics
     uint32_t prolog_marks = 0; // EXER_PROLOG_* met before the root element
     uint32_t root_offset = 0;  // the document offset of the root element's start tag
+    bool nested_document = false; // the document lies inside another's (no expansion floor)
 };
 
 // What the prolog held (the marks of the prolog's position record).
