@@ -265,9 +265,8 @@ int32_t toed_index_type(const gen_type* type, uint32_t restriction, int32_t cont
         w = toed_index_type(static_cast<const gen_type*>(base->detail), restriction, 0) + 2;
         if ((flag_on(flag::per) || flag_on(flag::uper)) && type != base &&
             !sizes_equal(per_sizes(type), per_sizes(base))) {
-            toed_index_entry* own = critbit_find(&toed_index, base);
-            if ((restriction & TOED_NO_DECODER) == 0) own->flags |= TOED_ENTRY_PER_LIST_DECODER;
-            if ((restriction & TOED_NO_ENCODER) == 0) own->flags |= TOED_ENTRY_PER_LIST_ENCODER;
+            if ((restriction & TOED_NO_DECODER) == 0) entry->flags |= TOED_ENTRY_PER_LIST_DECODER;
+            if ((restriction & TOED_NO_ENCODER) == 0) entry->flags |= TOED_ENTRY_PER_LIST_ENCODER;
         }
     } else if (k == GK_CONTENTS_WRAPPER) {
         const structure_info* structure = structure_of(base);

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "javagen/classes/java_kinds.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -89,6 +91,43 @@ TEST(ToedNewObjects, EnumeratedIsMarkedEvenAsAPduValueIntegerOnlyBelowIt) {
         toed_mark_new_object(&ctx);
         EXPECT_EQ((ctx.flags & TOED_CTX_NEW_OBJECT) != 0, r.marked)
             << "kind " << r.kind << " flags " << r.flags;
+    }
+}
+
+// The kind tests of the writers, over the kinds each names and a few it leaves out.
+TEST(ToedKinds, TheKindTestsFollowTheirLists) {
+    struct row {
+        int32_t kind;
+        bool may_have_methods; // toed_kind_may_have_methods
+        bool built_on_decode;  // toed_kind_built_on_decode
+        bool structured;       // toed_kind_is_structured
+    } rows[] = {
+        {GK_INTEGER, false, false, false},
+        {GK_HUGE_INTEGER, false, true, false},
+        {GK_ENUMERATED, false, true, false},
+        {GK_BOOLEAN, false, false, false},
+        {GK_OCTET_STRING_UNBOUNDED, false, true, false},
+        {GK_CHAR_STRING_UNBOUNDED, false, true, false},
+        {GK_OID_ENCODED, false, true, false},
+        {GK_RELATIVE_OID_ENCODED, false, true, false},
+        {GK_SET, true, false, true},
+        {GK_SEQUENCE, true, false, true},
+        {GK_CHOICE, true, false, true},
+        {GK_SEQUENCE_OF_DLINKED, true, false, true},
+        {GK_SET_OF_DLINKED_PLUS, true, false, false},
+        {JK_HUGE_SET_OF, true, false, false},
+        {GK_CLASS, true, false, false},
+        {GK_CONTENTS_WRAPPER, true, false, false},
+        {GK_EMBEDDED_PDV, false, false, false},
+        {GK_OPEN_TYPE, false, false, false},
+    };
+    for (const row& r : rows) {
+        gen_type type{};
+        type.kind = r.kind;
+        EXPECT_EQ(toed_kind_may_have_methods(&type), r.may_have_methods) << "kind " << r.kind;
+        EXPECT_EQ(toed_kind_built_on_decode(&type), r.built_on_decode) << "kind " << r.kind;
+        EXPECT_EQ(toed_kind_is_structured(&type), r.structured) << "kind " << r.kind;
+        EXPECT_EQ(toed_holder_row(&type), r.kind == GK_CHOICE ? 1 : -1) << "kind " << r.kind;
     }
 }
 
