@@ -298,7 +298,7 @@ void exer_analyse_type(gen_type* type) {
     case EXER_CAT_ENUMERATED:
     case EXER_CAT_BIT_STRING: {
         bool named = exer_kind_category(type->kind) == EXER_CAT_BOOLEAN || type->detail;
-        if (!named || (set_has(set, INSTRUCTION_USE_NUMBER) && !flag_on(flag::toed))) {
+        if (!named || (set_has(set, INSTRUCTION_USE_NUMBER) && !flag_on(flag::codefile))) {
             record->content_kind = EXER_CONTENT_NONE;
             break;
         }

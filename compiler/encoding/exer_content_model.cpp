@@ -157,7 +157,7 @@ exer_content_part* make_part(exer_name_scope& scope, bool passed) {
     for (const exer_xml_item& i : scope.items) optional = optional || (i.flags & EXER_ITEM_OPTIONAL);
     bool needs = scope.items.size() >= 6 || special || (scope.flags & EXER_SCOPE_WILDCARDS) || optional ||
                  (scope.flags & EXER_SCOPE_OPTIONALITY);
-    bool toed = flag_on(flag::toed);
+    bool toed = flag_on(flag::codefile); // the time-optimized code file is generated
     bool possible = scope.flags & EXER_SCOPE_POSSIBLE;
     if (!((passed && !possible && needs) || (toed && (scope.flags & EXER_SCOPE_DISTINCT)))) return part;
     auto* names = new_record<exer_content_names>();

@@ -36,7 +36,7 @@ const char OPTIONAL_SUFFIX[] = " (optionality determination requirement is viola
 
 // True when -lean is given or the time-optimized code file is generated.
 bool lean_or_toed() {
-    return flag_on(flag::lean) || flag_on(flag::toed);
+    return flag_on(flag::lean) || flag_on(flag::codefile);
 }
 
 // True when the type carries ATTRIBUTE or ANY-ATTRIBUTES.

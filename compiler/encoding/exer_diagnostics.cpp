@@ -66,7 +66,7 @@ void release_detail(exer_queued_diag* d) {
 // The detail of codes 6 and 7: the stored detail followed by the implementation note;
 // the result is owned by the finding.
 void extend_restriction_detail(exer_queued_diag* d) {
-    const char* note = flag_on(flag::toed) ? " (TOED E-XER implementation restriction)"
+    const char* note = flag_on(flag::codefile) ? " (TOED E-XER implementation restriction)"
                                            : " (LED E-XER implementation restriction)";
     std::string text = d->detail ? d->detail : "";
     text += note;

@@ -278,7 +278,7 @@ std::vector<name_fact> names(const gen_type* t) {
         return out;
     }
     const named_item_table* table = items_of(t);
-    if (!table || (set_has(set, INSTRUCTION_USE_NUMBER) && !flag_on(flag::toed))) return out;
+    if (!table || (set_has(set, INSTRUCTION_USE_NUMBER) && !flag_on(flag::codefile))) return out;
     std::vector<interval> values;
     length_range size{0, -1};
     if (c == EXER_CAT_BIT_STRING) size = lengths(t);

@@ -18,6 +18,7 @@
 #include "javagen/classes/java_project_class.h"
 #include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
@@ -211,10 +212,8 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     FILE* project = java_open_file(project_path, java_options.package_name, true);
     clear_written_marks(model->types);
     clear_written_marks(model->alt_types);
-    if (flag_on(flag::toed)) {
-        // PENDING: the coder set-up indexes the types that need coder methods of their own here.
-        java_pending("time-optimized coder set-up");
-    }
+    toed_index_reset();
+    if (flag_on(flag::toed)) toed_prepare(model);
     java_write_project_class(project, java_options.project_class, model);
     // The project class stays open while the other files are written; it is the current
     // file again when its closing brace is written.

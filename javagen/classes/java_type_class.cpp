@@ -22,6 +22,7 @@
 #include "javagen/classes/java_named_numbers.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
@@ -401,6 +402,9 @@ FILE* java_begin_type_class(gen_type* type, const char* keyword, const char* cla
 
 void java_end_type_class(gen_type* type, const char* class_name) {
     FILE* file = java_current_file.stream;
+    // The coder methods come first among the time-optimized class methods.
+    if (flag_on(flag::toed)) toed_write_type_coders(file, type);
+
     if (!flag_on(flag::toed)) {
         java_write_type_metadata(file, type);
     } else {

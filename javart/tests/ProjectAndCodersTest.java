@@ -83,7 +83,7 @@ public class ProjectAndCodersTest {
         EncoderException wrapped = EncoderException.wrapException(new IllegalStateException("inner"));
         wrapped.appendFieldContext("b", "Inner");
         wrapped.appendFieldContext("a", "Outer");
-        Check.equal("a (Outer), b (Inner)", wrapped.getContext().toString(), "the path runs outermost first");
+        Check.equal("a.b", wrapped.getPath(), "the path runs outermost first");
         Check.isTrue(EncoderException.wrapException(wrapped) == wrapped, "an EncoderException is not wrapped twice");
     }
 

@@ -126,7 +126,7 @@ TEST_F(ExerDiagnostics, EveryCodePrintsItsMessage) {
 }
 
 TEST_F(ExerDiagnostics, TheToedRestrictionNoteFollowsTheCodeFileOption) {
-    set_flag(flag::toed, true);
+    set_flag(flag::codefile, true);
     exer_queue_diag(EXER_DIAG_RESTRICTION_7, 1, "N", nullptr, false, false);
     exer_flush_diags();
     EXPECT_NE(output().find("non-deterministic:  (TOED E-XER implementation restriction)."), std::string::npos)

@@ -1,5 +1,9 @@
-// The coder of the XER encoding rule.
+// The coder of the XER encoding rule. It codes the values whose classes jalvern -toed
+// wrote XER coder methods for (see GeneratedCoding); other values are not supported.
 package com.vyr.asn1;
+
+import java.io.InputStream;
+import java.io.OutputStream;
 
 public class XERCoder extends Coder {
     public XERCoder(ASN1Project project) {
@@ -9,5 +13,27 @@ public class XERCoder extends Coder {
     @Override
     public String getRuleName() {
         return "XER";
+    }
+
+    @Override
+    public void encode(AbstractData value, OutputStream sink)
+            throws EncodeFailedException, EncodeNotSupportedException {
+        GeneratedCoding.checkEncodable("XER", value, com.vyr.coders.xer.XEREncodable.class);
+        Object coder = GeneratedCoding.primitive(com.vyr.coders.xer.XerCoder.class, false, false);
+        if (coder == null) throw new EncodeNotSupportedException("XerCoder cannot code XER in this build");
+        GeneratedCoding.encode("XER", value, com.vyr.coders.xer.XEREncodable.class, coder, new com.vyr.coders.xer.XerWriter(),
+                                o -> o.toString().getBytes(java.nio.charset.StandardCharsets.UTF_8), sink);
+    }
+
+    @Override
+    public AbstractData decode(InputStream source, AbstractData prototype)
+            throws DecodeFailedException, DecodeNotSupportedException {
+        GeneratedCoding.decoderOf("XER", prototype, com.vyr.coders.xer.XERDecodable.class, null, null, "");
+        Object coder = GeneratedCoding.primitive(com.vyr.coders.xer.XerCoder.class, false, false);
+        if (coder == null) throw new DecodeNotSupportedException("XerCoder cannot code XER in this build");
+        String text = new String(GeneratedCoding.readAll(source), java.nio.charset.StandardCharsets.UTF_8);
+        String[] start = GeneratedCoding.xmlStartTag(text);
+        Object input = new com.vyr.coders.xer.XerReader(start[1]);
+        return GeneratedCoding.decode("XER", prototype, com.vyr.coders.xer.XERDecodable.class, coder, input, start[0]);
     }
 }

@@ -1,6 +1,8 @@
 // Thrown by generated decoder methods.
 package com.vyr.coders;
 
+import com.vyr.util.ExceptionDescriptor;
+
 public class DecoderException extends CoderException {
     private static final long serialVersionUID = 1L;
 
@@ -12,8 +14,17 @@ public class DecoderException extends CoderException {
         super(message, cause);
     }
 
+    public DecoderException(ExceptionDescriptor descriptor, String info) {
+        super(descriptor, info, null);
+    }
+
+    public DecoderException(ExceptionDescriptor descriptor, String info, String detail) {
+        super(descriptor, info, detail);
+    }
+
     /** The exception as an DecoderException: itself, or a new one that wraps it. */
     public static DecoderException wrapException(Throwable e) {
-        return e instanceof DecoderException ? (DecoderException) e : new DecoderException(String.valueOf(e.getMessage()), e);
+        if (e instanceof DecoderException) return (DecoderException) e;
+        return new DecoderException(String.valueOf(e instanceof CoderException ? e.getMessage() : e), e);
     }
 }

@@ -1,6 +1,8 @@
 // Thrown by generated encoder methods.
 package com.vyr.coders;
 
+import com.vyr.util.ExceptionDescriptor;
+
 public class EncoderException extends CoderException {
     private static final long serialVersionUID = 1L;
 
@@ -12,8 +14,17 @@ public class EncoderException extends CoderException {
         super(message, cause);
     }
 
+    public EncoderException(ExceptionDescriptor descriptor, String info) {
+        super(descriptor, info, null);
+    }
+
+    public EncoderException(ExceptionDescriptor descriptor, String info, String detail) {
+        super(descriptor, info, detail);
+    }
+
     /** The exception as an EncoderException: itself, or a new one that wraps it. */
     public static EncoderException wrapException(Throwable e) {
-        return e instanceof EncoderException ? (EncoderException) e : new EncoderException(String.valueOf(e.getMessage()), e);
+        if (e instanceof EncoderException) return (EncoderException) e;
+        return new EncoderException(String.valueOf(e instanceof CoderException ? e.getMessage() : e), e);
     }
 }

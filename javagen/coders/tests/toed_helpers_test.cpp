@@ -1,0 +1,134 @@
+// The shared coder helpers: the walks over component lists (left-out components,
+// adjacent extension addition groups) and the mark of values decoded as new objects.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "javagen/classes/java_kinds.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+TEST(ToedWalks, AListWithoutPresentComponentsHasNone) {
+    gen_type integer{};
+    gen_field fields[3] = {};
+    for (gen_field& field : fields) {
+        field.type = &integer;
+        field.offset = -1; // left out of the generated model
+    }
+    fields[2].flags = GEN_FIELD_EXTENSION;
+    structure_info components{};
+    components.fields = fields;
+    components.field_count = 3;
+    EXPECT_EQ(toed_count_present_components(&components), 0);
+    EXPECT_EQ(toed_next_root_component(&components, nullptr), nullptr);
+    EXPECT_EQ(toed_next_extension_addition(&components, nullptr), nullptr);
+    fields[1].offset = 8;
+    EXPECT_EQ(toed_count_present_components(&components), 1);
+    EXPECT_EQ(toed_next_root_component(&components, nullptr), &fields[1]);
+    EXPECT_EQ(toed_next_root_component(&components, &fields[1]), nullptr);
+}
+
+class ToedHelpers : public JalvernTest {};
+
+TEST_F(ToedHelpers, TheNextExtensionAdditionSkipsTheRestOfItsGroup) {
+    {
+        std::ofstream file("m.asn");
+        file << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "S ::= SEQUENCE { a INTEGER, ..., [[ b INTEGER, c INTEGER ]], [[ d INTEGER, e INTEGER ]], f "
+                "BOOLEAN }\n"
+                "END\n";
+    }
+    bool probed = false;
+    run_jalvern_with_model({"-toed", "m.asn"}, [&](codegen_model* model) {
+        probed = true;
+        const gen_type* s = model_type_named(model, "S");
+        ASSERT_NE(s, nullptr);
+        const auto* components = static_cast<const structure_info*>(s->detail);
+        const gen_field* a = model_field_named(s, "a");
+        EXPECT_EQ(toed_count_present_components(components), 6);
+        EXPECT_EQ(toed_next_root_component(components, nullptr), a);
+        EXPECT_EQ(toed_next_root_component(components, a), nullptr) << "the additions are no root components";
+        EXPECT_EQ(toed_next_extension_addition(components, a), model_field_named(s, "b"));
+        EXPECT_EQ(toed_next_extension_addition(components, model_field_named(s, "b")),
+                  model_field_named(s, "d"));
+        EXPECT_EQ(toed_next_extension_addition(components, model_field_named(s, "c")),
+                  model_field_named(s, "d"));
+        EXPECT_EQ(toed_next_extension_addition(components, model_field_named(s, "d")),
+                  model_field_named(s, "f"));
+        EXPECT_EQ(toed_next_extension_addition(components, model_field_named(s, "f")), nullptr);
+    });
+    EXPECT_TRUE(probed);
+}
+
+TEST(ToedNewObjects, EnumeratedIsMarkedEvenAsAPduValueIntegerOnlyBelowIt) {
+    struct row {
+        int32_t kind;
+        uint32_t flags;
+        bool marked;
+    } rows[] = {
+        {GK_ENUMERATED, TOED_CTX_PDU, true},
+        {GK_ENUMERATED, 0, true},
+        {58, TOED_CTX_PDU, true},
+        {GK_INTEGER, TOED_CTX_PDU, false},
+        {GK_INTEGER, 0, true},
+        {GK_HUGE_INTEGER, 0, true},
+        {GK_BOOLEAN, 0, true},
+        {GK_SEQUENCE, 0, false},
+        {GK_REAL, 0, false},
+        {GK_NULL, 0, false},
+    };
+    for (const row& r : rows) {
+        gen_type type{};
+        type.kind = r.kind;
+        toed_ctx ctx{};
+        ctx.type = &type;
+        ctx.flags = r.flags;
+        toed_mark_new_object(&ctx);
+        EXPECT_EQ((ctx.flags & TOED_CTX_NEW_OBJECT) != 0, r.marked)
+            << "kind " << r.kind << " flags " << r.flags;
+    }
+}
+
+// The kind tests of the writers, over the kinds each names and a few it leaves out.
+TEST(ToedKinds, TheKindTestsFollowTheirLists) {
+    struct row {
+        int32_t kind;
+        bool may_have_methods; // toed_kind_may_have_methods
+        bool built_on_decode;  // toed_kind_built_on_decode
+        bool structured;       // toed_kind_is_structured
+    } rows[] = {
+        {GK_INTEGER, false, false, false},
+        {GK_HUGE_INTEGER, false, true, false},
+        {GK_ENUMERATED, false, true, false},
+        {GK_BOOLEAN, false, false, false},
+        {GK_OCTET_STRING_UNBOUNDED, false, true, false},
+        {GK_CHAR_STRING_UNBOUNDED, false, true, false},
+        {GK_OID_ENCODED, false, true, false},
+        {GK_RELATIVE_OID_ENCODED, false, true, false},
+        {GK_SET, true, false, true},
+        {GK_SEQUENCE, true, false, true},
+        {GK_CHOICE, true, false, true},
+        {GK_SEQUENCE_OF_DLINKED, true, false, true},
+        {GK_SET_OF_DLINKED_PLUS, true, false, false},
+        {JK_HUGE_SET_OF, true, false, false},
+        {GK_CLASS, true, false, false},
+        {GK_CONTENTS_WRAPPER, true, false, false},
+        {GK_EMBEDDED_PDV, false, false, false},
+        {GK_OPEN_TYPE, false, false, false},
+    };
+    for (const row& r : rows) {
+        gen_type type{};
+        type.kind = r.kind;
+        EXPECT_EQ(toed_kind_may_have_methods(&type), r.may_have_methods) << "kind " << r.kind;
+        EXPECT_EQ(toed_kind_built_on_decode(&type), r.built_on_decode) << "kind " << r.kind;
+        EXPECT_EQ(toed_kind_is_structured(&type), r.structured) << "kind " << r.kind;
+        EXPECT_EQ(toed_holder_row(&type), r.kind == GK_CHOICE ? 1 : -1) << "kind " << r.kind;
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The rule writers that this build does not have yet. Each entry notes the missing writer
+// (java_pending), so a run that needs one writes the rest of the tree and then ends with
+// the fatal message that names it; none pretends to have written its methods.
+#include "javagen/coders/toed_rules.h"
+
+#include "compiler/check/generated_model.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_pending.h"
+
+// PENDING: the BER/DER encoder writers replace this entry.
+void toed_ber_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("BER encoder methods");
+}
+
+// PENDING: the BER decoder writers replace this entry.
+void toed_ber_decoders(const gen_type*, const toed_index_entry*) {
+    java_pending("BER decoder methods");
+}
+
+// PENDING: the BER/DER encoder writers (with their DER switch) replace this entry.
+void toed_der_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("DER encoder methods");
+}
+
+// PENDING: the PER encoder writers replace this entry.
+void toed_per_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("PER encoder methods");
+}
+
+// PENDING: the PER decoder writers replace this entry.
+void toed_per_decoders(const gen_type*, const toed_index_entry*) {
+    java_pending("PER decoder methods");
+}
+
+// PENDING: the OER encoder writers replace this entry.
+void toed_oer_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("OER encoder methods");
+}
+
+// PENDING: the OER decoder writers replace this entry.
+void toed_oer_decoders(const gen_type*, const toed_index_entry*) {
+    java_pending("OER decoder methods");
+}
+
+// PENDING: the JSON encoder writers replace this entry.
+void toed_json_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("JSON encoder methods");
+}
+
+// PENDING: the JSON decoder writers replace this entry.
+void toed_json_decoders(const gen_type*, const toed_index_entry*) {
+    java_pending("JSON decoder methods");
+}
+
+// PENDING: the XER encoder writers replace this entry.
+void toed_xer_encoders(const gen_type*, const toed_index_entry*) {
+    java_pending("XER encoder methods");
+}
+
+// PENDING: the XER decoder writers replace this entry.
+void toed_xer_decoders(const gen_type*, const toed_index_entry*) {
+    java_pending("XER decoder methods");
+}
+
+// PENDING: the CONTAINING writers of each rule replace this entry.
+void toed_containing_writers(toed_queue_id, const toed_request*) {
+    java_pending("CONTAINING helper methods");
+}
+
+// PENDING: the relation analysis replaces this entry. Only a model with table or
+// component relation constraints has relations to analyse.
+void toed_analyse_relations(codegen_model* model) {
+    for (const slot_vector* types : {model->types, model->alt_types})
+        for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
+            const auto* type = static_cast<const gen_type*>(types->slots[i]);
+            if (type != nullptr && (type->flags2 & GEN_TYPE2_TABLE_CONSTRAINED) != 0) {
+                java_pending("relation analysis of the time-optimized coders");
+                return;
+            }
+        }
+}
