@@ -20,6 +20,7 @@
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
 #include "javagen/classes/java_toed_methods.h"
+#include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
@@ -66,14 +67,19 @@ std::string value_text(Writer write) {
     return text;
 }
 
-// The named base type of a component type: the end of its reference chain when that
-// type has a class of its own other than the one being written.
+// The named base type of a component type: the type itself when it has a class of its
+// own, else the end of its reference chain when that type has one; never the class
+// being written.
 const gen_type* named_base(const gen_type* type) {
-    const gen_type* end = java_reference_chain_end(type);
-    if (end == nullptr || end == type || !java_marks_exist(end)) return nullptr;
-    const java_type_marks& marks = java_marks_of(end);
-    if (!marks.has_class || marks.class_name == nullptr) return nullptr;
-    return end;
+    auto own_class = [](const gen_type* t) {
+        if (t == nullptr || t == java_current_class_type() || !java_marks_exist(t)) return false;
+        const java_type_marks& marks = java_marks_of(t);
+        return (marks.has_class || marks.top_level_class) && marks.class_name != nullptr;
+    };
+    if (own_class(type)) return type;
+    for (const gen_type* t : {java_reference_target(type), java_derived_from(type), java_reference_chain_end(type)})
+        if (t != nullptr && t != type && own_class(t)) return t;
+    return nullptr;
 }
 
 // One constant: the Javadoc, the declaration and its value one level deeper, taken from
@@ -81,7 +87,7 @@ const gen_type* named_base(const gen_type* type) {
 template <typename Writer>
 void write_constant(FILE* file, const gen_type* type, const char* suffix, const char* javadoc, const char* java_type,
                     const char* prefix, Writer write) {
-    javadoc_internal_use(file, javadoc, 2, false);
+    javadoc_internal_use(file, javadoc, 2, true);
     file_printf(file, "public static final %s %s%s = ", java_type, prefix, suffix != nullptr ? suffix : "");
     ++java_level;
     std::string own = value_text([&](FILE* f) { write(f, type); });

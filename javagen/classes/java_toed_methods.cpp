@@ -146,7 +146,7 @@ void write_list_helpers(FILE* file) {
 void write_component_access(FILE* file, const gen_type* type) {
     bool choice = type->kind == GK_CHOICE;
     std::vector<toed_member> members = choice ? java_toed_alternatives(type) : java_toed_components(type);
-    javadoc_internal_use(file, " * Get the number of components", 1, false);
+    javadoc_internal_use(file, " * Get the number of components", 1, true);
     file_printf(file, "public int numComponents()");
     java_braced_statement(file, "return %zu;", members.size());
     javadoc_internal_use(file, " * Get component by index", 1, false);
@@ -280,5 +280,8 @@ void java_write_toed_class_members(FILE* file, gen_type* type, const char* class
         return;
     }
     if (java_kind_is(kind, KIND_OPEN_TYPE | KIND_HUGE) || !value_class) return;
+    // A list of deferred elements keeps them in the run-time's own list, whose methods serve.
+    const gen_type* element = java_toed_list_kind(kind) ? static_cast<const gen_type*>(type->detail) : nullptr;
+    if (element != nullptr && java_kind_is(element->kind, KIND_DEFERRED)) return;
     java_write_toed_class_methods(file, type, class_name);
 }

@@ -175,7 +175,10 @@ std::vector<check> value_checks(const gen_type* type, const std::string& prefix)
         int size = type->int_size == 1 || type->int_size == 2 || type->int_size == 4 || type->int_size == 8
                        ? type->int_size
                        : 8;
-        bool unsigned_kind = kind == GK_INTEGER_UNSIGNED;
+        // A Java long holds any value of a smaller unsigned representation, negative ones
+        // too, so such a type's lower end is tested like a signed one's.
+        bool unsigned_kind = kind == GK_INTEGER_UNSIGNED && size == 8;
+        if (kind == GK_INTEGER_UNSIGNED) size = 8;
         num_value zero = num_zero;
         const num_value* smallest = unsigned_kind ? &zero : num_signed_min(size);
         const num_value* largest = unsigned_kind ? num_unsigned_max(size) : num_signed_max(size);
@@ -349,7 +352,7 @@ struct validator {
                 --java_level;
                 java_line(file, "}");
             }
-            write_checks(list_checks(type, length));
+            write_checks(list_checks(type, prefix + "getSize()"));
         } else {
             write_checks(value_checks(type, prefix));
         }
