@@ -99,15 +99,29 @@ void write_constant(FILE* file, const gen_type* type, const char* suffix, const 
     }
     --java_level;
     java_new_line(file);
-    java_new_line(file);
 }
 
 void write_effective_constants(FILE* file, const gen_type* type, const char* suffix) {
     int kind = type->kind;
     if (bit_string_kind(kind)) {
-        if (type->info == nullptr || type->info->root_sizes == nullptr) return;
-        write_constant(file, type, suffix, " * Effective size constraint", "Bounds", "_cBounds_",
-                       [](FILE* f, const gen_type* t) { java_write_bounds(f, t, 0); });
+        if (type->info != nullptr && type->info->root_sizes != nullptr)
+            write_constant(file, type, suffix, " * Effective size constraint", "Bounds", "_cBounds_",
+                           [](FILE* f, const gen_type* t) { java_write_bounds(f, t, 0); });
+        if (suffix != nullptr) return;
+        write_constant(file, type, suffix, " * The list of named bits", "MemberList", "_cBitList_",
+                       [](FILE* f, const gen_type* t) { java_write_named_bit_list(f, t); });
+        javadoc_line(file, " * Returns whether the type has a named bit list or has none");
+        file_printf(file, "public boolean hasNamedBits()");
+        java_line(file, "{");
+        java_line(file, "    return true;");
+        java_line(file, "}");
+        java_new_line(file);
+        javadoc_line(file, " * Returns the named bit list for this Bit String type");
+        file_printf(file, "public MemberList getNamedBits()");
+        java_line(file, "{");
+        java_line(file, "    return _cBitList_;");
+        java_line(file, "}");
+        java_new_line(file);
     } else if (char_string_kind(kind)) {
         write_constant(file, type, suffix, " * Effective permitted alphabet", "EPAInfo", "_cEPAInfo_",
                        [](FILE* f, const gen_type* t) { java_write_pa_info(f, t); });

@@ -269,8 +269,14 @@ void java_write_toed_class_methods(FILE* file, const gen_type* type, const char*
 }
 
 void java_write_toed_class_members(FILE* file, gen_type* type, const char* class_name) {
-    // A derived class holds no fields of its own: the class it extends has the members.
-    if (java_derived_from(type) != nullptr || instance_of(type) || java_inner_classes_only()) return;
+    if (instance_of(type) || java_inner_classes_only()) return;
+    // A derived class holds no fields of its own: the class it extends has the members,
+    // except the checks of its own constraints.
+    if (java_derived_from(type) != nullptr) {
+        if (flag_explicit(flag::constraints) && flag_on(flag::constraints) && !java_kind_is(type->kind, KIND_HUGE))
+            java_write_validators(file, type);
+        return;
+    }
     java_write_type_constants_entry(file, type, nullptr);
     int kind = type->kind;
     bool value_class = structure_kind(kind) || kind == GK_CHOICE || java_toed_list_kind(kind) ||

@@ -6,11 +6,13 @@
 // OCTET STRING and lists against their size ranges; character strings also against
 // their permitted alphabet. An extensible constraint checks nothing, since values outside
 // its root may be valid.
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/range_list.h"
@@ -232,6 +234,50 @@ bool structured(int kind) {
     return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || java_toed_list_kind(kind);
 }
 
+// The presence rules of the WITH COMPONENTS elements of a SET or SEQUENCE type's own
+// constraint list (directly, parenthesized or as a part of an intersection): a
+// component listed PRESENT must be there, one listed ABSENT must not, and under a full
+// specification an OPTIONAL component that is not listed must be absent. A WITH
+// COMPONENTS inside a union, or in an extensible list, checks nothing.
+struct presence_rule {
+    const toed_member* member;
+    bool present;
+};
+
+void collect_presence(const constraint_node* list, const std::vector<toed_member>& members,
+                      std::vector<presence_rule>& rules, int depth) {
+    if (depth > WALK_DEPTH) return;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (c->kind == CONSTRAINT_INTERSECTION || c->kind == CONSTRAINT_PARENTHESISED) {
+            collect_presence(c->operand[0].element, members, rules, depth + 1);
+            continue;
+        }
+        if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+        bool full = c->operand[1].full_specification != 0;
+        std::vector<bool> listed(members.size(), false);
+        int count = 0;
+        for (const named_constraint* n = c->operand[0].named; n != nullptr && count < 100000; n = n->next, ++count) {
+            const char* name = atom_text(n->name);
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (std::strcmp(members[i].identifier, name) != 0) continue;
+                listed[i] = true;
+                if (members[i].optional && (n->presence == PRESENCE_PRESENT || n->presence == PRESENCE_ABSENT))
+                    rules.push_back({&members[i], n->presence == PRESENCE_PRESENT});
+            }
+        }
+        if (full)
+            for (size_t i = 0; i < members.size(); ++i)
+                if (!listed[i] && members[i].optional && !members[i].has_default) rules.push_back({&members[i], false});
+    }
+}
+
+std::vector<presence_rule> presence_rules(const gen_type* type, const std::vector<toed_member>& members) {
+    std::vector<presence_rule> rules;
+    if ((type->kind == GK_SET || type->kind == GK_SEQUENCE) && type->info != nullptr && !type_extensible(type))
+        collect_presence(type->info->constraints, members, rules, 0);
+    return rules;
+}
+
 bool needs_validation(const gen_type* type, std::set<const gen_type*>& walk, int depth) {
     if (type == nullptr || depth > WALK_DEPTH) return false;
     if (!structured(type->kind)) return !value_checks(type, "x.").empty();
@@ -244,6 +290,7 @@ bool needs_validation(const gen_type* type, std::set<const gen_type*>& walk, int
             type->kind == GK_CHOICE ? java_toed_alternatives(type) : java_toed_components(type);
         for (const toed_member& m : members)
             if (!m.deferred && needs_validation(m.type, walk, depth + 1)) needs = true;
+        if (!presence_rules(type, members).empty()) needs = true;
     }
     walk.erase(type);
     return needs;
@@ -316,6 +363,17 @@ struct validator {
                     --java_level;
                     java_line(file, "}");
                 }
+            }
+            std::vector<toed_member> members = java_toed_components(type);
+            for (const presence_rule& rule : presence_rules(type, members)) {
+                const toed_member& m = *rule.member;
+                java_line_printf(file, "if (%s == null)", variable);
+                java_line_printf(file, "    %s = %s%s %s null ? null : ", variable, prefix.c_str(), m.name,
+                                 rule.present ? "!=" : "==");
+                java_line_printf(file, "\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor.%s, null, "
+                                       "\"check field '%s' (type: %s)\");",
+                                 rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
+                                 java_type_display_name(m.type).c_str());
             }
         } else if (kind == GK_CHOICE) {
             java_line_printf(file, "switch (%smChosenFlag) {", prefix.c_str());

@@ -83,6 +83,18 @@ TEST_F(ToedMembers, ConstantsAndTagTables) {
          {"public static final EPAInfo _cEPAInfo_x = \n\tproj.m.A._cEPAInfo_;\n"}, {}},
         {"the class's own alphabet", strings, {"-toed", "-per"}, "A", {"public static final EPAInfo _cEPAInfo_ = \n\tnew PAInfo ("}, {}},
         {"no alphabet constants without PER", strings, {"-toed", "-ber"}, "T", {}, {"_cEPAInfo_"}},
+        {"BIT STRING with named bits under -ber", "F ::= BIT STRING { a(0), b(3) } (SIZE(4..8))\nS ::= SEQUENCE { f F }",
+         {"-toed", "-ber"}, "F",
+         {"    public static final Bounds _cBounds_ = \n\tnew Bounds (\n\t    new java.lang.Long(4),\n\t    new java.lang.Long(8)\n\t);\n"
+          "    \n    /**\n     * The list of named bits (reserved for internal use).",
+          "    public static final MemberList _cBitList_ = \n\tnew MemberList (\n\t    new MemberListElement[] {\n",
+          "     * Returns whether the type has a named bit list or has none.\n     */\n    public boolean hasNamedBits()\n"
+          "    {\n        return true;\n    }\n",
+          "     * Returns the named bit list for this Bit String type.\n     */\n    public MemberList getNamedBits()\n"
+          "    {\n        return _cBitList_;\n    }\n"},
+         {}},
+        {"a component's bounds refer to its class", "F ::= BIT STRING { a(0), b(3) } (SIZE(4..8))\nS ::= SEQUENCE { f F }",
+         {"-toed", "-ber"}, "S", {"    public static final Bounds _cBounds_f = \n\tproj.m.F._cBounds_;\n"}, {"_cBitList_f"}},
         {"TIME: a reference to the base's constant alone", "D ::= DATE\nU ::= SEQUENCE { d D, e DATE }", {"-toed"}, "U",
          {"     * Effective property settings (reserved for internal use).",
           "public static final TimeInfo _cTmInfo_d = \n\tproj.m.D._cTmInfo_;\n",
@@ -193,6 +205,26 @@ TEST_F(ToedMembers, ValidateMethods) {
         {"nothing to check", module, options, "P", {}, {"validate()"}},
         {"no explicit -constraints, no validate()", module, {"-toed"}, "S", {}, {"validate()", "saveVFE"}},
     };
+    const char* presence = "A ::= SEQUENCE { x INTEGER OPTIONAL, y BOOLEAN OPTIONAL, z NULL OPTIONAL }\n"
+                           "B ::= A (WITH COMPONENTS { ..., x PRESENT, y ABSENT })\nC ::= A (WITH COMPONENTS { x })\n"
+                           "D ::= A (WITH COMPONENTS { ..., x PRESENT } | WITH COMPONENTS { ..., y PRESENT })\n"
+                           "H ::= SEQUENCE { b B }";
+    const std::vector<text_row> presence_rows = {
+        {"PRESENT and ABSENT", presence, options, "B",
+         {"\tif (saveVFE0 == null)\n\t    saveVFE0 = this.x != null ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
+          "ExceptionDescriptor._presence_constraint, null, \"check field 'x' (type: INTEGER)\");\n",
+          "saveVFE0 = this.y == null ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
+          "ExceptionDescriptor._absence_constraint, null, \"check field 'y' (type: BOOLEAN)\");\n"},
+         {"this.z"}},
+        {"a full specification leaves the others absent", presence, options, "C",
+         {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x"}},
+        {"a union checks nothing", presence, options, "D", {}, {"validate()"}},
+        {"a component with its own validate()", presence, options, "H",
+         {"\ttry {\n\t    this.b.validate();\n\t} catch (ValidateFailedException e) {\n\t    saveVFE0 = e;\n\t}\n"
+          "\tif (saveVFE0 != null) {\n\t    saveVFE0.appendFieldContext(\"'b'\", \"B\");\n"},
+         {}},
+    };
+    rows.insert(rows.end(), presence_rows.begin(), presence_rows.end());
     check_rows(rows);
 }
 

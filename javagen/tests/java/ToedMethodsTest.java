@@ -2,7 +2,8 @@
 // -constraints for X.691 A.2's personnel record (package demo.a2) and for
 // testdata/java/toed-equality.asn (package demo.eq): validate() accepts the record of
 // the annex and names the field path of each broken constraint; printValue writes the
-// record in value notation (into the file named by the argument, for asncheck); equalTo,
+// record in value notation (into the file named by the argument, for asncheck), and a
+// presence constraint of WITH COMPONENTS is checked; equalTo,
 // hashCode and clone follow the rules of OPTIONAL and DEFAULT components and of SET OF.
 import com.vyr.asn1.*;
 import demo.a2.x691_a2.*;
@@ -70,6 +71,17 @@ public class ToedMethodsTest {
         PersonnelRecord r = record();
         r.getName().setGivenName(new NameString("A".repeat(64)));
         check(r.validate(), "a given name of 64 letters validates");
+
+        Noted noted = new Noted();
+        noted.id = new INTEGER(1);
+        try {
+            noted.validate();
+            check(false, "a component that WITH COMPONENTS makes PRESENT is absent: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("check field 'note'"), "the absent component is named: " + e.getMessage());
+        }
+        noted.note = new IA5String("n");
+        check(noted.validate(), "the component that WITH COMPONENTS makes PRESENT is there");
     }
 
     static void printing(String file) throws Exception {
