@@ -38,6 +38,7 @@ public class PrinterAndValidateTest {
         Check.equal("'101'B", printed(new BitString(new byte[] {(byte) 0xA0}, 3)), "BIT STRING of 3 bits");
         Check.equal("PLUS-INFINITY", printed(new Real(Double.POSITIVE_INFINITY)), "REAL infinity");
         Check.equal("2", printed(new Real(2.0)), "a whole REAL");
+        Check.equal("12.5", printed(new DecimalReal("12.5")), "a decimal REAL");
         Check.equal("18446744073709551615", UNSIGNED.toString(-1L), "the unsigned text of a long's bits");
         Check.equal("{\n    x 1\n}", new DataPrinter().print(new Numbered()), "print() of a class with its own printValue");
     }

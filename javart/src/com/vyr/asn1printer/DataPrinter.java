@@ -8,10 +8,10 @@ import com.vyr.asn1.AbstractBinary;
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractObjectIdentifier;
 import com.vyr.asn1.AbstractOpenType;
-import com.vyr.asn1.AbstractReal;
 import com.vyr.asn1.AbstractString;
 import com.vyr.asn1.BOOLEAN;
 import com.vyr.asn1.BitString;
+import com.vyr.asn1.DecimalReal;
 import com.vyr.asn1.Enumerated;
 import com.vyr.asn1.INTEGER;
 import com.vyr.asn1.Null;
@@ -168,8 +168,14 @@ public class DataPrinter {
             } catch (Exception e) {
                 throw new DataPrinterException(describe(e));
             }
-        } else if (value instanceof AbstractReal) {
-            writer.print(value.toString());
+        } else if (value instanceof DecimalReal) {
+            // (never toString(): a generated PDU class prints itself through this printer there)
+            DecimalReal real = (DecimalReal) value;
+            double d = real.doubleValue();
+            if (Double.isNaN(d) || Double.isInfinite(d))
+                writer.print(Double.isNaN(d) ? "NOT-A-NUMBER" : d > 0 ? "PLUS-INFINITY" : "MINUS-INFINITY");
+            else
+                writer.print(real.decimalValue().toPlainString());
         } else {
             throw new DataPrinterException("no notation for values of " + value.getClass().getName());
         }
