@@ -6,6 +6,7 @@
 // presence constraint of WITH COMPONENTS is checked; equalTo,
 // hashCode and clone follow the rules of OPTIONAL and DEFAULT components and of SET OF.
 import com.vyr.asn1.*;
+import com.vyr.asn1printer.DataPrinter;
 import demo.a2.x691_a2.*;
 import demo.eq.toedequality.*;
 import java.io.FileWriter;
@@ -84,10 +85,21 @@ public class ToedMethodsTest {
         check(noted.validate(), "the component that WITH COMPONENTS makes PRESENT is there");
     }
 
+    // The record's notation goes to the file; a list, an enumerator and a CHOICE without
+    // its alternative are printed too.
     static void printing(String file) throws Exception {
         String text = record().toString();
         check(text != null && text.startsWith("{") && text.contains("givenName \"John\"") && text.contains("number 51"),
                 "the record's value notation: " + text);
+        Holder holder = new Holder();
+        holder.bag = bag(3, 4);
+        holder.color = Color.Color_green;
+        String held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    color green\n}".replace("\n", System.lineSeparator())),
+                "a list and an enumerator in value notation: " + held);
+        Pick unknown = new Pick();
+        unknown.setChosenFlag(9);
+        check(new DataPrinter().print(unknown).equals("-- unknown selection --"), "a CHOICE that chose no alternative");
         try (FileWriter out = new FileWriter(file)) {
             out.write(text);
         }
