@@ -133,6 +133,11 @@ void print_set_seq(const print_context& c) {
             print_value({m.type, value, value + ".", false, c.depth + 1});
             --java_level;
             toed_line(file, "}");
+        } else if (m.deferred) {
+            // A deferred component prints its decoded value.
+            bool huge = m.field->type != nullptr && m.field->type->kind == JK_HUGE_DEFERRED;
+            toed_line(file, "((%sDeferredComponent)%s).getDecodedValue().%s(%s, %s);", huge ? "Huge" : "", value.c_str(),
+                      method_name, printer, writer);
         } else {
             print_value({m.type, value, value + ".", false, c.depth + 1});
         }
