@@ -237,7 +237,8 @@ bool structured(int kind) {
 // The presence rules of the WITH COMPONENTS elements of a SET or SEQUENCE type's own
 // constraint list (directly, parenthesized or as a part of an intersection): a
 // component listed PRESENT must be there, one listed ABSENT must not, and under a full
-// specification an OPTIONAL component that is not listed must be absent. A WITH
+// specification an OPTIONAL component that is not listed must be absent; of a CHOICE, a
+// PRESENT alternative must be the chosen one and an ABSENT one must not. A WITH
 // COMPONENTS inside a union, or in an extensible list, checks nothing.
 struct presence_rule {
     const toed_member* member;
@@ -245,11 +246,11 @@ struct presence_rule {
 };
 
 void collect_presence(const constraint_node* list, const std::vector<toed_member>& members,
-                      std::vector<presence_rule>& rules, int depth) {
+                      std::vector<presence_rule>& rules, bool choice, int depth) {
     if (depth > WALK_DEPTH) return;
     for (const constraint_node* c = list; c != nullptr; c = c->next) {
         if (c->kind == CONSTRAINT_INTERSECTION || c->kind == CONSTRAINT_PARENTHESISED) {
-            collect_presence(c->operand[0].element, members, rules, depth + 1);
+            collect_presence(c->operand[0].element, members, rules, choice, depth + 1);
             continue;
         }
         if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
@@ -261,20 +262,23 @@ void collect_presence(const constraint_node* list, const std::vector<toed_member
             for (size_t i = 0; i < members.size(); ++i) {
                 if (std::strcmp(members[i].identifier, name) != 0) continue;
                 listed[i] = true;
-                if (members[i].optional && (n->presence == PRESENCE_PRESENT || n->presence == PRESENCE_ABSENT))
+                if ((choice || members[i].optional) &&
+                    (n->presence == PRESENCE_PRESENT || n->presence == PRESENCE_ABSENT))
                     rules.push_back({&members[i], n->presence == PRESENCE_PRESENT});
             }
         }
         if (full)
             for (size_t i = 0; i < members.size(); ++i)
-                if (!listed[i] && members[i].optional && !members[i].has_default) rules.push_back({&members[i], false});
+                if (!listed[i] && (choice || (members[i].optional && !members[i].has_default)))
+                    rules.push_back({&members[i], false});
     }
 }
 
 std::vector<presence_rule> presence_rules(const gen_type* type, const std::vector<toed_member>& members) {
     std::vector<presence_rule> rules;
-    if ((type->kind == GK_SET || type->kind == GK_SEQUENCE) && type->info != nullptr && !type_extensible(type))
-        collect_presence(type->info->constraints, members, rules, 0);
+    bool choice = type->kind == GK_CHOICE;
+    if ((type->kind == GK_SET || type->kind == GK_SEQUENCE || choice) && type->info != nullptr && !type_extensible(type))
+        collect_presence(type->info->constraints, members, rules, choice, 0);
     return rules;
 }
 
@@ -392,6 +396,17 @@ struct validator {
             java_line(file, "default:");
             java_line(file, "    break;");
             java_line(file, "}");
+            std::vector<toed_member> members = java_toed_alternatives(type);
+            for (const presence_rule& rule : presence_rules(type, members)) {
+                const toed_member& m = *rule.member;
+                java_line_printf(file, "if (%s == null)", variable);
+                java_line_printf(file, "    %s = %smChosenFlag %s %s_chosen ? null : ", variable, prefix.c_str(),
+                                 rule.present ? "==" : "!=", m.name);
+                java_line_printf(file, "\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor.%s, null, "
+                                       "\"check field '%s' (type: %s)\");",
+                                 rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
+                                 java_type_display_name(m.type).c_str());
+            }
         } else if (java_toed_list_kind(kind)) {
             const gen_type* element = java_toed_element(type);
             std::string d = std::to_string(depth);

@@ -225,6 +225,17 @@ TEST_F(ToedMembers, ValidateMethods) {
          {}},
     };
     rows.insert(rows.end(), presence_rows.begin(), presence_rows.end());
+    const char* choice = "A ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\nB ::= A (WITH COMPONENTS { ..., y ABSENT })\n"
+                         "C ::= A (WITH COMPONENTS { x PRESENT })";
+    rows.push_back({"an ABSENT alternative", choice, options, "B",
+                    {"\tif (saveVFE0 == null)\n\t    saveVFE0 = this.mChosenFlag != y_chosen ? null : \n"
+                     "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._absence_constraint, null, "
+                     "\"check field 'y' (type: BOOLEAN)\");\n"},
+                    {"x_chosen", "z_chosen"}});
+    rows.push_back({"a full specification of a CHOICE", choice, options, "C",
+                    {"saveVFE0 = this.mChosenFlag == x_chosen ? null : ", "saveVFE0 = this.mChosenFlag != y_chosen ? null : ",
+                     "saveVFE0 = this.mChosenFlag != z_chosen ? null : "},
+                    {}});
     check_rows(rows);
 }
 

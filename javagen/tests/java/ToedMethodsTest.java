@@ -83,6 +83,16 @@ public class ToedMethodsTest {
         }
         noted.note = new IA5String("n");
         check(noted.validate(), "the component that WITH COMPONENTS makes PRESENT is there");
+        OnlyA onlyA = new OnlyA();
+        onlyA.setChosenValue(Pick.b_chosen, new BOOLEAN(true));
+        try {
+            onlyA.validate();
+            check(false, "an alternative that WITH COMPONENTS makes ABSENT is chosen: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("check field 'b'"), "the chosen alternative is named: " + e.getMessage());
+        }
+        onlyA.setChosenValue(Pick.a_chosen, new INTEGER(1));
+        check(onlyA.validate(), "the other alternative is chosen");
     }
 
     // The record's notation goes to the file; a list, an enumerator and a CHOICE without
