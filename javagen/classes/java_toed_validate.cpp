@@ -356,15 +356,23 @@ struct validator {
                 walk.clear();
                 if (m.deferred || !needs_validation(m.type, walk, 0)) continue;
                 std::string value = prefix + m.name;
-                if (m.optional) {
-                    java_line_printf(file, "if (%s != null) {", value.c_str());
-                    ++java_level;
-                }
+                std::string context = "appendFieldContext(\"'" + std::string(m.name) + "'\", \"" +
+                                      java_type_display_name(m.type) + "\")";
+                java_line_printf(file, "if (%s != null) {", value.c_str());
+                ++java_level;
                 validate_type(m.type, value + ".", depth + 1);
-                write_rethrow("appendFieldContext(\"'" + std::string(m.name) + "'\", \"" +
-                              java_type_display_name(m.type) + "\")");
-                if (m.optional) {
-                    --java_level;
+                if (m.optional) write_rethrow(context);
+                --java_level;
+                if (!m.optional) {
+                    // A mandatory component that is missing fails as such, instead of its
+                    // checks failing on the missing value.
+                    java_line(file, "} else {");
+                    java_line_printf(file, "    %s = new com.vyr.asn1.ValidateFailedException("
+                                           "ExceptionDescriptor._presence_constraint, null, \"check field '%s' (type: %s)\");",
+                                     variable, m.identifier, java_type_display_name(m.type).c_str());
+                    java_line(file, "}");
+                    write_rethrow(context);
+                } else {
                     java_line(file, "}");
                 }
             }

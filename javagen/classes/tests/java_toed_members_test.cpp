@@ -185,8 +185,11 @@ TEST_F(ToedMembers, ValidateMethods) {
           "\t    new com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._valueRange, null, this.toString());\n"},
          {}},
         {"a single value in place, an OPTIONAL component", module, options, "S",
-         {"\tsaveVFE0 = this.x.longValue() == 5 ? null : \n\t    new com.vyr.asn1.ValidateFailedException("
+         {"\tif (this.x != null) {\n\t    saveVFE0 = this.x.longValue() == 5 ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
           "ExceptionDescriptor._singleValue, null, \"value INTEGER ::= \" + this.x.longValue());\n"
+          // a missing mandatory component fails as such
+          "\t} else {\n\t    saveVFE0 = new com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._presence_constraint, "
+          "null, \"check field 'x' (type: INTEGER)\");\n\t}\n"
           "\tif (saveVFE0 != null) {\n\t    saveVFE0.appendFieldContext(\"'x'\", \"INTEGER\");\n\t    throw saveVFE0;\n\t}\n",
           "\tif (this.a != null) {\n\t    saveVFE0 = this.a.longValue() >= 0 && this.a.longValue() <= 9 ? null : \n",
           "\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendFieldContext(\"'a'\", \"INTEGER\");\n"},
@@ -220,7 +223,7 @@ TEST_F(ToedMembers, ValidateMethods) {
          {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x"}},
         {"a union checks nothing", presence, options, "D", {}, {"validate()"}},
         {"a component with its own validate()", presence, options, "H",
-         {"\ttry {\n\t    this.b.validate();\n\t} catch (ValidateFailedException e) {\n\t    saveVFE0 = e;\n\t}\n"
+         {"\t    try {\n\t        this.b.validate();\n\t    } catch (ValidateFailedException e) {\n\t        saveVFE0 = e;\n\t    }\n",
           "\tif (saveVFE0 != null) {\n\t    saveVFE0.appendFieldContext(\"'b'\", \"B\");\n"},
          {}},
     };

@@ -69,6 +69,8 @@ public class ToedMethodsTest {
                 "'dateOfHire'");
         broken("a child's initial of two letters", r -> r.getChildren().get(1).getName().setInitial(new NameString("BB")),
                 "'children'", "[1]", "'name'", "'initial'");
+        broken("a missing mandatory component", r -> r.getNameOfSpouse().setInitial(null), "check field 'initial'",
+                "'nameOfSpouse'", "'initial'");
         PersonnelRecord r = record();
         r.getName().setGivenName(new NameString("A".repeat(64)));
         check(r.validate(), "a given name of 64 letters validates");
