@@ -21,6 +21,7 @@
 #include "javagen/classes/java_lists.h"
 #include "javagen/classes/java_named_numbers.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_methods.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_fix_names.h"
@@ -408,8 +409,7 @@ void java_end_type_class(gen_type* type, const char* class_name) {
     if (!flag_on(flag::toed)) {
         java_write_type_metadata(file, type);
     } else {
-        // PENDING: time-optimized classes write the effective-constraint constants and their methods here.
-        java_pending("time-optimized class methods");
+        java_write_toed_class_members(file, type, class_name);
     }
     const gen_type* base = java_derived_from(type);
     if (is_pdu(type)) {

@@ -1260,3 +1260,9 @@ void java_write_oset_typeinfo(FILE* file, const gen_type* class_type, const char
     java_new_line(file);
     java_write_typeinfo_accessors(file, set_class_name != nullptr ? set_class_name : name.c_str());
 }
+
+void java_write_named_bit_list(FILE* file, const gen_type* type) {
+    write_member_list(type, file, false);
+    file_printf(file, ";");
+    write_member_list_init(file);
+}

@@ -80,6 +80,9 @@ void java_write_oset_typeinfo(FILE* file, const gen_type* class_type, const char
 // (a placeholder "null,"); 13: the text ends the argument list (no comma after it); other
 // values: an argument in the middle of the list.
 void java_write_bounds(FILE* file, const gen_type* type, int context);
+// The named bits of a BIT STRING type as the value of a static MemberList constant: the
+// list, ";", and the _initMemberList methods when -splitbigenums defers the list.
+void java_write_named_bit_list(FILE* file, const gen_type* type);
 // The huge form (HugeBounds, HugeRangeList), the last argument of HugeIntegerInfo.
 void java_write_huge_bounds(FILE* file, const gen_type* type, int context);
 // The range array of a RangeList: the number of single values, the single values, then

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -291,7 +292,8 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     std::vector<std::string> modules = corpus_module_files();
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
     const std::vector<std::vector<std::string>> option_sets = {
-        {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"}};
+        {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
+        {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"}};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)
@@ -316,7 +318,18 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
                 {"rfc3447.asn", "the type fields of information object classes: an abstract ASN1Type member, and "
                                 "type settings written as two strings that no constructor takes"},
             };
+            // Time-optimized trees only.
+            const std::pair<const char*, const char*> rejected_toed[] = {
+                {"x680.asn", "the project class names the _type member of a CHARACTER STRING PDU with a WITH "
+                             "COMPONENTS constraint, whose class is not written"},
+            };
+            bool toed = std::find(options.begin(), options.end(), "-toed") != options.end();
             bool known = false;
+            for (const auto& r : rejected_toed)
+                if (toed && name == r.first) {
+                    skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
+                    known = true;
+                }
             for (const auto& r : rejected)
                 if (name == r.first) {
                     skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
@@ -326,10 +339,22 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
                 std::filesystem::remove_all("demo/c" + std::to_string(i));
                 continue;
             }
-            size_t pending = result.messages.find("C1330S");
-            if (pending != std::string::npos || result.status != 0) {
+            // The coder set-up of time-optimized trees is the one missing writer that
+            // leaves the classes complete: its message alone does not skip a module.
+            const std::string coder_setup =
+                "C1330S: The compiler phase 'time-optimized coder set-up' is not available in this build.";
+            std::string messages = result.messages;
+            bool only_coder_setup = false;
+            for (size_t at = messages.find(coder_setup); at != std::string::npos; at = messages.find(coder_setup)) {
+                messages.erase(at, coder_setup.size());
+                only_coder_setup = true;
+            }
+            only_coder_setup = only_coder_setup && messages.find("C1330S") == std::string::npos &&
+                               first_error(messages).empty() && messages.find("1 error message") != std::string::npos;
+            size_t pending = messages.find("C1330S");
+            if (!only_coder_setup && (pending != std::string::npos || result.status != 0)) {
                 std::string why = pending != std::string::npos
-                                      ? result.messages.substr(pending, result.messages.find('\n', pending) - pending)
+                                      ? messages.substr(pending, messages.find('\n', pending) - pending)
                                       : "status " + std::to_string(result.status) + ": " + first_error(result.messages);
                 skipped += "  " + name + ": " + why + "\n";
                 std::filesystem::remove_all("demo/c" + std::to_string(i));
@@ -341,6 +366,57 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
         if (compiled == 0) continue;
         std::string log;
         EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// With a real JVM, over the time-optimized classes of X.691 A.2's personnel record and
+// of toed-equality.asn compiled "-toed -constraints", and once more with the method size
+// limit of 100 lines: validate() accepts the annex's record and throws
+// ValidateFailedException with the field path for a given name of 65 letters, a digit
+// in a name and a date of 7 characters; equalTo, hashCode and clone follow the rules of
+// OPTIONAL and DEFAULT components and SET OF (tests/java/ToedMethodsTest.java); the
+// record's printValue text, put into the module as "v PersonnelRecord ::= ...", passes
+// asncheck without a message.
+TEST_F(JavacTree, TimeOptimizedMethodsWorkWithAJvm) {
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"}}) {
+        std::string label = options.size() > 2 ? "-limitmethodsize 100" : "no limit";
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        const std::pair<const char*, const char*> trees[] = {{"demo.a2", "x691-a2.asn"}, {"demo.eq", "toed-equality.asn"}};
+        for (const auto& tree : trees) {
+            std::vector<std::string> words = options;
+            for (const char* word : {"-output", tree.first, "-path", "."})
+                words.push_back(word);
+            words.push_back(java_fixture(tree.second));
+            jalvern_result result = run_jalvern(words);
+            EXPECT_TRUE(first_error(result.messages).empty() ||
+                        first_error(result.messages).find("time-optimized coder set-up") != std::string::npos)
+                << label << result.messages;
+        }
+        ASSERT_TRUE(std::filesystem::exists("demo/a2/x691_a2/PersonnelRecord.java")) << label;
+        std::string log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/ToedMethodsTest.java"}, log), 0) << label << "\n" << log;
+        EXPECT_EQ(java("ToedMethodsTest", "printed.txt", log), 0) << label << "\n" << log;
+        EXPECT_NE(log.find("ToedMethodsTest: passed"), std::string::npos) << label << "\n" << log;
+
+        std::string value = temp_directory::read_file("printed.txt");
+        ASSERT_FALSE(value.empty()) << label;
+        std::string module = temp_directory::read_file(java_fixture("x691-a2.asn"));
+        size_t end = module.rfind("END");
+        ASSERT_NE(end, std::string::npos);
+        module.insert(end, "    v PersonnelRecord ::= " + value + "\n\n");
+        temp_directory::write_file("with-value.asn", module);
+        std::string command = std::string(ASNCHECK_PATH) + " with-value.asn > asncheck.log 2>&1";
+        int status = std::system(command.c_str());
+        std::string messages = temp_directory::read_file("asncheck.log");
+        EXPECT_EQ(status, 0) << label << "\n" << messages << "\n" << module;
+        EXPECT_NE(messages.find("0 error messages, 0 warning messages and 0 informatory messages"), std::string::npos)
+            << label << "\n" << messages;
     }
 }
 

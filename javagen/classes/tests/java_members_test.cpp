@@ -118,7 +118,9 @@ TEST_F(JavaMembers, ComponentAccessorsWithAndWithoutToed) {
              "this.note = note;",
          })
         EXPECT_NE(fast.find(piece), std::string::npos) << piece << "\n" << fast;
-    EXPECT_EQ(fast.find("mComponents"), std::string::npos) << "the fields hold the components";
+    // (numComponents, the count of the component access methods, holds the same letters)
+    for (const char* slot : {"mComponents[", "mComponents ="})
+        EXPECT_EQ(fast.find(slot), std::string::npos) << "the fields hold the components";
 }
 
 TEST_F(JavaMembers, UserfieldAndDeferredComponents) {

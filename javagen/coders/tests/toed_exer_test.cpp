@@ -2,6 +2,7 @@
 // jalvern never does, so -toed changes neither its messages nor its records.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,9 +48,10 @@ std::vector<std::string> notation_messages(const std::string& messages) {
     std::vector<std::string> lines;
     std::istringstream in(messages);
     std::string line;
+    // A message id stands at the start of the line or after the "file(line): " place.
+    static const std::regex notation_id("(^|: )(A[0-9]{4}|C12[0-9]{2})[EWIS]:");
     while (std::getline(in, line))
-        if (line.find(": A") != std::string::npos || line.find("A1") == 0 ||
-            line.find("C12") != std::string::npos)
+        if (std::regex_search(line, notation_id))
             lines.push_back(line);
     return lines;
 }

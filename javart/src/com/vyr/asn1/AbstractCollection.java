@@ -115,9 +115,16 @@ public abstract class AbstractCollection extends AbstractData {
     }
 
     @Override
-    public boolean equals(Object other) {
+    public boolean abstractEqualTo(AbstractData other) {
         return other instanceof AbstractCollection && other.getClass() == getClass()
                 && ((AbstractCollection) other).elements.equals(elements);
+    }
+
+    /** Equal by abstractEqualTo, so that a time-optimized class's comparison of its own list counts. */
+    @Override
+    public boolean equals(Object other) {
+        return other instanceof AbstractCollection && other.getClass() == getClass()
+                && abstractEqualTo((AbstractData) other);
     }
 
     @Override

@@ -54,10 +54,17 @@ public abstract class AbstractContainer extends AbstractData {
         return copy;
     }
 
+    /** The comparison of the component slots; a time-optimized class compares its fields instead. */
+    @Override
+    public boolean abstractEqualTo(AbstractData that) {
+        return that instanceof AbstractContainer && that.getClass() == getClass()
+                && Arrays.equals(((AbstractContainer) that).mComponents, mComponents);
+    }
+
+    /** Equal by abstractEqualTo, so that equals, equalTo and hashCode agree in every class. */
     @Override
     public boolean equals(Object other) {
-        return other instanceof AbstractContainer && other.getClass() == getClass()
-                && Arrays.equals(((AbstractContainer) other).mComponents, mComponents);
+        return other instanceof AbstractContainer && other.getClass() == getClass() && abstractEqualTo((AbstractData) other);
     }
 
     @Override

@@ -23,6 +23,27 @@ public abstract class AbstractData implements Cloneable {
         return null;
     }
 
+    /**
+     * Whether the value equals another of the same type. A time-optimized class compares
+     * its own fields; the classes of the built-in types compare as equals() does.
+     */
+    public boolean abstractEqualTo(AbstractData that) {
+        return equals(that);
+    }
+
+    /** The comparison by value; a generated class adds one typed with its own class. */
+    public boolean equalTo(AbstractData that) {
+        return abstractEqualTo(that);
+    }
+
+    /**
+     * Writes the value in value notation. A time-optimized class writes its own structure;
+     * the classes of the built-in types print through the printer's built-in notation.
+     */
+    public void printValue(com.vyr.asn1printer.DataPrinter printer, java.io.PrintWriter writer) throws Exception {
+        printer.printBuiltIn(this, writer);
+    }
+
     /** A copy of the value; classes holding mutable parts copy them too. */
     @Override
     public AbstractData clone() {

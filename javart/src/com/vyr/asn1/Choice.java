@@ -68,10 +68,15 @@ public class Choice extends AbstractData {
     }
 
     @Override
-    public boolean equals(Object other) {
+    public boolean abstractEqualTo(AbstractData other) {
         if (!(other instanceof Choice) || other.getClass() != getClass()) return false;
         Choice that = (Choice) other;
         return that.mChosenFlag == mChosenFlag && Objects.equals(that.mChosenValue, mChosenValue);
+    }
+
+    @Override
+    public boolean equals(Object other) {
+        return other instanceof Choice && other.getClass() == getClass() && abstractEqualTo((AbstractData) other);
     }
 
     @Override

@@ -14,7 +14,7 @@ public class SetOf extends AbstractCollection {
     }
 
     @Override
-    public boolean equals(Object other) {
+    public boolean abstractEqualTo(AbstractData other) {
         if (!(other instanceof SetOf) || other.getClass() != getClass()) return false;
         List<AbstractData> rest = new ArrayList<>(((SetOf) other).elements);
         if (rest.size() != elements.size()) return false;

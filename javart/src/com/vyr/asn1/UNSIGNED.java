@@ -10,6 +10,11 @@ public class UNSIGNED extends INTEGER {
         super(bits);
     }
 
+    /** The decimal text of the unsigned value that the bits hold. */
+    public static String toString(long bits) {
+        return Long.toUnsignedString(bits);
+    }
+
     @Override
     public String toString() {
         return Long.toUnsignedString(mValue);

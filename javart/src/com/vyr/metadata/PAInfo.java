@@ -4,7 +4,7 @@
 // (0xff for a code not permitted; null when not needed).
 package com.vyr.metadata;
 
-public class PAInfo {
+public class PAInfo extends EPAInfo {
     public final short bitsPerChar;
     public final int first;
     public final int last;

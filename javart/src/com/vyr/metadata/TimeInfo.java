@@ -10,4 +10,9 @@ public class TimeInfo extends TypeInfo {
         this.settings = settings;
         this.perTimeInfo = perTimeInfo;
     }
+
+    /** The effective property settings of a TIME type, as the constant of a time-optimized class holds them. */
+    public TimeInfo(Object settings, Object perTimeInfo) {
+        this(null, null, null, 0, null, settings, perTimeInfo);
+    }
 }

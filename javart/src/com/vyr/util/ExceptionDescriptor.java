@@ -14,6 +14,16 @@ public final class ExceptionDescriptor {
         this.text = text;
     }
 
+    /** The descriptor's number. */
+    public int getCode() {
+        return code;
+    }
+
+    /** The descriptor's text. */
+    public String getText() {
+        return text;
+    }
+
     // Decoding: the structure of the encoding.
     public static final ExceptionDescriptor _inval_enc = new ExceptionDescriptor(1, "invalid encoding");
     public static final ExceptionDescriptor _inconsis_len =
@@ -81,6 +91,8 @@ public final class ExceptionDescriptor {
         new ExceptionDescriptor(83, "a component that must be absent is present");
     public static final ExceptionDescriptor _presence_constraint =
         new ExceptionDescriptor(84, "a component that must be present is absent");
+    public static final ExceptionDescriptor _permittedAlphabet =
+        new ExceptionDescriptor(85, "the value holds a character that the permitted alphabet excludes");
 
     /** Every descriptor, in the order of their codes. */
     public static ExceptionDescriptor[] all() {
@@ -90,7 +102,8 @@ public final class ExceptionDescriptor {
             _too_many_ext_additions, _too_many_optional_fields, _too_many_optional_in_group, _relay_error,
             _contconstr_coder_error, _rules_not_supp_err, _xml_start_tag_expected, _xml_empty_tag_expected,
             _xml_start_tag_or_empty_tag_expected, _xml_unknown_field, _xml_invalid_num, _json_unexpected_token,
-            _singleValue, _valueRange, _sizeConstraint, _absence_constraint, _presence_constraint};
+            _singleValue, _valueRange, _sizeConstraint, _absence_constraint, _presence_constraint,
+            _permittedAlphabet};
     }
 
     /** "E<code>: <text>", with the code in four digits. */

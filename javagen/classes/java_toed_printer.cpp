@@ -1,0 +1,301 @@
+// The value printer methods of time-optimized classes: printValue writes the value in
+// ASN.1 value notation through the run-time's DataPrinter, calling the printValue of the
+// component types that have one and writing the others in place; a PDU class also gets
+// toString and getTypeName. Under -limitmethodsize a long SET, SEQUENCE or CHOICE
+// printer continues in numbered helpers printValue1, printValue2 ...
+#include <string>
+#include <vector>
+
+#include "compiler/basic/files.h"
+#include "compiler/check/generated_model.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_common.h"
+#include "javagen/classes/java_toed_methods.h"
+#include "javagen/classes/java_writer.h"
+
+namespace {
+
+const char* const method_name = "printValue";
+const char* const printer = "printer";
+const char* const writer = "writer";
+
+// The state of the printer method being written.
+struct print_state {
+    FILE* file = nullptr;
+    bool may_split = true; // the splitting permission
+    int helper = 0;        // the last split-method number
+    std::string parameters; // "(DataPrinter printer, java.io.PrintWriter writer"
+};
+print_state state;
+
+// One value to print: its type, the expression of the value and its access prefix.
+struct print_context {
+    const gen_type* type;
+    std::string value;
+    std::string prefix;
+    bool top; // the method's own value
+    int depth;
+};
+
+bool has_named_numbers(const gen_type* type) {
+    const named_item_table* table = static_cast<const named_item_table*>(type->detail);
+    return table != nullptr && table->marker == -1 && table->count > 0;
+}
+
+int counted_estimate(const gen_type* type) {
+    if (type->kind == GK_EMBEDDED_PDV || type->kind == GK_CHARACTER_STRING) return 0;
+    int size = java_toed_size_estimate(type);
+    return size <= 3 ? 0 : size;
+}
+
+void print_inline(const print_context& c);
+
+void print_value(const print_context& c) {
+    int limit = java_toed_method_limit();
+    bool call = !c.top && (java_toed_entry(c.type).own_method ||
+                           (limit > 0 && state.may_split && counted_estimate(c.type) * 8 >= limit / 2));
+    if (call && (java_kind_is(c.type->kind, KIND_STRUCTURE | KIND_CHOICE | KIND_LIST) || java_toed_entry(c.type).own_method)) {
+        toed_line(state.file, "%s%s(%s, %s);", c.prefix.c_str(), method_name, printer, writer);
+        return;
+    }
+    print_inline(c);
+}
+
+// Ends the method and continues in the next helper when the method has grown to the limit.
+void maybe_split(const print_context& c, const char* call_arguments, const std::string& tail, bool choice,
+                 const std::string& switch_on) {
+    int limit = java_toed_method_limit();
+    if (limit <= 0 || !c.top || !state.may_split || toed_lines + 8 < limit) return;
+    int n = ++state.helper;
+    FILE* file = state.file;
+    if (choice) {
+        java_line(file, "default:");
+        ++java_level;
+    }
+    java_line_printf(file, "%s%d%s", method_name, n, call_arguments);
+    if (choice) {
+        --java_level;
+        java_line(file, "}");
+    }
+    --java_level;
+    java_line(file, "}\n");
+    java_line_printf(file, "private void %s%d%s%s", method_name, n, state.parameters.c_str(), tail.c_str());
+    java_level += 2;
+    java_line(file, "throws Exception");
+    java_level -= 2;
+    java_line(file, "{");
+    ++java_level;
+    toed_lines = 0;
+    if (choice) java_line_printf(file, "switch (%s) {", switch_on.c_str());
+}
+
+void print_set_seq(const print_context& c) {
+    FILE* file = state.file;
+    std::vector<toed_member> members = java_toed_components(c.type);
+    std::string comma = "comma" + std::to_string(c.depth);
+    toed_line(file, "boolean %s = false;", comma.c_str());
+    toed_line(file, "%s.print('{');", writer);
+    toed_line(file, "%s.indent();", printer);
+    bool known = false; // a component is known to have been printed, so the comma is set
+    for (size_t i = 0; i < members.size(); ++i) {
+        const toed_member& m = members[i];
+        std::string arguments = std::string("(") + printer + ", " + writer + ", " + comma + ");";
+        maybe_split(c, arguments.c_str(), ", boolean " + comma + ")", false, "");
+        std::string value = c.prefix + m.name;
+        if (m.has_default)
+            toed_line(file, "if (%s != null || %s.isPrintingOfImpliedValuesEnabled()) {", value.c_str(), printer);
+        else if (m.optional)
+            toed_line(file, "if (%s != null) {", value.c_str());
+        if (m.optional) ++java_level;
+        toed_line(file, "try {");
+        ++java_level;
+        if (i > 0) {
+            if (known) {
+                toed_line(file, "%s.print(',');", writer);
+            } else {
+                toed_line(file, "if (%s)", comma.c_str());
+                toed_line(file, "    %s.print(',');", writer);
+            }
+        }
+        toed_line(file, "%s = true;", comma.c_str());
+        if (!m.optional) known = true;
+        toed_line(file, "%s.newLine(%s);", printer, writer);
+        toed_line(file, "%s.print(\"%s \");", writer, m.identifier);
+        if (m.has_default) {
+            toed_line(file, "if (%s == null) {", value.c_str());
+            ++java_level;
+            print_value({m.type, m.default_name, std::string(m.default_name) + ".", false, c.depth + 1});
+            --java_level;
+            toed_line(file, "} else {");
+            ++java_level;
+            print_value({m.type, value, value + ".", false, c.depth + 1});
+            --java_level;
+            toed_line(file, "}");
+        } else if (m.deferred) {
+            // A deferred component prints its decoded value.
+            bool huge = m.field->type != nullptr && m.field->type->kind == JK_HUGE_DEFERRED;
+            toed_line(file, "((%sDeferredComponent)%s).getDecodedValue().%s(%s, %s);", huge ? "Huge" : "", value.c_str(),
+                      method_name, printer, writer);
+        } else {
+            print_value({m.type, value, value + ".", false, c.depth + 1});
+        }
+        --java_level;
+        toed_line(file, "} catch (Exception e) {");
+        toed_line(file, "    %s.reportError(e, null, %s);", printer, writer);
+        toed_line(file, "}");
+        if (m.optional) {
+            --java_level;
+            toed_line(file, "}");
+        }
+    }
+    toed_line(file, "%s.undent();", printer);
+    if (known) {
+        toed_line(file, "%s.newLine(%s);", printer, writer);
+    } else {
+        toed_line(file, "if (%s)", comma.c_str());
+        toed_line(file, "    %s.newLine(%s);", printer, writer);
+    }
+    toed_line(file, "%s.print('}');", writer);
+}
+
+void print_choice(const print_context& c) {
+    FILE* file = state.file;
+    std::string flag = c.prefix + "mChosenFlag";
+    toed_line(file, "switch (%s) {", flag.c_str());
+    for (const toed_member& m : java_toed_alternatives(c.type)) {
+        std::string arguments = std::string("(") + printer + ", " + writer + ");";
+        maybe_split(c, arguments.c_str(), ")", true, flag);
+        toed_line(file, "case %s_chosen:", m.name);
+        ++java_level;
+        toed_line(file, "try {");
+        ++java_level;
+        toed_line(file, "%s.print(\"%s : \");", writer, m.identifier);
+        std::string value = "((" + m.cls + ")" + c.prefix + "mChosenValue)";
+        print_value({m.type, value, value + ".", false, c.depth + 1});
+        --java_level;
+        toed_line(file, "} catch (Exception e) {");
+        toed_line(file, "    %s.reportError(e, null, %s);", printer, writer);
+        toed_line(file, "}");
+        toed_line(file, "break;\n");
+        --java_level;
+    }
+    toed_line(file, "default:");
+    toed_line(file, "    %s.print(\"-- unknown selection --\");", writer);
+    toed_line(file, "}");
+}
+
+void print_list(const print_context& c) {
+    FILE* file = state.file;
+    const gen_type* element = java_toed_element(c.type);
+    if (element == nullptr) return;
+    std::string d = std::to_string(c.depth);
+    std::string list = "temp" + d, length = "len" + d, index = "idx" + d;
+    toed_line(file, "java.util.ArrayList<%s> %s = %selements;", java_toed_element_class(c.type).c_str(), list.c_str(),
+              c.prefix.c_str());
+    toed_line(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    toed_line(file, "int %s = 0;", index.c_str());
+    toed_line(file, "try {");
+    ++java_level;
+    toed_line(file, "%s.print('{');", writer);
+    toed_line(file, "%s.indent();", printer);
+    toed_line(file, "for (%s = 0; %s < %s; %s++) {", index.c_str(), index.c_str(), length.c_str(), index.c_str());
+    ++java_level;
+    toed_line(file, "if (%s > 0)", index.c_str());
+    toed_line(file, "    %s.print(',');", writer);
+    toed_line(file, "%s.newLine(%s);", printer, writer);
+    std::string value = list + ".get(" + index + ")";
+    print_value({element, value, value + ".", false, c.depth + 1});
+    --java_level;
+    toed_line(file, "}");
+    toed_line(file, "%s.undent();", printer);
+    toed_line(file, "if (%s > 0)", length.c_str());
+    toed_line(file, "    %s.newLine(%s);", printer, writer);
+    toed_line(file, "%s.print('}');", writer);
+    --java_level;
+    toed_line(file, "} catch (Exception e) {");
+    toed_line(file, "    %s.reportError(e, null, %s);", printer, writer);
+    toed_line(file, "}");
+}
+
+void print_inline(const print_context& c) {
+    FILE* file = state.file;
+    int kind = c.type->kind;
+    const char* v = c.value.c_str();
+    const char* p = c.prefix.c_str();
+    if (kind == GK_INTEGER && !has_named_numbers(c.type)) {
+        toed_line(file, "%s.print(%slongValue());", writer, p);
+    } else if (kind == GK_INTEGER_UNSIGNED && !has_named_numbers(c.type)) {
+        toed_line(file, "%s.print(UNSIGNED.toString(%slongValue()));", writer, p);
+    } else if (java_kind_is(kind, KIND_ENUMERATED)) {
+        toed_line(file, "%s.print(%s, %s, %scConstantNameList);", printer, v, writer, p);
+    } else if (kind == GK_HUGE_INTEGER) {
+        toed_line(file, "%s.print(%sbigIntegerValue().toString());", writer, p);
+    } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        print_set_seq(c);
+    } else if (kind == GK_CHOICE) {
+        print_choice(c);
+    } else if (java_toed_list_kind(kind)) {
+        print_list(c);
+    } else {
+        // INTEGER with named numbers prints its number, which the notation always allows.
+        toed_line(file, "%s.print(%s, %s);", printer, v, writer);
+    }
+}
+
+void write_to_string(FILE* file) {
+    javadoc_line(file, " * Convert the PDU value to a string. If the conversion is aborted due an error the method returns null");
+    file_printf(file, "public String toString()");
+    java_line(file, "{");
+    java_line(file, "    try {");
+    java_line(file, "\treturn (new DataPrinter()).print(this);");
+    java_line(file, "    } catch (DataPrinterException e) {");
+    java_line(file, "\treturn null;");
+    java_line(file, "    }");
+    java_line(file, "}");
+    java_new_line(file);
+}
+
+void write_get_type_name(FILE* file, const gen_type* type) {
+    javadoc_line(file, " * Return the ASN.1 type name");
+    file_printf(file, "public String getTypeName()");
+    java_line(file, "{");
+    java_line_printf(file, "    return \"%s\";", java_type_display_name(type).c_str());
+    java_line(file, "}");
+    java_new_line(file);
+}
+
+void write_print_method(FILE* file, const gen_type* type) {
+    toed_entry entry = java_toed_entry(type);
+    int limit = java_toed_method_limit();
+    int size = counted_estimate(type);
+    if (!entry.own_method && !(limit > 0 && size * 8 >= limit / 2)) return;
+    state.file = file;
+    state.may_split = !(limit > 0 && size * 8 < limit);
+    state.helper = 0;
+    state.parameters = std::string("(DataPrinter ") + printer + ", java.io.PrintWriter " + writer;
+    javadoc_internal_use(file, " * Implements value printer for the type", 1, false);
+    java_line_printf(file, "public void %s(DataPrinter %s, java.io.PrintWriter %s)", method_name, printer, writer);
+    java_level += 2;
+    java_line(file, "throws Exception");
+    java_level -= 2;
+    java_line(file, "{");
+    ++java_level;
+    toed_lines = 0;
+    print_inline({type, "this", "this.", true, 0});
+    --java_level;
+    java_line(file, "}\n");
+    state.may_split = true;
+}
+
+} // namespace
+
+void java_write_printer_methods(FILE* file, const gen_type* type) {
+    write_print_method(file, type);
+    toed_entry entry = java_toed_entry(type);
+    if (entry.pdu && entry.references > 0) {
+        write_to_string(file);
+        write_get_type_name(file, type);
+    }
+}

@@ -1,0 +1,468 @@
+// The validate() methods of time-optimized classes (written when -constraints is given on
+// the command line): a class checks the effective constraints of its own value and of
+// its components, alternatives or elements, and throws the first failure as a
+// ValidateFailedException with the path of fields and elements that leads to it. The
+// values of INTEGER types are checked against their value ranges; strings, BIT STRING,
+// OCTET STRING and lists against their size ranges; character strings also against
+// their permitted alphabet. An extensible constraint checks nothing, since values outside
+// its root may be valid.
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/range_list.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/permitted_alphabets.h"
+#include "compiler/check/range_lists.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_common.h"
+#include "javagen/classes/java_toed_methods.h"
+#include "javagen/classes/java_writer.h"
+#include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_literals.h"
+
+namespace {
+
+// A nesting bound for the walks over constraints and component types.
+constexpr int WALK_DEPTH = 64;
+
+// One check of a value: the condition that holds for a valid value, the descriptor and
+// the message of the failure.
+struct check {
+    std::string condition;
+    const char* descriptor;
+    std::string message;
+};
+
+bool extensible(const constraint_node* list, int depth) {
+    if (depth > WALK_DEPTH) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+        case CONSTRAINT_EXCEPTION:
+            return true;
+        case CONSTRAINT_SIZE:
+        case CONSTRAINT_FROM:
+        case CONSTRAINT_WITH_COMPONENT:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+            if (extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool type_extensible(const gen_type* type) {
+    return type->info != nullptr && extensible(type->info->constraints, 0);
+}
+
+bool integer_kind(int kind) {
+    return kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED;
+}
+
+bool bit_string_kind(int kind) {
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED ||
+           kind == GK_BIT_STRING_VARYING_DLINKED;
+}
+
+bool octet_string_kind(int kind) {
+    return kind == GK_OCTET_STRING_UNBOUNDED || kind == GK_OCTET_STRING_VARYING;
+}
+
+bool char_string_kind(int kind) {
+    return kind == GK_CHAR_STRING_VARYING || kind == GK_CHAR_STRING_NULLTERM || kind == GK_CHAR_STRING_UNBOUNDED ||
+           kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING;
+}
+
+// String types whose characters the run-time does not count one by one (their
+// characters are sequences of escapes, or of a UTF-8 encoding).
+bool unchecked_string(const gen_type* type) {
+    switch (java_string_code(type)) {
+    case 7:  // ObjectDescriptor
+    case 11: // UTF8String
+    case 12:
+    case 13:
+    case 20: // TeletexString
+    case 21: // VideotexString
+    case 25: // GraphicString
+    case 27: // GeneralString
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string literal(const num_value* value) {
+    return java_long_literal(value, 0);
+}
+
+// The condition that a value lies in one of the cells: one term per cell, each term in
+// parentheses when there are several, joined by " ||" and a line break; an end at the
+// limit of what the representation holds is not tested. Empty when nothing needs a test.
+// `single` tells whether the list is one single value.
+std::string range_condition(const range_cell* list, const std::string& value, const num_value* smallest,
+                            const num_value* largest, bool& single) {
+    std::vector<std::string> terms;
+    int cells = 0;
+    bool any_cell_unbounded = false;
+    single = false;
+    for (const range_cell* c = list; c != nullptr && cells < 100000; c = c->next) {
+        if ((c->flags & RANGE_MARKER) != 0) continue;
+        ++cells;
+        if (c->lower == nullptr) {
+            any_cell_unbounded = true;
+            continue;
+        }
+        if ((c->flags & RANGE_IS_RANGE) == 0 || c->upper == nullptr) {
+            terms.push_back(value + " == " + literal(bound_number(c->lower)));
+            continue;
+        }
+        std::string term;
+        if ((c->flags & (RANGE_LOWER_MIN | RANGE_LOWER_MARK2)) == 0) {
+            const num_value* low = bound_number(c->lower);
+            bool open = (c->flags & RANGE_LOWER_OPEN) != 0;
+            if (open ? num_compare(low, smallest) >= 0 : num_compare(low, smallest) > 0)
+                term = value + (open ? " > " : " >= ") + literal(low);
+        }
+        if ((c->flags & (RANGE_UPPER_MAX | RANGE_UPPER_MARK2)) == 0) {
+            const num_value* high = bound_number(c->upper);
+            bool open = (c->flags & RANGE_UPPER_OPEN) != 0;
+            if (open ? num_compare(high, largest) <= 0 : num_compare(high, largest) < 0)
+                term += (term.empty() ? "" : " && ") + value + (open ? " < " : " <= ") + literal(high);
+        }
+        if (term.empty()) {
+            any_cell_unbounded = true;
+            continue;
+        }
+        terms.push_back(term);
+    }
+    // A cell that lets every value through makes the whole list do so.
+    if (terms.empty() || any_cell_unbounded) return std::string();
+    single = cells == 1 && terms.size() == 1 && (list->flags & RANGE_IS_RANGE) == 0;
+    if (terms.size() == 1) return terms[0];
+    std::string indentation = java_indentation(java_level + 1);
+    std::string text;
+    for (size_t i = 0; i < terms.size(); ++i)
+        text += (i == 0 ? "(" : ") ||\n" + indentation + "(") + terms[i];
+    return text + ")";
+}
+
+// The message of a failure: the value's text for a PDU, else the name of its type and the
+// value.
+std::string value_message(const gen_type* type, const std::string& prefix, const std::string& expression) {
+    toed_entry entry = java_toed_entry(type);
+    if (entry.pdu && entry.references > 0) return prefix + "toString()";
+    return "\"value " + java_type_display_name(type) + " ::= \" + " + expression;
+}
+
+std::vector<check> value_checks(const gen_type* type, const std::string& prefix) {
+    std::vector<check> checks;
+    int kind = type->kind;
+    if (type->info == nullptr || type_extensible(type)) return checks;
+    if (integer_kind(kind)) {
+        int size = type->int_size == 1 || type->int_size == 2 || type->int_size == 4 || type->int_size == 8
+                       ? type->int_size
+                       : 8;
+        // A Java long holds any value of a smaller unsigned representation, negative ones
+        // too, so such a type's lower end is tested like a signed one's.
+        bool unsigned_kind = kind == GK_INTEGER_UNSIGNED && size == 8;
+        if (kind == GK_INTEGER_UNSIGNED) size = 8;
+        num_value zero = num_zero;
+        const num_value* smallest = unsigned_kind ? &zero : num_signed_min(size);
+        const num_value* largest = unsigned_kind ? num_unsigned_max(size) : num_signed_max(size);
+        if (smallest == nullptr || largest == nullptr) return checks;
+        std::string value = prefix + "longValue()";
+        bool single = false;
+        std::string condition = range_condition(type->info->root_values, value, smallest, largest, single);
+        if (!condition.empty())
+            checks.push_back({condition, single ? "_singleValue" : "_valueRange", value_message(type, prefix, value)});
+        return checks;
+    }
+    bool bits = bit_string_kind(kind);
+    bool characters = char_string_kind(kind);
+    if (!bits && !octet_string_kind(kind) && !characters) return checks;
+    if (characters && unchecked_string(type)) return checks;
+    std::string size = prefix + "getSize()";
+    bool single = false;
+    num_value zero = num_zero;
+    std::string condition =
+        range_condition(type->info->root_sizes, size, &zero, num_signed_max(4), single);
+    if (!condition.empty())
+        checks.push_back({condition, "_sizeConstraint",
+                          bits ? "\"length = \" + " + size : "\"Size of \" + " + size + " + \" is out of range\""});
+    if (characters && type->info->alphabet != nullptr && type->info->alphabet->root != nullptr) {
+        std::string ranges;
+        int count = 0;
+        for (const range_list* r = type->info->alphabet->root; r != nullptr && count < 100000; r = r->next, ++count)
+            ranges += (ranges.empty() ? "" : ", ") + std::to_string(r->low) + ", " + std::to_string(r->high);
+        const range_list* first = type->info->alphabet->root;
+        bool everything = first->next == nullptr && first->low == 0 && first->high == 0xFFFFFFFFu;
+        if (!everything)
+            checks.push_back({"com.vyr.util.ValidateTool.inAlphabet(" + prefix + "stringValue(), new int[] {" + ranges + "})",
+                              "_permittedAlphabet", value_message(type, prefix, prefix + "stringValue()")});
+    }
+    return checks;
+}
+
+// The size check of a list, over the expression of its length.
+std::vector<check> list_checks(const gen_type* type, const std::string& length) {
+    std::vector<check> checks;
+    if (type->info == nullptr || type_extensible(type)) return checks;
+    bool single = false;
+    num_value zero = num_zero;
+    std::string condition = range_condition(type->info->root_sizes, length, &zero, num_signed_max(4), single);
+    if (!condition.empty())
+        checks.push_back({condition, "_sizeConstraint", "\"Size of \" + " + length + " + \" is out of range\""});
+    return checks;
+}
+
+bool structured(int kind) {
+    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || java_toed_list_kind(kind);
+}
+
+// The presence rules of the WITH COMPONENTS elements of a SET or SEQUENCE type's own
+// constraint list (directly, parenthesized or as a part of an intersection): a
+// component listed PRESENT must be there, one listed ABSENT must not, and under a full
+// specification an OPTIONAL component that is not listed must be absent; of a CHOICE, a
+// PRESENT alternative must be the chosen one and an ABSENT one must not. A WITH
+// COMPONENTS inside a union, or in an extensible list, checks nothing.
+struct presence_rule {
+    const toed_member* member;
+    bool present;
+};
+
+void collect_presence(const constraint_node* list, const std::vector<toed_member>& members,
+                      std::vector<presence_rule>& rules, bool choice, int depth) {
+    if (depth > WALK_DEPTH) return;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (c->kind == CONSTRAINT_INTERSECTION || c->kind == CONSTRAINT_PARENTHESISED) {
+            collect_presence(c->operand[0].element, members, rules, choice, depth + 1);
+            continue;
+        }
+        if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+        bool full = c->operand[1].full_specification != 0;
+        std::vector<bool> listed(members.size(), false);
+        int count = 0;
+        for (const named_constraint* n = c->operand[0].named; n != nullptr && count < 100000; n = n->next, ++count) {
+            const char* name = atom_text(n->name);
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (std::strcmp(members[i].identifier, name) != 0) continue;
+                listed[i] = true;
+                if ((choice || members[i].optional) &&
+                    (n->presence == PRESENCE_PRESENT || n->presence == PRESENCE_ABSENT))
+                    rules.push_back({&members[i], n->presence == PRESENCE_PRESENT});
+            }
+        }
+        if (full)
+            for (size_t i = 0; i < members.size(); ++i)
+                if (!listed[i] && (choice || (members[i].optional && !members[i].has_default)))
+                    rules.push_back({&members[i], false});
+    }
+}
+
+std::vector<presence_rule> presence_rules(const gen_type* type, const std::vector<toed_member>& members) {
+    std::vector<presence_rule> rules;
+    bool choice = type->kind == GK_CHOICE;
+    if ((type->kind == GK_SET || type->kind == GK_SEQUENCE || choice) && type->info != nullptr && !type_extensible(type))
+        collect_presence(type->info->constraints, members, rules, choice, 0);
+    return rules;
+}
+
+bool needs_validation(const gen_type* type, std::set<const gen_type*>& walk, int depth) {
+    if (type == nullptr || depth > WALK_DEPTH) return false;
+    if (!structured(type->kind)) return !value_checks(type, "x.").empty();
+    if (!walk.insert(type).second) return false;
+    bool needs = false;
+    if (java_toed_list_kind(type->kind)) {
+        needs = !list_checks(type, "n").empty() || needs_validation(java_toed_element(type), walk, depth + 1);
+    } else {
+        std::vector<toed_member> members =
+            type->kind == GK_CHOICE ? java_toed_alternatives(type) : java_toed_components(type);
+        for (const toed_member& m : members)
+            if (!m.deferred && needs_validation(m.type, walk, depth + 1)) needs = true;
+        if (!presence_rules(type, members).empty()) needs = true;
+    }
+    walk.erase(type);
+    return needs;
+}
+
+const char* const variable = "saveVFE0";
+
+// The writer of one validate() method.
+struct validator {
+    FILE* file;
+
+    // The checks of one value: the first sets the variable, each later one only while no
+    // earlier one failed.
+    void write_checks(const std::vector<check>& checks) {
+        for (size_t i = 0; i < checks.size(); ++i) {
+            const check& c = checks[i];
+            if (i > 0) {
+                java_line_printf(file, "if (%s == null)", variable);
+                ++java_level;
+            }
+            java_line_printf(file, "%s = %s ? null : ", variable, c.condition.c_str());
+            ++java_level;
+            java_line_printf(file, "new com.vyr.asn1.ValidateFailedException(ExceptionDescriptor.%s, null, %s);",
+                             c.descriptor, c.message.c_str());
+            --java_level;
+            if (i > 0) --java_level;
+        }
+    }
+
+    // Throws the failure of a component, an alternative or an element with its place.
+    void write_rethrow(const std::string& context_call) {
+        java_line_printf(file, "if (%s != null) {", variable);
+        java_line_printf(file, "    %s.%s;", variable, context_call.c_str());
+        java_line_printf(file, "    throw %s;", variable);
+        java_line(file, "}");
+    }
+
+    // The checks of a value that is part of the class's value: a call of its own
+    // validate() for a structured type, its checks in place for any other.
+    void validate_type(const gen_type* type, const std::string& prefix, int depth) {
+        std::set<const gen_type*> walk;
+        if (!needs_validation(type, walk, 0)) return;
+        if (structured(type->kind)) {
+            java_line(file, "try {");
+            java_line_printf(file, "    %svalidate();", prefix.c_str());
+            java_line(file, "} catch (ValidateFailedException e) {");
+            java_line_printf(file, "    %s = e;", variable);
+            java_line(file, "}");
+            return;
+        }
+        validate_inline(type, prefix, depth);
+    }
+
+    void validate_inline(const gen_type* type, const std::string& prefix, int depth) {
+        int kind = type->kind;
+        if (kind == GK_SET || kind == GK_SEQUENCE) {
+            std::set<const gen_type*> walk;
+            for (const toed_member& m : java_toed_components(type)) {
+                walk.clear();
+                if (m.deferred || !needs_validation(m.type, walk, 0)) continue;
+                std::string value = prefix + m.name;
+                std::string context = "appendFieldContext(\"'" + std::string(m.name) + "'\", \"" +
+                                      java_type_display_name(m.type) + "\")";
+                java_line_printf(file, "if (%s != null) {", value.c_str());
+                ++java_level;
+                validate_type(m.type, value + ".", depth + 1);
+                if (m.optional) write_rethrow(context);
+                --java_level;
+                if (!m.optional) {
+                    // A mandatory component that is missing fails as such, instead of its
+                    // checks failing on the missing value.
+                    java_line(file, "} else {");
+                    java_line_printf(file, "    %s = new com.vyr.asn1.ValidateFailedException("
+                                           "ExceptionDescriptor._presence_constraint, null, \"check field '%s' (type: %s)\");",
+                                     variable, m.identifier, java_type_display_name(m.type).c_str());
+                    java_line(file, "}");
+                    write_rethrow(context);
+                } else {
+                    java_line(file, "}");
+                }
+            }
+            std::vector<toed_member> members = java_toed_components(type);
+            for (const presence_rule& rule : presence_rules(type, members)) {
+                const toed_member& m = *rule.member;
+                java_line_printf(file, "if (%s == null)", variable);
+                java_line_printf(file, "    %s = %s%s %s null ? null : ", variable, prefix.c_str(), m.name,
+                                 rule.present ? "!=" : "==");
+                java_line_printf(file, "\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor.%s, null, "
+                                       "\"check field '%s' (type: %s)\");",
+                                 rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
+                                 java_type_display_name(m.type).c_str());
+            }
+        } else if (kind == GK_CHOICE) {
+            java_line_printf(file, "switch (%smChosenFlag) {", prefix.c_str());
+            std::set<const gen_type*> walk;
+            for (const toed_member& m : java_toed_alternatives(type)) {
+                walk.clear();
+                if (m.deferred || !needs_validation(m.type, walk, 0)) continue;
+                java_line_printf(file, "case %s_chosen:", m.name);
+                ++java_level;
+                validate_type(m.type, "((" + m.cls + ")" + prefix + "mChosenValue).", depth + 1);
+                write_rethrow("appendElementContext(\"'" + std::string(m.name) + "'\", \"" +
+                              java_type_display_name(m.type) + "\", 0)");
+                java_line(file, "break;");
+                --java_level;
+            }
+            java_line(file, "default:");
+            java_line(file, "    break;");
+            java_line(file, "}");
+            std::vector<toed_member> members = java_toed_alternatives(type);
+            for (const presence_rule& rule : presence_rules(type, members)) {
+                const toed_member& m = *rule.member;
+                java_line_printf(file, "if (%s == null)", variable);
+                java_line_printf(file, "    %s = %smChosenFlag %s %s_chosen ? null : ", variable, prefix.c_str(),
+                                 rule.present ? "==" : "!=", m.name);
+                java_line_printf(file, "\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor.%s, null, "
+                                       "\"check field '%s' (type: %s)\");",
+                                 rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
+                                 java_type_display_name(m.type).c_str());
+            }
+        } else if (java_toed_list_kind(kind)) {
+            const gen_type* element = java_toed_element(type);
+            std::string d = std::to_string(depth);
+            std::string list = "temp" + d, length = "len" + d, index = "idx" + d;
+            java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", java_toed_element_class(type).c_str(),
+                             list.c_str(), prefix.c_str());
+            java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+            std::set<const gen_type*> walk;
+            if (element != nullptr && needs_validation(element, walk, 0)) {
+                java_line_printf(file, "int %s = 0;", index.c_str());
+                java_line_printf(file, "for (%s = 0; %s == null && %s < %s; %s++) {", index.c_str(), variable,
+                                 index.c_str(), length.c_str(), index.c_str());
+                ++java_level;
+                validate_type(element, list + ".get(" + index + ").", depth + 1);
+                write_rethrow("appendElementContext(null, \"" + java_type_display_name(element) + "\", " + index + ")");
+                --java_level;
+                java_line(file, "}");
+            }
+            write_checks(list_checks(type, prefix + "getSize()"));
+        } else {
+            write_checks(value_checks(type, prefix));
+        }
+    }
+};
+
+} // namespace
+
+bool type_needs_validation(const gen_type* type) {
+    std::set<const gen_type*> walk;
+    return needs_validation(type, walk, 0);
+}
+
+void java_write_validators(FILE* file, const gen_type* type) {
+    if (!type_needs_validation(type)) return;
+    toed_entry entry = java_toed_entry(type);
+    if (!entry.own_method && !structured(type->kind)) return;
+    javadoc_internal_use(file, " * Implements validator for the type", 1, false);
+    java_line(file, "public boolean validate() throws ValidateFailedException");
+    java_line(file, "{");
+    ++java_level;
+    java_line_printf(file, "ValidateFailedException %s = null;", variable);
+    validator v{file};
+    v.validate_inline(type, "this.", 0);
+    java_line_printf(file, "if (%s != null)", variable);
+    java_line_printf(file, "    throw %s;", variable);
+    java_new_line(file);
+    java_line(file, "return true;");
+    --java_level;
+    java_line(file, "}");
+    java_new_line(file);
+}

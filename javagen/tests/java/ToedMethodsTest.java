@@ -1,0 +1,196 @@
+// With a real JVM, over the time-optimized classes that jalvern writes with -toed
+// -constraints for X.691 A.2's personnel record (package demo.a2) and for
+// testdata/java/toed-equality.asn (package demo.eq): validate() accepts the record of
+// the annex and names the field path of each broken constraint; printValue writes the
+// record in value notation (into the file named by the argument, for asncheck), and a
+// presence constraint of WITH COMPONENTS is checked; equalTo,
+// hashCode and clone follow the rules of OPTIONAL and DEFAULT components and of SET OF.
+import com.vyr.asn1.*;
+import com.vyr.asn1printer.DataPrinter;
+import demo.a2.x691_a2.*;
+import demo.eq.toedequality.*;
+import java.io.FileWriter;
+import java.io.IOException;
+
+public class ToedMethodsTest {
+    private static int failures;
+
+    static void check(boolean condition, String what) {
+        if (!condition) {
+            ++failures;
+            System.out.println("FAILED: " + what);
+        }
+    }
+
+    static Name name(String given, String initial, String family) {
+        return new Name(new NameString(given), new NameString(initial), new NameString(family));
+    }
+
+    // The record of X.691 A.2.
+    static PersonnelRecord record() {
+        PersonnelRecord.Children children = new PersonnelRecord.Children(new ChildInformation[] {
+            new ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
+            new ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
+        return new PersonnelRecord(name("John", "P", "Smith"), new VisibleString("Director"), 51,
+                new VisibleString("19710917"), name("Mary", "T", "Smith"), children);
+    }
+
+    interface Change {
+        void apply(PersonnelRecord r);
+    }
+
+    // The record changed so that one constraint breaks: validate() throws, and its message
+    // holds the texts in order (the failure's own text, then the path that names every
+    // field on the way to the broken one, outermost first).
+    static void broken(String what, Change change, String... path) {
+        PersonnelRecord r = record();
+        change.apply(r);
+        try {
+            r.validate();
+            check(false, what + ": validate() passed");
+        } catch (ValidateFailedException e) {
+            String message = e.getMessage();
+            int at = 0;
+            for (String step : path) {
+                int found = message.indexOf(step, at);
+                check(found >= 0, what + ": '" + step + "' missing from the path, in order: " + message);
+                if (found >= 0) at = found + step.length();
+            }
+        }
+    }
+
+    static void validation() throws Exception {
+        check(record().validate(), "the record of the annex validates");
+        broken("a given name of 65 letters", r -> r.getName().setGivenName(new NameString("A".repeat(65))), "Size of 65 is out of range",
+                "'name'", "'givenName'");
+        broken("a digit in a name", r -> r.getNameOfSpouse().setFamilyName(new NameString("Sm1th")), "'nameOfSpouse'",
+                "'familyName'");
+        broken("a date of 7 characters", r -> r.setDateOfHire(new VisibleString("1971091")), "Size of 7 is out of range",
+                "'dateOfHire'");
+        broken("a child's initial of two letters", r -> r.getChildren().get(1).getName().setInitial(new NameString("BB")),
+                "'children'", "[1]", "'name'", "'initial'");
+        broken("a missing mandatory component", r -> r.getNameOfSpouse().setInitial(null), "check field 'initial'",
+                "'nameOfSpouse'", "'initial'");
+        PersonnelRecord r = record();
+        r.getName().setGivenName(new NameString("A".repeat(64)));
+        check(r.validate(), "a given name of 64 letters validates");
+
+        Noted noted = new Noted();
+        noted.id = new INTEGER(1);
+        try {
+            noted.validate();
+            check(false, "a component that WITH COMPONENTS makes PRESENT is absent: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("check field 'note'"), "the absent component is named: " + e.getMessage());
+        }
+        noted.note = new IA5String("n");
+        check(noted.validate(), "the component that WITH COMPONENTS makes PRESENT is there");
+        OnlyA onlyA = new OnlyA();
+        onlyA.setChosenValue(Pick.b_chosen, new BOOLEAN(true));
+        try {
+            onlyA.validate();
+            check(false, "an alternative that WITH COMPONENTS makes ABSENT is chosen: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("check field 'b'"), "the chosen alternative is named: " + e.getMessage());
+        }
+        onlyA.setChosenValue(Pick.a_chosen, new INTEGER(1));
+        check(onlyA.validate(), "the other alternative is chosen");
+    }
+
+    // The record's notation goes to the file; a list, an enumerator and a CHOICE without
+    // its alternative are printed too.
+    static void printing(String file) throws Exception {
+        String text = record().toString();
+        check(text != null && text.startsWith("{") && text.contains("givenName \"John\"") && text.contains("number 51"),
+                "the record's value notation: " + text);
+        Holder holder = new Holder();
+        holder.bag = bag(3, 4);
+        holder.color = Color.Color_green;
+        String held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    color green\n}".replace("\n", System.lineSeparator())),
+                "a list and an enumerator in value notation: " + held);
+        Pick unknown = new Pick();
+        unknown.setChosenFlag(9);
+        check(new DataPrinter().print(unknown).equals("-- unknown selection --"), "a CHOICE that chose no alternative");
+        try (FileWriter out = new FileWriter(file)) {
+            out.write(text);
+        }
+    }
+
+    static void equality() {
+        PersonnelRecord a = record();
+        PersonnelRecord copy = a.clone();
+        check(a.equalTo(copy) && copy.equalTo(a) && a.equals(copy), "a clone equals its original");
+        check(a.hashCode() == copy.hashCode(), "a clone has its original's hash code");
+        copy.getChildren().get(0).getName().setGivenName(new NameString("Ralf"));
+        check(!a.equalTo(copy), "changing a clone's nested field makes it differ");
+        check(a.getChildren().get(0).getName().getGivenName().stringValue().equals("Ralph"),
+                "the clone is deep: the original keeps its nested field");
+
+        // children is DEFAULT {}: absent equals present with the default value.
+        PersonnelRecord absent = record();
+        absent.setChildren(null);
+        PersonnelRecord empty = record();
+        empty.setChildren(new PersonnelRecord.Children());
+        check(absent.equalTo(empty) && empty.equalTo(absent), "an absent DEFAULT component equals its default");
+        check(absent.hashCode() == empty.hashCode(), "an absent DEFAULT component hashes as its default");
+        check(!absent.equalTo(record()), "an absent DEFAULT component differs from another value");
+        check(absent.clone().equalTo(absent), "a value with an absent DEFAULT component clones");
+
+        Entry e1 = new Entry();
+        e1.id = new INTEGER(1);
+        Entry e2 = e1.clone();
+        check(e1.equalTo(e2) && e1.hashCode() == e2.hashCode(), "equal entries without OPTIONAL parts");
+        e2.note = new IA5String("x");
+        check(!e1.equalTo(e2) && !e2.equalTo(e1), "an OPTIONAL component present on one side only differs");
+        e1.note = new IA5String("x");
+        check(e1.equalTo(e2), "OPTIONAL components present on both sides compare");
+        e2.level = new INTEGER(3);
+        check(e1.equalTo(e2) && e2.equalTo(e1) && e1.hashCode() == e2.hashCode(),
+                "DEFAULT 3 absent on one side, 3 on the other");
+        e2.level = new INTEGER(4);
+        check(!e1.equalTo(e2) && !e2.equalTo(e1), "DEFAULT 3 absent on one side, 4 on the other");
+
+        check(bag(1, 2, 2).equalTo(bag(2, 1, 2)) && bag(1, 2, 2).hashCode() == bag(2, 2, 1).hashCode(),
+                "SET OF in another order");
+        check(!bag(1, 1, 2).equalTo(bag(1, 2, 2)) && !bag(1, 2, 2).equalTo(bag(1, 1, 2)),
+                "SET OF compares multisets: {1, 1, 2} is not {1, 2, 2}");
+        check(!bag(1, 2).equalTo(bag(1, 2, 2)), "SET OF of other sizes");
+        check(!row(1, 2).equalTo(row(2, 1)) && row(1, 2).equalTo(row(1, 2)), "SEQUENCE OF keeps its order");
+        Bag original = bag(5, 6);
+        Bag bagCopy = original.clone();
+        bagCopy.add(new INTEGER(7));
+        check(original.getSize() == 2 && bagCopy.getSize() == 3, "a list's clone has its own elements");
+        Bag noElements = new Bag();
+        noElements.elements = null;
+        check(noElements.clone().getSize() == 0, "a list without elements clones");
+
+        Holder h = new Holder();
+        h.bag = bag(1);
+        check(h.clone().equalTo(h), "a value with an absent OPTIONAL component clones");
+        Pick p = Pick.createPickWithA(new INTEGER(4));
+        check(p.clone().equals(p) && p.clone() != p, "a CHOICE clones");
+    }
+
+    static Bag bag(int... values) {
+        Bag b = new Bag();
+        for (int v : values)
+            b.add(new INTEGER(v));
+        return b;
+    }
+
+    static Row row(int... values) {
+        Row r = new Row();
+        for (int v : values)
+            r.add(new INTEGER(v));
+        return r;
+    }
+
+    public static void main(String[] args) throws Exception {
+        validation();
+        printing(args.length > 0 ? args[0] : "printed.txt");
+        equality();
+        System.out.println(failures == 0 ? "ToedMethodsTest: passed" : "ToedMethodsTest: " + failures + " failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+}
