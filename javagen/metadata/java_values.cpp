@@ -32,6 +32,7 @@
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_writers.h"
 
 java_value_writer_state java_value_writer;
@@ -325,24 +326,28 @@ void write_containing(FILE* file, const gen_value* value, const std::string& cls
     file_printf(file, "null");
 }
 
-// A type given as a value (a type field of an information object): the QName of its class.
+// A type given as a value (a type field of an information object): a type object naming
+// the type by the QName of its descriptor (the package and class of a type with a class of
+// its own, else "com.vyr.asn1" and the run-time class's ASN.1 name). The two names stand in
+// one constructor call, as the object's constructor takes one ASN1Type for the field.
 void write_type_value(FILE* file, const gen_value* value) {
     const auto* named = static_cast<const gen_type*>(value->datum);
     if (named == nullptr) {
         file_printf(file, "null");
         return;
     }
-    std::string qualified = java_qualified_name(named);
-    size_t dot = qualified.rfind('.');
-    std::string package = dot == std::string::npos ? "" : qualified.substr(0, dot);
-    std::string name = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
     if (flag_on(flag::toed)) {
-        file_printf(file, "%s._type", qualified.c_str());
+        std::string qualified = java_qualified_name(named);
+        file_printf(file, "%s", qualified.empty() ? "null" : (qualified + "._type").c_str());
         return;
     }
+    std::string package;
+    std::string name;
+    java_type_qname(named, package, name);
+    file_printf(file, "new com.vyr.asn1.ASN1Type (");
     ++java_level;
     java_new_line(file);
-    file_printf(file, "%s, %s", java_string_literal(package.c_str()).c_str(), java_string_literal(name.c_str()).c_str());
+    file_printf(file, "%s, %s)", java_string_literal(package.c_str()).c_str(), java_string_literal(name.c_str()).c_str());
     --java_level;
 }
 

@@ -265,6 +265,26 @@ TEST_F(JavacTree, TheValueReferencesHoldTheValuesOfTheModule) {
     EXPECT_NE(log.find("ValueRefsTest: passed"), std::string::npos) << log;
 }
 
+// With a real JVM: the type fields of information objects name the types of the module
+// text, and a new value of each is made through its type object.
+TEST_F(JavacTree, TheTypeFieldsOfObjectsNameTheirTypes) {
+    for (const char* option : {"", "-per", "-splitvalues"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words;
+        if (option[0] != '\0') words.push_back(option);
+        for (const char* word : {"-output", "demo.t", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("type-fields.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/t/typefields/TypeFields.java")) << option << result.messages;
+        std::string log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/TypeFieldsTest.java"}, log), 0) << option << log;
+        EXPECT_EQ(java("TypeFieldsTest", "", log), 0) << option << log;
+        EXPECT_NE(log.find("TypeFieldsTest: passed"), std::string::npos) << option << log;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -285,8 +305,11 @@ std::string first_error(const std::string& messages) {
     return "";
 }
 
-// The trees of the corpus modules that reach no missing writer compile, one javac run per
-// option set; the modules that reach one are skipped and named with the writers they reach.
+// The trees of the corpus modules compile, one javac run per option set; the modules that
+// reach a missing writer or that the ASN.1 compiler refuses are skipped and named with the
+// reason. Two are refused whatever the options: all_types.asn, whose "REAL (1...2)" reads
+// as 1 and an ellipsis (the longest lexical item), and rfc3281.asn, whose imports come from
+// a module that is not compiled with it, so "id-pe" is not defined.
 TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     std::vector<std::string> modules = corpus_module_files();
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
@@ -308,24 +331,6 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
             words.push_back(modules[i]);
             jalvern_result result = run_jalvern(words);
             std::string name = std::filesystem::path(modules[i]).filename().string();
-            // Trees that jalvern writes but javac rejects, for a known fault of the class
-            // writers; named here with the fault so that the list says what is missing.
-            const std::pair<const char*, const char*> rejected[] = {
-                {"information_object.asn", "the type fields of information object classes: an abstract ASN1Type "
-                                           "member, and type settings written as two strings that no constructor takes"},
-                {"rfc3447.asn", "the type fields of information object classes: an abstract ASN1Type member, and "
-                                "type settings written as two strings that no constructor takes"},
-            };
-            bool known = false;
-            for (const auto& r : rejected)
-                if (name == r.first) {
-                    skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
-                    known = true;
-                }
-            if (known) {
-                std::filesystem::remove_all("demo/c" + std::to_string(i));
-                continue;
-            }
             size_t pending = result.messages.find("C1330S");
             if (pending != std::string::npos || result.status != 0) {
                 std::string why = pending != std::string::npos

@@ -80,12 +80,30 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
         {"g GeneralizedTime ::= \"20240501120000.1234Z\"",
          "new com.vyr.asn1.GeneralizedTime(\"20240501120000.1234Z\");"},
         {"g GeneralizedTime ::= \"202405011200Z\"", "new com.vyr.asn1.GeneralizedTime(\"202405011200Z\");"},
+        // A type field's setting: one type object naming the type's class, or the run-time
+        // class of a built-in type that an object set gives in place.
+        {"K ::= CLASS { &id INTEGER UNIQUE, &Type }\nRec ::= SEQUENCE { a INTEGER }\nk K ::= { &id 1, &Type Rec }\n"
+         "Ks K ::= { k }",
+         "public static final K k = new K ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.ASN1Type ( \"proj.m\", \"Rec\"));"},
+        {"K ::= CLASS { &id INTEGER UNIQUE, &Type }\nKs K ::= { { &id 1, &Type INTEGER } }",
+         "new K[] { new K ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.ASN1Type ( \"com.vyr.asn1\", \"INTEGER\"))"},
     };
     for (const row& r : rows) {
         std::string text = module_class(r.assignments);
         EXPECT_NE(text.find(r.expected), std::string::npos)
             << r.assignments << "\nexpected: " << r.expected << "\n" << text << last_.messages;
     }
+}
+
+// Under -toed a type field's setting is the type object of the named class, and "null" for
+// a built-in type, which has no class to hold one.
+TEST_F(ValueReferences, TypeSettingsUnderToed) {
+    const char* body = "K ::= CLASS { &id INTEGER UNIQUE, &Type }\nRec ::= SEQUENCE { a INTEGER }\n"
+                       "Ks K ::= { { &id 1, &Type Rec } | { &id 2, &Type INTEGER } }";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    EXPECT_NE(text.find("new K ( new com.vyr.asn1.INTEGER(1), proj.m.Rec._type)"), std::string::npos) << text;
+    EXPECT_NE(text.find("new K ( new com.vyr.asn1.INTEGER(2), null)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ASN1Type ("), std::string::npos) << text;
 }
 
 TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
