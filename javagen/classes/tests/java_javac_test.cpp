@@ -285,6 +285,26 @@ TEST_F(JavacTree, TheTypeFieldsOfObjectsNameTheirTypes) {
     }
 }
 
+// With a real JVM: the types made from a defining type find its components and tag
+// decoders through FieldsRef and TagDecodersRef.
+TEST_F(JavacTree, TypesMadeFromADefiningTypeShareItsDescriptorParts) {
+    for (const char* option : {"", "-per"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words;
+        if (option[0] != '\0') words.push_back(option);
+        for (const char* word : {"-output", "demo.d", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("defined-from.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/d/definedfrom/Same.java")) << option << result.messages;
+        std::string log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DefinedFromTest.java"}, log), 0) << option << log;
+        EXPECT_EQ(java("DefinedFromTest", "", log), 0) << option << log;
+        EXPECT_NE(log.find("DefinedFromTest: passed"), std::string::npos) << option << log;
+    }
+}
+
 } // namespace
 
 namespace {
