@@ -164,6 +164,27 @@ TEST_F(ConstraintDescriptors, TimeRangeEndPoints) {
         EXPECT_NE(squeezed(texts[i]).find(squeezed(rows[i].text)), std::string::npos) << rows[i].type << "\n" << texts[i];
 }
 
+// A constraint on an ENUMERATED type stays on the type: its single values are the type's
+// enumerators, named through its class; a type defined from another with a constraint
+// names them through its own class.
+TEST_F(ConstraintDescriptors, EnumeratedTypeConstraints) {
+    const char* module = "E ::= ENUMERATED { a, b, c }\nF ::= E (a | b)\nG ::= ENUMERATED { x, y, z } (x | z)\n"
+                         "H ::= ENUMERATED { p, q, ..., r } (p | r)\nK ::= ENUMERATED { k, l } (l)\n";
+    std::vector<std::string> texts = arguments(module, {}, {"F", "G", "H", "K"});
+    ASSERT_EQ(texts.size(), 4u) << last_.messages;
+    const char* expected[] = {
+        "\nnew Union (\n    new SingleValueConstraint (\n        F.a\n    ),\n    new SingleValueConstraint (\n"
+        "        F.b\n    )\n)",
+        "\nnew Union (\n    new SingleValueConstraint (\n        G.x\n    ),\n    new SingleValueConstraint (\n"
+        "        G.z\n    )\n)",
+        "\nnew Union (\n    new SingleValueConstraint (\n        H.p\n    ),\n    new SingleValueConstraint (\n"
+        "        H.r\n    )\n)",
+        "\nnew SingleValueConstraint (\n    K.l\n)",
+    };
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(texts[i], expected[i]) << last_.messages;
+}
+
 // Without -constraints (and without -userconstraints) every argument is "null"; a type with
 // NoConstrain has none either.
 TEST_F(ConstraintDescriptors, NullWithoutConstraintChecking) {
