@@ -351,6 +351,48 @@ void write_type_value(FILE* file, const gen_value* value) {
     --java_level;
 }
 
+const codegen_model* referable_model = nullptr;
+
+// The first generated value of a value node (the values built from one node share it).
+const gen_value* value_root(const gen_value* value) {
+    return value->shared != nullptr ? value->shared : value;
+}
+
+// The module value reference that a nested value stands for: a named value of the model
+// built from the same value node, when the nested value is not that value itself.
+const gen_value* referenced_module_value(const gen_value* value) {
+    if (referable_model == nullptr || referable_model->values == nullptr) return nullptr;
+    const gen_value* root = value_root(value);
+    for (int32_t i = 0; i < referable_model->values->count; ++i) {
+        const gen_value* candidate = &referable_model->values->values[i];
+        if (candidate == value || candidate->name == nullptr || candidate->type == nullptr) continue;
+        if (value_root(candidate) == root) return candidate;
+    }
+    return nullptr;
+}
+
+// The module whose class holds a value reference: that of its type's class, else its type's.
+const module_record* module_of_value(const gen_value* value) {
+    if (java_marks_exist(value->type) && java_marks_of(value->type).module != nullptr)
+        return java_marks_of(value->type).module;
+    return value->type->module;
+}
+
+// Under -splitvalues a nested constructed value given by a module value reference of the
+// same class: "<package>.<module class>.init_<name>()", the method that builds that value.
+bool write_split_reference(FILE* file, const gen_value* value, const std::string& cls) {
+    const gen_value* target = referenced_module_value(value);
+    if (target == nullptr || value_class_name(target->type) != cls) return false;
+    const module_record* module = module_of_value(target);
+    if (module == nullptr) return false;
+    const char* module_class = java_module_of(module).package_name;
+    if (module_class == nullptr) module_class = module_name_text(module);
+    const char* member = java_value_name(target);
+    if (member == nullptr) member = target->name;
+    file_printf(file, "%s.%s.init_%s()", java_module_package(module).c_str(), module_class, member);
+    return true;
+}
+
 // Writes the expression of a value; false when this build has no writer for its kind.
 bool write_expression(FILE* file, const gen_value* value, const std::string& cls) {
     const gen_type* type = value->type;
@@ -520,6 +562,10 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
         } else if (name != nullptr) {
             file_printf(file, ";");
         }
+        return;
+    }
+    if (!definition && constructed && flag_on(flag::splitvalues) && write_split_reference(file, value, cls)) {
+        if (name != nullptr) file_printf(file, ";");
         return;
     }
     bool saved_nested = java_value_writer.nested;
@@ -862,4 +908,8 @@ void java_write_module_object_sets(FILE* file, const codegen_model* model) {
         java_new_line(file);
         java_write_object_set_value(file, set, element, name, int32_t(objects.size()), objects.data());
     }
+}
+
+void java_set_referable_values(const codegen_model* model) {
+    referable_model = model;
 }

@@ -305,6 +305,20 @@ TEST_F(JavacTree, TypesMadeFromADefiningTypeShareItsDescriptorParts) {
     }
 }
 
+// With a real JVM: under -splitvalues the values given by another value reference are
+// built by that value's init_ method and hold its contents.
+TEST_F(JavacTree, SplitValuesReferToOtherSplitValues) {
+    jalvern_result result = run_jalvern(
+        {"-splitvalues", "-valuerefs", "-output", "demo.s", "-path", ".", java_fixture("split-values.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/s/parts/Parts.java")) << result.messages;
+    EXPECT_NE(temp_directory::read_file("demo/s/parts/Parts.java").find("demo.s.parts.Parts.init_innerVal()"),
+              std::string::npos);
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/SplitValuesTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("SplitValuesTest", "", log), 0) << log;
+    EXPECT_NE(log.find("SplitValuesTest: passed"), std::string::npos) << log;
+}
+
 } // namespace
 
 namespace {

@@ -121,6 +121,39 @@ TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
     EXPECT_EQ(plain.find("init_rec"), std::string::npos) << plain;
 }
 
+// Under -splitvalues a constructed component, element or alternative given by another value
+// reference of the same class calls that value's init_ method; written in place it stays in
+// place, and without -splitvalues every value is written out.
+TEST_F(ValueReferences, SplitValuesReferToOtherSplitValues) {
+    const char* body = "Inner ::= SEQUENCE { a INTEGER }\nOuter ::= SEQUENCE { n INTEGER, inner Inner }\n"
+                       "List ::= SEQUENCE OF Inner\nPick ::= CHOICE { one Inner, two INTEGER }\n"
+                       "top Outer ::= { n 1, inner innerVal }\ninnerVal Inner ::= { a 7 }\n"
+                       "inPlace Outer ::= { n 3, inner { a 8 } }\nlist List ::= { innerVal, { a 9 } }\n"
+                       "pick Pick ::= one : innerVal\nlow Outer ::= { n 4, inner innerVal }";
+    std::string split = module_class(body, {"-splitvalues"});
+    struct row {
+        const char* piece;
+        bool present;
+    } rows[] = {
+        // Before and after the definition of the value referred to.
+        {"public static Outer init_top() { return new Outer ( new com.vyr.asn1.INTEGER(1), proj.m.M.init_innerVal()); }",
+         true},
+        {"public static Outer init_low() { return new Outer ( new com.vyr.asn1.INTEGER(4), proj.m.M.init_innerVal()); }",
+         true},
+        {"public static Inner init_innerVal() { return new Inner ( new com.vyr.asn1.INTEGER(7)); }", true},
+        {"new Outer ( new com.vyr.asn1.INTEGER(3), new Inner ( new com.vyr.asn1.INTEGER(8))); }", true},
+        {"new List ( new Inner[] { proj.m.M.init_innerVal(), new Inner ( new com.vyr.asn1.INTEGER(9))}); }", true},
+        {"Pick.createPickWithOne (proj.m.M.init_innerVal()); }", true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(split.find(r.piece) != std::string::npos, r.present) << r.piece << "\n" << split << last_.messages;
+    std::string plain = module_class(body);
+    EXPECT_EQ(plain.find("init_"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("new Outer ( new com.vyr.asn1.INTEGER(1), new Inner ( new com.vyr.asn1.INTEGER(7)));"),
+              std::string::npos)
+        << plain;
+}
+
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
     std::string with = module_class("five INTEGER ::= 5");
     EXPECT_NE(with.find("// Value references"), std::string::npos) << with;
