@@ -10,27 +10,27 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/basic/files.h"
-#include "compiler/basic/option_state.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
-#include "compiler/ast/name_table.h"
-#include "compiler/basic/heap.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
-#include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_constraints.h"
 #include "javagen/metadata/java_enum_methods.h"
@@ -726,17 +726,19 @@ bool written_component(const gen_field& field) {
 // assigned name and whose generated type holds the same structure information; none for
 // a type without the mark or for a parameterized instance.
 const gen_type* defining_named_type(const gen_type* type) {
-    if (type == nullptr || (type->flags2 & GEN_TYPE2_FROM_DEFINING) == 0 || type->detail == nullptr) return nullptr;
+    if (type == nullptr || (type->flags2 & GEN_TYPE2_FROM_DEFINING) == 0 || type->detail == nullptr)
+        return nullptr;
     if (type->info != nullptr && (type->info->check_flags & TYPE_CHECK_INSTANCE) != 0) return nullptr;
     const type_node* node = type->node;
     for (int guard = 0; node != nullptr && guard < 1000; ++guard) {
-        if (node->form != FORM_REFERENCE && node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED) return nullptr;
+        if (node->form != FORM_REFERENCE && node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED)
+            return nullptr;
         const type_node* inner = node->payload[1].type;
         if (inner == nullptr || inner == node) return nullptr;
         const type_info* info = inner->info;
         const gen_type* generated = inner->generated != nullptr ? inner->generated
-                                    : info != nullptr         ? info->generated
-                                                              : nullptr;
+                                    : info != nullptr           ? info->generated
+                                                                : nullptr;
         if (info != nullptr && info->assigned_name != nullptr && generated != nullptr && generated != type &&
             generated->detail == type->detail && java_marks_exist(generated) &&
             java_marks_of(generated).class_name != nullptr)
@@ -750,7 +752,8 @@ const gen_type* defining_named_type(const gen_type* type) {
 // are then written out rather than shared.
 bool component_constrained(const gen_type* type) {
     const structure_info* structure = structure_of(type);
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i) {
         const gen_type* field = structure->fields[i].type;
         if (field != nullptr && field->info != nullptr && field->info->constraints != nullptr) return true;
     }
@@ -799,15 +802,16 @@ value_node* single_value_of(const constraint_node* list, int depth) {
 
 const gen_field* field_named(const gen_type* type, const char* name) {
     const structure_info* structure = structure_of(type);
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
         if (structure->fields[i].name != nullptr && std::strcmp(structure->fields[i].name, name) == 0)
             return &structure->fields[i];
     return nullptr;
 }
 
 // The elements of the constraint list of the component "identification".
-void scan_identification(const constraint_node* list, const gen_type* identification, pdv_identification& found,
-                         int depth) {
+void scan_identification(const constraint_node* list, const gen_type* identification,
+                         pdv_identification& found, int depth) {
     if (depth > MAX_CONSTRAINT_DEPTH) return;
     for (const constraint_node* e = list; e != nullptr; e = e->next) {
         switch (e->kind) {
@@ -818,10 +822,12 @@ void scan_identification(const constraint_node* list, const gen_type* identifica
         case CONSTRAINT_WITH_COMPONENTS:
             for (const named_constraint* n = e->operand[0].named; n != nullptr; n = n->next) {
                 const char* name = entry_name(n);
-                if (std::strcmp(name, "fixed") == 0 && (n->presence == PRESENCE_PRESENT || n->constraint != nullptr)) {
+                if (std::strcmp(name, "fixed") == 0 &&
+                    (n->presence == PRESENCE_PRESENT || n->constraint != nullptr)) {
                     ++found.count;
                     found.alternative = "fixed";
-                } else if (std::strcmp(name, "syntaxes") == 0 && single_value_of(n->constraint, 0) != nullptr) {
+                } else if (std::strcmp(name, "syntaxes") == 0 &&
+                           single_value_of(n->constraint, 0) != nullptr) {
                     ++found.count;
                     found.alternative = "syntaxes";
                     found.value = single_value_of(n->constraint, 0);
@@ -832,7 +838,8 @@ void scan_identification(const constraint_node* list, const gen_type* identifica
             // A value of the identification CHOICE itself.
             if (e->operand[0].value == nullptr || identification == nullptr) break;
             auto* out = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
-            build_gen_value(e->operand[0].value, identification->node, out, "constraint value", GEN_VALUE_NO_VARIABLE);
+            build_gen_value(e->operand[0].value, identification->node, out, "constraint value",
+                            GEN_VALUE_NO_VARIABLE);
             const auto* chosen = static_cast<const gen_field*>(out->data);
             if (chosen == nullptr || chosen->name == nullptr) break;
             if (std::strcmp(chosen->name, "fixed") != 0 && std::strcmp(chosen->name, "syntaxes") != 0) break;
@@ -847,8 +854,8 @@ void scan_identification(const constraint_node* list, const gen_type* identifica
     }
 }
 
-void scan_pdv_constraints(const constraint_node* list, const gen_type* identification, pdv_identification& found,
-                          int depth) {
+void scan_pdv_constraints(const constraint_node* list, const gen_type* identification,
+                          pdv_identification& found, int depth) {
     if (depth > MAX_CONSTRAINT_DEPTH) return;
     for (const constraint_node* e = list; e != nullptr; e = e->next) {
         if (e->kind == CONSTRAINT_PARENTHESISED || e->kind == CONSTRAINT_INTERSECTION)
@@ -868,7 +875,8 @@ void write_pdv_identification(const gen_type* type, FILE* file) {
     const gen_type* choice = identification != nullptr ? identification->type : nullptr;
     pdv_identification found;
     scan_pdv_constraints(constraints_of(type), choice, found, 0);
-    const gen_field* alternative = found.count == 1 && choice != nullptr ? field_named(choice, found.alternative) : nullptr;
+    const gen_field* alternative =
+        found.count == 1 && choice != nullptr ? field_named(choice, found.alternative) : nullptr;
     if (alternative == nullptr) {
         java_line(file, "null");
         return;
@@ -883,7 +891,8 @@ void write_pdv_identification(const gen_type* type, FILE* file) {
         const gen_value* value = found.built;
         if (value == nullptr && found.value != nullptr && alternative->type != nullptr) {
             auto* out = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
-            build_gen_value(found.value, alternative->type->node, out, "constraint value", GEN_VALUE_NO_VARIABLE);
+            build_gen_value(found.value, alternative->type->node, out, "constraint value",
+                            GEN_VALUE_NO_VARIABLE);
             if (out->type == nullptr) out->type = alternative->type;
             value = out;
         }

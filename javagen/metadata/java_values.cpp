@@ -9,28 +9,28 @@
 #include <string>
 #include <vector>
 
-#include "compiler/basic/files.h"
-#include "compiler/basic/num_value.h"
-#include "compiler/ast/string_pieces.h"
-#include "compiler/basic/message_catalogue.h"
-#include "compiler/basic/messages.h"
-#include "compiler/check/generated_model.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/ast/name_table.h"
+#include "compiler/basic/files.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/object_set_checks.h"
-#include "compiler/basic/option_state.h"
 #include "javagen/classes/java_constructors.h"
-#include "javagen/driver/java_options.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_writers.h"
@@ -347,7 +347,8 @@ void write_type_value(FILE* file, const gen_value* value) {
     file_printf(file, "new com.vyr.asn1.ASN1Type (");
     ++java_level;
     java_new_line(file);
-    file_printf(file, "%s, %s)", java_string_literal(package.c_str()).c_str(), java_string_literal(name.c_str()).c_str());
+    file_printf(file, "%s, %s)", java_string_literal(package.c_str()).c_str(),
+                java_string_literal(name.c_str()).c_str());
     --java_level;
 }
 

@@ -164,7 +164,8 @@ TEST_F(CodegenValuesTest, EnumeratedListsAreKeptWhenTheProgramAsks) {
             EXPECT_TRUE(seen.values.empty());
         }
         std::vector<std::string> after = ids();
-        EXPECT_EQ(std::count(after.begin(), after.end(), "C0018W") - std::count(before.begin(), before.end(), "C0018W"),
+        EXPECT_EQ(std::count(after.begin(), after.end(), "C0018W") -
+                      std::count(before.begin(), before.end(), "C0018W"),
                   keep ? 0 : 1)
             << messages();
     }

@@ -277,9 +277,11 @@ TEST_F(JavacTree, TheTypeFieldsOfObjectsNameTheirTypes) {
             words.push_back(word);
         words.push_back(java_fixture("type-fields.asn"));
         jalvern_result result = run_jalvern(words);
-        ASSERT_TRUE(std::filesystem::exists("demo/t/typefields/TypeFields.java")) << option << result.messages;
+        ASSERT_TRUE(std::filesystem::exists("demo/t/typefields/TypeFields.java"))
+            << option << result.messages;
         std::string log;
-        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/TypeFieldsTest.java"}, log), 0) << option << log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/TypeFieldsTest.java"}, log), 0)
+            << option << log;
         EXPECT_EQ(java("TypeFieldsTest", "", log), 0) << option << log;
         EXPECT_NE(log.find("TypeFieldsTest: passed"), std::string::npos) << option << log;
     }
@@ -299,7 +301,8 @@ TEST_F(JavacTree, TypesMadeFromADefiningTypeShareItsDescriptorParts) {
         jalvern_result result = run_jalvern(words);
         ASSERT_TRUE(std::filesystem::exists("demo/d/definedfrom/Same.java")) << option << result.messages;
         std::string log;
-        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DefinedFromTest.java"}, log), 0) << option << log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DefinedFromTest.java"}, log), 0)
+            << option << log;
         EXPECT_EQ(java("DefinedFromTest", "", log), 0) << option << log;
         EXPECT_NE(log.find("DefinedFromTest: passed"), std::string::npos) << option << log;
     }

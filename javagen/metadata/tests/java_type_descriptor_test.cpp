@@ -508,14 +508,16 @@ TEST_F(TypeDescriptors, TagDecodersOfSequenceRuns) {
 // decoders by its QName; a type whose component carries a constraint of its own, and the
 // defining type itself, write them out.
 TEST_F(TypeDescriptors, TypesMadeFromADefiningTypeReferToItsFieldsAndDecoders) {
-    const char* module = "A ::= SEQUENCE { x INTEGER, y BOOLEAN OPTIONAL, z IA5String }\nB ::= A\nC ::= [5] A\n"
-                         "E ::= B\nCh ::= CHOICE { i INTEGER, b BOOLEAN }\nCh2 ::= Ch\n"
-                         "K ::= SEQUENCE { x INTEGER (1..10), y BOOLEAN OPTIONAL, z NULL }\nK2 ::= K";
+    const char* module =
+        "A ::= SEQUENCE { x INTEGER, y BOOLEAN OPTIONAL, z IA5String }\nB ::= A\nC ::= [5] A\n"
+        "E ::= B\nCh ::= CHOICE { i INTEGER, b BOOLEAN }\nCh2 ::= Ch\n"
+        "K ::= SEQUENCE { x INTEGER (1..10), y BOOLEAN OPTIONAL, z NULL }\nK2 ::= K";
     std::vector<const char*> names = {"A", "B", "C", "E", "Ch2", "K2"};
     std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, {}, names);
     ASSERT_EQ(texts.size(), names.size()) << last_.messages;
     auto ref = [](const char* cls, const char* name, const char* end) {
-        return std::string("\n    new ") + cls + " (\n        new QName (\n            \"proj.m\",\n            \"" + name +
+        return std::string("\n    new ") + cls +
+               " (\n        new QName (\n            \"proj.m\",\n            \"" + name +
                "\"\n        )\n    )" + end + "\n";
     };
     struct row {
@@ -537,8 +539,9 @@ TEST_F(TypeDescriptors, TypesMadeFromADefiningTypeReferToItsFieldsAndDecoders) {
         {5, ref("TagDecodersRef", "K", ""), true},
     };
     for (const row& r : rows)
-        EXPECT_EQ(texts[r.block].find(r.piece) != std::string::npos, r.present)
-            << names[r.block] << "\n" << r.piece << "\n" << texts[r.block];
+        EXPECT_EQ(texts[r.block].find(r.piece) != std::string::npos, r.present) << names[r.block] << "\n"
+                                                                                << r.piece << "\n"
+                                                                                << texts[r.block];
 }
 
 // The identification that the constraints of an EMBEDDED PDV or CHARACTER STRING fix is the
@@ -551,17 +554,23 @@ TEST_F(TypeDescriptors, FixedIdentificationOfEmbeddedPdvAndCharacterString) {
         const char* expected; // the end of the descriptor
     } rows[] = {
         {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })",
-         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) )"},
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) "
+         ")"},
         {"CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })",
-         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) )"},
-        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { syntaxes ({ abstract { 1 2 3 }, "
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) "
+         ")"},
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { syntaxes ({ abstract { 1 2 "
+         "3 }, "
          "transfer { 1 2 4 } }) }) })",
          "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithSyntaxes ( new "
-         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, "
+         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] "
+         "{(byte)0x2a, "
          "(byte)0x03}), new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x04}))) )"},
-        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (syntaxes : { abstract { 1 2 3 }, transfer { 1 2 4 } }) })",
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (syntaxes : { abstract { 1 2 3 }, transfer { 1 "
+         "2 4 } }) })",
          "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithSyntaxes ( new "
-         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, "
+         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] "
+         "{(byte)0x2a, "
          "(byte)0x03}), new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x04}))) )"},
         {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (syntax : { 1 2 5 }) })", "null )"},
         {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) }) "
@@ -579,8 +588,8 @@ TEST_F(TypeDescriptors, FixedIdentificationOfEmbeddedPdvAndCharacterString) {
         return out;
     };
     for (const row& r : rows) {
-        std::vector<std::string> texts =
-            blocks("AUTOMATIC TAGS", std::string("P ::= ") + r.type + "\nRec ::= SEQUENCE { p P }", {}, {"Rec"});
+        std::vector<std::string> texts = blocks(
+            "AUTOMATIC TAGS", std::string("P ::= ") + r.type + "\nRec ::= SEQUENCE { p P }", {}, {"Rec"});
         ASSERT_EQ(texts.size(), 1u) << last_.messages;
         EXPECT_EQ(last_.messages.find("C1330S"), std::string::npos) << last_.messages;
         std::string text = squeezed(texts[0]);
@@ -591,8 +600,10 @@ TEST_F(TypeDescriptors, FixedIdentificationOfEmbeddedPdvAndCharacterString) {
         ASSERT_NE(end, std::string::npos) << texts[0];
         std::string descriptor = text.substr(info, end - info);
         std::string tail = ", " + std::string(r.expected) + " ), ";
-        EXPECT_TRUE(descriptor.size() >= tail.size() && descriptor.compare(descriptor.size() - tail.size(), tail.size(), tail) == 0)
-            << r.type << "\nexpected: " << r.expected << "\n" << descriptor;
+        EXPECT_TRUE(descriptor.size() >= tail.size() &&
+                    descriptor.compare(descriptor.size() - tail.size(), tail.size(), tail) == 0)
+            << r.type << "\nexpected: " << r.expected << "\n"
+            << descriptor;
     }
 }
 
