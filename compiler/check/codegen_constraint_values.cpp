@@ -27,6 +27,7 @@
 
 codegen_preparation_hooks_table codegen_preparation_hooks = {nullptr, nullptr};
 bool codegen_extensible_values = false;
+bool keep_enumerated_constraints = false;
 constrained_field_cell* constrained_fields = nullptr;
 
 namespace {
@@ -264,6 +265,8 @@ void prepare_type_constraints(type_node* type, type_node* owner, const char* nam
         if (form == FORM_INTEGER || form == FORM_SEQUENCE_OF || form == FORM_SET_OF || form == FORM_STRING ||
             form == FORM_USEFUL_TIME || form == FORM_REAL) {
             info->constraints = copy_constraint_list_values(type, owner, info->constraints);
+        } else if (form == FORM_ENUMERATED && keep_enumerated_constraints) {
+            // The enumerators are named, not given as C values: the list stands as it is.
         } else {
             if (flag_on(flag::controlfile))
                 report_warning(0, checker.line, msg::C0018W, name != nullptr ? name : "", "C ", "C ");

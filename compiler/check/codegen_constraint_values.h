@@ -54,11 +54,17 @@ struct constrained_field_cell {
 };
 extern constrained_field_cell* constrained_fields;
 
+// Set by a program whose code names enumerators rather than their C values (the Java
+// compiler sets it at start-up): the constraint list of an ENUMERATED type is kept whole
+// even when one of its values has another C representation.
+extern bool keep_enumerated_constraints;
+
 // Prepares the constraint values of a queued constrained type (`owner` is the type that
 // owns the constraint, `name` the type's name for messages): a constraint list holding a
 // single value of another C representation is copied for INTEGER, SEQUENCE OF, SET OF,
-// character-string, time and REAL types, and dropped (with C0018W under -controlfile)
-// for others; then every element is prepared.
+// character-string, time and REAL types, kept as it is for ENUMERATED types under
+// keep_enumerated_constraints, and dropped (with C0018W under -controlfile) for others;
+// then every element is prepared.
 void prepare_type_constraints(type_node* type, type_node* owner, const char* name);
 
 // Prepares one constraint element of the type (`in_size` inside a SIZE constraint).

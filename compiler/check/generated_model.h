@@ -186,6 +186,9 @@ enum : uint32_t {
     GEN_TYPE2_TABLE_CONSTRAINED = 0x2,   // a simple table or component relation constraint applies
     GEN_TYPE2_NOT_SUPPORTED = 0x4,       // the representation is not supported in the code file
     GEN_TYPE2_SHARED_CLASS_FIELD = 0x8,  // a class field whose representation its referencing fields share
+    GEN_TYPE2_FROM_DEFINING = 0x10,      // made from a defining type: holds the structure information of the
+                                         // named SET, SEQUENCE or CHOICE it refers to (a reference, tagged or
+                                         // constrained), not a field array of its own
     GEN_TYPE2_ORDER_VISIT = 0x20,        // visiting mark of the type ordering
     GEN_TYPE2_SELF_ELEMENT = 0x4000,     // a list type whose element record is the list itself
     GEN_TYPE2_AUTO_OPEN_PDU = 0x800000,  // a kind-51 PDU decoded automatically, reached only through objects

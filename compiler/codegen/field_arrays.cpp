@@ -339,7 +339,7 @@ void take_over_structure(gen_type* record, gen_type* source) {
     record->count = source->count;
     if (s->share_count < 0xFFFF) ++s->share_count;
     record->flags |= source->flags & (GEN_TYPE_EXTENSION_ADDITION | GEN_TYPE_UNTAGGED_CHOICE);
-    record->flags2 |= source->flags2 & GEN_TYPE2_OWNER_COPY;
+    record->flags2 |= (source->flags2 & GEN_TYPE2_OWNER_COPY) | GEN_TYPE2_FROM_DEFINING;
     record->bound = source->bound;
     record->ext_count = source->ext_count;
     record->userfields_before = source->userfields_before;

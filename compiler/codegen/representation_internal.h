@@ -57,7 +57,8 @@ void size_presence_mask(gen_type* record, int32_t bits);
 
 // Makes the record share the structure information of `source` (a type it wraps): the
 // share count is raised, the structure's marks and counts are copied, and the presence
-// mask is sized again from the shared fields.
+// mask is sized again from the shared fields. The record gets the made-from-a-defining-type
+// mark (GEN_TYPE2_FROM_DEFINING).
 void take_over_structure(gen_type* record, gen_type* source);
 
 // Sizes the presence mask of a record that shares another record's structure information

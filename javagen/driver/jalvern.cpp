@@ -20,6 +20,7 @@
 #include "compiler/driver/compile_main.h"
 #include "compiler/driver/driver.h"
 #include "compiler/driver/option_table.h"
+#include "compiler/check/codegen_constraint_values.h"
 #include "compiler/driver/program_hooks.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/output_banner.h"
@@ -70,6 +71,8 @@ void java_after_init() {
     directive_modes_java();
     // User-defined constraint classes are named and checked only under -userconstraints.
     constraint_functions_need_option = true;
+    // Constraints name enumerators, whatever C representation their values have.
+    keep_enumerated_constraints = true;
     java_emit_reset();
     if (java_crash_handlers_wanted && !flag_on(flag::zdebug)) install_crash_handlers();
 }

@@ -153,6 +153,39 @@ void write_integer_end(FILE* file, const gen_type* type, const range_endpoint* e
     file_printf(file, "new %s(%s)", cls.c_str(), literal);
 }
 
+// The end points of a value range on a TIME type. A recurrence range's are the numbers of
+// recurrences as INTEGERs; the ends of a time point or duration range are values of the
+// type's class built from the value text (its fields for DATE, TIME-OF-DAY, DATE-TIME and
+// DURATION, the text for other TIME types). An unbounded end is "null": the class takes
+// no argument list without a value.
+void write_time_ends(FILE* file, const gen_type* type, const constraint_node* range, const std::string& cls) {
+    bool recurrence = (range->flags & CONSTRAINT_FLAG_INTEGER_BOUNDS) != 0;
+    for (int i = 0; i < 2; ++i) {
+        const range_endpoint* end = range->operand[i].endpoint;
+        if (i == 1) file_printf(file, ", ");
+        if (end == nullptr || end->kind == ENDPOINT_UNBOUNDED || end->value == nullptr) {
+            file_printf(file, "null");
+            continue;
+        }
+        if (recurrence) {
+            const num_value* number = bound_number(end->value);
+            if (number == nullptr)
+                file_printf(file, "null");
+            else
+                file_printf(file, "new INTEGER(%s)", java_long_literal(number, type->line));
+            continue;
+        }
+        const gen_value* value = value_for(type, end->value, nullptr);
+        const char* text = value != nullptr ? static_cast<const char*>(value->datum) : nullptr;
+        if (text == nullptr) {
+            file_printf(file, "null");
+            continue;
+        }
+        file_printf(file, "new %s(", cls.c_str());
+        java_write_time_value_args(file, type, text);
+    }
+}
+
 // The two end points of a value range, on a new line, "," at the end.
 void write_bounds_values(const gen_type* type, FILE* file, const constraint_node* range) {
     const range_endpoint* lower = range->operand[0].endpoint;
@@ -173,9 +206,7 @@ void write_bounds_values(const gen_type* type, FILE* file, const constraint_node
                 write_nested_value(file, value_for(type, end->value, nullptr), cls.c_str());
         }
     } else if (!inside_size && kind == GK_TIME) {
-        // PENDING: the TIME metadata writes time points, durations and recurrences here.
-        java_pending("TIME metadata");
-        file_printf(file, "null, null");
+        write_time_ends(file, type, range, cls);
     } else if (inside_size || integer_kind(kind) || kind == GK_HUGE_INTEGER) {
         write_integer_end(file, type, lower, cls);
         file_printf(file, ", ");

@@ -10,29 +10,34 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/files.h"
-#include "compiler/basic/option_state.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
-#include "javagen/classes/java_type_class.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_constraints.h"
 #include "javagen/metadata/java_enum_methods.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_metadata.h"
 #include "javagen/metadata/java_value_writers.h"
+#include "javagen/metadata/java_values.h"
 
 namespace {
 
@@ -716,9 +721,195 @@ bool written_component(const gen_field& field) {
     return !is_marker(field) && !is_removed(field);
 }
 
+// The named type whose structure information a type made from a defining type shares: the
+// wrapped types (reference, tag, constraint) followed to the first whose record has an
+// assigned name and whose generated type holds the same structure information; none for
+// a type without the mark or for a parameterized instance.
+const gen_type* defining_named_type(const gen_type* type) {
+    if (type == nullptr || (type->flags2 & GEN_TYPE2_FROM_DEFINING) == 0 || type->detail == nullptr)
+        return nullptr;
+    if (type->info != nullptr && (type->info->check_flags & TYPE_CHECK_INSTANCE) != 0) return nullptr;
+    const type_node* node = type->node;
+    for (int guard = 0; node != nullptr && guard < 1000; ++guard) {
+        if (node->form != FORM_REFERENCE && node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED)
+            return nullptr;
+        const type_node* inner = node->payload[1].type;
+        if (inner == nullptr || inner == node) return nullptr;
+        const type_info* info = inner->info;
+        const gen_type* generated = inner->generated != nullptr ? inner->generated
+                                    : info != nullptr           ? info->generated
+                                                                : nullptr;
+        if (info != nullptr && info->assigned_name != nullptr && generated != nullptr && generated != type &&
+            generated->detail == type->detail && java_marks_exist(generated) &&
+            java_marks_of(generated).class_name != nullptr)
+            return generated;
+        node = inner;
+    }
+    return nullptr;
+}
+
+// Whether a component's type record carries constraints of its own; the field descriptors
+// are then written out rather than shared.
+bool component_constrained(const gen_type* type) {
+    const structure_info* structure = structure_of(type);
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i) {
+        const gen_type* field = structure->fields[i].type;
+        if (field != nullptr && field->info != nullptr && field->info->constraints != nullptr) return true;
+    }
+    return false;
+}
+
+// A FieldsRef (which 1) or TagDecodersRef (which 2) to the named type that a type made from
+// a defining type shares its components with: "new <class> (" and the named type's QName.
+bool write_ref_argument(const gen_type* type, FILE* file, int which, bool comma) {
+    const gen_type* named = defining_named_type(type);
+    if (named == nullptr) return false;
+    if (which == 1 && component_constrained(type)) return false;
+    std::string package;
+    std::string name;
+    java_type_qname(named, package, name);
+    java_line_printf(file, "new %s (", which == 1 ? "FieldsRef" : "TagDecodersRef");
+    ++java_level;
+    java_write_qname(file, package.c_str(), name.c_str(), "", false);
+    --java_level;
+    java_line(file, comma ? ")," : ")");
+    return true;
+}
+
+// The identification that the constraints of an EMBEDDED PDV or CHARACTER STRING type fix:
+// the alternative ("syntaxes" or "fixed") and the value given for it, counted over every
+// constraint that fixes one.
+struct pdv_identification {
+    int count = 0;
+    const char* alternative = nullptr;
+    value_node* value = nullptr;      // the value constraint of "syntaxes", or none
+    const gen_value* built = nullptr; // the alternative's value taken from a whole CHOICE value
+};
+
+const int MAX_CONSTRAINT_DEPTH = 64;
+
+const char* entry_name(const named_constraint* entry) {
+    return entry != nullptr && entry->name != nullptr ? atom_text(entry->name) : "";
+}
+
+// The single value of a value constraint (a list of one, parenthesised or not), or none.
+value_node* single_value_of(const constraint_node* list, int depth) {
+    if (list == nullptr || list->next != nullptr || depth > MAX_CONSTRAINT_DEPTH) return nullptr;
+    if (list->kind == CONSTRAINT_PARENTHESISED) return single_value_of(list->operand[0].element, depth + 1);
+    return list->kind == CONSTRAINT_SINGLE_VALUE ? list->operand[0].value : nullptr;
+}
+
+const gen_field* field_named(const gen_type* type, const char* name) {
+    const structure_info* structure = structure_of(type);
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
+        if (structure->fields[i].name != nullptr && std::strcmp(structure->fields[i].name, name) == 0)
+            return &structure->fields[i];
+    return nullptr;
+}
+
+// The elements of the constraint list of the component "identification".
+void scan_identification(const constraint_node* list, const gen_type* identification,
+                         pdv_identification& found, int depth) {
+    if (depth > MAX_CONSTRAINT_DEPTH) return;
+    for (const constraint_node* e = list; e != nullptr; e = e->next) {
+        switch (e->kind) {
+        case CONSTRAINT_PARENTHESISED:
+        case CONSTRAINT_INTERSECTION:
+            scan_identification(e->operand[0].element, identification, found, depth + 1);
+            break;
+        case CONSTRAINT_WITH_COMPONENTS:
+            for (const named_constraint* n = e->operand[0].named; n != nullptr; n = n->next) {
+                const char* name = entry_name(n);
+                if (std::strcmp(name, "fixed") == 0 &&
+                    (n->presence == PRESENCE_PRESENT || n->constraint != nullptr)) {
+                    ++found.count;
+                    found.alternative = "fixed";
+                } else if (std::strcmp(name, "syntaxes") == 0 &&
+                           single_value_of(n->constraint, 0) != nullptr) {
+                    ++found.count;
+                    found.alternative = "syntaxes";
+                    found.value = single_value_of(n->constraint, 0);
+                }
+            }
+            break;
+        case CONSTRAINT_SINGLE_VALUE: {
+            // A value of the identification CHOICE itself.
+            if (e->operand[0].value == nullptr || identification == nullptr) break;
+            auto* out = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
+            build_gen_value(e->operand[0].value, identification->node, out, "constraint value",
+                            GEN_VALUE_NO_VARIABLE);
+            const auto* chosen = static_cast<const gen_field*>(out->data);
+            if (chosen == nullptr || chosen->name == nullptr) break;
+            if (std::strcmp(chosen->name, "fixed") != 0 && std::strcmp(chosen->name, "syntaxes") != 0) break;
+            ++found.count;
+            found.alternative = chosen->name;
+            found.built = static_cast<const gen_value*>(out->datum);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void scan_pdv_constraints(const constraint_node* list, const gen_type* identification,
+                          pdv_identification& found, int depth) {
+    if (depth > MAX_CONSTRAINT_DEPTH) return;
+    for (const constraint_node* e = list; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_PARENTHESISED || e->kind == CONSTRAINT_INTERSECTION)
+            scan_pdv_constraints(e->operand[0].element, identification, found, depth + 1);
+        else if (e->kind == CONSTRAINT_WITH_COMPONENTS)
+            for (const named_constraint* n = e->operand[0].named; n != nullptr; n = n->next)
+                if (std::strcmp(entry_name(n), "identification") == 0 && n->constraint != nullptr)
+                    scan_identification(n->constraint, identification, found, depth + 1);
+    }
+}
+
+// The fixed identification of an EMBEDDED PDV or CHARACTER STRING descriptor: the value of
+// the identification CHOICE when exactly one constraint fixes its alternative to "syntaxes"
+// or "fixed", else "null".
+void write_pdv_identification(const gen_type* type, FILE* file) {
+    const gen_field* identification = field_named(type, "identification");
+    const gen_type* choice = identification != nullptr ? identification->type : nullptr;
+    pdv_identification found;
+    scan_pdv_constraints(constraints_of(type), choice, found, 0);
+    const gen_field* alternative =
+        found.count == 1 && choice != nullptr ? field_named(choice, found.alternative) : nullptr;
+    if (alternative == nullptr) {
+        java_line(file, "null");
+        return;
+    }
+    const char* cls = "com.vyr.asn1.EmbeddedPDV.Identification";
+    java_line_printf(file, "%s.createIdentificationWith%s (", cls, java_member_name(alternative));
+    ++java_level;
+    java_new_line(file);
+    if (std::strcmp(found.alternative, "fixed") == 0) {
+        file_printf(file, "com.vyr.asn1.Null.VALUE");
+    } else {
+        const gen_value* value = found.built;
+        if (value == nullptr && found.value != nullptr && alternative->type != nullptr) {
+            auto* out = static_cast<gen_value*>(getmem(uint32_t(sizeof(gen_value))));
+            build_gen_value(found.value, alternative->type->node, out, "constraint value",
+                            GEN_VALUE_NO_VARIABLE);
+            if (out->type == nullptr) out->type = alternative->type;
+            value = out;
+        }
+        java_value_writer_state saved = java_value_writer;
+        java_value_writer.nested = true;
+        java_value_writer.in_constraint = true;
+        java_write_value(file, value, nullptr, "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes");
+        java_value_writer = saved;
+    }
+    --java_level;
+    file_printf(file, ")");
+}
+
 // The components of a structured type: "new Fields (" with the field descriptors inline,
 // or, for a type with more components than the split limit, calls of init_field methods.
 void write_fields(const gen_type* type, FILE* file) {
+    if (write_ref_argument(type, file, 1, true)) return;
     const structure_info* structure = structure_of(type);
     java_line(file, "new Fields (");
     ++java_level;
@@ -786,6 +977,7 @@ void write_field_init_methods(FILE* file) {
 // type without runs.
 void write_tag_decoders(const gen_type* type, FILE* file, bool comma) {
     std::vector<tag_set*> runs = sequence_run_tag_sets(const_cast<gen_type*>(type));
+    if (!runs.empty() && write_ref_argument(type, file, 2, comma)) return;
     if (runs.empty()) {
         java_line(file, comma ? "null," : "null");
         return;
@@ -1083,9 +1275,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
     case TI_EMBEDDED_PDV:
         write_fields(type, file);
         write_tag_decoders(type, file, true);
-        // PENDING: the field descriptors write the fixed identification value here.
-        java_pending("fixed identification of EMBEDDED PDV and CHARACTER STRING");
-        java_line(file, "null");
+        write_pdv_identification(type, file);
         break;
     case TI_ENUMERATED:
         write_member_list(type, file, false, true);

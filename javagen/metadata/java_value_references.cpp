@@ -84,6 +84,8 @@ void java_write_value_references(FILE* file, module_record* module, const char* 
     (void)written;
     bool begun = false;
     std::string package = java_module_package(module);
+    // Nested values given by another value reference call its init_ method (-splitvalues).
+    java_set_referable_values(model);
     for (int32_t i = 0; i < model->values->count; ++i) {
         const gen_value& value = model->values->values[i];
         if (value.name == nullptr || value.type == nullptr || !belongs(value)) continue;
@@ -100,6 +102,7 @@ void java_write_value_references(FILE* file, module_record* module, const char* 
             recorded.used = true;
         }
     }
+    java_set_referable_values(nullptr);
 }
 
 namespace {

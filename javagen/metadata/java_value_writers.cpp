@@ -270,8 +270,11 @@ void java_write_enumerated_value(FILE* file, const gen_type* type, const char* c
         cls = class_name;
     } else {
         cls = java_type_class_name(type, JAVA_NAME_PLAIN);
+        // A type without a class of its own names its enumerators through the run-time class;
+        // one with a class (also an unnamed one, such as a component's inner class) through it.
+        bool own_class = java_marks_exist(type) && java_marks_of(type).has_class;
         bool unnamed = java_assigned_name(type) == nullptr && java_reference_target(type) == nullptr;
-        if (unnamed && cls.compare(0, 13, "com.vyr.asn1.") != 0) cls = "com.vyr.asn1." + cls;
+        if (unnamed && !own_class && cls.compare(0, 13, "com.vyr.asn1.") != 0) cls = "com.vyr.asn1." + cls;
     }
     const char* name = java_item_name(entry);
     if (name == nullptr) name = entry->name;

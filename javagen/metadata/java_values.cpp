@@ -9,29 +9,30 @@
 #include <string>
 #include <vector>
 
-#include "compiler/basic/files.h"
-#include "compiler/basic/num_value.h"
-#include "compiler/ast/string_pieces.h"
-#include "compiler/basic/message_catalogue.h"
-#include "compiler/basic/messages.h"
-#include "compiler/check/generated_model.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
-#include "compiler/ast/name_table.h"
+#include "compiler/basic/files.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
 #include "compiler/codegen/generated_values.h"
 #include "compiler/codegen/object_set_checks.h"
-#include "compiler/basic/option_state.h"
 #include "javagen/classes/java_constructors.h"
-#include "javagen/driver/java_options.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_writers.h"
 
 java_value_writer_state java_value_writer;
@@ -325,25 +326,72 @@ void write_containing(FILE* file, const gen_value* value, const std::string& cls
     file_printf(file, "null");
 }
 
-// A type given as a value (a type field of an information object): the QName of its class.
+// A type given as a value (a type field of an information object): a type object naming
+// the type by the QName of its descriptor (the package and class of a type with a class of
+// its own, else "com.vyr.asn1" and the run-time class's ASN.1 name). The two names stand in
+// one constructor call, as the object's constructor takes one ASN1Type for the field.
 void write_type_value(FILE* file, const gen_value* value) {
     const auto* named = static_cast<const gen_type*>(value->datum);
     if (named == nullptr) {
         file_printf(file, "null");
         return;
     }
-    std::string qualified = java_qualified_name(named);
-    size_t dot = qualified.rfind('.');
-    std::string package = dot == std::string::npos ? "" : qualified.substr(0, dot);
-    std::string name = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
     if (flag_on(flag::toed)) {
-        file_printf(file, "%s._type", qualified.c_str());
+        std::string qualified = java_qualified_name(named);
+        file_printf(file, "%s", qualified.empty() ? "null" : (qualified + "._type").c_str());
         return;
     }
+    std::string package;
+    std::string name;
+    java_type_qname(named, package, name);
+    file_printf(file, "new com.vyr.asn1.ASN1Type (");
     ++java_level;
     java_new_line(file);
-    file_printf(file, "%s, %s", java_string_literal(package.c_str()).c_str(), java_string_literal(name.c_str()).c_str());
+    file_printf(file, "%s, %s)", java_string_literal(package.c_str()).c_str(),
+                java_string_literal(name.c_str()).c_str());
     --java_level;
+}
+
+const codegen_model* referable_model = nullptr;
+
+// The first generated value of a value node (the values built from one node share it).
+const gen_value* value_root(const gen_value* value) {
+    return value->shared != nullptr ? value->shared : value;
+}
+
+// The module value reference that a nested value stands for: a named value of the model
+// built from the same value node, when the nested value is not that value itself.
+const gen_value* referenced_module_value(const gen_value* value) {
+    if (referable_model == nullptr || referable_model->values == nullptr) return nullptr;
+    const gen_value* root = value_root(value);
+    for (int32_t i = 0; i < referable_model->values->count; ++i) {
+        const gen_value* candidate = &referable_model->values->values[i];
+        if (candidate == value || candidate->name == nullptr || candidate->type == nullptr) continue;
+        if (value_root(candidate) == root) return candidate;
+    }
+    return nullptr;
+}
+
+// The module whose class holds a value reference: that of its type's class, else its type's.
+const module_record* module_of_value(const gen_value* value) {
+    if (java_marks_exist(value->type) && java_marks_of(value->type).module != nullptr)
+        return java_marks_of(value->type).module;
+    return value->type->module;
+}
+
+// Under -splitvalues a nested constructed value given by a module value reference of the
+// same class: "<package>.<module class>.init_<name>()", the method that builds that value.
+bool write_split_reference(FILE* file, const gen_value* value, const std::string& cls) {
+    const gen_value* target = referenced_module_value(value);
+    if (target == nullptr || value_class_name(target->type) != cls) return false;
+    const module_record* module = module_of_value(target);
+    if (module == nullptr) return false;
+    const char* module_class = java_module_of(module).package_name;
+    if (module_class == nullptr) module_class = module_name_text(module);
+    const char* member = java_value_name(target);
+    if (member == nullptr) member = target->name;
+    file_printf(file, "%s.%s.init_%s()", java_module_package(module).c_str(), module_class, member);
+    return true;
 }
 
 // Writes the expression of a value; false when this build has no writer for its kind.
@@ -515,6 +563,10 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
         } else if (name != nullptr) {
             file_printf(file, ";");
         }
+        return;
+    }
+    if (!definition && constructed && flag_on(flag::splitvalues) && write_split_reference(file, value, cls)) {
+        if (name != nullptr) file_printf(file, ";");
         return;
     }
     bool saved_nested = java_value_writer.nested;
@@ -857,4 +909,8 @@ void java_write_module_object_sets(FILE* file, const codegen_model* model) {
         java_new_line(file);
         java_write_object_set_value(file, set, element, name, int32_t(objects.size()), objects.data());
     }
+}
+
+void java_set_referable_values(const codegen_model* model) {
+    referable_model = model;
 }

@@ -25,6 +25,12 @@ extern java_value_writer_state java_value_writer;
 // imposes the class (none: the class of the value's type).
 void java_write_value(FILE* file, const gen_value* value, const char* name, const char* class_name);
 
+// The model whose named values (the value references of the modules) nested values may be
+// given by while the module classes write them: under -splitvalues a constructed nested
+// value that is a module value reference of the same class is written as a call of that
+// value's init_ method. None (the default) writes every nested value in place.
+void java_set_referable_values(const codegen_model* model);
+
 // Writes an information object set: with a non-empty name its static field
 // "public static <Class>_OSET <name> = " (with -splitvalues through its init_ method),
 // else the bare "new <Class>_OSET (...)" expression; the objects, the extensible flag,

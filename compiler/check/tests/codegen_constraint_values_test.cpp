@@ -5,6 +5,8 @@
 // their class fields (C0580E) and the category words of types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -135,6 +137,38 @@ TEST_F(CodegenValuesTest, WithoutAControlTableTheListIsDroppedSilently) {
     prepare_type_constraints(type, type, "B");
     EXPECT_EQ(type->info->constraints, nullptr);
     EXPECT_TRUE(ids().empty()) << messages();
+}
+
+// An ENUMERATED type whose single value is held in another C size loses its list, unless the
+// program names enumerators rather than their C values: then the list stays whole, without
+// C0018W, and its value is prepared as any other.
+TEST_F(CodegenValuesTest, EnumeratedListsAreKeptWhenTheProgramAsks) {
+    set_flag(flag::controlfile, true);
+    for (bool keep : {false, true}) {
+        keep_enumerated_constraints = keep;
+        type_node* type = typed(FORM_ENUMERATED);
+        type->info->generated->c_size = 4;
+        type_node* other = typed(FORM_ENUMERATED);
+        other->info->generated->c_size = 1;
+        constraint_node* list = single(value_of(other, "b"));
+        type->info->constraints = list;
+        seen = queued{};
+        std::vector<std::string> before = ids();
+        prepare_type_constraints(type, type, "E");
+        keep_enumerated_constraints = false;
+        if (keep) {
+            EXPECT_EQ(type->info->constraints, list) << "the list stays as it is";
+            EXPECT_EQ(seen.values.size(), 1u);
+        } else {
+            EXPECT_EQ(type->info->constraints, nullptr);
+            EXPECT_TRUE(seen.values.empty());
+        }
+        std::vector<std::string> after = ids();
+        EXPECT_EQ(std::count(after.begin(), after.end(), "C0018W") -
+                      std::count(before.begin(), before.end(), "C0018W"),
+                  keep ? 0 : 1)
+            << messages();
+    }
 }
 
 TEST_F(CodegenValuesTest, HugeRangesQueueTheirWrittenBounds) {

@@ -56,6 +56,7 @@ struct built_type {
     int32_t extension_items = 0;
     bool shares_record_with_second = false; // the second name's record is the same
     const void* second_detail = nullptr;     // the detail of the second name's record
+    const void* detail = nullptr;            // the detail of the type's own record (compared, never followed)
     codegen_phase_state state{}; // the codegen state after the build
     int32_t queued_values = 0;   // values queued for the value builder by the build
 };
@@ -105,6 +106,7 @@ inline void inspect(module_list_cell* modules) {
     r.value_size = g->value_size;
     r.flags = g->flags;
     r.flags2 = g->flags2;
+    r.detail = g->detail;
     r.by_pointer = g->by_pointer != 0;
     r.ctype_name = g->ctype_name != nullptr ? g->ctype_name : "";
     if (kind_is_list(g->kind) && g->detail != nullptr) r.element_kind = static_cast<gen_type*>(g->detail)->kind;

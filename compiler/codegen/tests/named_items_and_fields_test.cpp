@@ -151,6 +151,30 @@ TEST(Fields, WrappersOfADefinedStructureShareItsFields) {
     EXPECT_EQ(out.type.fields[0].type_int_size, 1) << "the presence mask sized again from the shared fields";
 }
 
+// A type made from a defining structure (a reference to it, tagged or constrained, or a
+// reference to such a type) shares the defining type's fields and carries the mark that
+// says so; the defining structure itself and a structure of its own do not.
+TEST(Fields, TypesMadeFromADefiningTypeAreMarked) {
+    const std::string text =
+        module_text("A ::= SEQUENCE { x INTEGER, y BOOLEAN OPTIONAL }\nB ::= A\nC ::= [5] A\n"
+                    "D ::= A (WITH COMPONENTS { ..., y PRESENT })\nE ::= B\nCh ::= CHOICE { i INTEGER, b "
+                    "BOOLEAN }\nCh2 ::= Ch\n"
+                    "Own ::= SEQUENCE { x INTEGER, y BOOLEAN OPTIONAL }");
+    struct row {
+        const char* name;
+        const char* defining; // the type whose fields it shares, or none
+    } rows[] = {{"A", nullptr}, {"B", "A"},      {"C", "A"},    {"D", "A"},
+                {"E", "A"},     {"Ch", nullptr}, {"Ch2", "Ch"}, {"Own", nullptr}};
+    for (const row& r : rows) {
+        build_outcome out = build_type_of(text, r.name, {}, r.defining != nullptr ? r.defining : "A");
+        ASSERT_TRUE(out.type.found) << r.name << out.run.result.messages;
+        EXPECT_EQ((out.type.flags2 & GEN_TYPE2_FROM_DEFINING) != 0, r.defining != nullptr) << r.name;
+        if (r.defining != nullptr) {
+            EXPECT_EQ(out.type.detail, out.type.second_detail) << r.name << " shares the fields of " << r.defining;
+        }
+    }
+}
+
 // A structure that contains itself finds its own structure information while it is built.
 TEST(Fields, ARecursiveStructureContainsItsOwnFields) {
     build_outcome out = build_type_of(

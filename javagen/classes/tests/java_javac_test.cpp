@@ -266,6 +266,63 @@ TEST_F(JavacTree, TheValueReferencesHoldTheValuesOfTheModule) {
     EXPECT_NE(log.find("ValueRefsTest: passed"), std::string::npos) << log;
 }
 
+// With a real JVM: the type fields of information objects name the types of the module
+// text, and a new value of each is made through its type object.
+TEST_F(JavacTree, TheTypeFieldsOfObjectsNameTheirTypes) {
+    for (const char* option : {"", "-per", "-splitvalues"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words;
+        if (option[0] != '\0') words.push_back(option);
+        for (const char* word : {"-output", "demo.t", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("type-fields.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/t/typefields/TypeFields.java"))
+            << option << result.messages;
+        std::string log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/TypeFieldsTest.java"}, log), 0)
+            << option << log;
+        EXPECT_EQ(java("TypeFieldsTest", "", log), 0) << option << log;
+        EXPECT_NE(log.find("TypeFieldsTest: passed"), std::string::npos) << option << log;
+    }
+}
+
+// With a real JVM: the types made from a defining type find its components and tag
+// decoders through FieldsRef and TagDecodersRef.
+TEST_F(JavacTree, TypesMadeFromADefiningTypeShareItsDescriptorParts) {
+    for (const char* option : {"", "-per"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words;
+        if (option[0] != '\0') words.push_back(option);
+        for (const char* word : {"-output", "demo.d", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("defined-from.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/d/definedfrom/Same.java")) << option << result.messages;
+        std::string log;
+        ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/DefinedFromTest.java"}, log), 0)
+            << option << log;
+        EXPECT_EQ(java("DefinedFromTest", "", log), 0) << option << log;
+        EXPECT_NE(log.find("DefinedFromTest: passed"), std::string::npos) << option << log;
+    }
+}
+
+// With a real JVM: under -splitvalues the values given by another value reference are
+// built by that value's init_ method and hold its contents.
+TEST_F(JavacTree, SplitValuesReferToOtherSplitValues) {
+    jalvern_result result = run_jalvern(
+        {"-splitvalues", "-valuerefs", "-output", "demo.s", "-path", ".", java_fixture("split-values.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/s/parts/Parts.java")) << result.messages;
+    EXPECT_NE(temp_directory::read_file("demo/s/parts/Parts.java").find("demo.s.parts.Parts.init_innerVal()"),
+              std::string::npos);
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/SplitValuesTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("SplitValuesTest", "", log), 0) << log;
+    EXPECT_NE(log.find("SplitValuesTest: passed"), std::string::npos) << log;
+}
+
 } // namespace
 
 namespace {
@@ -286,8 +343,11 @@ std::string first_error(const std::string& messages) {
     return "";
 }
 
-// The trees of the corpus modules that reach no missing writer compile, one javac run per
-// option set; the modules that reach one are skipped and named with the writers they reach.
+// The trees of the corpus modules compile, one javac run per option set; the modules that
+// reach a missing writer or that the ASN.1 compiler refuses are skipped and named with the
+// reason. Two are refused whatever the options: all_types.asn, whose "REAL (1...2)" reads
+// as 1 and an ellipsis (the longest lexical item), and rfc3281.asn, whose imports come from
+// a module that is not compiled with it, so "id-pe" is not defined.
 TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     std::vector<std::string> modules = corpus_module_files();
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
@@ -310,15 +370,8 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
             words.push_back(modules[i]);
             jalvern_result result = run_jalvern(words);
             std::string name = std::filesystem::path(modules[i]).filename().string();
-            // Trees that jalvern writes but javac rejects, for a known fault of the class
-            // writers; named here with the fault so that the list says what is missing.
-            const std::pair<const char*, const char*> rejected[] = {
-                {"information_object.asn", "the type fields of information object classes: an abstract ASN1Type "
-                                           "member, and type settings written as two strings that no constructor takes"},
-                {"rfc3447.asn", "the type fields of information object classes: an abstract ASN1Type member, and "
-                                "type settings written as two strings that no constructor takes"},
-            };
-            // Time-optimized trees only.
+            // Trees that jalvern writes but javac rejects, for a known fault of the class writers
+            // (time-optimized trees only); named here with the fault so that the list says what is missing.
             const std::pair<const char*, const char*> rejected_toed[] = {
                 {"x680.asn", "the project class names the _type member of a CHARACTER STRING PDU with a WITH "
                              "COMPONENTS constraint, whose class is not written"},
@@ -330,29 +383,13 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
                     skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
                     known = true;
                 }
-            for (const auto& r : rejected)
-                if (name == r.first) {
-                    skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
-                    known = true;
-                }
             if (known) {
                 std::filesystem::remove_all("demo/c" + std::to_string(i));
                 continue;
             }
-            // The coder set-up of time-optimized trees is the one missing writer that
-            // leaves the classes complete: its message alone does not skip a module.
-            const std::string coder_setup =
-                "C1330S: The compiler phase 'time-optimized coder set-up' is not available in this build.";
-            std::string messages = result.messages;
-            bool only_coder_setup = false;
-            for (size_t at = messages.find(coder_setup); at != std::string::npos; at = messages.find(coder_setup)) {
-                messages.erase(at, coder_setup.size());
-                only_coder_setup = true;
-            }
-            only_coder_setup = only_coder_setup && messages.find("C1330S") == std::string::npos &&
-                               first_error(messages).empty() && messages.find("1 error message") != std::string::npos;
+            const std::string& messages = result.messages;
             size_t pending = messages.find("C1330S");
-            if (!only_coder_setup && (pending != std::string::npos || result.status != 0)) {
+            if (pending != std::string::npos || result.status != 0) {
                 std::string why = pending != std::string::npos
                                       ? messages.substr(pending, messages.find('\n', pending) - pending)
                                       : "status " + std::to_string(result.status) + ": " + first_error(result.messages);

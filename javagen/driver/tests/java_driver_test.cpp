@@ -178,17 +178,15 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Two ranges of TIME types reach the writer of TIME bounds, which this build does not
-    // have yet: said once, and the tree is still written.
+    // Under -exer two types and the project reach the E-XER descriptor writers, which this
+    // build does not have yet: said once, and the tree is still written.
     temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                        "S ::= SEQUENCE { a INTEGER }\nT ::= SEQUENCE { b BOOLEAN }\n"
-                                        "D1 ::= DATE (\"2020-01-01\"..\"2020-12-31\")\n"
-                                        "D2 ::= DATE (\"2021-01-01\"..\"2021-12-31\")\nEND\n");
-    jalvern_result result = run_jalvern({"-output", "proj", "m.asn"});
+                                        "S ::= SEQUENCE { a INTEGER }\nT ::= SEQUENCE { b BOOLEAN }\nEND\n");
+    jalvern_result result = run_jalvern({"-exer", "-output", "proj", "m.asn"});
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("TIME metadata"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("E-XER"), std::string::npos) << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));

@@ -111,6 +111,90 @@ TEST_F(ConstraintDescriptors, ElementsByKind) {
         << texts.back();
 }
 
+// The end points of value ranges on the TIME types: values of the type's class built from
+// the fields of the value text (year, month, day; hour, minute, second; a duration's six
+// components with -2147483648 for one that is absent, or its weeks; the fraction or null).
+TEST_F(ConstraintDescriptors, TimeRangeEndPoints) {
+    const char* module = "Day ::= DATE (\"2024-01-01\"..\"2024-12-31\")\n"
+                         "Clock ::= TIME-OF-DAY (\"08:00:00\"..\"17:30:05\")\n"
+                         "Stamp ::= DATE-TIME (\"2024-01-01T00:00:00\"..<\"2025-01-01T06:07:08\")\n"
+                         "Span ::= DURATION (\"PT1M\"..\"PT90M\")\n"
+                         "Weeks ::= DURATION (\"P1W\"..\"P52W\")\n"
+                         "Half ::= DURATION (\"PT0.5S\"..\"PT9.5S\")\n";
+    struct row {
+        const char* type;
+        const char* text; // from the range class on
+    } rows[] = {
+        {"Day", "new TimePointRangeConstraint (\n    new AbstractBounds(\n        new Day(2024, 1, 1), new "
+                "Day(2024, 12, "
+                "31),\n        0\n    )\n)"},
+        {"Clock", "new TimePointRangeConstraint (\n    new AbstractBounds(\n        new Clock(8, 0, 0), new "
+                  "Clock(17, 30, "
+                  "5),\n        0\n    )\n)"},
+        {"Stamp",
+         "new TimePointRangeConstraint (\n    new AbstractBounds(\n        new Stamp(2024, 1, 1, 0, 0, 0), "
+         "new Stamp(2025, 1, 1, 6, 7, 8),\n        2\n    )\n)"},
+        {"Span",
+         "new DurationRangeConstraint (\n    new AbstractBounds(\n        new Span(\n            0, 0, 0,\n"
+         "            0, 1, -2147483648,\n            null\n        ), new Span(\n            0, 0, 0,\n"
+         "            0, 90, -2147483648,\n            null\n        ),\n        0\n    )\n)"},
+        {"Weeks",
+         "new DurationRangeConstraint (\n    new AbstractBounds(\n        new Weeks(\n            1,\n"
+         "            null\n        ), new Weeks(\n            52,\n            null\n        ),\n        0\n"
+         "    )\n)"},
+        {"Half",
+         "new DurationRangeConstraint (\n    new AbstractBounds(\n        new Half(\n            0, 0, 0,\n"
+         "            0, 0, 0,\n            new ISO8601Duration.Fractional_part(5, 1)\n        ), new Half(\n"
+         "            0, 0, 0,\n            0, 0, 9,\n            new ISO8601Duration.Fractional_part(5, 1)\n"
+         "        ),\n        0\n    )\n)"},
+    };
+    std::vector<const char*> names;
+    for (const row& r : rows)
+        names.push_back(r.type);
+    std::vector<std::string> texts = arguments(module, {}, names);
+    ASSERT_EQ(texts.size(), names.size()) << last_.messages;
+    EXPECT_EQ(last_.messages.find("C1330S"), std::string::npos) << last_.messages;
+    // The range stands inside the intersection with the type's own settings: compared with
+    // every run of blanks and line ends made one blank.
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            bool blank = c == ' ' || c == '\n';
+            if (blank && !out.empty() && out.back() == ' ') continue;
+            out += blank ? ' ' : c;
+        }
+        return out;
+    };
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_NE(squeezed(texts[i]).find(squeezed(rows[i].text)), std::string::npos) << rows[i].type << "\n"
+                                                                                      << texts[i];
+}
+
+// A constraint on an ENUMERATED type stays on the type: its single values are the type's
+// enumerators, named through its class; a type defined from another with a constraint
+// names them through its own class.
+TEST_F(ConstraintDescriptors, EnumeratedTypeConstraints) {
+    const char* module =
+        "E ::= ENUMERATED { a, b, c }\nF ::= E (a | b)\nG ::= ENUMERATED { x, y, z } (x | z)\n"
+        "H ::= ENUMERATED { p, q, ..., r } (p | r)\nK ::= ENUMERATED { k, l } (l)\n";
+    std::vector<std::string> texts = arguments(module, {}, {"F", "G", "H", "K"});
+    ASSERT_EQ(texts.size(), 4u) << last_.messages;
+    const char* expected[] = {
+        "\nnew Union (\n    new SingleValueConstraint (\n        F.a\n    ),\n    new SingleValueConstraint "
+        "(\n"
+        "        F.b\n    )\n)",
+        "\nnew Union (\n    new SingleValueConstraint (\n        G.x\n    ),\n    new SingleValueConstraint "
+        "(\n"
+        "        G.z\n    )\n)",
+        "\nnew Union (\n    new SingleValueConstraint (\n        H.p\n    ),\n    new SingleValueConstraint "
+        "(\n"
+        "        H.r\n    )\n)",
+        "\nnew SingleValueConstraint (\n    K.l\n)",
+    };
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(texts[i], expected[i]) << last_.messages;
+}
+
 // Without -constraints (and without -userconstraints) every argument is "null"; a type with
 // NoConstrain has none either.
 TEST_F(ConstraintDescriptors, NullWithoutConstraintChecking) {

@@ -2,6 +2,8 @@
 // types, read from the text the writers give for the types of small modules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -499,6 +501,109 @@ TEST_F(TypeDescriptors, TagDecodersOfSequenceRuns) {
         std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, r.options, {r.type});
         ASSERT_EQ(texts.size(), 1u) << last_.messages;
         EXPECT_NE(texts[0].find(r.piece), std::string::npos) << r.type << "\n" << r.piece << "\n" << texts[0];
+    }
+}
+
+// A type made from a defining type refers to that type's field descriptors and tag
+// decoders by its QName; a type whose component carries a constraint of its own, and the
+// defining type itself, write them out.
+TEST_F(TypeDescriptors, TypesMadeFromADefiningTypeReferToItsFieldsAndDecoders) {
+    const char* module =
+        "A ::= SEQUENCE { x INTEGER, y BOOLEAN OPTIONAL, z IA5String }\nB ::= A\nC ::= [5] A\n"
+        "E ::= B\nCh ::= CHOICE { i INTEGER, b BOOLEAN }\nCh2 ::= Ch\n"
+        "K ::= SEQUENCE { x INTEGER (1..10), y BOOLEAN OPTIONAL, z NULL }\nK2 ::= K";
+    std::vector<const char*> names = {"A", "B", "C", "E", "Ch2", "K2"};
+    std::vector<std::string> texts = blocks("AUTOMATIC TAGS", module, {}, names);
+    ASSERT_EQ(texts.size(), names.size()) << last_.messages;
+    auto ref = [](const char* cls, const char* name, const char* end) {
+        return std::string("\n    new ") + cls +
+               " (\n        new QName (\n            \"proj.m\",\n            \"" + name +
+               "\"\n        )\n    )" + end + "\n";
+    };
+    struct row {
+        size_t block;
+        std::string piece;
+        bool present;
+    } rows[] = {
+        {0, "new FieldsRef", false},
+        {0, "new TagDecodersRef", false},
+        {0, "\n    new Fields (\n", true},
+        {1, ref("FieldsRef", "A", ","), true},
+        {1, ref("TagDecodersRef", "A", ""), true},
+        {1, "new SequenceFieldInfo", false},
+        {2, ref("FieldsRef", "A", ","), true},
+        {3, ref("FieldsRef", "B", ","), true},
+        {4, ref("FieldsRef", "Ch", ","), true},
+        {5, "new FieldsRef", false},
+        {5, "\n    new Fields (\n", true},
+        {5, ref("TagDecodersRef", "K", ""), true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(texts[r.block].find(r.piece) != std::string::npos, r.present) << names[r.block] << "\n"
+                                                                                << r.piece << "\n"
+                                                                                << texts[r.block];
+}
+
+// The identification that the constraints of an EMBEDDED PDV or CHARACTER STRING fix is the
+// last argument of its descriptor: "fixed" as the NULL value, "syntaxes" with the two object
+// identifiers of the constraint (1.2.3 and 1.2.4: 0x2A 0x03 and 0x2A 0x04); an alternative
+// that is not fixed, two constraints that fix one, or no constraint give null.
+TEST_F(TypeDescriptors, FixedIdentificationOfEmbeddedPdvAndCharacterString) {
+    struct row {
+        const char* type;
+        const char* expected; // the end of the descriptor
+    } rows[] = {
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })",
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) "
+         ")"},
+        {"CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })",
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithFixed ( com.vyr.asn1.Null.VALUE) "
+         ")"},
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { syntaxes ({ abstract { 1 2 "
+         "3 }, "
+         "transfer { 1 2 4 } }) }) })",
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithSyntaxes ( new "
+         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] "
+         "{(byte)0x2a, "
+         "(byte)0x03}), new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x04}))) )"},
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (syntaxes : { abstract { 1 2 3 }, transfer { 1 "
+         "2 4 } }) })",
+         "com.vyr.asn1.EmbeddedPDV.Identification.createIdentificationWithSyntaxes ( new "
+         "com.vyr.asn1.EmbeddedPDV.Identification.Syntaxes ( new com.vyr.asn1.ObjectIdentifier ( new byte[] "
+         "{(byte)0x2a, "
+         "(byte)0x03}), new com.vyr.asn1.ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x04}))) )"},
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (syntax : { 1 2 5 }) })", "null )"},
+        {"EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) }) "
+         "(WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })",
+         "null )"},
+        {"EMBEDDED PDV", "null )"},
+    };
+    auto squeezed = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            bool blank = c == ' ' || c == '\n' || c == '\t';
+            if (blank && !out.empty() && out.back() == ' ') continue;
+            out += blank ? ' ' : c;
+        }
+        return out;
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> texts = blocks(
+            "AUTOMATIC TAGS", std::string("P ::= ") + r.type + "\nRec ::= SEQUENCE { p P }", {}, {"Rec"});
+        ASSERT_EQ(texts.size(), 1u) << last_.messages;
+        EXPECT_EQ(last_.messages.find("C1330S"), std::string::npos) << last_.messages;
+        std::string text = squeezed(texts[0]);
+        size_t info = text.find("new EmbeddedPDVInfo");
+        ASSERT_NE(info, std::string::npos) << r.type << "\n" << texts[0];
+        // The descriptor's last argument: after the constraints, fields and tag decoders.
+        size_t end = text.find("\"p\",", info);
+        ASSERT_NE(end, std::string::npos) << texts[0];
+        std::string descriptor = text.substr(info, end - info);
+        std::string tail = ", " + std::string(r.expected) + " ), ";
+        EXPECT_TRUE(descriptor.size() >= tail.size() &&
+                    descriptor.compare(descriptor.size() - tail.size(), tail.size(), tail) == 0)
+            << r.type << "\nexpected: " << r.expected << "\n"
+            << descriptor;
     }
 }
 

@@ -55,13 +55,16 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
          "new Octs ( new byte[] {(byte)0xde, (byte)0xad, (byte)0xbe, (byte)0xef});"},
         // 1.2.840.113549: 40*1+2 = 0x2A, 840 = 0x86 0x48, 113549 = 0x86 0xF7 0x0D.
         {"oid OBJECT IDENTIFIER ::= { 1 2 840 113549 }",
-         "new ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x86, (byte)0x48, (byte)0x86, (byte)0xf7, (byte)0x0d});"},
+         "new ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x86, (byte)0x48, (byte)0x86, (byte)0xf7, "
+         "(byte)0x0d});"},
         {"o OCTET STRING ::= ''H", "new com.vyr.asn1.OctetString ( new byte[] {});"},
         {"Name ::= BMPString\nbmp Name ::= \"abc\"", "new Name ( \"abc\");"},
-        {"Name ::= BMPString\nbmp Name ::= { \"a\", {0, 0, 0, 233} }", "new Name ( new char[] { (char)0x0061,(char)0x00e9});"},
+        {"Name ::= BMPString\nbmp Name ::= { \"a\", {0, 0, 0, 233} }",
+         "new Name ( new char[] { (char)0x0061,(char)0x00e9});"},
         // A backslash and a quote in the text cannot end the Java literal.
         {"Name ::= BMPString\nbmp Name ::= \"a\\b\"\"c\"", "new Name ( \"a\\\\b\\\"c\");"},
-        {"Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c IA5String DEFAULT \"x\" }\nrec Rec ::= { a 1, b TRUE }",
+        {"Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c IA5String DEFAULT \"x\" }\nrec Rec ::= { a 1, "
+         "b TRUE }",
          "new Rec ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.BOOLEAN(true), null);"},
         {"List ::= SEQUENCE OF INTEGER\nlist List ::= { 1, 2 }",
          "new List ( new INTEGER[] { new INTEGER(1), new INTEGER(2)});"},
@@ -80,12 +83,33 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
         {"g GeneralizedTime ::= \"20240501120000.1234Z\"",
          "new com.vyr.asn1.GeneralizedTime(\"20240501120000.1234Z\");"},
         {"g GeneralizedTime ::= \"202405011200Z\"", "new com.vyr.asn1.GeneralizedTime(\"202405011200Z\");"},
+        // A type field's setting: one type object naming the type's class, or the run-time
+        // class of a built-in type that an object set gives in place.
+        {"K ::= CLASS { &id INTEGER UNIQUE, &Type }\nRec ::= SEQUENCE { a INTEGER }\nk K ::= { &id 1, &Type "
+         "Rec }\n"
+         "Ks K ::= { k }",
+         "public static final K k = new K ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.ASN1Type ( "
+         "\"proj.m\", \"Rec\"));"},
+        {"K ::= CLASS { &id INTEGER UNIQUE, &Type }\nKs K ::= { { &id 1, &Type INTEGER } }",
+         "new K[] { new K ( new com.vyr.asn1.INTEGER(1), new com.vyr.asn1.ASN1Type ( \"com.vyr.asn1\", "
+         "\"INTEGER\"))"},
     };
     for (const row& r : rows) {
         std::string text = module_class(r.assignments);
         EXPECT_NE(text.find(r.expected), std::string::npos)
             << r.assignments << "\nexpected: " << r.expected << "\n" << text << last_.messages;
     }
+}
+
+// Under -toed a type field's setting is the type object of the named class, and "null" for
+// a built-in type, which has no class to hold one.
+TEST_F(ValueReferences, TypeSettingsUnderToed) {
+    const char* body = "K ::= CLASS { &id INTEGER UNIQUE, &Type }\nRec ::= SEQUENCE { a INTEGER }\n"
+                       "Ks K ::= { { &id 1, &Type Rec } | { &id 2, &Type INTEGER } }";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    EXPECT_NE(text.find("new K ( new com.vyr.asn1.INTEGER(1), proj.m.Rec._type)"), std::string::npos) << text;
+    EXPECT_NE(text.find("new K ( new com.vyr.asn1.INTEGER(2), null)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ASN1Type ("), std::string::npos) << text;
 }
 
 TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
@@ -101,6 +125,44 @@ TEST_F(ValueReferences, SplitValuesBuildConstructedValuesInMethods) {
         << split;
     std::string plain = module_class(body);
     EXPECT_EQ(plain.find("init_rec"), std::string::npos) << plain;
+}
+
+// Under -splitvalues a constructed component, element or alternative given by another value
+// reference of the same class calls that value's init_ method; written in place it stays in
+// place, and without -splitvalues every value is written out.
+TEST_F(ValueReferences, SplitValuesReferToOtherSplitValues) {
+    const char* body = "Inner ::= SEQUENCE { a INTEGER }\nOuter ::= SEQUENCE { n INTEGER, inner Inner }\n"
+                       "List ::= SEQUENCE OF Inner\nPick ::= CHOICE { one Inner, two INTEGER }\n"
+                       "top Outer ::= { n 1, inner innerVal }\ninnerVal Inner ::= { a 7 }\n"
+                       "inPlace Outer ::= { n 3, inner { a 8 } }\nlist List ::= { innerVal, { a 9 } }\n"
+                       "pick Pick ::= one : innerVal\nlow Outer ::= { n 4, inner innerVal }";
+    std::string split = module_class(body, {"-splitvalues"});
+    struct row {
+        const char* piece;
+        bool present;
+    } rows[] = {
+        // Before and after the definition of the value referred to.
+        {"public static Outer init_top() { return new Outer ( new com.vyr.asn1.INTEGER(1), "
+         "proj.m.M.init_innerVal()); }",
+         true},
+        {"public static Outer init_low() { return new Outer ( new com.vyr.asn1.INTEGER(4), "
+         "proj.m.M.init_innerVal()); }",
+         true},
+        {"public static Inner init_innerVal() { return new Inner ( new com.vyr.asn1.INTEGER(7)); }", true},
+        {"new Outer ( new com.vyr.asn1.INTEGER(3), new Inner ( new com.vyr.asn1.INTEGER(8))); }", true},
+        {"new List ( new Inner[] { proj.m.M.init_innerVal(), new Inner ( new com.vyr.asn1.INTEGER(9))}); }",
+         true},
+        {"Pick.createPickWithOne (proj.m.M.init_innerVal()); }", true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(split.find(r.piece) != std::string::npos, r.present) << r.piece << "\n"
+                                                                       << split << last_.messages;
+    std::string plain = module_class(body);
+    EXPECT_EQ(plain.find("init_"), std::string::npos) << plain;
+    EXPECT_NE(
+        plain.find("new Outer ( new com.vyr.asn1.INTEGER(1), new Inner ( new com.vyr.asn1.INTEGER(7)));"),
+        std::string::npos)
+        << plain;
 }
 
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {

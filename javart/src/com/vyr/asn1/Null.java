@@ -2,6 +2,9 @@
 package com.vyr.asn1;
 
 public class Null extends AbstractData {
+    /** The one NULL value, where a value is written as a constant. */
+    public static final Null VALUE = new Null();
+
     public Null() {
     }
 

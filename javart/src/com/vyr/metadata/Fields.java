@@ -7,4 +7,9 @@ public class Fields {
     public Fields(FieldInfo[] fields) {
         this.fields = fields;
     }
+
+    /** The field descriptors; a reference finds them in the descriptor of the type it names. */
+    public FieldInfo[] getFields() {
+        return fields;
+    }
 }

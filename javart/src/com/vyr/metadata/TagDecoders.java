@@ -7,4 +7,9 @@ public class TagDecoders {
     public TagDecoders(TagDecoder[] decoders) {
         this.decoders = decoders;
     }
+
+    /** The tag decoders; a reference finds them in the descriptor of the type it names. */
+    public TagDecoder[] getDecoders() {
+        return decoders;
+    }
 }
