@@ -3,6 +3,7 @@
 // tables and the predefined types.
 #include "compiler/ast/target_sizes.h"
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/predefined_types.h"
@@ -154,6 +155,7 @@ void target_defaults(target_sizes* target) {
     target->unaligned = 0;
     target->llong_suffix = "i64";
     target->ullong_suffix = "ui64";
+    if (model_rules.target_description != nullptr) model_rules.target_description(target);
 }
 
 target_sizes* target_sizes_init() {
@@ -173,6 +175,7 @@ void representation_defaults_init() {
         default_representation_flags =
             lean_in_force() ? DEFAULT_REPRESENTATION_FLAGS_LEAN : DEFAULT_REPRESENTATION_FLAGS_FULL;
     }
+    default_representation_flags = stored_representation_word(default_representation_flags);
 }
 
 int target_alignment(const target_sizes* target, int position, int row) {

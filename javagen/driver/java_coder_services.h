@@ -1,0 +1,82 @@
+// Small services that the Java generators, above all the time-optimized coder generator,
+// call while they write Java code: the kinds that get coder methods, a keyed search tree
+// for the generators' own tables, Java boolean expressions over value ranges, and the
+// contents octets and byte-array literals of object identifiers, bit strings and octet
+// strings. They share the emission layer's internal-error file code "0013".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct range_cell;
+
+// Whether a kind gets time-optimized coder methods: every kind but 10 (ANY), 13 (CHOICE),
+// 45 and 46 (linked ANY), 51 (open type), 64 and 65 (deferred forms).
+bool toed_kind_selected(int32_t kind);
+
+// --- Keyed search tree -------------------------------------------------------------------
+// A node: the next node in insertion order, the children for bit 0 and bit 1, the key and
+// seven words for the caller. The entry a caller sees starts at the key.
+struct critbit_node {
+    critbit_node* next;
+    critbit_node* child[2];
+    uint32_t entry[8]; // entry[0] the key, entry[1..7] the caller's data
+};
+// The tree: every node in insertion order (head and last), the root, and the empty slot
+// that the last failed lookup ended at.
+struct critbit_tree {
+    critbit_node* head;
+    critbit_node* last;
+    critbit_node* root;
+    critbit_node** empty_slot;
+};
+
+// The entry of the key, or null; a failed lookup remembers the empty slot it ended at.
+// From the root, each node whose key differs sends the lookup to the child that the
+// node key's bit selects at the lowest bit in which the two keys differ.
+uint32_t* critbit_find(uint32_t key, critbit_tree* tree);
+
+// Adds a node for the key into the slot the failed critbit_find of the same key
+// remembered (zero-filled, from getmem, appended to the insertion order) and returns its
+// entry. Without a remembered slot it is internal error 0013/1029.
+uint32_t* critbit_insert(uint32_t key, critbit_tree* tree);
+
+// --- Value ranges ------------------------------------------------------------------------
+// A Java boolean expression that holds when `variable` lies in one of the ranges of the
+// INTEGER range list: "variable == 0" when the list's overall bounds are both 0; else one
+// term per range, "(x == v)" for a single value, "(x >= low && x <= high)" for a range
+// (a lower bound of 0 or MIN and an upper bound of MAX need no test), terms joined by
+// " ||" and a new line indented one level deeper than `level`. A single term loses its
+// outer parentheses; a list whose ranges need no test gives "".
+std::string java_range_condition(const range_cell* list, const char* variable, int32_t level);
+
+// Whether every range of the list is bounded: false for an empty list, for a range open
+// at both ends (MIN and MAX) and, with mode bit 0 (the value is known to be
+// non-negative), for a range with lower bound 0 and no upper bound.
+bool ranges_are_bounded(const range_cell* list, int mode);
+
+// Whether the range stands for one value: a single value, or equal bounds; with mode
+// bit 0, also a range whose upper bound is 0 when that end is neither open nor MAX.
+bool range_is_single_value(const range_cell* range, int mode);
+
+// --- Literal texts -----------------------------------------------------------------------
+// The BER contents octets of an OBJECT IDENTIFIER (`is_oid`: the first two arcs make one
+// subidentifier, 40 × first + second) or RELATIVE-OID value, each subidentifier in base
+// 128, high groups first, bit 0x80 on every octet but the last. At most `max_length`
+// octets when it is positive.
+std::vector<uint8_t> oid_contents_octets(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length);
+
+// The number of hex digits of a value of `digits` digits to write for a declared size:
+// all of them for a size below 1, 2 × size when the size is below digits / 2, else all.
+int32_t hex_digits_to_write(int32_t digits, int32_t size);
+
+// The Java byte-array initializer of a hex-digit string. For a BIT STRING `length` is the
+// number of bits and the last digit's unused bits are cleared (*padding_changed set when
+// that changed a digit), `size` the declared size in bits; for an OCTET STRING `length`
+// is the declared length in octets that hex_digits_to_write applies and `size` the
+// declared size in octets. Items are "(byte)0x.." separated by ", ", a line break before
+// every twelfth item, "0x00" items up to the declared size, and the closing "}" on a line
+// of its own at `level`; "{}" without digits or size.
+std::string java_byte_array_text(int32_t level, const std::string& value, int32_t length, int32_t size,
+                                 bool is_bit_string, bool* padding_changed);
