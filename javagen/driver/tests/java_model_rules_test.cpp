@@ -140,6 +140,44 @@ TEST_F(JavaModelRules, StorageKindTreesCompileWithJavac) {
     }
 }
 
+TEST_F(JavaModelRules, UseThisTargetsAreChecked) {
+    struct row {
+        const char* what;
+        const char* module_body;
+        const char* message; // the expected message text, or none
+    };
+    const row rows[] = {
+        {"a target of the working set",
+         "A ::= SEQUENCE { x INTEGER }\n--<VYR.UseThis M.B M.A>--\nB ::= SEQUENCE { x INTEGER }", nullptr},
+        {"a target that does not exist",
+         "--<VYR.UseThis M.C M.Nothing>--\nC ::= SEQUENCE { x INTEGER }",
+         "C0568W: The VYR.UseThis directive was not applied to the type with the absolute reference 'M.C' because "
+         "the absolute reference 'M.Nothing' references a non-existent type"},
+        {"two directives naming each other",
+         "--<VYR.UseThis M.D M.E>--\n--<VYR.UseThis M.E M.D>--\nD ::= SEQUENCE { y BOOLEAN }\n"
+         "E ::= SEQUENCE { y BOOLEAN }",
+         "C0569W: The VYR.UseThis directive was not applied to type 'D' because it would produce a circular "
+         "reference."},
+        {"a target marked for removal",
+         "--<VYR.UseThis M.F M.G>--\n--<ASN1.Remove M.G>--\nF ::= SEQUENCE { y BOOLEAN }\n"
+         "G ::= SEQUENCE { y BOOLEAN }",
+         "C0279W: The VYR.UseThis directive was not applied to the type with the absolute reference 'M.F' because "
+         "the type with the absolute reference 'M.G' was marked for removal"},
+    };
+    for (const row& r : rows) {
+        std::string file =
+            write_module(std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n") + r.module_body + "\nEND\n");
+        jalvern_result result = run_jalvern({file, "-noRelaxedMode"});
+        if (r.message != nullptr) {
+            EXPECT_NE(result.messages.find(r.message), std::string::npos) << r.what << "\n" << result.messages;
+        } else {
+            for (const char* id : {"C0568W", "C0569W", "C0279W", "C0567W"})
+                EXPECT_FALSE(result.has(id)) << r.what << "\n" << result.messages;
+        }
+        EXPECT_EQ(result.status, 0) << r.what << ": warnings only\n" << result.messages;
+    }
+}
+
 TEST(JavaKindTable, TheStorageBitStringIsHugeAndASkippedTypeHasNoClass) {
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).name, "c_huge_bit");
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).default_class, "HugeBitString");
