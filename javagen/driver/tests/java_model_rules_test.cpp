@@ -11,6 +11,10 @@
 #include <string>
 
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/check/representation_directives.h"
 #include "compiler/ast/target_sizes.h"
 #include "compiler/basic/model_rules.h"
 #include "compiler/basic/option_queries.h"
@@ -176,6 +180,45 @@ TEST_F(JavaModelRules, UseThisTargetsAreChecked) {
         }
         EXPECT_EQ(result.status, 0) << r.what << ": warnings only\n" << result.messages;
     }
+}
+
+// The XER name and kind-6 setting of the record of the type assignment of the name.
+struct xer_name_view {
+    std::string recorded = "(none)";
+    bool setting = false;
+};
+std::map<std::string, xer_name_view> xer_views;
+
+void inspect_xer_names(codegen_model*, module_record* combined) {
+    for (module_assignment* cell = combined->assignments; cell != nullptr; cell = cell->next) {
+        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE || cell->binding->definition == nullptr)
+            continue;
+        auto* type = static_cast<type_node*>(cell->binding->definition);
+        type_node* definition =
+            type->form == FORM_REFERENCE && type->payload[1].type != nullptr ? type->payload[1].type : type;
+        type_info* info = definition->info != nullptr ? definition->info : type->info;
+        if (info == nullptr) continue;
+        xer_name_view view;
+        if (info->xer_name != nullptr) view.recorded = info->xer_name;
+        view.setting = info->user_functions != nullptr && info->user_functions->entries[6] != nullptr;
+        xer_views[atom_text(cell->name)] = view;
+    }
+}
+
+TEST_F(JavaModelRules, TheXerNameOfAReferencedTypeStaysInItsRecord) {
+    std::string file = write_module("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                    "Pdu ::= SEQUENCE { a Alias }\n"
+                                    "Alias ::= Base\n"
+                                    "Base ::= SEQUENCE { n INTEGER }\n"
+                                    "END\n");
+    xer_views.clear();
+    compile_stop.inspect_model = inspect_xer_names;
+    jalvern_result result = run_jalvern({file, "-xer"});
+    compile_stop.inspect_model = nullptr;
+    EXPECT_EQ(result.status, 0) << result.messages;
+    ASSERT_EQ(xer_views.count("Alias"), 1u) << result.messages;
+    EXPECT_EQ(xer_views["Alias"].recorded, "Base");
+    EXPECT_FALSE(xer_views["Alias"].setting) << "no XER name setting in the Java compiler";
 }
 
 TEST(JavaKindTable, TheStorageBitStringIsHugeAndASkippedTypeHasNoClass) {
