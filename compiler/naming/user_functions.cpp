@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 #include <unordered_set>
 
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/representation_directives.h"
+#include "compiler/directives/definition_paths.h"
+#include "compiler/directives/directive_records.h"
 #include "compiler/naming/naming_kinds.h"
 #include "compiler/naming/type_sharing.h"
 
@@ -160,7 +164,7 @@ void check_user_function_use(codegen_model* model) {
         // The formatter's parameter: the parameter function of that name and the type
         // that uses it; two parameter types of one formatter must agree.
         const user_function_entry* formatter = record->entries[0];
-        if (formatter != nullptr && record->entries[1] != nullptr) {
+        if (formatter != nullptr && record->entries[1] != nullptr && record->entries[1]->function_name != nullptr) {
             const user_function_entry* parameter = parameter_function_named(record->entries[1]->function_name);
             gen_type* parameter_type = nullptr;
             for (int32_t j = 0; parameter != nullptr && j < model->types->count && parameter_type == nullptr; ++j) {
@@ -196,16 +200,37 @@ void check_user_function_use(codegen_model* model) {
             }
         }
     }
-    // A formatter's parameter that names no parameter function used in the working set.
+    // A formatter's named parameter that names no parameter function used in the working set.
+    bool reported = false;
     for (int32_t i = 0; i < model->types->count; ++i) {
         gen_type* type = static_cast<gen_type*>(model->types->slots[i]);
         if (type == nullptr || type->info == nullptr || type->info->user_functions == nullptr) continue;
         const user_function_record* record = type->info->user_functions;
         if (record->entries[0] == nullptr || record->entries[1] == nullptr) continue;
+        if (record->entries[1]->function_name == nullptr) continue; // a parameter given by reference
         const user_function_entry* parameter = parameter_function_named(record->entries[1]->function_name);
         if (parameter == nullptr || parameters_present.count(parameter) == 0) {
             const char* name = record->entries[0]->function_name;
             report_error(ERROR_PLAIN, 0, type->line, msg::C1133E, kind_text(0), name != nullptr ? name : "(unnamed)");
+            reported = true;
+        }
+    }
+    if (reported) return;
+    // A formatter's parameter given by reference whose target never took the parameter
+    // (its reference names no type of the working set).
+    std::vector<const directive_node*> pending = {directive_tree};
+    while (!pending.empty()) {
+        const directive_node* node = pending.back();
+        pending.pop_back();
+        for (; node != nullptr; node = node->next_sibling) {
+            for (const directive_node* cell = node; cell != nullptr; cell = cell->next_cell) {
+                const directive_record* record = cell->directive;
+                if (record != nullptr && record->name == kw_FunctionParameter && record->state == DIRECTIVE_NOT_APPLIED &&
+                    record->target != nullptr)
+                    report_error(ERROR_PLAIN, 0, record->line, msg::C1133E_parameter,
+                                 path_to_text(record->target, PATH_TEXT_FULL));
+            }
+            if (node->first_child != nullptr) pending.push_back(node->first_child);
         }
     }
 }

@@ -221,6 +221,43 @@ TEST_F(JavaModelRules, TheXerNameOfAReferencedTypeStaysInItsRecord) {
     EXPECT_FALSE(xer_views["Alias"].setting) << "no XER name setting in the Java compiler";
 }
 
+TEST_F(JavaModelRules, UserFunctionsAcrossTypes) {
+    struct row {
+        const char* what;
+        const char* module_body;
+        const char* message; // the expected message text, or none
+    };
+    const row rows[] = {
+        {"one print function for an INTEGER and a BOOLEAN",
+         "--<VYR.PrintFunctionName M.A \"pr\">--\n--<VYR.PrintFunctionName M.B \"pr\">--\nA ::= INTEGER\n"
+         "B ::= BOOLEAN",
+         "C1131E: The same user-defined print function, 'pr', cannot be used for the ASN.1 types, defined on lines 4 "
+         "and 5, having different C representations."},
+        {"one print function for two INTEGER types",
+         "--<VYR.PrintFunctionName M.A \"pr\">--\n--<VYR.PrintFunctionName M.B \"pr\">--\nA ::= INTEGER\n"
+         "B ::= INTEGER",
+         nullptr},
+        {"a formatter parameter that names no type",
+         "--<VYR.XEREncodeFunction M.T \"fmt\" M.Missing>--\nT ::= INTEGER",
+         "C1133E: The parameter 'M.Missing' is either unknown or not present in the current WorkingSet."},
+        {"a formatter parameter of the working set",
+         "--<VYR.XEREncodeFunction M.T \"fmt\" M.P>--\nT ::= INTEGER\nP ::= BOOLEAN", nullptr},
+    };
+    for (const row& r : rows) {
+        std::string file =
+            write_module(std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n") + r.module_body + "\nEND\n");
+        jalvern_result result = run_jalvern({file, "-xer", "-noRelaxedMode"});
+        if (r.message != nullptr) {
+            EXPECT_NE(result.messages.find(r.message), std::string::npos) << r.what << "\n" << result.messages;
+            EXPECT_EQ(result.status, 1) << r.what << ": an error";
+        } else {
+            for (const char* id : {"C1131E", "C1133E", "C1136E"})
+                EXPECT_FALSE(result.has(id)) << r.what << "\n" << result.messages;
+            EXPECT_EQ(result.status, 0) << r.what << "\n" << result.messages;
+        }
+    }
+}
+
 TEST(JavaKindTable, TheStorageBitStringIsHugeAndASkippedTypeHasNoClass) {
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).name, "c_huge_bit");
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).default_class, "HugeBitString");
