@@ -258,6 +258,17 @@ TEST_F(JavaModelRules, UserFunctionsAcrossTypes) {
     }
 }
 
+TEST_F(JavaModelRules, ObjectIdentifierArcCountsAreNotLimited) {
+    std::string file = write_module("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                    "T ::= OBJECT IDENTIFIER --<ARRAY | OBJECTID 40000>--\nEND\n");
+    int32_t arcs = -1;
+    jalvern_result result = run_jalvern_with_model({file, "-noRelaxedMode"}, [&](codegen_model* model) {
+        if (gen_type* t = model_type_named(model, "T")) arcs = t->info->objectid_arcs;
+    });
+    EXPECT_FALSE(result.has("C0289W")) << result.messages;
+    EXPECT_EQ(arcs, 40000);
+}
+
 TEST(JavaKindTable, TheStorageBitStringIsHugeAndASkippedTypeHasNoClass) {
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).name, "c_huge_bit");
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).default_class, "HugeBitString");
