@@ -1,6 +1,8 @@
 // The coder-generation services of the Java generators.
 #include "javagen/driver/java_coder_services.h"
 
+#include <cstdio>
+
 #include "compiler/basic/heap.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
@@ -161,6 +163,20 @@ std::vector<uint8_t> oid_contents_octets(const std::vector<uint64_t>& arcs, bool
     }
     if (max_length > 0 && octets.size() > size_t(max_length)) octets.resize(size_t(max_length));
     return octets;
+}
+
+std::string java_oid_byte_array(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length, int32_t level) {
+    std::vector<uint8_t> octets = oid_contents_octets(arcs, is_oid, max_length);
+    std::string text = "{ ";
+    for (size_t i = 0; i < octets.size(); ++i) {
+        if (i > 0) text += ", ";
+        if (i > 0 && i % size_t(BYTES_PER_LINE) == 0) text += "\n" + java_indentation(level + 1);
+        char item[16];
+        std::snprintf(item, sizeof item, "(byte)0x%02X", unsigned(octets[i]));
+        text += item;
+    }
+    text += "\n" + java_indentation(level) + "}";
+    return text;
 }
 
 int32_t hex_digits_to_write(int32_t digits, int32_t size) {

@@ -67,6 +67,11 @@ bool range_is_single_value(const range_cell* range, int mode);
 // octets when it is positive.
 std::vector<uint8_t> oid_contents_octets(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length);
 
+// The Java byte-array initializer of those contents octets: "{ " and the octets as
+// "(byte)0x%02X" separated by ", ", a line break (indented one level deeper than `level`)
+// before every twelfth item, then a new line at `level` and "}".
+std::string java_oid_byte_array(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length, int32_t level);
+
 // The number of hex digits of a value of `digits` digits to write for a declared size:
 // all of them for a size below 1, 2 × size when the size is below digits / 2, else all.
 int32_t hex_digits_to_write(int32_t digits, int32_t size);

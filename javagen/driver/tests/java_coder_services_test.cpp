@@ -2,6 +2,7 @@
 // value ranges, object-identifier contents octets and byte-array literals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +161,20 @@ TEST(OidContentsOctets, ArcsInBase128) {
     };
     for (const row& r : rows)
         EXPECT_EQ(oid_contents_octets(r.arcs, r.is_oid, r.max_length), r.octets);
+}
+
+TEST(OidContentsOctets, TheByteArrayInitializer) {
+    EXPECT_EQ(java_oid_byte_array({1, 2, 840, 113549}, true, 0, 1),
+              "{ (byte)0x2A, (byte)0x86, (byte)0x48, (byte)0x86, (byte)0xF7, (byte)0x0D\n" + java_indentation(1) + "}");
+    // Thirteen octets: the thirteenth starts a line one level deeper.
+    std::string text = java_oid_byte_array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false, 0, 0);
+    std::string first_line = "{ ";
+    for (int octet = 1; octet <= 12; ++octet) {
+        char item[16];
+        std::snprintf(item, sizeof item, "(byte)0x%02X, ", octet);
+        first_line += item;
+    }
+    EXPECT_EQ(text, first_line + "\n" + java_indentation(1) + "(byte)0x0D, (byte)0x0E\n}");
 }
 
 TEST(ByteArrays, HexDigitsAndLiterals) {
