@@ -9,11 +9,15 @@
 #include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
 
 namespace {
 
-// Internal-error checks of these services.
+// Internal-error checks of these services, and the file code of the coder generator's
+// literal check.
 constexpr int32_t CHECK_INSERT_WITHOUT_LOOKUP = 1029;
+constexpr char CODER_FILE_CODE[] = "0010";
+constexpr int32_t CHECK_HUGE_LITERAL = 2754;
 
 // The items of a byte array per line.
 constexpr int32_t BYTES_PER_LINE = 12;
@@ -116,6 +120,25 @@ std::string java_range_condition(const range_cell* list, const char* variable, i
     return text;
 }
 
+uint16_t range_check_flags(const range_cell* list, num_value** low, num_value** high, int mode) {
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    uint16_t marks = int_ranges_bounds(const_cast<range_cell*>(list), &lowest, &highest);
+    uint16_t flags = marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX);
+    if (lowest == nullptr) flags |= RANGE_LOWER_MIN;
+    if (highest == nullptr) flags |= RANGE_UPPER_MAX;
+    bool bounded = (flags & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) == 0;
+    bool single = bounded && num_equal(lowest, highest);
+    if ((mode & 1) != 0) {
+        if ((flags & RANGE_UPPER_MAX) == 0 && is_zero(highest)) single = true;
+        if ((flags & RANGE_LOWER_MIN) == 0 && is_zero(lowest)) flags |= RANGE_LOWER_MIN;
+    }
+    if (!single) flags |= 1;
+    if (low != nullptr) *low = lowest;
+    if (high != nullptr) *high = highest;
+    return flags;
+}
+
 bool ranges_are_bounded(const range_cell* list, int mode) {
     if (list == nullptr || range_is_marker(list)) return false;
     for (const range_cell* cell = list; cell != nullptr; cell = cell->next) {
@@ -136,6 +159,19 @@ bool range_is_single_value(const range_cell* range, int mode) {
     if (low != nullptr && high != nullptr && num_equal(low, high)) return true;
     if ((mode & 1) != 0 && (range->flags & (RANGE_UPPER_OPEN | RANGE_UPPER_MAX)) == 0) return is_zero(high);
     return false;
+}
+
+const char* java_integer_literal(const num_value* number, const gen_type* type, uint32_t flags) {
+    if (type != nullptr && type->kind == GK_HUGE_INTEGER) exer_internal_error(CODER_FILE_CODE, CHECK_HUGE_LITERAL);
+    int size = type != nullptr && type->c_size > 4 ? type->c_size : 4;
+    if ((flags & 1u) != 0) size = 4;
+    java_value_cell cell{};
+    cell.number = num_copy(number != nullptr ? number : &num_zero);
+    cell.flags = VALUE_CELL_FIT | (type != nullptr && type->kind == GK_INTEGER_UNSIGNED ? VALUE_CELL_UNSIGNED : 0u);
+    cell.size = size;
+    cell.line = type != nullptr ? type->line : 0;
+    number_fit_declared(&cell);
+    return java_int_text(cell);
 }
 
 std::vector<uint8_t> oid_contents_octets(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 struct range_cell;
+struct num_value;
+struct gen_type;
 
 // Whether a kind gets time-optimized coder methods: every kind but 10 (ANY), 13 (CHOICE),
 // 45 and 46 (linked ANY), 51 (open type), 64 and 65 (deferred forms).
@@ -51,6 +53,13 @@ uint32_t* critbit_insert(uint32_t key, critbit_tree* tree);
 // outer parentheses; a list whose ranges need no test gives "".
 std::string java_range_condition(const range_cell* list, const char* variable, int32_t level);
 
+// The bounds of the list (its lowest and highest bound) and the flags of the test they
+// need: 8 the lower side needs no test (MIN), 16 the upper side needs none (MAX), bit 0
+// set for a range and clear for a single value (both sides bounded and equal). With mode
+// bit 0 (the value is known to be non-negative) an upper bound of 0 is a single value and
+// a lower bound of 0 needs no test (8).
+uint16_t range_check_flags(const range_cell* list, num_value** low, num_value** high, int mode);
+
 // Whether every range of the list is bounded: false for an empty list, for a range open
 // at both ends (MIN and MAX) and, with mode bit 0 (the value is known to be
 // non-negative), for a range with lower bound 0 and no upper bound.
@@ -61,6 +70,12 @@ bool ranges_are_bounded(const range_cell* list, int mode);
 bool range_is_single_value(const range_cell* range, int mode);
 
 // --- Literal texts -----------------------------------------------------------------------
+// The Java literal of an INTEGER value of the type: the number taken at the type's C size
+// (at least 4 bytes; exactly 4 with flag bit 0), cut to that size when it is longer (with
+// the fitting warning at the type's line), as java_int_text writes it. A huge INTEGER
+// (kind 62) has no such literal: internal error 0010/2754.
+const char* java_integer_literal(const num_value* number, const gen_type* type, uint32_t flags);
+
 // The BER contents octets of an OBJECT IDENTIFIER (`is_oid`: the first two arcs make one
 // subidentifier, 40 × first + second) or RELATIVE-OID value, each subidentifier in base
 // 128, high groups first, bit 0x80 on every octet but the last. At most `max_length`

@@ -124,6 +124,35 @@ TEST_F(JavaCoderServices, RangeConditions) {
     }
 }
 
+TEST_F(JavaCoderServices, RangeCheckFlags) {
+    struct row {
+        const char* what;
+        range_cell* ranges;
+        int mode;
+        uint16_t flags;
+        int64_t low, high; // the bounds given back
+    };
+    const row rows[] = {
+        {"{3..9}", list({cell(3, 9)}), 0, 1, 3, 9},
+        {"{4}", list({cell(4, 3)}), 0, 0, 4, 4},
+        {"{1..2, 7}", list({cell(1, 2), cell(7, 6)}), 0, 1, 1, 7},
+        {"{MIN..5}", list({cell(-9, 5, RANGE_LOWER_MIN)}), 0, 8 | 1, -9, 5},
+        {"{0..MAX}", list({cell(0, 9, RANGE_UPPER_MAX)}), 0, 16 | 1, 0, 9},
+        {"{0..9} non-negative", list({cell(0, 9)}), 1, 8 | 1, 0, 9},
+        {"{-4..0} non-negative", list({cell(-4, 0)}), 1, 0, -4, 0},
+        {"{0..9}", list({cell(0, 9)}), 0, 1, 0, 9},
+    };
+    for (const row& r : rows) {
+        num_value* low = nullptr;
+        num_value* high = nullptr;
+        EXPECT_EQ(range_check_flags(r.ranges, &low, &high, r.mode), r.flags) << r.what;
+        ASSERT_NE(low, nullptr) << r.what;
+        ASSERT_NE(high, nullptr) << r.what;
+        EXPECT_TRUE(num_equal(low, num_from_int64_tmp(r.low))) << r.what;
+        EXPECT_TRUE(num_equal(high, num_from_int64_tmp(r.high))) << r.what;
+    }
+}
+
 TEST_F(JavaCoderServices, BoundedRangesAndSingleValues) {
     range_cell* both_open = cell(0, 1, RANGE_LOWER_MIN | RANGE_UPPER_MAX);
     range_cell* zero_up = cell(0, 1, RANGE_UPPER_MAX);
@@ -140,6 +169,37 @@ TEST_F(JavaCoderServices, BoundedRangesAndSingleValues) {
     EXPECT_FALSE(range_is_single_value(cell(-3, 0), 0));
     EXPECT_TRUE(range_is_single_value(cell(-3, 0), 1)) << "a non-negative value up to 0 is 0";
     EXPECT_FALSE(range_is_single_value(cell(-3, 0, RANGE_UPPER_OPEN), 1));
+}
+
+TEST_F(JavaCoderServices, IntegerLiteralsAtTheTypesSize) {
+    gen_type four{};
+    four.kind = GK_INTEGER;
+    four.c_size = 4;
+    gen_type eight = four;
+    eight.c_size = 8;
+    gen_type two = four;
+    two.c_size = 2;
+    num_value big = *num_from_int64(5000000000);
+    num_value five = *num_from_int64(5);
+    message_capture capture;
+    EXPECT_STREQ(java_integer_literal(&five, &four, 0), "5");
+    EXPECT_STREQ(java_integer_literal(&five, &two, 0), "5") << "at least 4 bytes";
+    EXPECT_STREQ(java_integer_literal(&big, &eight, 0), "5000000000L");
+    // Flag bit 0 takes 4 bytes: 5000000000 does not fit and is held at the largest value
+    // of the size, whose limit name is written.
+    EXPECT_STREQ(java_integer_literal(&big, &eight, 1), "INT_MAX");
+    num_value max_int = *num_from_int64(2147483647);
+    EXPECT_STREQ(java_integer_literal(&max_int, &eight, 0), "2147483647L") << "not the limit of 8 bytes";
+    gen_type huge = four;
+    huge.kind = GK_HUGE_INTEGER;
+    bool left = false;
+    try {
+        java_integer_literal(&five, &huge, 0);
+    } catch (const fatal_exit_jump&) {
+        left = true;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_NE(capture.text().find("C1071S: COMPILER ERROR #55 (0010:002754)."), std::string::npos) << capture.text();
 }
 
 TEST(OidContentsOctets, ArcsInBase128) {
