@@ -97,7 +97,7 @@ TEST_F(JavaModelRules, ValueInFileTypesTakeTheirStorageKinds) {
     for (const auto& [name, kind] : expected)
         names.push_back(name);
     jalvern_result result;
-    int32_t open_kind = -1, later_kind = -1, plain_list_kind = -1;
+    int32_t open_kind = -1, later_kind = -1, data_kind = -1, plain_list_kind = -1;
     result = run_jalvern_with_model({java_fixture("storage-kinds.asn")}, [&](codegen_model* model) {
         for (const std::string& name : names) {
             gen_type* type = model_type_named(model, name.c_str());
@@ -111,11 +111,14 @@ TEST_F(JavaModelRules, ValueInFileTypesTakeTheirStorageKinds) {
         gen_field* later = model_field_named(holder, "later");
         if (open != nullptr && open->type != nullptr) open_kind = open->type->kind;
         if (later != nullptr && later->type != nullptr) later_kind = later->type->kind;
+        gen_field* data = model_field_named(holder, "data");
+        if (data != nullptr && data->type != nullptr) data_kind = data->type->kind;
         if (gen_type* plain = model_type_named(model, "PlainTexts")) plain_list_kind = plain->kind;
     });
     EXPECT_EQ(result.status, 0) << result.messages;
     EXPECT_EQ(open_kind, GK_STORED_OPEN_TYPE);
     EXPECT_EQ(later_kind, GK_STORED_DEFERRED);
+    EXPECT_EQ(data_kind, GK_STORED_OCTET_STRING) << "a component reached by its path";
     EXPECT_TRUE(plain_list_kind >= 0 && !java_kind_is(plain_list_kind, KIND_HUGE)) << plain_list_kind;
 }
 
