@@ -13,6 +13,9 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/representation_directives.h"
 #include "compiler/directives/definition_paths.h"
@@ -197,6 +200,26 @@ void check_user_function_use(codegen_model* model) {
                 const char* name = kind == 0 || kind == 4 ? entry->function_name : nullptr;
                 report_representation_clash(kind_text(kind), name != nullptr ? name : "(unnamed)", first->second,
                                             type);
+            }
+        }
+    }
+    // Under -userconstraints, one user-defined constraint function in effect for types of
+    // different C representations.
+    if (flag_explicit(flag::userconstraints) && flag_on(flag::userconstraints)) {
+        std::unordered_map<const constraint_node*, gen_type*> first_checker;
+        for (int32_t i = 0; i < model->types->count; ++i) {
+            gen_type* type = static_cast<gen_type*>(model->types->slots[i]);
+            if (type == nullptr || type->info == nullptr) continue;
+            for (const user_constraint_cell* cell = type->info->user_constraints; cell != nullptr; cell = cell->next) {
+                const constraint_node* element = cell->element;
+                if (element == nullptr || !user_function_in_effect(element)) continue;
+                auto first = first_checker.find(element);
+                if (first == first_checker.end()) {
+                    first_checker[element] = type;
+                } else if (!same_representation(first->second, type)) {
+                    report_representation_clash("user-defined constraint function", element->operand[0].text,
+                                                first->second, type);
+                }
             }
         }
     }

@@ -272,6 +272,24 @@ TEST_F(JavaModelRules, ObjectIdentifierArcCountsAreNotLimited) {
     EXPECT_EQ(arcs, 40000);
 }
 
+TEST_F(JavaModelRules, OneConstraintFunctionForTypesOfDifferentRepresentations) {
+    std::string file = write_module("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                    "A ::= INTEGER (CONSTRAINED BY {})\n"
+                                    "C ::= A\n"
+                                    "D ::= A --<HUGE>--\n"
+                                    "END\n");
+    jalvern_result checked = run_jalvern({file, "-noRelaxedMode", "-userconstraints"});
+    EXPECT_NE(checked.messages.find("C1131E: The same user-defined constraint function cannot be used for the ASN.1 "
+                                    "types, defined on lines 2 and 4, having different C representations."),
+              std::string::npos)
+        << checked.messages;
+    EXPECT_EQ(checked.messages.find("lines 2 and 3"), std::string::npos) << "C is held as A is\n" << checked.messages;
+    // Without -userconstraints the checking functions are not the compiler's concern.
+    jalvern_result plain = run_jalvern({file, "-noRelaxedMode"});
+    EXPECT_FALSE(plain.has("C1131E")) << plain.messages;
+    EXPECT_EQ(plain.status, 0) << plain.messages;
+}
+
 TEST(JavaKindTable, TheStorageBitStringIsHugeAndASkippedTypeHasNoClass) {
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).name, "c_huge_bit");
     EXPECT_STREQ(java_kind(GK_STORED_BIT_STRING).default_class, "HugeBitString");
