@@ -99,11 +99,17 @@ struct integer_type_limits {
 
 const target_sizes& running_target() {
     if (current_target != nullptr) return *current_target;
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
+    // The defaults are made again when a program's target description was put on or off
+    // since they were made.
+    static target_sizes defaults{};
+    static void (*made_with)(target_sizes*) = nullptr;
+    static bool made = false;
+    if (!made || made_with != model_rules.target_description) {
+        defaults = target_sizes{};
+        target_defaults(&defaults);
+        made_with = model_rules.target_description;
+        made = true;
+    }
     return defaults;
 }
 

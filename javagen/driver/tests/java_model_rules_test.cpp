@@ -392,6 +392,11 @@ TEST_F(JavaModelRules, TheTargetDescriptionIsJalvernsAlone) {
     EXPECT_EQ(target_alignment(&seen, ALIGN_SIZE_ROUNDING, 1), 4);
     // The library's own description is the in-process one.
     model_rules_reset();
+    current_target = nullptr;
+    EXPECT_EQ(running_target().pointer_size, 8) << "the defaults follow the rules in force";
+    model_rules.target_description = java_target_description;
+    EXPECT_EQ(running_target().pointer_size, 4);
+    model_rules_reset();
     target_sizes library{};
     target_defaults(&library);
     EXPECT_EQ(library.pointer_size, 8);
