@@ -124,6 +124,36 @@ TEST_F(NamingChecksTest, AFormatterParameterOutsideTheWorkingSet) {
     EXPECT_EQ(messages().find("C1133E", before), std::string::npos) << messages();
 }
 
+TEST_F(NamingChecksTest, OneFormatterWithParametersOfDifferentRepresentations) {
+    module_record* m = module("M");
+    user_function_entry* formatter = declare(0, "fmt");
+    user_function_entry* first_name = declare(1, "p1");
+    user_function_entry* second_name = declare(1, "p2");
+    user_function_entry* first_parameter = declare(2, "p1");
+    user_function_entry* second_parameter = declare(2, "p2");
+    gen_type* number = type(GK_INTEGER, "Number", m);
+    number->line = 8;
+    gen_type* record = with_fields(type(GK_SEQUENCE, "Record", m), {{"x", type(GK_INTEGER, nullptr, m), false}});
+    record->line = 4;
+    gen_type* a = type(GK_INTEGER, "A", m);
+    gen_type* b = type(GK_INTEGER, "B", m);
+    use(number, {first_parameter});
+    use(record, {second_parameter});
+    use(a, {formatter, first_name});
+    use(b, {formatter, second_name});
+    check_user_function_use(model_of({number, record, a, b}));
+    EXPECT_NE(messages().find("C1136E: The same user-defined XER encoding formatter', fmt', cannot be used with two "
+                              "incompatible parameters defined on lines 4 and 8."),
+              std::string::npos)
+        << messages();
+    // Two parameters of one representation are compatible.
+    gen_type* other = type(GK_INTEGER, "Other", m);
+    use(other, {second_parameter});
+    size_t before = messages().size();
+    check_user_function_use(model_of({number, other, a, b}));
+    EXPECT_EQ(messages().find("C1136E", before), std::string::npos) << messages();
+}
+
 TEST_F(NamingChecksTest, ParameterNumbersAreCountedInTheModel) {
     module_record* m = module("M");
     user_function_entry* p1 = declare(2, "p1");
