@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/encoding_oids.h"
@@ -179,8 +180,8 @@ type_node* make_bound_reference(const char* name, type_node* target) {
 
 type_node* make_representation_type(type_node* type, uint32_t flags) {
     constraint_node* element = new_constraint(CONSTRAINT_DIRECTIVES);
-    element->operand[0].directive_word = flags;
-    element->directive.given[0] = flags;
+    element->operand[0].directive_word = stored_representation_word(flags);
+    element->directive.given[0] = stored_representation_word(flags);
     type_node* constrained = builtin(FORM_CONSTRAINED);
     constrained->payload[0].constraint = element;
     constrained->payload[1].type = type;

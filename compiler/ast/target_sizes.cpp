@@ -3,6 +3,7 @@
 // tables and the predefined types.
 #include "compiler/ast/target_sizes.h"
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/predefined_types.h"
@@ -98,11 +99,17 @@ struct integer_type_limits {
 
 const target_sizes& running_target() {
     if (current_target != nullptr) return *current_target;
-    static target_sizes defaults = [] {
-        target_sizes t{};
-        target_defaults(&t);
-        return t;
-    }();
+    // The defaults are made again when a program's target description was put on or off
+    // since they were made.
+    static target_sizes defaults{};
+    static void (*made_with)(target_sizes*) = nullptr;
+    static bool made = false;
+    if (!made || made_with != model_rules.target_description) {
+        defaults = target_sizes{};
+        target_defaults(&defaults);
+        made_with = model_rules.target_description;
+        made = true;
+    }
     return defaults;
 }
 
@@ -154,6 +161,7 @@ void target_defaults(target_sizes* target) {
     target->unaligned = 0;
     target->llong_suffix = "i64";
     target->ullong_suffix = "ui64";
+    if (model_rules.target_description != nullptr) model_rules.target_description(target);
 }
 
 target_sizes* target_sizes_init() {
@@ -173,6 +181,7 @@ void representation_defaults_init() {
         default_representation_flags =
             lean_in_force() ? DEFAULT_REPRESENTATION_FLAGS_LEAN : DEFAULT_REPRESENTATION_FLAGS_FULL;
     }
+    default_representation_flags = stored_representation_word(default_representation_flags);
 }
 
 int target_alignment(const target_sizes* target, int position, int row) {

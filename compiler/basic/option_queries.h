@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compiler/basic/compat_flags.h"
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/option_state.h"
 
 // Compatibility flags read by the syntax-tree records (values of the -zcompat keywords).
@@ -18,9 +19,11 @@ enum compat_flag : int {
 inline bool helper_names_in_force() {
     return flag_on(flag::helperNames);
 }
-// Lean mode (-lean) is in force.
+// The C compiler's lean mode (-lean) is in force. The Java compiler's -lean sets the same
+// flag but asks for its own lean coders only: its readers test the flag itself, and the
+// C-only lean forms of the shared builders never occur in it.
 inline bool lean_in_force() {
-    return flag_on(flag::lean);
+    return flag_on(flag::lean) && !model_rules.java_rules;
 }
 // A code file (-codefile) is being written.
 inline bool codefile_in_force() {

@@ -21,7 +21,7 @@ struct gen_value;
 
 // Type-kind codes: the C representation of a generated type. Codes 0-84 are the kinds
 // of the control table's type entries, by which the run-time's per-kind dispatch tables
-// are indexed; 90-92 are known only to the compilers. Several codes exist for one ASN.1
+// are indexed; 85-93 are known only to the compilers. Several codes exist for one ASN.1
 // type, one per representation that the directives and options choose. Codes 66, 67,
 // 69-73 and 79-83 are not in use.
 enum gen_kind : int32_t {
@@ -97,12 +97,39 @@ enum gen_kind : int32_t {
     GK_SET_OF_DLINKED_PLUS = 76,
     GK_SEQUENCE_OF_DLINKED_PLUS = 77,
     GK_TIME = 78,                         // TIME and its subtypes
-    GK_SKIPPED = 84,
+    GK_SKIPPED = 84,                      // a type left out of the generated code
     GK_RUNTIME_KIND_COUNT = 85,           // kinds 0-84 have control-table entries
+    // The storage kinds of the Java compiler: ValueInFile types, whose values its run-time
+    // keeps in outside storage. They have no control-table entries.
+    GK_STORED_OCTET_STRING = 85,
+    GK_STORED_CHAR_STRING = 86,           // character string of 8-bit characters
+    GK_STORED_BMP_STRING = 87,            // character string held as 16-bit characters
+    GK_STORED_UTF8_STRING = 88,           // UTF8String, OID-IRI, RELATIVE-OID-IRI held as 16-bit characters
+    GK_STORED_OPEN_TYPE = 89,
     GK_OPEN_TYPE_DEFER_FLAGGED = 90,      // DeferDecoding form of a type flagged for it (compiler only)
-    GK_STORED_SET_OF = 91,                // list kinds kept in outside storage (Java compiler)
+    GK_STORED_DEFERRED = 90,              // a DeferDecoding component kept in outside storage (Java compiler)
+    GK_STORED_SET_OF = 91,
     GK_STORED_SEQUENCE_OF = 92,
+    GK_STORED_BIT_STRING = 93,            // the UNBOUNDED BIT STRING (a code of its own: 84 is GK_SKIPPED)
 };
+
+// The ordinary kind whose rules of naming and layout a storage kind of the Java compiler
+// (GK_STORED_*) follows: its form's UNBOUNDED, open-type, deferred or list kind. Any other
+// kind is given back unchanged.
+inline int32_t storage_kind_stand_in(int32_t kind) {
+    switch (kind) {
+    case GK_STORED_BIT_STRING: return GK_BIT_STRING_UNBOUNDED;
+    case GK_STORED_OCTET_STRING: return GK_OCTET_STRING_UNBOUNDED;
+    case GK_STORED_CHAR_STRING: return GK_CHAR_STRING_UNBOUNDED;
+    case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: return GK_BMP_STRING;
+    case GK_STORED_OPEN_TYPE: return GK_OPEN_TYPE;
+    case GK_STORED_DEFERRED: return GK_OPEN_TYPE_DEFER;
+    case GK_STORED_SET_OF: return GK_SET_OF_UNBOUNDED;
+    case GK_STORED_SEQUENCE_OF: return GK_SEQUENCE_OF_UNBOUNDED;
+    default: return kind;
+    }
+}
 
 // The run-time's printable name of a kind 0-84 ("not in use" for the codes without a
 // representation), or none for any other code.

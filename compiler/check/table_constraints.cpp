@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "compiler/basic/option_queries.h"
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
@@ -272,7 +273,7 @@ void check_at_notation(at_notation* notation, constraint_node* relation, type_no
             relation->flags |= CONSTRAINT_FLAG_RELATION_UNCHECKED;
         }
         if (flag_on(flag::toed))
-            report_warning(0, checker.line, msg::C0878W, flag_on(flag::lean) ? " by LED runtime" : "",
+            report_warning(0, checker.line, msg::C0878W, lean_in_force() ? " by LED runtime" : "",
                            component_name, name);
     }
     if (component->type == nullptr ||

@@ -4,6 +4,7 @@
 // types, builds the generated values of value assignments and of queued values, drops
 // the records that nothing needs, resets the generation marks, runs the E-XER analysis
 // and the tag and information-object checks, and fills the model's lists and flags.
+#include "compiler/basic/option_queries.h"
 #include "compiler/codegen/codegen_phase.h"
 
 #include <vector>
@@ -181,7 +182,7 @@ struct phase_run {
 void set_modes() {
     codegen_state.target = current_target;
     codegen_state.code_file = flag_on(flag::codefile);
-    codegen_state.soed = flag_on(flag::controlfile) && !flag_on(flag::lean);
+    codegen_state.soed = flag_on(flag::controlfile) && !lean_in_force();
     codegen_state.per_soed = codegen_state.soed && (flag_on(flag::per) || flag_on(flag::uper));
     codegen_state.xer_soed = codegen_state.soed && (flag_on(flag::xer) || flag_on(flag::cxer));
 }

@@ -198,6 +198,7 @@ gen_type* build_own_record(type_node* type, const char* name, bool only_build) {
     }
 
     if (generated->kind != GK_CONTENTS_WRAPPER) link_helper_type(generated, type, request.base);
+    apply_java_representation_rules(request, generated);
 
     // Constrained types go to the constraint processing of the codegen phase.
     if (info->constraints != nullptr && !only_build) {

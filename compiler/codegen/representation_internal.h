@@ -74,6 +74,12 @@ int32_t per_index_bits(int64_t n);
 // Whether the type carries the USERFIELD directive.
 bool is_userfield_type(const type_node* type);
 
+// The Java compiler's rules on a record just built (nothing unless model_rules.java_rules):
+// C0730W under -lean or -microedition, C1303E under -toed with -per or -uper, and the
+// storage kind of a ValueInFile type (directive word 2 bit 0x8). `record` is the type's
+// record, the contents wrapper when one was made.
+void apply_java_representation_rules(build_request& request, gen_type* record);
+
 // Set while the type of a component is built, so that messages name the element.
 extern bool building_component_type;
 

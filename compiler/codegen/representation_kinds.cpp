@@ -16,6 +16,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/generated_model.h"
@@ -395,7 +396,8 @@ void choose_object_identifier(build_request& r, bool relative) {
     const target_sizes& t = running_target();
     uint32_t d = r.directives;
     int32_t arcs = r.info->objectid_arcs;
-    if (arcs > OBJECTID_LIMIT) {
+    // The Java compiler keeps every arc count (its run-time has no such limit).
+    if (arcs > OBJECTID_LIMIT && !model_rules.java_rules) {
         report_warning(0, builder_line(), msg::C0289W, arcs, message_name(r), OBJECTID_LIMIT);
         arcs = OBJECTID_LIMIT;
         r.info->objectid_arcs = arcs;

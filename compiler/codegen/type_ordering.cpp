@@ -4,6 +4,7 @@
 // pointer whose own dependencies lead back into the types being visited wait in a
 // pending list and are retried whenever a named type has been placed; a type that
 // reaches itself by value cannot be represented (A0130E).
+#include "compiler/basic/option_queries.h"
 #include "compiler/codegen/type_ordering.h"
 #include "compiler/codegen/generated_kinds.h"
 
@@ -468,7 +469,7 @@ bool is_pointer_reference(const gen_type* g, int flags) {
     }
     switch (g->kind) {
     case 3: case 10: case 20: case 25: case 53: case 54: case 62: case 63: case 74: {
-        if (flag_on(flag::lean)) return false;
+        if (lean_in_force()) return false;
         const gen_type* target = g->by_pointer == 0 ? use_this_target(g) : nullptr;
         if (target != nullptr && is_named(target)) return false;
         break;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_info.h"
@@ -88,5 +89,8 @@ void decide_xer_name(type_node* type, const char* own_name) {
     if (info->xer_naming_code != XER_NAMING_REFERENCE || !xer_rules_generated()) return;
     if ((info->directives[1] & DIR2_REMOVE) != 0 || encoded_value_type(info)) return;
     if (!marked_for_generation(type) && !marked_for_generation(definition)) return;
+    // The Java generators find the name in the record itself: the Java compiler adds no
+    // setting for it.
+    if (model_rules.java_rules) return;
     add_xer_name_setting(info, own_name, info->xer_name);
 }

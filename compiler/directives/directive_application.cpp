@@ -8,6 +8,7 @@
 
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
@@ -229,6 +230,9 @@ bool standard_effect(constraint_node* element, directive_record* record) {
         set_element_bits(element, WORD_B, DIR2_REMOVE, true);
     } else if (name == kw_WorkingSet) {
         set_element_bits(element, WORD_B, DIR2_WORKING_SET, true);
+    } else if (name == kw_ValueInFile) {
+        set_element_bits(element, WORD_B, DIR2_NUMBERED, true);
+        element->directive.flagged_number = record->value.number;
     } else if (name == kw_RealRepresentation) {
         static name_atom* const* const rows[3] = {&kw_DOUBLE, &kw_DECIMAL, &kw_MIXED};
         int32_t representation = record->value.number;
@@ -341,7 +345,9 @@ bool vendor_effect(constraint_node* element, directive_record* record) {
 // rules); `type` is the top of the type. May mark the record applied without effect.
 bool applies_here(type_node* type, directive_record* record) {
     const name_atom* name = record->name;
-    if (name == kw_RetainEncoding || name == kw_ValueInFile) return false;
+    // ValueInFile reaches a type only in the Java compiler, whose run-time keeps such values
+    // in outside storage (the storage kinds of the model).
+    if (name == kw_RetainEncoding || (name == kw_ValueInFile && !model_rules.java_rules)) return false;
     if (directive_state.encoded_context) {
         bool allowed = name == kw_TYPENAME || name == kw_ExtractType || name == kw_UseThis || name == kw_Nickname ||
                        name == kw_InlineType;

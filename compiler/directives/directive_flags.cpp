@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/name_table.h"
@@ -236,6 +237,7 @@ void apply_flag_row(const flag_directive_row& row, uint32_t* word, uint32_t* giv
         *word |= row.bit;
     }
     *given |= row.bit;
+    store_representation_words(word, given);
 }
 
 bool parse_flag_directive(const flag_words& words) {
@@ -338,6 +340,7 @@ void set_builtin_representation(type_info* info, uint32_t bits, bool set) {
     else
         info->directives[0] &= ~bits;
     info->explicit_directives[0] |= bits;
+    store_representation_words(&info->directives[0], &info->explicit_directives[0]);
 }
 
 void set_builtin_flags2(type_info* info, uint32_t bits, bool set) {

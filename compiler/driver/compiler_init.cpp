@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/tree_walkers.h"
 #include "compiler/directives/directive_keywords.h"
 #include "compiler/naming/representation_names.h"
@@ -123,6 +124,8 @@ void compiler_init(compiler_context* context, int word_count, char** words) {
     handlers_installed = false;
     take_time_stamp();
     reset_driver_state(word_count, words);
+    // The program's model rules go on again while its option defaults are set.
+    model_rules_reset();
 
     ast_reset();
     pattern_reset();

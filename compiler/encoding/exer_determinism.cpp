@@ -1,6 +1,7 @@
 // The collection of the XML items that can occur at one place of an E-XER content model
 // and the checks that a decoder can tell them apart: same names, wildcards, character
 // content, empty alternatives and recursion with empty content.
+#include "compiler/basic/option_queries.h"
 #include "compiler/encoding/exer_determinism.h"
 
 #include <cstring>
@@ -36,7 +37,7 @@ const char OPTIONAL_SUFFIX[] = " (optionality determination requirement is viola
 
 // True when -lean is given or the time-optimized code file is generated.
 bool lean_or_toed() {
-    return flag_on(flag::lean) || flag_on(flag::codefile);
+    return lean_in_force() || flag_on(flag::codefile);
 }
 
 // True when the type carries ATTRIBUTE or ANY-ATTRIBUTES.
@@ -578,7 +579,7 @@ bool exer_scope_check(exer_name_scope& scope) {
                 bool wild = o.flags & EXER_ITEM_WILDCARD;
                 if (wild && (o.position == EXER_NO_ITEM_POSITION || j < i || o.position == w.position)) continue;
                 exer_name_scope probe;
-                int32_t cls = same_name_class(w.flags, o.flags, flag_on(flag::lean), false, probe);
+                int32_t cls = same_name_class(w.flags, o.flags, lean_in_force(), false, probe);
                 // Under the time-optimized decoder alone a possible finding has no reading.
                 if (!decoder) scope.flags |= probe.flags & EXER_SCOPE_POSSIBLE;
                 if (cls < 2) continue;

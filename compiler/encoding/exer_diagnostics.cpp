@@ -1,6 +1,7 @@
 // The E-XER analysis' internal error and its queue of findings: merging of repeated
 // findings, speculation, and printing at the end of the pass; the one-time C1210W
 // check of ANY-ELEMENT under -lean with -saxEncode.
+#include "compiler/basic/option_queries.h"
 #include "compiler/encoding/exer_diagnostics.h"
 
 #include <cstring>
@@ -210,6 +211,6 @@ void exer_flush_diags() {
 void exer_any_element_check(int32_t instruction_line) {
     if (state.c1210w_reported) return;
     state.c1210w_reported = true;
-    if (flag_on(flag::saxEncode) && flag_on(flag::lean))
+    if (flag_on(flag::saxEncode) && lean_in_force())
         report_warning(0, instruction_line, msg::C1210W, instruction_line);
 }

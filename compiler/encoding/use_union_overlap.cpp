@@ -3,6 +3,7 @@
 // the USE-UNION table of the type records the alternatives that clash. The tests read the
 // effective constraints of the semantic check (value and size range lists, permitted
 // alphabets) as the alternatives' type information holds them.
+#include "compiler/basic/option_queries.h"
 #include "compiler/encoding/use_union_overlap.h"
 
 #include <algorithm>
@@ -903,7 +904,7 @@ int32_t exer_union_compare(const gen_field* a, const gen_field* b) {
     if (a->type == b->type) return 3;
     int32_t r = exer_category_compare(a->type, b->type);
     if (r > 0) return r + 1;
-    return exer_union.constraints_evaluated && flag_on(flag::lean) ? 1 : 0;
+    return exer_union.constraints_evaluated && lean_in_force() ? 1 : 0;
 }
 
 exer_use_union_table* exer_union_table(gen_type* type) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "compiler/basic/model_rules.h"
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
@@ -424,6 +425,7 @@ void fix_name_phase(codegen_model* model) {
     const slot_vector* types = model->types;
 
     share_types(model);
+    if (model_rules.java_rules) check_user_function_use(model);
     check_user_functions(model);
 
     bool compound = flag_on(flag::helperNames) ||

@@ -26,7 +26,7 @@ bool in(int32_t kind, std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 } // namespace
 
 bool kind_is_compound(const gen_type* type) {
-    int32_t kind = type->kind;
+    int32_t kind = storage_kind_stand_in(type->kind);
     if (in(kind, {{3, 4}, {11, 21}, {23, 23}, {25, 28}, {31, 49}, {53, 54}, {56, 57}, {62, 63}, {74, 77}}))
         return true;
     if (in(kind, {{0, 2}, {5, 8}, {10, 10}, {22, 22}, {24, 24}, {29, 30}, {50, 51}, {55, 55}, {58, 61}, {64, 65},
@@ -37,7 +37,7 @@ bool kind_is_compound(const gen_type* type) {
 }
 
 bool kind_needs_name(const gen_type* type) {
-    int32_t kind = type->kind;
+    int32_t kind = storage_kind_stand_in(type->kind);
     if (in(kind, {{0, 2}, {5, 5}, {7, 8}, {10, 10}, {22, 22}, {24, 24}, {29, 30}, {50, 51}, {55, 55}, {59, 61},
                   {64, 65}, {68, 68}, {78, 78}}))
         return false;
@@ -53,6 +53,7 @@ bool kind_needs_name(const gen_type* type) {
 }
 
 name_group name_group_of(int32_t kind) {
+    kind = storage_kind_stand_in(kind);
     if (in(kind, {{3, 4}, {33, 34}, {40, 41}})) return {"_bit", COUNTER_BIT};
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) return {"_enum", COUNTER_ENUM};
     if (kind == GK_SET) return {"_set", COUNTER_SET};
@@ -72,7 +73,7 @@ name_group name_group_of(int32_t kind) {
 
 const char* kind_word(const gen_type* type, bool restricted) {
     bool helper = flag_on(flag::helperNames);
-    int32_t kind = type->kind;
+    int32_t kind = storage_kind_stand_in(type->kind);
     if (kind == GK_CHOICE) return "choice";
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) return helper ? "enum" : "enumerated";
     if (kind == GK_SET) return "set";

@@ -3,6 +3,7 @@
 // representations that both rely on.
 #include "compiler/naming/type_sharing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
@@ -234,11 +236,175 @@ void usethis_rejected(const gen_type* type) {
     report_warning(0, record != nullptr ? record->line : type->line, msg::C0567W, first, second);
 }
 
+// The texts of a UseThis directive's two references: the type it is aimed at and the
+// type it names (empty when the directive cannot be found).
+struct use_this_texts {
+    const char* source = "";
+    const char* target = "";
+    int32_t line = 0;
+};
+use_this_texts use_this_texts_of(const gen_type* type) {
+    use_this_texts texts;
+    texts.line = type->line;
+    type_node* holder = use_this_holder(type->node);
+    const constraint_node* e = holder != nullptr ? use_this_directive(holder) : nullptr;
+    const directive_record* record = e != nullptr ? e->directive.use_this_record : nullptr;
+    if (record != nullptr && record->target != nullptr) texts.source = path_to_text(record->target, PATH_TEXT_FULL);
+    if (record != nullptr) texts.line = record->line;
+    if (e != nullptr && e->directive.use_this_path != nullptr)
+        texts.target = path_to_text(e->directive.use_this_path, PATH_TEXT_FULL);
+    return texts;
+}
+
+// Whether a node is marked for removal: by its attribute record or by a directive
+// element of its chain of constraint wrappers.
+bool node_removal_marked(const type_node* node) {
+    for (int i = 0; node != nullptr && i < 10000; ++i) {
+        if (node->info != nullptr && (node->info->directives[1] & DIR2_REMOVE) != 0) return true;
+        if (node->form != FORM_CONSTRAINED) return false;
+        for (const constraint_node* e = node->payload[0].constraint; e != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_DIRECTIVES && (e->directive.given[1] & e->operand[1].directive_word & DIR2_REMOVE) != 0)
+                return true;
+        node = node->payload[1].type;
+    }
+    return false;
+}
+
+// Whether the generated type, or a component of it, is marked for removal.
+bool removal_marked(const gen_type* type) {
+    if (carries(type, 1, DIR2_REMOVE)) return true;
+    if (!kind_has_structure_info(type->kind) || type->detail == nullptr) return false;
+    const structure_info* s = static_cast<const structure_info*>(type->detail);
+    for (int32_t i = 0; s->fields != nullptr && i < s->field_count; ++i)
+        if (s->fields[i].type != nullptr && carries(s->fields[i].type, 1, DIR2_REMOVE)) return true;
+    return false;
+}
+
+// One step of a UseThis chain: the node that the directive held by `holder` names,
+// resolved in the module's assignments when it is not yet; none when it names nothing.
+type_node* use_this_step(type_node* holder, module_record* module) {
+    const constraint_node* e = holder != nullptr ? use_this_directive(holder) : nullptr;
+    if (e == nullptr) return nullptr;
+    if (e->directive.use_this_target != nullptr) {
+        type_node* named = *static_cast<type_node**>(e->directive.use_this_target);
+        if (named != nullptr) return named;
+    }
+    type_node** target = nullptr;
+    if (module != nullptr) resolve_use_this_target(module->assignments, holder, &target);
+    return target != nullptr ? *target : nullptr;
+}
+
+// The Java compiler's checks of a UseThis directive before it is applied: the final
+// target (a target with a UseThis directive of its own is followed), "C0569W" when the
+// targets lead back to a type on the way, "C0279W" when a target or a component of the
+// final one is marked for removal, "C0568W" when the reference names no type of the
+// model. None (after the message) when the directive cannot be applied.
+gen_type* checked_use_this_target(gen_type* type, const slot_vector* types) {
+    // The chain by the directives' reference texts: a chain that comes back to a type on
+    // the way is circular (the reference resolution names nothing for it).
+    {
+        std::vector<use_this_texts> directives;
+        for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
+            gen_type* other = static_cast<gen_type*>(types->slots[i]);
+            if (other != nullptr && carries(other, 1, DIR2_USE_THIS)) directives.push_back(use_this_texts_of(other));
+        }
+        use_this_texts own = use_this_texts_of(type);
+        std::vector<std::string> chain = {own.source};
+        std::string next = own.target;
+        for (size_t steps = 0; !next.empty() && steps <= directives.size(); ++steps) {
+            if (std::find(chain.begin(), chain.end(), next) != chain.end()) {
+                const char* name =
+                    type->info != nullptr && type->info->assigned_name != nullptr ? type->info->assigned_name : own.source;
+                report_warning(0, own.line, msg::C0569W, name);
+                return nullptr;
+            }
+            chain.push_back(next);
+            std::string following;
+            for (const use_this_texts& d : directives)
+                if (next == d.source) following = d.target;
+            next = following;
+        }
+    }
+    type_node* holder = use_this_holder(type->node);
+    std::vector<const type_node*> path = {holder, type->node};
+    std::vector<const gen_type*> visited = {type};
+    module_record* module = type->module;
+    type_node* final_node = nullptr;
+    for (int steps = 0; holder != nullptr && steps < 10000; ++steps) {
+        type_node* next = use_this_step(holder, module);
+        if (next == nullptr) break;
+        if (next == holder) {
+            final_node = holder; // a type that names itself represents itself
+            break;
+        }
+        gen_type* next_type = generated_for(next, types);
+        bool seen_type = false;
+        for (const gen_type* seen : visited)
+            seen_type = seen_type || (next_type != nullptr && seen == next_type);
+        for (const type_node* seen : path)
+            seen_type = seen_type || seen == next || seen == use_this_holder(next);
+        if (seen_type) {
+            use_this_texts texts = use_this_texts_of(type);
+            const char* name =
+                type->info != nullptr && type->info->assigned_name != nullptr ? type->info->assigned_name : texts.source;
+            report_warning(0, texts.line, msg::C0569W, name);
+            return nullptr;
+        }
+        path.push_back(next);
+        if (next_type != nullptr) visited.push_back(next_type);
+        final_node = next;
+        if (node_removal_marked(next)) break;
+        type_node* next_holder = use_this_holder(next);
+        if (next_holder == nullptr) break;
+        if (next_holder != next) path.push_back(next_holder);
+        holder = next_holder;
+        if (next->module != nullptr) module = next->module;
+    }
+    gen_type* target = final_node != nullptr ? generated_for(final_node, types) : nullptr;
+    if (final_node != nullptr && (node_removal_marked(final_node) || (target != nullptr && removal_marked(target)))) {
+        use_this_texts texts = use_this_texts_of(type);
+        report_warning(0, texts.line, msg::C0279W, texts.source, texts.target);
+        return nullptr;
+    }
+    if (target == nullptr) {
+        use_this_texts texts = use_this_texts_of(type);
+        report_warning(0, texts.line, msg::C0568W, texts.source, texts.target);
+        return nullptr;
+    }
+    return target;
+}
+
+// Takes a UseThis directive off a type that keeps its own representation.
+void drop_use_this(gen_type* type) {
+    naming_info* n = naming_of(type);
+    n->use_this_target = nullptr;
+    n->representative = nullptr;
+    n->sharing_state = 0;
+    type->info->directives[1] &= ~DIR2_USE_THIS;
+    type->info->explicit_directives[1] &= ~DIR2_USE_THIS;
+}
+
 // UseThis: every type whose UseThis directive names another type shares that type's
 // representation when it is the same; otherwise "C0567W" and the type keeps its own.
+// Under the Java compiler's rules the directive's target is checked first.
 void share_by_use_this(codegen_model* model) {
     slot_vector* types = model->types;
     if (types == nullptr) return;
+    if (model_rules.java_rules) {
+        // The targets are settled for every directive before any is applied, so that a
+        // chain is followed through directives not yet cleared.
+        std::vector<std::pair<gen_type*, gen_type*>> settled;
+        for (int32_t i = 0; i < types->count; ++i) {
+            gen_type* type = static_cast<gen_type*>(types->slots[i]);
+            if (type == nullptr || !carries(type, 1, DIR2_USE_THIS)) continue;
+            settled.emplace_back(type, checked_use_this_target(type, types));
+        }
+        for (const auto& [type, target] : settled)
+            if (target == nullptr)
+                drop_use_this(type);
+            else
+                naming_of(type)->use_this_target = target;
+    }
     for (int32_t i = 0; i < types->count; ++i) {
         gen_type* type = static_cast<gen_type*>(types->slots[i]);
         if (type == nullptr || !carries(type, 1, DIR2_USE_THIS)) continue;

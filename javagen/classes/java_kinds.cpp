@@ -2,10 +2,8 @@
 #include "javagen/classes/java_kinds.h"
 
 // The rows by kind. The compiler's generated model uses kind 78 for the TIME types,
-// which take the class of their string code. Kinds 84-92 are the Java compiler's
-// outside-storage forms; the compiler's own kinds 84 (a type left out) and 90 (the
-// DeferDecoding form of a flagged type) share their codes.
-// PENDING: the Java model rules (storage kinds 84-92 and their clash with the compiler's 84 and 90).
+// which take the class of their string code. Kinds 85-93 are the storage kinds of
+// ValueInFile types; 84 is a type left out of the generated code, which gets no class.
 // clang-format off
 const java_kind_row java_kinds[JAVA_KIND_COUNT] = {
     /*  0 */ {0, "c_int", "INTEGER", "INTEGER", BASE_FIXED, WRITE_NAMED_ITEMS, WRITE_NAMED_ITEMS, KIND_PRIMITIVE | KIND_NAMED_ITEMS, "long"},
@@ -92,7 +90,7 @@ const java_kind_row java_kinds[JAVA_KIND_COUNT] = {
     /* 81 */ {81, "c_placeholder8", "c_placeholder8", nullptr, BASE_ILLEGAL, WRITE_NO_CLASS, WRITE_NO_CLASS, 0, nullptr},
     /* 82 */ {82, "c_placeholder9", "c_placeholder9", nullptr, BASE_ILLEGAL, WRITE_NO_CLASS, WRITE_NO_CLASS, 0, nullptr},
     /* 83 */ {83, "c_placeholder10", "c_placeholder10", nullptr, BASE_ILLEGAL, WRITE_NO_CLASS, WRITE_NO_CLASS, 0, nullptr},
-    /* 84 */ {84, "c_huge_bit", "HugeBitString", "HugeBitString", BASE_FIXED, WRITE_NAMED_ITEMS, WRITE_NAMED_ITEMS, KIND_NAMED_ITEMS | KIND_HUGE, nullptr},
+    /* 84 */ {84, "c_skipped", "c_skipped", nullptr, BASE_ILLEGAL, WRITE_NO_CLASS, WRITE_NO_CLASS, 0, nullptr},
     /* 85 */ {85, "c_huge_octet", "HugeOctetString", "HugeOctetString", BASE_FIXED, WRITE_NOTHING, WRITE_NAMED_ITEMS, KIND_HUGE, nullptr},
     /* 86 */ {86, "c_huge_char", "String", nullptr, BASE_HUGE_STRING, WRITE_HUGE_STRING, WRITE_NO_CLASS, KIND_CHARACTERS | KIND_HUGE, nullptr},
     /* 87 */ {87, "c_huge_bmp", "String", nullptr, BASE_HUGE_STRING, WRITE_HUGE_STRING, WRITE_NO_CLASS, KIND_CHARACTERS | KIND_HUGE, nullptr},
@@ -101,6 +99,7 @@ const java_kind_row java_kinds[JAVA_KIND_COUNT] = {
     /* 90 */ {90, "c_huge_defer", "HugeDeferredComponent", "HugeDeferredComponent", BASE_FIXED, WRITE_NO_CLASS, WRITE_NO_CLASS, KIND_DEFERRED | KIND_HUGE, nullptr},
     /* 91 */ {91, "c_huge_setof", "HugeSetOf", "HugeSetOf", BASE_FIXED, WRITE_LIST, WRITE_LIST, KIND_LIST | KIND_HUGE, nullptr},
     /* 92 */ {92, "c_huge_seqof", "HugeSequenceOf", "HugeSequenceOf", BASE_FIXED, WRITE_LIST, WRITE_LIST, KIND_LIST | KIND_HUGE, nullptr},
+    /* 93 */ {93, "c_huge_bit", "HugeBitString", "HugeBitString", BASE_FIXED, WRITE_NAMED_ITEMS, WRITE_NAMED_ITEMS, KIND_NAMED_ITEMS | KIND_HUGE, nullptr},
 };
 // clang-format on
 

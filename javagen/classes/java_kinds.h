@@ -1,4 +1,4 @@
-// The one table of the Java generators by generated type kind (0-92): the kind's name,
+// The one table of the Java generators by generated type kind (0-93): the kind's name,
 // its default class name (the name the naming pass registers and uses for classes named
 // after their run-time class), its run-time base class, and the member writers that the
 // class skeleton calls for a top-level and for a nested class of the kind. Every writer
@@ -9,13 +9,13 @@
 
 #include "javagen/driver/java_marks.h"
 
-// The Java compiler's own kinds 84-92: the forms kept in outside storage ("Huge"
-// classes). They are not kinds of the generated model (whose 84 is a type left out and
-// whose 90 is the DeferDecoding form of a flagged type) and have no control-table entry.
+// The Java compiler's own kinds: the forms kept in outside storage ("Huge" classes),
+// the storage kinds of the generated model (gen_kind's GK_STORED_*). They have no
+// control-table entry. The model's 84 is a type left out (GK_SKIPPED), so the storage
+// BIT STRING has a code of its own, 93.
 enum java_storage_kind : int32_t {
     JK_NULLTERM_OID = 73,        // OBJECT IDENTIFIER as a terminated list (c_nlltrm_objid): a row of
                                  // the table for a code the generated model does not use
-    JK_HUGE_BIT_STRING = 84,     // BIT STRING (c_huge_bit)
     JK_HUGE_OCTET_STRING = 85,   // OCTET STRING (c_huge_octet)
     JK_HUGE_CHAR_STRING = 86,    // character string of 8-bit characters (c_huge_char)
     JK_HUGE_BMP_STRING = 87,     // character string of 2-byte characters (c_huge_bmp)
@@ -24,6 +24,7 @@ enum java_storage_kind : int32_t {
     JK_HUGE_DEFERRED = 90,       // deferred-component wrapper (c_huge_defer)
     JK_HUGE_SET_OF = 91,         // SET OF (c_huge_setof)
     JK_HUGE_SEQUENCE_OF = 92,    // SEQUENCE OF (c_huge_seqof)
+    JK_HUGE_BIT_STRING = 93,     // BIT STRING (c_huge_bit)
 };
 
 // How the base class of a kind is found.
@@ -80,7 +81,7 @@ struct java_kind_row {
 
 extern const java_kind_row java_kinds[JAVA_KIND_COUNT];
 
-// The row of a kind; kinds outside 0-92 give the row of a kind without a class.
+// The row of a kind; kinds outside 0-93 give the row of a kind without a class.
 const java_kind_row& java_kind(int32_t kind);
 
 // Whether a kind has the flag.

@@ -30,6 +30,7 @@
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_model_rules.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_param_superclass.h"
 #include "javagen/driver/java_pending.h"
@@ -67,6 +68,14 @@ void install_crash_handlers() {
         sigaction(signal_number, &action, nullptr);
 }
 
+// The program's option defaults, with the Java rules of the shared model put on first:
+// the representation defaults and the built-in types that the start-up makes after the
+// command line already follow them.
+void java_option_defaults() {
+    java_model_rules_install();
+    java_set_option_defaults();
+}
+
 void java_after_init() {
     directive_modes_java();
     // User-defined constraint classes are named and checked only under -userconstraints.
@@ -78,7 +87,7 @@ void java_after_init() {
 }
 
 const program_hook_table java_hooks = {
-    java_set_option_defaults,
+    java_option_defaults,
     java_handle_option,
     java_finish_command_line,
     java_print_usage,
@@ -146,7 +155,8 @@ int java_after_fix_names(codegen_model* model) {
         const gen_type* type = static_cast<const gen_type*>(model->types->slots[i]);
         if (type != nullptr && type->kind == GK_TIME) model->flags |= MODEL_TIME;
     }
-    // PENDING: the Java variants of the directives apply the per-type directives to the generated types here.
+    // The Java variants of the directives (java_repr_flags and the Java rules of the model)
+    // took effect while the shared phases ran.
     if (flag_on(flag::gendirectives) || flag_on(flag::keepnames)) {
         trace_phase("print .gen file phase\n");
         print_gen_file(model);

@@ -13,8 +13,8 @@ struct gen_value;
 struct named_item;
 struct module_record;
 
-// The number of generated type kinds the Java compiler knows (0-92).
-constexpr int JAVA_KIND_COUNT = 93;
+// The number of generated type kinds the Java compiler knows (0-93).
+constexpr int JAVA_KIND_COUNT = 94;
 
 struct java_type_marks {
     const char* class_name = nullptr;        // the Java class name (the out slot of the phase)

@@ -80,6 +80,10 @@ const kind_case kind_cases[] = {
     {"ValueSet", "T INTEGER ::= {1 | 2}", {}, GK_VALUE_SET},
     {"Class", "T ::= CLASS { &id INTEGER }", {}, GK_CLASS},
     {"CharacterString", "T ::= CHARACTER STRING", {}, GK_CHARACTER_STRING},
+    // ValueInFile is the Java compiler's: the library keeps the ordinary kinds.
+    {"BitStringValueInFile", "--<ASN1.ValueInFile M.T>--\nT ::= BIT STRING", {}, GK_BIT_STRING_UNBOUNDED},
+    {"SequenceOfValueInFile", "--<ASN1.ValueInFile M.T>--\nT ::= SEQUENCE OF INTEGER", {}, GK_SEQUENCE_OF_LINKED},
+    {"VaryingStaysVarying", "T ::= IA5String (SIZE(1..20)) --<VARYING>--", {}, GK_CHAR_STRING_VARYING},
 };
 
 // The LINKED and DLINKED string forms, which the directive checks of the front end do not

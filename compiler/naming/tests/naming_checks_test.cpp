@@ -74,6 +74,86 @@ TEST_F(NamingChecksTest, AFormatterUsedWithAndWithoutAParameterIsReportedOnce) {
     EXPECT_EQ(text.find(expected, at + 1), std::string::npos) << text;
 }
 
+TEST_F(NamingChecksTest, OneFunctionForTypesOfDifferentRepresentations) {
+    module_record* m = module("M");
+    user_function_entry* print = declare(4, "printIt");
+    user_function_entry* callback = declare(7, "onData");
+    gen_type* number = type(GK_INTEGER, "Number", m);
+    number->line = 9;
+    gen_type* record = with_fields(type(GK_SEQUENCE, "Record", m), {{"x", type(GK_INTEGER, nullptr, m), false}});
+    record->line = 3;
+    gen_type* other = type(GK_INTEGER, "Other", m);
+    other->line = 12;
+    use(number, {print, callback});
+    use(record, {print});
+    use(other, {print, callback});
+    check_user_function_use(model_of({number, record, other}));
+    std::string text = messages();
+    std::string expected = "C1131E: The same user-defined print function, 'printIt', cannot be used for the ASN.1 "
+                           "types, defined on lines 3 and 9, having different C representations.";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_EQ(text.find("defined on lines 9 and 12"), std::string::npos) << "Other agrees with Number, the first user\n"
+                                                                           << text;
+    EXPECT_EQ(text.find("C1131E", text.find("C1131E") + 1), std::string::npos) << "one clash, one message\n" << text;
+    EXPECT_EQ(text.find("data callback"), std::string::npos) << "two INTEGER types agree\n" << text;
+}
+
+TEST_F(NamingChecksTest, AFormatterParameterOutsideTheWorkingSet) {
+    module_record* m = module("M");
+    user_function_entry* formatter = declare(0, "fmt");
+    user_function_entry* named = declare(1, "param");
+    gen_type* a = type(GK_INTEGER, "A", m);
+    use(a, {formatter, named});
+    // No parameter function of that name.
+    check_user_function_use(model_of({a}));
+    std::string expected = "C1133E: The parameter of the user-defined XER encoding formatter, 'fmt', is either "
+                           "unknown or not present in the current WorkingSet.";
+    EXPECT_NE(messages().find(expected), std::string::npos) << messages();
+    // A parameter function of that name that no type of the working set uses.
+    user_function_entry* parameter = declare(2, "param");
+    a->line = 5; // a message of its own line
+    size_t before = messages().size();
+    check_user_function_use(model_of({a}));
+    EXPECT_NE(messages().find(expected, before), std::string::npos) << messages();
+    // Used by a type: nothing to say.
+    gen_type* p = type(GK_INTEGER, "P", m);
+    use(p, {parameter});
+    a->line = 6;
+    before = messages().size();
+    check_user_function_use(model_of({a, p}));
+    EXPECT_EQ(messages().find("C1133E", before), std::string::npos) << messages();
+}
+
+TEST_F(NamingChecksTest, OneFormatterWithParametersOfDifferentRepresentations) {
+    module_record* m = module("M");
+    user_function_entry* formatter = declare(0, "fmt");
+    user_function_entry* first_name = declare(1, "p1");
+    user_function_entry* second_name = declare(1, "p2");
+    user_function_entry* first_parameter = declare(2, "p1");
+    user_function_entry* second_parameter = declare(2, "p2");
+    gen_type* number = type(GK_INTEGER, "Number", m);
+    number->line = 8;
+    gen_type* record = with_fields(type(GK_SEQUENCE, "Record", m), {{"x", type(GK_INTEGER, nullptr, m), false}});
+    record->line = 4;
+    gen_type* a = type(GK_INTEGER, "A", m);
+    gen_type* b = type(GK_INTEGER, "B", m);
+    use(number, {first_parameter});
+    use(record, {second_parameter});
+    use(a, {formatter, first_name});
+    use(b, {formatter, second_name});
+    check_user_function_use(model_of({number, record, a, b}));
+    EXPECT_NE(messages().find("C1136E: The same user-defined XER encoding formatter', fmt', cannot be used with two "
+                              "incompatible parameters defined on lines 4 and 8."),
+              std::string::npos)
+        << messages();
+    // Two parameters of one representation are compatible.
+    gen_type* other = type(GK_INTEGER, "Other", m);
+    use(other, {second_parameter});
+    size_t before = messages().size();
+    check_user_function_use(model_of({number, other, a, b}));
+    EXPECT_EQ(messages().find("C1136E", before), std::string::npos) << messages();
+}
+
 TEST_F(NamingChecksTest, ParameterNumbersAreCountedInTheModel) {
     module_record* m = module("M");
     user_function_entry* p1 = declare(2, "p1");

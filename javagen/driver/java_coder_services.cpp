@@ -1,0 +1,274 @@
+// The coder-generation services of the Java generators.
+#include "javagen/driver/java_coder_services.h"
+
+#include <cstdio>
+
+#include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
+
+namespace {
+
+// Internal-error checks of these services, and the file code of the coder generator's
+// literal check.
+constexpr int32_t CHECK_INSERT_WITHOUT_LOOKUP = 1029;
+constexpr char CODER_FILE_CODE[] = "0010";
+constexpr int32_t CHECK_HUGE_LITERAL = 2754;
+
+// The items of a byte array per line.
+constexpr int32_t BYTES_PER_LINE = 12;
+
+// The lowest bit in which the two keys differ: the lowest differing nibble, then the
+// lowest differing bit inside it.
+int lowest_differing_bit(uint32_t a, uint32_t b) {
+    uint32_t diff = a ^ b;
+    int nibble = 0;
+    while (((diff >> (4 * nibble)) & 0xFu) == 0)
+        ++nibble;
+    int bit = 4 * nibble;
+    while (((diff >> bit) & 1u) == 0)
+        ++bit;
+    return bit;
+}
+
+// The number of a range bound, or none.
+const num_value* bound_of(value_node* value) {
+    return value != nullptr ? bound_number(value) : nullptr;
+}
+
+bool is_zero(const num_value* n) {
+    return n != nullptr && num_equal(n, &num_zero);
+}
+
+} // namespace
+
+bool toed_kind_selected(int32_t kind) {
+    switch (kind) {
+    case GK_ANY:
+    case GK_CHOICE:
+    case GK_ANY_LINKED:
+    case GK_ANY_DLINKED:
+    case GK_OPEN_TYPE:
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+uint32_t* critbit_find(uint32_t key, critbit_tree* tree) {
+    critbit_node** slot = &tree->root;
+    while (*slot != nullptr) {
+        critbit_node* node = *slot;
+        if (node->entry[0] == key) return node->entry;
+        int bit = lowest_differing_bit(node->entry[0], key);
+        slot = &node->child[(node->entry[0] >> bit) & 1u];
+    }
+    tree->empty_slot = slot;
+    return nullptr;
+}
+
+uint32_t* critbit_insert(uint32_t key, critbit_tree* tree) {
+    if (tree->empty_slot == nullptr) exer_internal_error(JAVA_EMIT_FILE_CODE, CHECK_INSERT_WITHOUT_LOOKUP);
+    auto* node = static_cast<critbit_node*>(getmem(sizeof(critbit_node)));
+    node->entry[0] = key;
+    if (tree->last != nullptr)
+        tree->last->next = node;
+    else
+        tree->head = node;
+    tree->last = node;
+    *tree->empty_slot = node;
+    tree->empty_slot = nullptr;
+    return node->entry;
+}
+
+std::string java_range_condition(const range_cell* list, const char* variable, int32_t level) {
+    std::string var = variable != nullptr ? variable : "";
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    int_ranges_bounds(const_cast<range_cell*>(list), &lowest, &highest);
+    if (lowest != nullptr && highest != nullptr && is_zero(lowest) && is_zero(highest)) return var + " == 0";
+    std::vector<std::string> terms;
+    for (const range_cell* cell = list; cell != nullptr; cell = cell->next) {
+        if (range_is_marker(cell)) continue;
+        const num_value* low = bound_of(cell->lower);
+        if ((cell->flags & RANGE_IS_RANGE) == 0) {
+            if (low != nullptr) terms.push_back("(" + var + " == " + num_to_text(low) + ")");
+            continue;
+        }
+        const num_value* high = bound_of(cell->upper);
+        bool test_low = (cell->flags & RANGE_LOWER_MIN) == 0 && low != nullptr && !is_zero(low);
+        bool test_high = (cell->flags & RANGE_UPPER_MAX) == 0 && high != nullptr;
+        if (test_low && test_high)
+            terms.push_back("(" + var + " >= " + num_to_text(low) + " && " + var + " <= " + num_to_text(high) + ")");
+        else if (test_low)
+            terms.push_back("(" + var + " >= " + num_to_text(low) + ")");
+        else if (test_high)
+            terms.push_back("(" + var + " <= " + num_to_text(high) + ")");
+    }
+    if (terms.size() == 1) return terms[0].substr(1, terms[0].size() - 2);
+    std::string text;
+    for (const std::string& term : terms) {
+        if (!text.empty()) text += " ||\n" + java_indentation(level + 1);
+        text += term;
+    }
+    return text;
+}
+
+uint16_t range_check_flags(const range_cell* list, num_value** low, num_value** high, int mode) {
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    uint16_t marks = int_ranges_bounds(const_cast<range_cell*>(list), &lowest, &highest);
+    uint16_t flags = marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX);
+    if (lowest == nullptr) flags |= RANGE_LOWER_MIN;
+    if (highest == nullptr) flags |= RANGE_UPPER_MAX;
+    bool bounded = (flags & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) == 0;
+    bool single = bounded && num_equal(lowest, highest);
+    if ((mode & 1) != 0) {
+        if ((flags & RANGE_UPPER_MAX) == 0 && is_zero(highest)) single = true;
+        if ((flags & RANGE_LOWER_MIN) == 0 && is_zero(lowest)) flags |= RANGE_LOWER_MIN;
+    }
+    if (!single) flags |= 1;
+    if (low != nullptr) *low = lowest;
+    if (high != nullptr) *high = highest;
+    return flags;
+}
+
+bool ranges_are_bounded(const range_cell* list, int mode) {
+    if (list == nullptr || range_is_marker(list)) return false;
+    for (const range_cell* cell = list; cell != nullptr; cell = cell->next) {
+        if ((cell->flags & RANGE_IS_RANGE) == 0) continue;
+        bool no_lower = (cell->flags & RANGE_LOWER_MIN) != 0;
+        bool no_upper = (cell->flags & RANGE_UPPER_MAX) != 0;
+        if (no_lower && no_upper) return false;
+        if ((mode & 1) != 0 && no_upper && is_zero(bound_of(cell->lower))) return false;
+    }
+    return true;
+}
+
+bool range_is_single_value(const range_cell* range, int mode) {
+    if (range == nullptr) return false;
+    if ((range->flags & RANGE_IS_RANGE) == 0) return true;
+    const num_value* low = (range->flags & RANGE_LOWER_MIN) == 0 ? bound_of(range->lower) : nullptr;
+    const num_value* high = (range->flags & RANGE_UPPER_MAX) == 0 ? bound_of(range->upper) : nullptr;
+    if (low != nullptr && high != nullptr && num_equal(low, high)) return true;
+    if ((mode & 1) != 0 && (range->flags & (RANGE_UPPER_OPEN | RANGE_UPPER_MAX)) == 0) return is_zero(high);
+    return false;
+}
+
+const char* java_integer_literal(const num_value* number, const gen_type* type, uint32_t flags) {
+    if (type != nullptr && type->kind == GK_HUGE_INTEGER) exer_internal_error(CODER_FILE_CODE, CHECK_HUGE_LITERAL);
+    int size = type != nullptr && type->c_size > 4 ? type->c_size : 4;
+    if ((flags & 1u) != 0) size = 4;
+    java_value_cell cell{};
+    cell.number = num_copy(number != nullptr ? number : &num_zero);
+    cell.flags = VALUE_CELL_FIT | (type != nullptr && type->kind == GK_INTEGER_UNSIGNED ? VALUE_CELL_UNSIGNED : 0u);
+    cell.size = size;
+    cell.line = type != nullptr ? type->line : 0;
+    number_fit_declared(&cell);
+    return java_int_text(cell);
+}
+
+std::vector<uint8_t> oid_contents_octets(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length) {
+    std::vector<uint64_t> subidentifiers;
+    size_t first = 0;
+    if (is_oid && arcs.size() >= 2) {
+        uint64_t top = arcs[0] == 1 ? 40 : arcs[0] == 2 ? 80 : 0;
+        subidentifiers.push_back(top + arcs[1]);
+        first = 2;
+    }
+    for (size_t i = first; i < arcs.size(); ++i)
+        subidentifiers.push_back(arcs[i]);
+    std::vector<uint8_t> octets;
+    for (uint64_t value : subidentifiers) {
+        uint8_t groups[10];
+        int count = 0;
+        do {
+            groups[count++] = uint8_t(value & 0x7Fu);
+            value >>= 7;
+        } while (value != 0);
+        while (count > 0) {
+            --count;
+            octets.push_back(uint8_t(groups[count] | (count > 0 ? 0x80u : 0u)));
+        }
+    }
+    if (max_length > 0 && octets.size() > size_t(max_length)) octets.resize(size_t(max_length));
+    return octets;
+}
+
+std::string java_oid_byte_array(const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length, int32_t level) {
+    std::vector<uint8_t> octets = oid_contents_octets(arcs, is_oid, max_length);
+    std::string text = "{ ";
+    for (size_t i = 0; i < octets.size(); ++i) {
+        if (i > 0) text += ", ";
+        if (i > 0 && i % size_t(BYTES_PER_LINE) == 0) text += "\n" + java_indentation(level + 1);
+        char item[16];
+        std::snprintf(item, sizeof item, "(byte)0x%02X", unsigned(octets[i]));
+        text += item;
+    }
+    text += "\n" + java_indentation(level) + "}";
+    return text;
+}
+
+int32_t hex_digits_to_write(int32_t digits, int32_t size) {
+    if (size < 1) return digits;
+    if (size < digits / 2) return 2 * size;
+    return digits;
+}
+
+std::string java_byte_array_text(int32_t level, const std::string& value, int32_t length, int32_t size,
+                                 bool is_bit_string, bool* padding_changed) {
+    int32_t present = int32_t(value.size());
+    int32_t digits = 0;
+    int32_t unused = 0;
+    int32_t declared_digits = 0;
+    if (is_bit_string) {
+        digits = length >= 1 ? (length + 3) / 4 : 0;
+        if (digits > present) digits = present;
+        unused = (4 - length % 4) % 4;
+        declared_digits = size > 0 ? (size + 3) / 4 : 0;
+    } else {
+        digits = hex_digits_to_write(present, length);
+        if (digits > present) digits = present;
+        declared_digits = 2 * size;
+    }
+    if (digits == 0 && declared_digits <= 0) return "{}";
+    std::string text = "{";
+    int32_t items = 0;
+    auto item = [&](const std::string& piece) {
+        if (items > 0) text += ", ";
+        if (items > 0 && items % BYTES_PER_LINE == 0) text += "\n" + java_indentation(level + 1);
+        text += piece;
+        ++items;
+    };
+    int32_t pairs = digits / 2;
+    bool odd = digits % 2 != 0;
+    int32_t full_pairs = odd ? pairs : pairs - 1; // the pairs before the last element
+    for (int32_t i = 0; i < full_pairs; ++i)
+        item("(byte)0x" + value.substr(size_t(2 * i), 2));
+    if (digits > 0) {
+        size_t last = size_t(2 * full_pairs);
+        std::string first_digit = value.substr(last, 1);
+        std::string second_digit = odd ? "0" : value.substr(last + 1, 1);
+        if (is_bit_string && unused != 0) {
+            std::string& masked = odd ? first_digit : second_digit;
+            char c = masked[0];
+            int nibble = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                         : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+            int kept = nibble & ~((1 << unused) - 1);
+            if (kept != nibble && padding_changed != nullptr) *padding_changed = true;
+            const char* hex = "0123456789ABCDEF";
+            masked = std::string(1, hex[kept]);
+        }
+        item("(byte)0x" + first_digit + second_digit);
+    }
+    for (int32_t written = (digits + 1) / 2; written < (declared_digits + 1) / 2; ++written)
+        item("0x00");
+    text += "\n" + java_indentation(level) + "}";
+    return text;
+}
