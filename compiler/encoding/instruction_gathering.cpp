@@ -720,8 +720,10 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         if (assignment != nullptr && assignment->module != nullptr && assignment->module != context.module)
             context.imported_from = assignment->module;
         // The assignment's own node may stand in the slot (a definition that is a
-        // plain reference points to the assignment it names).
-        if (assignment != nullptr && (assignment == t || assignment->visit != VISIT_GATHERING))
+        // plain reference points to the assignment it names), alone or below this
+        // occurrence's own prefixes, tags and constraints (`[ATTRIBUTE] QN`): it is then
+        // marked as walked by this very call, and was not on the walk before it.
+        if (assignment != nullptr && (assignment == t || assignment == base || assignment->visit != VISIT_GATHERING))
             inherited = walk_definition(context, assignment, mode);
     } else if (base->form == FORM_PARAMETERIZED && !gathering_phase() && base->payload[0].type != nullptr) {
         walk_context inner{context.module, nullptr, context.path, context.line};

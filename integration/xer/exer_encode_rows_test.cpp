@@ -510,8 +510,21 @@ TEST(ExerRows, Namespaces) {
 // as the alternative's element.
 // USE-QNAME values as LIST items (X.693 clauses 37 and 29): each item is a qualified name
 // "prefix:name" whose prefix the list's start tag declares, once per URI ("a0", "a1" ... as for
-// a single value); an item without a URI is its name alone.
+// a single value); an item without a URI is its name alone. A USE-QNAME type referenced by an
+// ATTRIBUTE component is an attribute whose value is that qualified name, its prefix declared on
+// the start tag that carries the attribute; a NAME on the reference renames the element and
+// keeps the qualified-name content.
 const codec_row qname_rows[] = {
+    {"QName as an attribute", "values/exer_qnames.asn", "QAttr", "{ q { uri \"urn:q\", name \"n\" }, v 1 }", E,
+     "<QAttr xmlns:a0=\"urn:q\" q=\"a0:n\"><v>1</v></QAttr>", codec_expect::round_trip, 0, COMPACT},
+    {"QName attribute laid out", "values/exer_qnames.asn", "QAttr", "{ q { uri \"urn:q\", name \"n\" }, v 1 }", E,
+     "<QAttr xmlns:a0=\"urn:q\" q=\"a0:n\">\n  <v>1</v>\n</QAttr>"},
+    {"QName attribute without a URI", "values/exer_qnames.asn", "QAttr", "{ q { name \"n\" }, v 1 }", E,
+     "<QAttr q=\"n\"><v>1</v></QAttr>", codec_expect::round_trip, 0, COMPACT},
+    {"QName attribute with a colon in the name", "values/exer_qnames.asn", "QAttr", "{ q { name \"a:b\" }, v 1 }", E,
+     "", ERROR, 203},
+    {"QName element renamed by NAME", "values/exer_qnames.asn", "QNamed", "{ q { uri \"urn:q\", name \"n\" } }", E,
+     "<QNamed><Q xmlns:a0=\"urn:q\">a0:n</Q></QNamed>", codec_expect::round_trip, 0, COMPACT},
     {"QName list items", "values/exer_qnames.asn", "QList",
      "{ { uri \"urn:q\", name \"n\" }, { uri \"urn:r\", name \"m\" }, { uri \"urn:q\", name \"k\" } }", E,
      "<QList xmlns:a0=\"urn:q\" xmlns:a1=\"urn:r\">a0:n a1:m a0:k</QList>", codec_expect::round_trip, 0, COMPACT},

@@ -116,6 +116,12 @@ void write_attribute_component(exer_enc_frame* frame, exer_enc_frame* child, con
         writer->namespaces[cr->namespace_index].uri)
         uri = writer->namespaces[cr->namespace_index].uri;
     exer_record_attribute_name(frame, uri, 0, name ? name : "", 0);
+    // A qualified-name value binds its URI to a prefix on this start tag (before the attribute
+    // that uses it); the value is then written with that prefix.
+    if (structure_kind(child->x.type->kind) && (cr->instructions & EXER_USE_QNAME)) {
+        child->flags |= EXF_ATTRIBUTE | EXF_NO_LAYOUT;
+        exer_qname_start_tag(child);
+    }
     exer_put(frame, " ", 1);
     exer_column(frame) += exer_write_qname(writer, prefix, name);
     exer_put(frame, "=\"", 2);
