@@ -242,6 +242,7 @@ TEST(ExerRows, UnionInsideTypedChoice) {
 
 // Lists, attributes and components.
 const std::string nil_absent = with_xsi("Nil", " a=\"1\" xsi:nil=\"true\"/>");
+const std::string nil_measure_absent = with_xsi("NilMeasure", " id=\"1\" xsi:nil=\"true\"/>");
 const std::string typed_second = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
 const codec_row structure_rows[] = {
     {"LIST of integers", M, "Nums", "{ 1, 2, 3 }", E, "<Nums>1 2 3</Nums>"},
@@ -283,6 +284,13 @@ const codec_row structure_rows[] = {
     {"USE-TYPE second alternative", MOD, "Typed", "s : \"x\"", E, typed_second.c_str()},
     {"USE-NIL absent", MOD, "Nil", "{ a 1 }", E, nil_absent.c_str()},
     {"USE-NIL present", MOD, "Nil", "{ a 1, v 5 }", E, "<Nil a=\"1\">5</Nil>"},
+    // A nil SEQUENCE's own attributes stand on the element's start tag beside the outer ones;
+    // its other components are the element's content. Nil, the element keeps the outer
+    // attributes only.
+    {"USE-NIL SEQUENCE with attributes present", MOD, "NilMeasure", "{ id 1, value { unit \"m\", amount 5 } }", E,
+     "<NilMeasure id=\"1\" unit=\"m\"><amount>5</amount></NilMeasure>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-NIL SEQUENCE with attributes absent", MOD, "NilMeasure", "{ id 1 }", E,
+     nil_measure_absent.c_str()},
     {"UNTAGGED", MOD, "Wrap", "{ inner { x 7, y 8 }, tail 2 }", E, "<Wrap><x>7</x><y>8</y><tail>2</tail></Wrap>",
      codec_expect::round_trip, 0, COMPACT},
     {"DEFAULT-FOR-EMPTY octets equal to the value", MOD, "Empty", "'0A'H", E, "<Empty/>"},
