@@ -13,6 +13,8 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -305,6 +307,30 @@ exer_namespace_entry* exer_type_namespace(const gen_type* type) {
     return entry;
 }
 
+namespace {
+
+// Whether a named number of an INTEGER held in a C integer fits that integer (`size` bytes,
+// unsigned for kind 55). One that does not gets C0255W and no entry: saturated to the
+// integer's limit it would give a value of the type the name of a number it does not hold.
+bool named_number_fits(const gen_type* type, const num_value* number) {
+    if (type->kind != GK_INTEGER && type->kind != GK_INTEGER_UNSIGNED) return true;
+    int size = type->int_size;
+    if (size < 1 || size > 8) return true;
+    bool is_unsigned = type->kind == GK_INTEGER_UNSIGNED;
+    if (is_unsigned ? !number->sign && num_byte_size(number, true) <= size : num_byte_size(number, false) <= size)
+        return true;
+    num_value copy = *number;
+    copy.overflow = 0;
+    num_value* limit = num_fit_tmp(&copy, size, 0, type->line, is_unsigned);
+    if (limit == &copy) {
+        // A negative number for an unsigned integer: its limit is 0.
+        report_warning(0, type->line, msg::C0255W, num_to_text(number), size, "0");
+    }
+    return false;
+}
+
+} // namespace
+
 exer_simple_content* exer_named_values(const gen_type* type) {
     instruction_set* set = exer_instruction_set(type);
     std::vector<exer_named_input> values;
@@ -317,7 +343,9 @@ exer_simple_content* exer_named_values(const gen_type* type) {
         auto* table = static_cast<named_item_table*>(type->detail);
         if (!table || table->marker != -1 || table->count == 0) return nullptr;
         for (uint16_t i = 0; i < table->count; ++i)
-            values.push_back({table->items[i].name, num_copy(&table->items[i].value)});
+            if (named_number_fits(type, &table->items[i].value))
+                values.push_back({table->items[i].name, num_copy(&table->items[i].value)});
+        if (values.empty()) return nullptr;
         if (category == EXER_CAT_ENUMERATED) numbers_kind = EXER_NUMBERS_ENUMERATED;
         else if (category == EXER_CAT_INTEGER && type->info && (type->info->directives[0] & DIR1_LONGLONG))
             numbers_kind = EXER_NUMBERS_WIDE_INTEGER;

@@ -147,6 +147,23 @@ const codec_row simple_rows[] = {
     {"named number as digits", M, "Named", "1", E, "<Named>1</Named>"},
     {"named number under TEXT", M, "NamedText", "1", E, "<NamedText>one</NamedText>"},
     {"unnamed number under TEXT", M, "NamedText", "7", E, "<NamedText>7</NamedText>"},
+    // INTEGER (0..255) is held in a four-octet C integer, which holds 300: its name is a name of
+    // the type's values. INTEGER (0..4294967295) is held in a four-octet unsigned one, which
+    // cannot hold 5000000000: saturated to the integer's limit that number would name
+    // 4294967295, and its low four octets are 705032704; both are numbers like any other, and
+    // the name reads back as no number.
+    {"named number in the C integer", M, "Byte", "255", E, "<Byte>255</Byte>"},
+    {"named number in the C integer under TEXT", M, "ByteText", "1", E, "<ByteText>small</ByteText>"},
+    {"C integer's limit beside a named number past it", M, "Wide", "4294967295", E, "<Wide>4294967295</Wide>"},
+    {"C integer's limit under TEXT", M, "WideText", "4294967295", E, "<WideText>4294967295</WideText>"},
+    {"low octets of a named number past the C integer under TEXT", M, "WideText", "705032704", E,
+     "<WideText>705032704</WideText>"},
+    {"named number within the C integer under TEXT", M, "WideText", "1", E, "<WideText>small</WideText>"},
+    {"name of a number past the C integer under TEXT", M, "WideText", "0", E, "<WideText>huge</WideText>",
+     codec_expect::decode_error, 212},
+    {"name of a number past the C integer as an element", M, "Wide", "0", E, "<Wide><huge/></Wide>",
+     codec_expect::decode_error, 212},
+    {"name within the C integer as an element", M, "Wide", "1", E, "<Wide><small/></Wide>", codec_expect::decode_only},
     {"boolean", M, "Bool", "TRUE", E, "<Bool><true/></Bool>"},
     {"boolean false", M, "Bool", "FALSE", E, "<Bool><false/></Bool>"},
     {"boolean under TEXT", M, "BoolText", "TRUE", E, "<BoolText>true</BoolText>"},
@@ -304,6 +321,9 @@ const codec_row structure_rows[] = {
      "<!-- c --><Commented>\n  <a>1</a><?p x?>\n</Commented>"},
     {"MODIFIED-ENCODINGS named number", MOD, "Named", "2", E, "<Named>two</Named>"},
     {"MODIFIED-ENCODINGS unnamed number", MOD, "Named", "3", E, "<Named>3</Named>"},
+    {"MODIFIED-ENCODINGS named number in the C integer", MOD, "Byte", "1", E, "<Byte>small</Byte>"},
+    {"MODIFIED-ENCODINGS C integer's limit", MOD, "Wide", "4294967295", E, "<Wide>4294967295</Wide>"},
+    {"MODIFIED-ENCODINGS named number within the C integer", MOD, "Wide", "1", E, "<Wide>small</Wide>"},
     {"MODIFIED-ENCODINGS enumerated", MOD, "Color", "blue", E, "<Color>blue</Color>"},
     {"MODIFIED-ENCODINGS boolean", MOD, "Bool", "FALSE", E, "<Bool>false</Bool>"},
     {"MODIFIED-ENCODINGS REAL infinity", MOD, "Real", "PLUS-INFINITY", E, "<Real>INF</Real>"},
