@@ -13,8 +13,6 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
-#include "compiler/basic/message_catalogue.h"
-#include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -310,22 +308,20 @@ exer_namespace_entry* exer_type_namespace(const gen_type* type) {
 namespace {
 
 // Whether a named number of an INTEGER held in a C integer fits that integer (`size` bytes,
-// unsigned for kind 55). One that does not gets C0255W and no entry: saturated to the
-// integer's limit it would give a value of the type the name of a number it does not hold.
+// unsigned for kind 55). One too large gets C0255W and no entry: saturated to the integer's
+// limit it would give a value of the type the name of a number it does not hold. A negative
+// one of an unsigned integer (chosen because no value of the type is negative) names no value
+// and has no entry either, without a message.
 bool named_number_fits(const gen_type* type, const num_value* number) {
     if (type->kind != GK_INTEGER && type->kind != GK_INTEGER_UNSIGNED) return true;
     int size = type->int_size;
     if (size < 1 || size > 8) return true;
     bool is_unsigned = type->kind == GK_INTEGER_UNSIGNED;
-    if (is_unsigned ? !number->sign && num_byte_size(number, true) <= size : num_byte_size(number, false) <= size)
-        return true;
+    if (is_unsigned && number->sign) return false;
+    if (num_byte_size(number, is_unsigned) <= size) return true;
     num_value copy = *number;
     copy.overflow = 0;
-    num_value* limit = num_fit_tmp(&copy, size, 0, type->line, is_unsigned);
-    if (limit == &copy) {
-        // A negative number for an unsigned integer: its limit is 0.
-        report_warning(0, type->line, msg::C0255W, num_to_text(number), size, "0");
-    }
+    num_fit_tmp(&copy, size, 0, type->line, is_unsigned);
     return false;
 }
 

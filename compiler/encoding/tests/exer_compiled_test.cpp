@@ -190,7 +190,8 @@ TEST(ExerCompiled, NameAsUppercasedConvertsTheTypeName) {
 }
 
 // A named number that the INTEGER's C integer cannot hold gets C0255W and no entry in the
-// type's named values (saturated, it would name the integer's limit); the others keep theirs.
+// type's named values (saturated, it would name the integer's limit); a negative one of an
+// unsigned integer has no entry either (no value of the type is negative); the others keep theirs.
 // INTEGER (0..4294967295) is held in four octets unsigned, an unconstrained INTEGER in four
 // signed, SHORT gives two signed and LONGLONG eight.
 TEST(ExerCompiled, NamedNumbersPastTheCIntegerAreLeftOutWithC0255W) {
@@ -201,7 +202,7 @@ TEST(ExerCompiled, NamedNumbersPastTheCIntegerAreLeftOutWithC0255W) {
     } cases[] = {
         {"Fits ::= INTEGER { small(1), big(300) } (0..255)", false, {"small=1", "big=300"}},
         {"Wide ::= INTEGER { small(1), huge(5000000000) } (0..4294967295)", true, {"small=1"}},
-        {"Unsigned ::= INTEGER { minus(-1), small(1) } (0..4294967295)", true, {"small=1"}},
+        {"Unsigned ::= INTEGER { minus(-1), small(1) } (0..4294967295)", false, {"small=1"}},
         {"Short ::= INTEGER { low(-40000), small(1), big(70000), top(32767) } --<SHORT>--", true,
          {"small=1", "top=32767"}},
         {"Unbounded ::= INTEGER { small(1), huge(5000000000) }", true, {"small=1"}},
