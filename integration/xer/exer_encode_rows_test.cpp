@@ -217,7 +217,8 @@ TEST(ExerRows, ObjectIdentifierArcs) {
     EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
 }
 
-// Parameterized types: an instance takes the instructions of the body and of its actual
+// Parameterized types: an instance takes the instructions of the body (its prefixes, and the
+// targets that the encoding control section names inside it) and of its actual
 // parameters.
 constexpr const char* PARAMETERIZED = "values/exer_parameterized.asn";
 const codec_row parameterized_rows[] = {
@@ -227,6 +228,10 @@ const codec_row parameterized_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"LIST type as the actual parameter", PARAMETERIZED, "BoxList", "{ v { 1, 2 } }", E, "<BoxList><v>1 2</v></BoxList>",
      codec_expect::round_trip, 0, COMPACT},
+    {"control-section targets in the body", PARAMETERIZED, "TaggedInt", "{ v 1, w 2 }", E,
+     "<TaggedInt w=\"2\"><value>1</value></TaggedInt>", codec_expect::round_trip, 0, COMPACT},
+    {"control-section targets in the body of a component's type", PARAMETERIZED, "Holder", "{ t { v TRUE, w 2 } }", E,
+     "<Holder><t w=\"2\"><value><true/></value></t></Holder>", codec_expect::round_trip, 0, COMPACT},
 };
 TEST(ExerRows, ParameterizedTypes) {
     register_codecs();
