@@ -566,6 +566,34 @@ const codec_row qname_rows[] = {
     {"QName list item with a colon in the name", "values/exer_qnames.asn", "QList", "{ { name \"a:b\" } }", E, "",
      ERROR, 203},
 };
+// USE-TYPE and USE-UNION (X.693 clauses 38 and 39): the first alternative in the order of the
+// definition has no type attribute; every other alternative names itself in xsi:type. Under the
+// rules that put CHOICE alternatives into canonical tag order (-per, -uper, -cxer) the table
+// holds "s" first (tag [0]) and "i" second, and the texts stay the same.
+constexpr const char* CANONICAL = "values/exer_canonical_order.asn";
+const std::string canonical_typed_s = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
+const std::string canonical_typed_b = with_xsi("Typed", " xsi:type=\"b\">true</Typed>");
+const std::string canonical_union_b = with_xsi("Union", " xsi:type=\"b\">true</Union>");
+const codec_row canonical_order_rows[] = {
+    {"USE-TYPE first alternative", CANONICAL, "Typed", "i : 5", E, "<Typed>5</Typed>", codec_expect::round_trip, 0,
+     COMPACT},
+    {"USE-TYPE alternative first in tag order", CANONICAL, "Typed", "s : \"x\"", E, canonical_typed_s.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-TYPE third alternative", CANONICAL, "Typed", "b : TRUE", E, canonical_typed_b.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-UNION first alternative", CANONICAL, "Union", "i : 5", E, "<Union>5</Union>", codec_expect::round_trip, 0,
+     COMPACT},
+    {"USE-UNION alternative first in tag order", CANONICAL, "Union", "b : TRUE", E, canonical_union_b.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"CHOICE without instructions", CANONICAL, "Plain", "i : 5", E, "<Plain><i>5</i></Plain>",
+     codec_expect::round_trip, 0, COMPACT},
+};
+TEST(ExerRows, TypeAttributesFollowTheDefinitionOrderOfAlternatives) {
+    register_codecs();
+    for (const char* rules : {"", " -per", " -uper", " -cxer", " -der"})
+        EXPECT_EQ(run_codec_rows(canonical_order_rows, std::string(OPTIONS) + rules), 0) << rules;
+}
+
 TEST(ExerRows, QNameListItems) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(qname_rows, OPTIONS), 0) << "no E-XER encoder in this build";
