@@ -623,6 +623,13 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
         instruction_set* pending = new_instruction_set();
         match_section_targets(t, parent, context.module, context.section, pending, context.path, mode,
                               context.imported_from, text);
+        if (mode & MODE_DEFINITION) {
+            // A NAME or NAMESPACE of the parameterized type itself: an instance is always
+            // written under the name of what references it, which replaces them.
+            instruction_set* kept = copy_instruction_set(pending, true);
+            free_instruction_set(pending);
+            pending = kept != nullptr ? kept : new_instruction_set();
+        }
         if (pending->kinds != 0) {
             attach_instruction_set(slot, t, pending, false, context.module);
             return pending;
