@@ -150,15 +150,17 @@ const codec_row simple_rows[] = {
     // INTEGER (0..255) is held in a four-octet C integer, which holds 300: its name is a name of
     // the type's values. INTEGER (0..4294967295) is held in a four-octet unsigned one, which
     // cannot hold 5000000000: saturated to the integer's limit that number would name
-    // 4294967295, and its low four octets are 705032704; both are numbers like any other, and
-    // the name reads back as no number.
+    // 4294967295, and its low four octets are 705032704; both are numbers like any other (also
+    // in value notation), and the name reads back as no number.
     {"named number in the C integer", M, "Byte", "255", E, "<Byte>255</Byte>"},
     {"named number in the C integer under TEXT", M, "ByteText", "1", E, "<ByteText>small</ByteText>"},
     {"C integer's limit beside a named number past it", M, "Wide", "4294967295", E, "<Wide>4294967295</Wide>"},
-    {"C integer's limit under TEXT", M, "WideText", "4294967295", E, "<WideText>4294967295</WideText>"},
+    {"C integer's limit under TEXT", M, "WideText", "4294967295", E, "<WideText>4294967295</WideText>",
+     codec_expect::round_trip, 0, 0, nullptr, "4294967295"},
     {"low octets of a named number past the C integer under TEXT", M, "WideText", "705032704", E,
-     "<WideText>705032704</WideText>"},
-    {"named number within the C integer under TEXT", M, "WideText", "1", E, "<WideText>small</WideText>"},
+     "<WideText>705032704</WideText>", codec_expect::round_trip, 0, 0, nullptr, "705032704"},
+    {"named number within the C integer under TEXT", M, "WideText", "1", E, "<WideText>small</WideText>",
+     codec_expect::round_trip, 0, 0, nullptr, "small"},
     {"name of a number past the C integer under TEXT", M, "WideText", "0", E, "<WideText>huge</WideText>",
      codec_expect::decode_error, 212},
     {"name of a number past the C integer as an element", M, "Wide", "0", E, "<Wide><huge/></Wide>",
