@@ -47,3 +47,8 @@ const char* exer_control_namespace_name();
 
 // Numbers the records in model order and fills the global summary (exer_summary).
 void exer_global_summary(codegen_model* model);
+
+// After the control-table builder has put the alternatives of CHOICE types into canonical
+// tag order: the positions that the records of USE-TYPE and USE-UNION types give of their
+// alternatives follow the fields to their new places.
+void exer_follow_field_order();

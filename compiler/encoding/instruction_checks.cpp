@@ -350,10 +350,13 @@ void check_use_qname(const check_state& s, type_node* resolved, instruction_set*
         }
     }
     // Each component's set becomes its own copy, marked as that of a component of a
-    // USE-QNAME sequence (the set it inherited may serve other types too).
+    // USE-QNAME sequence (the set it inherited may serve other types too). The components
+    // belong to the one SEQUENCE that every reference to it shares: a component marked by
+    // an earlier check keeps its copy (a second prefix over the tag that automatic tagging
+    // has put on the component since would hide that tag).
     for (component_record* c : components.items) {
         instruction_set* own = final_instruction_set(c->type);
-        if (own == nullptr || own == empty_instruction_set()) continue;
+        if (own == nullptr || own == empty_instruction_set() || (own->flags & SET_USE_QNAME_COMPONENT)) continue;
         instruction_set* copy = copy_instruction_set(own, false);
         copy->flags |= SET_USE_QNAME_COMPONENT | SET_CHECK_DONE;
         attach_final_set(&c->type, copy);

@@ -4,6 +4,7 @@
 // prefixes; later assignments override earlier ones, NOT removes), attaches them to
 // the tree as instruction sets on encoding-prefixed nodes, and checks them.
 #include "compiler/encoding/instruction_gathering.h"
+#include "compiler/parse/parameterized_assignments.h"
 
 #include <string>
 #include <unordered_map>
@@ -571,6 +572,42 @@ struct walk_context {
 
 instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* parent, uint32_t mode);
 
+// True when a parameterized reference among the components of `base` (through tags,
+// constraints and prefixes, and nested SEQUENCE, SET, CHOICE and list types written in
+// place) has an instance that no walk has reached yet: after parameter substitution a type
+// visited before is walked through again for it.
+bool holds_unwalked_instance(const type_node* base, int depth) {
+    if (base == nullptr || depth > 32) return false;
+    auto below = [](const type_node* t) {
+        for (int guard = 0; t != nullptr && guard < 64; ++guard) {
+            if (t->form == FORM_TAGGED || t->form == FORM_CONSTRAINED) t = t->payload[1].type;
+            else if (t->form == FORM_ENCODING_PREFIXED) t = t->payload[4].type;
+            else break;
+        }
+        return t;
+    };
+    auto unwalked = [&](const type_node* t) {
+        const type_node* b = below(t);
+        if (b == nullptr) return false;
+        if (b->form == FORM_PARAMETERIZED)
+            return b->payload[0].type != nullptr && !(b->payload[0].type->flags & TYPE_FLAG_FINAL_INSTRUCTIONS);
+        return holds_unwalked_instance(b, depth + 1);
+    };
+    switch (base->form) {
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE:
+        for (const component_record* c = base->payload[0].component; c != nullptr; c = c->next)
+            if (c->kind == COMPONENT_NAMED_TYPE && unwalked(c->type)) return true;
+        return false;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        return unwalked(base->payload[0].type);
+    default:
+        return false;
+    }
+}
+
 // The set for t: a copy of the inherited set (without the NAME and NAMESPACE that apply
 // to the referenced type itself, for a definition or a named component), the targets
 // of the section and t's own prefixes; attached when it differs from the inherited set.
@@ -579,6 +616,28 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
                                            const std::string& text) {
     if (t->form == FORM_ENCODING_PREFIXED && (t->flags & TYPE_FLAG_FINAL_INSTRUCTIONS) && prefix_final_set(t))
         return prefix_final_set(t);
+    if (mode & MODE_PARAMETERIZED_BODY) {
+        // A parameterized type's body: the targets of the section that reach into it are kept
+        // as a pending set, which every instance (a copy of the body) applies when it is
+        // walked; the body itself, whose formal parameters stand for no type yet, is settled.
+        instruction_set* pending = new_instruction_set();
+        match_section_targets(t, parent, context.module, context.section, pending, context.path, mode,
+                              context.imported_from, text);
+        if (mode & MODE_DEFINITION) {
+            // A NAME or NAMESPACE of the parameterized type itself: an instance is always
+            // written under the name of what references it, which replaces them.
+            instruction_set* kept = copy_instruction_set(pending, true);
+            free_instruction_set(pending);
+            pending = kept != nullptr ? kept : new_instruction_set();
+        }
+        if (pending->kinds != 0) {
+            attach_instruction_set(slot, t, pending, false, context.module);
+            return pending;
+        }
+        free_instruction_set(pending);
+        if (!shared_node(t)) t->flags |= TYPE_FLAG_INSTRUCTIONS_SETTLED;
+        return inherited;
+    }
     instruction_set* set = inherited != nullptr
                                ? copy_instruction_set(inherited, (mode & (MODE_DEFINITION | MODE_COMPONENT)) != 0)
                                : new_instruction_set();
@@ -586,6 +645,22 @@ instruction_set* collect_type_instructions(walk_context& context, type_node** sl
     if (t == base && base->form == FORM_REFERENCE && !stands_for_builtin(base) &&
         !(mode & (MODE_DEFINITION | MODE_COMPONENT)))
         mode |= MODE_INNER_REFERENCE;
+    if (!gathering_phase() && t->form == FORM_ENCODING_PREFIXED && (t->flags & TYPE_FLAG_INSTRUCTIONS_SETTLED) &&
+        prefix_pending_set(t) != nullptr) {
+        // An instance's copy of a body node: the targets the body's walk kept apply here,
+        // after the instructions inherited from the type it now stands for.
+        instruction_set* pending = prefix_pending_set(t);
+        for (instruction_item* item = pending->items; item != nullptr; item = item->next) {
+            if (!set_has(pending, item->instruction->kind)) continue;
+            if (item->qualifiers == nullptr)
+                add_instruction(t, set, item->instruction, nullptr, true, text.c_str());
+            for (name_cell* q = item->qualifiers; q != nullptr; q = q->next)
+                add_instruction(t, set, item->instruction, q->name, true, text.c_str());
+        }
+        set->flags |= pending->flags & SET_MODIFIED_ENCODINGS;
+        t->payload[3].word = nullptr;
+        t->flags &= ~TYPE_FLAG_INSTRUCTIONS_SETTLED;
+    }
     match_section_targets(t, parent, context.module, context.section, set, context.path, mode,
                           context.imported_from, text);
     add_prefixed_instructions(t, set, true);
@@ -699,7 +774,13 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
     // A wrapper visited before gives the set found on it; a type visited before (a
     // reference met again, an assignment's node used as another's definition) is
     // collected again for this place, without walking its components again.
-    bool visited = (t->flags & (TYPE_FLAG_INSTRUCTIONS_SETTLED | TYPE_FLAG_FINAL_INSTRUCTIONS)) != 0;
+    bool visited = (t->flags & TYPE_FLAG_FINAL_INSTRUCTIONS) != 0 ||
+                   ((t->flags & TYPE_FLAG_INSTRUCTIONS_SETTLED) != 0 && gathering_phase());
+    // A wrapper (a tag, a constraint) over a parameterized reference, visited in the gathering
+    // phase, is walked again once parameter substitution has made the reference's instance.
+    if (visited && t != base && base->form == FORM_PARAMETERIZED && !gathering_phase() &&
+        base->payload[0].type != nullptr && !(base->payload[0].type->flags & TYPE_FLAG_FINAL_INSTRUCTIONS))
+        visited = false;
     if (visited && t != base) return noted != nullptr ? noted : final_instruction_set(base);
     if (t->visit == VISIT_GATHERING || base->visit == VISIT_GATHERING) return noted;
     int8_t saved_visit = t->visit;
@@ -720,8 +801,10 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         if (assignment != nullptr && assignment->module != nullptr && assignment->module != context.module)
             context.imported_from = assignment->module;
         // The assignment's own node may stand in the slot (a definition that is a
-        // plain reference points to the assignment it names).
-        if (assignment != nullptr && (assignment == t || assignment->visit != VISIT_GATHERING))
+        // plain reference points to the assignment it names), alone or below this
+        // occurrence's own prefixes, tags and constraints (`[ATTRIBUTE] QN`): it is then
+        // marked as walked by this very call, and was not on the walk before it.
+        if (assignment != nullptr && (assignment == t || assignment == base || assignment->visit != VISIT_GATHERING))
             inherited = walk_definition(context, assignment, mode);
     } else if (base->form == FORM_PARAMETERIZED && !gathering_phase() && base->payload[0].type != nullptr) {
         walk_context inner{context.module, nullptr, context.path, context.line};
@@ -739,7 +822,7 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
 
     instruction_set* set = collect_type_instructions(context, slot, t, base, parent, inherited, mode, text);
     context.imported_from = saved_imported;
-    if (!visited) {
+    if (!visited || (!gathering_phase() && holds_unwalked_instance(base, 0))) {
         if (contents != nullptr) {
             context.path.steps.push_back(walk_step{PATH_STEP_STAR, nullptr, 0});
             apply_walk(context, &contents->operand[0].type, *slot, mode & (MODE_GOVERNOR | MODE_PARAMETERIZED_BODY));
@@ -747,7 +830,7 @@ instruction_set* apply_walk(walk_context& context, type_node** slot, type_node* 
         }
         walk_components(context, base, set, mode);
     }
-    if (!(mode & MODE_ACTUAL_PARAMETER) &&
+    if (!(mode & (MODE_ACTUAL_PARAMETER | MODE_PARAMETERIZED_BODY)) &&
         check_instruction_set(*slot, const_cast<type_node*>(parent), set, text.c_str(), context.line) &&
         set_has(set, INSTRUCTION_DEFAULT_FOR_EMPTY))
         parse_default_for_empty_value(*slot, set);
@@ -796,6 +879,23 @@ void walk_value_governor(module_record* module, encoding_control_section* sectio
     apply_walk(context, &value->type, nullptr, MODE_GOVERNOR);
 }
 
+// The body of a parameterized type assignment, walked once in the gathering phase when the
+// module's section has targets: those that reach into the body are kept on it for its
+// instances (a copy of the body made by parameter substitution carries them).
+void walk_parameterized_body(module_record* module, encoding_control_section* section, name_atom* name,
+                             parameterized_assignment* assignment) {
+    if (section == nullptr || !gathering_phase() || assignment == nullptr || assignment->right_side == nullptr)
+        return;
+    if (assignment->module != nullptr && assignment->module != module) return;
+    type_node* resolved = resolve_type(assignment->right_side);
+    if (resolved == nullptr || resolved->form == FORM_CLASS) return;
+    walk_context context{module, section, walk_path{}, assignment->right_side->line};
+    context.path.module = module->name;
+    context.path.steps.push_back(walk_step{PATH_STEP_NAME, name, 0});
+    walk_depth = 0;
+    apply_walk(context, &assignment->right_side, nullptr, MODE_DEFINITION | MODE_PARAMETERIZED_BODY);
+}
+
 } // namespace
 
 void apply_instructions_on_demand(type_node** slot) {
@@ -830,6 +930,10 @@ void gather_module_instructions(module_record* module) {
         if (binding == nullptr) continue;
         if (binding->kind == BIND_VALUEREFERENCE) {
             walk_value_governor(module, section, a->name, static_cast<value_node*>(binding->definition));
+            continue;
+        }
+        if (binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
+            walk_parameterized_body(module, section, a->name, static_cast<parameterized_assignment*>(binding->definition));
             continue;
         }
         if (binding->kind != BIND_TYPEREFERENCE) continue;

@@ -2,6 +2,7 @@
 // types as their final encoding instructions decide them.
 #include "compiler/encoding/xml_name_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -177,6 +178,83 @@ exer_position_list* type_identification_table(const gen_type* type) {
 
 } // namespace
 
+namespace {
+
+// A position list of the given positions, pooled (none for an empty list).
+exer_position_list* position_list_of(const std::vector<int32_t>& positions) {
+    if (positions.empty()) return nullptr;
+    exer_position_entry* entries = exer_position_run(positions.data(), static_cast<uint32_t>(positions.size()));
+    auto* list = static_cast<exer_position_list*>(pool_alloc_checked(exer_pools.position_lists, 1));
+    list->entries = entries;
+    list->count = static_cast<uint32_t>(positions.size());
+    return static_cast<exer_position_list*>(pool_commit(exer_pools.position_lists, list, 1));
+}
+
+// The type-identification and USE-UNION positions of one USE-TYPE or USE-UNION CHOICE whose
+// alternatives the control-table builder has put into canonical tag order: each field keeps
+// its declaration position (`number`), so every position the analysis gave is moved to the
+// field's place now. The record gets value texts of its own (value texts are shared by the
+// types whose texts were equal, and their fields may have moved differently).
+void follow_field_order(exer_type_record* record) {
+    gen_type* type = record->type;
+    auto* s = type ? static_cast<structure_info*>(type->detail) : nullptr;
+    if (!s || !s->fields || !(s->flags & STRUCTURE_REORDERED)) return;
+    auto place_of = [&](int32_t declared) {
+        for (int32_t k = 0; k < s->field_count; ++k)
+            if (s->fields[k].number == declared) return k;
+        return declared;
+    };
+    // The live alternatives in declaration order, by their places now.
+    std::vector<std::pair<int32_t, int32_t>> live; // declaration position, place
+    for (int32_t k = 0; k < s->field_count; ++k)
+        if (live_field(s->fields[k])) live.emplace_back(s->fields[k].number, k);
+    std::sort(live.begin(), live.end());
+    std::vector<int32_t> identification;
+    bool differs = false;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (live[i].second != static_cast<int32_t>(i)) differs = true;
+        identification.push_back(live[i].second);
+    }
+    exer_value_texts* old = record->value_texts;
+    auto* texts = static_cast<exer_value_texts*>(pool_alloc_checked(exer_pools.value_texts, 1));
+    if (old) {
+        int32_t index = texts->index;
+        *texts = *old;
+        texts->index = index;
+    } else {
+        texts->nil_position = EXER_NO_POSITION;
+        texts->any_attributes_position = EXER_NO_POSITION;
+    }
+    texts->type_identification = differs ? position_list_of(identification) : nullptr;
+    if (differs) record->property_flags |= EXER_HAS_FIELD_ORDER;
+    else record->property_flags &= ~EXER_HAS_FIELD_ORDER;
+    if (texts->variant == EXER_TEXTS_USE_UNION && texts->variant_table) {
+        auto* table = static_cast<const exer_use_union_table*>(texts->variant_table);
+        std::vector<int32_t> moved;
+        for (uint32_t i = 0; i < table->count; ++i) moved.push_back(place_of(table->entries[i].number));
+        exer_position_entry* entries = exer_position_run(moved.data(), static_cast<uint32_t>(moved.size()));
+        auto* copy = static_cast<exer_use_union_table*>(pool_alloc_checked(exer_pools.use_union_tables, 1));
+        copy->count = table->count;
+        copy->entries = entries;
+        texts->variant_table = pool_commit(exer_pools.use_union_tables, copy, 1);
+    }
+    record->value_texts = static_cast<exer_value_texts*>(pool_commit(exer_pools.value_texts, texts, 1));
+}
+
+} // namespace
+
+void exer_follow_field_order() {
+    xer_pool* pool = exer_pools.type_records;
+    if (!pool) return;
+    std::vector<exer_type_record*> records;
+    pool_rewind(pool);
+    for (void* r = pool_next(pool); r; r = pool_next(pool)) records.push_back(static_cast<exer_type_record*>(r));
+    for (exer_type_record* record : records)
+        if (record->type && record->type->kind == GK_CHOICE &&
+            (record->instruction_flags & (EXER_USE_TYPE | EXER_USE_UNION)))
+            follow_field_order(record);
+}
+
 exer_position_entry* exer_position_run(const int32_t* positions, uint32_t count) {
     auto* run = static_cast<exer_position_entry*>(pool_alloc_checked(exer_pools.position_entries, static_cast<int32_t>(count)));
     for (uint32_t i = 0; i < count; ++i) run[i].number = positions[i];
@@ -305,6 +383,28 @@ exer_namespace_entry* exer_type_namespace(const gen_type* type) {
     return entry;
 }
 
+namespace {
+
+// Whether a named number of an INTEGER held in a C integer fits that integer (`size` bytes,
+// unsigned for kind 55). One too large gets C0255W and no entry: saturated to the integer's
+// limit it would give a value of the type the name of a number it does not hold. A negative
+// one of an unsigned integer (chosen because no value of the type is negative) names no value
+// and has no entry either, without a message.
+bool named_number_fits(const gen_type* type, const num_value* number) {
+    if (type->kind != GK_INTEGER && type->kind != GK_INTEGER_UNSIGNED) return true;
+    int size = type->int_size;
+    if (size < 1 || size > 8) return true;
+    bool is_unsigned = type->kind == GK_INTEGER_UNSIGNED;
+    if (is_unsigned && number->sign) return false;
+    if (num_byte_size(number, is_unsigned) <= size) return true;
+    num_value copy = *number;
+    copy.overflow = 0;
+    num_fit_tmp(&copy, size, 0, type->line, is_unsigned);
+    return false;
+}
+
+} // namespace
+
 exer_simple_content* exer_named_values(const gen_type* type) {
     instruction_set* set = exer_instruction_set(type);
     std::vector<exer_named_input> values;
@@ -317,7 +417,9 @@ exer_simple_content* exer_named_values(const gen_type* type) {
         auto* table = static_cast<named_item_table*>(type->detail);
         if (!table || table->marker != -1 || table->count == 0) return nullptr;
         for (uint16_t i = 0; i < table->count; ++i)
-            values.push_back({table->items[i].name, num_copy(&table->items[i].value)});
+            if (named_number_fits(type, &table->items[i].value))
+                values.push_back({table->items[i].name, num_copy(&table->items[i].value)});
+        if (values.empty()) return nullptr;
         if (category == EXER_CAT_ENUMERATED) numbers_kind = EXER_NUMBERS_ENUMERATED;
         else if (category == EXER_CAT_INTEGER && type->info && (type->info->directives[0] & DIR1_LONGLONG))
             numbers_kind = EXER_NUMBERS_WIDE_INTEGER;

@@ -27,6 +27,7 @@
 struct codegen_model;
 struct compiler_context;
 struct gen_type;
+struct named_item;
 struct gen_field;
 struct gen_value;
 struct module_record;
@@ -275,6 +276,10 @@ const void* encoded_value_address(const gen_value* value);
 // whose bits do not fit an integer (PADDED over 32 bits) gets an octet array of its C
 // size instead, in which every named bit is 0 and every other bit 1.
 int32_t encode_named_items(gen_type* type);
+// Whether the named number of an INTEGER fits the type's C integer (always for other kinds):
+// one that does not is left out of the type's named items, since any value the integer holds
+// would misname it (negative numbers of an unsigned integer included).
+bool named_number_held(const gen_type* type, const named_item& item);
 // A single value inside SIZE: the number as an integer of the target's unconstrained
 // INTEGER width (long_size octets).
 int32_t encode_size_number(uint64_t number);

@@ -637,7 +637,10 @@ const void* ctable_build_exer_instructions(codegen_model* model) {
     exer_mark_default_values();
     // The analysis's global summary (record numbers, summary flags, root-element table,
     // namespace lookup, spare prefix), once per compilation.
-    if (!exer_summary.done) exer_global_summary(model);
+    if (!exer_summary.done) {
+        exer_global_summary(model);
+        exer_follow_field_order();
+    }
     // 3. The analysis's pools in its walking order, then the records of the types.
     const exer_pool_group groups[] = {EXER_POOLS_NAME_LOOKUPS, EXER_POOLS_NAMED_VALUES, EXER_POOLS_VALUE_TEXTS,
                                       EXER_POOLS_NAMESPACES, EXER_POOLS_WILDCARDS};

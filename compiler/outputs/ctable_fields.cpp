@@ -205,6 +205,8 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
     uint32_t extensions = kind_is_enumerated(type->kind) ? table->extension_count : 0;
     if (extensions > table->count) extensions = table->count;
     uint32_t roots = uint32_t(table->count) - extensions;
+    for (uint16_t k = 0; k < table->count; ++k)
+        if (!named_number_held(type, table->items[k])) --roots;
     uint32_t size_word = roots;
     // The byte length in the high half marks the bit-map form of the values, which the value
     // encoder writes only for the in-place bits beyond an integer; the other BIT STRING forms
@@ -220,7 +222,7 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
         for (uint16_t k = 0; k < table->count; ++k) {
             const named_item& item = table->items[k];
             bool extension = extensions > 0 && (item.flags & NAMED_ITEM_EXTENSION) != 0;
-            if (extension != (pass == 1)) continue;
+            if (extension != (pass == 1) || !named_number_held(type, item)) continue;
             key.raw(&item.value, sizeof item.value);
             if (debug) key.text(item_identifier(item));
         }
@@ -245,7 +247,8 @@ uint32_t named_item_run(gen_type* type, const named_item_table* table) {
         for (uint16_t k = 0; k < table->count; ++k) {
             const named_item& item = table->items[k];
             bool extension = extensions > 0 && (item.flags & NAMED_ITEM_EXTENSION) != 0;
-            if (extension == (pass == 1)) words.push_back(name_word(item_identifier(item)));
+            if (extension == (pass == 1) && named_number_held(type, item))
+                words.push_back(name_word(item_identifier(item)));
         }
     }
     uint32_t index = append_run(words, type);

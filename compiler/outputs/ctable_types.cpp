@@ -29,6 +29,7 @@
 #include "compiler/check/string_values.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/codegen/object_set_checks.h"
+#include "compiler/encoding/xml_name_rules.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_constraints_internal.h"
 #include "compiler/outputs/outputs.h"
@@ -243,6 +244,14 @@ const char* entry_name(const gen_type* type, bool& anonymous) {
     std::string prefix = attributes != 0 ? ctable_name_prefix(attributes, values, further) : std::string();
     const char* text = name_text_of(type);
     anonymous = anonymous_name(text);
+    // The copy made for the type of a contents constraint stays anonymous (no PDU of its
+    // own name beside the contained type's), but holds the contained type's reference as its
+    // text: the XML element of a contained value is named by it. A built-in contained type
+    // has none and keeps its built-in name.
+    if (text == nullptr && flag_on(flag::debug) && type->info != nullptr) {
+        const char* contained = exer_contained_copy_name(type);
+        if (contained != nullptr && *contained != '\0') text = contained;
+    }
     if (prefix.empty() && text == nullptr) return nullptr;
     if (text == nullptr) text = "";
     size_t length = prefix.size() + std::strlen(text);

@@ -221,6 +221,15 @@ int32_t encode_bound_numbers(gen_type* type, const num_value* lower, const num_v
     return number_pair(type, lower, false, upper, false, upper != nullptr, in_size);
 }
 
+bool named_number_held(const gen_type* type, const named_item& item) {
+    if (type->kind != GK_INTEGER && type->kind != GK_INTEGER_UNSIGNED) return true;
+    int size = type->c_size;
+    if (size < 1 || size > 8) return true;
+    bool is_unsigned = type->kind == GK_INTEGER_UNSIGNED;
+    if (is_unsigned && item.value.sign) return false;
+    return num_byte_size(&item.value, is_unsigned) <= size;
+}
+
 int32_t encode_named_items(gen_type* type) {
     if (type == nullptr) return -1;
     const named_item_table* table = static_cast<const named_item_table*>(type->detail);
@@ -233,7 +242,8 @@ int32_t encode_named_items(gen_type* type) {
     std::vector<const named_item*> root;
     std::vector<const named_item*> extension;
     for (uint16_t i = 0; i < table->count; ++i)
-        ((table->items[i].flags & NAMED_ITEM_EXTENSION) != 0 ? extension : root).push_back(&table->items[i]);
+        if (named_number_held(type, table->items[i]))
+            ((table->items[i].flags & NAMED_ITEM_EXTENSION) != 0 ? extension : root).push_back(&table->items[i]);
     const target_sizes& t = running_target();
     if (kind == GK_BIT_STRING_PADDED) {
         // Named bits beyond an integer: an octet array in which every named bit is 0.

@@ -147,6 +147,25 @@ const codec_row simple_rows[] = {
     {"named number as digits", M, "Named", "1", E, "<Named>1</Named>"},
     {"named number under TEXT", M, "NamedText", "1", E, "<NamedText>one</NamedText>"},
     {"unnamed number under TEXT", M, "NamedText", "7", E, "<NamedText>7</NamedText>"},
+    // INTEGER (0..255) is held in a four-octet C integer, which holds 300: its name is a name of
+    // the type's values. INTEGER (0..4294967295) is held in a four-octet unsigned one, which
+    // cannot hold 5000000000: saturated to the integer's limit that number would name
+    // 4294967295, and its low four octets are 705032704; both are numbers like any other (also
+    // in value notation), and the name reads back as no number.
+    {"named number in the C integer", M, "Byte", "255", E, "<Byte>255</Byte>"},
+    {"named number in the C integer under TEXT", M, "ByteText", "1", E, "<ByteText>small</ByteText>"},
+    {"C integer's limit beside a named number past it", M, "Wide", "4294967295", E, "<Wide>4294967295</Wide>"},
+    {"C integer's limit under TEXT", M, "WideText", "4294967295", E, "<WideText>4294967295</WideText>",
+     codec_expect::round_trip, 0, 0, nullptr, "4294967295"},
+    {"low octets of a named number past the C integer under TEXT", M, "WideText", "705032704", E,
+     "<WideText>705032704</WideText>", codec_expect::round_trip, 0, 0, nullptr, "705032704"},
+    {"named number within the C integer under TEXT", M, "WideText", "1", E, "<WideText>small</WideText>",
+     codec_expect::round_trip, 0, 0, nullptr, "small"},
+    {"name of a number past the C integer under TEXT", M, "WideText", "0", E, "<WideText>huge</WideText>",
+     codec_expect::decode_error, 212},
+    {"name of a number past the C integer as an element", M, "Wide", "0", E, "<Wide><huge/></Wide>",
+     codec_expect::decode_error, 212},
+    {"name within the C integer as an element", M, "Wide", "1", E, "<Wide><small/></Wide>", codec_expect::decode_only},
     {"boolean", M, "Bool", "TRUE", E, "<Bool><true/></Bool>"},
     {"boolean false", M, "Bool", "FALSE", E, "<Bool><false/></Bool>"},
     {"boolean under TEXT", M, "BoolText", "TRUE", E, "<BoolText>true</BoolText>"},
@@ -200,7 +219,8 @@ TEST(ExerRows, ObjectIdentifierArcs) {
     EXPECT_EQ(run_codec_rows(arc_rows, std::string(OPTIONS) + " -zemulatecompiler"), 0);
 }
 
-// Parameterized types: an instance takes the instructions of the body and of its actual
+// Parameterized types: an instance takes the instructions of the body (its prefixes, and the
+// targets that the encoding control section names inside it) and of its actual
 // parameters.
 constexpr const char* PARAMETERIZED = "values/exer_parameterized.asn";
 const codec_row parameterized_rows[] = {
@@ -210,6 +230,10 @@ const codec_row parameterized_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"LIST type as the actual parameter", PARAMETERIZED, "BoxList", "{ v { 1, 2 } }", E, "<BoxList><v>1 2</v></BoxList>",
      codec_expect::round_trip, 0, COMPACT},
+    {"control-section targets in the body", PARAMETERIZED, "TaggedInt", "{ v 1, w 2 }", E,
+     "<TaggedInt w=\"2\"><value>1</value></TaggedInt>", codec_expect::round_trip, 0, COMPACT},
+    {"control-section targets in the body of a component's type", PARAMETERIZED, "Holder", "{ t { v TRUE, w 2 } }", E,
+     "<Holder><t w=\"2\"><value><true/></value></t></Holder>", codec_expect::round_trip, 0, COMPACT},
 };
 TEST(ExerRows, ParameterizedTypes) {
     register_codecs();
@@ -242,6 +266,7 @@ TEST(ExerRows, UnionInsideTypedChoice) {
 
 // Lists, attributes and components.
 const std::string nil_absent = with_xsi("Nil", " a=\"1\" xsi:nil=\"true\"/>");
+const std::string nil_measure_absent = with_xsi("NilMeasure", " id=\"1\" xsi:nil=\"true\"/>");
 const std::string typed_second = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
 const codec_row structure_rows[] = {
     {"LIST of integers", M, "Nums", "{ 1, 2, 3 }", E, "<Nums>1 2 3</Nums>"},
@@ -283,6 +308,13 @@ const codec_row structure_rows[] = {
     {"USE-TYPE second alternative", MOD, "Typed", "s : \"x\"", E, typed_second.c_str()},
     {"USE-NIL absent", MOD, "Nil", "{ a 1 }", E, nil_absent.c_str()},
     {"USE-NIL present", MOD, "Nil", "{ a 1, v 5 }", E, "<Nil a=\"1\">5</Nil>"},
+    // A nil SEQUENCE's own attributes stand on the element's start tag beside the outer ones;
+    // its other components are the element's content. Nil, the element keeps the outer
+    // attributes only.
+    {"USE-NIL SEQUENCE with attributes present", MOD, "NilMeasure", "{ id 1, value { unit \"m\", amount 5 } }", E,
+     "<NilMeasure id=\"1\" unit=\"m\"><amount>5</amount></NilMeasure>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-NIL SEQUENCE with attributes absent", MOD, "NilMeasure", "{ id 1 }", E,
+     nil_measure_absent.c_str()},
     {"UNTAGGED", MOD, "Wrap", "{ inner { x 7, y 8 }, tail 2 }", E, "<Wrap><x>7</x><y>8</y><tail>2</tail></Wrap>",
      codec_expect::round_trip, 0, COMPACT},
     {"DEFAULT-FOR-EMPTY octets equal to the value", MOD, "Empty", "'0A'H", E, "<Empty/>"},
@@ -296,6 +328,9 @@ const codec_row structure_rows[] = {
      "<!-- c --><Commented>\n  <a>1</a><?p x?>\n</Commented>"},
     {"MODIFIED-ENCODINGS named number", MOD, "Named", "2", E, "<Named>two</Named>"},
     {"MODIFIED-ENCODINGS unnamed number", MOD, "Named", "3", E, "<Named>3</Named>"},
+    {"MODIFIED-ENCODINGS named number in the C integer", MOD, "Byte", "1", E, "<Byte>small</Byte>"},
+    {"MODIFIED-ENCODINGS C integer's limit", MOD, "Wide", "4294967295", E, "<Wide>4294967295</Wide>"},
+    {"MODIFIED-ENCODINGS named number within the C integer", MOD, "Wide", "1", E, "<Wide>small</Wide>"},
     {"MODIFIED-ENCODINGS enumerated", MOD, "Color", "blue", E, "<Color>blue</Color>"},
     {"MODIFIED-ENCODINGS boolean", MOD, "Bool", "FALSE", E, "<Bool>false</Bool>"},
     {"MODIFIED-ENCODINGS REAL infinity", MOD, "Real", "PLUS-INFINITY", E, "<Real>INF</Real>"},
@@ -510,8 +545,21 @@ TEST(ExerRows, Namespaces) {
 // as the alternative's element.
 // USE-QNAME values as LIST items (X.693 clauses 37 and 29): each item is a qualified name
 // "prefix:name" whose prefix the list's start tag declares, once per URI ("a0", "a1" ... as for
-// a single value); an item without a URI is its name alone.
+// a single value); an item without a URI is its name alone. A USE-QNAME type referenced by an
+// ATTRIBUTE component is an attribute whose value is that qualified name, its prefix declared on
+// the start tag that carries the attribute; a NAME on the reference renames the element and
+// keeps the qualified-name content.
 const codec_row qname_rows[] = {
+    {"QName as an attribute", "values/exer_qnames.asn", "QAttr", "{ q { uri \"urn:q\", name \"n\" }, v 1 }", E,
+     "<QAttr xmlns:a0=\"urn:q\" q=\"a0:n\"><v>1</v></QAttr>", codec_expect::round_trip, 0, COMPACT},
+    {"QName attribute laid out", "values/exer_qnames.asn", "QAttr", "{ q { uri \"urn:q\", name \"n\" }, v 1 }", E,
+     "<QAttr xmlns:a0=\"urn:q\" q=\"a0:n\">\n  <v>1</v>\n</QAttr>"},
+    {"QName attribute without a URI", "values/exer_qnames.asn", "QAttr", "{ q { name \"n\" }, v 1 }", E,
+     "<QAttr q=\"n\"><v>1</v></QAttr>", codec_expect::round_trip, 0, COMPACT},
+    {"QName attribute with a colon in the name", "values/exer_qnames.asn", "QAttr", "{ q { name \"a:b\" }, v 1 }", E,
+     "", ERROR, 203},
+    {"QName element renamed by NAME", "values/exer_qnames.asn", "QNamed", "{ q { uri \"urn:q\", name \"n\" } }", E,
+     "<QNamed><Q xmlns:a0=\"urn:q\">a0:n</Q></QNamed>", codec_expect::round_trip, 0, COMPACT},
     {"QName list items", "values/exer_qnames.asn", "QList",
      "{ { uri \"urn:q\", name \"n\" }, { uri \"urn:r\", name \"m\" }, { uri \"urn:q\", name \"k\" } }", E,
      "<QList xmlns:a0=\"urn:q\" xmlns:a1=\"urn:r\">a0:n a1:m a0:k</QList>", codec_expect::round_trip, 0, COMPACT},
@@ -520,6 +568,34 @@ const codec_row qname_rows[] = {
     {"QName list item with a colon in the name", "values/exer_qnames.asn", "QList", "{ { name \"a:b\" } }", E, "",
      ERROR, 203},
 };
+// USE-TYPE and USE-UNION (X.693 clauses 38 and 39): the first alternative in the order of the
+// definition has no type attribute; every other alternative names itself in xsi:type. Under the
+// rules that put CHOICE alternatives into canonical tag order (-per, -uper, -cxer) the table
+// holds "s" first (tag [0]) and "i" second, and the texts stay the same.
+constexpr const char* CANONICAL = "values/exer_canonical_order.asn";
+const std::string canonical_typed_s = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
+const std::string canonical_typed_b = with_xsi("Typed", " xsi:type=\"b\">true</Typed>");
+const std::string canonical_union_b = with_xsi("Union", " xsi:type=\"b\">true</Union>");
+const codec_row canonical_order_rows[] = {
+    {"USE-TYPE first alternative", CANONICAL, "Typed", "i : 5", E, "<Typed>5</Typed>", codec_expect::round_trip, 0,
+     COMPACT},
+    {"USE-TYPE alternative first in tag order", CANONICAL, "Typed", "s : \"x\"", E, canonical_typed_s.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-TYPE third alternative", CANONICAL, "Typed", "b : TRUE", E, canonical_typed_b.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"USE-UNION first alternative", CANONICAL, "Union", "i : 5", E, "<Union>5</Union>", codec_expect::round_trip, 0,
+     COMPACT},
+    {"USE-UNION alternative first in tag order", CANONICAL, "Union", "b : TRUE", E, canonical_union_b.c_str(),
+     codec_expect::round_trip, 0, COMPACT},
+    {"CHOICE without instructions", CANONICAL, "Plain", "i : 5", E, "<Plain><i>5</i></Plain>",
+     codec_expect::round_trip, 0, COMPACT},
+};
+TEST(ExerRows, TypeAttributesFollowTheDefinitionOrderOfAlternatives) {
+    register_codecs();
+    for (const char* rules : {"", " -per", " -uper", " -cxer", " -der"})
+        EXPECT_EQ(run_codec_rows(canonical_order_rows, std::string(OPTIONS) + rules), 0) << rules;
+}
+
 TEST(ExerRows, QNameListItems) {
     register_codecs();
     EXPECT_EQ(run_codec_rows(qname_rows, OPTIONS), 0) << "no E-XER encoder in this build";

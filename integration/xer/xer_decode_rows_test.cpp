@@ -214,7 +214,14 @@ const codec_row CONSTRUCTED_ROWS[] = {
     {"CHOICE empty alternative", M, "Choice", "z : NULL", X, "<Choice><z/></Choice>", READ},
     {"CHOICE unknown", M, "Choice", "n : 1", X, "<Choice><q>5</q></Choice>", REFUSED, R_COMPONENT},
     {"contents as XML", M, "Holding", "{ h CONTAINING { a 5, b TRUE } }", C,
-     "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>"},
+     "<Holding><h><Inner><a>5</a><b><true/></b></Inner></h></Holding>"},
+    // X.680's XMLTypedValue of the contained type: a defined type by its reference, a built-in
+    // type by its XML type name.
+    {"contents of a built-in type as XML", M, "Holding", "{ h CONTAINING { a 5, b TRUE }, k CONTAINING 7 }", C,
+     "<Holding><h><Inner><a>5</a><b><true/></b></Inner></h><k><INTEGER>7</INTEGER></k></Holding>"},
+    {"contents under basic XER", M, "Holding", "{ h CONTAINING { a 5, b TRUE }, k CONTAINING 7 }", X,
+     "<Holding>\n  <h>\n    <Inner>\n      <a>5</a>\n      <b><true/></b>\n    </Inner>\n  </h>\n"
+     "  <k>\n    <INTEGER>7</INTEGER>\n  </k>\n</Holding>"},
     {"list of CHOICE", M, "Choices", "{ n : 1, f : TRUE, z : NULL }", X,
      "<Choices><n>1</n><f><true/></f><z/></Choices>", READ},
 };
@@ -768,7 +775,7 @@ TEST(XerDecodeRows, ContentsConstraints) {
         return static_cast<const unsigned char*>(r.value) + h->offset;
     };
     decode_result r;
-    decode_text(r, M, OPTIONS, "Holding", X, "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h></Holding>");
+    decode_text(r, M, OPTIONS, "Holding", X, "<Holding><h><Inner><a>5</a><b><true/></b></Inner></h></Holding>");
     ASSERT_EQ(r.rc, 0) << r.message;
     VyrGlobal* world = &r.m->world;
     const control_table* table = world->controlTable;
@@ -803,7 +810,7 @@ TEST(XerDecodeRows, ContentsConstraints) {
     EXPECT_NE(other.message.find("0151E"), std::string::npos) << other.message;
     decode_result bits;
     decode_text(bits, M, OPTIONS, "Holding", C,
-                "<Holding><h><SEQUENCE><a>5</a><b><true/></b></SEQUENCE></h><k><INTEGER>7</INTEGER></k></Holding>");
+                "<Holding><h><Inner><a>5</a><b><true/></b></Inner></h><k><INTEGER>7</INTEGER></k></Holding>");
     EXPECT_EQ(bits.rc, 0) << bits.message;
 }
 

@@ -11,6 +11,7 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -35,6 +36,7 @@ struct analysed {
     std::string ns_prefix;
     int32_t kind = -1;
     uint32_t list_element_flags = 0; // property flags of the element of the first list component
+    std::vector<std::string> value_names; // the named values of a simple-content table, "name=number"
 };
 
 std::vector<analysed> results;
@@ -73,6 +75,12 @@ void analyse(module_list_cell* modules) {
                 if (!er) continue;
                 a.list_element_flags = er->property_flags;
                 break;
+            }
+            if (r->content_kind == EXER_CONTENT_NAMED_VALUES && r->content_table) {
+                auto* simple = static_cast<const exer_simple_content*>(r->content_table);
+                for (uint32_t i = 0; i < simple->table.count; ++i)
+                    a.value_names.push_back(std::string(simple->table.values[i].name) + "=" +
+                                            num_to_text(simple->table.values[i].number));
             }
             if (r->ns) {
                 a.ns_uri = r->ns->uri ? r->ns->uri : "";
@@ -179,6 +187,35 @@ TEST(ExerCompiled, NameAsUppercasedConvertsTheTypeName) {
     EXPECT_EQ(t->name, "MYTYPE") << o.messages;
     EXPECT_EQ(t->property_flags & EXER_USE_TYPENAME, EXER_USE_TYPENAME);
     EXPECT_EQ(find(o, "Plain")->name, "Plain");
+}
+
+// A named number that the INTEGER's C integer cannot hold gets C0255W and no entry in the
+// type's named values (saturated, it would name the integer's limit); a negative one of an
+// unsigned integer has no entry either (no value of the type is negative); the others keep theirs.
+// INTEGER (0..4294967295) is held in four octets unsigned, an unconstrained INTEGER in four
+// signed, SHORT gives two signed and LONGLONG eight.
+TEST(ExerCompiled, NamedNumbersPastTheCIntegerAreLeftOutWithC0255W) {
+    const struct {
+        const char* type;
+        bool warned;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Fits ::= INTEGER { small(1), big(300) } (0..255)", false, {"small=1", "big=300"}},
+        {"Wide ::= INTEGER { small(1), huge(5000000000) } (0..4294967295)", true, {"small=1"}},
+        {"Unsigned ::= INTEGER { minus(-1), small(1) } (0..4294967295)", false, {"small=1"}},
+        {"Short ::= INTEGER { low(-40000), small(1), big(70000), top(32767) } --<SHORT>--", true,
+         {"small=1", "top=32767"}},
+        {"Unbounded ::= INTEGER { small(1), huge(5000000000) }", true, {"small=1"}},
+        {"Long ::= INTEGER { small(1), huge(5000000000) } --<LONGLONG>--", false, {"small=1", "huge=5000000000"}},
+    };
+    for (const auto& c : cases) {
+        outcome o = compile_and_analyse(std::string("M DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n") +
+                                        c.type + "\nEND\n");
+        bool warned = std::find(o.ids.begin(), o.ids.end(), "C0255W") != o.ids.end();
+        EXPECT_EQ(warned, c.warned) << c.type << "\n" << o.messages;
+        ASSERT_EQ(o.types.size(), 1u) << c.type << "\n" << o.messages;
+        EXPECT_EQ(o.types[0].value_names, c.names) << c.type;
+    }
 }
 
 TEST(ExerCompiled, TheXmlNamespaceGetsThePrefixXmlWithC1090W) {

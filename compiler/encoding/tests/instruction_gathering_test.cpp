@@ -132,6 +132,38 @@ TEST_F(InstructionGatheringTest, AReferenceDoesNotInheritTheNameOfTheTypeItNames
     expect_quiet(run);
 }
 
+// A component written as a prefixed reference (`[ATTRIBUTE] QN`, `[NAME AS "Q"] QN`) keeps the
+// instructions of the type it names besides its own prefix; the USE-QNAME type may then be an
+// attribute, since its qualified name is character data.
+TEST_F(InstructionGatheringTest, APrefixedReferenceInheritsTheSetOfTheTypeItNames) {
+    directive_run run = gather("M DEFINITIONS XER INSTRUCTIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "QN ::= [USE-QNAME] SEQUENCE { uri UTF8String (CONSTRAINED BY {}) OPTIONAL,"
+                               " name UTF8String (CONSTRAINED BY {}) }\n"
+                               "Color ::= [USE-NUMBER] ENUMERATED { red, green }\n"
+                               "S ::= SEQUENCE { q [ATTRIBUTE] QN, n [NAME AS \"Q\"] QN, c [ATTRIBUTE] Color }\n"
+                               "ENCODING-CONTROL XER\n"
+                               "  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+                               "END\n",
+                               [](module_record* m) {
+                                   type_node* s = resolve_type(assigned_type(m, "S"));
+                                   ASSERT_NE(s, nullptr);
+                                   component_record* q = s->payload[0].component;
+                                   ASSERT_NE(q, nullptr);
+                                   ASSERT_NE(q->next, nullptr);
+                                   ASSERT_NE(q->next->next, nullptr);
+                                   instruction_set* qs = final_instruction_set(q->type);
+                                   EXPECT_TRUE(set_has(qs, INSTRUCTION_ATTRIBUTE));
+                                   EXPECT_TRUE(set_has(qs, INSTRUCTION_USE_QNAME));
+                                   instruction_set* ns = final_instruction_set(q->next->type);
+                                   EXPECT_EQ(items_of(ns, INSTRUCTION_NAME), std::vector<std::string>{"Q"});
+                                   EXPECT_TRUE(set_has(ns, INSTRUCTION_USE_QNAME));
+                                   instruction_set* cs = final_instruction_set(q->next->next->type);
+                                   EXPECT_TRUE(set_has(cs, INSTRUCTION_ATTRIBUTE));
+                                   EXPECT_TRUE(set_has(cs, INSTRUCTION_USE_NUMBER));
+                               });
+    expect_quiet(run);
+}
+
 TEST_F(InstructionGatheringTest, ARecursiveTypeIsWalkedOnce) {
     directive_run run = gather("M DEFINITIONS ::= BEGIN\n"
                                "Tree ::= SEQUENCE { value INTEGER, children SEQUENCE OF Tree }\n"

@@ -383,6 +383,13 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
             s.moved.push_back(a);
             continue;
         }
+        if (found == UINT32_MAX && s.nil_component != UINT32_MAX &&
+            untagged_takes_attribute(frame, s.components[s.nil_component].field->type_index, a.name, 0)) {
+            // An attribute of the USE-NIL component (a SET or SEQUENCE whose content is this
+            // element's): decoded with that component.
+            s.moved.push_back(a);
+            continue;
+        }
         if (found == UINT32_MAX && s.any_attributes != UINT32_MAX) {
             // ANY-ATTRIBUTES takes every other attribute as "URI name=quoted value", between
             // the quotes it was written in, as the encoder writes it back.
@@ -1044,6 +1051,14 @@ void decode_structure(exer_frame* frame) {
         return;
     }
     std::vector<exer_attr> attrs = r->tag.attrs;
+    if (frame->shared && frame->moved_attributes) {
+        // The present component of a USE-NIL value shares its element: of the start tag's
+        // attributes it takes those that the enclosing value handed over.
+        attrs.clear();
+        for (const exer_attr& a : *frame->moved_attributes)
+            if (untagged_takes_attribute(frame, uint32_t(type - world->controlTable->type_table), a.name, 0))
+                attrs.push_back(a);
+    }
     bool nil = read_attributes(s, attrs);
     // The component whose character data the element holds, beside attributes only.
     const uint32_t text_component =
@@ -1084,6 +1099,7 @@ void decode_structure(exer_frame* frame) {
             child.number = i + 1;
             child.empty = frame->empty;
             child.shared = true;
+            child.moved_attributes = &s.moved;
             exer_decode_value(&child);
             s.seen[i] = 1;
             set_presence(s, i);

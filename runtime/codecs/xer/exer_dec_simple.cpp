@@ -243,11 +243,16 @@ void exer_dec_boolean(exer_frame* frame) {
 namespace {
 
 // The value of the named number `name` of an INTEGER type; false when it has none of the name.
-bool named_number(VyrGlobal* world, const ct_type_entry* type, const std::string& name, int64_t* value) {
+// A named number that the type's C integer cannot hold is kept in the type's list saturated to
+// the integer's limit, but the E-XER record's table leaves it out: its name names no value.
+bool named_number(exer_frame* frame, const std::string& name, int64_t* value) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
     uint32_t count = iaapi_enumerator_count(world, type);
     for (uint32_t i = 0; i < count; ++i) {
         const char* n = iaapi_named_item_name(world, type, i);
-        if (n && *n && name == n && iaapi_named_number_value(world, type, i, value))
+        if (n && *n && name == n && iaapi_named_number_value(world, type, i, value) &&
+            exer_named_item_text(frame->record, *value) != nullptr)
             return true;
     }
     return false;
@@ -266,7 +271,7 @@ void decode_named_integer(exer_frame* frame) {
         return;
     std::string text = v.element ? v.name : trimmed(v.name);
     int64_t value = 0;
-    if ((v.element || text_names) && named_number(world, type, text, &value)) {
+    if ((v.element || text_names) && named_number(frame, text, &value)) {
         bool negative = value < 0;
         store_integer(frame, negative, negative ? 0 - uint64_t(value) : uint64_t(value), true, is_unsigned);
         return;

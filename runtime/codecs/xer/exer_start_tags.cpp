@@ -116,6 +116,12 @@ void write_attribute_component(exer_enc_frame* frame, exer_enc_frame* child, con
         writer->namespaces[cr->namespace_index].uri)
         uri = writer->namespaces[cr->namespace_index].uri;
     exer_record_attribute_name(frame, uri, 0, name ? name : "", 0);
+    // A qualified-name value binds its URI to a prefix on this start tag (before the attribute
+    // that uses it); the value is then written with that prefix.
+    if (structure_kind(child->x.type->kind) && (cr->instructions & EXER_USE_QNAME)) {
+        child->flags |= EXF_ATTRIBUTE | EXF_NO_LAYOUT;
+        exer_qname_start_tag(child);
+    }
     exer_put(frame, " ", 1);
     exer_column(frame) += exer_write_qname(writer, prefix, name);
     exer_put(frame, "=\"", 2);
@@ -124,6 +130,28 @@ void write_attribute_component(exer_enc_frame* frame, exer_enc_frame* child, con
     child->prefix = prefix;
     exer_write_simple_content(child);
     exer_put(frame, "\"", 1);
+}
+
+// Writes the attributes of component i (a SET or SEQUENCE that has no element of its own:
+// an UNTAGGED component, or the present component of a USE-NIL type) into the start tag of
+// `frame`, the attribute names checked together with this tag's own.
+void write_inner_attributes(exer_enc_frame* frame, uint32_t i, const ct_type_entry* ft, const ct_field_entry* f,
+                            const exer_enc_record* cr) {
+    exer_enc_frame child;
+    exer_child_frame(frame, &child, ft, f->offset, cr);
+    child.attributes = frame->attributes;
+    frame->number = i + 1;
+    const xer_value_location saved = frame_save_value(&child.x);
+    bool followed = false;
+    if (ft->type_flags & TF_POINTER) {
+        if (!exer_follow_pointer(&child, ft->c_size))
+            xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
+        followed = true;
+    }
+    exer_write_attributes(&child);
+    if (followed)
+        frame_restore_value(&child.x, saved);
+    frame->number = 0;
 }
 
 } // namespace
@@ -199,6 +227,10 @@ bool exer_write_attributes(exer_enc_frame* frame) {
                 exer_put(frame, "=\"true\"", 7);
             } else {
                 content = true;
+                // A present nil SET or SEQUENCE is this element's content: its own attributes
+                // stand on this start tag.
+                if (structure_kind(ft->kind))
+                    write_inner_attributes(frame, i, ft, f, cr);
             }
             continue;
         }
@@ -240,24 +272,9 @@ bool exer_write_attributes(exer_enc_frame* frame) {
         if (!(cr->instructions & EXER_ATTRIBUTE)) {
             if (present || field_mandatory(f))
                 content = true;
-            if ((cr->instructions & EXER_UNTAGGED) && present && structure_kind(ft->kind)) {
-                // The attributes of an untagged component rise into this start tag.
-                exer_enc_frame child;
-                exer_child_frame(frame, &child, ft, f->offset, cr);
-                child.attributes = frame->attributes;
-                frame->number = i + 1;
-                const xer_value_location saved = frame_save_value(&child.x);
-                bool followed = false;
-                if (ft->type_flags & TF_POINTER) {
-                    if (!exer_follow_pointer(&child, ft->c_size))
-                        xer_raise_plain(world, XER_ROW_NULL_POINTER);
-                    followed = true;
-                }
-                exer_write_attributes(&child);
-                if (followed)
-                    frame_restore_value(&child.x, saved);
-                frame->number = 0;
-            }
+            // The attributes of an untagged component rise into this start tag.
+            if ((cr->instructions & EXER_UNTAGGED) && present && structure_kind(ft->kind))
+                write_inner_attributes(frame, i, ft, f, cr);
             continue;
         }
         if (!present)

@@ -253,9 +253,7 @@ unsigned char* xer_slot(const xer_dec_frame* frame) {
 }
 
 const char* xer_type_element_name(const VyrGlobal* world, const ct_type_entry* type) {
-    if (type->name && !(type->type_flags & TF_ANONYMOUS))
-        return name_prefix_skip(type->name);
-    return xer_element_name(world, type);
+    return xer_type_element_name_of(world, type);
 }
 
 void xer_child_frame(xer_dec_frame* parent, xer_dec_frame* child, const ct_type_entry* type, void* block,

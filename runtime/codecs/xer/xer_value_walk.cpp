@@ -185,9 +185,7 @@ const ct_type_entry* written_type(const xer_enc_frame* frame) {
 void xer_choose_element_name(xer_enc_frame* frame) {
     const ct_type_entry* type = written_type(frame);
     xer_enc_frame* parent = frame->parent;
-    const char* type_name = (type->name && !(type->type_flags & TF_ANONYMOUS))
-                                ? name_prefix_skip(type->name)
-                                : xer_element_name(frame->world, type);
+    const char* type_name = xer_type_element_name_of(frame->world, type);
     frame->node.typeName = type_name;
 
     uint32_t pk = parent_kind(frame);

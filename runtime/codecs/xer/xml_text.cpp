@@ -97,6 +97,15 @@ bool starts_with(const unsigned char* p, const unsigned char* end, const char* t
 
 } // namespace
 
+const char* xer_type_element_name_of(const VyrGlobal* world, const ct_type_entry* type) {
+    if (type->name && !(type->type_flags & TF_ANONYMOUS))
+        return name_prefix_skip(type->name);
+    const char* held = type->name ? name_prefix_skip(type->name) : nullptr;
+    if (held && *held && *held != '_')
+        return held;
+    return xer_element_name(world, type);
+}
+
 const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type) {
     for (int hops = 0; type && hops < 16; ++hops) {
         uint32_t kind = type->kind;

@@ -16,6 +16,11 @@
 // character strings by their own string type, TIME by its subtype.
 const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type);
 
+// The element name of a type's values: the type's own name; for an anonymous type the name
+// text it holds (the copy made for a contents constraint holds its contained type's
+// reference, X.680's XMLTypedValue of that type); else the builtin name of xer_element_name.
+const char* xer_type_element_name_of(const VyrGlobal* world, const ct_type_entry* type);
+
 // The class of a kind in the value lists of XER: 1 for the kinds whose values are written as
 // empty elements or in an element of their own (NULL, ENUMERATED, BOOLEAN, CHOICE), 3 for the
 // kinds whose list elements take an element named by the element identifier or type, 0 for
