@@ -262,7 +262,6 @@ bool named_number(exer_frame* frame, const std::string& name, int64_t* value) {
 // followed by its end tag), or, under TEXT or MODIFIED-ENCODINGS, as text; a number otherwise.
 // A text that is neither a name nor a number is refused with 0215S.
 void decode_named_integer(exer_frame* frame) {
-    VyrGlobal* world = frame->world;
     const ct_type_entry* type = frame->type;
     const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     const bool text_names = modified(frame) || text_form(frame);
