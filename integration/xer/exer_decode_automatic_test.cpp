@@ -118,7 +118,9 @@ const codec_row contents_rows[] = {
      "<HolderBer><h>0201FF</h></HolderBer>", RT, 0, AUTOMATIC | COMPACT},
     {"BER octets in BASE64", AUTO, "HolderBer64", "{ h CONTAINING -1 }", E, "<HolderBer64><h>AgH/</h></HolderBer64>",
      RT, 0, AUTOMATIC | COMPACT},
-    {"octets kept without automatic decoding", AUTO, "HolderBer", "{ h '0201FF'H }", E,
+    // Contained values are decoded whatever AUTOMATIC_ENCDEC says (only the second option
+    // word's bit 0x20 keeps them), as in every family.
+    {"octets decoded without AUTOMATIC_ENCDEC", AUTO, "HolderBer", "{ h CONTAINING -1 }", E,
      "<HolderBer><h>0201FF</h></HolderBer>", DO, 0, 0},
     {"empty contained encoding", AUTO, "HolderBer", "{ h CONTAINING 5 }", E, "<HolderBer><h/></HolderBer>", DE, 257,
      AUTOMATIC},

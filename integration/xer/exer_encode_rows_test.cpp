@@ -465,24 +465,30 @@ const codec_row item_rows[] = {
     {"contents of a defined type as its element", ITEMS, "HoldingInner", "{ h CONTAINING { a 5, b TRUE } }", E,
      "<HoldingInner><h><Inner><a>5</a><b><true/></b></Inner></h></HoldingInner>", codec_expect::round_trip, 0,
      COMPACT},
+    // Octets held in place of the contained value are written in hexadecimal; without ENCODED BY
+    // the decoder reads such octets as the contained value's E-XER document, which these are not.
     {"contents given as octets", ITEMS, "Holding", "{ h '3006020105 0101FF'H }", E,
-     "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::round_trip, 0, COMPACT},
+     "<Holding><h>3006020105" "0101FF</h></Holding>", codec_expect::encode_only, 0, COMPACT},
     {"BIT STRING contents as the contained value's element", ITEMS, "HoldingBits", "{ h CONTAINING 5 }", E,
      "<HoldingBits><h><INTEGER>5</INTEGER></h></HoldingBits>", codec_expect::round_trip, 0, COMPACT},
-    // With ENCODED BY rules the decoder keeps the contained encoding (BER 02 01 05) as the
-    // string's octets; the value read back is that of the octets.
+    // With ENCODED BY rules the encoder writes the contained encoding (BER 02 01 05) as the
+    // string's octets, and the decoder decodes the contained value from them.
     {"ENCODED BY BER: the contained value's octets", ITEMS, "HoldingBer", "{ h CONTAINING 5 }", E,
      "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::encode_only, 0, COMPACT},
-    {"ENCODED BY BER: the contained value's octets read back", ITEMS, "HoldingBer", "{ h '020105'H }", E,
+    {"ENCODED BY BER: the contained value's octets read back", ITEMS, "HoldingBer", "{ h CONTAINING 5 }", E,
      "<HoldingBer><h>020105</h></HoldingBer>", codec_expect::decode_only, 0, COMPACT},
     {"ENCODED BY BER given as octets", ITEMS, "HoldingBer", "{ h '020106'H }", E,
-     "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::round_trip, 0, COMPACT},
+     "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::encode_only, 0, COMPACT},
+    {"ENCODED BY BER given as octets read back", ITEMS, "HoldingBer", "{ h CONTAINING 6 }", E,
+     "<HoldingBer><h>020106</h></HoldingBer>", codec_expect::decode_only, 0, COMPACT},
     {"ENCODED BY BER in BASE64", ITEMS, "HoldingBer64", "{ h CONTAINING 5 }", E,
      "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::encode_only, 0, COMPACT},
-    {"ENCODED BY BER in BASE64 read back", ITEMS, "HoldingBer64", "{ h '020105'H }", E,
+    {"ENCODED BY BER in BASE64 read back", ITEMS, "HoldingBer64", "{ h CONTAINING 5 }", E,
      "<HoldingBer64><h>AgEF</h></HoldingBer64>", codec_expect::decode_only, 0, COMPACT},
     {"ENCODED BY BER in BASE64, octets", ITEMS, "HoldingBer64", "{ h '0201FF'H }", E,
-     "<HoldingBer64><h>AgH/</h></HoldingBer64>", codec_expect::round_trip, 0, COMPACT},
+     "<HoldingBer64><h>AgH/</h></HoldingBer64>", codec_expect::encode_only, 0, COMPACT},
+    {"ENCODED BY BER in BASE64, octets read back", ITEMS, "HoldingBer64", "{ h CONTAINING -1 }", E,
+     "<HoldingBer64><h>AgH/</h></HoldingBer64>", codec_expect::decode_only, 0, COMPACT},
     {"contents longer than the container's bound", ITEMS, "Tight", "{ h CONTAINING { a 5, b TRUE } }", E, "", ERROR,
      79, COMPACT},
     {"ANY octets in hexadecimal", ITEMS, "Algorithm", WITH_NULL.c_str(), E, ANY_NULL.c_str(), codec_expect::round_trip,

@@ -15,7 +15,7 @@
 // value is whole.
 //
 // A contents-constrained string takes its contained value from a child element, or keeps the
-// encoded form given as text and, under AUTOMATIC_ENCDEC, decodes the contained value from it
+// encoded form given as text and decodes the contained value from it
 // (in the ENCODED BY rules, else E-XER); the second option word's bit 0x20 keeps contained values
 // undecoded (a child element then kept as its text).
 //
@@ -717,12 +717,11 @@ void exer_dec_contents(exer_frame* frame) {
 
     // An element without content takes a copy of the DEFAULT-FOR-EMPTY value: its contained
     // value when it has one, else its encoded form.
-    // Contained values are decoded unless the second option word keeps them; from octets given
-    // as text only under AUTOMATIC_ENCDEC, and never inside a tentative attempt (whose failure
-    // could not take the nested decode's bookkeeping back).
+    // Contained values are decoded unless the second option word keeps them, also from octets
+    // given as text, as in every family; never inside a tentative attempt (whose failure could
+    // not take the nested decode's bookkeeping back).
     const bool keep = (world->extendedFlags & XF_KEEP_CONTAINED) != 0;
-    const bool from_octets =
-        value_field && !keep && (world->operationFlags & AUTOMATIC_ENCDEC) && !frame->attempt;
+    const bool from_octets = value_field && !keep && !frame->attempt;
     const unsigned char* fallback = exer_default_value(frame);
     if (fallback && value_field) {
         bool no_content = frame->empty;
