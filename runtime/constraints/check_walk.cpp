@@ -21,6 +21,8 @@ enum : int32_t {
     ROW_BAD_OID = 70,
     ROW_NULL_POINTER = 71,
     ROW_OID_TOO_LONG = 79,
+    ROW_RANGE_SIGNED = 22,
+    ROW_RANGE_UNSIGNED = 23,
 };
 
 // Codes the walk reports for the value itself.
@@ -521,12 +523,27 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
         entry = first_checked_entry(table, entry->value);
     if (entry->link != 0 || entry->ckind != CK_VALUE_RANGE || !entry->value)
         return false;
-    uint8_t quiet = v.constraintQuiet;
-    v.constraintQuiet = 0;
-    if (!value_range_check(table, type, uint32_t(entry - table->constraint_table), frame_value(given), given)) {
-        v.constraintQuiet = quiet;
-        return false;
+    // The range check of the value against bounds of its own kind and width, leaving the same
+    // finding (the range row, the value as its number).
+    const unsigned char* value = frame_value(given);
+    const auto* bounds = reinterpret_cast<const unsigned char*>(entry->value);
+    uint32_t width = type->aux_word;
+    bool inside;
+    if (type->kind == K_INTEGER) {
+        int64_t number = get_int_sized(value, width);
+        v.violationNumber = number;
+        v.violationRow = ROW_RANGE_SIGNED;
+        inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+    } else {
+        uint64_t number = get_uint_sized(value, width);
+        v.violationNumber = int64_t(number);
+        v.violationRow = ROW_RANGE_UNSIGNED;
+        inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
     }
+    v.violationArgument = &v.violationNumber;
+    if (!inside)
+        return false;
+    v.constraintQuiet = 0;
     v.constraintInverted = 0;
     if (world->savedContextChain)
         release_saved_context_chain(world);
