@@ -682,7 +682,9 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     if (checked->type_flags & TF_CONSTRAINT_RUN) {
         uint8_t switched = 0;
         v.constraintQuiet = 0;
-        constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
+        // A size inside the list's one SIZE range leaves what the evaluation would.
+        if (!size_inside_single_bounds(table, checked, &own))
+            constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
         if (cat == category::linked)
             v.violationNumber = own.node.number;
     } else if (checked->kind == K_OPEN_TYPE) {
