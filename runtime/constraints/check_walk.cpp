@@ -454,6 +454,9 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
     if (words) {
         uint32_t roots = uint32_t(words[0]);
         auto* values = reinterpret_cast<const int32_t*>(words[1]);
+        // Enumerators numbered from 0 in order hold each number at its own place.
+        if (values && value >= 0 && value < int64_t(roots) && values[value] == int32_t(value))
+            found = true;
         for (uint32_t i = 0; values && i < roots && !found; ++i)
             found = values[i] == int32_t(value) && int64_t(values[i]) == int64_t(int32_t(value));
         if (!found && (type->type_flags & TF_EXTENSIBLE)) {
