@@ -721,10 +721,13 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
+    // Whether any component has a DEFAULT value that fill_default_values puts in when absent.
+    bool defaults = false;
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
+        defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
@@ -824,7 +827,8 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
             keep_extension(world, holder_type, kept[next - 1], uint32_t(next));
         }
     }
-    fill_default_values(world, type, value, 0);
+    if (defaults)
+        fill_default_values(world, type, value, 0);
 }
 
 // --- CHOICE ----------------------------------------------------------------------------------
