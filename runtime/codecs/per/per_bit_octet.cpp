@@ -11,6 +11,7 @@
 // bits) is written from a copy.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
@@ -344,17 +345,17 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
     std::vector<unsigned char> bits;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            bits.resize(octets_of_bits(first + count), 0);
-            read_bit_string(world, bits.data() + first / 8, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-        });
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        bits.resize(octets_of_bits(first + count), 0);
+        read_bit_string(world, bits.data() + first / 8, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                               per_string_finishes_field(kind, true, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
     if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
     bits.resize(std::max<uint64_t>(octets_of_bits(total), 1), 0);
     if (total % 8) bits[total / 8] &= uint8_t(0xFF << (8 - total % 8));
@@ -558,31 +559,29 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
     std::vector<unsigned char> octets;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            octets.resize((first + count) * unit, 0);
-            if (wide)
-                per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
-            else
-                per_dec_octets(world, octets.data() + first, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            if (wide) {
-                trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
-                per_trace_string_field(world, b * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                (kind == K_OID_ENCODED ? ber_trace_fmt_objid
-                                       : ber_trace_fmt_reloid)(world, octets.data() + first, uint32_t(count));
-                per_trace_string_field(world, 8 * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else {
-                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-            }
-        });
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        octets.resize((first + count) * unit, 0);
+        if (wide)
+            per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
+        else
+            per_dec_octets(world, octets.data() + first, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        if (wide) {
+            trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
+            per_trace_string_field(world, b * count, has_length, fragment, per_string_finishes_field(kind, true, last));
+        } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
+            (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, octets.data() + first,
+                                                                               uint32_t(count));
+            per_trace_string_field(world, 8 * count, has_length, fragment, per_string_finishes_field(kind, true, last));
+        } else {
+            trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
+                               per_string_finishes_field(kind, true, last));
+        }
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
     if (bounded && kind != K_HUGE_INTEGER && total < plan.lb && bit == 0)
         per_raise_number(world, ROW_SIZE, int64_t(total));
     if (kind == K_OCTET_STRING_ARRAY && total != type->upper_bound)

@@ -11,6 +11,7 @@
 // UTCTime and GeneralizedTime held as text travel as VisibleString: 7 or 8 bits by value.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/codecs/per/per_codec.h"
@@ -590,17 +591,17 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
     std::vector<unsigned char> text;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            text.resize(first + count);
-            per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world)) trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment,
-                                                    per_string_finishes_field(kind, true, last));
-        },
-        time_tag(tag));
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        text.resize(first + count);
+        per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment,
+                             per_string_finishes_field(kind, true, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report), time_tag(tag));
     if (bounded && total < plan.lb && bit == 0) per_raise_number(world, ROW_SIZE, int64_t(total));
     check_text(world, tag, text.data(), total);
 
