@@ -344,7 +344,7 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
             return;
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
-    std::vector<unsigned char> bits;
+    per_octet_buffer bits;
     auto get = [&](uint64_t first, uint64_t count, int align) {
         bits.resize(octets_of_bits(first + count), 0);
         read_bit_string(world, bits.data() + first / 8, count, align);
@@ -558,7 +558,7 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         if (whole_new_block && unchecked(world) && !(per_compat_flags(world) & PER_COMPAT_EXACT_BLOCKS)) return;
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
-    std::vector<unsigned char> octets;
+    per_octet_buffer octets;
     auto get = [&](uint64_t first, uint64_t count, int align) {
         octets.resize((first + count) * unit, 0);
         if (wide)

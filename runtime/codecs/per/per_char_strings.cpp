@@ -590,7 +590,7 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
         }
         per_raise_number(world, ROW_SIZE, int64_t(total));
     };
-    std::vector<unsigned char> text;
+    per_octet_buffer text;
     auto get = [&](uint64_t first, uint64_t count, int align) {
         text.resize(first + count);
         per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);

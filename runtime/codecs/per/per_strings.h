@@ -7,11 +7,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
+
+// The octets a string decoder gathers before it stores the value: held in place up to 64
+// octets (most values), in a heap block beyond. The operations are those of a vector of
+// octets that the decoders use; new octets are set to `fill`.
+class per_octet_buffer {
+public:
+    size_t size() const { return size_; }
+    unsigned char* data() { return heap_.empty() ? local_ : heap_.data(); }
+    unsigned char& operator[](size_t i) { return data()[i]; }
+    void resize(size_t n, unsigned char fill = 0) {
+        if (heap_.empty() && n <= sizeof local_) {
+            if (n > size_)
+                std::memset(local_ + size_, fill, n - size_);
+        } else {
+            if (heap_.empty())
+                heap_.assign(local_, local_ + size_);
+            heap_.resize(n, fill);
+        }
+        size_ = n;
+    }
+
+private:
+    unsigned char local_[64];
+    std::vector<unsigned char> heap_;
+    size_t size_ = 0;
+};
 
 // --- Behaviour switches ---
 
