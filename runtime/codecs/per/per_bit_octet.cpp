@@ -308,14 +308,16 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (extensible) put_extension_bit(world, type, sent, &plan);
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
-    per_put_sized(
-        world, sent, plan,
-        [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, bits.data() + first / 8, count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
-                                   per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_put_bits(world, bits.data() + first / 8, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                               per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, sent, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
@@ -483,37 +485,39 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (!wide) {
         plan.fixed_align = plan.ub > 2 ? 1 : 0;
-        per_put_sized(
-            world, n, plan,
-            [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, data + first, 8 * count, align); },
-            [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-                if (!per_tracing(world)) return;
-                if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                    (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data,
-                                                                                         uint32_t(count));
-                    per_trace_string_field(world, 8 * count, has_length, fragment,
-                                       per_string_finishes_field(kind, false, last));
-                } else {
-                    trace_octets_field(world, data + first, count, 8 * count, has_length, fragment,
+        auto put = [&](uint64_t first, uint64_t count, int align) {
+            per_put_bits(world, data + first, 8 * count, align);
+        };
+        auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (!per_tracing(world)) return;
+            if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
+                (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data,
+                                                                                     uint32_t(count));
+                per_trace_string_field(world, 8 * count, has_length, fragment,
                                    per_string_finishes_field(kind, false, last));
-                }
-            });
+            } else {
+                trace_octets_field(world, data + first, count, 8 * count, has_length, fragment,
+                               per_string_finishes_field(kind, false, last));
+            }
+        };
+        // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+        per_put_sized(world, n, plan, std::cref(put), std::cref(report));
         return;
     }
     bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
     uint32_t b = full_width ? 8 * unit : per_string_char_bits(world, type);
     wide_alignment(&plan, b);
-    per_put_sized(
-        world, n, plan,
-        [&](uint64_t first, uint64_t count, int align) {
-            per_enc_alphabet_char(world, type, data + first * unit, count * unit, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            trace_fmt_wide_string(world, data + first * unit, uint32_t(count), unit);
-            per_trace_string_field(world, b * count, has_length, fragment,
-                                       per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_enc_alphabet_char(world, type, data + first * unit, count * unit, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        trace_fmt_wide_string(world, data + first * unit, uint32_t(count), unit);
+        per_trace_string_field(world, b * count, has_length, fragment,
+                                   per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, n, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {

@@ -387,15 +387,17 @@ void per_enc_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
         octets.insert(octets.end(), sequence, sequence + length);
     }
     per_size_plan plan;
-    per_put_sized(
-        world, octets.size(), plan,
-        [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, octets.data() + first, 8 * count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            trace_fmt_hex(world, octets.data() + first, uint32_t(count));
-            per_trace_string_field(world, 8 * count, has_length, fragment,
-                                   per_string_finishes_field(type->kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_put_bits(world, octets.data() + first, 8 * count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        trace_fmt_hex(world, octets.data() + first, uint32_t(count));
+        per_trace_string_field(world, 8 * count, has_length, fragment,
+                               per_string_finishes_field(type->kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, octets.size(), plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
@@ -531,15 +533,15 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
     bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
     uint32_t b = full_width ? 8 : per_string_char_bits(world, type);
     char_alignment(&plan, b);
-    per_put_sized(
-        world, n, plan,
-        [&](uint64_t first, uint64_t count, int align) {
-            per_enc_alphabet_char(world, type, data + first, count, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment,
-                                                    per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_enc_alphabet_char(world, type, data + first, count, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment,
+                                                per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, n, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
