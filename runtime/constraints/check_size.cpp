@@ -274,7 +274,8 @@ bool size_inside_single_bounds(const control_table* table, const ct_type_entry* 
         return false;
     const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
     uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
-    uint64_t upper = sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    uint64_t upper =
+        sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
     uint64_t size = 0;
     value_contents bits{};
     if (!measure_size(type, frame_value(frame), frame, &size, &bits) || size < lower || size > upper)

@@ -142,12 +142,19 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        // A mandatory component of a value that is there is present; the rest is asked.
+        // A mandatory component of a value that is there is present, an optional one with a
+        // presence bit is as its bit says; the rest is asked.
         unsigned char* record = frame_value(frame);
-        component_presence presence =
-            record && !field_is_removed(field->field_flags) && !field_presence_varies(field->field_flags)
-                ? component_presence::present
-                : structure_component_presence(table, type, record, i);
+        component_presence presence;
+        if (!record || field_is_removed(field->field_flags))
+            presence = structure_component_presence(table, type, record, i);
+        else if (!field_presence_varies(field->field_flags))
+            presence = component_presence::present;
+        else if (field->presence_bit != -1)
+            presence = presence_bit_is_set(type, record, uint32_t(field->presence_bit)) ? component_presence::present
+                                                                                         : component_presence::absent;
+        else
+            presence = structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
             continue;
         if (field->field_flags & FF_RELATION_KEY)
