@@ -419,11 +419,13 @@ const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_t
 }
 
 void push_child_frame(error_frame* child, error_frame* parent) {
-    *child = error_frame{};
+    // Every word set once: the node's names, number and codec words empty.
+    child->node = error_context_node{};
     child->node.outer = &parent->node;
-    copy_place(child, parent);
     child->node.kind = CTX_FIELDS;
+    copy_place(child, parent);
     child->result_if_null = parent->result_if_null;
+    child->mode = 0;
     parent->world->contextChain = &child->node;
 }
 
