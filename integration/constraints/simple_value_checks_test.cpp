@@ -71,6 +71,14 @@ TEST_F(SimpleValueChecks, ReportedComponentsNameTheirPlaceAndType) {
          "D0071S: Value not among the ENUMERATED: 3; check field 'code' (type: ENUMERATED) of PDU #"},
         {"Later", "30 06 80 01 0A 81 01 01",
          "D0062S: Value range constraint violated, value = 10; check field 'small' (type: INTEGER) of PDU #"},
+        // Bounds of several octets (X.690 8.3: two's complement, fewest octets).
+        {"Span", "02 02 03 E8", ""},           // 1000
+        {"Span", "02 03 01 11 70", ""},        // 70000
+        {"Span", "02 02 03 E7", "D0062S: Value range constraint violated, value = 999; check PDU #"},
+        {"Span", "02 03 01 11 71", "D0062S: Value range constraint violated, value = 70001; check PDU #"},
+        {"Counter", "02 05 00 FF FF FF FF", ""},   // 4294967295
+        {"Counter", "02 01 0A", ""},               // 10
+        {"Counter", "02 01 09", "D0062S: Value range constraint violated, value = 9; check PDU #"},
         // An element inside its range, then an element outside it.
         {"Rows", "30 " + octet_count(good + " " + pair_hex(0, 0, 1, 12)) + good + " " + pair_hex(0, 0, 1, 12),
          "D0062S: Value range constraint violated, value = 12; check field 'small' (type: INTEGER) of element #2 "

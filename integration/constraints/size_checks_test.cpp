@@ -79,6 +79,11 @@ const SizeRow SIZES[] = {
     // ALL EXCEPT SIZE (0)
     {"NotEmpty", "04 01 00", ""},
     {"NotEmpty", "04 00", "0;"},
+    // PrintableString (SIZE (1..3)): both ends, and the sizes past them
+    {"Label", "13 01 41", ""},
+    {"Label", "13 03 41 42 43", ""},
+    {"Label", "13 00", "0;"},
+    {"Label", "13 04 41 42 43 44", "4;"},
     // BIT STRING (SIZE (8)) without named bits: 5 bits fail, 8 bits hold
     {"Octet", "03 02 03 F8", "5;"},
     {"Octet", "03 02 00 FF", ""},
@@ -180,6 +185,28 @@ TEST_F(SizeChecks, PduNumberWithoutType) {
     EXPECT_EQ(VyrCheckConstraints(&world, compilation->table->pdu_count + 1, value), 3);
     EXPECT_EQ(VyrCheckConstraints(&world, 0, value), 3);
     EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+}
+
+// A size that holds leaves the rest of the value's checks to run: the built-in alphabet of a
+// PrintableString (X.680 41.4) inside its size range, the elements of a list whose count holds,
+// and the count of a list whose elements hold (X.690 8.10, 8.23.5).
+TEST_F(SizeChecks, ChecksAfterAHoldingSizeStillRun) {
+    decode_outcome out = decode("Label", "13 02 41 40");
+    EXPECT_EQ(out.rc, 17);
+    EXPECT_NE(out.message.find("'@'"), std::string::npos) << out.message;
+    EXPECT_EQ(decode("Letters", "30 06 13 01 41 13 01 42").rc, 0);
+    // Three elements that hold, against SIZE (2): the checker's own verdict on the count.
+    int32_t number = 0;
+    void* value = decode_unchecked("Letters", "30 09 13 01 41 13 01 42 13 01 43", &number);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(VyrCheckConstraints(&world, number, value), 73);
+    EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+    out = decode("Letters", "30 07 13 01 41 13 02 42 42");
+    EXPECT_EQ(out.rc, 0) << out.message;
+    out = decode("Letters", "30 08 13 01 41 13 03 42 42 40");
+    EXPECT_EQ(out.rc, 17);
+    EXPECT_NE(out.message.find("'@'"), std::string::npos) << out.message;
+    EXPECT_NE(out.message.find("element #2"), std::string::npos) << out.message;
 }
 
 TEST_F(SizeChecks, NestedComponentsAreNamed) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "integration/per/per_fixture.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -21,6 +23,29 @@ std::string repeated(const char* octet, size_t n) {
     std::string hex;
     for (size_t i = 0; i < n; ++i) hex += octet;
     return hex;
+}
+
+// Opt { a 5 } with c absent holds c's DEFAULT 3 in c's place (its presence bit stays clear);
+// with c given as 6 it holds 6. UNALIGNED (X.691 19.2, 13.2.6): preamble b c = 00, a = 101:
+// 0010 1000 -> 28; preamble 01, a 101, c 110: 0110 1110 -> 6E.
+TEST_F(PerStructure, AbsentDefaultComponentHoldsItsDefaultValue) {
+    const ct_type_entry* opt = w.type_named("Opt");
+    ASSERT_NE(opt, nullptr);
+    const control_table* table = w.world()->controlTable;
+    const ct_field_entry& c = table->field_table[opt->first_index + 2];
+    const ct_type_entry& c_type = table->type_table[c.type_index];
+    ASSERT_GE(c.presence_bit, 0);
+    for (auto [hex, expected, present] : {std::tuple{"28", 3, false}, std::tuple{"6E", 6, true}}) {
+        bool seen = false;
+        per_result r = w.decode_pdu(w.pdu_of("Opt"), hex, U, 0, [&](void* value) {
+            seen = true;
+            const auto* v = static_cast<const unsigned char*>(value);
+            EXPECT_EQ(get_int_sized(v + c.offset, c_type.aux_word), expected) << hex;
+            EXPECT_EQ(test_bit_sized(v, uint32_t(c.presence_bit), opt->aux_word) != 0, present) << hex;
+        });
+        ASSERT_EQ(r.rc, 0) << r.message;
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(PerStructure, ExtensionBitmapLongerThan800BitsIsRefused) {

@@ -3,6 +3,7 @@
 // constraints nested under a SIZE entry, with single sizes, ranges, INCLUDES of an INTEGER
 // type, nested lists, unions, intersections and exclusions.
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/value_representation.h"
 
@@ -240,4 +241,49 @@ uint8_t size_constraint_check(const control_table* table, const ct_type_entry* t
     const ct_constraint_entry& entry = table->constraint_table[index];
     uint32_t list = entry.ckind == CK_SIZE ? uint32_t(entry.value) : index;
     return size_list(table, type, list, value, frame);
+}
+
+namespace {
+
+// The first entry of the list at `index` that is checked (entries of bounds skipped).
+const ct_constraint_entry* first_checked_entry(const control_table* table, uintptr_t index) {
+    const ct_constraint_entry* entry = &table->constraint_table[index];
+    while (entry->link == 5)
+        ++entry;
+    return entry;
+}
+
+} // namespace
+
+bool size_inside_single_bounds(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    VyrValueLayerFields& v = world->values;
+    if (v.constraintInverted || v.containedMode == CONTAINED_INCLUDES || !table->constraint_table)
+        return false;
+    measure how = measure_of(type->kind);
+    if (how == measure::none || (how == measure::string && type->kind_datum == 12) ||
+        (how == measure::linked && (frame->mode & FRAME_COMPONENTS_CHECK)))
+        return false;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
+        entry = first_checked_entry(table, entry->value);
+    if (entry->link != 0 || entry->ckind != CK_SIZE)
+        return false;
+    const ct_constraint_entry* sizes = first_checked_entry(table, entry->value);
+    if (sizes->link != 0 || (sizes->ckind != CK_SINGLE_VALUE && sizes->ckind != CK_VALUE_RANGE) || !sizes->value)
+        return false;
+    const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
+    uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+    uint64_t upper =
+        sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    uint64_t size = 0;
+    value_contents bits{};
+    if (!measure_size(type, frame_value(frame), frame, &size, &bits) || size < lower || size > upper)
+        return false;
+    // What the list's evaluation leaves for a size that holds: the size as the finding's
+    // number (its row and argument put back), no saved frames.
+    v.violationNumber = int64_t(size);
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    return true;
 }

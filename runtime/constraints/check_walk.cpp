@@ -21,6 +21,8 @@ enum : int32_t {
     ROW_BAD_OID = 70,
     ROW_NULL_POINTER = 71,
     ROW_OID_TOO_LONG = 79,
+    ROW_RANGE_SIGNED = 22,
+    ROW_RANGE_UNSIGNED = 23,
 };
 
 // Codes the walk reports for the value itself.
@@ -140,12 +142,19 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         const ct_field_entry* field = &table->field_table[index];
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        // A mandatory component of a value that is there is present; the rest is asked.
+        // A mandatory component of a value that is there is present, an optional one with a
+        // presence bit is as its bit says; the rest is asked.
         unsigned char* record = frame_value(frame);
-        component_presence presence =
-            record && !field_is_removed(field->field_flags) && !field_presence_varies(field->field_flags)
-                ? component_presence::present
-                : structure_component_presence(table, type, record, i);
+        component_presence presence;
+        if (!record || field_is_removed(field->field_flags))
+            presence = structure_component_presence(table, type, record, i);
+        else if (!field_presence_varies(field->field_flags))
+            presence = component_presence::present;
+        else if (field->presence_bit != -1)
+            presence = presence_bit_is_set(type, record, uint32_t(field->presence_bit)) ? component_presence::present
+                                                                                         : component_presence::absent;
+        else
+            presence = structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
             continue;
         if (field->field_flags & FF_RELATION_KEY)
@@ -410,11 +419,13 @@ const ct_type_entry* check_measured_type(const VyrGlobal* world, const control_t
 }
 
 void push_child_frame(error_frame* child, error_frame* parent) {
-    *child = error_frame{};
+    // Every word set once: the node's names, number and codec words empty.
+    child->node = error_context_node{};
     child->node.outer = &parent->node;
-    copy_place(child, parent);
     child->node.kind = CTX_FIELDS;
+    copy_place(child, parent);
     child->result_if_null = parent->result_if_null;
+    child->mode = 0;
     parent->world->contextChain = &child->node;
 }
 
@@ -452,6 +463,9 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
     if (words) {
         uint32_t roots = uint32_t(words[0]);
         auto* values = reinterpret_cast<const int32_t*>(words[1]);
+        // Enumerators numbered from 0 in order hold each number at its own place.
+        if (values && value >= 0 && value < int64_t(roots) && values[value] == int32_t(value))
+            found = true;
         for (uint32_t i = 0; values && i < roots && !found; ++i)
             found = values[i] == int32_t(value) && int64_t(values[i]) == int64_t(int32_t(value));
         if (!found && (type->type_flags & TF_EXTENSIBLE)) {
@@ -521,12 +535,27 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
         entry = first_checked_entry(table, entry->value);
     if (entry->link != 0 || entry->ckind != CK_VALUE_RANGE || !entry->value)
         return false;
-    uint8_t quiet = v.constraintQuiet;
-    v.constraintQuiet = 0;
-    if (!value_range_check(table, type, uint32_t(entry - table->constraint_table), frame_value(given), given)) {
-        v.constraintQuiet = quiet;
-        return false;
+    // The range check of the value against bounds of its own kind and width, leaving the same
+    // finding (the range row, the value as its number).
+    const unsigned char* value = frame_value(given);
+    const auto* bounds = reinterpret_cast<const unsigned char*>(entry->value);
+    uint32_t width = type->aux_word;
+    bool inside;
+    if (type->kind == K_INTEGER) {
+        int64_t number = get_int_sized(value, width);
+        v.violationNumber = number;
+        v.violationRow = ROW_RANGE_SIGNED;
+        inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+    } else {
+        uint64_t number = get_uint_sized(value, width);
+        v.violationNumber = int64_t(number);
+        v.violationRow = ROW_RANGE_UNSIGNED;
+        inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
     }
+    v.violationArgument = &v.violationNumber;
+    if (!inside)
+        return false;
+    v.constraintQuiet = 0;
     v.constraintInverted = 0;
     if (world->savedContextChain)
         release_saved_context_chain(world);
@@ -665,7 +694,9 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     if (checked->type_flags & TF_CONSTRAINT_RUN) {
         uint8_t switched = 0;
         v.constraintQuiet = 0;
-        constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
+        // A size inside the list's one SIZE range leaves what the evaluation would.
+        if (!size_inside_single_bounds(table, checked, &own))
+            constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
         if (cat == category::linked)
             v.violationNumber = own.node.number;
     } else if (checked->kind == K_OPEN_TYPE) {

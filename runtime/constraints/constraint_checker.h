@@ -136,6 +136,11 @@ constexpr uint32_t SIZE_BOUND_WIDTH = 4;
 // The SIZE check of entry `index` (a kind-6 entry, or the first entry of a size list).
 uint8_t size_constraint_check(const control_table* table, const ct_type_entry* type, uint32_t index,
                               const void* value, error_frame* frame);
+// True when the whole constraint list of `type` is one SIZE entry (alone or the only member of
+// a parenthesised set) of one single size or size range, and the size of the value in the
+// frame lies inside it; the world is then left as the list's evaluation leaves it. False (and
+// nothing changed) for every other list, and for a size outside, which the evaluation reports.
+bool size_inside_single_bounds(const control_table* table, const ct_type_entry* type, error_frame* frame);
 // The number of UTF-8 characters in `length` octets (0 for null data); a lead octet with
 // one leading one bit or more than six raises row 135.
 uint64_t utf8_size_count(const unsigned char* data, uint64_t length, error_frame* frame);

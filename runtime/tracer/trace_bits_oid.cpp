@@ -169,7 +169,7 @@ void per_trace_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
 
     auto check = [&](uint64_t total) { per_dec_bits_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> bits;
+    per_octet_buffer bits;
     uint64_t total = per_trace_sized(world, plan, check, [&](uint64_t first, uint64_t count, int align) {
         if (count == 0) return;
         bits.resize(octets_of_bits(first + count), 0);

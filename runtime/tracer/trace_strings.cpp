@@ -251,7 +251,7 @@ void per_trace_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     }
 
     auto check = [&](uint64_t total) { per_dec_octets_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> octets;
+    per_octet_buffer octets;
     uint64_t total = per_trace_sized(world, plan, check, [&](uint64_t first, uint64_t count, int align) {
         octets.resize((first + count) * unit, 0);
         if (wide)
@@ -281,7 +281,7 @@ void per_trace_char_string(VyrGlobal* world, const ct_type_entry* type) {
     char_alignment(&plan, b);
 
     auto check = [&](uint64_t total) { per_dec_chars_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> text;
+    per_octet_buffer text;
     uint64_t total = per_trace_sized(
         world, plan, check,
         [&](uint64_t first, uint64_t count, int align) {

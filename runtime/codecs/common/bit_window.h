@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
 
@@ -90,9 +91,11 @@ public:
         const unsigned char* o = w_.block + w_.pos;
         uint64_t acc = 0;
         if (w_.length - w_.pos >= 8) {
-            // eight octets of the block at once, the field's first bit on top after the shift
-            for (uint32_t i = 0; i < 8; ++i)
-                acc = (acc << 8) | o[i];
+            // eight octets of the block at once, first octet on top (one load), the field's
+            // first bit on top after the shift
+            std::memcpy(&acc, o, 8);
+            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                acc = __builtin_bswap64(acc);
             *value = (acc << p) >> (64 - nbits);
         } else {
             for (uint32_t i = 0; i < span; ++i)

@@ -11,6 +11,7 @@
 // bits) is written from a copy.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
@@ -313,14 +314,16 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (extensible) put_extension_bit(world, type, sent, &plan);
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
-    per_put_sized(
-        world, sent, plan,
-        [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, bits.data() + first / 8, count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
-                                   per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_put_bits(world, bits.data() + first / 8, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                               per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, sent, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_bits_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
@@ -344,7 +347,7 @@ void per_dec_bits_size_check(VyrGlobal* world, const ct_type_entry* type, bool e
 }
 
 void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                        std::vector<unsigned char>& bits, uint64_t total) {
+                        per_octet_buffer& bits, uint64_t total) {
     uint32_t kind = type->kind;
     bool pointer = (type->type_flags & TF_POINTER) != 0;
     bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
@@ -411,18 +414,18 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
 
     auto check = [&](uint64_t total) { per_dec_bits_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> bits;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            bits.resize(octets_of_bits(first + count), 0);
-            read_bit_string(world, bits.data() + first / 8, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world))
-                trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-        });
+    per_octet_buffer bits;
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        bits.resize(octets_of_bits(first + count), 0);
+        read_bit_string(world, bits.data() + first / 8, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+                               per_string_finishes_field(kind, true, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
     per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
@@ -499,37 +502,39 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (!wide) {
         plan.fixed_align = plan.ub > 2 ? 1 : 0;
-        per_put_sized(
-            world, n, plan,
-            [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, data + first, 8 * count, align); },
-            [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-                if (!per_tracing(world)) return;
-                if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                    (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data,
-                                                                                         uint32_t(count));
-                    per_trace_string_field(world, 8 * count, has_length, fragment,
-                                       per_string_finishes_field(kind, false, last));
-                } else {
-                    trace_octets_field(world, data + first, count, 8 * count, has_length, fragment,
+        auto put = [&](uint64_t first, uint64_t count, int align) {
+            per_put_bits(world, data + first, 8 * count, align);
+        };
+        auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+            if (!per_tracing(world)) return;
+            if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
+                (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, data,
+                                                                                     uint32_t(count));
+                per_trace_string_field(world, 8 * count, has_length, fragment,
                                    per_string_finishes_field(kind, false, last));
-                }
-            });
+            } else {
+                trace_octets_field(world, data + first, count, 8 * count, has_length, fragment,
+                               per_string_finishes_field(kind, false, last));
+            }
+        };
+        // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+        per_put_sized(world, n, plan, std::cref(put), std::cref(report));
         return;
     }
     bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
     uint32_t b = full_width ? 8 * unit : per_string_char_bits(world, type);
     wide_alignment(&plan, b);
-    per_put_sized(
-        world, n, plan,
-        [&](uint64_t first, uint64_t count, int align) {
-            per_enc_alphabet_char(world, type, data + first * unit, count * unit, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            trace_fmt_wide_string(world, data + first * unit, uint32_t(count), unit);
-            per_trace_string_field(world, b * count, has_length, fragment,
-                                       per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_enc_alphabet_char(world, type, data + first * unit, count * unit, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        trace_fmt_wide_string(world, data + first * unit, uint32_t(count), unit);
+        per_trace_string_field(world, b * count, has_length, fragment,
+                                   per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, n, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
@@ -555,7 +560,7 @@ void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool
 }
 
 uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                              bool full_width, std::vector<unsigned char>& octets, uint64_t total) {
+                              bool full_width, per_octet_buffer& octets, uint64_t total) {
     uint32_t kind = type->kind;
     bool pointer = (type->type_flags & TF_POINTER) != 0;
     bool bounded = (type->type_flags & TF_UPPER_BOUND) != 0;
@@ -636,32 +641,30 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     }
 
     auto check = [&](uint64_t total) { per_dec_octets_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> octets;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            octets.resize((first + count) * unit, 0);
-            if (wide)
-                per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
-            else
-                per_dec_octets(world, octets.data() + first, count, align);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            if (wide) {
-                trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
-                per_trace_string_field(world, b * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
-                (kind == K_OID_ENCODED ? ber_trace_fmt_objid
-                                       : ber_trace_fmt_reloid)(world, octets.data() + first, uint32_t(count));
-                per_trace_string_field(world, 8 * count, has_length, fragment,
-                                       per_string_finishes_field(kind, true, last));
-            } else {
-                trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
-                                   per_string_finishes_field(kind, true, last));
-            }
-        });
+    per_octet_buffer octets;
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        octets.resize((first + count) * unit, 0);
+        if (wide)
+            per_dec_alphabet_chars(world, type, octets.data() + first * unit, count * unit, align, full_width);
+        else
+            per_dec_octets(world, octets.data() + first, count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        if (wide) {
+            trace_fmt_wide_string(world, octets.data() + first * unit, uint32_t(count), unit);
+            per_trace_string_field(world, b * count, has_length, fragment, per_string_finishes_field(kind, true, last));
+        } else if (encoded_oid(kind) && fragment == TRACE_NO_FRAGMENT) {
+            (kind == K_OID_ENCODED ? ber_trace_fmt_objid : ber_trace_fmt_reloid)(world, octets.data() + first,
+                                                                               uint32_t(count));
+            per_trace_string_field(world, 8 * count, has_length, fragment, per_string_finishes_field(kind, true, last));
+        } else {
+            trace_octets_field(world, octets.data() + first, count, 8 * count, has_length, fragment,
+                               per_string_finishes_field(kind, true, last));
+        }
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
     total = per_dec_store_octets(world, type, plan, bit, full_width, octets, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }

@@ -226,11 +226,10 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
     }
 }
 
-uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
-    per_dec_align(world, 0);
-    uint64_t bits = 0;
-    if (take_short_field(world, nbits, &bits))
-        return bits;
+namespace {
+
+// A field number that is not read in one go: its bits through the general reader.
+[[gnu::noinline]] uint64_t field_number_by_octets(VyrGlobal* world, uint32_t nbits) {
     nbits = std::min<uint32_t>(nbits, 64);
     unsigned char octets[8] = {};
     per_dec_bit_field(world, octets, nbits, 0);
@@ -238,6 +237,16 @@ uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
     for (uint32_t i = 0; i < (nbits + 7) / 8; ++i)
         value = (value << 8) | octets[i];
     return value;
+}
+
+} // namespace
+
+uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
+    per_dec_align(world, 0);
+    uint64_t bits = 0;
+    if (take_short_field(world, nbits, &bits))
+        return bits;
+    return field_number_by_octets(world, nbits);
 }
 
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits) {

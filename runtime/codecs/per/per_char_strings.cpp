@@ -11,6 +11,7 @@
 // UTCTime and GeneralizedTime held as text travel as VisibleString: 7 or 8 bits by value.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/codecs/per/per_codec.h"
@@ -386,15 +387,17 @@ void per_enc_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
         octets.insert(octets.end(), sequence, sequence + length);
     }
     per_size_plan plan;
-    per_put_sized(
-        world, octets.size(), plan,
-        [&](uint64_t first, uint64_t count, int align) { per_put_bits(world, octets.data() + first, 8 * count, align); },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (!per_tracing(world)) return;
-            trace_fmt_hex(world, octets.data() + first, uint32_t(count));
-            per_trace_string_field(world, 8 * count, has_length, fragment,
-                                   per_string_finishes_field(type->kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_put_bits(world, octets.data() + first, 8 * count, align);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (!per_tracing(world)) return;
+        trace_fmt_hex(world, octets.data() + first, uint32_t(count));
+        per_trace_string_field(world, 8 * count, has_length, fragment,
+                               per_string_finishes_field(type->kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, octets.size(), plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
@@ -537,15 +540,15 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
     bool full_width = bit == 1 && (per_compat_flags(world) & PER_COMPAT_OUTSIDE_ROOT_FULL_WIDTH);
     uint32_t b = full_width ? 8 : per_string_char_bits(world, type);
     char_alignment(&plan, b);
-    per_put_sized(
-        world, n, plan,
-        [&](uint64_t first, uint64_t count, int align) {
-            per_enc_alphabet_char(world, type, data + first, count, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment,
-                                                    per_string_finishes_field(kind, false, last));
-        });
+    auto put = [&](uint64_t first, uint64_t count, int align) {
+        per_enc_alphabet_char(world, type, data + first, count, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world)) trace_text_field(world, tag, data + first, count, b, has_length, fragment,
+                                                per_string_finishes_field(kind, false, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    per_put_sized(world, n, plan, std::cref(put), std::cref(report));
 }
 
 void per_dec_chars_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
@@ -581,7 +584,7 @@ void per_dec_chars_size_check(VyrGlobal* world, const ct_type_entry* type, bool 
 }
 
 void per_dec_store_chars(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                         const std::vector<unsigned char>& text, uint64_t total) {
+                         per_octet_buffer& text, uint64_t total) {
     uint32_t kind = type->kind;
     uint32_t tag = type->kind_datum;
     bool pointer = (type->type_flags & TF_POINTER) != 0;
@@ -660,18 +663,18 @@ void per_dec_char_string(VyrGlobal* world, const ct_type_entry* type) {
     char_alignment(&plan, b);
 
     auto check = [&](uint64_t total) { per_dec_chars_size_check(world, type, extensible, bit, total); };
-    std::vector<unsigned char> text;
-    uint64_t total = per_get_sized(
-        world, plan, check,
-        [&](uint64_t first, uint64_t count, int align) {
-            text.resize(first + count);
-            per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);
-        },
-        [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
-            if (per_tracing(world)) trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment,
-                                                    per_string_finishes_field(kind, true, last));
-        },
-        time_tag(tag));
+    per_octet_buffer text;
+    auto get = [&](uint64_t first, uint64_t count, int align) {
+        text.resize(first + count);
+        per_dec_alphabet_chars(world, type, text.data() + first, count, align, full_width);
+    };
+    auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
+        if (per_tracing(world))
+            trace_text_field(world, tag, text.data() + first, count, b, has_length, fragment,
+                             per_string_finishes_field(kind, true, last));
+    };
+    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
+    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report), time_tag(tag));
     per_dec_store_chars(world, type, plan, bit, text, total);
     if (extensible && strict(world) && (flags & TF_BOUND_ENTRY)) {
         bool inside = per_visible_constraint(world, type, total) != 0;

@@ -717,25 +717,30 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
-    if (structure_extensible(type)) per_pos_leading(world, 1);
+    // The position recorders do nothing without a position context: not called then.
+    bool positions = per_pos_possible(world);
+    if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     uint32_t n_root = 0;
+    // Whether any component has a DEFAULT value that fill_default_values puts in when absent.
+    bool defaults = false;
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
+        defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
     }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
-    uint64_t map_from = per_pos_bit_position(world);
+    uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
     read_map(world, &root, n_root);
-    if (n_root > 0) {
+    if (positions && n_root > 0) {
         // The root bitmap is a piece of the value's record.
         per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
         per_pos_piece_end(world);
     }
-    uint64_t components_from = per_pos_bit_position(world);
+    uint64_t components_from = positions ? per_pos_bit_position(world) : 0;
     trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
     for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { dec_component(world, type, i, value); });
@@ -743,7 +748,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         uint64_t small = 0;
         // The pieces that follow the root components: their bits, the extension bitmap with
         // its length, then (recorded as the open types are read) each addition's wrapper.
-        per_pos_piece_from(world, components_from, 0, 0);
+        if (positions) per_pos_piece_from(world, components_from, 0, 0);
         uint64_t count_from = per_pos_bit_position(world);
         constexpr uint32_t COUNT_PIECE = PER_POS_COUNT | PER_POS_EXTENSION;
         // The extension bitmap's length: a normally small length (X.691 11.9.3.4), count - 1
@@ -824,7 +829,8 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
             keep_extension(world, holder_type, kept[next - 1], uint32_t(next));
         }
     }
-    fill_default_values(world, type, value, 0);
+    if (defaults)
+        fill_default_values(world, type, value, 0);
 }
 
 // --- CHOICE ----------------------------------------------------------------------------------

@@ -240,12 +240,25 @@ uint32_t root_rank(const enumeration& e, int64_t value) {
     return rank;
 }
 
+// Whether the `count` 32-bit words at `words`, read as T, ascend strictly.
+template <typename T>
+bool words_ascending(const unsigned char* words, uint32_t count) {
+    T previous{};
+    for (uint32_t i = 0; i < count; ++i) {
+        T next;
+        std::memcpy(&next, words + size_t(i) * 4, 4);
+        if (i > 0 && next <= previous)
+            return false;
+        previous = next;
+    }
+    return true;
+}
+
 // The root value of rank `index` (index below rootCount).
 int64_t root_of_rank(const enumeration& e, uint32_t index) {
     // Roots listed in ascending order (the usual case): the rank is the position.
-    bool ascending = true;
-    for (uint32_t i = 1; i < e.rootCount && ascending; ++i)
-        ascending = e.root(i - 1) < e.root(i);
+    bool ascending = e.isUnsigned ? words_ascending<uint32_t>(e.roots, e.rootCount)
+                                  : words_ascending<int32_t>(e.roots, e.rootCount);
     if (ascending)
         return e.root(index);
     // Otherwise the value of that rank is selected from a copy (on the stack for short lists).

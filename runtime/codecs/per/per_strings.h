@@ -7,12 +7,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
+
+// The octets a string decoder gathers before it stores the value: held in place up to 64
+// octets (most values), in a heap block beyond. The operations are those of a vector of
+// octets that the decoders use; new octets are set to `fill`.
+class per_octet_buffer {
+public:
+    size_t size() const { return size_; }
+    unsigned char* data() { return heap_.empty() ? local_ : heap_.data(); }
+    unsigned char& operator[](size_t i) { return data()[i]; }
+    void resize(size_t n, unsigned char fill = 0) {
+        if (heap_.empty() && n <= sizeof local_) {
+            if (n > size_)
+                std::memset(local_ + size_, fill, n - size_);
+        } else {
+            if (heap_.empty())
+                heap_.assign(local_, local_ + size_);
+            heap_.resize(n, fill);
+        }
+        size_ = n;
+    }
+
+private:
+    unsigned char local_[64];
+    std::vector<unsigned char> heap_;
+    size_t size_ = 0;
+};
 
 // --- Behaviour switches ---
 
@@ -148,7 +175,7 @@ void per_dec_bits_size_check(VyrGlobal* world, const ct_type_entry* type, bool e
                              uint64_t total);
 // Checks the size lower bound and stores `total` bits (in `bits`, which it pads) in the value.
 void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                        std::vector<unsigned char>& bits, uint64_t total);
+                        per_octet_buffer& bits, uint64_t total);
 // The running-total checks of an OCTET STRING, encoded OBJECT IDENTIFIER, huge INTEGER,
 // BMPString or UniversalString.
 void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
@@ -157,13 +184,13 @@ void per_dec_octets_size_check(VyrGlobal* world, const ct_type_entry* type, bool
 // characters to native order and stores it; returns the units stored (a huge INTEGER's
 // redundant leading octets are dropped).
 uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                              bool full_width, std::vector<unsigned char>& octets, uint64_t total);
+                              bool full_width, per_octet_buffer& octets, uint64_t total);
 // The running-total checks of an 8-bit character string (kinds 22 to 25).
 void per_dec_chars_size_check(VyrGlobal* world, const ct_type_entry* type, bool extensible, int bit,
                               uint64_t total);
 // Checks the size lower bound and the text (UTF-8, time, OID-IRI) and stores the characters.
 void per_dec_store_chars(VyrGlobal* world, const ct_type_entry* type, const per_size_plan& plan, int bit,
-                         const std::vector<unsigned char>& text, uint64_t total);
+                         per_octet_buffer& text, uint64_t total);
 
 // The size bounds of the type's PER-visible size constraint (flag TF_BOUND_ENTRY), else none.
 void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub);

@@ -15,6 +15,27 @@
 
 namespace {
 
+// The decoders' octet buffer keeps what it holds when it grows out of its own 64 octets into a
+// heap block and when it shrinks; octets it adds are the fill given.
+TEST(PerOctetBuffer, KeepsItsOctetsAcrossGrowthAndFillsNewOnes) {
+    per_octet_buffer buffer;
+    EXPECT_EQ(buffer.size(), 0u);
+    buffer.resize(3, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 3), std::string(3, '\0'));
+    std::memcpy(buffer.data(), "abc", 3);
+    buffer.resize(64, 'x');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 64), "abc" + std::string(61, 'x'));
+    buffer[63] = 'z';
+    buffer.resize(200, 'y');
+    ASSERT_EQ(buffer.size(), 200u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 200),
+              "abc" + std::string(60, 'x') + "z" + std::string(136, 'y'));
+    buffer.resize(2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), buffer.size()), "ab");
+    buffer.resize(4, 'q');
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), buffer.size()), "abqq");
+}
+
 TEST(PerOidArcOctets, FirstArcIsRememberedSecondJoinsItLaterStandAlone) {
     uint64_t first = 0;
     EXPECT_EQ(per_oid_arc_octets(0, 2, &first), 0u);

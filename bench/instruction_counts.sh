@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Counts the instructions of one call of the codec entry points under valgrind's callgrind: for
+# each benchmark row below, the benchmark program runs under callgrind and the inclusive
+# instruction count of every call of vyrDecode / vyrEncode made by the benchmark loop is
+# summed and divided by the number of calls; the end-of-decode constraint check
+# (constraint_check_pdu inside those calls) is given as its share of the call. Instruction
+# counts hardly move with the machine's load, unlike wall time. Not part of CI.
+#
+#   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-rel}
+min_time=${MIN_TIME:-0.2}
+only=${ONLY:-.}
+per_bench=$build/bin/bench_rrc_per_bench
+cert_bench=$build/bin/bench_ber_encode_bench
+command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
+command -v python3 >/dev/null 2>&1 || { echo "instruction_counts: python3 is needed" >&2; exit 1; }
+for program in "$per_bench" "$cert_bench"; do
+  [ -x "$program" ] || { echo "instruction_counts: $program is not built" >&2; exit 1; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/instruction-counts-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# row name, program, benchmark filter, entry function counted
+rows=(
+  "PER/UNALIGNED/Decode/checked|$per_bench|^Decode/UNALIGNED/checked/all\$|vyrDecode"
+  "PER/UNALIGNED/Decode/unchecked|$per_bench|^Decode/UNALIGNED/unchecked/all\$|vyrDecode"
+  "PER/UNALIGNED/Encode/checked|$per_bench|^Encode/UNALIGNED/checked/all\$|vyrEncode"
+  "PER/ALIGNED/Decode/checked|$per_bench|^Decode/ALIGNED/checked/all\$|vyrDecode"
+  "PER/ALIGNED/Encode/checked|$per_bench|^Encode/ALIGNED/checked/all\$|vyrEncode"
+  "BER/Cert/Decode/checked|$cert_bench|^Store/Decode/checked\$|vyrDecode"
+  "BER/Cert/Decode/unchecked|$cert_bench|^Store/Decode/unchecked\$|vyrDecode"
+  "DER/Cert/Encode/checked|$cert_bench|^Store/DerEncode/checked\$|vyrEncode"
+)
+
+printf '%-32s %12s %8s %10s\n' "row" "instr/call" "calls" "check"
+for row in "${rows[@]}"; do
+  IFS='|' read -r name program filter entry <<<"$row"
+  [[ $name =~ $only ]] || continue
+  out=$work/$(echo "$name" | tr '/' '_').out
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$program" --benchmark_filter="$filter" \
+    --benchmark_min_time="$min_time" >/dev/null 2>"$out.err" || { tail -5 "$out.err" >&2; continue; }
+  python3 - "$out" "$entry" "$name" <<'PY'
+import re, sys
+path, entry, name = sys.argv[1:]
+names = {}          # compressed id -> function name
+current = None      # function whose cost lines follow
+pending = None      # callee of the next calls= line
+calls = {}          # (caller, callee) -> [count, inclusive]
+take = None
+for line in open(path, errors="replace"):
+    if take is not None:
+        parts = line.split()
+        if len(parts) >= 2:
+            calls[take][1] += int(parts[1])
+        take = None
+        continue
+    m = re.match(r"(c?fn)=\((\d+)\)(?: (.*))?", line)
+    if m:
+        kind, ident, text = m.groups()
+        if text:
+            names[ident] = text.strip()
+        if kind == "fn":
+            current = ident
+        else:
+            pending = ident
+        continue
+    m = re.match(r"calls=(\d+)", line)
+    if m and pending is not None:
+        key = (current, pending)
+        calls.setdefault(key, [0, 0])[0] += int(m.group(1))
+        take = key
+        pending = None
+def is_fn(ident, base):
+    return names.get(ident, "").split("(")[0] == base
+entry_ids = {i for i in names if is_fn(i, entry)}
+# Calls of the entry from outside it (the benchmark loop and its set-up).
+count = sum(v[0] for (a, b), v in calls.items() if b in entry_ids and a not in entry_ids)
+total = sum(v[1] for (a, b), v in calls.items() if b in entry_ids and a not in entry_ids)
+check = sum(v[1] for (a, b), v in calls.items() if is_fn(b, "constraint_check_pdu") and not is_fn(a, "constraint_check_pdu"))
+if not count:
+    print("%-32s %12s" % (name, "no calls"))
+else:
+    share = "%5.1f%%" % (100.0 * check / total) if check else "-"
+    print("%-32s %12.0f %8d %10s" % (name, total / count, count, share))
+PY
+done
