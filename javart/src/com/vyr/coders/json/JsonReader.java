@@ -145,7 +145,9 @@ public class JsonReader {
         if (c != '-' && (c < '0' || c > '9')) throw error("got " + describe(c) + " where a number was due");
         while (mPosition < mText.length() && "+-.eE0123456789".indexOf(mText.charAt(mPosition)) >= 0) ++mPosition;
         String number = mText.substring(start, mPosition);
-        if (!NUMBER.matcher(number).matches()) {
+        boolean glued = mPosition < mText.length() && Character.isLetterOrDigit(mText.charAt(mPosition));
+        if (glued || !NUMBER.matcher(number).matches()) {
+            if (glued) number += mText.charAt(mPosition);
             mPosition = start;
             throw error("'" + number + "' is no JSON number");
         }
