@@ -288,9 +288,22 @@ public class JsonPrimitivesTest {
         for (String bad : new String[] {"\"0\"", "\"0G\"", "\"0 1\"", "12"})
             Check.fails(DecoderException.class, () -> coder.decodeOctetString(new JsonReader(bad)), "bad OCTET STRING " + bad);
 
-        Check.isTrue(Arrays.equals(new long[] {1, 2, 840, 113549}, coder.decodeObjectIdentifier(new JsonReader("\"1.2.840.113549\""), false)),
-                "OBJECT IDENTIFIER arcs");
-        Check.isTrue(Arrays.equals(new long[] {5}, coder.decodeObjectIdentifier(new JsonReader("\"5\""), true)), "a RELATIVE-OID of one arc");
+        Check.isTrue(Arrays.equals(new long[] {1, 2, 840, 113549},
+                coder.decodeObjectIdentifierArcs(new JsonReader("\"1.2.840.113549\""), false)), "OBJECT IDENTIFIER arcs");
+        Check.isTrue(Arrays.equals(new byte[] {0x2A, (byte) 0x86, 0x48, (byte) 0x86, (byte) 0xF7, 0x0D},
+                coder.decodeObjectIdentifier(new JsonReader("\"1.2.840.113549\""), false)), "the contents octets of 1.2.840.113549");
+        Check.isTrue(Arrays.equals(new byte[] {(byte) 0x88, 0x37, 0x03},
+                coder.decodeObjectIdentifier(new JsonReader("\"2.999.3\""), false)), "2.999 joins to the arc 1079");
+        Check.isTrue(Arrays.equals(new byte[] {0x05, (byte) 0x81, 0x00},
+                coder.decodeObjectIdentifier(new JsonReader("\"5.128\""), true)), "a RELATIVE-OID keeps its first arc");
+        JsonWriter oid = new JsonWriter();
+        coder.encodeObjectIdentifier(new com.vyr.asn1.ObjectIdentifier(new long[] {1, 2, 30}), oid);
+        Check.equal("\"1.2.30\"", oid.toString(), "an OBJECT IDENTIFIER as its dotted text");
+        JsonWriter latin = new JsonWriter();
+        latin.encodeOctetString("caf\u00e9");
+        Check.equal("\"caf\u00e9\"", latin.toString(), "an 8-bit string");
+        Check.fails(EncoderException.class, () -> new JsonWriter().encodeOctetString("\u20ac"), "a character beyond an octet");
+        Check.fails(DecoderException.class, () -> coder.decodeString8(new JsonReader("\"\\u20ac\"")), "an escape beyond an octet");
         for (String bad : new String[] {"\"1\"", "\"3.1\"", "\"1.40\"", "\"1..2\"", "\"1.02\"", "\"1.2.\"", "\"1.99999999999999999999\""})
             Check.fails(DecoderException.class, () -> coder.decodeObjectIdentifier(new JsonReader(bad), false), "bad OBJECT IDENTIFIER " + bad);
     }

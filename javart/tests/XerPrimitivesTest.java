@@ -31,6 +31,7 @@ public class XerPrimitivesTest {
         tokenizer();
         badInput();
         openTypes();
+        identifiersAndTimes();
         Check.done("XerPrimitivesTest");
     }
 
@@ -555,5 +556,47 @@ public class XerPrimitivesTest {
         coder.decodeAnyOpenType(stream);
         coder.decodeEndTag(stream, "ext");
         Check.equal("<ext><x>2</x></ext>", stream.kept(), "the text of an unknown extension element is kept");
+    }
+
+    static void identifiersAndTimes() throws Exception {
+        XerCoder coder = new XerCoder();
+        XerWriter sink = new XerWriter();
+        coder.encodeObjectIdentifier(new com.vyr.asn1.ObjectIdentifier(new long[] {1, 2, 840, 113549}), sink);
+        Check.equal("1.2.840.113549", sink.toString(), "an OBJECT IDENTIFIER as dotted numbers");
+        Object[][] oids = {
+            {"1.2.840.113549", new byte[] {0x2A, (byte) 0x86, 0x48, (byte) 0x86, (byte) 0xF7, 0x0D}},
+            {" iso(1).member-body(2).840 ", new byte[] {0x2A, (byte) 0x86, 0x48}},
+            {"2.999.3", new byte[] {(byte) 0x88, 0x37, 0x03}},
+        };
+        for (Object[] o : oids) {
+            XerReader source = new XerReader("<o>" + o[0] + "</o>");
+            coder.decodeTag(source);
+            Check.isTrue(Arrays.equals((byte[]) o[1], coder.decodeObjectIdentifier(source)), "contents octets of " + o[0]);
+        }
+        XerReader relative = new XerReader("<r>5.128</r>");
+        coder.decodeTag(relative);
+        Check.isTrue(Arrays.equals(new byte[] {0x05, (byte) 0x81, 0x00}, coder.decodeRelativeObjectIdentifier(relative)),
+                "a RELATIVE-OID keeps its first arc");
+        for (String bad : new String[] {"1", "3.1", "1.40", "1..2", "1.02", "a.b", "1.2.", "iso.2", "1.18446744073709551616"}) {
+            XerReader source = new XerReader("<o>" + bad + "</o>");
+            coder.decodeTag(source);
+            Check.fails(DecoderException.class, () -> coder.decodeObjectIdentifier(source), "bad OBJECT IDENTIFIER " + bad);
+        }
+        com.vyr.asn1.UTCTime utc = new com.vyr.asn1.UTCTime();
+        XerReader times = new XerReader("<t>9205210000Z</t><g>20011231235959.5+0100</g><b>92052100Z</b>");
+        coder.decodeTag(times);
+        coder.decodeUTCTime(utc, times);
+        Check.equal("9205210000Z", utc.stringValue(), "a UTCTime's text");
+        coder.decodeEndTag(times, "t");
+        com.vyr.asn1.GeneralizedTime generalized = new com.vyr.asn1.GeneralizedTime();
+        coder.decodeTag(times);
+        coder.decodeGeneralizedTime(generalized, times);
+        Check.equal("20011231235959.5+0100", generalized.stringValue(), "a GeneralizedTime's text");
+        coder.decodeEndTag(times, "g");
+        coder.decodeTag(times);
+        Check.fails(DecoderException.class, () -> coder.decodeUTCTime(new com.vyr.asn1.UTCTime(), times), "a UTCTime without minutes");
+        XerWriter timeSink = new XerWriter();
+        coder.encodeTime(utc, timeSink);
+        Check.equal("9205210000Z", timeSink.toString(), "a time value's text written");
     }
 }

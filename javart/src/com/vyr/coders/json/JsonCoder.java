@@ -6,6 +6,7 @@
 // implied value, and whether an absent OPTIONAL component is written as null.
 package com.vyr.coders.json;
 
+import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractObjectIdentifier;
 import com.vyr.asn1.BitString;
 import com.vyr.coders.DecoderException;
@@ -65,6 +66,19 @@ public class JsonCoder {
 
     public boolean getOption(int mask) {
         return mask != 0 && (mOptions & mask) == mask;
+    }
+
+    private AbstractData mScope;
+
+    /** Sets the value that component relations look up in; hands back the one set before. */
+    public AbstractData setScope(AbstractData scope) {
+        AbstractData previous = mScope;
+        mScope = scope;
+        return previous;
+    }
+
+    public AbstractData getScope() {
+        return mScope;
     }
 
     // ---- encoders ----
@@ -256,8 +270,14 @@ public class JsonCoder {
         return require(source).readString();
     }
 
+    /** A string of the types whose characters are octets: every character at most U+00FF. */
     public String decodeString8(JsonReader source) throws DecoderException {
-        return decodeString(source);
+        String text = decodeString(source);
+        for (int i = 0; i < text.length(); ++i)
+            if (text.charAt(i) > 0xFF)
+                throw new DecoderException("the character U+" + Integer.toHexString(text.charAt(i)).toUpperCase()
+                        + " is no octet of an 8-bit string");
+        return text;
     }
 
     public int[] decodeUniversalString(JsonReader source) throws DecoderException {
@@ -312,8 +332,29 @@ public class JsonCoder {
         return new BitString(octets, (int) length);
     }
 
+    /** The contents octets of the dotted text (each arc in base 128, an OBJECT IDENTIFIER's first two joined). */
+    public byte[] decodeObjectIdentifier(JsonReader source, boolean relative) throws DecoderException {
+        long[] arcs = decodeObjectIdentifierArcs(source, relative);
+        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+        int i = 0;
+        if (!relative) {
+            base128(out, BigInteger.valueOf(arcs[0] * 40).add(new BigInteger(Long.toUnsignedString(arcs[1]))));
+            i = 2;
+        }
+        for (; i < arcs.length; ++i) base128(out, new BigInteger(Long.toUnsignedString(arcs[i])));
+        return out.toByteArray();
+    }
+
+    private static void base128(java.io.ByteArrayOutputStream out, BigInteger arc) {
+        int groups = Math.max(1, (arc.bitLength() + 6) / 7);
+        for (int g = groups - 1; g >= 0; --g) {
+            int bits = arc.shiftRight(7 * g).intValue() & 0x7F;
+            out.write(g > 0 ? bits | 0x80 : bits);
+        }
+    }
+
     /** The arcs of the dotted text; a relative one may start with any arc. */
-    public long[] decodeObjectIdentifier(JsonReader source, boolean relative) throws DecoderException {
+    public long[] decodeObjectIdentifierArcs(JsonReader source, boolean relative) throws DecoderException {
         String text = decodeString(source);
         if (!text.matches("(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*))*"))
             throw new DecoderException("'" + text + "' is no " + (relative ? "RELATIVE-OID" : "OBJECT IDENTIFIER") + " value");

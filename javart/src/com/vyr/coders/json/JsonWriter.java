@@ -68,6 +68,16 @@ public class JsonWriter {
         mText.append('"');
     }
 
+    /** A string of the types whose characters are octets (every character at most U+00FF). */
+    public void encodeOctetString(String value) throws com.vyr.coders.EncoderException {
+        if (value == null) throw new com.vyr.coders.EncoderException("a character string without a value");
+        for (int i = 0; i < value.length(); ++i)
+            if (value.charAt(i) > 0xFF)
+                throw new com.vyr.coders.EncoderException("the character U+" + Integer.toHexString(value.charAt(i)).toUpperCase()
+                        + " is no octet of an 8-bit string");
+        writeString(value);
+    }
+
     public void flush() {
     }
 

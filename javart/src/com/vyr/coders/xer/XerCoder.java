@@ -7,7 +7,10 @@
 // (getTokenID, isEmptyElement, isEndTag) and may put it back (pushBack) for the next reader.
 package com.vyr.coders.xer;
 
+import com.vyr.asn1.AbstractISO8601Time;
+import com.vyr.asn1.AbstractObjectIdentifier;
 import com.vyr.asn1.AbstractString;
+import com.vyr.asn1.AbstractTime;
 import com.vyr.asn1.BitString;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
@@ -71,6 +74,19 @@ public class XerCoder {
         return mask != 0 && (mOptions & mask) == mask;
     }
 
+    private com.vyr.asn1.AbstractData mScope;
+
+    /** Sets the value that component relations look up in; hands back the one set before. */
+    public com.vyr.asn1.AbstractData setScope(com.vyr.asn1.AbstractData scope) {
+        com.vyr.asn1.AbstractData previous = mScope;
+        mScope = scope;
+        return previous;
+    }
+
+    public com.vyr.asn1.AbstractData getScope() {
+        return mScope;
+    }
+
     // ---- layout ----
 
     public void indent() {
@@ -117,6 +133,29 @@ public class XerCoder {
         StringBuilder text = new StringBuilder(size);
         for (int i = 0; i < size; ++i) text.append(value.getBit(i) ? '1' : '0');
         sink.write(text.toString());
+    }
+
+    /** UTCTime and GeneralizedTime values: their text as it stands. */
+    public void encodeTime(AbstractTime value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("a time value without a value");
+        encodeString(value.stringValue(), sink);
+    }
+
+    /** A TIME value held as its ISO 8601 text. */
+    public void encodeISO8601String(AbstractString value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("a TIME value without a value");
+        encodeString(value.stringValue(), sink);
+    }
+
+    public void encodeISO8601Time(AbstractISO8601Time value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("a TIME value without a value");
+        encodeString(value.stringValue(), sink);
+    }
+
+    /** OBJECT IDENTIFIER and RELATIVE-OID values as their arcs in dotted numbers (1.2.840). */
+    public void encodeObjectIdentifier(AbstractObjectIdentifier value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("an OBJECT IDENTIFIER without a value");
+        sink.write(XerObjectIdentifiers.format(value.getArcs()));
     }
 
     /** A writer whose text is kept apart (the encoding of a contained value). */
@@ -278,6 +317,58 @@ public class XerCoder {
         if (name.equals("true")) return true;
         if (name.equals("false")) return false;
         throw new DecoderException("<" + name + "/> is no BOOLEAN value (<true/> or <false/>)");
+    }
+
+    /** The contents octets of an OBJECT IDENTIFIER's dotted text (name(number) forms read too). */
+    public byte[] decodeObjectIdentifier(XerReader source) throws DecoderException {
+        return XerObjectIdentifiers.contents(XerObjectIdentifiers.parse(getString(source), false), false);
+    }
+
+    public byte[] decodeRelativeObjectIdentifier(XerReader source) throws DecoderException {
+        return XerObjectIdentifiers.contents(XerObjectIdentifiers.parse(getString(source), true), true);
+    }
+
+    /** The arcs of an OBJECT IDENTIFIER's or RELATIVE-OID's dotted text. */
+    public long[] decodeObjectIdentifierArcs(XerReader source, boolean relative) throws DecoderException {
+        return XerObjectIdentifiers.parse(getString(source), relative);
+    }
+
+    private static final java.util.regex.Pattern UTC_TIME =
+        java.util.regex.Pattern.compile("[0-9]{10}([0-9]{2})?(Z|[+-][0-9]{4})");
+    private static final java.util.regex.Pattern GENERALIZED_TIME =
+        java.util.regex.Pattern.compile("[0-9]{10}([0-9]{2}([0-9]{2})?)?([.,][0-9]+)?(Z|[+-][0-9]{2}([0-9]{2})?)?");
+
+    private static void setText(AbstractString value, String text, String what) throws DecoderException {
+        if (value == null) throw new DecoderException("no " + what + " object to fill");
+        try {
+            value.setValue(text);
+        } catch (IllegalArgumentException e) {
+            throw new DecoderException("'" + text + "' is no " + what + " value: " + e.getMessage());
+        }
+    }
+
+    /** A UTCTime: YYMMDDhhmm, seconds at will, then Z or a difference from UTC. */
+    public void decodeUTCTime(AbstractTime value, XerReader source) throws DecoderException {
+        String text = getString(source);
+        if (!UTC_TIME.matcher(text).matches()) throw new DecoderException("'" + text + "' is no UTCTime value");
+        setText(value, text, "UTCTime");
+    }
+
+    /** A GeneralizedTime: YYYYMMDDHH, minutes, seconds and a fraction at will, then Z or a difference. */
+    public void decodeGeneralizedTime(AbstractTime value, XerReader source) throws DecoderException {
+        String text = getString(source);
+        if (!GENERALIZED_TIME.matcher(text).matches()) throw new DecoderException("'" + text + "' is no GeneralizedTime value");
+        setText(value, text, "GeneralizedTime");
+    }
+
+    public String decodeISO8601String(XerReader source) throws DecoderException {
+        String text = getString(source);
+        if (text.isEmpty()) throw new DecoderException("an empty TIME value");
+        return text;
+    }
+
+    public void decodeISO8601Time(AbstractISO8601Time value, XerReader source) throws DecoderException {
+        setText(value, decodeISO8601String(source), "TIME");
     }
 
     /** The index of the name in the list, or -1. */
