@@ -32,6 +32,7 @@ public class XerPrimitivesTest {
         badInput();
         openTypes();
         identifiersAndTimes();
+        mutatedDocuments();
         Check.done("XerPrimitivesTest");
     }
 
@@ -225,7 +226,7 @@ public class XerPrimitivesTest {
         for (;;) {
             String tag = coder.decodeTag(source);
             if (coder.isEndTag()) {
-                Check.equal(outer, tag, "the end tag closes the Name");
+                require(outer.equals(tag), "</" + tag + "> closes <" + outer + ">");
                 break;
             }
             String text = coder.decodeString8(source);
@@ -238,26 +239,42 @@ public class XerPrimitivesTest {
         return n;
     }
 
+    static void require(boolean condition, String what) throws DecoderException {
+        if (!condition) throw new DecoderException(what);
+    }
+
     static Record decodeRecord(String text) throws Exception {
         XerCoder coder = new XerCoder();
         XerReader source = new XerReader(text);
-        Check.equal("PersonnelRecord", coder.decodeStartTag(source), "the PDU's element");
+        require(coder.decodeStartTag(source).equals("PersonnelRecord"), "the PDU's element is no PersonnelRecord");
         Record r = new Record();
         for (;;) {
             String tag = coder.decodeTag(source);
-            if (coder.isEndTag()) break;
+            if (coder.isEndTag()) {
+                require(tag.equals("PersonnelRecord"), "</" + tag + "> closes the record");
+                break;
+            }
             switch (tag) {
                 case "name": r.name = decodeName(coder, source, tag); break;
                 case "nameOfSpouse": r.spouse = decodeName(coder, source, tag); break;
                 case "title": r.title = coder.getString(source); coder.decodeEndTag(source, tag); break;
                 case "dateOfHire": r.dateOfHire = coder.getString(source); coder.decodeEndTag(source, tag); break;
-                case "number": r.number = Long.parseLong(coder.getString(source)); coder.decodeEndTag(source, tag); break;
+                case "number": {
+                    String content = coder.getString(source);
+                    try {
+                        r.number = Long.parseLong(content);
+                    } catch (NumberFormatException e) {
+                        throw new DecoderException("bad number " + content);
+                    }
+                    coder.decodeEndTag(source, tag);
+                    break;
+                }
                 case "children":
                     if (coder.isEmptyElement()) break;
                     for (;;) {
                         String child = coder.decodeTag(source);
                         if (coder.isEndTag()) break;
-                        Check.equal("ChildInformation", child, "an element of children");
+                        require(child.equals("ChildInformation"), "<" + child + "> in children");
                         coder.decodeTag(source);
                         r.childNames.add(decodeName(coder, source, "name"));
                         coder.decodeTag(source);
@@ -269,8 +286,6 @@ public class XerPrimitivesTest {
                 default: throw new DecoderException("unknown component " + tag);
             }
         }
-        Check.equal("PersonnelRecord", coder.formatToken().contains("</PersonnelRecord>") ? "PersonnelRecord" : coder.formatToken(),
-                "the record ends with its end tag");
         return r;
     }
 
@@ -598,5 +613,28 @@ public class XerPrimitivesTest {
         XerWriter timeSink = new XerWriter();
         coder.encodeTime(utc, timeSink);
         Check.equal("9205210000Z", timeSink.toString(), "a time value's text written");
+    }
+
+    /** Every cut and many one-character changes of the record give a value or a DecoderException. */
+    static void mutatedDocuments() {
+        String[] texts = {X693_BASIC, CANONICAL};
+        char[] replacements = {'<', '>', '/', '&', ';', '#', 'x', ' ', '"', '!', '?', '[', ']', '\u0000'};
+        int others = 0;
+        for (String text : texts) {
+            List<String> mutants = new ArrayList<>();
+            for (int cut = 0; cut < text.length(); ++cut) mutants.add(text.substring(0, cut));
+            for (int at = 0; at < text.length(); at += 3)
+                for (char r : replacements) mutants.add(text.substring(0, at) + r + text.substring(at + 1));
+            for (String mutant : mutants) {
+                try {
+                    decodeRecord(mutant);
+                } catch (DecoderException expected) {
+                    // bad input, reported as such
+                } catch (Throwable other) {
+                    if (++others <= 3) Check.fail("a mutated document threw " + other + ": " + mutant);
+                }
+            }
+        }
+        Check.equal(0, others, "mutated documents that threw anything but a DecoderException");
     }
 }

@@ -43,7 +43,7 @@ public class XerReader {
 
     private final String mText;
     private int mPosition;
-    private Token mPushedBack;
+    private final java.util.ArrayDeque<Token> mPushedBack = new java.util.ArrayDeque<>();
 
     public XerReader(String text) {
         if (text == null) throw new IllegalArgumentException("no text to read");
@@ -61,7 +61,7 @@ public class XerReader {
     }
 
     public int position() {
-        return mPushedBack != null ? mPushedBack.position : mPosition;
+        return mPushedBack.isEmpty() ? mPosition : mPushedBack.peek().position;
     }
 
     /** The input between two offsets as it stands. */
@@ -70,23 +70,21 @@ public class XerReader {
     }
 
     public boolean atEnd() {
-        return mPushedBack == null && mPosition >= mText.length();
+        return mPushedBack.isEmpty() && mPosition >= mText.length();
     }
 
-    /** Puts a token back: the next call of next() hands it out again. Only one token is held. */
+    /**
+     * Puts a token back: the next call of next() hands it out again. Tokens put back come out
+     * last first; putting back the token that is already the next one changes nothing.
+     */
     public void pushBack(Token token) {
-        if (token == null) return;
-        if (mPushedBack != null) throw new IllegalStateException("a token has already been put back");
-        mPushedBack = token;
+        if (token == null || mPushedBack.peek() == token) return;
+        mPushedBack.push(token);
     }
 
     /** The next token; END_OF_INPUT at the end of the text. */
     public Token next() throws DecoderException {
-        if (mPushedBack != null) {
-            Token token = mPushedBack;
-            mPushedBack = null;
-            return token;
-        }
+        if (!mPushedBack.isEmpty()) return mPushedBack.pop();
         for (;;) {
             int start = mPosition;
             if (mPosition >= mText.length()) return new Token(END_OF_INPUT, "", start);
