@@ -322,6 +322,31 @@ public class JsonPrimitivesTest {
             Check.equal(Double.doubleToLongBits((Double) f[0]), Double.doubleToLongBits(back.doubleValue()), "REAL reads back " + f[1]);
         }
         Check.equal(2000.0, JsonReal.decode(new JsonCoder(), new JsonReader("2e3")), "an exponent form");
+        JsonCoder coder = new JsonCoder();
+        Object[][] decimals = {
+            {new com.vyr.asn1.DecimalReal("123.450"), "123.450"}, {new com.vyr.asn1.DecimalReal("0.000"), "0"},
+            {new com.vyr.asn1.DecimalReal(Double.NEGATIVE_INFINITY), "\"-INF\""},
+        };
+        for (Object[] d : decimals) {
+            JsonWriter sink = new JsonWriter();
+            JsonReal.encodeDecimalReal(coder, (com.vyr.asn1.DecimalReal) d[0], 1, sink);
+            Check.equal(d[1], sink.toString(), "decimal REAL " + d[1]);
+        }
+        Object[][] mixed = {{"2.50", "2.50"}, {"-0.0", "\"-0\""}, {"1e2", "1e2"}};
+        for (Object[] m : mixed) {
+            JsonWriter sink = new JsonWriter();
+            JsonReal.encodeMixedReal(coder, new com.vyr.asn1.MixedReal((String) m[0]), 2, sink);
+            Check.equal(m[1], sink.toString(), "mixed REAL given as " + m[0]);
+        }
+        com.vyr.asn1.MixedReal kept = new com.vyr.asn1.MixedReal();
+        JsonReal.decodeReal(coder, new JsonReader("12.5000"), 6, kept);
+        Check.equal("12.5000", kept.getDecimal(), "a mixed REAL keeps the number's text");
+        Check.equal(12.5, kept.doubleValue(), "and its value");
+        com.vyr.asn1.MixedReal special = new com.vyr.asn1.MixedReal();
+        JsonReal.decodeReal(coder, new JsonReader("\"NaN\""), 6, special);
+        Check.isTrue(Double.isNaN(special.doubleValue()), "a mixed REAL's special value");
+        Check.equal(-1.5, JsonReal.decodeBinaryReal(coder, 0, new JsonReader("-1.5")), "a binary REAL");
+        Check.fails(EncoderException.class, () -> JsonReal.encodeBinaryReal(coder, new Real(1), 3, new JsonWriter()), "an unknown form code");
         for (String bad : new String[] {"\"inf\"", "\"Infinity\"", "1.", "NaN", "true"})
             Check.fails(DecoderException.class, () -> JsonReal.decode(new JsonCoder(), new JsonReader(bad)), "bad REAL " + bad);
     }
