@@ -34,6 +34,7 @@ public class JsonPrimitivesTest {
         reals();
         skipping();
         badInput();
+        mutatedDocuments();
         if (args.length > 0) peerRows(Path.of(args[0]));
         Check.done("JsonPrimitivesTest");
     }
@@ -386,6 +387,29 @@ public class JsonPrimitivesTest {
             }, "bad JSON " + doc);
         }
         Check.fails(DecoderException.class, () -> new JsonCoder().decodeObject(null), "no reader");
+    }
+
+    /** Every cut and many one-character changes of the record give a value or a DecoderException. */
+    static void mutatedDocuments() {
+        char[] replacements = {'{', '}', '[', ']', ',', ':', '"', '\\', 'u', '-', '0', 'e', '.', ' ', '\u0000'};
+        List<String> mutants = new ArrayList<>();
+        for (int cut = 0; cut < RECORD.length(); ++cut) mutants.add(RECORD.substring(0, cut));
+        for (int at = 0; at < RECORD.length(); at += 2)
+            for (char r : replacements) mutants.add(RECORD.substring(0, at) + r + RECORD.substring(at + 1));
+        int others = 0;
+        for (String mutant : mutants) {
+            try {
+                JsonReader source = new JsonReader(mutant);
+                decodeTree(new JsonCoder(), source);
+                new JsonCoder().skipValue(new JsonReader(mutant));
+                JsonReal.decode(new JsonCoder(), new JsonReader(mutant.substring(mutant.length() / 2)));
+            } catch (DecoderException expected) {
+                // bad input, reported as such
+            } catch (Throwable other) {
+                if (++others <= 3) Check.fail("a mutated document threw " + other + ": " + mutant);
+            }
+        }
+        Check.equal(0, others, "mutated documents that threw anything but a DecoderException");
     }
 
     // ---- peer rows ----
