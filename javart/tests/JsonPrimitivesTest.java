@@ -366,6 +366,14 @@ public class JsonPrimitivesTest {
         Check.isTrue(source.atEnd(), "nothing is left");
         JsonReader raw = new JsonReader(" [1, {\"a\": \"b\"}] , 2");
         Check.equal("[1, {\"a\": \"b\"}]", new String(coder.captureRawValue(raw), StandardCharsets.UTF_8), "a value's text as it stands");
+        com.vyr.asn1.OpenType open = new com.vyr.asn1.OpenType();
+        com.vyr.coders.json.JsonOpenType.decode(coder, new JsonReader("{\"Inner\": [true, null]} ,"), open);
+        Check.equal("{\"Inner\": [true, null]}", new String(open.getEncodedValue(), StandardCharsets.UTF_8), "an open type's value kept as text");
+        JsonWriter openSink = new JsonWriter();
+        openSink.beginArray();
+        com.vyr.coders.json.JsonOpenType.encode(coder, open, openSink);
+        openSink.endArray();
+        Check.equal("[{\"Inner\": [true, null]}]", openSink.toString(), "and written as it stands");
         JsonReader nulls = new JsonReader("null nullx");
         Check.isTrue(coder.isNullValue(nulls), "null");
         Check.isTrue(!coder.isNullValue(nulls), "nullx is no null");

@@ -571,6 +571,17 @@ public class XerPrimitivesTest {
         coder.decodeAnyOpenType(stream);
         coder.decodeEndTag(stream, "ext");
         Check.equal("<ext><x>2</x></ext>", stream.kept(), "the text of an unknown extension element is kept");
+
+        com.vyr.asn1.OpenType open = new com.vyr.asn1.OpenType();
+        open.setEncodedValue("<Inner><a>1</a></Inner>".getBytes("UTF-8"));
+        XerWriter sink = new XerWriter();
+        sink.startTag("ot");
+        com.vyr.coders.xer.XerOpenType.encode(coder, open, sink);
+        sink.endTag("ot");
+        Check.equal("<ot><Inner><a>1</a></Inner></ot>", sink.toString(), "an open type's encoding written as it stands");
+        Check.fails(com.vyr.coders.EncoderException.class,
+                () -> com.vyr.coders.xer.XerOpenType.encode(coder, new com.vyr.asn1.OpenType(), new XerWriter()),
+                "an open type with nothing to write");
     }
 
     static void identifiersAndTimes() throws Exception {
