@@ -201,7 +201,7 @@ public class JsonPrimitivesTest {
         Object[][] good = {
             {"0", 0L}, {"-0", 0L}, {"127", 127L}, {"-128", -128L}, {"1.0", 1L}, {"2E3", 2000L}, {"25e-1", null},
             {"9223372036854775807", Long.MAX_VALUE}, {"-9223372036854775808", Long.MIN_VALUE},
-            {"9223372036854775808", null}, {"1.5", null}, {"1e99999999", null},
+            {"9223372036854775808", null}, {"1.5", null}, {"1e99999999", null}, {"1" + "0".repeat(20000), null},
         };
         for (Object[] g : good) {
             JsonCoder coder = new JsonCoder();

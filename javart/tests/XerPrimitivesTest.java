@@ -389,6 +389,8 @@ public class XerPrimitivesTest {
         coder.decodeTag(source);
         Check.equal(-1L, coder.decodeUnsignedLong(coder.getString(source)), "the largest unsigned 64-bit value");
         Check.fails(NumberFormatException.class, () -> coder.decodeUnsignedLong("-1"), "a negative unsigned value");
+        Check.fails(NumberFormatException.class, () -> coder.decodeUnsignedLong("\u0661\u0662"), "digits of another script");
+        Check.fails(NumberFormatException.class, () -> coder.decodeUnsignedLong(" 1"), "white space");
         Check.fails(NumberFormatException.class, () -> coder.decodeUnsignedLong("18446744073709551616"), "beyond 64 bits");
         String[] names = {"red", "green", "blue"};
         Check.equal(2, coder.resolveName(names, "blue"), "an enumerator's index");

@@ -18,6 +18,9 @@ public class JsonCoder {
     /** The rule constant: toString() hands back this very object, the relay identity of JSON. */
     public static final String JSON_CODER = "JSON";
 
+    /** The longest number text that an INTEGER is read from. */
+    public static final int MAX_NUMBER_LENGTH = 10000;
+
     private boolean mImpliedValues;
     private boolean mAbsentComponents;
     private int mOptions;
@@ -242,6 +245,8 @@ public class JsonCoder {
     /** A number of an integral value (1, -5, 1.0, 2E3) as its whole value. */
     public BigInteger decodeBigInteger(JsonReader source) throws DecoderException {
         String number = require(source).readNumber();
+        if (number.length() > MAX_NUMBER_LENGTH)
+            throw new DecoderException("a number of " + number.length() + " characters, beyond " + MAX_NUMBER_LENGTH);
         BigDecimal value = new BigDecimal(number);
         if (value.scale() < -10000 || value.precision() - value.scale() > 10000)
             throw new DecoderException("the INTEGER " + number + " is too large");

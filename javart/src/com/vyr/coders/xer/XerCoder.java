@@ -294,7 +294,7 @@ public class XerCoder {
 
     /** An unsigned 64-bit INTEGER: 0 to 18446744073709551615, held in a long. */
     public long decodeUnsignedLong(String text) {
-        if (text.startsWith("+") || text.startsWith("-")) throw new NumberFormatException(text);
+        if (!text.matches("[0-9]+")) throw new NumberFormatException(text);
         return Long.parseUnsignedLong(text);
     }
 
