@@ -270,8 +270,9 @@ public class JsonPrimitivesTest {
             BitString back = coder.decodeBitString((Integer) b[2], new JsonReader((String) b[3]));
             Check.equal(new BitString((byte[]) b[0], (Integer) b[1]), back, "the BIT STRING reads back: " + b[3]);
         }
-        Check.equal(new BitString(new byte[] {(byte) 0x80}, 1),
-                coder.decodeBitString(-1, new JsonReader("{ \"length\" : 1, \"value\" : \"80\" }")), "members in either order");
+        BitString filled = new BitString(new byte[] {1, 2, 3});
+        coder.decodeBitString(-1, new JsonReader("{ \"length\" : 1, \"value\" : \"80\" }"), filled);
+        Check.equal(new BitString(new byte[] {(byte) 0x80}, 1), filled, "members in either order, into the object");
         Check.fails(EncoderException.class, () -> coder.encodeBitString(new byte[1], 7, 8, new JsonWriter()), "a size that differs");
         Check.fails(EncoderException.class, () -> coder.encodeBitString(new byte[1], 9, -1, new JsonWriter()), "bits beyond the octets");
         String[] badBits = {"{\"value\":\"80\"}", "{\"value\":\"80\",\"length\":9}", "{\"value\":\"81\",\"length\":1}",

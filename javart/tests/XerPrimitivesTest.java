@@ -384,7 +384,10 @@ public class XerPrimitivesTest {
                 "hexadecimal digits of either case with white space between them");
         coder.decodeEndTag(source, "o");
         coder.decodeTag(source);
-        Check.equal(new BitString(new byte[] {(byte) 0xA5, (byte) 0x80}, 9), coder.decodeBitString(source), "bits with white space");
+        BitString filled = new BitString(new byte[] {0x7F}, 8);
+        coder.decodeBitString(filled, source);
+        Check.equal(new BitString(new byte[] {(byte) 0xA5, (byte) 0x80}, 9), filled, "bits with white space, into the object");
+        Check.equal(9, filled.getSize(), "the object's size is the number of bits read");
         coder.decodeEndTag(source, "b");
         coder.decodeTag(source);
         Check.equal(-1L, coder.decodeUnsignedLong(coder.getString(source)), "the largest unsigned 64-bit value");

@@ -358,6 +358,12 @@ public class JsonCoder {
         }
     }
 
+    /** Reads the bits into the value object that the generated decoder fills. */
+    public void decodeBitString(int fixedSize, JsonReader source, BitString value) throws DecoderException {
+        if (value == null) throw new DecoderException("no BIT STRING object to fill");
+        BitStrings.assign(value, decodeBitString(fixedSize, source));
+    }
+
     /** The arcs of the dotted text; a relative one may start with any arc. */
     public long[] decodeObjectIdentifierArcs(JsonReader source, boolean relative) throws DecoderException {
         String text = decodeString(source);

@@ -413,6 +413,13 @@ public class XerCoder {
         return new BitString(octets, bits.length());
     }
 
+    /** Reads the bits into the value object that the generated decoder fills. */
+    public void decodeBitString(BitString value, XerReader source) throws DecoderException {
+        if (value == null) throw new DecoderException("no BIT STRING object to fill");
+        BitString read = decodeBitString(source);
+        BitStrings.assign(value, read);
+    }
+
     /**
      * The content of the current element as it stands in the input (the encoding of an open
      * type's value), up to the matching end tag, which is left for decodeEndTag.
