@@ -237,6 +237,8 @@ public class JsonPrimitivesTest {
             Check.equal(o[1], sink.toString(), "JSON string of " + o[0]);
             Check.equal(o[0], coder.decodeString(new JsonReader(o[1])), "the string reads back: " + o[1]);
         }
+        for (String lone : new String[] {"a\ud800", "\udc00b", "\ude00\ud83d"})
+            Check.fails(EncoderException.class, () -> coder.encodeString(lone, new JsonWriter()), "half of a surrogate pair");
         JsonWriter universal = new JsonWriter();
         coder.encodeUniversalString(new int[] {'a', 0x1F600, 0x10FFFF}, universal);
         Check.equal("\"a\ud83d\ude00\udbff\udfff\"", universal.toString(), "code points beyond U+FFFF as surrogate pairs");

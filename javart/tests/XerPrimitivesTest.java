@@ -348,6 +348,9 @@ public class XerPrimitivesTest {
             Check.equal(c[0], coder.decodeString8(source), "the escaped text reads back: " + c[1]);
             coder.decodeEndTag(source, "s");
         }
+        for (String lone : new String[] {"a\ud800", "\udc00b", "\ude00\ud83d"})
+            Check.fails(com.vyr.coders.EncoderException.class, () -> new XerCoder().encodeString(lone, new XerWriter()),
+                    "half of a surrogate pair cannot go out as UTF-8");
         XerWriter octets = new XerWriter();
         new XerCoder().encodeString("\u00e9\u20ac", octets);
         Check.isTrue(Arrays.equals(new byte[] {(byte) 0xC3, (byte) 0xA9, (byte) 0xE2, (byte) 0x82, (byte) 0xAC},

@@ -86,6 +86,20 @@ public class JsonCoder {
 
     // ---- encoders ----
 
+    /** The position of a surrogate that is not half of a pair, or -1. */
+    static int loneSurrogate(String text) {
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            if (Character.isHighSurrogate(c) && i + 1 < text.length() && Character.isLowSurrogate(text.charAt(i + 1))) {
+                ++i;
+            } else if (Character.isSurrogate(c)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+
     public void encodeInteger(long value, JsonWriter sink) {
         sink.write(Long.toString(value));
     }
@@ -99,6 +113,8 @@ public class JsonCoder {
 
     public void encodeString(String value, JsonWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("a character string without a value");
+        int lone = loneSurrogate(value);
+        if (lone >= 0) throw new EncoderException("a character string with half of a surrogate pair at " + lone);
         sink.writeString(value);
     }
 

@@ -107,8 +107,24 @@ public class XerCoder {
 
     // ---- encoders ----
 
+    /** The position of a surrogate that is not half of a pair, or -1. */
+    static int loneSurrogate(String text) {
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            if (Character.isHighSurrogate(c) && i + 1 < text.length() && Character.isLowSurrogate(text.charAt(i + 1))) {
+                ++i;
+            } else if (Character.isSurrogate(c)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+
     public void encodeString(String value, XerWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("a character string without a value");
+        int lone = loneSurrogate(value);
+        if (lone >= 0) throw new EncoderException("a character string with half of a surrogate pair at " + lone);
         sink.writeText(value);
     }
 
