@@ -549,6 +549,10 @@ public class XerPrimitivesTest {
             }, (String) reads[i][1]);
         }
         Check.fails(DecoderException.class, () -> new XerCoder().decodeTag(null), "no reader");
+        Check.fails(DecoderException.class, () -> new XerCoder().decodeAnyOpenType(new XerReader("<a/>")),
+                "an open type before any tag was read");
+        Check.fails(DecoderException.class, () -> new XerCoder().skipContents(new XerReader("<a/>")),
+                "passing over before any tag was read");
     }
 
     static void openTypes() throws Exception {
@@ -579,6 +583,32 @@ public class XerPrimitivesTest {
         coder.decodeAnyOpenType(stream);
         coder.decodeEndTag(stream, "ext");
         Check.equal("<ext><x>2</x></ext>", stream.kept(), "the text of an unknown extension element is kept");
+
+        // Unknown extensions passed over, kept as text by a relaying reader.
+        XerReader extensions = new XerReader("<S>\n  <a>1</a>\n  <new1><x>2</x><x/></new1>\n  <new2/>\n</S>");
+        coder.decodeTag(extensions);
+        OpenTypeDecoderStream relay = new OpenTypeDecoderStream(extensions);
+        coder.decodeTag(relay);
+        coder.getString(relay);
+        coder.decodeEndTag(relay, "a");
+        List<String> kept = new ArrayList<>();
+        for (;;) {
+            relay.reset();
+            coder.decodeTag(relay);
+            if (coder.isEndTag()) break;
+            coder.skipContents(relay, true);
+            kept.add(new String(relay.getSavedBytes(), "UTF-8"));
+        }
+        Check.equal(List.of("<new1><x>2</x><x/></new1>", "<new2/>"), kept, "unknown extension elements kept whole");
+        XerReader plain = new XerReader("<S><new><a>1</a></new><b>2</b></S>");
+        coder.decodeTag(plain);
+        coder.decodeTag(plain);
+        coder.skipContents(plain);
+        Check.equal("b", coder.decodeTag(plain), "reading goes on after the element passed over");
+        XerReader crossed = new XerReader("<S><new><a>1</b></new></S>");
+        coder.decodeTag(crossed);
+        coder.decodeTag(crossed);
+        Check.fails(DecoderException.class, () -> coder.skipContents(crossed), "crossed end tags in a passed-over element");
 
         com.vyr.asn1.OpenType open = new com.vyr.asn1.OpenType();
         open.setEncodedValue("<Inner><a>1</a></Inner>".getBytes("UTF-8"));

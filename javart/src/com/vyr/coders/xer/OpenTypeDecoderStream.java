@@ -7,6 +7,7 @@ import com.vyr.coders.DecoderException;
 public class OpenTypeDecoderStream extends XerReader {
     private final XerReader mOuter;
     private int mMark;
+    private byte[] mSaved;
 
     public OpenTypeDecoderStream(XerReader outer) {
         super("");
@@ -43,6 +44,16 @@ public class OpenTypeDecoderStream extends XerReader {
     /** Starts keeping text at the current position. */
     public void reset() {
         mMark = mOuter.position();
+    }
+
+    /** Keeps the text read since the last reset for getSavedBytes(). */
+    public void save() {
+        mSaved = kept().getBytes(java.nio.charset.StandardCharsets.UTF_8);
+    }
+
+    /** The UTF-8 text kept by the last save (an unknown extension element), or null. */
+    public byte[] getSavedBytes() {
+        return mSaved;
     }
 
     /** The text read since the last reset, white space at its ends left out. */

@@ -443,22 +443,58 @@ public class XerCoder {
     public byte[] decodeAnyOpenType(XerReader source) throws DecoderException {
         if (isEmptyElement()) return new byte[0];
         if (source == null) throw new DecoderException("no XER input to read");
+        if (mToken == null || mToken.kind != XerReader.START_TAG)
+            throw new DecoderException("got " + formatToken() + " where the element of an open type was due");
         int start = source.position();
-        int depth = 0;
+        XerReader.Token end = skipElement(source, mToken.value, true);
+        return source.text(start, end.position).trim().getBytes(StandardCharsets.UTF_8);
+    }
+
+    /**
+     * Reads up to the end tag of the open element of that name, checking that the elements
+     * inside close in order; the end tag is read, or put back when keepEnd is on.
+     */
+    private XerReader.Token skipElement(XerReader source, String name, boolean keepEnd) throws DecoderException {
+        java.util.ArrayDeque<String> open = new java.util.ArrayDeque<>();
         for (;;) {
             XerReader.Token token = read(source);
             if (token.kind == XerReader.START_TAG) {
-                if (++depth > MAX_DEPTH) throw new DecoderException("open type value nested deeper than " + MAX_DEPTH);
+                if (open.size() >= MAX_DEPTH) throw new DecoderException("elements nested deeper than " + MAX_DEPTH);
+                open.push(token.value);
             } else if (token.kind == XerReader.END_TAG) {
-                if (depth == 0) {
-                    source.pushBack(token);
-                    return source.text(start, token.position).trim().getBytes(StandardCharsets.UTF_8);
+                boolean outer = open.isEmpty();
+                String expected = outer ? name : open.pop();
+                if (!token.value.equals(expected))
+                    throw new DecoderException("got " + token.format() + " where </" + expected + "> was due");
+                if (outer) {
+                    if (keepEnd) source.pushBack(token);
+                    return token;
                 }
-                --depth;
             } else if (token.kind == XerReader.END_OF_INPUT) {
-                throw new DecoderException("the XER input ends inside an open type value");
+                throw new DecoderException("the XER input ends inside <" + name + ">");
             }
         }
+    }
+
+    /**
+     * Passes over the element whose start tag is the current token (an unknown extension),
+     * its end tag included; an empty element has nothing more to pass over.
+     */
+    public void skipContents(XerReader source) throws DecoderException {
+        skipContents(source, false);
+    }
+
+    /**
+     * As skipContents(source); with save on a relaying reader, the element's text from the
+     * reader's last reset up to here is kept for getSavedBytes().
+     */
+    public void skipContents(XerReader source, boolean save) throws DecoderException {
+        if (mToken == null || (mToken.kind != XerReader.START_TAG && mToken.kind != XerReader.EMPTY_ELEMENT))
+            throw new DecoderException("got " + formatToken() + " where an element to pass over was due");
+        if (mToken.kind == XerReader.START_TAG) {
+            mToken = skipElement(source, mToken.value, false);
+        }
+        if (save && source instanceof OpenTypeDecoderStream) ((OpenTypeDecoderStream) source).save();
     }
 
     /** The deepest nesting of elements that an open type's value may have. */
