@@ -377,6 +377,15 @@ public class JsonPrimitivesTest {
         com.vyr.coders.json.JsonOpenType.encode(coder, open, openSink);
         openSink.endArray();
         Check.equal("[{\"Inner\": [true, null]}]", openSink.toString(), "and written as it stands");
+        // A contained value: encoded apart, kept as octets, read back through its own reader.
+        JsonWriter aside = coder.createAsideOutput();
+        aside.beginObject();
+        aside.encodeKey("caf\u00e9");
+        coder.encodeInteger(-7, aside);
+        aside.endObject();
+        byte[] contained = coder.saveAsByteArray(aside);
+        Check.isTrue(Arrays.equals("{\"caf\u00e9\":-7}".getBytes(StandardCharsets.UTF_8), contained), "the contained value's UTF-8 octets");
+        Check.equal(Map.of("caf\u00e9", -7L), decodeObjectTree(coder, coder.createAsideInput(contained)), "and read back");
         JsonReader nulls = new JsonReader("null nullx");
         Check.isTrue(coder.isNullValue(nulls), "null");
         Check.isTrue(!coder.isNullValue(nulls), "nullx is no null");

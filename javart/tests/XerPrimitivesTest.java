@@ -610,6 +610,28 @@ public class XerPrimitivesTest {
         coder.decodeTag(crossed);
         Check.fails(DecoderException.class, () -> coder.skipContents(crossed), "crossed end tags in a passed-over element");
 
+        // A contained value in the shape of generated CONTAINING encoders: a coder and writer
+        // of its own, the octets taken from the writer's stream, read back through a reader of them.
+        XerCoder inner = new XerCoder(coder);
+        inner.setVariant(XerCoder.cCANONICAL_XER);
+        XerWriter aside = inner.createAsideOutput();
+        aside.startTag("Inner");
+        inner.indent();
+        inner.newline(aside);
+        aside.startTag("a");
+        inner.encodeString("\u00e9", aside);
+        aside.endTag("a");
+        inner.undent();
+        inner.newline(aside);
+        aside.endTag("Inner");
+        aside.flush();
+        byte[] contained = ((java.io.ByteArrayOutputStream) aside.mSink).toByteArray();
+        Check.isTrue(Arrays.equals("<Inner><a>\u00e9</a></Inner>".getBytes("UTF-8"), contained), "a canonical contained value's octets");
+        XerReader back = inner.createAsideInput(contained);
+        Check.equal("Inner", inner.decodeStartTag(back), "the contained value reads back");
+        inner.decodeTag(back);
+        Check.equal("\u00e9", inner.getString(back), "its content");
+
         com.vyr.asn1.OpenType open = new com.vyr.asn1.OpenType();
         open.setEncodedValue("<Inner><a>1</a></Inner>".getBytes("UTF-8"));
         XerWriter sink = new XerWriter();

@@ -413,6 +413,17 @@ public class JsonCoder {
         return require(source).captureValue().getBytes(java.nio.charset.StandardCharsets.UTF_8);
     }
 
+    /** A writer whose text is kept apart (the encoding of a contained value). */
+    public JsonWriter createAsideOutput() {
+        return new JsonWriter();
+    }
+
+    /** The UTF-8 octets of a writer's text (a contained value's encoding). */
+    public byte[] saveAsByteArray(JsonWriter sink) throws EncoderException {
+        if (sink == null) throw new EncoderException("no JSON output to save");
+        return sink.toByteArray();
+    }
+
     public JsonReader createAsideInput(byte[] utf8) throws DecoderException {
         if (utf8 == null) throw new DecoderException("no contained encoding to read");
         return new JsonReader(utf8);
