@@ -469,6 +469,18 @@ public class XerPrimitivesTest {
         // 10 precedes the "<" (0x3C) of 1's end tag, and likewise 100 precedes 10; "9" comes last.
         Check.equal("<S><INTEGER>-3</INTEGER><INTEGER>100</INTEGER><INTEGER>10</INTEGER><INTEGER>1</INTEGER>"
                 + "<INTEGER>9</INTEGER></S>", sink.toString(), "SET OF elements in the order of their octets");
+        // Elements longer than the writer's buffer stay whole and in order.
+        String longText = "b".repeat(20000);
+        XerWriter big = new XerWriter();
+        SetOfEncodings longs = new SetOfEncodings(big, 3, 1);
+        for (String v : new String[] {"c", longText, "a"}) {
+            longs.startTag("s");
+            coder.encodeString(v, longs);
+            longs.endTag("s");
+            longs.markElement();
+        }
+        longs.flush();
+        Check.equal("<s>a</s><s>" + longText + "</s><s>c</s>", big.toString(), "long SET OF elements sorted whole");
         XerWriter unwrapped = new XerWriter();
         SetOfEncodings booleans = new SetOfEncodings(unwrapped, 3, 0);
         for (String b : new String[] {"true", "false", "true"}) {

@@ -29,7 +29,7 @@ public class SetOfEncodings extends XerWriter {
 
     /** The text written since the last mark is one element. */
     public void markElement() throws EncoderException {
-        super.flush();
+        super.flush();   // the writer's own flush: gathered text into this stream's buffer
         ByteArrayOutputStream buffer = (ByteArrayOutputStream) mSink;
         mElements.add(buffer.toByteArray());
         buffer.reset();

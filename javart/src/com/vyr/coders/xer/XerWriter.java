@@ -40,12 +40,12 @@ public class XerWriter {
     /** Text written as it stands (numbers, names, already escaped text). */
     public void write(String text) throws EncoderException {
         mText.append(text);
-        if (mText.length() >= FLUSH_AT) flush();
+        if (mText.length() >= FLUSH_AT) drain();
     }
 
     /** Octets of text that is already XML (a relayed unknown extension). */
     public void write(byte[] xml) throws EncoderException {
-        flush();
+        drain();
         try {
             mSink.write(xml);
         } catch (IOException e) {
@@ -61,7 +61,7 @@ public class XerWriter {
     public void endTag(String name) throws EncoderException {
         if (name == null) return;
         mText.append("</").append(name).append('>');
-        if (mText.length() >= FLUSH_AT) flush();
+        if (mText.length() >= FLUSH_AT) drain();
     }
 
     public void emptyElement(String name) throws EncoderException {
@@ -87,6 +87,11 @@ public class XerWriter {
 
     /** Hands the gathered text to the stream. */
     public void flush() throws EncoderException {
+        drain();
+    }
+
+    /** The gathered text into the stream; unlike flush(), never overridden. */
+    private void drain() throws EncoderException {
         if (mText.length() == 0) return;
         try {
             mSink.write(mText.toString().getBytes(StandardCharsets.UTF_8));
@@ -106,7 +111,7 @@ public class XerWriter {
 
     /** The UTF-8 octets written so far, when the stream is the writer's own buffer. */
     public byte[] toByteArray() throws EncoderException {
-        flush();
+        drain();
         if (!(mSink instanceof ByteArrayOutputStream))
             throw new EncoderException("the XER output went to a stream of its own");
         return ((ByteArrayOutputStream) mSink).toByteArray();
