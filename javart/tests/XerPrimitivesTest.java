@@ -511,6 +511,7 @@ public class XerPrimitivesTest {
         cases.put("<p:Rec xmlns:p=\"urn:x\"><p:f a='1'/></p:Rec >", List.of("1:p:Rec", "4:p:f", "2:p:Rec"));
         cases.put("<a >\n <b\n/> </a>", List.of("1:a", "3:\n ", "4:b", "3: ", "2:a"));
         cases.put("<?pi stuff?><a>1&#x3C;2</a>", List.of("1:a", "3:1<2", "2:a"));
+        cases.put("\uFEFF<a/>", List.of("4:a"));
         for (Map.Entry<String, List<String>> c : cases.entrySet())
             Check.equal(c.getValue(), tokens(c.getKey()), "tokens of " + c.getKey());
 

@@ -48,6 +48,7 @@ public class XerReader {
     public XerReader(String text) {
         if (text == null) throw new IllegalArgumentException("no text to read");
         mText = text;
+        if (text.startsWith("\uFEFF")) mPosition = 1;   // a byte order mark is no character of the document
     }
 
     /** A reader of UTF-8 octets. */
