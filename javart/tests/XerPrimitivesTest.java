@@ -218,6 +218,14 @@ public class XerPrimitivesTest {
         Check.isTrue(coder.isCanonical(), "the canonical variant is chosen");
         Check.equal(CANONICAL, encodeRecord(coder, john()), "the record in canonical XER, byte for byte");
         Check.fails(IllegalArgumentException.class, () -> coder.setVariant(7), "an unknown variant");
+        Check.isTrue(coder.toString() == XerCoder.XER_CODER, "toString hands back the rule constant itself");
+        XerCoder copy = new XerCoder(coder);
+        Check.isTrue(copy.isCanonical(), "a coder made from another keeps its variant");
+        copy.enableOption(0x6);
+        Check.isTrue(copy.getOption(0x2) && copy.getOption(0x6) && !copy.getOption(0x1) && !copy.getOption(0x3),
+                "options are bit masks, all of whose bits must be set");
+        copy.disableOption(0x4);
+        Check.isTrue(copy.getOption(0x2) && !copy.getOption(0x4), "an option turned off");
     }
 
     // The reading shapes of generated decoders: a tag, its name tested, the content, the end tag.
