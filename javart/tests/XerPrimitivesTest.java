@@ -368,6 +368,7 @@ public class XerPrimitivesTest {
             {"a&#4112;c", "a\u1010c"},
             {"&#x1F600;", "\ud83d\ude00"},
             {"&#65;&#x42;", "AB"},
+            {"&#00000000065;&#x0000000042;", "AB"},
         };
         for (String[] c : references) {
             XerCoder coder = new XerCoder();

@@ -230,7 +230,7 @@ public class XerReader {
     private void readReference(StringBuilder text) throws DecoderException {
         int start = mPosition;
         int end = mText.indexOf(';', mPosition);
-        if (end < 0 || end - start > 12) throw error(start, "'&' that starts no reference");
+        if (end < 0 || end - start > 32) throw error(start, "'&' that starts no reference");
         String name = mText.substring(start + 1, end);
         mPosition = end + 1;
         switch (name) {
