@@ -351,7 +351,7 @@ public class JsonPrimitivesTest {
         Check.isTrue(Double.isNaN(special.doubleValue()), "a mixed REAL's special value");
         Check.equal(-1.5, JsonReal.decodeBinaryReal(coder, 0, new JsonReader("-1.5")), "a binary REAL");
         Check.fails(EncoderException.class, () -> JsonReal.encodeBinaryReal(coder, new Real(1), 3, new JsonWriter()), "an unknown form code");
-        for (String bad : new String[] {"\"inf\"", "\"Infinity\"", "1.", "NaN", "true"})
+        for (String bad : new String[] {"\"inf\"", "\"Infinity\"", "1.", "NaN", "true", "1e400", "-1e309"})
             Check.fails(DecoderException.class, () -> JsonReal.decode(new JsonCoder(), new JsonReader(bad)), "bad REAL " + bad);
     }
 

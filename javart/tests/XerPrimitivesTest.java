@@ -451,7 +451,47 @@ public class XerPrimitivesTest {
             coder.decodeTag(source);
             Check.equal(t[1], XerReal.decode(coder, source), "REAL text " + t[0]);
         }
-        for (String bad : new String[] {"", "1e", "0x10", "Infinity", "1d", "1,5", "<PLUS/>", "--1"}) {
+        Object[][] decimals = {
+            {new com.vyr.asn1.DecimalReal("123.4500"), "1.2345E2"}, {new com.vyr.asn1.DecimalReal("-0.000123"), "-1.23E-4"},
+            {new com.vyr.asn1.DecimalReal("12345678901234567890.5"), "1.23456789012345678905E19"},
+            {new com.vyr.asn1.DecimalReal("0.00"), "0"}, {new com.vyr.asn1.DecimalReal(Double.NaN), "<NOT-A-NUMBER/>"},
+        };
+        for (Object[] d : decimals) {
+            XerWriter sink = new XerWriter();
+            XerReal.encodeDecimal_Def(new XerCoder(), (com.vyr.asn1.DecimalReal) d[0], sink);
+            Check.equal(d[1], sink.toString(), "decimal REAL " + d[0]);
+        }
+        Object[][] mixed = {{"2.50", "2.5E0"}, {"-0.0", "-0"}, {"1e2", "1E2"}, {"0.1", "1E-1"}};
+        for (Object[] m : mixed) {
+            XerWriter sink = new XerWriter();
+            XerReal.encodeMixed_Def(new XerCoder(), new com.vyr.asn1.MixedReal((String) m[0]), sink);
+            Check.equal(m[1], sink.toString(), "mixed REAL given as " + m[0]);
+        }
+        Object[][] decimalTexts = {
+            {"12345678901234567890.5", new java.math.BigDecimal("12345678901234567890.5")},
+            {"0", java.math.BigDecimal.ZERO}, {"-0", null}, {"<MINUS-INFINITY/>", null},
+        };
+        for (Object[] d : decimalTexts) {
+            XerCoder coder = new XerCoder();
+            XerReader source = new XerReader("<r>" + d[0] + "</r>");
+            coder.decodeTag(source);
+            com.vyr.asn1.DecimalReal value = new com.vyr.asn1.DecimalReal("5");
+            XerReal.decode(coder, value, source);
+            Check.equal(d[1], value.decimalValue(), "the exact decimal value of " + d[0]);
+        }
+        XerCoder minusZero = new XerCoder();
+        XerReader mz = new XerReader("<r>-0</r>");
+        minusZero.decodeTag(mz);
+        com.vyr.asn1.DecimalReal negative = new com.vyr.asn1.DecimalReal("5");
+        XerReal.decode(minusZero, negative, mz);
+        Check.equal(Double.doubleToLongBits(-0.0), Double.doubleToLongBits(negative.doubleValue()), "minus zero into a decimal REAL");
+        XerCoder mixedCoder = new XerCoder();
+        XerReader mixedSource = new XerReader("<r>2.50</r>");
+        mixedCoder.decodeTag(mixedSource);
+        com.vyr.asn1.MixedReal kept = new com.vyr.asn1.MixedReal();
+        XerReal.decode(mixedCoder, kept, mixedSource);
+        Check.equal("2.50", kept.getDecimal(), "a mixed REAL keeps the number's text");
+        for (String bad : new String[] {"", "1e", "0x10", "Infinity", "1d", "1,5", "<PLUS/>", "--1", "1e400", "-2E999999999"}) {
             XerCoder coder = new XerCoder();
             XerReader source = new XerReader("<r>" + bad + "</r>");
             coder.decodeTag(source);

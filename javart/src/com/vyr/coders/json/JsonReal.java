@@ -92,7 +92,10 @@ public final class JsonReal {
                 default: throw new DecoderException("\"" + text + "\" is no REAL value");
             }
         }
-        return Double.parseDouble(source.readNumber());
+        String number = source.readNumber();
+        double value = Double.parseDouble(number);
+        if (Double.isInfinite(value)) throw new DecoderException("the REAL " + number + " is beyond the range of a double");
+        return value;
     }
 
     public static void decode(JsonCoder coder, JsonReader source, Real value) throws DecoderException {

@@ -7,6 +7,8 @@
 // XER (123.45, .5, 1.5e+3, 0.31E0) and the texts INF, -INF and NaN.
 package com.vyr.coders.xer;
 
+import com.vyr.asn1.DecimalReal;
+import com.vyr.asn1.MixedReal;
 import com.vyr.asn1.Real;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
@@ -25,11 +27,17 @@ public final class XerReal {
         if (value == Double.POSITIVE_INFINITY) return "PLUS-INFINITY";
         if (value == Double.NEGATIVE_INFINITY) return "MINUS-INFINITY";
         if (value == 0) return (Double.doubleToRawLongBits(value) < 0) ? "-0" : "0";
-        BigDecimal exact = new BigDecimal(Double.toString(value)).stripTrailingZeros();
+        return format(new BigDecimal(Double.toString(value)));
+    }
+
+    /** The text of a decimal number, exactly as it is (no rounding to a double). */
+    public static String format(BigDecimal value) {
+        if (value.signum() == 0) return "0";
+        BigDecimal exact = value.stripTrailingZeros();
         String digits = exact.unscaledValue().abs().toString();
-        int exponent = digits.length() - 1 - exact.scale();
+        long exponent = digits.length() - 1L - exact.scale();
         StringBuilder text = new StringBuilder();
-        if (value < 0) text.append('-');
+        if (value.signum() < 0) text.append('-');
         text.append(digits.charAt(0));
         if (digits.length() > 1) text.append('.').append(digits, 1, digits.length());
         return text.append('E').append(exponent).toString();
@@ -49,12 +57,25 @@ public final class XerReal {
         encode(coder, value.doubleValue(), sink);
     }
 
-    public static void encodeDecimal_Def(XerCoder coder, Real value, XerWriter sink) throws EncoderException {
-        encodeBinary_Def(coder, value, sink);
+    /** A decimal REAL: its exact decimal value in the canonical form. */
+    public static void encodeDecimal_Def(XerCoder coder, DecimalReal value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("a REAL without a value");
+        BigDecimal decimal = value.decimalValue();
+        if (decimal == null) encode(coder, value.doubleValue(), sink);
+        else sink.write(format(decimal));
     }
 
-    public static void encodeMixed_Def(XerCoder coder, Real value, XerWriter sink) throws EncoderException {
-        encodeBinary_Def(coder, value, sink);
+    /** A REAL that may keep the decimal text it was given: that text's exact value, else the double. */
+    public static void encodeMixed_Def(XerCoder coder, MixedReal value, XerWriter sink) throws EncoderException {
+        if (value == null) throw new EncoderException("a REAL without a value");
+        String decimal = value.getDecimal();
+        double d = value.doubleValue();
+        if (decimal == null || isSpecial(d) || d == 0 || !NUMBER.matcher(decimal.trim()).matches()) {
+            encode(coder, d, sink);
+            return;
+        }
+        BigDecimal exact = new BigDecimal(decimal.trim());
+        sink.write(exact.signum() == 0 ? format(d) : format(exact));
     }
 
     /** The number of a REAL text (its special values included). */
@@ -67,11 +88,19 @@ public final class XerReal {
             default: break;
         }
         if (!NUMBER.matcher(t).matches()) throw new DecoderException("'" + text + "' is no REAL value");
-        return Double.parseDouble(t);
+        double value = Double.parseDouble(t);
+        if (Double.isInfinite(value)) throw new DecoderException("the REAL " + t + " is beyond the range of a double");
+        return value;
     }
 
     /** The content of the current element: a number or the empty element of a special value. */
     public static double decode(XerCoder coder, XerReader source) throws DecoderException {
+        return decode(coder, source, null);
+    }
+
+    /** As decode(coder, source); text[0] gets the number's text, or null for a special value. */
+    static double decode(XerCoder coder, XerReader source, String[] text) throws DecoderException {
+        if (text != null) text[0] = null;
         if (coder.isEmptyElement()) throw new DecoderException("a REAL element without content");
         XerReader.Token token = source.next();
         while (token.kind == XerReader.TEXT && token.value.trim().isEmpty()) {
@@ -91,21 +120,56 @@ public final class XerReal {
             }
         }
         if (token.kind != XerReader.TEXT) throw new DecoderException("got " + token.format() + " where a REAL value was due");
-        StringBuilder text = new StringBuilder(token.value);
+        StringBuilder number = new StringBuilder(token.value);
         for (;;) {
             XerReader.Token next = source.next();
             if (next.kind == XerReader.TEXT) {
-                text.append(next.value);
+                number.append(next.value);
                 continue;
             }
             source.pushBack(next);
             break;
         }
-        return parse(text.toString());
+        double value = parse(number.toString());
+        String t = number.toString().trim();
+        if (text != null && NUMBER.matcher(t).matches()) text[0] = t;
+        return value;
     }
 
     public static void decode(XerCoder coder, Real value, XerReader source) throws DecoderException {
         if (value == null) throw new DecoderException("no REAL object to fill");
         value.setValue(decode(coder, source));
+    }
+
+    /** A REAL that keeps its decimal text: a number's text is kept beside its value. */
+    public static void decode(XerCoder coder, MixedReal value, XerReader source) throws DecoderException {
+        if (value == null) throw new DecoderException("no REAL object to fill");
+        String[] text = new String[1];
+        double d = decode(coder, source, text);
+        if (text[0] != null) value.setDecimal(text[0]);
+        else value.setValue(d);
+    }
+
+    /** A decimal REAL filled with the exact value of the number's text. */
+    public static void decode(XerCoder coder, DecimalReal value, XerReader source) throws DecoderException {
+        if (value == null) throw new DecoderException("no REAL object to fill");
+        String[] text = new String[1];
+        double d = decode(coder, source, text);
+        BigDecimal exact = text[0] != null && d != 0 ? new BigDecimal(text[0]) : null;
+        if (exact != null && (exact.scale() > 100000 || exact.scale() < -100000))
+            throw new DecoderException("the REAL " + text[0] + " is beyond the exponents held");
+        try {
+            java.lang.reflect.Field decimal = DecimalReal.class.getDeclaredField("mValue");
+            java.lang.reflect.Field special = DecimalReal.class.getDeclaredField("mSpecial");
+            decimal.setAccessible(true);
+            special.setAccessible(true);
+            // The decimal class holds a value as its digits, or null and the double of a
+            // special value (minus zero included, which digits cannot hold).
+            boolean digits = exact != null || (d == 0 && Double.doubleToRawLongBits(d) == 0);
+            decimal.set(value, digits ? (exact != null ? exact : BigDecimal.ZERO) : null);
+            special.setDouble(value, digits ? 0 : d);
+        } catch (ReflectiveOperationException | RuntimeException e) {
+            throw new DecoderException("the REAL object cannot be filled: " + e);
+        }
     }
 }
