@@ -1,0 +1,273 @@
+// X.691's annex examples built from the PER primitives in the shapes that generated coder
+// methods use, in both variants: the personnel record of A.2 (a SET whose strings have
+// alphabets and sizes, a list with a length determinant) and the SEQUENCE of A.4 (an extensible
+// CHOICE whose chosen alternative is an extension, an extension addition group in a nested
+// stream). The bytes are the annex's; each encoding decodes back to the value, the bits the
+// encoders count are the bits written, and every shortened encoding fails with a
+// DecoderException.
+import com.vyr.coders.DecoderException;
+import com.vyr.coders.InputBitStream;
+import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.per.PerCoder;
+import com.vyr.coders.per.PerKMCString;
+import com.vyr.metadata.NumericStringPAInfo;
+import com.vyr.metadata.PAInfo;
+import com.vyr.metadata.VisibleStringPAInfo;
+import java.util.ArrayList;
+import java.util.List;
+
+public class PerAnnexTest {
+    record Name(String given, String initial, String family) {
+    }
+
+    record Child(Name name, String dateOfBirth) {
+    }
+
+    record Personnel(Name name, String title, long number, String dateOfHire, Name spouse, List<Child> children) {
+    }
+
+    static final Personnel JOHN = new Personnel(new Name("John", "P", "Smith"), "Director", 51, "19710917",
+            new Name("Mary", "T", "Smith"), List.of(new Child(new Name("Ralph", "T", "Smith"), "19571111"),
+                    new Child(new Name("Susan", "B", "Jones"), "19590717")));
+
+    static final String A2_ALIGNED = "86 4A 6F 68 6E 50 10 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 19 71 09 17 0C 4D 61 72 79 54"
+            + " 10 53 6D 69 74 68 02 10 52 61 6C 70 68 54 10 53 6D 69 74 68 19 57 11 11 10 53 75 73 61 6E 42 10 4A"
+            + " 6F 6E 65 73 19 59 07 17";
+    static final String A2_UNALIGNED = "86 5D 51 D2 88 8A 51 25 F1 80 99 84 44 D3 CB 2E 3E 9B F9 0C B8 84 8B 86 73 96 E8 A8 8A 51 25 F1 81"
+            + " 08 9B 93 D7 1A A2 29 44 97 C6 32 AE 22 22 22 98 5C E5 21 88 5D 54 C1 70 CA C8 38 B8";
+
+    /** NameString: VisibleString (FROM ("a".."z" | "A".."Z" | "-.") ^ SIZE (1..64)). */
+    static final PAInfo NAME_STRING = new PAInfo((short) 6, '-', 'z', "-.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", null);
+    /** Date: VisibleString (FROM ("0".."9") ^ SIZE (8)). */
+    static final PAInfo DATE = new PAInfo((short) 4, '0', '9', null, null);
+
+    record Ax(int a, boolean b, Boolean e, String g, Boolean h) {
+    }
+
+    static final Ax AX = new Ax(253, true, true, "123", true);
+
+    public static void main(String[] args) throws Exception {
+        String[][] a2 = {{"ALIGNED", A2_ALIGNED}, {"UNALIGNED", A2_UNALIGNED}};
+        for (String[] row : a2) {
+            PerCoder coder = new PerCoder(row[0].equals("ALIGNED"));
+            String what = "A.2 " + row[0];
+            OutputBitStream sink = new OutputBitStream();
+            int nbits = encodePersonnel(coder, sink, JOHN);
+            Check.equal(sink.bitsWritten(), nbits, what + ": the bits counted");
+            coder.completeOuterLevelEncoding(sink);
+            Check.equal(row[1], hex(sink.saveAsByteArray()), what + ": the annex's encoding");
+            Check.equal(JOHN, decodePersonnel(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
+            shortened(what, bytes(row[1]), source -> decodePersonnel(coder, source));
+        }
+        String[][] a4 = {{"ALIGNED", "9E 00 01 80 01 02 91 A4"}, {"UNALIGNED", "9E 00 06 00 04 0A 46 90"}};
+        for (String[] row : a4) {
+            PerCoder coder = new PerCoder(row[0].equals("ALIGNED"));
+            String what = "A.4 " + row[0];
+            OutputBitStream sink = new OutputBitStream();
+            int nbits = encodeAx(coder, sink, AX);
+            Check.equal(sink.bitsWritten(), nbits, what + ": the bits counted");
+            coder.completeOuterLevelEncoding(sink);
+            Check.equal(row[1], hex(sink.saveAsByteArray()), what + ": the annex's encoding");
+            Check.equal(AX, decodeAx(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
+            shortened(what, bytes(row[1]), source -> decodeAx(coder, source));
+        }
+        Check.done("PerAnnexTest");
+    }
+
+    interface Decoding {
+        Object decode(InputBitStream source) throws Exception;
+    }
+
+    /** Every proper prefix of the encoding fails as a DecoderException (and nothing else). */
+    static void shortened(String what, byte[] whole, Decoding decoding) {
+        for (int n = 0; n < whole.length; ++n) {
+            byte[] part = java.util.Arrays.copyOf(whole, n);
+            Check.fails(DecoderException.class, () -> decoding.decode(new InputBitStream(part)), what + " cut to " + n + " octets");
+        }
+    }
+
+    // ---- A.2: the personnel record ----------------------------------------------------------
+
+    static int encodeName(PerCoder coder, OutputBitStream sink, Name data) throws Exception {
+        int nbits = 0;
+        nbits += PerKMCString.encode(coder, data.given(), 1, 64, NAME_STRING, sink);
+        nbits += PerKMCString.encode(coder, data.initial(), 1, 1, NAME_STRING, sink);
+        nbits += PerKMCString.encode(coder, data.family(), 1, 64, NAME_STRING, sink);
+        return nbits;
+    }
+
+    static Name decodeName(PerCoder coder, InputBitStream source) throws Exception {
+        String given = PerKMCString.decode(coder, source, 1, 64, NAME_STRING);
+        String initial = PerKMCString.decode(coder, source, 1, 1, NAME_STRING);
+        String family = PerKMCString.decode(coder, source, 1, 64, NAME_STRING);
+        return new Name(given, initial, family);
+    }
+
+    /** The SET's components in the canonical order of their tags: name [APPLICATION 1], number
+     *  [APPLICATION 2], title [0], dateOfHire [1], nameOfSpouse [2], children [3]. */
+    static int encodePersonnel(PerCoder coder, OutputBitStream sink, Personnel data) throws Exception {
+        int nbits = 0;
+        sink.writeBit(!data.children().isEmpty()); // children DEFAULT {}
+        ++nbits;
+        nbits += encodeName(coder, sink, data.name());
+        nbits += coder.encodeUnconstrainedWholeNumber(data.number(), sink);
+        nbits += PerKMCString.encode(coder, data.title(), VisibleStringPAInfo.paInfo, sink);
+        nbits += PerKMCString.encode(coder, data.dateOfHire(), 8, 8, DATE, sink);
+        nbits += encodeName(coder, sink, data.spouse());
+        if (!data.children().isEmpty()) {
+            int total_len = data.children().size();
+            int idx = 0;
+            nbits += coder.encodeLengthDeterminant(total_len, sink);
+            boolean moreFragments = coder.moreFragments();
+            int fragmentLength = moreFragments ? coder.fragmentLength() : total_len;
+            while (total_len > 0) {
+                Child item = data.children().get(idx);
+                nbits += encodeName(coder, sink, item.name());
+                nbits += PerKMCString.encode(coder, item.dateOfBirth(), 8, 8, DATE, sink);
+                --total_len; --fragmentLength; ++idx;
+                if (fragmentLength == 0) {
+                    if (moreFragments) {
+                        nbits += coder.encodeLengthDeterminant(total_len, sink);
+                        moreFragments = coder.moreFragments();
+                        fragmentLength = moreFragments ? coder.fragmentLength() : total_len;
+                    }
+                }
+            }
+        }
+        return nbits;
+    }
+
+    static Personnel decodePersonnel(PerCoder coder, InputBitStream source) throws Exception {
+        boolean has_children0 = source.readBit();
+        Name name = decodeName(coder, source);
+        long number = coder.decodeUnconstrainedWholeNumber(source);
+        String title = PerKMCString.decode(coder, source, -1, VisibleStringPAInfo.paInfo);
+        String dateOfHire = PerKMCString.decode(coder, source, 8, 8, DATE);
+        Name spouse = decodeName(coder, source);
+        List<Child> children = new ArrayList<>();
+        if (has_children0) {
+            int idx = coder.decodeLengthDeterminant(source, -1);
+            int fragmentLength = idx;
+            boolean moreFragments = coder.moreFragments();
+            while (idx > 0) {
+                Name childName = decodeName(coder, source);
+                children.add(new Child(childName, PerKMCString.decode(coder, source, 8, 8, DATE)));
+                --idx;
+                if (idx == 0 && moreFragments) {
+                    idx = fragmentLength = coder.decodeLengthDeterminant(source, fragmentLength);
+                    moreFragments = coder.moreFragments();
+                }
+            }
+        }
+        return new Personnel(name, title, number, dateOfHire, spouse, children);
+    }
+
+    // ---- A.4: extension additions -------------------------------------------------------------
+
+    static int encodeAx(PerCoder coder, OutputBitStream sink, Ax data) throws Exception {
+        int nbits = 0;
+        boolean has_extensions0 = data.g() != null;
+        sink.writeBit(has_extensions0); ++nbits;
+        sink.writeBit(false); sink.writeBit(false); nbits += 2; // i and j absent
+        nbits += coder.encodeConstrainedWholeNumber(data.a(), 250, 253, sink);
+        sink.writeBit(data.b()); ++nbits;
+        // c: the extension alternative e (the first extension alternative)
+        sink.writeBit(true); ++nbits;
+        nbits += coder.encodeNormallySmallNumber(0, sink);
+        OutputBitStream bitstream0 = sink;
+        sink = coder.createNestedStream(bitstream0);
+        try {
+            sink.writeBit(data.e()); ++nbits;
+            nbits += coder.completeWrappedEncoding(sink);
+        } finally {
+            sink.close();
+        }
+        sink = bitstream0;
+        if (has_extensions0) {
+            nbits += coder.encodeNormallySmallLength(1, sink);
+            boolean _has_extgroup0_0 = data.g() != null;
+            sink.writeBit(_has_extgroup0_0); ++nbits;
+            OutputBitStream bitstream1 = sink;
+            sink = coder.createNestedStream(bitstream1);
+            try {
+                if (_has_extgroup0_0) {
+                    sink.writeBit(data.h() != null); ++nbits;
+                    nbits += PerKMCString.encode(coder, data.g(), 3, 3, NumericStringPAInfo.paInfo, sink);
+                    if (data.h() != null) {
+                        sink.writeBit(data.h()); ++nbits;
+                    }
+                    nbits += coder.completeWrappedEncoding(sink);
+                }
+            } finally {
+                sink.close();
+            }
+            sink = bitstream1;
+        }
+        return nbits;
+    }
+
+    static Ax decodeAx(PerCoder coder, InputBitStream source) throws Exception {
+        boolean _has_extensions0 = source.readBit();
+        boolean has_i0 = source.readBit();
+        boolean has_j0 = source.readBit();
+        if (has_i0 || has_j0) throw new DecoderException("i and j are not in this test's value");
+        long a = coder.decodeConstrainedWholeNumber(source, 250, 253);
+        boolean b = source.readBit();
+        Boolean e = null;
+        if (!source.readBit()) throw new DecoderException("d is not in this test's value");
+        int idx0 = (int) coder.decodeNormallySmallNumber(source) + 1;
+        InputBitStream bitstream0 = source;
+        source = coder.createNestedStream(bitstream0);
+        try {
+            if (idx0 == 1) e = source.readBit();
+            coder.completeWrappedEncoding(source);
+        } finally {
+            source.close();
+        }
+        source = bitstream0;
+        String g = null;
+        Boolean h = null;
+        if (_has_extensions0) {
+            int len0 = coder.decodeNormallySmallLength(source);
+            if (coder.moreFragments()) throw new DecoderException("16384 or more extension additions");
+            boolean _has_extgroup0_0 = source.readBit();
+            for (int i = 1; i < len0; ++i)
+                source.readBit(); // unknown additions
+            InputBitStream bitstream1 = source;
+            source = coder.createNestedStream(bitstream1);
+            try {
+                if (_has_extgroup0_0) {
+                    boolean has_h0 = source.readBit();
+                    g = PerKMCString.decode(coder, source, 3, 3, NumericStringPAInfo.paInfo);
+                    if (has_h0) h = source.readBit();
+                    coder.completeWrappedEncoding(source);
+                }
+                for (int i = 1; i < len0; ++i)
+                    coder.completeWrappedEncoding(source);
+            } finally {
+                source.close();
+            }
+            source = bitstream1;
+        }
+        return new Ax((int) a, b, e, g, h);
+    }
+
+    // ---- helpers -------------------------------------------------------------------------------
+
+    static byte[] bytes(String hex) {
+        String digits = hex.replace(" ", "");
+        byte[] out = new byte[digits.length() / 2];
+        for (int i = 0; i < out.length; ++i)
+            out[i] = (byte) Integer.parseInt(digits.substring(2 * i, 2 * i + 2), 16);
+        return out;
+    }
+
+    static String hex(byte[] octets) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : octets) {
+            if (text.length() > 0) text.append(' ');
+            text.append(String.format("%02X", b & 0xFF));
+        }
+        return text.toString();
+    }
+}
