@@ -181,6 +181,7 @@ public class PerPrimitivesTest {
         extensionAdditions();
         openTypeValues();
         badInput();
+        tracing();
         Check.done("PerPrimitivesTest");
     }
 
@@ -398,6 +399,46 @@ public class PerPrimitivesTest {
             Writer w = encoders[i];
             Check.fails(EncoderException.class, () -> w.write(a, new OutputBitStream()), names[i]);
         }
+    }
+
+    // ---- the tracing twins and the trace records --------------------------------------------
+
+    static void tracing() throws Exception {
+        for (boolean debug : new boolean[] {true, false}) {
+            PerCoder coder = new PerCoder(true);
+            StringBuilder trace = new StringBuilder();
+            coder.setTraceSink(trace);
+            OutputBitStream sink = new OutputBitStream();
+            int bits = com.vyr.coders.per.debug.PerOctets.encode(coder, bytes("AB CD"), 0, 255, sink, debug);
+            bits += com.vyr.coders.per.debug.PerKMCString.encode(coder, "AB", IA5StringPAInfo.paInfo, sink, debug);
+            Check.equal("02 AB CD 02 41 42", hex(sink.toByteArray()), "a tracing twin writes the plain encoding (debug " + debug + ")");
+            Check.equal(48, bits, "a tracing twin returns the plain bit count (debug " + debug + ")");
+            InputBitStream source = new InputBitStream(sink.toByteArray());
+            Check.equal("AB CD", hex(com.vyr.coders.per.debug.PerOctets.decode(coder, source, 0, 255, debug)), "a tracing twin decodes");
+            Check.equal("AB", com.vyr.coders.per.debug.PerKMCString.decode(coder, source, -1, IA5StringPAInfo.paInfo, debug),
+                        "a tracing twin decodes a string");
+            String expected = debug ? "contents 0xABCD, 24\ncontents \"AB\", 24\ncontents 0xABCD\ncontents \"AB\"\n" : "";
+            Check.equal(expected, trace.toString(), "the trace of the twins (debug " + debug + ")");
+        }
+        PerCoder coder = new PerCoder(false);
+        StringBuilder trace = new StringBuilder();
+        coder.setTraceSink(trace);
+        OutputBitStream sink = new OutputBitStream();
+        coder.beginTracePresence();
+        coder.savePresence(true, sink, true);
+        coder.savePresence(false, sink, true);
+        coder.trace(new com.vyr.coders.per.debug.PerTraceComponents(coder.endTracePresence()));
+        coder.beginDebug();
+        coder.trace(new com.vyr.coders.per.debug.PerTracePrimitive(7, 0, true, false, false));
+        coder.endDebug();
+        coder.trace(new com.vyr.coders.per.debug.PerTraceEndPDV(sink.bitsWritten()));
+        Check.equal("80", hex(sink.toByteArray()), "savePresence writes the presence bits");
+        Check.equal("presence bits 2\n  primitive 7, 0, true, false, false\nend, bits 2\n", trace.toString(),
+                    "trace records, indented inside a debugged value");
+        InputBitStream source = new InputBitStream(bytes("80"));
+        coder.beginTracePresence();
+        Check.isTrue(coder.loadPresence(source, true) && !coder.loadPresence(source, true), "loadPresence reads the presence bits");
+        Check.equal(2, coder.endTracePresence(), "loadPresence counts the presence bits");
     }
 
     // ---- helpers --------------------------------------------------------------------------------
