@@ -58,6 +58,7 @@ public class PerAnnexTest {
             Check.equal(row[1], hex(sink.saveAsByteArray()), what + ": the annex's encoding");
             Check.equal(JOHN, decodePersonnel(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
             shortened(what, bytes(row[1]), source -> decodePersonnel(coder, source));
+            mutated(what, bytes(row[1]), source -> decodePersonnel(coder, source));
         }
         String[][] a4 = {{"ALIGNED", "9E 00 01 80 01 02 91 A4"}, {"UNALIGNED", "9E 00 06 00 04 0A 46 90"}};
         for (String[] row : a4) {
@@ -70,6 +71,7 @@ public class PerAnnexTest {
             Check.equal(row[1], hex(sink.saveAsByteArray()), what + ": the annex's encoding");
             Check.equal(AX, decodeAx(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
             shortened(what, bytes(row[1]), source -> decodeAx(coder, source));
+            mutated(what, bytes(row[1]), source -> decodeAx(coder, source));
         }
         Check.done("PerAnnexTest");
     }
@@ -84,6 +86,28 @@ public class PerAnnexTest {
             byte[] part = java.util.Arrays.copyOf(whole, n);
             Check.fails(DecoderException.class, () -> decoding.decode(new InputBitStream(part)), what + " cut to " + n + " octets");
         }
+    }
+
+    /** Encodings with a few octets changed, cut or repeated each decode to a value or fail as a
+     *  DecoderException, never as another exception. */
+    static void mutated(String what, byte[] whole, Decoding decoding) {
+        java.util.Random random = new java.util.Random(691);
+        int others = 0;
+        for (int round = 0; round < 3000; ++round) {
+            byte[] bytes = whole.clone();
+            int changes = 1 + random.nextInt(3);
+            for (int i = 0; i < changes; ++i)
+                bytes[random.nextInt(bytes.length)] ^= (byte) (1 << random.nextInt(8));
+            if (random.nextInt(4) == 0) bytes = java.util.Arrays.copyOf(bytes, random.nextInt(bytes.length) + whole.length);
+            try {
+                decoding.decode(new InputBitStream(bytes));
+            } catch (DecoderException e) {
+                // refused: fine
+            } catch (Throwable e) {
+                if (++others <= 3) Check.fail(what + ", mutation " + round + ": " + e);
+            }
+        }
+        Check.equal(0, others, what + ": mutated encodings failing other than as DecoderException");
     }
 
     // ---- A.2: the personnel record ----------------------------------------------------------

@@ -23,7 +23,9 @@ import com.vyr.coders.per.PerUTF8;
 import com.vyr.metadata.BMPStringPAInfo;
 import com.vyr.metadata.IA5StringPAInfo;
 import com.vyr.metadata.NumericStringPAInfo;
+import com.vyr.metadata.MPAInfo;
 import com.vyr.metadata.PAInfo;
+import com.vyr.metadata.RangePANode;
 import com.vyr.metadata.UniversalStringPAInfo;
 import java.math.BigInteger;
 import java.util.Arrays;
@@ -46,6 +48,9 @@ public class PerPrimitivesTest {
     static final PAInfo NAME_CHARS = new PAInfo((short) 6, '-', 'z', "-.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", null);
     static final PAInfo UPPER = new PAInfo((short) 5, 'A', 'Z', null, null);
     static final PAInfo AB = new PAInfo((short) 1, 'A', 'B', null, null);
+    /** Two rows: "a".."c" (indexes 0-2) and U+0400..U+0402 (indexes 3-5). */
+    static final PAInfo TWO_ROWS = new MPAInfo((short) 3, 'a', 0x402,
+            new RangePANode(null, new RangePANode(null, null, 3, 0x400, 0x402), 0, 'a', 'c'));
 
     static final Case[] CASES = {
         // constrained whole numbers
@@ -158,6 +163,9 @@ public class PerPrimitivesTest {
                  (c, s) -> PerKMCString.decode(c, s, 1, 8, UPPER), "BA"),
         new Case("FROM (\"AB\") SIZE (1..3) \"BAB\": one bit a character, never padded", 1,
                  (c, s) -> PerKMCString.encode(c, "BAB", 1, 3, AB, s), "D4", 6, "D4", 6, (c, s) -> PerKMCString.decode(c, s, 1, 3, AB), "BAB"),
+        new Case("BMPString of two rows \"b\u0401\": indexes 1 and 4", 0,
+                 (c, s) -> PerKMCString2.encode(c, "b\u0401", TWO_ROWS, s), "02 14", 16, "02 30", 14,
+                 (c, s) -> PerKMCString2.decode(c, s, -1, TWO_ROWS), "b\u0401"),
         new Case("BMPString \"\u00e9\"", 0, (c, s) -> PerKMCString2.encode(c, "\u00e9", BMPStringPAInfo.paInfo, s), "01 00 E9", 24, "01 00 E9", 24,
                  (c, s) -> PerKMCString2.decode(c, s, -1, BMPStringPAInfo.paInfo), "\u00e9"),
         new Case("UniversalString U+1F600", 0, (c, s) -> PerKMCString4.encode(c, new int[] {0x1F600}, UniversalStringPAInfo.paInfo, s),
@@ -367,6 +375,7 @@ public class PerPrimitivesTest {
             {"an open type cut short", (Reader) (c, s) -> PerOpenType.decode(c, s, -1), "05 01 02"},
             {"an empty input", (Reader) (c, s) -> c.decodeNormallySmallNumber(s), ""},
             {"a BIT STRING cut short", (Reader) (c, s) -> PerBitstring.decodeBits(c, s, 20, 20), "AB CD"},
+            {"an index beyond an alphabet of two rows", (Reader) (c, s) -> PerKMCString2.decode(c, s, 1, 1, TWO_ROWS), "60"},
             {"a normally small length of 0", (Reader) (c, s) -> c.decodeNormallySmallLength(s), "80 00"},
         };
         for (Object[] d : decoders) {

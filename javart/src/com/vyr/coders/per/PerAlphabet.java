@@ -9,6 +9,9 @@ import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import com.vyr.metadata.MPAInfo;
 import com.vyr.metadata.PAInfo;
+import com.vyr.metadata.PANode;
+import com.vyr.metadata.PointPANode;
+import com.vyr.metadata.RangePANode;
 
 final class PerAlphabet {
     private PerAlphabet() {
@@ -40,9 +43,7 @@ final class PerAlphabet {
     static int charAt(PAInfo alphabet, long index) {
         if (index < 0) return -1;
         if (alphabet instanceof MPAInfo) {
-            for (int c = alphabet.first; c <= alphabet.last && c >= alphabet.first; ++c)
-                if (((MPAInfo) alphabet).tree.indexOf(c) == index) return c;
-            return -1;
+            return charOfIndex((MPAInfo) alphabet, index);
         }
         if (alphabet.indexes != null) {
             for (int i = 0; i < alphabet.indexes.length; ++i)
@@ -52,6 +53,50 @@ final class PerAlphabet {
         if (alphabet.chars != null) return index < alphabet.chars.length() ? alphabet.chars.charAt((int) index) : -1;
         long c = alphabet.first + index;
         return c <= alphabet.last ? (int) c : -1;
+    }
+
+    private static final java.util.Map<MPAInfo, long[]> RUNS = java.util.Collections.synchronizedMap(new java.util.WeakHashMap<>());
+
+    /** The runs of a multi-row alphabet's search tree in index order, each as its first index
+     *  (high half) and its first character (low half), found once per alphabet. */
+    static long[] runs(MPAInfo alphabet) {
+        long[] runs = RUNS.get(alphabet);
+        if (runs != null) return runs;
+        java.util.List<long[]> found = new java.util.ArrayList<>();
+        java.util.ArrayDeque<PANode> pending = new java.util.ArrayDeque<>();
+        if (alphabet.tree != null) pending.push(alphabet.tree);
+        while (!pending.isEmpty()) {
+            PANode node = pending.pop();
+            if (node.left != null) pending.push(node.left);
+            if (node.right != null) pending.push(node.right);
+            int low = node instanceof RangePANode ? ((RangePANode) node).first : ((PointPANode) node).character;
+            found.add(new long[] {node.index, low});
+        }
+        found.sort((x, y) -> Long.compare(x[0], y[0]));
+        runs = new long[found.size()];
+        for (int i = 0; i < runs.length; ++i)
+            runs[i] = (found.get(i)[0] << 32) | (found.get(i)[1] & 0xFFFFFFFFL);
+        RUNS.put(alphabet, runs);
+        return runs;
+    }
+
+    /** The character of an index in a multi-row alphabet (-1: none). */
+    static int charOfIndex(MPAInfo alphabet, long index) {
+        long[] runs = runs(alphabet);
+        int lo = 0, hi = runs.length - 1, at = -1;
+        while (lo <= hi) { // the last run whose first index is at most the index
+            int mid = (lo + hi) >>> 1;
+            if ((runs[mid] >>> 32) <= index) {
+                at = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (at < 0) return -1;
+        long c = (int) runs[at] + (index - (runs[at] >>> 32));
+        if (c > Integer.MAX_VALUE || alphabet.tree.indexOf((int) c) != index) return -1;
+        return (int) c;
     }
 
     static int[] units(String value) {
