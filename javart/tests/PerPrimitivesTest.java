@@ -5,6 +5,10 @@
 // OCTET STRING of fixed and variable size, open types. Every case also decodes back, and bad
 // input gives a DecoderException, never a Java runtime exception.
 import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.AbstractReal;
+import com.vyr.asn1.DecimalReal;
+import com.vyr.asn1.MixedReal;
+import com.vyr.asn1.Real;
 import com.vyr.asn1.BitString;
 import com.vyr.asn1.OpenType;
 import com.vyr.coders.DecoderException;
@@ -19,6 +23,7 @@ import com.vyr.coders.per.PerKMCString2;
 import com.vyr.coders.per.PerKMCString4;
 import com.vyr.coders.per.PerOctets;
 import com.vyr.coders.per.PerOpenType;
+import com.vyr.coders.per.PerReal;
 import com.vyr.coders.per.PerUTF8;
 import com.vyr.metadata.BMPStringPAInfo;
 import com.vyr.metadata.IA5StringPAInfo;
@@ -190,6 +195,7 @@ public class PerPrimitivesTest {
         openTypeValues();
         badInput();
         tracing();
+        reals();
         Check.done("PerPrimitivesTest");
     }
 
@@ -407,6 +413,48 @@ public class PerPrimitivesTest {
         for (int i = 0; i < encoders.length; ++i) {
             Writer w = encoders[i];
             Check.fails(EncoderException.class, () -> w.write(a, new OutputBitStream()), names[i]);
+        }
+    }
+
+    // ---- REAL: X.690 contents in their DER form after a length ---------------------------------
+
+    static void reals() throws Exception {
+        Object[][] rows = {
+            {new Real(0.0), "00"}, {new Real(-0.0), "01 43"}, {new Real(Double.POSITIVE_INFINITY), "01 40"},
+            {new Real(Double.NEGATIVE_INFINITY), "01 41"}, {new Real(Double.NaN), "01 42"},
+            {new Real(1.0), "03 80 00 01"}, {new Real(0.5), "03 80 FF 01"}, {new Real(-2.5), "03 C0 FF 05"},
+            {new Real(Double.MIN_VALUE), "04 81 FB CE 01"}, {new Real(3 * Math.pow(2, 20)), "03 80 14 03"},
+            {new DecimalReal("1.5"), "07 03 31 35 2E 45 2D 31"}, {new DecimalReal("100"), "05 03 31 2E 45 32"},
+            {new DecimalReal("-3"), "07 03 2D 33 2E 45 2B 30"}, {new MixedReal("0.25"), "07 03 32 35 2E 45 2D 32"},
+        };
+        for (Object[] row : rows) {
+            AbstractReal value = (AbstractReal) row[0];
+            for (boolean aligned : new boolean[] {true, false}) {
+                String what = "REAL " + value + (aligned ? " (ALIGNED)" : " (UNALIGNED)");
+                PerCoder coder = new PerCoder(aligned);
+                OutputBitStream sink = new OutputBitStream();
+                int bits = PerReal.encode(coder, value, sink);
+                Check.equal(row[1], hex(sink.toByteArray()), what);
+                Check.equal((int) sink.bitCount(), bits, what + ": bits returned");
+                if (value instanceof DecimalReal) continue;
+                AbstractReal back = value instanceof MixedReal ? new MixedReal() : new Real();
+                PerReal.decode(coder, new InputBitStream(sink.toByteArray()), back);
+                if (value instanceof MixedReal)
+                    Check.equal(0.25, ((MixedReal) back).doubleValue(), what + ": decoded");
+                else
+                    Check.equal(Double.doubleToRawLongBits(((Real) value).doubleValue()), Double.doubleToRawLongBits(((Real) back).doubleValue()),
+                                what + ": decoded");
+            }
+        }
+        Object[][] other = {{"03 A0 01 01", 16.0}, {"03 01 31 32", 12.0}, {"05 02 2D 31 2C 35", -1.5}, {"04 83 01 FF 03", 1.5}};
+        for (Object[] row : other) {
+            Real back = new Real();
+            PerReal.decode(new PerCoder(true), new InputBitStream(bytes((String) row[0])), back);
+            Check.equal(row[1], back.doubleValue(), "REAL contents " + row[0] + " of another X.690 form");
+        }
+        for (String bad : new String[] {"01 44", "03 B0 01 01", "01 80", "02 03 41", "02 40 00", "01 00", "08 83 05 01 02 03 04 05 01"}) {
+            Check.fails(DecoderException.class, () -> PerReal.decode(new PerCoder(false), new InputBitStream(bytes(bad)), new Real()),
+                        "bad REAL contents " + bad);
         }
     }
 

@@ -1,5 +1,4 @@
-// The PER encoder and decoder of REAL values of base 2: a general length
-// determinant and the X.690 REAL contents octets in their CER and DER form (X.691 15).
+// The PER encoder and decoder of REAL values of one base (X.691 15), as PerReal.
 package com.vyr.coders.per;
 
 import com.vyr.asn1.AbstractReal;
@@ -13,12 +12,10 @@ public final class PerBinaryReal {
     }
 
     public static int encode(PerCoder coder, AbstractReal value, OutputBitStream sink) throws EncoderException {
-        // PENDING: REAL contents octets shared by the coder families (the BER family's writer is not reachable from PER)
-        throw new EncoderException("PER encoding of REAL values is not available yet");
+        return PerReal.encode(coder, value, sink);
     }
 
     public static void decode(PerCoder coder, InputBitStream source, AbstractReal value) throws DecoderException {
-        // PENDING: REAL contents octets shared by the coder families (the BER family's reader is not reachable from PER)
-        throw new DecoderException("PER decoding of REAL values is not available yet");
+        PerReal.decode(coder, source, value);
     }
 }
