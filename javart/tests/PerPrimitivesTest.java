@@ -251,6 +251,31 @@ public class PerPrimitivesTest {
                 Check.isTrue(Arrays.equals(value, PerOctets.decode(coder, new InputBitStream(out), -1)), what + ": decoded");
             }
         }
+        // fragments count bits of a BIT STRING and characters of a known-multiplier string
+        for (boolean aligned : new boolean[] {true, false}) {
+            String variant = aligned ? " (ALIGNED)" : " (UNALIGNED)";
+            PerCoder coder = new PerCoder(aligned);
+            byte[] bitsValue = new byte[2048 + 1];
+            Arrays.fill(bitsValue, (byte) 0x5A);
+            OutputBitStream sink = new OutputBitStream();
+            PerBitstring.encode(coder, bitsValue, 16384 + 8, 16384 + 8, sink);
+            byte[] out = sink.toByteArray();
+            Check.equal(1 + 2048 + 1 + 1, out.length, "BIT STRING of 16K+8 bits" + variant + ": octets");
+            Check.equal("C1", hex(Arrays.copyOfRange(out, 0, 1)), "BIT STRING of 16K+8 bits" + variant + ": the fragment");
+            Check.equal("08 5A", hex(Arrays.copyOfRange(out, 2049, 2051)), "BIT STRING of 16K+8 bits" + variant + ": the remainder");
+            Check.equal(16384 + 8, PerBitstring.decodeBits(coder, new InputBitStream(out), -1, -1).getSize(),
+                        "BIT STRING of 16K+8 bits" + variant + ": decoded");
+            String text = "x".repeat(16384);
+            sink = new OutputBitStream();
+            PerKMCString.encode(coder, text, IA5StringPAInfo.paInfo, sink);
+            out = sink.toByteArray();
+            int contents = aligned ? 16384 : 16384 * 7 / 8;
+            Check.equal(1 + contents + 1, out.length, "IA5String of 16K characters" + variant + ": octets");
+            Check.equal("C1", hex(Arrays.copyOfRange(out, 0, 1)), "IA5String of 16K characters" + variant + ": the fragment");
+            Check.equal("00", hex(Arrays.copyOfRange(out, out.length - 1, out.length)), "IA5String of 16K characters" + variant + ": the empty remainder");
+            Check.equal(text, PerKMCString.decode(coder, new InputBitStream(out), -1, IA5StringPAInfo.paInfo),
+                        "IA5String of 16K characters" + variant + ": decoded");
+        }
         // a list encoder's loop over fragments: each length determinant begins the next fragment
         PerCoder coder = new PerCoder(true);
         OutputBitStream sink = new OutputBitStream();
