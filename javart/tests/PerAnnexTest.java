@@ -1,6 +1,7 @@
 // X.691's annex examples built from the PER primitives in the shapes that generated coder
 // methods use, in both variants: the personnel record of A.2 (a SET whose strings have
-// alphabets and sizes, a list with a length determinant) and the SEQUENCE of A.4 (an extensible
+// alphabets and sizes, a list with a length determinant), that of A.3 (extension bits of
+// types, sizes and numbers, an extension addition of a SET), and the SEQUENCE of A.4 (an extensible
 // CHOICE whose chosen alternative is an extension, an extension addition group in a nested
 // stream). The bytes are the annex's; each encoding decodes back to the value, the bits the
 // encoders count are the bits written, and every shortened encoding fails with a
@@ -41,6 +42,22 @@ public class PerAnnexTest {
     /** Date: VisibleString (FROM ("0".."9") ^ SIZE (8)). */
     static final PAInfo DATE = new PAInfo((short) 4, '0', '9', null, null);
 
+    record Child3(Name name, String dateOfBirth, Integer sex) {
+    }
+
+    record Personnel3(Name name, String title, long number, String dateOfHire, Name spouse, List<Child3> children) {
+    }
+
+    /** The value of A.3: that of A.2 with the sex of the second child, female (index 1). */
+    static final Personnel3 JOHN3 = new Personnel3(JOHN.name(), JOHN.title(), JOHN.number(), JOHN.dateOfHire(), JOHN.spouse(),
+            List.of(new Child3(new Name("Ralph", "T", "Smith"), "19571111", null), new Child3(new Name("Susan", "B", "Jones"), "19590717", 1)));
+
+    static final String A3_ALIGNED = "40 C0 4A 6F 68 6E 50 08 53 6D 69 74 68 00 00 33 08 44 69 72 65 63 74 6F 72 00 19 71 09 17 03 4D 61"
+            + " 72 79 54 08 53 6D 69 74 68 01 00 52 61 6C 70 68 54 08 53 6D 69 74 68 00 19 57 11 11 82 00 53 75 73"
+            + " 61 6E 42 08 4A 6F 6E 65 73 00 19 59 07 17 01 01 40";
+    static final String A3_UNALIGNED = "40 CB AA 3A 51 08 A5 12 5F 18 03 30 88 9A 79 65 C7 D3 7F 20 CB 88 48 B8 19 CE 5B A2 A1 14 A2 4B E3"
+            + " 01 13 72 7A E3 54 22 94 49 7C 61 95 71 11 18 22 98 5C E5 21 84 2E AA 60 B8 32 B2 0E 2E 02 02 80";
+
     record Ax(int a, boolean b, Boolean e, String g, Boolean h) {
     }
 
@@ -59,6 +76,19 @@ public class PerAnnexTest {
             Check.equal(JOHN, decodePersonnel(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
             shortened(what, bytes(row[1]), source -> decodePersonnel(coder, source));
             mutated(what, bytes(row[1]), source -> decodePersonnel(coder, source));
+        }
+        String[][] a3 = {{"ALIGNED", A3_ALIGNED}, {"UNALIGNED", A3_UNALIGNED}};
+        for (String[] row : a3) {
+            PerCoder coder = new PerCoder(row[0].equals("ALIGNED"));
+            String what = "A.3 " + row[0];
+            OutputBitStream sink = new OutputBitStream();
+            int nbits = encodePersonnel3(coder, sink, JOHN3);
+            Check.equal(sink.bitsWritten(), nbits, what + ": the bits counted");
+            coder.completeOuterLevelEncoding(sink);
+            Check.equal(row[1], hex(sink.saveAsByteArray()), what + ": the annex's encoding");
+            Check.equal(JOHN3, decodePersonnel3(coder, new InputBitStream(bytes(row[1]))), what + ": decoded");
+            shortened(what, bytes(row[1]), source -> decodePersonnel3(coder, source));
+            mutated(what, bytes(row[1]), source -> decodePersonnel3(coder, source));
         }
         String[][] a4 = {{"ALIGNED", "9E 00 01 80 01 02 91 A4"}, {"UNALIGNED", "9E 00 06 00 04 0A 46 90"}};
         for (String[] row : a4) {
@@ -184,6 +214,174 @@ public class PerAnnexTest {
             }
         }
         return new Personnel(name, title, number, dateOfHire, spouse, children);
+    }
+
+    // ---- A.3: extension markers everywhere, an extension addition in a SET ---------------------
+
+    /** NameString (SIZE (1..64, ...)): the extension bit, then the root or the unbounded form. */
+    static int encodeNameString(PerCoder coder, OutputBitStream sink, String value) throws Exception {
+        int len0 = value.length();
+        boolean extroot0 = len0 >= 1 && len0 <= 64;
+        sink.writeBit(!extroot0);
+        if (extroot0) return 1 + PerKMCString.encode(coder, value, 1, 64, NAME_STRING, sink);
+        return 1 + PerKMCString.encode(coder, value, NAME_STRING, sink);
+    }
+
+    static String decodeNameString(PerCoder coder, InputBitStream source) throws Exception {
+        boolean extroot0 = !source.readBit();
+        return extroot0 ? PerKMCString.decode(coder, source, 1, 64, NAME_STRING) : PerKMCString.decode(coder, source, -1, NAME_STRING);
+    }
+
+    /** Date (SIZE (8, ..., 9..20)). */
+    static int encodeDate3(PerCoder coder, OutputBitStream sink, String value) throws Exception {
+        boolean extroot0 = value.length() == 8;
+        sink.writeBit(!extroot0);
+        if (extroot0) return 1 + PerKMCString.encode(coder, value, 8, 8, DATE, sink);
+        return 1 + PerKMCString.encode(coder, value, DATE, sink);
+    }
+
+    static String decodeDate3(PerCoder coder, InputBitStream source) throws Exception {
+        boolean extroot0 = !source.readBit();
+        return extroot0 ? PerKMCString.decode(coder, source, 8, 8, DATE) : PerKMCString.decode(coder, source, -1, DATE);
+    }
+
+    static int encodeName3(PerCoder coder, OutputBitStream sink, Name data) throws Exception {
+        int nbits = 0;
+        sink.writeBit(false); ++nbits; // no extension additions
+        nbits += encodeNameString(coder, sink, data.given());
+        nbits += PerKMCString.encode(coder, data.initial(), 1, 1, NAME_STRING, sink);
+        nbits += encodeNameString(coder, sink, data.family());
+        return nbits;
+    }
+
+    /** Skips the extension additions of a value that has none of its own. */
+    static void skipAdditions(PerCoder coder, InputBitStream source) throws Exception {
+        int len0 = coder.decodeNormallySmallLength(source);
+        if (coder.moreFragments()) throw new DecoderException("16384 or more extension additions");
+        int present = 0;
+        for (int i = 0; i < len0; ++i)
+            if (source.readBit()) ++present;
+        InputBitStream bitstream0 = source;
+        source = coder.createNestedStream(bitstream0);
+        try {
+            for (int i = 0; i < present; ++i)
+                coder.completeWrappedEncoding(source);
+        } finally {
+            source.close();
+        }
+    }
+
+    static Name decodeName3(PerCoder coder, InputBitStream source) throws Exception {
+        boolean _has_extensions0 = source.readBit();
+        String given = decodeNameString(coder, source);
+        String initial = PerKMCString.decode(coder, source, 1, 1, NAME_STRING);
+        String family = decodeNameString(coder, source);
+        if (_has_extensions0) skipAdditions(coder, source);
+        return new Name(given, initial, family);
+    }
+
+    static int encodeChild3(PerCoder coder, OutputBitStream sink, Child3 data) throws Exception {
+        int nbits = 0;
+        boolean has_extensions0 = data.sex() != null;
+        sink.writeBit(has_extensions0); ++nbits;
+        nbits += encodeName3(coder, sink, data.name());
+        nbits += encodeDate3(coder, sink, data.dateOfBirth());
+        if (has_extensions0) {
+            nbits += coder.encodeNormallySmallLength(1, sink);
+            sink.writeBit(true); ++nbits;
+            OutputBitStream bitstream0 = sink;
+            sink = coder.createNestedStream(bitstream0);
+            try {
+                nbits += coder.encodeConstrainedWholeNumber(data.sex(), 0, 2, sink);
+                nbits += coder.completeWrappedEncoding(sink);
+            } finally {
+                sink.close();
+            }
+            sink = bitstream0;
+        }
+        return nbits;
+    }
+
+    static Child3 decodeChild3(PerCoder coder, InputBitStream source) throws Exception {
+        boolean _has_extensions0 = source.readBit();
+        Name name = decodeName3(coder, source);
+        String date = decodeDate3(coder, source);
+        Integer sex = null;
+        if (_has_extensions0) {
+            int len0 = coder.decodeNormallySmallLength(source);
+            if (coder.moreFragments()) throw new DecoderException("16384 or more extension additions");
+            boolean has_sex0 = source.readBit();
+            int unknown = 0;
+            for (int i = 1; i < len0; ++i)
+                if (source.readBit()) ++unknown;
+            InputBitStream bitstream0 = source;
+            source = coder.createNestedStream(bitstream0);
+            try {
+                if (has_sex0) {
+                    int idx0 = (int) coder.decodeConstrainedWholeNumber(source, 0, 2);
+                    if (idx0 < 0 || idx0 > 2) throw new DecoderException("index = " + idx0);
+                    sex = idx0;
+                    coder.completeWrappedEncoding(source);
+                }
+                for (int i = 0; i < unknown; ++i)
+                    coder.completeWrappedEncoding(source);
+            } finally {
+                source.close();
+            }
+        }
+        return new Child3(name, date, sex);
+    }
+
+    static int encodePersonnel3(PerCoder coder, OutputBitStream sink, Personnel3 data) throws Exception {
+        int nbits = 0;
+        sink.writeBit(false); ++nbits; // no extension additions
+        sink.writeBit(data.children() != null); ++nbits;
+        nbits += encodeName3(coder, sink, data.name());
+        long temp0 = data.number();
+        boolean extroot0 = temp0 >= 0 && temp0 <= 9999;
+        sink.writeBit(!extroot0); ++nbits;
+        if (extroot0)
+            nbits += coder.encodeConstrainedWholeNumber(temp0, 0, 9999, sink);
+        else
+            nbits += coder.encodeUnconstrainedWholeNumber(temp0, sink);
+        nbits += PerKMCString.encode(coder, data.title(), VisibleStringPAInfo.paInfo, sink);
+        nbits += encodeDate3(coder, sink, data.dateOfHire());
+        nbits += encodeName3(coder, sink, data.spouse());
+        if (data.children() != null) {
+            int total_len = data.children().size();
+            boolean extroot1 = total_len == 2;
+            sink.writeBit(!extroot1); ++nbits;
+            if (extroot1)
+                nbits += coder.encodeLengthDeterminant(total_len, 2, 2, sink);
+            else
+                nbits += coder.encodeLengthDeterminant(total_len, sink);
+            for (Child3 item : data.children())
+                nbits += encodeChild3(coder, sink, item);
+        }
+        return nbits;
+    }
+
+    static Personnel3 decodePersonnel3(PerCoder coder, InputBitStream source) throws Exception {
+        boolean _has_extensions0 = source.readBit();
+        boolean has_children0 = source.readBit();
+        Name name = decodeName3(coder, source);
+        boolean extroot0 = !source.readBit();
+        long number = extroot0 ? coder.decodeConstrainedWholeNumber(source, 0, 9999) : coder.decodeUnconstrainedWholeNumber(source);
+        if (extroot0 && number > 9999) throw new DecoderException("number " + number + " beyond 0..9999");
+        String title = PerKMCString.decode(coder, source, -1, VisibleStringPAInfo.paInfo);
+        String dateOfHire = decodeDate3(coder, source);
+        Name spouse = decodeName3(coder, source);
+        List<Child3> children = null;
+        if (has_children0) {
+            boolean extroot1 = !source.readBit();
+            int count = extroot1 ? coder.decodeLengthDeterminant(source, 2, 2) : coder.decodeLengthDeterminant(source, -1);
+            if (coder.moreFragments()) throw new DecoderException("a list of 16K or more children");
+            children = new ArrayList<>();
+            for (int i = 0; i < count; ++i)
+                children.add(decodeChild3(coder, source));
+        }
+        if (_has_extensions0) skipAdditions(coder, source);
+        return new Personnel3(name, title, number, dateOfHire, spouse, children);
     }
 
     // ---- A.4: extension additions -------------------------------------------------------------

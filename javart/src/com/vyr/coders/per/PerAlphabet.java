@@ -122,7 +122,7 @@ final class PerAlphabet {
         int b = bits(coder, alphabet);
         boolean code = byCode(alphabet, b);
         for (int c : value)
-            if (!alphabet.permits(c)) throw new EncoderException(String.format("the character U+%04X is not permitted", c));
+            if (!alphabet.permits(c)) throw new EncoderException(String.format(java.util.Locale.ROOT, "the character U+%04X is not permitted", c));
         return coder.encodeSized(value.length, lb, ub, ub * b > 16, padAfterLength(ub, b), (from, count, out) -> {
             for (int i = from; i < from + count; ++i)
                 out.writeBits(code ? value[i] & 0xFFFFFFFFL : indexOf(alphabet, value[i]), b);

@@ -17,7 +17,7 @@ public final class PerNKMCString {
         byte[] octets = new byte[value.length()];
         for (int i = 0; i < octets.length; ++i) {
             char c = value.charAt(i);
-            if (c > 0xFF) throw new EncoderException(String.format("the character U+%04X does not fit one octet", (int) c));
+            if (c > 0xFF) throw new EncoderException(String.format(java.util.Locale.ROOT, "the character U+%04X does not fit one octet", (int) c));
             octets[i] = (byte) c;
         }
         return coder.encodeOctetsFragmented(octets, sink);

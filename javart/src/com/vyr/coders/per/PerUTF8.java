@@ -35,7 +35,7 @@ public final class PerUTF8 {
         StringBuilder text = new StringBuilder(value.length);
         for (int c : value) {
             if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-                throw new EncoderException(String.format("the code point U+%04X has no UTF-8 form", c));
+                throw new EncoderException(String.format(java.util.Locale.ROOT, "the code point U+%04X has no UTF-8 form", c));
             text.appendCodePoint(c);
         }
         return encode2(coder, text.toString(), sink);

@@ -65,7 +65,7 @@ final class RealContents {
             case 0x41: return Double.NEGATIVE_INFINITY;
             case 0x42: return Double.NaN;
             case 0x43: return -0.0;
-            default: throw new DecoderException(String.format("the special REAL value 0x%02X is not defined", first));
+            default: throw new DecoderException(String.format(java.util.Locale.ROOT, "the special REAL value 0x%02X is not defined", first));
             }
         }
         return toDecimal(contents).doubleValue();

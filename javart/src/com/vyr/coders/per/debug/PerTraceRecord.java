@@ -35,7 +35,7 @@ public abstract class PerTraceRecord {
             byte[] octets = (byte[]) value;
             StringBuilder hex = new StringBuilder("0x");
             for (int i = 0; i < octets.length && i < SHOWN; ++i)
-                hex.append(String.format("%02X", octets[i] & 0xFF));
+                hex.append(String.format(java.util.Locale.ROOT, "%02X", octets[i] & 0xFF));
             if (octets.length > SHOWN) hex.append("...");
             return hex.toString();
         }
@@ -43,7 +43,7 @@ public abstract class PerTraceRecord {
             int[] points = (int[]) value;
             StringBuilder text = new StringBuilder("{");
             for (int i = 0; i < points.length && i < SHOWN; ++i)
-                text.append(i == 0 ? "" : " ").append(String.format("U+%04X", points[i]));
+                text.append(i == 0 ? "" : " ").append(String.format(java.util.Locale.ROOT, "U+%04X", points[i]));
             if (points.length > SHOWN) text.append(" ...");
             return text.append('}').toString();
         }
