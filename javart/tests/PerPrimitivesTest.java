@@ -114,6 +114,8 @@ public class PerPrimitivesTest {
                  (c, s) -> c.decodeNormallySmallNumber(s), 64L),
         new Case("normally small length 3", 0, (c, s) -> c.encodeNormallySmallLength(3, s), "04", 7, "04", 7,
                  (c, s) -> c.decodeNormallySmallLength(s), 3),
+        new Case("normally small length 100: the general length", 1, (c, s) -> c.encodeNormallySmallLength(100, s), "C0 64", 16, "D9 00", 10,
+                 (c, s) -> c.decodeNormallySmallLength(s), 100),
         // extension bits of an INTEGER (0..10, ...)
         new Case("5 in the root of (0..10, ...)", 0, (c, s) -> {
             s.writeBit(false);
@@ -191,6 +193,7 @@ public class PerPrimitivesTest {
             run(c, false, c.unaligned(), c.unalignedBits());
         }
         fragments();
+        asideStreams();
         extensionAdditions();
         openTypeValues();
         badInput();
@@ -303,6 +306,28 @@ public class PerPrimitivesTest {
         Check.equal(0xC2, out[0] & 0xFF, "a list of 40000 elements: the fragment header");
         Check.equal(0x9C, out[4097] & 0xFF, "a list of 40000 elements: the remainder's length, first octet");
         Check.equal(0x40, out[4098] & 0xFF, "a list of 40000 elements: the remainder's length, second octet");
+    }
+
+    // ---- aside streams of contained values and complete encodings ----------------------------
+
+    static void asideStreams() throws Exception {
+        for (boolean aligned : new boolean[] {true, false}) {
+            String variant = aligned ? " (ALIGNED)" : " (UNALIGNED)";
+            PerCoder coder = new PerCoder(aligned);
+            OutputBitStream aside = coder.createAsideOutput();
+            Check.equal(8, coder.completeOuterLevelEncoding(aside), "an empty complete encoding gets one octet" + variant);
+            Check.equal("00", hex(aside.saveAsByteArray()), "an empty complete encoding is one zero octet" + variant);
+            aside = coder.createAsideOutput();
+            coder.encodeConstrainedWholeNumber(5, 0, 7, aside);
+            Check.equal(3, aside.bitsWritten(), "a BIT STRING CONTAINING takes the bits written" + variant);
+            Check.equal(5, coder.completeOuterLevelEncoding(aside), "a complete encoding is padded to octets" + variant);
+            Check.equal("A0", hex(aside.saveAsByteArray()), "the padded complete encoding" + variant);
+            InputBitStream bits = coder.createAsideInput(bytes("A0"), 3);
+            Check.equal(5L, coder.decodeConstrainedWholeNumber(bits, 0, 7), "a contained value read from 3 bits" + variant);
+            Check.fails(DecoderException.class, bits::readBit, "no bit beyond the contained value's 3" + variant);
+            Check.fails(DecoderException.class, () -> coder.createAsideInput(bytes("A0"), 9), "9 bits of one octet" + variant);
+            Check.fails(DecoderException.class, () -> coder.createAsideInput(null), "no octets" + variant);
+        }
     }
 
     // ---- extension additions and their nested streams -----------------------------------
