@@ -198,6 +198,7 @@ public class PerPrimitivesTest {
         openTypeValues();
         badInput();
         tracing();
+        twins();
         reals();
         Check.done("PerPrimitivesTest");
     }
@@ -463,6 +464,32 @@ public class PerPrimitivesTest {
         for (int i = 0; i < encoders.length; ++i) {
             Writer w = encoders[i];
             Check.fails(EncoderException.class, () -> w.write(a, new OutputBitStream()), names[i]);
+        }
+    }
+
+    /** Every public operation of the 17 helper classes has its twin in the tracing package, as it
+     *  stands and with one more boolean, returning the same kind of result. */
+    static void twins() throws Exception {
+        String[] helpers = {"PerExternal", "PerEmbeddedPDV", "PerKMCString", "PerUTCTime", "PerGeneralizedTime", "PerOpenType", "PerUTF8",
+                            "PerKMCString2", "PerKMCString4", "PerISO8601String", "PerISO8601Time", "PerNKMCString", "PerBinaryReal",
+                            "PerDecimalReal", "PerReal", "PerBitstring", "PerOctets"};
+        for (String helper : helpers) {
+            Class<?> plain = Class.forName("com.vyr.coders.per." + helper);
+            Class<?> twin = Class.forName("com.vyr.coders.per.debug." + helper);
+            for (java.lang.reflect.Method m : plain.getMethods()) {
+                if (!java.lang.reflect.Modifier.isStatic(m.getModifiers())) continue;
+                Class<?>[] params = m.getParameterTypes();
+                Class<?>[] traced = Arrays.copyOf(params, params.length + 1);
+                traced[params.length] = boolean.class;
+                for (Class<?>[] shape : new Class<?>[][] {params, traced}) {
+                    try {
+                        Check.equal(m.getReturnType(), twin.getMethod(m.getName(), shape).getReturnType(),
+                                    helper + "." + m.getName() + ": the twin's result");
+                    } catch (NoSuchMethodException e) {
+                        Check.fail(helper + "." + m.getName() + " has no twin taking " + shape.length + " arguments");
+                    }
+                }
+            }
         }
     }
 
