@@ -18,7 +18,16 @@ public class InfoObjectHashSet<K, O extends InfoObject> extends InfoObjectSet<O>
             if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getKey(), object);
     }
 
+    /** The object whose unique field holds the key, null when none does. */
     public O getObject(K key) {
         return mByKey.get(key);
+    }
+
+    /** Adds an object to an extensible set; it is found by its key from then on. */
+    @Override
+    @SuppressWarnings("unchecked")
+    public void add(O object) {
+        super.add(object);
+        if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getKey(), object);
     }
 }

@@ -39,6 +39,12 @@ public class InfoObjectSet<O extends InfoObject> extends AbstractData {
         return elements.get(index);
     }
 
+    /** The objects in their order, as a view that cannot be changed (the lookup loops of
+     *  generated decoders go over it). */
+    public java.util.List<O> objects() {
+        return java.util.Collections.unmodifiableList(elements);
+    }
+
     /** Adds an object; only an extensible set takes objects at run time. */
     public void add(O object) {
         if ((mFlags & EXTENSIBLE) == 0)

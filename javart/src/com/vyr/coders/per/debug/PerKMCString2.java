@@ -1,0 +1,55 @@
+// The tracing twin of com.vyr.coders.per.PerKMCString2: the same operations, and each also with a last
+// boolean that, when true, hands the coder a trace record of the value coded.
+package com.vyr.coders.per.debug;
+
+import com.vyr.coders.DecoderException;
+import com.vyr.coders.EncoderException;
+import com.vyr.coders.InputBitStream;
+import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.per.PerCoder;
+import com.vyr.metadata.PAInfo;
+
+public final class PerKMCString2 {
+    private PerKMCString2() {
+    }
+
+    public static int encode(PerCoder coder, String value, long lb, long ub, PAInfo alphabet, OutputBitStream sink) throws EncoderException {
+        return com.vyr.coders.per.PerKMCString2.encode(coder, value, lb, ub, alphabet, sink);
+    }
+
+    public static int encode(PerCoder coder, String value, long lb, long ub, PAInfo alphabet, OutputBitStream sink, boolean debug) throws EncoderException {
+        int written = com.vyr.coders.per.PerKMCString2.encode(coder, value, lb, ub, alphabet, sink);
+        if (debug) coder.trace(new PerTraceContents(value, written));
+        return written;
+    }
+
+    public static int encode(PerCoder coder, String value, PAInfo alphabet, OutputBitStream sink) throws EncoderException {
+        return com.vyr.coders.per.PerKMCString2.encode(coder, value, alphabet, sink);
+    }
+
+    public static int encode(PerCoder coder, String value, PAInfo alphabet, OutputBitStream sink, boolean debug) throws EncoderException {
+        int written = com.vyr.coders.per.PerKMCString2.encode(coder, value, alphabet, sink);
+        if (debug) coder.trace(new PerTraceContents(value, written));
+        return written;
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, PAInfo alphabet) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString2.decode(coder, source, lb, ub, alphabet);
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, PAInfo alphabet, boolean debug) throws DecoderException {
+        String result = com.vyr.coders.per.PerKMCString2.decode(coder, source, lb, ub, alphabet);
+        if (debug) coder.trace(new PerTraceContents(result));
+        return result;
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString2.decode(coder, source, lb, alphabet);
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet, boolean debug) throws DecoderException {
+        String result = com.vyr.coders.per.PerKMCString2.decode(coder, source, lb, alphabet);
+        if (debug) coder.trace(new PerTraceContents(result));
+        return result;
+    }
+}
