@@ -1,6 +1,7 @@
 // The BER and DER encoder methods, the value writer and the inline encoders of the simple
 // kinds; the tag-and-length expressions and the begin-of-type trace line.
 #include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/ber/ber_lists.h"
 #include "javagen/coders/ber/ber_structures.h"
 
 #include <cstdio>
@@ -209,9 +210,13 @@ void encode_inline(toed_ctx* ctx, bool trace) {
     } else if (structure_kind(kind)) {
         java_pending("BER/DER EXTERNAL, EMBEDDED PDV and CHARACTER STRING encoders");
         toed_ctx_set_result(ctx, "0");
-    } else if (kind == GK_CHOICE || list_kind(kind) || kind == GK_OPEN_TYPE) {
-        java_pending("BER/DER CHOICE, list and open-type encoders");
-        toed_ctx_set_result(ctx, "0");
+    } else if (kind == GK_CHOICE) {
+        toed_ber_encode_choice(ctx);
+    } else if (list_kind(kind)) {
+        toed_ber_encode_list(ctx);
+    } else if (kind == GK_OPEN_TYPE || kind == GK_ANY) {
+        // ANY and ANY DEFINED BY hold their stored encoding as an open type does.
+        toed_ber_encode_open_type(ctx);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER/DER CONTAINING encoders");
         toed_ctx_set_result(ctx, "0");
@@ -347,6 +352,9 @@ void toed_ber_encode_value(toed_ctx* ctx, bool trace) {
                                               nullptr));
     else
         encode_inline(ctx, trace);
+    // A kind without BER code must not reach here: a component that adds nothing would
+    // give a wrong length.
+    if (ctx->result == nullptr) internal_error(CHECK_VALUE_ENCODER_RESULT);
     if ((ctx->flags & TOED_BER_TAGS) != 0) {
         ctx->flags &= ~TOED_BER_TAGS;
         toed_ber_encode_tags(ctx);

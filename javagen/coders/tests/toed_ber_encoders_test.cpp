@@ -227,4 +227,79 @@ TEST_F(BerEncoders, DerSetComponentsStandInTheCanonicalOrderOfTheirTags) {
     EXPECT_NE(method.find("return sink.encodeLengthTag(len0, 0x6C);"), std::string::npos) << method;
 }
 
+TEST_F(BerEncoders, ChoiceSwitchesOverTheChosenAlternative) {
+    // [APPLICATION 20] CHOICE: 74 around the chosen alternative's own tag; the alternative's
+    // length is assigned, not added. Inside its own method the labels are bare.
+    std::string own = encode_method(class_text({"-ber"}, "Open"), "BerCoder");
+    const char* own_lines[] = {
+        "\t    switch (this.mChosenFlag) {\n",
+        "\t\tcase n_chosen:\n",
+        "len0 = sink.encodeLengthTag(coder.encodeInteger(((INTEGER)this.mChosenValue), sink), 0x80);\n",
+        "ee.appendElementContext(\"n\", \"Open\", 0);\n",
+        "\t\tdefault:\n",
+        "\t\t    if (this.getChosenFlag() > 1)\n",
+        "\t\t\tthrow new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe encoding has not "
+        "been enabled\");\n",
+        "\t\t    throw new EncoderException(ExceptionDescriptor._bad_choice, null);\n",
+        "\t    return sink.encodeLengthTag(len0, 0x74);\n",
+    };
+    size_t at = 0;
+    for (const char* line : own_lines) {
+        size_t found = own.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << own;
+        if (found != std::string::npos) at = found;
+    }
+    // As a component [0] Pick (explicit, A0) the labels carry the class name, and the
+    // CHOICE without extension marker has no relay test.
+    std::string holder = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(holder.find("case Pick.n_chosen:"), std::string::npos) << holder;
+    EXPECT_NE(holder.find("len1 = sink.encodeLengthTag(coder.encodeString1(((IA5String)temp0.p.getChosenValue()), "
+                          "sink), 0x81);"),
+              std::string::npos)
+        << holder;
+    EXPECT_NE(holder.find("len0 += sink.encodeLengthTag(len1, 0xA0);"), std::string::npos) << holder;
+    EXPECT_EQ(holder.find("_relay_error"), std::string::npos) << holder;
+}
+
+TEST_F(BerEncoders, ListsLoopBackwardAndOnlyADerSetOfSorts) {
+    std::string ber = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(ber.find("java.util.ArrayList<INTEGER> temp1 = temp0.l.elements;\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("int idx1 = temp1 != null ? temp1.size() : 0;\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("while(idx1-- > 0) {\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("len1 += sink.encodeLengthTag(coder.encodeInteger(temp1.get(idx1), sink), 0x2);"),
+              std::string::npos)
+        << ber;
+    EXPECT_NE(ber.find("len0 += sink.encodeLengthTag(len1, 0xA1);"), std::string::npos) << ber;
+    EXPECT_EQ(ber.find("SetOfEncodings"), std::string::npos) << ber;
+
+    std::string der = encode_method(class_text({"-der"}, "Holder"), "DerCoder");
+    EXPECT_NE(der.find("com.vyr.coders.der.SetOfEncodings encodings_temp1 =\n"
+                       "\t\t    new com.vyr.coders.der.SetOfEncodings((com.vyr.coders.ber.VYRRevOutputStream)sink, "
+                       "idx1);\n"),
+              std::string::npos)
+        << der;
+    EXPECT_NE(der.find("len1 += encodings_temp1.encodeLengthTag(encodings_temp1.write(temp1.get(idx1)."
+                       "byteArrayValue()), 0x4);\n"),
+              std::string::npos)
+        << der;
+    EXPECT_NE(der.find("encodings_temp1.markElement();"), std::string::npos) << der;
+    EXPECT_NE(der.find("encodings_temp1.flush();"), std::string::npos) << der;
+    EXPECT_NE(der.find("encodings_temp1.reset();"), std::string::npos) << der;
+    // The SEQUENCE OF of the same value is written straight into the output.
+    EXPECT_NE(der.find("len1 += sink.encodeLengthTag(coder.encodeInteger(temp1.get(idx1), sink), 0x2);"),
+              std::string::npos)
+        << der;
+}
+
+TEST_F(BerEncoders, AnyIsWrittenFromItsStoredEncodingAsAnOpenType) {
+    std::string ber = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(ber.find("len0 += sink.encodeLengthTag(com.vyr.coders.ber.BerOpenType.encode(coder, temp0.a, sink), "
+                       "0xA3);"),
+              std::string::npos)
+        << ber;
+    std::string der = encode_method(class_text({"-der"}, "Holder"), "DerCoder");
+    EXPECT_NE(der.find("com.vyr.coders.der.DerOpenType.encode(coder, temp0.a, sink), 0xA3);"), std::string::npos)
+        << der;
+}
+
 } // namespace
