@@ -7,14 +7,6 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the BER decoder writers replace this entry. Only a type that gets a decoder
-// method (a decoded PDU or a type with its own value decoder) needs one.
-void toed_ber_decoders(const gen_type*, const toed_index_entry* entry) {
-    if (entry == nullptr) return;
-    bool pdu_decoder = (entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) != 0;
-    if (pdu_decoder || (entry->flags & TOED_ENTRY_OWN_DECODER) != 0) java_pending("BER decoder methods");
-}
-
 // PENDING: the PER encoder writers replace this entry.
 void toed_per_encoders(const gen_type*, const toed_index_entry*) {
     java_pending("PER encoder methods");

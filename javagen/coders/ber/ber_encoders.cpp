@@ -240,6 +240,11 @@ bool has_result_variable(const toed_ctx* ctx) {
 } // namespace
 
 int toed_ber_innermost_form(const gen_type* type) {
+    int form = toed_ber_innermost_form_any(type);
+    return form == 3 && !flag_on(flag::cer) ? 2 : form;
+}
+
+int toed_ber_innermost_form_any(const gen_type* type) {
     if (type == nullptr || type->tags == nullptr) return 2;
     uint32_t n = short_array_count(type->tags);
     int form;
@@ -259,7 +264,6 @@ int toed_ber_innermost_form(const gen_type* type) {
         else
             form = 2;
     }
-    if (form == 3 && !flag_on(flag::cer)) form = 2;
     return form;
 }
 

@@ -43,3 +43,6 @@ const char* toed_builtin_type_name(const gen_type* type);
 // The form of the innermost tag of a type's tag list: 1 constructed, 2 primitive, 3 as
 // the coder decides at run time (only with -cer).
 int toed_ber_innermost_form(const gen_type* type);
+// The same before -cer is taken into account: 3 for the kinds whose input may hold
+// either form (the decoders accept both).
+int toed_ber_innermost_form_any(const gen_type* type);

@@ -176,8 +176,8 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         std::vector<std::string> options;
         const char* writers;
     } rows[] = {
-        {{"-der"}, "BER decoder methods"},
-        {{"-ber", "-der"}, "BER decoder methods"},
+        {{"-der"}, "BER SET and SEQUENCE decoders"},
+        {{"-ber", "-der"}, "BER SET and SEQUENCE decoders"},
         {{"-xer", "-json", "-oer", "-per"},
          "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
          "methods, "

@@ -1,0 +1,150 @@
+// The BER decoder methods that jalvern -toed writes for the simple kinds: the tag checks
+// with the identifier values of X.690 8.1.2 (the primitive form of a primitive type, both
+// forms of a string type, which BER may also send constructed), the end-of-contents count
+// of indefinite lengths under explicit tags, the contents read of each kind and the
+// decoders written once for -ber and -der.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class BerDecoders : public JalvernTest {
+protected:
+    std::string class_text(const std::vector<std::string>& options, const char* type) {
+        std::vector<std::string> words = {"-toed"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back(java_fixture("ber-encoders.asn"));
+        run_jalvern(words);
+        std::ifstream file("ber_encoders/berencoders/" + std::string(type) + ".java");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::filesystem::remove_all("ber_encoders");
+        return text.str();
+    }
+    static std::string decode_method(const std::string& text) {
+        const std::string signature = "    public AbstractData decode(BerCoder coder, DecoderInput source, int tag)\n";
+        size_t start = text.find(signature);
+        if (start == std::string::npos) return "(no decode method)";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end + 7 - start);
+    }
+    // Expects the lines (each a whole line without its indentation) in this order.
+    static void expect_in_order(const std::string& method, const std::vector<std::string>& lines) {
+        std::vector<std::string> found;
+        std::istringstream in(method);
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t first = line.find_first_not_of("\t ");
+            if (first != std::string::npos) found.push_back(line.substr(first));
+        }
+        size_t at = 0;
+        for (const std::string& wanted : lines) {
+            while (at < found.size() && found[at] != wanted)
+                ++at;
+            EXPECT_LT(at, found.size()) << "missing or out of order: " << wanted << "\n" << method;
+            if (at >= found.size()) return;
+            ++at;
+        }
+    }
+};
+
+TEST_F(BerDecoders, APduChecksItsTagAndTellsAConstructedFormApart) {
+    // INTEGER is primitive (02); its constructed form (22) has the right number but the
+    // wrong form, any other tag is another PDU.
+    std::string method = decode_method(class_text({"-ber"}, "Num"));
+    expect_in_order(method, {"if (tag != 0x2)", "{", "if (tag == 0x22)",
+                             "throw new DecoderException(ExceptionDescriptor._expec_prim_fnd_constr, null, "
+                             "coder.formatTag(tag));",
+                             "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, coder.formatTag(tag));",
+                             "}", "this.mValue = source.decodeInt();", "return this;",
+                             "DecoderException ee = DecoderException.wrapException(e);",
+                             "ee.appendFieldContext(null, \"Num\");"});
+}
+
+TEST_F(BerDecoders, ExplicitTagsReadTheirInnerTagsAndCountIndefiniteLengths) {
+    // [1] [APPLICATION 3] INTEGER: A1, then 63, then 02; each outer length that is
+    // indefinite leaves end-of-contents octets to consume after the contents.
+    std::string method = decode_method(class_text({"-ber"}, "Three"));
+    expect_in_order(method, {"int indef_tags0 = 0;", "if (tag != 0xA1)",
+                             "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, coder.formatTag(tag));",
+                             "if (source.mLength < 0)", "++indef_tags0;", "tag = source.decodeTagLength();",
+                             "if (tag != 0x63)", "source.raiseTagMismatchException(tag);", "if (source.mLength < 0)",
+                             "++indef_tags0;", "tag = source.decodeTagLength();", "if (tag != 0x2)",
+                             "source.raiseTagMismatchException(tag);", "this.mValue = source.decodeInt();",
+                             "if (indef_tags0 > 0)", "coder.consumeEOCs(source, indef_tags0);", "return this;"});
+    EXPECT_EQ(method.find("_expec_prim_fnd_constr"), std::string::npos)
+        << "the outer tag of an explicitly tagged type is always constructed\n"
+        << method;
+}
+
+TEST_F(BerDecoders, StringTypesAcceptBothForms) {
+    // IA5String 16 or 36 under [31] (BF 1F); [APPLICATION 5] IMPLICIT OCTET STRING 45 or 65.
+    std::string tagged = decode_method(class_text({"-ber"}, "Tag31"));
+    expect_in_order(tagged, {"if (tag != 0xBF1F)", "tag = source.decodeTagLength();", "if (tag != 0x16 && tag != 0x36)",
+                             "source.raiseTagMismatchException(tag);", "this.mValue = coder.decodeChars(source);"});
+    std::string octets = decode_method(class_text({"-ber"}, "Octets"));
+    expect_in_order(octets, {"if (tag != 0x45 && tag != 0x65)", "this.mValue = coder.decodeOctetString(source);"});
+    EXPECT_EQ(octets.find("_expec_prim_fnd_constr"), std::string::npos) << octets;
+}
+
+struct read_case {
+    const char* type;
+    const char* line;
+};
+
+const read_case READS[] = {
+    {"Num", "this.mValue = source.decodeInt();"},
+    {"Long8", "this.mValue = source.decodeLong();"},
+    {"Unsigned", "this.mValue = source.decodeUnsignedLong();"},
+    {"Yes", "this.mValue = source.decodeBoolean();"},
+    {"Nothing", "source.checkNull();"},
+    {"Flags", "this.setValue(b, b.length * 8 - coder.getUnused());"},
+    {"Ratio", "com.vyr.coders.ber.BerReal.decode(coder, this, source);"},
+    {"Oid", "this.mValue = coder.decodeObjectIdentifier(source);"},
+    {"When", "coder.decodeTime(this, source);"},
+    {"Wide", "this.mValue = coder.decode2ByteChars(source);"},
+};
+
+TEST_F(BerDecoders, EachKindReadsItsContents) {
+    for (const read_case& c : READS)
+        expect_in_order(decode_method(class_text({"-ber"}, c.type)), {c.line});
+}
+
+TEST_F(BerDecoders, EnumeratedTakesItsEnumeratorFromTheTable) {
+    std::string plain = decode_method(class_text({"-ber"}, "Color"));
+    expect_in_order(plain, {"Color temp0;", "int idx0 = Color.indexOfValue(source.decodeInt());",
+                            "temp0 = (idx0 < 0) ? Color.unknownEnumerator() : Color.cNamedNumbers[idx0];",
+                            "return temp0;"});
+    // -relaySafe keeps the unknown value and the rule that read it.
+    std::string relay = decode_method(class_text({"-ber", "-relaySafe"}, "Color"));
+    expect_in_order(relay, {"int content0 = source.decodeInt();", "int idx0 = Color.indexOfValue(content0);",
+                            "temp0 = (idx0 < 0) ? Color.unknownEnumerator(content0, coder.BER_CODER) : "
+                            "Color.cNamedNumbers[idx0];"});
+}
+
+TEST_F(BerDecoders, DerAloneWritesTheBerDecodersOnce) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-der"}, std::vector<std::string>{"-ber", "-der"}}) {
+        std::string text = class_text(options, "Num");
+        size_t first = text.find("public AbstractData decode(BerCoder coder, DecoderInput source, int tag)");
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find("public AbstractData decode(", first + 1), std::string::npos) << text;
+    }
+}
+
+TEST_F(BerDecoders, TraceLinesFollowTheForwardOrder) {
+    std::string method = decode_method(class_text({"-ber", "-debug", "2"}, "Num"));
+    expect_in_order(method, {"coder.openTracer();", "BerDebug.traceBeginType(\"Num\", \"INTEGER\", 1, false, coder);",
+                             "BerDebug.traceTagLength(tag, source.mTagFirstOctet, source.mLength, coder);",
+                             "if (tag != 0x2)", "this.mValue = source.decodeInt();",
+                             "BerDebug.traceContents(this.longValue(), coder);", "BerDebug.traceEndType(coder);",
+                             "BerDebug.traceException(ee, coder);", "coder.closeTracer();"});
+}
+
+} // namespace
