@@ -16,6 +16,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/ber/ber_structure_decoders.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
@@ -274,8 +275,10 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         if (t)
             java_emit_line("BerDebug.traceContents(%s, %s, %s);", v, kind == GK_OID_ENCODED ? "false" : "true",
                            coder());
+    } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
+        toed_ber_decode_structure(ctx);
     } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
-        java_pending("BER SET and SEQUENCE decoders");
+        java_pending("BER EXTERNAL, EMBEDDED PDV and CHARACTER STRING decoders");
     } else if (kind == GK_CHOICE || kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 66, 67, 76, 77, 91, 92})) {
         java_pending("BER CHOICE and list decoders");
     } else if (kind == GK_OPEN_TYPE || kind == GK_ANY || kind == GK_CONTENTS_WRAPPER) {

@@ -147,4 +147,39 @@ TEST_F(BerDecoders, TraceLinesFollowTheForwardOrder) {
                              "BerDebug.traceException(ee, coder);", "coder.closeTracer();"});
 }
 
+TEST_F(BerDecoders, SequenceSelectsEachComponentByItsTagAndChecksTheEnd) {
+    // Rec: a [0] 80 mandatory, b [1] 81 and c [2] (IA5String, 82 or A2) absent-able. The
+    // tag is -1 once a definite length is used up; a definite length must end exactly at
+    // the last component and an end-of-contents mark may only close an indefinite one.
+    std::string method = decode_method(class_text({"-ber"}, "Rec"));
+    const char* next = "tag = source.position() < end_pos0 ? source.decodeTagLength() : -1;";
+    expect_in_order(method, {"this.b = null;", "this.c = null;", "if (tag != 0x6A)", "int total_len0 = source.mLength;",
+                             "int end_pos0 = (total_len0 < 0) ? java.lang.Integer.MAX_VALUE : (source.position() + "
+                             "total_len0);",
+                             next, "if (tag != 0x80)", "source.raiseTagMismatchException(tag);",
+                             "this.a = new INTEGER(source.decodeInt());", next, "if (tag == 0x81) {",
+                             "this.b = new BOOLEAN(source.decodeBoolean());", next, "}",
+                             "if (tag == 0x82 || tag == 0xA2) {", "this.c = new IA5String(coder.decodeChars(source));",
+                             next, "}", "if (tag == 0) {", "if (total_len0 >= 0 || source.mLength != 0)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._non_std_eoc, null);",
+                             "} else if (tag != -1) {", "source.raiseUnknownFieldException(tag);",
+                             "} else if (source.position() != end_pos0) {",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inconsis_len, null);",
+                             "return this;"});
+}
+
+TEST_F(BerDecoders, SetRefusesARepeatedAndAMissingComponent) {
+    std::string method = decode_method(class_text({"-ber"}, "SetOrder"));
+    expect_in_order(method, {"this.z = null;", "for (;;) {",
+                             "tag = source.position() < end_pos0 ? source.decodeTagLength() : -1;",
+                             "if (tag == -1 || tag == 0)", "break;", "switch (tag) {", "case 0x82:",
+                             "if (this.z != null)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._field_repeat, null);",
+                             "this.z = new INTEGER(source.decodeInt());", "break;", "case 0x80:", "case 0x5F1F:",
+                             "source.checkNull();", "default:", "source.raiseUnknownFieldException(tag);",
+                             "if (this.z == null)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._field_omit, null, \"z\");",
+                             "if (this.w == null)", "if (tag == 0) {"});
+}
+
 } // namespace

@@ -176,8 +176,6 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         std::vector<std::string> options;
         const char* writers;
     } rows[] = {
-        {{"-der"}, "BER SET and SEQUENCE decoders"},
-        {{"-ber", "-der"}, "BER SET and SEQUENCE decoders"},
         {{"-xer", "-json", "-oer", "-per"},
          "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
          "methods, "
