@@ -15,6 +15,7 @@
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_choice_decoders.h"
 #include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/ber/ber_structure_decoders.h"
 #include "javagen/coders/toed_context.h"
@@ -279,9 +280,18 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         toed_ber_decode_structure(ctx);
     } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         java_pending("BER EXTERNAL, EMBEDDED PDV and CHARACTER STRING decoders");
-    } else if (kind == GK_CHOICE || kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 66, 67, 76, 77, 91, 92})) {
-        java_pending("BER CHOICE and list decoders");
-    } else if (kind == GK_OPEN_TYPE || kind == GK_ANY || kind == GK_CONTENTS_WRAPPER) {
+    } else if (kind == GK_CHOICE) {
+        toed_ber_decode_choice(ctx);
+    } else if (kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 66, 67, 76, 77, 91, 92})) {
+        toed_ber_decode_list(ctx);
+    } else if (kind == GK_ANY) {
+        // ANY keeps the whole encoding of its value, as an open type does: the value
+        // after its own tags, or the value whose tag the caller has read.
+        if (short_array_count(type->tags) > 0)
+            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
+        else
+            java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+    } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER open-type and CONTAINING decoders");
     }
 }

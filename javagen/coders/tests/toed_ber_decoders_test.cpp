@@ -182,4 +182,49 @@ TEST_F(BerDecoders, SetRefusesARepeatedAndAMissingComponent) {
                              "if (this.w == null)", "if (tag == 0) {"});
 }
 
+TEST_F(BerDecoders, TaggedChoiceReadsItsAlternativesTagAndSwitchesOnIt) {
+    // [APPLICATION 20] CHOICE (74) around n [0] IMPLICIT INTEGER (80); an unknown
+    // alternative of the extensible CHOICE is skipped and marked with the flag one past
+    // the last alternative.
+    std::string method = decode_method(class_text({"-ber"}, "Open"));
+    expect_in_order(method, {"int indef_tags0 = 0;", "if (tag != 0x74)", "if (source.mLength < 0)", "++indef_tags0;",
+                             "tag = source.decodeTagLength();", "switch (tag) {", "case 0x80:",
+                             "this.mChosenFlag = n_chosen;", "this.mChosenValue = new INTEGER(source.decodeInt());",
+                             "break;", "default:", "this.mChosenFlag = 2;", "this.mChosenValue = null;",
+                             "coder.skipContents(source);", "ee.appendExtensionContext(\"Open\", -1);",
+                             "if (indef_tags0 > 0)", "coder.consumeEOCs(source, indef_tags0);"});
+    // As a component [0] Pick the labels carry the class name; IA5String takes 81 and A1.
+    std::string holder = decode_method(class_text({"-ber"}, "Holder"));
+    expect_in_order(holder, {"if (tag != 0xA0)", "this.p = new Pick();", "tag = source.decodeTagLength();",
+                             "switch (tag) {", "case 0x80:", "this.p.setChosenFlag(Pick.n_chosen);",
+                             "this.p.setChosenValue(new INTEGER(source.decodeInt()));", "case 0x81:", "case 0xA1:",
+                             "this.p.setChosenValue(new IA5String(coder.decodeChars(source)));", "default:",
+                             "source.raiseUnknownFieldException(tag);"});
+}
+
+TEST_F(BerDecoders, ListsReadElementsUpToTheEndOfTheirContents) {
+    std::string method = decode_method(class_text({"-ber"}, "Holder"));
+    expect_in_order(method, {"if (tag != 0xA1)", "this.l = new ber_encoders.berencoders.Holder.L();",
+                             "int total_len1 = source.mLength;", "int idx1 = 0;",
+                             "this.l.elements = new java.util.ArrayList<INTEGER>();", "for (;;) {",
+                             "if (source.position() >= end_pos1) {", "if (source.position() > end_pos1)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inconsis_len, null);",
+                             "break;", "tag = source.decodeTagLength();", "if (tag == 0) {", "if (total_len1 < 0) {",
+                             "if (source.mLength != 0)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._non_std_eoc, null);",
+                             "break;", "if (source.mLength == 0)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._expect_tag, null);",
+                             "INTEGER temp2;", "if (tag != 0x2)", "temp2 = new INTEGER(source.decodeInt());",
+                             "this.l.elements.add(temp2);", "++idx1;",
+                             "ee.appendElementContext(null, \"SEQUENCE OF\", idx1);"});
+}
+
+TEST_F(BerDecoders, AnyKeepsTheWholeEncodingOfItsValue) {
+    // [3] ANY: after the explicit tag the value's own identifier, length and contents.
+    std::string method = decode_method(class_text({"-ber"}, "Holder"));
+    expect_in_order(method, {"if (tag != 0xA3)", "this.a = new OpenType();", "if (source.mLength < 0)",
+                             "this.a.setEncodedValue(source.decodeAnyOpenType());", "if (indef_tags1 > 0)",
+                             "coder.consumeEOCs(source, indef_tags1);"});
+}
+
 } // namespace
