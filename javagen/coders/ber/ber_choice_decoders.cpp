@@ -134,6 +134,11 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
 void toed_ber_decode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
+    if (element != nullptr && (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+                               element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
+        java_pending("BER decoders of deferred-decoding components");
+        return;
+    }
     const char* tag = toed_names.tag;
     const char* descriptor = toed_names.exception_descriptor;
     int scope = java_open_scope_if_used();

@@ -155,6 +155,12 @@ int check_tags(toed_ctx* ctx) {
     return scopes;
 }
 
+// Whether the classes carry the unknownEnumerator members of extensible enumerations:
+// under -toed the class writer has not written them yet.
+bool toed_unknown_enumerators_written() {
+    return false;
+}
+
 void trace_contents(const char* value) {
     java_emit_line("BerDebug.traceContents(%s, %s);", value, coder());
 }
@@ -173,6 +179,12 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
     const char* idx = arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type,
                                                   1, arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
     const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx, "]", nullptr);
+    if (extensible && !toed_unknown_enumerators_written()) {
+        // PENDING: the unknownEnumerator members come with the time-optimized class
+        // methods; until then an unknown value is refused.
+        java_pending("BER decoders of extensible ENUMERATED types");
+        extensible = false;
+    }
     if (extensible) {
         const char* unknown = relay ? arena_concat(ctx->class_name, ".unknownEnumerator(", read, ", ", coder(),
                                                    ".BER_CODER)", nullptr)
@@ -225,15 +237,16 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("if (%slongValue() >= 0)", p);
             java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p, coder());
             java_emit_line("else");
-            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(UNSIGNED.toString(%slongValue()), %s);",
-                              p, coder());
+            java_emit_line_at(java_emitter.level + 1,
+                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);", p, coder());
         }
     } else if (kind == GK_HUGE_INTEGER) {
         toed_ber_store_value(ctx, arena_concat(source(), ".decodeHugeInteger()", nullptr), 9);
         if (t) trace_contents(v);
     } else if (kind_in(kind, {1, 2, 3, 4, 33, 34, 40, 41})) {
-        java_emit_line("byte[] b = %s.decodeBitString(%s);", coder(), source());
-        java_emit_line("%ssetValue(b, b.length * 8 - %s.getUnused());", p, coder());
+        // PENDING: the run-time's BitString takes its significant bits only in its
+        // constructor; the in-place store of a decoded BIT STRING waits for its setter.
+        java_pending("BER BIT STRING decoders");
         if (t) trace_contents(v);
     } else if (kind == GK_NULL) {
         java_emit_line("%s.checkNull();", source());
@@ -272,7 +285,9 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("%s.decodeISO8601Time(%s, %s);", coder(), v, source());
         if (t) trace_contents(v);
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
-        toed_ber_store_value(ctx, coder_read(".decodeObjectIdentifier("), 4);
+        // PENDING: the run-time's object identifiers hold arcs, not contents octets; the
+        // store of the decoded contents waits for their contents setter.
+        java_pending("BER OBJECT IDENTIFIER and RELATIVE-OID decoders");
         if (t)
             java_emit_line("BerDebug.traceContents(%s, %s, %s);", v, kind == GK_OID_ENCODED ? "false" : "true",
                            coder());
@@ -291,6 +306,8 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
         else
             java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+        java_pending("BER decoders of deferred-decoding components");
     } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER open-type and CONTAINING decoders");
     }

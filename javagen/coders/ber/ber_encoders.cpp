@@ -127,8 +127,8 @@ void encode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("if (%slongValue() >= 0)", p);
             java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p, coder());
             java_emit_line("else");
-            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(UNSIGNED.toString(%slongValue()), %s);",
-                              p, coder());
+            java_emit_line_at(java_emitter.level + 1,
+                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);", p, coder());
         }
         toed_ctx_set_result(ctx, arena_concat("(", p, "longValue() >= 0) ? ", coder(), ".encodeInteger(", p,
                                               "longValue(), ", sink(), ") : ", coder(), ".encodeUnsignedLong(", p,
@@ -219,6 +219,9 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ber_encode_open_type(ctx);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER/DER CONTAINING encoders");
+        toed_ctx_set_result(ctx, "0");
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+        java_pending("BER/DER encoders of deferred-decoding components");
         toed_ctx_set_result(ctx, "0");
     }
     // The other kinds have no BER/DER code of their own: no result is set.

@@ -17,6 +17,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
 
 namespace {
 
@@ -147,6 +148,12 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
 void toed_ber_encode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
+    if (element != nullptr && (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+                               element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
+        java_pending("BER/DER encoders of deferred-decoding components");
+        toed_ctx_set_result(ctx, "0");
+        return;
+    }
     uintptr_t saved_word = ctx->reserved7;
     int scope = java_emitter.block != nullptr ? java_open_scope_if_used() : 0;
     const char* len = declare_length(ctx, CHECK_LIST_WITHOUT_BLOCK);

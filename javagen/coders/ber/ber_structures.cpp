@@ -88,7 +88,8 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
         ++opened;
     }
     if (toed_der_switch && (component->flags & GEN_FIELD_HAS_DEFAULT) != 0) {
-        java_open_block(arena_format("if (!%s.abstractEqualTo(%s%s)) ", ctx.value, parent->prefix,
+        // Value equality of the run-time's value classes.
+        java_open_block(arena_format("if (!%s.equals(%s%s)) ", ctx.value, parent->prefix,
                                      default_name_of(component)));
         ++opened;
     }

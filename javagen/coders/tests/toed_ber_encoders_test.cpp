@@ -198,11 +198,11 @@ TEST_F(BerEncoders, SequenceComponentsAreWrittenLastFirstIntoOneLength) {
 }
 
 TEST_F(BerEncoders, OnlyDerLeavesOutAValueEqualToItsDefault) {
-    const char* test = "if (!temp0.b.abstractEqualTo(temp0.b__default)) {";
+    const char* test = "if (!temp0.b.equals(temp0.b__default)) {";
     std::string der = encode_method(class_text({"-der"}, "Rec"), "DerCoder");
     EXPECT_NE(der.find(test), std::string::npos) << der;
     std::string ber = encode_method(class_text({"-ber"}, "Rec"), "BerCoder");
-    EXPECT_EQ(ber.find("abstractEqualTo"), std::string::npos) << ber;
+    EXPECT_EQ(ber.find("b__default"), std::string::npos) << ber;
     EXPECT_NE(ber.find("coder.encodeBoolean(temp0.b, sink)"), std::string::npos) << ber;
 }
 
