@@ -57,13 +57,14 @@ void decode_alternative(toed_ctx* choice, const gen_field* alternative, bool own
     ctx.value = arena_concat("((", ctx.class_name, ")", toed_value_access(choice, 1), ")", nullptr);
     ctx.prefix = arena_concat(ctx.value, ".", nullptr);
     ctx.flags |= TOED_BER_TAGS | TOED_BER_OUTER_TAG_DONE;
-    if (toed_named_base_type(alternative->type)->kind == GK_CHOICE && short_array_count(alternative->type->tags) > 0)
+    if (toed_named_base_type(alternative->type)->kind == GK_CHOICE &&
+        short_array_count(alternative->type->tags) > 0)
         ctx.flags |= TOED_BER_CHOICE_TAG;
     ++java_emitter.level;
     java_open_block(detailed_messages() ? "try " : "");
     if (java_options.debug_level2)
-        java_emit_line("BerDebug.traceField(\"%s\", %s);", alternative->name != nullptr ? alternative->name : "",
-                       toed_names.coder);
+        java_emit_line("BerDebug.traceField(\"%s\", %s);",
+                       alternative->name != nullptr ? alternative->name : "", toed_names.coder);
     const char* name = java_component_identifier(alternative);
     const char* constant = own ? arena_concat(name, "_chosen", nullptr)
                                : arena_concat(choice->class_name, ".", name, "_chosen", nullptr);
@@ -90,7 +91,8 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* structure = static_cast<const structure_info*>(base->detail);
     std::vector<const gen_field*> alternatives;
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
         if (toed_component_generated(&structure->fields[i])) alternatives.push_back(&structure->fields[i]);
     for (const gen_field* alternative : alternatives)
         if (start_tags(alternative->type).empty()) {
@@ -111,18 +113,20 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
     if (toed_type_extensible(base)) {
         if (flag_on(flag::relaySafe)) {
             java_emit_line("if (%s == 0x0)", tag);
-            java_emit_line_at(java_emitter.level + 1, "%s.raiseUnknownFieldException(%s);", toed_names.input, tag);
+            java_emit_line_at(java_emitter.level + 1, "%s.raiseUnknownFieldException(%s);", toed_names.input,
+                              tag);
             java_emit_ln("%s", "");
         }
         java_emit_line("%s;", toed_value_set(ctx, 0, arena_format("%d", int(alternatives.size()) + 1)));
         java_emit_line("%s;", toed_value_set(ctx, 1, "null"));
         java_open_block(detailed_messages() ? "try " : "");
         if (flag_on(flag::relaySafe))
-            java_emit_line("%saddUnknownExtension(%s.decodeUnknownExtension(%s), %s.toString());", ctx->prefix,
-                           toed_names.input, tag, toed_names.coder);
+            java_emit_line("%saddUnknownExtension(%s.decodeUnknownExtension(%s), %s.toString());",
+                           ctx->prefix, toed_names.input, tag, toed_names.coder);
         else
             java_emit_line("%s.skipContents(%s);", toed_names.coder, toed_names.input);
-        catch_lines(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+        catch_lines(arena_format("ee.appendExtensionContext(\"%s\", -1);",
+                                 java_type_display_name(ctx->type).c_str()));
         java_close_block("");
     } else {
         java_emit_line("%s.raiseUnknownFieldException(%s);", toed_names.input, tag);
@@ -134,19 +138,21 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
 void toed_ber_decode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element != nullptr && (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-                               element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
+    if (element != nullptr &&
+        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
         java_pending("BER decoders of deferred-decoding components");
         return;
     }
     const char* tag = toed_names.tag;
     const char* descriptor = toed_names.exception_descriptor;
     int scope = java_open_scope_if_used();
-    const char* total_len = arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 4, toed_names.input_length));
-    const char* end_pos = arena_dup(java_declare_temp(
-        uint32_t(ctx->depth), nullptr, 5,
-        arena_format("(%s < 0) ? java.lang.Integer.MAX_VALUE : (%s + %s)", total_len, toed_names.input_position,
-                     total_len)));
+    const char* total_len =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 4, toed_names.input_length));
+    const char* end_pos =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 5,
+                                    arena_format("(%s < 0) ? java.lang.Integer.MAX_VALUE : (%s + %s)",
+                                                 total_len, toed_names.input_position, total_len)));
     const char* idx = arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 1, "0"));
     toed_ber_declare_tag(ctx);
     const char* element_class = toed_class_name(element);
@@ -156,18 +162,21 @@ void toed_ber_decode_list(toed_ctx* ctx) {
     java_open_block("for (;;) ");
     java_open_block(arena_format("if (%s >= %s) ", toed_names.input_position, end_pos));
     java_emit_line("if (%s > %s)", toed_names.input_position, end_pos);
-    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inconsis_len, null);", descriptor);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inconsis_len, null);",
+                      descriptor);
     java_emit_line("break;");
     java_close_block("");
     java_emit_line("%s = %s.decodeTagLength();", tag, toed_names.input);
     java_open_block(arena_format("if (%s == 0) ", tag));
     java_open_block(arena_format("if (%s < 0) ", total_len));
     java_emit_line("if (%s != 0)", toed_names.input_length);
-    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._non_std_eoc, null);", descriptor);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._non_std_eoc, null);",
+                      descriptor);
     java_emit_line("break;");
     java_close_block("");
     java_emit_line("if (%s == 0)", toed_names.input_length);
-    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._expect_tag, null);", descriptor);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._expect_tag, null);",
+                      descriptor);
     java_close_block("");
     {
         const char* mark = compiler_string_arena.next;
@@ -179,7 +188,8 @@ void toed_ber_decode_list(toed_ctx* ctx) {
         item.flags |= TOED_BER_TAGS;
         if (toed_named_base_type(element)->kind == GK_CHOICE && short_array_count(element->tags) > 0)
             item.flags |= TOED_BER_CHOICE_TAG;
-        if (java_options.debug_level2) java_emit_line("BerDebug.traceElement(%s, %s);", idx, toed_names.coder);
+        if (java_options.debug_level2)
+            java_emit_line("BerDebug.traceElement(%s, %s);", idx, toed_names.coder);
         bool new_object = (item.flags & TOED_CTX_NEW_OBJECT) != 0;
         if (new_object) {
             java_emit_line("%s %s;", item.class_name, item.value);

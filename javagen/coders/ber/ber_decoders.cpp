@@ -88,8 +88,8 @@ const toed_ctx* root_of(const toed_ctx* ctx) {
 }
 
 void trace_tag_length() {
-    java_emit_line("BerDebug.traceTagLength(%s, %s.mTagFirstOctet, %s, %s);", tag_name(), source(), input_length(),
-                   coder());
+    java_emit_line("BerDebug.traceTagLength(%s, %s.mTagFirstOctet, %s, %s);", tag_name(), source(),
+                   input_length(), coder());
 }
 
 // Checks one tag of the context's type: entry i, read here unless `passed`.
@@ -120,8 +120,9 @@ void check_tag(toed_ctx* ctx, uint32_t i, bool innermost, bool passed) {
                               "%s.formatTag(%s));",
                               coder(), tag_name());
         }
-        java_emit_line("throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, %s.formatTag(%s));", coder(),
-                       tag_name());
+        java_emit_line(
+            "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, %s.formatTag(%s));", coder(),
+            tag_name());
         java_close_block("");
     } else {
         java_emit_line_at(java_emitter.level + 1, "%s.raiseTagMismatchException(%s);", source(), tag_name());
@@ -168,7 +169,8 @@ void trace_contents(const char* value) {
 void decode_enumerated(toed_ctx* ctx, bool trace) {
     if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) internal_error(CHECK_ENUMERATED_NOT_NEW);
     const gen_type* base = toed_named_base_type(ctx->type);
-    bool extensible = (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
+    bool extensible =
+        (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
     bool relay = flag_on(flag::relaySafe) && extensible;
     bool wide = wide_value(ctx->type);
     const char* java_type = wide ? "long" : "int";
@@ -176,8 +178,9 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
     int scope = java_open_scope_if_used();
     const char* read = arena_concat(source(), wide ? ".decodeLong()" : ".decodeInt()", nullptr);
     if (relay) read = arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 30, read));
-    const char* idx = arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type,
-                                                  1, arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
+    const char* idx =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 1,
+                                    arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
     const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx, "]", nullptr);
     if (extensible && !toed_unknown_enumerators_written()) {
         // PENDING: the unknownEnumerator members come with the time-optimized class
@@ -186,13 +189,14 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
         extensible = false;
     }
     if (extensible) {
-        const char* unknown = relay ? arena_concat(ctx->class_name, ".unknownEnumerator(", read, ", ", coder(),
-                                                   ".BER_CODER)", nullptr)
+        const char* unknown = relay ? arena_concat(ctx->class_name, ".unknownEnumerator(", read, ", ",
+                                                   coder(), ".BER_CODER)", nullptr)
                                     : arena_concat(ctx->class_name, ".unknownEnumerator()", nullptr);
         enumerator = arena_concat("(", idx, " < 0) ? ", unknown, " : ", enumerator, nullptr);
     } else {
         java_emit_line("if (%s < 0)", idx);
-        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._not_enumerated, null);");
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._not_enumerated, null);");
     }
     const char* holder;
     if (ctx->depth > 0) {
@@ -216,7 +220,8 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
         java_emit_line("if (%s.isUnknownEnumerator())", holder);
         java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(\"<unknown>\", %s);", coder());
         java_emit_line("else");
-        java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%s.longValue(), %s);", holder, coder());
+        java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%s.longValue(), %s);", holder,
+                          coder());
     }
 }
 
@@ -226,24 +231,31 @@ void decode_inline(toed_ctx* ctx, bool trace) {
     bool t = traced(trace);
     const char* v = ctx->value;
     const char* p = ctx->prefix;
-    auto coder_read = [](const char* method) { return arena_concat(coder(), method, source(), ")", nullptr); };
+    auto coder_read = [](const char* method) {
+        return arena_concat(coder(), method, source(), ")", nullptr);
+    };
     if (kind == GK_INTEGER) {
-        toed_ber_store_value(ctx, arena_concat(source(), wide_value(type) ? ".decodeLong()" : ".decodeInt()", nullptr),
-                             5);
+        toed_ber_store_value(
+            ctx, arena_concat(source(), wide_value(type) ? ".decodeLong()" : ".decodeInt()", nullptr), 5);
         if (t) java_emit_line("BerDebug.traceContents(%slongValue(), %s);", p, coder());
     } else if (kind == GK_INTEGER_UNSIGNED) {
         toed_ber_store_value(ctx, arena_concat(source(), ".decodeUnsignedLong()", nullptr), 5);
         if (t) {
             java_emit_line("if (%slongValue() >= 0)", p);
-            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p, coder());
+            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p,
+                              coder());
             java_emit_line("else");
             java_emit_line_at(java_emitter.level + 1,
-                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);", p, coder());
+                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);",
+                              p, coder());
         }
     } else if (kind == GK_HUGE_INTEGER) {
         toed_ber_store_value(ctx, arena_concat(source(), ".decodeHugeInteger()", nullptr), 9);
         if (t) trace_contents(v);
-    } else if (kind_in(kind, {1, 2, 3, 4, 33, 34, 40, 41})) {
+    } else if (kind_in(kind,
+                       {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                        GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                        GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
         // PENDING: the run-time's BitString takes its significant bits only in its
         // constructor; the in-place store of a decoded BIT STRING waits for its setter.
         java_pending("BER BIT STRING decoders");
@@ -259,10 +271,17 @@ void decode_inline(toed_ctx* ctx, bool trace) {
     } else if (kind == GK_BOOLEAN) {
         toed_ber_store_value(ctx, arena_concat(source(), ".decodeBoolean()", nullptr), 8);
         if (t) trace_contents(v);
-    } else if (kind_in(kind, {20, 21, 31, 32, 38, 39, 68})) {
+    } else if (kind_in(kind,
+                       {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                        GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                        GK_OCTET_STRING_VARYING_DLINKED, GK_OCTET_STRING_PADDED})) {
         toed_ber_store_value(ctx, coder_read(".decodeOctetString("), 4);
         if (t) trace_contents(v);
-    } else if (kind_in(kind, {22, 23, 24, 25, 35, 36, 37, 42, 43, 44, 61})) {
+    } else if (kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                              GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED,
+                              GK_CHAR_STRING_NULLTERM_LINKED, GK_CHAR_STRING_UNBOUNDED_LINKED,
+                              GK_CHAR_STRING_VARYING_DLINKED, GK_CHAR_STRING_NULLTERM_DLINKED,
+                              GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR})) {
         toed_ber_store_value(ctx, coder_read(".decodeChars("), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_BMP_STRING) {
@@ -289,15 +308,19 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         // store of the decoded contents waits for their contents setter.
         java_pending("BER OBJECT IDENTIFIER and RELATIVE-OID decoders");
         if (t)
-            java_emit_line("BerDebug.traceContents(%s, %s, %s);", v, kind == GK_OID_ENCODED ? "false" : "true",
-                           coder());
+            java_emit_line("BerDebug.traceContents(%s, %s, %s);", v,
+                           kind == GK_OID_ENCODED ? "false" : "true", coder());
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
         toed_ber_decode_structure(ctx);
-    } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+    } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV ||
+               kind == GK_CHARACTER_STRING) {
         java_pending("BER EXTERNAL, EMBEDDED PDV and CHARACTER STRING decoders");
     } else if (kind == GK_CHOICE) {
         toed_ber_decode_choice(ctx);
-    } else if (kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 66, 67, 76, 77, 91, 92})) {
+    } else if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
+                              GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
+                              GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
+                              GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF})) {
         toed_ber_decode_list(ctx);
     } else if (kind == GK_ANY) {
         // ANY keeps the whole encoding of its value, as an open type does: the value
@@ -306,7 +329,8 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
         else
             java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
-    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
+               kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");
     } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER open-type and CONTAINING decoders");
@@ -342,8 +366,8 @@ void write_value_decoder(const gen_type* type) {
     check_names(CHECK_VALUE_DECODER_NAMES);
     bool choice = toed_named_base_type(type)->kind == GK_CHOICE;
     if (choice) {
-        java_emit_line("public %s %s(BerCoder %s, %s %s, int %s)", class_name, toed_names.value_decoder, coder(),
-                       toed_names.ber_input, source(), tag_name());
+        java_emit_line("public %s %s(BerCoder %s, %s %s, int %s)", class_name, toed_names.value_decoder,
+                       coder(), toed_names.ber_input, source(), tag_name());
         ctx.flags |= TOED_BER_TAG_HELD;
     } else {
         java_emit_line("public %s %s(BerCoder %s, %s %s)", class_name, toed_names.value_decoder, coder(),
@@ -419,7 +443,8 @@ bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
 void toed_ber_declare_tag(toed_ctx* ctx) {
     if ((ctx->flags & TOED_BER_TAG_HELD) != 0) return;
     auto* root = const_cast<toed_ctx*>(root_of(ctx));
-    if ((root->flags & TOED_BER_TAG_HELD) == 0) java_decl_add(java_outermost_block(), "int", tag_name(), nullptr, nullptr);
+    if ((root->flags & TOED_BER_TAG_HELD) == 0)
+        java_decl_add(java_outermost_block(), "int", tag_name(), nullptr, nullptr);
     root->flags |= TOED_BER_TAG_HELD;
     ctx->flags |= TOED_BER_TAG_HELD;
 }
@@ -449,8 +474,9 @@ void toed_ber_decode_value(toed_ctx* ctx, bool trace) {
     if (toed_calls_own_method(ctx, false)) {
         if (toed_named_base_type(ctx->type)->kind == GK_CHOICE)
             java_emit_line("%s%s(%s, %s, %s);", ctx->prefix, toed_names.value_decoder, coder(), source(),
-                           (ctx->flags & TOED_BER_CHOICE_TAG) != 0 ? arena_concat(source(), ".decodeTagLength()", nullptr)
-                                                                   : tag_name());
+                           (ctx->flags & TOED_BER_CHOICE_TAG) != 0
+                               ? arena_concat(source(), ".decodeTagLength()", nullptr)
+                               : tag_name());
         else
             java_emit_line("%s%s(%s, %s);", ctx->prefix, toed_names.value_decoder, coder(), source());
     } else {
@@ -462,7 +488,8 @@ void toed_ber_decode_value(toed_ctx* ctx, bool trace) {
     }
     if (eoc_counter(ctx) != nullptr) {
         java_emit_line("if (%s > 0)%s", eoc_counter(ctx), java_options.debug_level2 ? " {" : "");
-        java_emit_line_at(java_emitter.level + 1, "%s.consumeEOCs(%s, %s);", coder(), source(), eoc_counter(ctx));
+        java_emit_line_at(java_emitter.level + 1, "%s.consumeEOCs(%s, %s);", coder(), source(),
+                          eoc_counter(ctx));
         if (java_options.debug_level2) {
             java_emit_line_at(java_emitter.level + 1, "BerDebug.traceEOC(%s);", coder());
             java_emit_line("}");

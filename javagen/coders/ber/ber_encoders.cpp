@@ -10,9 +10,9 @@
 #include <string>
 
 #include "compiler/ast/tag_list.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
-#include "compiler/basic/option_state.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/naming/naming_kinds.h"
 #include "javagen/classes/java_constructors.h"
@@ -24,8 +24,8 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
-#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
@@ -50,22 +50,35 @@ bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
 }
 
 bool bit_string_kind(int32_t kind) {
-    return kind_in(kind, {1, 2, 3, 4, 33, 34, 40, 41});
+    return kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                          GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                          GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED});
 }
 bool octet_string_kind(int32_t kind) {
-    return kind_in(kind, {20, 21, 31, 32, 38, 39, 68});
+    return kind_in(kind,
+                   {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                    GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                    GK_OCTET_STRING_VARYING_DLINKED, GK_OCTET_STRING_PADDED});
 }
 bool string1_kind(int32_t kind) {
-    return kind_in(kind, {22, 23, 24, 25, 35, 36, 37, 42, 43, 44, 61});
+    return kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                          GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED,
+                          GK_CHAR_STRING_NULLTERM_LINKED, GK_CHAR_STRING_UNBOUNDED_LINKED,
+                          GK_CHAR_STRING_VARYING_DLINKED, GK_CHAR_STRING_NULLTERM_DLINKED,
+                          GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR});
 }
 bool structure_kind(int32_t kind) {
     return kind_in(kind, {GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING});
 }
 bool list_kind(int32_t kind) {
-    return kind_in(kind, {14, 15, 16, 17, 18, 19, 47, 48, 76, 77, 91, 92});
+    return kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
+                          GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
+                          GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
+                          GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF});
 }
 bool untagged_kind(int32_t kind) {
-    return kind_in(kind, {10, 13, 45, 46, 51, 64, 65});
+    return kind_in(kind, {GK_ANY, GK_CHOICE, GK_ANY_LINKED, GK_ANY_DLINKED, GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER,
+                          GK_OPEN_TYPE_OBJHANDLE});
 }
 
 bool trace_on(bool trace) {
@@ -125,17 +138,21 @@ void encode_inline(toed_ctx* ctx, bool trace) {
     } else if (kind == GK_INTEGER_UNSIGNED) {
         if (traced) {
             java_emit_line("if (%slongValue() >= 0)", p);
-            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p, coder());
+            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p,
+                              coder());
             java_emit_line("else");
             java_emit_line_at(java_emitter.level + 1,
-                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);", p, coder());
+                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);",
+                              p, coder());
         }
-        toed_ctx_set_result(ctx, arena_concat("(", p, "longValue() >= 0) ? ", coder(), ".encodeInteger(", p,
-                                              "longValue(), ", sink(), ") : ", coder(), ".encodeUnsignedLong(", p,
-                                              "longValue(), ", sink(), ")", nullptr));
+        toed_ctx_set_result(ctx,
+                            arena_concat("(", p, "longValue() >= 0) ? ", coder(), ".encodeInteger(", p,
+                                         "longValue(), ", sink(), ") : ", coder(), ".encodeUnsignedLong(", p,
+                                         "longValue(), ", sink(), ")", nullptr));
     } else if (kind == GK_HUGE_INTEGER) {
         if (traced) trace_contents(v);
-        toed_ctx_set_result(ctx, arena_concat(sink(), ".write(", toed_value_access(ctx, 9), ".toByteArray())", nullptr));
+        toed_ctx_set_result(
+            ctx, arena_concat(sink(), ".write(", toed_value_access(ctx, 9), ".toByteArray())", nullptr));
     } else if (bit_string_kind(kind)) {
         if (!toed_der_switch) {
             if (traced) trace_contents(v);
@@ -159,21 +176,23 @@ void encode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("if (%sisUnknownEnumerator())", p);
             java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(\"<unknown>\", %s);", coder());
             java_emit_line("else");
-            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p, coder());
+            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p,
+                              coder());
         }
         const gen_type* base = toed_named_base_type(type);
         bool relay = flag_on(flag::relaySafe) &&
                      ((type->flags & GEN_TYPE_EXTENSIBLE) != 0 || (base->flags & GEN_TYPE_EXTENSIBLE) != 0);
-        toed_ctx_set_result(ctx, coder_call(ctx, relay ? ".encodeRelaySafeEnumerated(" : ".encodeEnumerated("));
+        toed_ctx_set_result(ctx,
+                            coder_call(ctx, relay ? ".encodeRelaySafeEnumerated(" : ".encodeEnumerated("));
     } else if (kind == GK_REAL || kind == GK_REAL_MIXED) {
         if (traced) trace_contents(v);
         toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerReal.",
-                                              kind == GK_REAL ? "encodeBinary_Def(" : "encodeMixed_Def(", coder(),
-                                              ", ", v, ", ", sink(), ")", nullptr));
+                                              kind == GK_REAL ? "encodeBinary_Def(" : "encodeMixed_Def(",
+                                              coder(), ", ", v, ", ", sink(), ")", nullptr));
     } else if (kind == GK_REAL_DECIMAL) {
         if (traced) trace_contents(v);
-        toed_ctx_set_result(ctx,
-                            arena_concat("com.vyr.coders.ber.BerReal.encodeDecimal_Def(", v, ", ", sink(), ")", nullptr));
+        toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerReal.encodeDecimal_Def(", v, ", ",
+                                              sink(), ")", nullptr));
     } else if (kind == GK_BOOLEAN) {
         if (traced) trace_contents(v);
         toed_ctx_set_result(ctx, coder_call(ctx, ".encodeBoolean("));
@@ -202,8 +221,8 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ctx_set_result(ctx, coder_call(ctx, iso ? ".encodeISO8601String(" : ".encodeISO8601Time("));
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
         if (traced)
-            java_emit_line("BerDebug.traceContents(%s, %s, %s);", v, kind == GK_OID_ENCODED ? "false" : "true",
-                           coder());
+            java_emit_line("BerDebug.traceContents(%s, %s, %s);", v,
+                           kind == GK_OID_ENCODED ? "false" : "true", coder());
         toed_ctx_set_result(ctx, coder_call(ctx, ".encodeObjectIdentifier("));
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
         toed_ber_encode_structure(ctx);
@@ -220,7 +239,8 @@ void encode_inline(toed_ctx* ctx, bool trace) {
     } else if (kind == GK_CONTENTS_WRAPPER) {
         java_pending("BER/DER CONTAINING encoders");
         toed_ctx_set_result(ctx, "0");
-    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
+               kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER/DER encoders of deferred-decoding components");
         toed_ctx_set_result(ctx, "0");
     }
@@ -260,9 +280,9 @@ int toed_ber_innermost_form_any(const gen_type* type) {
         if (structure_kind(kind) || list_kind(kind) || kind == GK_CHOICE || untagged_kind(kind) ||
             is_external_type(type))
             form = 1;
-        else if (bit_string_kind(kind) || octet_string_kind(kind) || string1_kind(kind) || kind == GK_BMP_STRING ||
-                 kind == GK_UNIVERSAL_STRING || kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME ||
-                 kind == GK_TIME)
+        else if (bit_string_kind(kind) || octet_string_kind(kind) || string1_kind(kind) ||
+                 kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING || kind == GK_UTC_TIME ||
+                 kind == GK_GENERALIZED_TIME || kind == GK_TIME)
             form = 3;
         else
             form = 2;
@@ -287,20 +307,21 @@ void toed_ber_encode_tags(toed_ctx* ctx) {
         if (i - 1 >= lowest) {
             const char* outer = tag_text(type, uint32_t(i - 1), 1);
             if (!traced) {
-                expression = std::string(sink()) + ".encodeLengthTag2(" + expression + ", " + inner + ", " + outer + ")";
+                expression = std::string(sink()) + ".encodeLengthTag2(" + expression + ", " + inner + ", " +
+                             outer + ")";
             } else {
-                std::string inner_call = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" + inner +
-                                         ", 0, " + expression + ", " + coder() + "), " + inner + ")";
-                expression = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" + outer + ", 0, " +
-                             inner_call + ", " + coder() + "), " + outer + ")";
+                std::string inner_call = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" +
+                                         inner + ", 0, " + expression + ", " + coder() + "), " + inner + ")";
+                expression = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" + outer +
+                             ", 0, " + inner_call + ", " + coder() + "), " + outer + ")";
             }
             i -= 2;
         } else {
             if (!traced)
                 expression = std::string(sink()) + ".encodeLengthTag(" + expression + ", " + inner + ")";
             else
-                expression = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" + inner + ", 0, " +
-                             expression + ", " + coder() + "), " + inner + ")";
+                expression = std::string(sink()) + ".encodeLengthTag(BerDebug.traceTagLength(" + inner +
+                             ", 0, " + expression + ", " + coder() + "), " + inner + ")";
             i -= 1;
         }
         form = 1;
@@ -319,12 +340,17 @@ const char* toed_builtin_type_name(const gen_type* type) {
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) return "ENUMERATED";
     if (kind == GK_REAL || kind == GK_REAL_MIXED || kind == GK_REAL_DECIMAL) return "REAL";
     if (kind == GK_BOOLEAN) return "BOOLEAN";
-    if (kind == GK_ANY || kind == GK_ANY_INLINE || kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED) return "ANY";
+    if (kind == GK_ANY || kind == GK_ANY_INLINE || kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED)
+        return "ANY";
     if (kind == GK_SET) return "SET";
     if (kind == GK_SEQUENCE) return "SEQUENCE";
     if (kind == GK_CHOICE) return "CHOICE";
-    if (kind_in(kind, {14, 15, 16, 47, 76, 91})) return "SET OF";
-    if (kind_in(kind, {17, 18, 19, 48, 77, 92})) return "SEQUENCE OF";
+    if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SET_OF_DLINKED,
+                       GK_SET_OF_DLINKED_PLUS, GK_STORED_SET_OF}))
+        return "SET OF";
+    if (kind_in(kind, {GK_SEQUENCE_OF_ARRAY, GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED,
+                       GK_SEQUENCE_OF_DLINKED, GK_SEQUENCE_OF_DLINKED_PLUS, GK_STORED_SEQUENCE_OF}))
+        return "SEQUENCE OF";
     if (octet_string_kind(kind)) return "OCTET STRING";
     if (kind == GK_OID_ENCODED) return "OBJECT IDENTIFIER";
     if (kind == GK_RELATIVE_OID_ENCODED) return "RELATIVE-OID";
@@ -355,8 +381,8 @@ void toed_ber_encode_value(toed_ctx* ctx, bool trace) {
         java_emit_line("BerDebug.traceEndType(%s);", coder());
     }
     if (toed_calls_own_method(ctx, true))
-        toed_ctx_set_result(ctx, arena_concat(ctx->prefix, toed_names.value_encoder, "(", coder(), ", ", sink(), ")",
-                                              nullptr));
+        toed_ctx_set_result(ctx, arena_concat(ctx->prefix, toed_names.value_encoder, "(", coder(), ", ",
+                                              sink(), ")", nullptr));
     else
         encode_inline(ctx, trace);
     // A kind without BER code must not reach here: a component that adds nothing would
@@ -366,14 +392,16 @@ void toed_ber_encode_value(toed_ctx* ctx, bool trace) {
         ctx->flags &= ~TOED_BER_TAGS;
         toed_ber_encode_tags(ctx);
     }
-    if (traced && temporary != nullptr && ctx->result != nullptr && std::strcmp(temporary, ctx->result) != 0) {
+    if (traced && temporary != nullptr && ctx->result != nullptr &&
+        std::strcmp(temporary, ctx->result) != 0) {
         java_emit_line("%s = %s;", temporary, ctx->result);
         toed_ctx_set_result(ctx, temporary);
     }
     if ((ctx->flags & TOED_BER_ADDED) == 0 && has_result_variable(ctx->parent) && ctx->result != nullptr) {
         ctx->flags |= TOED_BER_ADDED;
         int32_t parent_kind = ctx->parent->type != nullptr ? ctx->parent->type->kind : -1;
-        bool assign = parent_kind == GK_CHOICE || parent_kind == GK_CONTENTS_WRAPPER || parent_kind == GK_OPEN_TYPE;
+        bool assign =
+            parent_kind == GK_CHOICE || parent_kind == GK_CONTENTS_WRAPPER || parent_kind == GK_OPEN_TYPE;
         java_emit_line(assign ? "%s = %s;" : "%s += %s;", result_variable(ctx->parent), ctx->result);
     }
     if (traced) java_emit_line("%s", toed_ber_trace_begin_type(ctx));
@@ -406,7 +434,8 @@ void write_value_encoder(const gen_type* type, const toed_index_entry* entry) {
     const gen_type* base = toed_named_base_type(type);
     int32_t estimate = toed_counted_estimate(base);
     int32_t limit = java_options.method_size_limit;
-    if (limit > 0 && int64_t(toed_ber_line_weight()) * estimate < limit) toed_ber_weights.split_permission = 0;
+    if (limit > 0 && int64_t(toed_ber_line_weight()) * estimate < limit)
+        toed_ber_weights.split_permission = 0;
     (void)entry;
     FILE* file = java_emitter.file;
     javadoc_internal_use(file, " * Implements BER value encoder for the type", 1, false);
@@ -435,8 +464,8 @@ void write_value_encoder(const gen_type* type, const toed_index_entry* entry) {
 void write_pdu_encoder(const gen_type* type) {
     const char* mark = compiler_string_arena.next;
     FILE* file = java_emitter.file;
-    javadoc_internal_use(file, toed_der_switch ? " * Encode the PDU using DER" : " * Encode the PDU using BER", 1,
-                         false);
+    javadoc_internal_use(
+        file, toed_der_switch ? " * Encode the PDU using DER" : " * Encode the PDU using BER", 1, false);
     end_javadoc(file);
     check_names(CHECK_PDU_ENCODER_NAMES);
     java_emit_line("public int %s(%s %s, %s %s)", toed_names.pdu_encoder, coder_class(), coder(),

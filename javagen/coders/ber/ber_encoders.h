@@ -17,10 +17,10 @@ inline constexpr char TOED_BER_FILE_CODE[] = "0011";
 
 // Bits of toed_ctx::flags read and set by the BER/DER writers.
 enum : uint32_t {
-    TOED_BER_TAGS = 0x2,            // the value's tags are written by its own code
-    TOED_BER_INLINE = 0x10,         // inline even when the type has a method of its own
+    TOED_BER_TAGS = 0x2,               // the value's tags are written by its own code
+    TOED_BER_INLINE = 0x10,            // inline even when the type has a method of its own
     TOED_BER_OUTER_TAG_DONE = 0x20000, // the outermost tag is written by the enclosing code
-    TOED_BER_ADDED = 0x2000000,     // the result was added to the parent's (or is not to be)
+    TOED_BER_ADDED = 0x2000000,        // the result was added to the parent's (or is not to be)
 };
 
 // The DER switch: on while the DER encoders are written.

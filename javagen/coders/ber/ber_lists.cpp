@@ -38,7 +38,8 @@ int32_t count_access_steps(const char* text) {
 }
 
 bool sorted_list_kind(int32_t kind) {
-    return kind == 14 || kind == 15 || kind == 16 || kind == 47 || kind == 66 || kind == 76 || kind == 91;
+    return kind == GK_SET_OF_ARRAY || kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED ||
+           kind == GK_SET_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_STORED_SET_OF;
 }
 
 // Declares the level's "len" temporary with "0" and makes it the result and the
@@ -62,7 +63,8 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* structure = static_cast<const structure_info*>(base->detail);
     std::vector<const gen_field*> alternatives;
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
         if (toed_component_generated(&structure->fields[i])) alternatives.push_back(&structure->fields[i]);
     uintptr_t saved_word = ctx->reserved7;
     const char* saved_prefix = ctx->prefix;
@@ -94,8 +96,8 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
         java_open_block(detailed_messages() ? "try " : "");
         toed_ber_encode_value(&alt, true);
         if (java_options.debug_level2)
-            java_emit_line("BerDebug.traceField(\"%s\", %s);", alternative->name != nullptr ? alternative->name : "",
-                           coder);
+            java_emit_line("BerDebug.traceField(\"%s\", %s);",
+                           alternative->name != nullptr ? alternative->name : "", coder);
         if (detailed_messages()) {
             java_close_block("\b");
             java_open_block("} catch (Exception e) ");
@@ -118,22 +120,25 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
     if (flag_on(flag::relaySafe) && extensible) {
         java_open_block(arena_format("if (%sgetUnknownExtension() != null) ", ctx->prefix));
         java_emit_line("if (%sgetRelayID() != %s.toString())", ctx->prefix, coder);
-        java_emit_line_at(java_emitter.level + 1,
-                          "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
-                          "\"extensions were decoded by the \" + %sgetRelayID() + \" but are relayed by the \" + "
-                          "%s.toString());",
-                          ctx->prefix, coder);
+        java_emit_line_at(
+            java_emitter.level + 1,
+            "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
+            "\"extensions were decoded by the \" + %sgetRelayID() + \" but are relayed by the \" + "
+            "%s.toString());",
+            ctx->prefix, coder);
         java_emit_line("%s.write(%sgetUnknownExtension());", toed_names.output, ctx->prefix);
         java_emit_line("%s = %sgetUnknownExtension().length;", len, ctx->prefix);
         java_close_block("\b");
         java_emit_line("} else");
-        java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(ExceptionDescriptor._relay_error, null);");
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new EncoderException(ExceptionDescriptor._relay_error, null);");
     } else {
         if (extensible) {
             java_emit_line("if (%sgetChosenFlag() > %d)", ctx->prefix, int(alternatives.size()));
-            java_emit_line_at(java_emitter.level + 1,
-                              "throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
-                              "encoding has not been enabled\");");
+            java_emit_line_at(
+                java_emitter.level + 1,
+                "throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
+                "encoding has not been enabled\");");
         }
         java_emit_line("throw new EncoderException(ExceptionDescriptor._bad_choice, null);");
     }
@@ -148,8 +153,9 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
 void toed_ber_encode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element != nullptr && (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-                               element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
+    if (element != nullptr &&
+        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
         java_pending("BER/DER encoders of deferred-decoding components");
         toed_ctx_set_result(ctx, "0");
         return;
@@ -171,9 +177,10 @@ void toed_ber_encode_list(toed_ctx* ctx) {
     if (sorting) {
         stream = arena_concat("encodings_", temp, nullptr);
         java_emit_line("com.vyr.coders.der.SetOfEncodings %s =", stream);
-        java_emit_line_at(java_emitter.level + 1,
-                          "new com.vyr.coders.der.SetOfEncodings((com.vyr.coders.ber.VYRRevOutputStream)%s, %s);",
-                          saved_output, idx);
+        java_emit_line_at(
+            java_emitter.level + 1,
+            "new com.vyr.coders.der.SetOfEncodings((com.vyr.coders.ber.VYRRevOutputStream)%s, %s);",
+            saved_output, idx);
         toed_names.output = stream;
     }
     if (detailed_messages()) java_open_block("try ");
@@ -186,7 +193,8 @@ void toed_ber_encode_list(toed_ctx* ctx) {
         item.prefix = arena_concat(item.value, ".", nullptr);
         item.flags |= TOED_BER_TAGS;
         toed_ber_encode_value(&item, true);
-        if (java_options.debug_level2) java_emit_line("BerDebug.traceElement(%s, %s);", idx, toed_names.coder);
+        if (java_options.debug_level2)
+            java_emit_line("BerDebug.traceElement(%s, %s);", idx, toed_names.coder);
         if (sorting) java_emit_line("%s.markElement();", stream);
         toed_ctx_release(&item);
         arena_release_to(&compiler_string_arena, mark);
@@ -197,7 +205,8 @@ void toed_ber_encode_list(toed_ctx* ctx) {
         java_close_block("\b");
         java_open_block("} catch (Exception e) ");
         java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
-        java_emit_line("ee.appendElementContext(null, \"%s\", %s);", java_type_display_name(ctx->type).c_str(), idx);
+        java_emit_line("ee.appendElementContext(null, \"%s\", %s);",
+                       java_type_display_name(ctx->type).c_str(), idx);
         java_emit_line("throw ee;");
         if (sorting) {
             java_close_block("\b");
@@ -217,7 +226,8 @@ void toed_ber_encode_list(toed_ctx* ctx) {
 }
 
 void toed_ber_encode_open_type(toed_ctx* ctx) {
-    const char* call = toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode(" : "com.vyr.coders.ber.BerOpenType.encode(";
-    toed_ctx_set_result(ctx, arena_concat(call, toed_names.coder, ", ", ctx->value, ", ", toed_names.output, ")",
-                                          nullptr));
+    const char* call =
+        toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode(" : "com.vyr.coders.ber.BerOpenType.encode(";
+    toed_ctx_set_result(
+        ctx, arena_concat(call, toed_names.coder, ", ", ctx->value, ", ", toed_names.output, ")", nullptr));
 }

@@ -63,8 +63,8 @@ std::string tag_test(const std::vector<unsigned>& tags, bool positive) {
 
 // The statement that reads the next tag, or -1 at the end of a definite length.
 void read_next_tag(const char* end_pos) {
-    java_emit_line("%s = %s < %s ? %s.decodeTagLength() : -1;", toed_names.tag, toed_names.input_position, end_pos,
-                   toed_names.input);
+    java_emit_line("%s = %s < %s ? %s.decodeTagLength() : -1;", toed_names.tag, toed_names.input_position,
+                   end_pos, toed_names.input);
 }
 
 // Decodes one component whose tag has been read and matched.
@@ -76,7 +76,8 @@ void decode_component(toed_ctx* parent, const gen_field* component) {
     ctx.value = arena_concat(parent->prefix, java_name_of(component), nullptr);
     ctx.prefix = arena_concat(ctx.value, ".", nullptr);
     ctx.flags |= TOED_BER_TAGS | TOED_BER_OUTER_TAG_DONE;
-    if (toed_named_base_type(component->type)->kind == GK_CHOICE && short_array_count(component->type->tags) > 0)
+    if (toed_named_base_type(component->type)->kind == GK_CHOICE &&
+        short_array_count(component->type->tags) > 0)
         ctx.flags |= TOED_BER_CHOICE_TAG;
     java_open_block(detailed_messages() ? "try " : "");
     if (java_options.debug_level2)
@@ -91,7 +92,8 @@ void decode_component(toed_ctx* parent, const gen_field* component) {
         java_close_block("\b");
         java_open_block("} catch (Exception e) ");
         java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
-        java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");", component->name != nullptr ? component->name : "",
+        java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");",
+                       component->name != nullptr ? component->name : "",
                        java_type_display_name(component->type).c_str());
         java_emit_line("throw ee;");
     }
@@ -107,7 +109,8 @@ void decode_unknown_extensions(const toed_ctx* ctx, const char* end_pos, bool in
     if (detailed_messages()) java_open_block("try ");
     if (flag_on(flag::relaySafe)) {
         java_emit_line("%ssetRelayID(%s.toString());", ctx->prefix, toed_names.coder);
-        java_emit_line("%saddUnknownExtension(%s.decodeUnknownExtension(%s));", ctx->prefix, toed_names.input, tag);
+        java_emit_line("%saddUnknownExtension(%s.decodeUnknownExtension(%s));", ctx->prefix, toed_names.input,
+                       tag);
     } else {
         java_emit_line("%s.skipContents(%s);", toed_names.coder, toed_names.input);
     }
@@ -119,7 +122,8 @@ void decode_unknown_extensions(const toed_ctx* ctx, const char* end_pos, bool in
             java_emit_line("ee.appendExtensionContext(\"%s\", %snumberOfUnknownExtensions());",
                            java_type_display_name(ctx->type).c_str(), ctx->prefix);
         else
-            java_emit_line("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str());
+            java_emit_line("ee.appendExtensionContext(\"%s\", -1);",
+                           java_type_display_name(ctx->type).c_str());
         java_emit_line("throw ee;");
         java_close_block("");
     }
@@ -227,16 +231,17 @@ void toed_ber_decode_structure(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* structure = static_cast<const structure_info*>(base->detail);
     std::vector<const gen_field*> components;
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
         if (toed_component_generated(&structure->fields[i])) components.push_back(&structure->fields[i]);
     bool extensible = toed_type_extensible(base);
     int scope = java_open_scope_if_used();
     const char* total_len =
         arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 4, toed_names.input_length));
-    const char* end_pos = arena_dup(java_declare_temp(
-        uint32_t(ctx->depth), nullptr, 5,
-        arena_format("(%s < 0) ? java.lang.Integer.MAX_VALUE : (%s + %s)", total_len, toed_names.input_position,
-                     total_len)));
+    const char* end_pos =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 5,
+                                    arena_format("(%s < 0) ? java.lang.Integer.MAX_VALUE : (%s + %s)",
+                                                 total_len, toed_names.input_position, total_len)));
     toed_ber_declare_tag(ctx);
     const char* saved_prefix = ctx->prefix;
     int32_t steps = 0;

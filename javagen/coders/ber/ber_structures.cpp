@@ -41,7 +41,8 @@ const structure_info* components_of(const gen_type* type) {
 // The generated components of a structure, in declaration order.
 std::vector<const gen_field*> generated_components(const structure_info* structure) {
     std::vector<const gen_field*> list;
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
         if (toed_component_generated(&structure->fields[i])) list.push_back(&structure->fields[i]);
     return list;
 }
@@ -89,8 +90,8 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
     }
     if (toed_der_switch && (component->flags & GEN_FIELD_HAS_DEFAULT) != 0) {
         // Value equality of the run-time's value classes.
-        java_open_block(arena_format("if (!%s.equals(%s%s)) ", ctx.value, parent->prefix,
-                                     default_name_of(component)));
+        java_open_block(
+            arena_format("if (!%s.equals(%s%s)) ", ctx.value, parent->prefix, default_name_of(component)));
         ++opened;
     }
     java_open_block(detailed_messages() ? "try " : "");
@@ -102,7 +103,8 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
         java_close_block("\b");
         java_open_block("} catch (Exception e) ");
         java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
-        java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");", component->name != nullptr ? component->name : "",
+        java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");",
+                       component->name != nullptr ? component->name : "",
                        java_type_display_name(component->type).c_str());
         java_emit_line("throw ee;");
     }
@@ -119,18 +121,20 @@ void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
     const char* coder = toed_names.coder;
     if (detailed_messages()) java_open_block("try ");
     java_emit_line("if (%s > 0 && %sgetRelayID() != %s.toString())", idx, ctx->prefix, coder);
-    java_emit_line_at(java_emitter.level + 1,
-                      "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"extensions "
-                      "were decoded by the \" + %sgetRelayID() + \" but are relayed by the \" + %s.toString());",
-                      ctx->prefix, coder);
+    java_emit_line_at(
+        java_emitter.level + 1,
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"extensions "
+        "were decoded by the \" + %sgetRelayID() + \" but are relayed by the \" + %s.toString());",
+        ctx->prefix, coder);
     java_emit_line("while (%s-- > 0)", idx);
-    java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension(%s));", len, toed_names.output,
-                      ctx->prefix, idx);
+    java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension(%s));", len,
+                      toed_names.output, ctx->prefix, idx);
     if (detailed_messages()) {
         java_close_block("\b");
         java_open_block("} catch (Exception e) ");
         java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
-        java_emit_line("ee.appendExtensionContext(\"%s\", %s);", java_type_display_name(ctx->type).c_str(), idx);
+        java_emit_line("ee.appendExtensionContext(\"%s\", %s);", java_type_display_name(ctx->type).c_str(),
+                       idx);
         java_emit_line("throw ee;");
         java_close_block("");
     }

@@ -303,3 +303,37 @@ TEST_F(BerEncoders, AnyIsWrittenFromItsStoredEncodingAsAnOpenType) {
 }
 
 } // namespace
+
+namespace {
+
+// The generated methods under a real JVM: the tree of the fixture compiles with the
+// program of tests/java, whose values encode to the octets worked out from X.690 and
+// decode back, also from indefinite lengths and constructed strings.
+class BerRoundTripRun : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+};
+
+TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
+    run_jalvern({"-toed", "-ber", "-der", "-output", "demo.ber", "-path", ".", java_fixture("ber-encoders.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/ber/berencoders/Rec.java"));
+    {
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/BerRoundTrip.java\n";
+    }
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes BerRoundTrip > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("BerRoundTrip: passed"), std::string::npos) << log;
+}
+
+} // namespace
