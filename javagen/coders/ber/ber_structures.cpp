@@ -30,6 +30,14 @@ enum : int32_t {
     CHECK_STRUCTURE_WITHOUT_BLOCK = 1422,
 };
 
+bool list_kind(int32_t kind) {
+    return kind == GK_SET_OF_ARRAY || kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED ||
+           kind == GK_SEQUENCE_OF_ARRAY || kind == GK_SEQUENCE_OF_LINKED ||
+           kind == GK_SEQUENCE_OF_UNBOUNDED || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS ||
+           kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF;
+}
+
 bool detailed_messages() {
     return flag_on(flag::debug);
 }
@@ -89,10 +97,28 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
         ++opened;
     }
     if (toed_der_switch && (component->flags & GEN_FIELD_HAS_DEFAULT) != 0) {
-        // Value equality of the run-time's value classes.
-        java_open_block(
-            arena_format("if (!%s.equals(%s%s)) ", ctx.value, parent->prefix, default_name_of(component)));
-        ++opened;
+        const char* value = ctx.value;
+        const char* fallback = arena_concat(parent->prefix, default_name_of(component), nullptr);
+        int32_t kind = toed_named_base_type(component->type)->kind;
+        if (list_kind(kind)) {
+            // A list equal to an empty default is left out. PENDING: the comparison of a
+            // list with a default that has elements waits for the equality of the
+            // generated list classes.
+            java_open_block(arena_format("if (!((%s.%s == null || %s.%s.isEmpty()) && (%s.%s == null || "
+                                         "%s.%s.isEmpty()))) ",
+                                         value, toed_names.elements, value, toed_names.elements, fallback,
+                                         toed_names.elements, fallback, toed_names.elements));
+            ++opened;
+        } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_EMBEDDED_PDV ||
+                   kind == GK_CHARACTER_STRING || is_external_type(component->type)) {
+            // PENDING: a structured value equal to its default is still written until the
+            // generated classes have their equality.
+            java_pending("DER comparison of structured DEFAULT values");
+        } else {
+            // Value equality of the run-time's value classes.
+            java_open_block(arena_format("if (!%s.equals(%s)) ", value, fallback));
+            ++opened;
+        }
     }
     java_open_block(detailed_messages() ? "try " : "");
     toed_ber_encode_value(&ctx, true);
@@ -192,6 +218,11 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
                 encode_component(ctx, sorted[i - 1]);
         }
     } else {
+        // BER: the components of a SET in the order of their definition (the model keeps
+        // a SET's components in the canonical order of their tags).
+        if (is_set)
+            std::stable_sort(components.begin(), components.end(),
+                             [](const gen_field* a, const gen_field* b) { return a->number < b->number; });
         size_t trailing = trailing_root_count(components);
         size_t e = components.size();
         for (size_t i = e; i > e - trailing; --i)

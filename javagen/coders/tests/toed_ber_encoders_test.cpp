@@ -317,23 +317,44 @@ protected:
     }
 };
 
+struct round_trip_case {
+    const char* fixture;   // below testdata/
+    const char* package;   // the -output name
+    const char* directory; // the package directory of its classes
+    const char* program;   // the Java program of tests/java
+};
+
+const round_trip_case ROUND_TRIPS[] = {
+    // The simple kinds, tags, SEQUENCE, SET and their faults.
+    {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip"},
+    // The personnel record of the X.690 annex under BER and DER.
+    {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip"},
+};
+
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
-    run_jalvern({"-toed", "-ber", "-der", "-output", "demo.ber", "-path", ".", java_fixture("ber-encoders.asn")});
-    ASSERT_TRUE(std::filesystem::exists("demo/ber/berencoders/Rec.java"));
-    {
-        std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("demo"))
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/BerRoundTrip.java\n";
+    for (const round_trip_case& c : ROUND_TRIPS) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        run_jalvern({"-toed", "-ber", "-der", "-output", c.package, "-path", ".",
+                     std::string(TESTDATA_DIR) + "/" + c.fixture});
+        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture;
+        {
+            std::ofstream sources("sources.txt");
+            for (const std::string& file : files_below("demo"))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << "demo/" << file << "\n";
+            sources << JAVA_TESTS_DIR << "/" << c.program << ".java\n";
+        }
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << c.fixture << "\n" << temp_directory::read_file("javac.log");
+        std::string java =
+            std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + c.program + " > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_NE(log.find(std::string(c.program) + ": passed"), std::string::npos) << log;
     }
-    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
-                        " @sources.txt > javac.log 2>&1";
-    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
-    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes BerRoundTrip > java.log 2>&1";
-    int status = std::system(java.c_str());
-    std::string log = temp_directory::read_file("java.log");
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("BerRoundTrip: passed"), std::string::npos) << log;
 }
 
 } // namespace
