@@ -7,21 +7,6 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the BER/DER encoder writers replace this entry.
-void toed_ber_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("BER encoder methods");
-}
-
-// PENDING: the BER decoder writers replace this entry.
-void toed_ber_decoders(const gen_type*, const toed_index_entry*) {
-    java_pending("BER decoder methods");
-}
-
-// PENDING: the BER/DER encoder writers (with their DER switch) replace this entry.
-void toed_der_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("DER encoder methods");
-}
-
 // PENDING: the PER encoder writers replace this entry.
 void toed_per_encoders(const gen_type*, const toed_index_entry*) {
     java_pending("PER encoder methods");

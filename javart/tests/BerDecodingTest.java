@@ -13,6 +13,7 @@ import com.vyr.coders.ber.BerReal;
 import com.vyr.coders.ber.DecoderInput;
 import com.vyr.coders.ber.DecoderInputByteBuffer;
 import com.vyr.coders.der.DerCoder;
+import com.vyr.util.ExceptionDescriptor;
 
 public class BerDecodingTest {
     interface Reader {
@@ -27,7 +28,41 @@ public class BerDecodingTest {
         reals();
         relayedValues();
         badInput();
+        descriptors();
         Check.done("BerDecodingTest");
+    }
+
+    /** The faults that generated decoders name by their descriptors carry them. */
+    static void descriptors() {
+        Object[][] rows = {
+            // a primitive OCTET STRING with an indefinite length (X.690 8.1.3.2 a)
+            {"04 80", null, ExceptionDescriptor._inval_enc, "a primitive value of indefinite length"},
+            // an end-of-contents whose length octet is not 00 (X.690 8.1.5)
+            {"00 01 00", null, ExceptionDescriptor._non_std_eoc, "an end-of-contents with a length"},
+            {"04 05 41", null, ExceptionDescriptor._inconsis_len, "a length past the end of the input"},
+            {"24 04 04 00 00 00", (Reader) (c, s) -> c.decodeOctetString(s), ExceptionDescriptor._non_std_eoc,
+                "an end-of-contents inside a definite length"},
+            {"24 03 04 02 41 42", (Reader) (c, s) -> c.decodeOctetString(s), ExceptionDescriptor._inconsis_len,
+                "a segment past its constructed string"},
+            {"23 08 03 02 04 A0 03 02 00 B0", (Reader) (c, s) -> c.decodeBitString(s),
+                ExceptionDescriptor._bit_str_comp, "unused bits in a segment but the last"},
+        };
+        for (Object[] row : rows) {
+            Reader reader = (Reader) row[1];
+            ExceptionDescriptor expected = (ExceptionDescriptor) row[2];
+            String what = (String) row[3];
+            try {
+                DecoderInput source = input((String) row[0]);
+                source.decodeTagLength();
+                if (reader != null) reader.read(new BerCoder(), source);
+                Check.fail(what + ": nothing was thrown");
+            } catch (DecoderException e) {
+                if (e.getDescriptor() != expected)
+                    Check.fail(what + ": the descriptor is " + e.getDescriptor() + ", not " + expected);
+            } catch (Exception e) {
+                Check.fail(what + ": " + e);
+            }
+        }
     }
 
     static DecoderInput input(String hex) {

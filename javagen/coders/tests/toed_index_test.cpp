@@ -176,8 +176,6 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         std::vector<std::string> options;
         const char* writers;
     } rows[] = {
-        {{"-der"}, "DER encoder methods, BER decoder methods"},
-        {{"-ber", "-der"}, "BER encoder methods, BER decoder methods, DER encoder methods"},
         {{"-xer", "-json", "-oer", "-per"},
          "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
          "methods, "
@@ -189,6 +187,22 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
                   std::string::npos)
             << r.options[0] << "\n"
             << result_.messages;
+    }
+    // The BER encoders come before the DER ones; "-der" alone writes only the DER ones.
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"-ber", "-der"},
+                                                    std::vector<std::string>{"-der"}}) {
+        dump(PAIR, options);
+        std::ifstream file("m/m/Pair.java");
+        std::stringstream text;
+        text << file.rdbuf();
+        size_t ber = text.str().find("public int encode(BerCoder coder");
+        size_t der = text.str().find("public int encode(DerCoder coder");
+        EXPECT_NE(der, std::string::npos) << text.str();
+        if (options.size() == 2)
+            EXPECT_LT(ber, der) << text.str();
+        else
+            EXPECT_EQ(ber, std::string::npos) << text.str();
+        std::filesystem::remove_all("m");
     }
     // -exer alone reaches no coder writer.
     dump(PAIR, {"-exer"});

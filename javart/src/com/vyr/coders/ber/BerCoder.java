@@ -5,6 +5,8 @@
 // a BerCoder also take a DerCoder.
 package com.vyr.coders.ber;
 
+import com.vyr.util.ExceptionDescriptor;
+
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractObjectIdentifier;
 import com.vyr.asn1.AbstractString;
@@ -442,7 +444,7 @@ public class BerCoder {
             return;
         }
         if (mUnused != 0)
-            throw new DecoderException("only the last segment of a BIT STRING may have unused bits");
+            throw new DecoderException(ExceptionDescriptor._bit_str_comp, null, "only the last segment of a BIT STRING may have unused bits");
         if (length == 0) throw new DecoderException("a BIT STRING needs its unused-bits octet");
         int unused = source.readByte();
         if (unused > 7) throw new DecoderException("a BIT STRING cannot have " + unused + " unused bits");
@@ -461,12 +463,12 @@ public class BerCoder {
         for (;;) {
             if (end >= 0 && source.position() >= end) {
                 if (source.position() > end)
-                    throw new DecoderException("a segment runs past the end of its constructed string");
+                    throw new DecoderException(ExceptionDescriptor._inconsis_len, null, "a segment runs past the end of its constructed string");
                 return;
             }
             int tag = source.decodeTagLength();
             if (tag == 0) {
-                if (end >= 0) throw new DecoderException("an end-of-contents inside a definite length");
+                if (end >= 0) throw new DecoderException(ExceptionDescriptor._non_std_eoc, null, "an end-of-contents inside a definite length");
                 return;
             }
             if (tag == segmentTag)

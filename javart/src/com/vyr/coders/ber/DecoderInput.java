@@ -4,6 +4,8 @@
 // reserved or overlong form) is a DecoderException, never a Java run-time exception.
 package com.vyr.coders.ber;
 
+import com.vyr.util.ExceptionDescriptor;
+
 import com.vyr.coders.DecoderException;
 import java.io.ByteArrayOutputStream;
 import java.math.BigInteger;
@@ -89,7 +91,7 @@ public abstract class DecoderInput {
             mLength = octet;
         } else if (octet == 0x80) {
             if ((first & 0x20) == 0)
-                throw new DecoderException("the primitive value at position " + (position() - mHeaderLength)
+                throw new DecoderException(ExceptionDescriptor._inval_enc, null, "the primitive value at position " + (position() - mHeaderLength)
                         + " has an indefinite length");
             mLength = -1;
         } else if (octet == 0xFF) {
@@ -105,11 +107,11 @@ public abstract class DecoderInput {
             mLength = (int) length;
         }
         if (identifier == 0 && mLength != 0)
-            throw new DecoderException("an end-of-contents at position " + (position() - mHeaderLength)
+            throw new DecoderException(ExceptionDescriptor._non_std_eoc, null, "an end-of-contents at position " + (position() - mHeaderLength)
                     + " has a non-zero length");
         int left = remaining();
         if (mLength > 0 && left >= 0 && mLength > left)
-            throw new DecoderException("the length " + mLength + " at position " + (position() - mHeaderLength)
+            throw new DecoderException(ExceptionDescriptor._inconsis_len, null, "the length " + mLength + " at position " + (position() - mHeaderLength)
                     + " runs past the end of the input (" + left + " octets left)");
         return identifier;
     }

@@ -1,0 +1,213 @@
+// The BER decoders of CHOICE, SET OF and SEQUENCE OF values.
+#include "javagen/coders/ber/ber_choice_decoders.h"
+
+#include <vector>
+
+#include "compiler/ast/tag_list.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "javagen/classes/java_components.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_decoders.h"
+#include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+bool detailed_messages() {
+    return flag_on(flag::debug);
+}
+
+// The identifier values that can start an alternative (its outermost tag in the forms its
+// type allows); empty for an untagged CHOICE, open type or ANY.
+std::vector<unsigned> start_tags(const gen_type* type) {
+    std::vector<unsigned> tags;
+    uint32_t n = short_array_count(type->tags);
+    if (n == 0) return tags;
+    uint16_t tag = type->tags->slots[0];
+    int32_t kind = toed_named_base_type(type)->kind;
+    int form = n == 1 ? toed_ber_innermost_form_any(type) : 1;
+    if (n == 1 && (kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY)) form = 1;
+    if (form == 2 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 0)));
+    if (form == 1 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 1)));
+    return tags;
+}
+
+void catch_lines(const char* context_line) {
+    if (!detailed_messages()) return;
+    java_close_block("\b");
+    java_open_block("} catch (Exception e) ");
+    java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+    java_emit_line("%s", context_line);
+    java_emit_line("throw ee;");
+}
+
+void decode_alternative(toed_ctx* choice, const gen_field* alternative, bool own) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, choice, alternative->type);
+    toed_mark_new_object(&ctx);
+    ctx.value = arena_concat("((", ctx.class_name, ")", toed_value_access(choice, 1), ")", nullptr);
+    ctx.prefix = arena_concat(ctx.value, ".", nullptr);
+    ctx.flags |= TOED_BER_TAGS | TOED_BER_OUTER_TAG_DONE;
+    if (toed_named_base_type(alternative->type)->kind == GK_CHOICE &&
+        short_array_count(alternative->type->tags) > 0)
+        ctx.flags |= TOED_BER_CHOICE_TAG;
+    ++java_emitter.level;
+    java_open_block(detailed_messages() ? "try " : "");
+    if (java_options.debug_level2)
+        java_emit_line("BerDebug.traceField(\"%s\", %s);",
+                       alternative->name != nullptr ? alternative->name : "", toed_names.coder);
+    const char* name = java_component_identifier(alternative);
+    const char* constant = own ? arena_concat(name, "_chosen", nullptr)
+                               : arena_concat(choice->class_name, ".", name, "_chosen", nullptr);
+    java_emit_line("%s;", toed_value_set(choice, 0, constant));
+    if ((ctx.flags & TOED_CTX_NEW_OBJECT) != 0)
+        ctx.flags |= TOED_BER_PARENT_SETTER;
+    else
+        java_emit_line("%s;", toed_value_set(choice, 1, arena_concat("new ", ctx.class_name, "()", nullptr)));
+    toed_ber_decode_value(&ctx, true);
+    catch_lines(arena_format("ee.appendElementContext(\"%s\", \"%s\", 0);",
+                             alternative->name != nullptr ? alternative->name : "",
+                             java_type_display_name(alternative->type).c_str()));
+    java_close_block("");
+    java_emit_line("break;");
+    java_emit_ln("%s", "");
+    --java_emitter.level;
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+} // namespace
+
+void toed_ber_decode_choice(toed_ctx* ctx) {
+    const gen_type* base = toed_named_base_type(ctx->type);
+    const auto* structure = static_cast<const structure_info*>(base->detail);
+    std::vector<const gen_field*> alternatives;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
+        if (toed_component_generated(&structure->fields[i])) alternatives.push_back(&structure->fields[i]);
+    for (const gen_field* alternative : alternatives)
+        if (start_tags(alternative->type).empty()) {
+            java_pending("BER CHOICE decoders with untagged CHOICE, ANY or open-type alternatives");
+            return;
+        }
+    toed_ber_declare_tag(ctx);
+    bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
+    const char* tag = toed_names.tag;
+    java_open_block(arena_format("switch (%s) ", tag));
+    for (const gen_field* alternative : alternatives) {
+        for (unsigned t : start_tags(alternative->type))
+            java_emit_line("case 0x%X:", t);
+        decode_alternative(ctx, alternative, own);
+    }
+    java_emit_line("default:");
+    ++java_emitter.level;
+    if (toed_type_extensible(base)) {
+        if (flag_on(flag::relaySafe)) {
+            java_emit_line("if (%s == 0x0)", tag);
+            java_emit_line_at(java_emitter.level + 1, "%s.raiseUnknownFieldException(%s);", toed_names.input,
+                              tag);
+            java_emit_ln("%s", "");
+        }
+        java_emit_line("%s;", toed_value_set(ctx, 0, arena_format("%d", int(alternatives.size()) + 1)));
+        java_emit_line("%s;", toed_value_set(ctx, 1, "null"));
+        java_open_block(detailed_messages() ? "try " : "");
+        if (flag_on(flag::relaySafe))
+            java_emit_line("%saddUnknownExtension(%s.decodeUnknownExtension(%s), %s.toString());",
+                           ctx->prefix, toed_names.input, tag, toed_names.coder);
+        else
+            java_emit_line("%s.skipContents(%s);", toed_names.coder, toed_names.input);
+        catch_lines(arena_format("ee.appendExtensionContext(\"%s\", -1);",
+                                 java_type_display_name(ctx->type).c_str()));
+        java_close_block("");
+    } else {
+        java_emit_line("%s.raiseUnknownFieldException(%s);", toed_names.input, tag);
+    }
+    --java_emitter.level;
+    java_close_block("");
+}
+
+void toed_ber_decode_list(toed_ctx* ctx) {
+    const gen_type* base = toed_named_base_type(ctx->type);
+    const auto* element = static_cast<const gen_type*>(base->detail);
+    if (element != nullptr &&
+        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
+        java_pending("BER decoders of deferred-decoding components");
+        return;
+    }
+    const char* tag = toed_names.tag;
+    const char* descriptor = toed_names.exception_descriptor;
+    int scope = java_open_scope_if_used();
+    const char* total_len =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 4, toed_names.input_length));
+    const char* end_pos =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 5,
+                                    arena_format("(%s < 0) ? java.lang.Integer.MAX_VALUE : (%s + %s)",
+                                                 total_len, toed_names.input_position, total_len)));
+    const char* idx = arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 1, "0"));
+    toed_ber_declare_tag(ctx);
+    const char* element_class = toed_class_name(element);
+    java_emit_line("%s%s = new java.util.ArrayList<%s>();", ctx->prefix, toed_names.elements, element_class);
+    java_emit_ln("%s", "");
+    if (detailed_messages()) java_open_block("try ");
+    java_open_block("for (;;) ");
+    java_open_block(arena_format("if (%s >= %s) ", toed_names.input_position, end_pos));
+    java_emit_line("if (%s > %s)", toed_names.input_position, end_pos);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inconsis_len, null);",
+                      descriptor);
+    java_emit_line("break;");
+    java_close_block("");
+    java_emit_line("%s = %s.decodeTagLength();", tag, toed_names.input);
+    java_open_block(arena_format("if (%s == 0) ", tag));
+    java_open_block(arena_format("if (%s < 0) ", total_len));
+    java_emit_line("if (%s != 0)", toed_names.input_length);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._non_std_eoc, null);",
+                      descriptor);
+    java_emit_line("break;");
+    java_close_block("");
+    java_emit_line("if (%s == 0)", toed_names.input_length);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._expect_tag, null);",
+                      descriptor);
+    java_close_block("");
+    {
+        const char* mark = compiler_string_arena.next;
+        toed_ctx item;
+        toed_ctx_init_nested(&item, ctx, element);
+        toed_mark_new_object(&item);
+        item.value = arena_format("temp%d", item.depth);
+        item.prefix = arena_concat(item.value, ".", nullptr);
+        item.flags |= TOED_BER_TAGS;
+        if (toed_named_base_type(element)->kind == GK_CHOICE && short_array_count(element->tags) > 0)
+            item.flags |= TOED_BER_CHOICE_TAG;
+        if (java_options.debug_level2)
+            java_emit_line("BerDebug.traceElement(%s, %s);", idx, toed_names.coder);
+        bool new_object = (item.flags & TOED_CTX_NEW_OBJECT) != 0;
+        if (new_object) {
+            java_emit_line("%s %s;", item.class_name, item.value);
+        } else {
+            java_emit_line("%s %s = new %s();", item.class_name, item.value, item.class_name);
+            java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.value);
+        }
+        toed_ber_decode_value(&item, true);
+        if (new_object) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.value);
+        java_emit_line("++%s;", idx);
+        toed_ctx_release(&item);
+        arena_release_to(&compiler_string_arena, mark);
+    }
+    java_close_block("");
+    if (detailed_messages()) {
+        catch_lines(arena_format("ee.appendElementContext(null, \"%s\", %s);",
+                                 java_type_display_name(ctx->type).c_str(), idx));
+        java_close_block("");
+    }
+    if (scope != 0) java_close_block("");
+}

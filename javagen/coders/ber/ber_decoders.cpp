@@ -1,0 +1,507 @@
+// The BER decoder methods, the value decoder with its tag checks and the inline contents
+// decoders of the simple kinds.
+#include "javagen/coders/ber/ber_decoders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "compiler/ast/tag_list.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_choice_decoders.h"
+#include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/ber/ber_structure_decoders.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+enum : int32_t {
+    CHECK_TAG_WITHOUT_FORM = 258,
+    CHECK_NEW_OBJECT_WITHOUT_PARENT = 4290,
+    CHECK_ENUMERATED_NOT_NEW = 4393,
+    CHECK_ENUMERATED_WITHOUT_PARENT = 4440,
+    CHECK_ENUMERATED_WITHOUT_BLOCK = 4450,
+    CHECK_PDU_DECODER_NAMES = 4778,
+    CHECK_VALUE_DECODER_NAMES = 4931,
+};
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_BER_FILE_CODE, check);
+}
+
+bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+const char* coder() {
+    return toed_names.coder;
+}
+const char* source() {
+    return toed_names.input;
+}
+const char* tag_name() {
+    return toed_names.tag;
+}
+const char* input_length() {
+    return arena_concat(source(), toed_names.length_member, nullptr);
+}
+
+bool traced(bool trace) {
+    return trace && java_options.debug_level2;
+}
+
+// The end-of-contents counter of a context, kept in its second rule word.
+const char* eoc_counter(const toed_ctx* ctx) {
+    return reinterpret_cast<const char*>(ctx->reserved8);
+}
+
+const char* string_class_of(const gen_type* type) {
+    const char* name = java_string_class(java_string_class_index(type));
+    return name != nullptr ? name : "";
+}
+
+// Whether an INTEGER or ENUMERATED value needs a Java long.
+bool wide_value(const gen_type* type) {
+    return type->int_size > 4;
+}
+
+const toed_ctx* root_of(const toed_ctx* ctx) {
+    while (ctx->parent != nullptr)
+        ctx = ctx->parent;
+    return ctx;
+}
+
+void trace_tag_length() {
+    java_emit_line("BerDebug.traceTagLength(%s, %s.mTagFirstOctet, %s, %s);", tag_name(), source(),
+                   input_length(), coder());
+}
+
+// Checks one tag of the context's type: entry i, read here unless `passed`.
+void check_tag(toed_ctx* ctx, uint32_t i, bool innermost, bool passed) {
+    const gen_type* type = ctx->type;
+    // Input may hold either form of a string type whatever rule wrote it.
+    int form = innermost ? toed_ber_innermost_form_any(type) : 1;
+    if (innermost && form != 1 && form != 2 && form != 3) internal_error(CHECK_TAG_WITHOUT_FORM);
+    if (!passed) {
+        toed_ber_declare_tag(ctx);
+        java_emit_line("%s = %s.decodeTagLength();", tag_name(), source());
+        if (java_options.debug_level2) trace_tag_length();
+    }
+    uint16_t tag = type->tags->slots[i];
+    unsigned constructed = unsigned(tag_octets_value(tag, 1));
+    unsigned primitive = unsigned(tag_octets_value(tag, 0));
+    if (innermost && form == 3)
+        java_emit_line("if (%s != 0x%X && %s != 0x%X)", tag_name(), primitive, tag_name(), constructed);
+    else
+        java_emit_line("if (%s != 0x%X)", tag_name(), innermost && form == 2 ? primitive : constructed);
+    if (passed && (ctx->flags & TOED_CTX_PDU) != 0) {
+        java_open_block("");
+        if (innermost && form == 2) {
+            // The constructed form of the expected primitive tag: the tag is right, its form is not.
+            java_emit_line("if (%s == 0x%X)", tag_name(), constructed);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new DecoderException(ExceptionDescriptor._expec_prim_fnd_constr, null, "
+                              "%s.formatTag(%s));",
+                              coder(), tag_name());
+        }
+        java_emit_line(
+            "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, %s.formatTag(%s));", coder(),
+            tag_name());
+        java_close_block("");
+    } else {
+        java_emit_line_at(java_emitter.level + 1, "%s.raiseTagMismatchException(%s);", source(), tag_name());
+    }
+}
+
+// The tag checks of a context; returns the number of scopes opened.
+int check_tags(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    uint32_t n = short_array_count(type->tags);
+    int scopes = 0;
+    int32_t kind = type->kind;
+    bool untagged_kind = kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY;
+    if (n == 0) return 0;
+    if (n > 1 || untagged_kind) {
+        scopes = java_open_scope_if_used();
+        const char* counter = java_declare_temp(uint32_t(ctx->depth), nullptr, 3, "0");
+        ctx->reserved8 = reinterpret_cast<uintptr_t>(arena_dup(counter));
+    }
+    if ((ctx->flags & TOED_BER_OUTER_TAG_DONE) == 0) check_tag(ctx, 0, n == 1 && !untagged_kind, true);
+    for (uint32_t i = 1; i < n; ++i) {
+        java_emit_line("if (%s < 0)", input_length());
+        java_emit_line_at(java_emitter.level + 1, "++%s;", eoc_counter(ctx));
+        check_tag(ctx, i, i == n - 1 && !untagged_kind, false);
+    }
+    if (untagged_kind) {
+        java_emit_line("if (%s < 0)", input_length());
+        java_emit_line_at(java_emitter.level + 1, "++%s;", eoc_counter(ctx));
+    }
+    ctx->flags &= ~TOED_BER_TAGS;
+    return scopes;
+}
+
+// Whether the classes carry the unknownEnumerator members of extensible enumerations:
+// under -toed the class writer has not written them yet.
+bool toed_unknown_enumerators_written() {
+    return false;
+}
+
+void trace_contents(const char* value) {
+    java_emit_line("BerDebug.traceContents(%s, %s);", value, coder());
+}
+
+void decode_enumerated(toed_ctx* ctx, bool trace) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) internal_error(CHECK_ENUMERATED_NOT_NEW);
+    const gen_type* base = toed_named_base_type(ctx->type);
+    bool extensible =
+        (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
+    bool relay = flag_on(flag::relaySafe) && extensible;
+    bool wide = wide_value(ctx->type);
+    const char* java_type = wide ? "long" : "int";
+    java_block* own_block = java_emitter.block;
+    int scope = java_open_scope_if_used();
+    const char* read = arena_concat(source(), wide ? ".decodeLong()" : ".decodeInt()", nullptr);
+    if (relay) read = arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 30, read));
+    const char* idx =
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 1,
+                                    arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
+    const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx, "]", nullptr);
+    if (extensible && !toed_unknown_enumerators_written()) {
+        // PENDING: the unknownEnumerator members come with the time-optimized class
+        // methods; until then an unknown value is refused.
+        java_pending("BER decoders of extensible ENUMERATED types");
+        extensible = false;
+    }
+    if (extensible) {
+        const char* unknown = relay ? arena_concat(ctx->class_name, ".unknownEnumerator(", read, ", ",
+                                                   coder(), ".BER_CODER)", nullptr)
+                                    : arena_concat(ctx->class_name, ".unknownEnumerator()", nullptr);
+        enumerator = arena_concat("(", idx, " < 0) ? ", unknown, " : ", enumerator, nullptr);
+    } else {
+        java_emit_line("if (%s < 0)", idx);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._not_enumerated, null);");
+    }
+    const char* holder;
+    if (ctx->depth > 0) {
+        if ((ctx->flags & TOED_BER_PARENT_SETTER) != 0) {
+            if (ctx->parent == nullptr) internal_error(CHECK_ENUMERATED_WITHOUT_PARENT);
+            java_emit_line("%s;", toed_value_set(ctx->parent, 1, enumerator));
+            holder = toed_value_access(ctx->parent, 1);
+        } else {
+            holder = toed_strip_cast(ctx->value);
+            java_emit_line("%s = %s;", holder, enumerator);
+        }
+    } else {
+        if (own_block == nullptr) internal_error(CHECK_ENUMERATED_WITHOUT_BLOCK);
+        const char* temp = java_declare_temp_in(uint32_t(ctx->depth), own_block, ctx->class_name, 2, nullptr);
+        toed_ctx_set_result(ctx, temp);
+        java_emit_line("%s = %s;", ctx->result, enumerator);
+        holder = ctx->result;
+    }
+    if (scope != 0) java_close_block("");
+    if (traced(trace)) {
+        java_emit_line("if (%s.isUnknownEnumerator())", holder);
+        java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(\"<unknown>\", %s);", coder());
+        java_emit_line("else");
+        java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%s.longValue(), %s);", holder,
+                          coder());
+    }
+}
+
+void decode_inline(toed_ctx* ctx, bool trace) {
+    const gen_type* type = ctx->type;
+    int32_t kind = type->kind;
+    bool t = traced(trace);
+    const char* v = ctx->value;
+    const char* p = ctx->prefix;
+    auto coder_read = [](const char* method) {
+        return arena_concat(coder(), method, source(), ")", nullptr);
+    };
+    if (kind == GK_INTEGER) {
+        toed_ber_store_value(
+            ctx, arena_concat(source(), wide_value(type) ? ".decodeLong()" : ".decodeInt()", nullptr), 5);
+        if (t) java_emit_line("BerDebug.traceContents(%slongValue(), %s);", p, coder());
+    } else if (kind == GK_INTEGER_UNSIGNED) {
+        toed_ber_store_value(ctx, arena_concat(source(), ".decodeUnsignedLong()", nullptr), 5);
+        if (t) {
+            java_emit_line("if (%slongValue() >= 0)", p);
+            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceContents(%slongValue(), %s);", p,
+                              coder());
+            java_emit_line("else");
+            java_emit_line_at(java_emitter.level + 1,
+                              "BerDebug.traceContents(java.lang.Long.toUnsignedString(%slongValue()), %s);",
+                              p, coder());
+        }
+    } else if (kind == GK_HUGE_INTEGER) {
+        toed_ber_store_value(ctx, arena_concat(source(), ".decodeHugeInteger()", nullptr), 9);
+        if (t) trace_contents(v);
+    } else if (kind_in(kind,
+                       {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                        GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                        GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
+        // PENDING: the run-time's BitString takes its significant bits only in its
+        // constructor; the in-place store of a decoded BIT STRING waits for its setter.
+        java_pending("BER BIT STRING decoders");
+        if (t) trace_contents(v);
+    } else if (kind == GK_NULL) {
+        java_emit_line("%s.checkNull();", source());
+        if (t) java_emit_line("BerDebug.traceContents(\"NULL\", %s);", coder());
+    } else if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
+        decode_enumerated(ctx, trace);
+    } else if (kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED) {
+        java_emit_line("com.vyr.coders.ber.BerReal.decode(%s, %s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
+    } else if (kind == GK_BOOLEAN) {
+        toed_ber_store_value(ctx, arena_concat(source(), ".decodeBoolean()", nullptr), 8);
+        if (t) trace_contents(v);
+    } else if (kind_in(kind,
+                       {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                        GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                        GK_OCTET_STRING_VARYING_DLINKED, GK_OCTET_STRING_PADDED})) {
+        toed_ber_store_value(ctx, coder_read(".decodeOctetString("), 4);
+        if (t) trace_contents(v);
+    } else if (kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                              GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED,
+                              GK_CHAR_STRING_NULLTERM_LINKED, GK_CHAR_STRING_UNBOUNDED_LINKED,
+                              GK_CHAR_STRING_VARYING_DLINKED, GK_CHAR_STRING_NULLTERM_DLINKED,
+                              GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR})) {
+        toed_ber_store_value(ctx, coder_read(".decodeChars("), 6);
+        if (t) trace_contents(v);
+    } else if (kind == GK_BMP_STRING) {
+        const char* cls = string_class_of(type);
+        bool utf8 = std::strcmp(cls, "UTF8String16") == 0 || std::strcmp(cls, "ObjectIdentifierIri") == 0 ||
+                    std::strcmp(cls, "RelativeObjectIdentifierIri") == 0;
+        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String16(" : ".decode2ByteChars("), 6);
+        if (t) trace_contents(v);
+    } else if (kind == GK_UNIVERSAL_STRING) {
+        bool utf8 = std::strcmp(string_class_of(type), "UTF8String32") == 0;
+        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String32(" : ".decode4ByteChars("), 7);
+        if (t) trace_contents(v);
+    } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
+        java_emit_line("%s.decodeTime(%s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
+    } else if (kind == GK_TIME) {
+        if (std::strcmp(string_class_of(type), "ISO8601String") == 0)
+            toed_ber_store_value(ctx, coder_read(".decodeISO8601String("), 6);
+        else
+            java_emit_line("%s.decodeISO8601Time(%s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
+    } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
+        // PENDING: the run-time's object identifiers hold arcs, not contents octets; the
+        // store of the decoded contents waits for their contents setter.
+        java_pending("BER OBJECT IDENTIFIER and RELATIVE-OID decoders");
+        if (t)
+            java_emit_line("BerDebug.traceContents(%s, %s, %s);", v,
+                           kind == GK_OID_ENCODED ? "false" : "true", coder());
+    } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
+        toed_ber_decode_structure(ctx);
+    } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV ||
+               kind == GK_CHARACTER_STRING) {
+        java_pending("BER EXTERNAL, EMBEDDED PDV and CHARACTER STRING decoders");
+    } else if (kind == GK_CHOICE) {
+        toed_ber_decode_choice(ctx);
+    } else if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
+                              GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
+                              GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
+                              GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF})) {
+        toed_ber_decode_list(ctx);
+    } else if (kind == GK_ANY) {
+        // ANY keeps the whole encoding of its value, as an open type does: the value
+        // after its own tags, or the value whose tag the caller has read.
+        if (short_array_count(type->tags) > 0)
+            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
+        else
+            java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
+               kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+        java_pending("BER decoders of deferred-decoding components");
+    } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
+        java_pending("BER open-type and CONTAINING decoders");
+    }
+}
+
+void check_names(int32_t check) {
+    if (std::strcmp(coder(), "coder") != 0 || std::strcmp(source(), "source") != 0) internal_error(check);
+}
+
+void end_javadoc(FILE* file) {
+    if (file != nullptr) std::fputc('\n', file);
+}
+
+void start_method_text() {
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
+}
+
+void write_value_decoder(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    int32_t limit = java_options.method_size_limit;
+    if (limit > 0 && int64_t(toed_ber_line_weight()) * toed_counted_estimate(type) < limit)
+        toed_ber_weights.split_permission = 0;
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    toed_mark_new_object(&ctx);
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Implements BER value decoder for the type", 1, false);
+    end_javadoc(file);
+    check_names(CHECK_VALUE_DECODER_NAMES);
+    bool choice = toed_named_base_type(type)->kind == GK_CHOICE;
+    if (choice) {
+        java_emit_line("public %s %s(BerCoder %s, %s %s, int %s)", class_name, toed_names.value_decoder,
+                       coder(), toed_names.ber_input, source(), tag_name());
+        ctx.flags |= TOED_BER_TAG_HELD;
+    } else {
+        java_emit_line("public %s %s(BerCoder %s, %s %s)", class_name, toed_names.value_decoder, coder(),
+                       toed_names.ber_input, source());
+    }
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    ctx.flags |= TOED_BER_INLINE;
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    start_method_text();
+    toed_ber_decode_value(&ctx, false);
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ber_weights.split_permission = 1;
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void write_pdu_decoder(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Decode the PDU using BER", 1, false);
+    end_javadoc(file);
+    check_names(CHECK_PDU_DECODER_NAMES);
+    java_emit_line("public AbstractData %s(BerCoder %s, %s %s, int %s)", toed_names.pdu_decoder, coder(),
+                   toed_names.ber_input, source(), tag_name());
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    toed_mark_new_object(&ctx);
+    ctx.flags |= TOED_BER_TAGS | TOED_BER_TAG_HELD;
+    if (toed_named_base_type(type)->kind == GK_CHOICE && short_array_count(type->tags) > 0)
+        ctx.flags |= TOED_BER_CHOICE_TAG;
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    toed_write_value_reset(&ctx);
+    java_open_block("try ");
+    if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());
+    start_method_text();
+    toed_ber_decode_value(&ctx, true);
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
+    java_close_block("\b");
+    java_open_block("} catch (Exception e) ");
+    java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+    if (java_options.debug_level2) java_emit_line("BerDebug.traceException(ee, %s);", coder());
+    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line("throw ee;");
+    if (java_options.debug_level2) {
+        java_close_block("\b");
+        java_open_block("} finally ");
+        java_emit_line("%s.closeTracer();", coder());
+    }
+    java_close_block("");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
+    if ((entry->flags & TOED_ENTRY_OWN_DECODER) != 0) return true;
+    int32_t limit = java_options.method_size_limit;
+    if (limit <= 0 || type == nullptr) return false;
+    if (toed_named_base_type(type)->kind == GK_CONTENTS_WRAPPER) return false;
+    return int64_t(toed_ber_line_weight()) * toed_counted_estimate(type) >= limit / toed_ber_weights.divisor;
+}
+
+} // namespace
+
+void toed_ber_declare_tag(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_BER_TAG_HELD) != 0) return;
+    auto* root = const_cast<toed_ctx*>(root_of(ctx));
+    if ((root->flags & TOED_BER_TAG_HELD) == 0)
+        java_decl_add(java_outermost_block(), "int", tag_name(), nullptr, nullptr);
+    root->flags |= TOED_BER_TAG_HELD;
+    ctx->flags |= TOED_BER_TAG_HELD;
+}
+
+void toed_ber_store_value(toed_ctx* ctx, const char* expression, int row) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) {
+        java_emit_line("%s;", toed_value_set(ctx, row, expression));
+        return;
+    }
+    const char* object = arena_concat("new ", ctx->class_name, "(", expression, ")", nullptr);
+    if ((ctx->flags & TOED_BER_PARENT_SETTER) != 0) {
+        if (ctx->parent == nullptr) internal_error(CHECK_NEW_OBJECT_WITHOUT_PARENT);
+        java_emit_line("%s;", toed_value_set(ctx->parent, 1, object));
+    } else {
+        java_emit_line("%s = %s;", toed_strip_cast(ctx->value), object);
+    }
+}
+
+void toed_ber_decode_value(toed_ctx* ctx, bool trace) {
+    bool t = traced(trace);
+    if (t) {
+        java_emit_line("%s", toed_ber_trace_begin_type(ctx));
+        if (short_array_count(ctx->type->tags) > 0) trace_tag_length();
+    }
+    int scopes = 0;
+    if ((ctx->flags & TOED_BER_TAGS) != 0) scopes = check_tags(ctx);
+    if (toed_calls_own_method(ctx, false)) {
+        if (toed_named_base_type(ctx->type)->kind == GK_CHOICE)
+            java_emit_line("%s%s(%s, %s, %s);", ctx->prefix, toed_names.value_decoder, coder(), source(),
+                           (ctx->flags & TOED_BER_CHOICE_TAG) != 0
+                               ? arena_concat(source(), ".decodeTagLength()", nullptr)
+                               : tag_name());
+        else
+            java_emit_line("%s%s(%s, %s);", ctx->prefix, toed_names.value_decoder, coder(), source());
+    } else {
+        if ((ctx->flags & TOED_BER_CHOICE_TAG) != 0) {
+            toed_ber_declare_tag(ctx);
+            java_emit_line("%s = %s.decodeTagLength();", tag_name(), source());
+        }
+        decode_inline(ctx, trace);
+    }
+    if (eoc_counter(ctx) != nullptr) {
+        java_emit_line("if (%s > 0)%s", eoc_counter(ctx), java_options.debug_level2 ? " {" : "");
+        java_emit_line_at(java_emitter.level + 1, "%s.consumeEOCs(%s, %s);", coder(), source(),
+                          eoc_counter(ctx));
+        if (java_options.debug_level2) {
+            java_emit_line_at(java_emitter.level + 1, "BerDebug.traceEOC(%s);", coder());
+            java_emit_line("}");
+        }
+    }
+    for (int i = 0; i < scopes; ++i)
+        java_close_block("");
+    if (t) java_emit_line("BerDebug.traceEndType(%s);", coder());
+}
+
+void toed_ber_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    if (entry != &toed_default_entry && wants_value_decoder(type, entry)) write_value_decoder(type);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) != 0) write_pdu_decoder(type);
+}

@@ -1,0 +1,28 @@
+// The BER decoder writers of the time-optimized coders (DER input is read by them too):
+// the value and PDU decoder methods of a type, the code that decodes one value (its tag
+// checks, a call of the type's own value decoder or the inline code of its kind, the
+// end-of-contents octets after indefinite lengths) and the contents decoders of the simple
+// kinds. Decoders read forwards: the tag of a value has been read into "tag" by the code
+// that selected it before the value's code runs.
+#pragma once
+
+#include <cstdint>
+
+struct toed_ctx;
+
+// Bits of toed_ctx::flags read and set by the BER decoder writers.
+enum : uint32_t {
+    TOED_BER_PARENT_SETTER = 0x20,   // a decoded new object is stored through the parent's setter
+    TOED_BER_TAG_HELD = 0x4000000,   // the method holds the tag variable
+    TOED_BER_CHOICE_TAG = 0x8000000, // a tagged CHOICE whose alternative's tag is read here
+};
+
+// Writes the decoding code of the context's value.
+void toed_ber_decode_value(toed_ctx* ctx, bool trace);
+
+// Declares the method's tag variable once, in its outermost block.
+void toed_ber_declare_tag(toed_ctx* ctx);
+
+// Stores the decoded expression into the context's value through the accessor row, or as
+// a new object when the context is marked so.
+void toed_ber_store_value(toed_ctx* ctx, const char* expression, int row);

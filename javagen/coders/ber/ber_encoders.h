@@ -1,0 +1,48 @@
+// The BER and DER encoder writers of the time-optimized coders: the value and PDU encoder
+// methods of a type, the code that encodes one value (a call of the type's own value
+// encoder or the inline code of its kind), and the tag-and-length expression that wraps
+// a value's contents. Generated encoders fill their output backwards: a value's code
+// writes its contents first and its length and identifier octets afterwards, and every
+// piece of code yields the number of octets it wrote. Failed checks are the fatal
+// internal error C1071S with the file code "0011".
+#pragma once
+
+#include <cstdint>
+
+struct gen_type;
+struct toed_ctx;
+
+// The file code of the BER/DER writers' internal errors.
+inline constexpr char TOED_BER_FILE_CODE[] = "0011";
+
+// Bits of toed_ctx::flags read and set by the BER/DER writers.
+enum : uint32_t {
+    TOED_BER_TAGS = 0x2,               // the value's tags are written by its own code
+    TOED_BER_INLINE = 0x10,            // inline even when the type has a method of its own
+    TOED_BER_OUTER_TAG_DONE = 0x20000, // the outermost tag is written by the enclosing code
+    TOED_BER_ADDED = 0x2000000,        // the result was added to the parent's (or is not to be)
+};
+
+// The DER switch: on while the DER encoders are written.
+extern bool toed_der_switch;
+
+// Writes the code of the context's value and leaves its octet count as the context's
+// result expression; with the trace switch and -debug 2 it adds the trace lines.
+void toed_ber_encode_value(toed_ctx* ctx, bool trace);
+
+// Wraps the context's result expression in the length and identifier octets of its
+// type's tags (innermost first); nothing for a type without tags.
+void toed_ber_encode_tags(toed_ctx* ctx);
+
+// The begin-of-type trace line of the context's type (an arena text).
+const char* toed_ber_trace_begin_type(const toed_ctx* ctx);
+
+// The built-in name of a type's kind as the trace names it.
+const char* toed_builtin_type_name(const gen_type* type);
+
+// The form of the innermost tag of a type's tag list: 1 constructed, 2 primitive, 3 as
+// the coder decides at run time (only with -cer).
+int toed_ber_innermost_form(const gen_type* type);
+// The same before -cer is taken into account: 3 for the kinds whose input may hold
+// either form (the decoders accept both).
+int toed_ber_innermost_form_any(const gen_type* type);

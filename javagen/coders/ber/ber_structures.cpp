@@ -1,0 +1,237 @@
+// The BER and DER encoders of SET and SEQUENCE values: the components from the last to
+// the first, each with its tags, their lengths added up in the level's "len" temporary;
+// unknown extensions relayed under -relaySafe; DEFAULT values left out under DER; the
+// components of a DER SET in the canonical order of their tags (class, then number).
+#include "javagen/coders/ber/ber_structures.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/tag_list.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+enum : int32_t {
+    CHECK_STRUCTURE_WITHOUT_BLOCK = 1422,
+};
+
+bool list_kind(int32_t kind) {
+    return kind == GK_SET_OF_ARRAY || kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED ||
+           kind == GK_SEQUENCE_OF_ARRAY || kind == GK_SEQUENCE_OF_LINKED ||
+           kind == GK_SEQUENCE_OF_UNBOUNDED || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS ||
+           kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF;
+}
+
+bool detailed_messages() {
+    return flag_on(flag::debug);
+}
+
+const structure_info* components_of(const gen_type* type) {
+    return type != nullptr ? static_cast<const structure_info*>(type->detail) : nullptr;
+}
+
+// The generated components of a structure, in declaration order.
+std::vector<const gen_field*> generated_components(const structure_info* structure) {
+    std::vector<const gen_field*> list;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
+        if (toed_component_generated(&structure->fields[i])) list.push_back(&structure->fields[i]);
+    return list;
+}
+
+// The number of root components after the last extension addition.
+size_t trailing_root_count(const std::vector<const gen_field*>& components) {
+    size_t n = 0;
+    for (size_t i = components.size(); i > 0; --i) {
+        if ((components[i - 1]->flags & GEN_FIELD_EXTENSION) != 0) return n;
+        ++n;
+    }
+    return 0; // no extension addition: every component is a leading root component
+}
+
+const char* java_name_of(const gen_field* component) {
+    const char* name = java_field_of(component).java_name;
+    return name != nullptr ? name : component->name;
+}
+
+const char* default_name_of(const gen_field* component) {
+    const char* name = java_field_of(component).default_name;
+    if (name != nullptr) return name;
+    return arena_concat(java_name_of(component), "__default", nullptr);
+}
+
+// The outermost tag of a component's type, or -1 for a type without tags.
+int32_t outermost_tag(const gen_field* component) {
+    const gen_type* type = component->type;
+    if (type == nullptr || short_array_count(type->tags) == 0) return -1;
+    return type->tags->slots[0];
+}
+
+// Writes the encoder of one component (its presence and DEFAULT tests, its error context).
+void encode_component(toed_ctx* parent, const gen_field* component) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, parent, component->type);
+    ctx.value = arena_concat(parent->prefix, java_name_of(component), nullptr);
+    ctx.prefix = arena_concat(ctx.value, ".", nullptr);
+    ctx.flags |= TOED_BER_TAGS;
+    int opened = 0;
+    if ((component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0) {
+        java_open_block(arena_format("if (%s != null) ", ctx.value));
+        ++opened;
+    }
+    if (toed_der_switch && (component->flags & GEN_FIELD_HAS_DEFAULT) != 0) {
+        const char* value = ctx.value;
+        const char* fallback = arena_concat(parent->prefix, default_name_of(component), nullptr);
+        int32_t kind = toed_named_base_type(component->type)->kind;
+        if (list_kind(kind)) {
+            // A list equal to an empty default is left out. PENDING: the comparison of a
+            // list with a default that has elements waits for the equality of the
+            // generated list classes.
+            java_open_block(arena_format("if (!((%s.%s == null || %s.%s.isEmpty()) && (%s.%s == null || "
+                                         "%s.%s.isEmpty()))) ",
+                                         value, toed_names.elements, value, toed_names.elements, fallback,
+                                         toed_names.elements, fallback, toed_names.elements));
+            ++opened;
+        } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_EMBEDDED_PDV ||
+                   kind == GK_CHARACTER_STRING || is_external_type(component->type)) {
+            // PENDING: a structured value equal to its default is still written until the
+            // generated classes have their equality.
+            java_pending("DER comparison of structured DEFAULT values");
+        } else {
+            // Value equality of the run-time's value classes.
+            java_open_block(arena_format("if (!%s.equals(%s)) ", value, fallback));
+            ++opened;
+        }
+    }
+    java_open_block(detailed_messages() ? "try " : "");
+    toed_ber_encode_value(&ctx, true);
+    if (java_options.debug_level2)
+        java_emit_line("BerDebug.traceField(\"%s\", %s);", component->name != nullptr ? component->name : "",
+                       toed_names.coder);
+    if (detailed_messages()) {
+        java_close_block("\b");
+        java_open_block("} catch (Exception e) ");
+        java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");",
+                       component->name != nullptr ? component->name : "",
+                       java_type_display_name(component->type).c_str());
+        java_emit_line("throw ee;");
+    }
+    java_close_block("");
+    java_close_blocks(opened);
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+// Writes the relay of the unknown extensions of a SEQUENCE.
+void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
+    const char* idx = java_declare_temp(uint32_t(ctx->depth), nullptr, 1,
+                                        arena_concat(ctx->prefix, "numberOfUnknownExtensions()", nullptr));
+    const char* coder = toed_names.coder;
+    if (detailed_messages()) java_open_block("try ");
+    java_emit_line("if (%s > 0 && %sgetRelayID() != %s.toString())", idx, ctx->prefix, coder);
+    java_emit_line_at(
+        java_emitter.level + 1,
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"extensions "
+        "were decoded by the \" + %sgetRelayID() + \" but are relayed by the \" + %s.toString());",
+        ctx->prefix, coder);
+    java_emit_line("while (%s-- > 0)", idx);
+    java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension(%s));", len,
+                      toed_names.output, ctx->prefix, idx);
+    if (detailed_messages()) {
+        java_close_block("\b");
+        java_open_block("} catch (Exception e) ");
+        java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line("ee.appendExtensionContext(\"%s\", %s);", java_type_display_name(ctx->type).c_str(),
+                       idx);
+        java_emit_line("throw ee;");
+        java_close_block("");
+    }
+}
+
+int32_t count_access_steps(const char* text) {
+    int32_t n = 0;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c)
+        if (*c == '.' || *c == '(') ++n;
+    return n;
+}
+
+} // namespace
+
+void toed_ber_encode_structure(toed_ctx* ctx) {
+    const gen_type* base = toed_named_base_type(ctx->type);
+    std::vector<const gen_field*> components = generated_components(components_of(base));
+    bool extensible = toed_type_extensible(base);
+    bool relay = flag_on(flag::relaySafe) && extensible;
+    bool is_set = base->kind == GK_SET;
+    if (components.empty() && !relay) {
+        toed_ctx_set_result(ctx, "0");
+        return;
+    }
+    if (java_emitter.block == nullptr) exer_internal_error(TOED_BER_FILE_CODE, CHECK_STRUCTURE_WITHOUT_BLOCK);
+    const char* len = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 0, "0");
+    len = arena_dup(len);
+    toed_ctx_set_result(ctx, len);
+    uintptr_t saved_word = ctx->reserved7;
+    ctx->reserved7 = reinterpret_cast<uintptr_t>(ctx->result);
+    const char* saved_prefix = ctx->prefix;
+    int scope = 0;
+    if (components.size() > 1 || count_access_steps(ctx->value) > 2) {
+        scope = java_open_scope_if_used();
+        const char* temp = java_declare_temp(uint32_t(ctx->depth), ctx->class_name, 2, ctx->value);
+        ctx->prefix = arena_concat(temp, ".", nullptr);
+    }
+    if (toed_der_switch && is_set) {
+        // DER: the components in the canonical order of their outermost tags, written
+        // from the highest tag down as the output is filled backwards.
+        bool untagged = false;
+        for (const gen_field* c : components)
+            if (outermost_tag(c) < 0) untagged = true;
+        if (untagged || relay) {
+            java_pending("DER SET encoders with untagged components or relayed extensions");
+        } else {
+            std::vector<const gen_field*> sorted = components;
+            std::stable_sort(sorted.begin(), sorted.end(), [](const gen_field* a, const gen_field* b) {
+                int32_t ta = outermost_tag(a), tb = outermost_tag(b);
+                if (tag_code_class(uint16_t(ta)) != tag_code_class(uint16_t(tb)))
+                    return tag_code_class(uint16_t(ta)) < tag_code_class(uint16_t(tb));
+                return tag_code_number(uint16_t(ta)) < tag_code_number(uint16_t(tb));
+            });
+            for (size_t i = sorted.size(); i > 0; --i)
+                encode_component(ctx, sorted[i - 1]);
+        }
+    } else {
+        // BER: the components of a SET in the order of their definition (the model keeps
+        // a SET's components in the canonical order of their tags).
+        if (is_set)
+            std::stable_sort(components.begin(), components.end(),
+                             [](const gen_field* a, const gen_field* b) { return a->number < b->number; });
+        size_t trailing = trailing_root_count(components);
+        size_t e = components.size();
+        for (size_t i = e; i > e - trailing; --i)
+            encode_component(ctx, components[i - 1]);
+        if (relay && (!toed_der_switch || !is_set)) relay_unknown_extensions(ctx, len);
+        for (size_t i = e - trailing; i > 0; --i)
+            encode_component(ctx, components[i - 1]);
+    }
+    if (scope != 0) java_close_block("");
+    ctx->prefix = saved_prefix;
+    ctx->reserved7 = saved_word;
+}

@@ -1,0 +1,360 @@
+// The BER and DER encoder methods that jalvern -toed writes for the simple kinds: the
+// identifier octets of the tags worked out from X.690 8.1.2 (class bits, constructed bit,
+// high tag numbers in base-128 octets), innermost tag first as the output is filled
+// backwards; the coder call of each kind; the DER form of BIT STRING; the trace lines of
+// -debug 2; and the choice between BerCoder and DerCoder in the signatures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class BerEncoders : public JalvernTest {
+protected:
+    // Runs jalvern -toed with the options over the fixture and returns the class file of
+    // the type ("" when it was not written).
+    std::string class_text(const std::vector<std::string>& options, const char* type) {
+        std::vector<std::string> words = {"-toed"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back(java_fixture("ber-encoders.asn"));
+        run_jalvern(words);
+        std::ifstream file("ber_encoders/berencoders/" + std::string(type) + ".java");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::filesystem::remove_all("ber_encoders");
+        return text.str();
+    }
+    // The body of the encode method whose coder class is given, from its signature to the
+    // method's closing brace at the member level.
+    static std::string encode_method(const std::string& text, const char* coder_class) {
+        std::string signature = std::string("    public int encode(") + coder_class + " coder, EncoderOutput sink)\n";
+        size_t start = text.find(signature);
+        if (start == std::string::npos) return "(no encode method with " + std::string(coder_class) + ")";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end + 7 - start);
+    }
+};
+
+struct return_case {
+    const char* type;
+    const char* coder_class;
+    const char* statement; // the statement the encode method returns with
+};
+
+// X.690 identifiers: INTEGER 02, BOOLEAN 01, BIT STRING 03, NULL 05, OID 06, RELATIVE-OID
+// 0D, ENUMERATED 0A, REAL 09, UTF8String 0C, IA5String 16, UTCTime 17, VisibleString 1A,
+// BMPString 1E; [APPLICATION 5] primitive 45, [APPLICATION 3] constructed 63, [1]
+// constructed A1, [31] constructed BF 1F, [PRIVATE 200] constructed FF 81 48.
+const return_case RETURNS[] = {
+    {"Num", "BerCoder", "return sink.encodeLengthTag(coder.encodeInteger(this, sink), 0x2);"},
+    {"Num", "DerCoder", "return sink.encodeLengthTag(coder.encodeInteger(this, sink), 0x2);"},
+    {"Yes", "BerCoder", "return sink.encodeLengthTag(coder.encodeBoolean(this, sink), 0x1);"},
+    {"Nothing", "BerCoder", "return sink.encodeLengthTag(0, 0x5);"},
+    {"Octets", "BerCoder", "return sink.encodeLengthTag(sink.write(this.mValue), 0x45);"},
+    {"Oid", "BerCoder", "return sink.encodeLengthTag(coder.encodeObjectIdentifier(this, sink), 0x6);"},
+    {"Rel", "DerCoder", "return sink.encodeLengthTag(coder.encodeObjectIdentifier(this, sink), 0xD);"},
+    {"Color", "BerCoder", "return sink.encodeLengthTag(coder.encodeEnumerated(this, sink), 0xA);"},
+    {"Ratio", "BerCoder",
+     "return sink.encodeLengthTag(com.vyr.coders.ber.BerReal.encodeMixed_Def(coder, this, sink), 0x9);"},
+    {"Text", "BerCoder", "return sink.encodeLengthTag(coder.encodeString1(this, sink), 0xC);"},
+    {"Wide", "BerCoder", "return sink.encodeLengthTag(coder.encodeString2(this, sink), 0x1E);"},
+    {"When", "DerCoder", "return sink.encodeLengthTag(coder.encodeTime_Def(this, sink), 0x17);"},
+    {"Bits", "BerCoder", "return sink.encodeLengthTag(coder.encodeBitString(this, sink), 0x3);"},
+    {"Bits", "DerCoder", "return sink.encodeLengthTag(coder.encodeBitString(this, sink, bitsToTransfer), 0x3);"},
+    {"Tag31", "BerCoder", "return sink.encodeLengthTag2(coder.encodeString1(this, sink), 0x16, 0xBF1F);"},
+    {"Tag200", "BerCoder", "return sink.encodeLengthTag2(coder.encodeString1(this, sink), 0x1A, 0xFF8148);"},
+    {"Unsigned", "BerCoder",
+     "return sink.encodeLengthTag((this.longValue() >= 0) ? coder.encodeInteger(this.longValue(), sink) : "
+     "coder.encodeUnsignedLong(this.longValue(), sink), 0x2);"},
+};
+
+TEST_F(BerEncoders, EachKindReturnsItsCoderCallWrappedInItsTags) {
+    for (const return_case& c : RETURNS) {
+        std::string method = encode_method(class_text({"-ber", "-der"}, c.type), c.coder_class);
+        EXPECT_NE(method.find(std::string("\t    ") + c.statement + "\n"), std::string::npos)
+            << c.type << " under " << c.coder_class << ":\n"
+            << method;
+    }
+}
+
+TEST_F(BerEncoders, ThreeTagsNestTwoInnerTagsInsideTheOutermost) {
+    // [1] [APPLICATION 3] INTEGER: 02 innermost, then 63, then A1; the inner call stands on
+    // a line of its own one level deeper.
+    std::string method = encode_method(class_text({"-ber"}, "Three"), "BerCoder");
+    EXPECT_NE(method.find("\t    return sink.encodeLengthTag(\n"
+                          "\t\tsink.encodeLengthTag2(coder.encodeInteger(this, sink), 0x2, 0x63), 0xA1);\n"),
+              std::string::npos)
+        << method;
+}
+
+TEST_F(BerEncoders, EachRuleWritesOnlyItsOwnEncoders) {
+    std::string ber = class_text({"-ber"}, "Num");
+    EXPECT_NE(ber.find("public int encode(BerCoder coder, EncoderOutput sink)"), std::string::npos) << ber;
+    EXPECT_EQ(ber.find("DerCoder"), std::string::npos) << ber;
+    std::string der = class_text({"-der"}, "Num");
+    EXPECT_NE(der.find("public int encode(DerCoder coder, EncoderOutput sink)"), std::string::npos) << der;
+    EXPECT_EQ(der.find("public int encode(BerCoder"), std::string::npos) << der;
+    EXPECT_NE(der.find(" * Encode the PDU using DER (reserved for internal use).\n"), std::string::npos) << der;
+    EXPECT_NE(ber.find(" * Encode the PDU using BER (reserved for internal use).\n"), std::string::npos) << ber;
+}
+
+TEST_F(BerEncoders, DerDropsTrailingZeroBitsOnlyOfNamedBitStrings) {
+    std::string named = encode_method(class_text({"-der"}, "Flags"), "DerCoder");
+    EXPECT_NE(named.find("\t    int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(this);\n"),
+              std::string::npos)
+        << named;
+    std::string plain = encode_method(class_text({"-der"}, "Bits"), "DerCoder");
+    EXPECT_NE(plain.find("\t    int bitsToTransfer = this.getSize();\n"), std::string::npos) << plain;
+    std::string ber = encode_method(class_text({"-ber"}, "Flags"), "BerCoder");
+    EXPECT_EQ(ber.find("bitsToTransfer"), std::string::npos) << ber;
+}
+
+TEST_F(BerEncoders, RelaySafeExtensibleEnumeratedKeepsUnknownValues) {
+    std::string method = encode_method(class_text({"-ber", "-relaySafe"}, "Color"), "BerCoder");
+    EXPECT_NE(method.find("coder.encodeRelaySafeEnumerated(this, sink), 0xA)"), std::string::npos) << method;
+}
+
+TEST_F(BerEncoders, MethodSkeletonWrapsFailuresWithTheTypeName) {
+    std::string method = encode_method(class_text({"-ber"}, "Num"), "BerCoder");
+    EXPECT_EQ(method, "    public int encode(BerCoder coder, EncoderOutput sink)\n"
+                      "\t    throws EncoderException\n"
+                      "    {\n"
+                      "\ttry {\n"
+                      "\t    return sink.encodeLengthTag(coder.encodeInteger(this, sink), 0x2);\n"
+                      "\t} catch (Exception e) {\n"
+                      "\t    EncoderException ee = EncoderException.wrapException(e);\n"
+                      "\t    ee.appendFieldContext(null, \"Num\");\n"
+                      "\t    throw ee;\n"
+                      "\t}\n"
+                      "    }\n");
+}
+
+TEST_F(BerEncoders, TraceLinesUnderDebugTwoStandInBackwardOrder) {
+    // The end-of-type line comes first because the encoding is produced backwards; the
+    // begin-of-type line last, with the tag count and no untagged mark.
+    std::string method = encode_method(class_text({"-ber", "-debug", "2"}, "Num"), "BerCoder");
+    const char* lines[] = {
+        "\t    int len0;\n",
+        "\t    coder.openTracer();\n",
+        "\t    BerDebug.traceEndType(coder);\n",
+        "\t    BerDebug.traceContents(this.longValue(), coder);\n",
+        "\t    len0 = sink.encodeLengthTag(BerDebug.traceTagLength(0x2, 0, coder.encodeInteger(this, sink), coder), "
+        "0x2);\n",
+        "\t    BerDebug.traceBeginType(\"Num\", \"INTEGER\", 1, false, coder);\n",
+        "\t    return len0;\n",
+        "\t    BerDebug.traceException(ee, coder);\n",
+        "\t} finally {\n",
+        "\t    coder.closeTracer();\n",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        size_t found = method.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << method;
+        if (found != std::string::npos) at = found;
+    }
+    std::string untraced = encode_method(class_text({"-ber"}, "Num"), "BerCoder");
+    EXPECT_EQ(untraced.find("BerDebug"), std::string::npos) << untraced;
+}
+
+TEST_F(BerEncoders, TracedTagsNestOneTraceCallPerTag) {
+    std::string method = encode_method(class_text({"-ber", "-debug", "2"}, "Tag31"), "BerCoder");
+    EXPECT_NE(method.find("len0 = sink.encodeLengthTag(BerDebug.traceTagLength(0xBF1F, 0, "
+                          "sink.encodeLengthTag(BerDebug.traceTagLength(0x16, 0, coder.encodeString1(this, sink), "
+                          "coder), 0x16), coder), 0xBF1F);"),
+              std::string::npos)
+        << method;
+    EXPECT_NE(method.find("BerDebug.traceBeginType(\"Tag31\", \"IA5String\", 2, false, coder);"), std::string::npos)
+        << method;
+}
+
+// The statements of the method that match the fragment, in order, one per line.
+std::vector<std::string> lines_with(const std::string& method, const std::string& fragment) {
+    std::vector<std::string> found;
+    std::istringstream in(method);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(fragment) != std::string::npos) found.push_back(line.substr(line.find_first_not_of("\t ")));
+    return found;
+}
+
+TEST_F(BerEncoders, SequenceComponentsAreWrittenLastFirstIntoOneLength) {
+    // [APPLICATION 10] IMPLICIT SEQUENCE: 6A; its components [0] 80, [1] 81, [2] 82, all
+    // primitive. The backward output takes c first so that a comes first in the encoding.
+    std::string method = encode_method(class_text({"-ber"}, "Rec"), "BerCoder");
+    EXPECT_EQ(lines_with(method, "len0"),
+              (std::vector<std::string>{"int len0 = 0;",
+                                        "len0 += sink.encodeLengthTag(coder.encodeString1(temp0.c, sink), 0x82);",
+                                        "len0 += sink.encodeLengthTag(coder.encodeBoolean(temp0.b, sink), 0x81);",
+                                        "len0 += sink.encodeLengthTag(coder.encodeInteger(temp0.a, sink), 0x80);",
+                                        "return sink.encodeLengthTag(len0, 0x6A);"}))
+        << method;
+    EXPECT_NE(method.find("\t    if (temp0.c != null) {\n"), std::string::npos) << method;
+    EXPECT_NE(method.find("ee.appendFieldContext(\"b\", \"BOOLEAN\");"), std::string::npos) << method;
+}
+
+TEST_F(BerEncoders, OnlyDerLeavesOutAValueEqualToItsDefault) {
+    const char* test = "if (!temp0.b.equals(temp0.b__default)) {";
+    std::string der = encode_method(class_text({"-der"}, "Rec"), "DerCoder");
+    EXPECT_NE(der.find(test), std::string::npos) << der;
+    std::string ber = encode_method(class_text({"-ber"}, "Rec"), "BerCoder");
+    EXPECT_EQ(ber.find("b__default"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("coder.encodeBoolean(temp0.b, sink)"), std::string::npos) << ber;
+}
+
+TEST_F(BerEncoders, EmptySequenceAddsNothingButItsTags) {
+    // [APPLICATION 11] EXPLICIT SEQUENCE {}: 6B 02 30 00.
+    std::string method = encode_method(class_text({"-ber"}, "Empty"), "BerCoder");
+    EXPECT_NE(method.find("\t    return sink.encodeLengthTag2(0, 0x30, 0x6B);\n"), std::string::npos) << method;
+    EXPECT_EQ(method.find("len0"), std::string::npos) << method;
+}
+
+TEST_F(BerEncoders, DerSetComponentsStandInTheCanonicalOrderOfTheirTags) {
+    // Declared z [2], y [0], w [APPLICATION 31]: the canonical order is the application
+    // class before the context class, then by number, so the encoding holds w (5F 1F),
+    // y (80), z (82), and the backward output writes z first. No sort at run time.
+    std::string method = encode_method(class_text({"-der"}, "SetOrder"), "DerCoder");
+    EXPECT_EQ(lines_with(method, "len0 +="),
+              (std::vector<std::string>{"len0 += sink.encodeLengthTag(coder.encodeInteger(temp0.z, sink), 0x82);",
+                                        "len0 += sink.encodeLengthTag(coder.encodeBoolean(temp0.y, sink), 0x80);",
+                                        "len0 += sink.encodeLengthTag(0, 0x5F1F);"}))
+        << method;
+    EXPECT_EQ(method.find("sort_tags"), std::string::npos) << method;
+    EXPECT_NE(method.find("return sink.encodeLengthTag(len0, 0x6C);"), std::string::npos) << method;
+}
+
+TEST_F(BerEncoders, ChoiceSwitchesOverTheChosenAlternative) {
+    // [APPLICATION 20] CHOICE: 74 around the chosen alternative's own tag; the alternative's
+    // length is assigned, not added. Inside its own method the labels are bare.
+    std::string own = encode_method(class_text({"-ber"}, "Open"), "BerCoder");
+    const char* own_lines[] = {
+        "\t    switch (this.mChosenFlag) {\n",
+        "\t\tcase n_chosen:\n",
+        "len0 = sink.encodeLengthTag(coder.encodeInteger(((INTEGER)this.mChosenValue), sink), 0x80);\n",
+        "ee.appendElementContext(\"n\", \"Open\", 0);\n",
+        "\t\tdefault:\n",
+        "\t\t    if (this.getChosenFlag() > 1)\n",
+        "\t\t\tthrow new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe encoding has not "
+        "been enabled\");\n",
+        "\t\t    throw new EncoderException(ExceptionDescriptor._bad_choice, null);\n",
+        "\t    return sink.encodeLengthTag(len0, 0x74);\n",
+    };
+    size_t at = 0;
+    for (const char* line : own_lines) {
+        size_t found = own.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << own;
+        if (found != std::string::npos) at = found;
+    }
+    // As a component [0] Pick (explicit, A0) the labels carry the class name, and the
+    // CHOICE without extension marker has no relay test.
+    std::string holder = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(holder.find("case Pick.n_chosen:"), std::string::npos) << holder;
+    EXPECT_NE(holder.find("len1 = sink.encodeLengthTag(coder.encodeString1(((IA5String)temp0.p.getChosenValue()), "
+                          "sink), 0x81);"),
+              std::string::npos)
+        << holder;
+    EXPECT_NE(holder.find("len0 += sink.encodeLengthTag(len1, 0xA0);"), std::string::npos) << holder;
+    EXPECT_EQ(holder.find("_relay_error"), std::string::npos) << holder;
+}
+
+TEST_F(BerEncoders, ListsLoopBackwardAndOnlyADerSetOfSorts) {
+    std::string ber = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(ber.find("java.util.ArrayList<INTEGER> temp1 = temp0.l.elements;\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("int idx1 = temp1 != null ? temp1.size() : 0;\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("while(idx1-- > 0) {\n"), std::string::npos) << ber;
+    EXPECT_NE(ber.find("len1 += sink.encodeLengthTag(coder.encodeInteger(temp1.get(idx1), sink), 0x2);"),
+              std::string::npos)
+        << ber;
+    EXPECT_NE(ber.find("len0 += sink.encodeLengthTag(len1, 0xA1);"), std::string::npos) << ber;
+    EXPECT_EQ(ber.find("SetOfEncodings"), std::string::npos) << ber;
+
+    std::string der = encode_method(class_text({"-der"}, "Holder"), "DerCoder");
+    EXPECT_NE(der.find("com.vyr.coders.der.SetOfEncodings encodings_temp1 =\n"
+                       "\t\t    new com.vyr.coders.der.SetOfEncodings((com.vyr.coders.ber.VYRRevOutputStream)sink, "
+                       "idx1);\n"),
+              std::string::npos)
+        << der;
+    EXPECT_NE(der.find("len1 += encodings_temp1.encodeLengthTag(encodings_temp1.write(temp1.get(idx1)."
+                       "byteArrayValue()), 0x4);\n"),
+              std::string::npos)
+        << der;
+    EXPECT_NE(der.find("encodings_temp1.markElement();"), std::string::npos) << der;
+    EXPECT_NE(der.find("encodings_temp1.flush();"), std::string::npos) << der;
+    EXPECT_NE(der.find("encodings_temp1.reset();"), std::string::npos) << der;
+    // The SEQUENCE OF of the same value is written straight into the output.
+    EXPECT_NE(der.find("len1 += sink.encodeLengthTag(coder.encodeInteger(temp1.get(idx1), sink), 0x2);"),
+              std::string::npos)
+        << der;
+}
+
+TEST_F(BerEncoders, AnyIsWrittenFromItsStoredEncodingAsAnOpenType) {
+    std::string ber = encode_method(class_text({"-ber"}, "Holder"), "BerCoder");
+    EXPECT_NE(ber.find("len0 += sink.encodeLengthTag(com.vyr.coders.ber.BerOpenType.encode(coder, temp0.a, sink), "
+                       "0xA3);"),
+              std::string::npos)
+        << ber;
+    std::string der = encode_method(class_text({"-der"}, "Holder"), "DerCoder");
+    EXPECT_NE(der.find("com.vyr.coders.der.DerOpenType.encode(coder, temp0.a, sink), 0xA3);"), std::string::npos)
+        << der;
+}
+
+} // namespace
+
+namespace {
+
+// The generated methods under a real JVM: the tree of the fixture compiles with the
+// program of tests/java, whose values encode to the octets worked out from X.690 and
+// decode back, also from indefinite lengths and constructed strings.
+class BerRoundTripRun : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+};
+
+struct round_trip_case {
+    const char* fixture;   // below testdata/
+    const char* package;   // the -output name
+    const char* directory; // the package directory of its classes
+    const char* program;   // the Java program of tests/java
+};
+
+const round_trip_case ROUND_TRIPS[] = {
+    // The simple kinds, tags, SEQUENCE, SET and their faults.
+    {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip"},
+    // The personnel record of the X.690 annex under BER and DER.
+    {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip"},
+};
+
+TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
+    for (const round_trip_case& c : ROUND_TRIPS) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        run_jalvern({"-toed", "-ber", "-der", "-output", c.package, "-path", ".",
+                     std::string(TESTDATA_DIR) + "/" + c.fixture});
+        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture;
+        {
+            std::ofstream sources("sources.txt");
+            for (const std::string& file : files_below("demo"))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << "demo/" << file << "\n";
+            sources << JAVA_TESTS_DIR << "/" << c.program << ".java\n";
+        }
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << c.fixture << "\n" << temp_directory::read_file("javac.log");
+        std::string java =
+            std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + c.program + " > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << log;
+        EXPECT_NE(log.find(std::string(c.program) + ": passed"), std::string::npos) << log;
+    }
+}
+
+} // namespace

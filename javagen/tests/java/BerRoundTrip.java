@@ -1,0 +1,168 @@
+// Runs the BER and DER methods that jalvern -toed writes for testdata/java/ber-encoders.asn
+// (package demo.ber.berencoders): each value encodes to the octets worked out by hand from
+// X.690 and decodes from them (and from other BER forms of the same value: indefinite
+// lengths, constructed strings) to the same value; malformed inputs are refused with the
+// descriptor of their fault. Prints "BerRoundTrip: passed" or the failures and exits 1.
+import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.BOOLEAN;
+import com.vyr.asn1.IA5String;
+import com.vyr.asn1.INTEGER;
+import com.vyr.asn1.Null;
+import com.vyr.coders.DecoderException;
+import com.vyr.coders.ber.BerCoder;
+import com.vyr.coders.ber.DecoderInput;
+import com.vyr.coders.ber.DecoderInputByteBuffer;
+import com.vyr.coders.ber.EncoderOutput;
+import com.vyr.coders.der.DerCoder;
+import com.vyr.util.ExceptionDescriptor;
+import demo.ber.berencoders.Num;
+import demo.ber.berencoders.Rec;
+import demo.ber.berencoders.SetOrder;
+import demo.ber.berencoders.Tag200;
+import demo.ber.berencoders.Tag31;
+import demo.ber.berencoders.Three;
+
+public class BerRoundTrip {
+    static int failures = 0;
+
+    interface Encoder {
+        int encode(EncoderOutput sink) throws Exception;
+    }
+
+    interface Decoder {
+        AbstractData decode(BerCoder coder, DecoderInput source, int tag) throws Exception;
+    }
+
+    static String hex(byte[] bytes) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : bytes) {
+            if (text.length() > 0) text.append(' ');
+            text.append(String.format("%02X", b & 0xFF));
+        }
+        return text.toString();
+    }
+
+    static byte[] octets(String hex) {
+        String[] parts = hex.trim().split("\\s+");
+        byte[] bytes = new byte[parts.length];
+        for (int i = 0; i < parts.length; ++i)
+            bytes[i] = (byte) Integer.parseInt(parts[i], 16);
+        return bytes;
+    }
+
+    static void fail(String what) {
+        ++failures;
+        System.out.println("FAILED: " + what);
+    }
+
+    static void encodes(String what, Encoder encoder, String expected) {
+        try {
+            EncoderOutput sink = new EncoderOutput();
+            int count = encoder.encode(sink);
+            String got = hex(sink.toByteArray());
+            if (!got.equals(expected)) fail(what + ": " + got + " instead of " + expected);
+            if (count != octets(expected).length) fail(what + ": the method counts " + count + " octets");
+        } catch (Exception e) {
+            fail(what + ": " + e);
+        }
+    }
+
+    static AbstractData decodes(String what, Decoder decoder, String input) {
+        try {
+            byte[] bytes = octets(input);
+            DecoderInput source = new DecoderInputByteBuffer(bytes);
+            int tag = source.decodeTagLength();
+            AbstractData value = decoder.decode(new BerCoder(), source, tag);
+            if (source.position() != bytes.length) fail(what + ": " + (bytes.length - source.position()) + " octets left");
+            return value;
+        } catch (Exception e) {
+            fail(what + ": " + e);
+            return null;
+        }
+    }
+
+    static void refused(String what, Decoder decoder, String input, ExceptionDescriptor expected) {
+        try {
+            DecoderInput source = new DecoderInputByteBuffer(octets(input));
+            int tag = source.decodeTagLength();
+            decoder.decode(new BerCoder(), source, tag);
+            fail(what + ": nothing was thrown");
+        } catch (DecoderException e) {
+            if (e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);
+        } catch (Exception e) {
+            fail(what + ": " + e);
+        }
+    }
+
+    static void same(String what, Object got, Object expected) {
+        if (got == null ? expected != null : !got.equals(expected)) fail(what + ": " + got + " instead of " + expected);
+    }
+
+    public static void main(String[] args) {
+        // INTEGER: two's complement in the fewest octets (X.690 8.3.2).
+        Object[][] integers = {{0L, "02 01 00"}, {127L, "02 01 7F"}, {128L, "02 02 00 80"}, {-128L, "02 01 80"},
+            {-129L, "02 02 FF 7F"}, {2147483648L, "02 05 00 80 00 00 00"}};
+        for (Object[] row : integers) {
+            long v = (Long) row[0];
+            encodes("INTEGER " + v + " (BER)", s -> new Num(v).encode(new BerCoder(), s), (String) row[1]);
+            encodes("INTEGER " + v + " (DER)", s -> new Num(v).encode(new DerCoder(), s), (String) row[1]);
+        }
+        Num num = (Num) decodes("INTEGER -129", (c, s, t) -> new Num().decode(c, s, t), "02 02 FF 7F");
+        if (num != null) same("INTEGER -129 decoded", num.longValue(), -129L);
+        refused("INTEGER under the tag of a BOOLEAN", (c, s, t) -> new Num().decode(c, s, t), "01 01 FF",
+                ExceptionDescriptor._pdu_mismatch);
+        refused("INTEGER in constructed form", (c, s, t) -> new Num().decode(c, s, t), "22 03 02 01 05",
+                ExceptionDescriptor._expec_prim_fnd_constr);
+
+        // Explicit tags: [1] [APPLICATION 3] INTEGER 5 nests 02 01 05 in 63 and A1 (8.14).
+        encodes("Three", s -> new Three(5).encode(new BerCoder(), s), "A1 05 63 03 02 01 05");
+        Three three = (Three) decodes("Three, indefinite outer lengths", (c, s, t) -> new Three().decode(c, s, t),
+                "A1 80 63 80 02 01 05 00 00 00 00");
+        if (three != null) same("Three decoded", three.longValue(), 5L);
+        // High tag numbers (8.1.2.4): [31] is BF 1F, [PRIVATE 200] is FF 81 48.
+        encodes("Tag31", s -> new Tag31("hi").encode(new BerCoder(), s), "BF 1F 04 16 02 68 69");
+        encodes("Tag200", s -> new Tag200("A").encode(new DerCoder(), s), "FF 81 48 03 1A 01 41");
+        Tag31 tag31 = (Tag31) decodes("Tag31, a constructed IA5String", (c, s, t) -> new Tag31().decode(c, s, t),
+                "BF 1F 80 36 80 04 01 68 04 01 69 00 00 00 00");
+        if (tag31 != null) same("Tag31 decoded", tag31.stringValue(), "hi");
+
+        // SEQUENCE with a DEFAULT component: BER keeps b = TRUE, DER leaves it out (11.5).
+        encodes("Rec (BER)", s -> new Rec(new INTEGER(5), new BOOLEAN(true), new IA5String("x")).encode(new BerCoder(), s),
+                "6A 09 80 01 05 81 01 FF 82 01 78");
+        encodes("Rec (DER)", s -> new Rec(new INTEGER(5), new BOOLEAN(true), new IA5String("x")).encode(new DerCoder(), s),
+                "6A 06 80 01 05 82 01 78");
+        encodes("Rec, b not the default (DER)",
+                s -> new Rec(new INTEGER(5), new BOOLEAN(false), null).encode(new DerCoder(), s), "6A 06 80 01 05 81 01 00");
+        for (String input : new String[] {"6A 09 80 01 05 81 01 FF 82 01 78", "6A 80 80 01 05 82 01 78 00 00",
+                                          "6A 80 80 01 05 A2 80 04 01 78 00 00 00 00"}) {
+            Rec rec = (Rec) decodes("Rec from " + input, (c, s, t) -> new Rec().decode(c, s, t), input);
+            if (rec == null) continue;
+            same("Rec.a from " + input, rec.a.longValue(), 5L);
+            same("Rec.c from " + input, rec.c.stringValue(), "x");
+        }
+        refused("Rec whose length ends inside a component", (c, s, t) -> new Rec().decode(c, s, t),
+                "6A 04 80 01 05 82 01 78", ExceptionDescriptor._inconsis_len);
+        refused("Rec with an end-of-contents in a definite length", (c, s, t) -> new Rec().decode(c, s, t),
+                "6A 05 80 01 05 00 00", ExceptionDescriptor._non_std_eoc);
+
+        // DER SET: components in the canonical order of their tags, [APPLICATION 31] (5F 1F)
+        // before [0] (80) before [2] (82), whatever their order in the type (10.3).
+        SetOrder set = new SetOrder(new Null(), new BOOLEAN(false), new INTEGER(1));
+        encodes("SetOrder (DER)", s -> set.encode(new DerCoder(), s), "6C 09 5F 1F 00 80 01 00 82 01 01");
+        SetOrder back = (SetOrder) decodes("SetOrder in another order", (c, s, t) -> new SetOrder().decode(c, s, t),
+                "6C 09 82 01 01 5F 1F 00 80 01 00");
+        if (back != null) {
+            same("SetOrder.z", back.z.longValue(), 1L);
+            same("SetOrder.y", back.y.booleanValue(), false);
+        }
+        refused("SetOrder repeating a component", (c, s, t) -> new SetOrder().decode(c, s, t),
+                "6C 0C 5F 1F 00 80 01 00 80 01 00 82 01 01", ExceptionDescriptor._field_repeat);
+        refused("SetOrder missing a component", (c, s, t) -> new SetOrder().decode(c, s, t),
+                "6C 06 5F 1F 00 82 01 01", ExceptionDescriptor._field_omit);
+
+        if (failures == 0)
+            System.out.println("BerRoundTrip: passed");
+        else
+            System.exit(1);
+    }
+}
