@@ -188,4 +188,66 @@ TEST_F(ToedHelpers, XmlElementNamesOfTypes) {
     EXPECT_NE(inner_name, "OPEN_TYPE");
 }
 
+// The fixed identification of EMBEDDED PDV and CHARACTER STRING types: exactly one
+// selection of "fixed" (PRESENT) or of "syntaxes" with a value; the object identifiers
+// of "syntaxes" as Java byte arrays of their contents octets (X.690 8.19: 1.2 is 0x2A,
+// 2.1 is 0x51).
+TEST_F(ToedHelpers, FixedIdentificationOfPdvAndCharacterStringTypes) {
+    {
+        std::ofstream file("m.asn");
+        file << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "id-as OBJECT IDENTIFIER ::= { 1 2 3 }\n"
+                "Fixed ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })\n"
+                "Syntaxes ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes ({ abstract { 1 2 3 }, transfer { 2 1 1 } }) }) })\n"
+                "ByName ::= CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes ({ abstract id-as, transfer { 2 1 200 } }) }) })\n"
+                "FixedString ::= CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  fixed PRESENT }) })\n"
+                "Plain ::= EMBEDDED PDV\n"
+                "PresentOnly ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes PRESENT }) })\n"
+                "Either ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }\n"
+                "  | WITH COMPONENTS { syntax PRESENT }) })\n"
+                "Number ::= INTEGER (1..5)\n"
+                "END\n";
+    }
+    struct row {
+        const char* type;
+        bool selected;
+        int fixed;
+        const char* abstract_syntax;
+        const char* transfer_syntax;
+        std::string seen = "(not probed)";
+    } rows[] = {
+        {"Fixed", true, 1, "", ""},
+        {"Syntaxes", true, 0, "{(byte)0x2A, (byte)0x03}", "{(byte)0x51, (byte)0x01}"},
+        {"ByName", true, 0, "{(byte)0x2A, (byte)0x03}", "{(byte)0x51, (byte)0x81, (byte)0x48}"},
+        {"FixedString", true, 1, "", ""},
+        {"Plain", false, 0, "", ""},
+        {"PresentOnly", false, 0, "", ""},
+        {"Either", false, 0, "", ""},
+        {"Number", false, 0, "", ""},
+    };
+    auto described = [](bool selected, const toed_fixed_id& id) {
+        return std::string(selected ? "selected" : "not selected") + " fixed=" + std::to_string(id.fixed) + " " +
+               (id.abstract_syntax != nullptr ? id.abstract_syntax : "") + " " +
+               (id.transfer_syntax != nullptr ? id.transfer_syntax : "");
+    };
+    jalvern_result result = run_jalvern_with_model({"-toed", "m.asn"}, [&](codegen_model* model) {
+        for (row& r : rows) {
+            const gen_type* type = model_type_named(model, r.type);
+            if (type == nullptr) continue;
+            toed_fixed_id id{};
+            bool selected = toed_fixed_identification(type, &id);
+            r.seen = described(selected, id);
+            if (toed_fixed_identification(type, nullptr) != selected) r.seen += " (differs without out)";
+        }
+    });
+    for (const row& r : rows) {
+        toed_fixed_id expected{r.fixed, r.abstract_syntax, r.transfer_syntax};
+        EXPECT_EQ(r.seen, described(r.selected, expected)) << r.type << "\n" << result.messages;
+    }
+}
+
 } // namespace
