@@ -4,25 +4,35 @@
 
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/value_node.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_diagnostics.h"
+#include "compiler/parse/oid_arcs.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
-#include "javagen/driver/java_pending.h"
+
 
 // The check numbers of this file's internal errors.
 enum : int32_t {
@@ -527,12 +537,139 @@ int toed_pick_by_debug_level(const int triple[3]) {
 
 // Other shared routines.
 
+namespace {
+
+// Bounds of the walk over constraints written in the module: nesting and list lengths.
+constexpr int fixed_id_max_depth = 64;
+constexpr int fixed_id_max_list = 100000;
+
+// The selections of the alternatives of "identification" met so far.
+struct fixed_id_walk {
+    int selections = 0;
+    bool fixed = false;
+    value_node* syntaxes = nullptr; // the value of the last "syntaxes" selection
+};
+
+bool atom_is(const name_atom* atom, const char* text) {
+    return atom != nullptr && std::strcmp(atom_text(atom), text) == 0;
+}
+
+// The first single value of a constraint list, looking into parenthesized elements and
+// intersections; none when another kind of element stands first.
+value_node* single_value_of(const constraint_node* list, int depth) {
+    if (list == nullptr || depth > fixed_id_max_depth) return nullptr;
+    if (list->kind == CONSTRAINT_SINGLE_VALUE) return list->operand[0].value;
+    if (list->kind == CONSTRAINT_PARENTHESISED || list->kind == CONSTRAINT_INTERSECTION)
+        return single_value_of(list->operand[0].element, depth + 1);
+    return nullptr;
+}
+
+// The constraints on "identification": WITH COMPONENTS on its CHOICE that make "fixed"
+// PRESENT or give "syntaxes" a single value. Unions and extensible elements allow other
+// alternatives and select nothing.
+void identification_selections(const constraint_node* list, fixed_id_walk& walk, int depth) {
+    if (depth > fixed_id_max_depth) return;
+    int count = 0;
+    for (const constraint_node* c = list; c != nullptr && count < fixed_id_max_list; c = c->next, ++count) {
+        if (c->kind == CONSTRAINT_PARENTHESISED || c->kind == CONSTRAINT_INTERSECTION) {
+            identification_selections(c->operand[0].element, walk, depth + 1);
+            continue;
+        }
+        if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+        int names = 0;
+        for (const named_constraint* n = c->operand[0].named; n != nullptr && names < fixed_id_max_list;
+             n = n->next, ++names) {
+            if (atom_is(n->name, "fixed") && n->presence == PRESENCE_PRESENT) {
+                ++walk.selections;
+                walk.fixed = true;
+            } else if (atom_is(n->name, "syntaxes") && n->presence != PRESENCE_ABSENT) {
+                value_node* value = single_value_of(n->constraint, 0);
+                if (value == nullptr) continue;
+                ++walk.selections;
+                walk.fixed = false;
+                walk.syntaxes = value;
+            }
+        }
+    }
+}
+
+// The type's own constraints: WITH COMPONENTS naming "identification" with a constraint.
+void type_selections(const constraint_node* list, fixed_id_walk& walk, int depth) {
+    if (depth > fixed_id_max_depth) return;
+    int count = 0;
+    for (const constraint_node* c = list; c != nullptr && count < fixed_id_max_list; c = c->next, ++count) {
+        if (c->kind == CONSTRAINT_PARENTHESISED || c->kind == CONSTRAINT_INTERSECTION) {
+            type_selections(c->operand[0].element, walk, depth + 1);
+            continue;
+        }
+        if (c->kind != CONSTRAINT_WITH_COMPONENTS) continue;
+        int names = 0;
+        for (const named_constraint* n = c->operand[0].named; n != nullptr && names < fixed_id_max_list;
+             n = n->next, ++names)
+            if (atom_is(n->name, "identification") && n->presence != PRESENCE_ABSENT && n->constraint != nullptr)
+                identification_selections(n->constraint, walk, 0);
+    }
+}
+
+// The Java byte-array text of an OBJECT IDENTIFIER value, or none when an arc is not
+// known or does not fit 32 bits.
+const char* oid_literal_of(value_node* value) {
+    std::vector<oid_arc> arcs;
+    if (value != nullptr) value = value_strip_refs(value);
+    if (value == nullptr || !collect_oid_arcs(value, arcs) || arcs.empty()) return nullptr;
+    std::vector<uint32_t> numbers;
+    for (const oid_arc& arc : arcs) {
+        if (!arc.has_number) return nullptr;
+        const char* text = num_to_text(&arc.number);
+        if (text == nullptr || *text < '0' || *text > '9') return nullptr;
+        char* end = nullptr;
+        unsigned long long n = std::strtoull(text, &end, 10);
+        if (end == nullptr || *end != '\0' || n > UINT32_MAX) return nullptr;
+        numbers.push_back(uint32_t(n));
+    }
+    return java_oid_literal(numbers.data(), int32_t(numbers.size()), false);
+}
+
+// The component value of a SEQUENCE value with the identifier.
+value_node* component_value(value_node* sequence, const char* identifier) {
+    int count = 0;
+    for (named_value* n = sequence->payload[0].components; n != nullptr && count < fixed_id_max_list;
+         n = n->next, ++count) {
+        // The component's identifier; a value written as a reference carries the name of
+        // the value it refers to, so its own name is asked only without a component.
+        const name_atom* name = n->component != nullptr ? n->component->name
+                                : n->value != nullptr    ? n->value->name
+                                                         : nullptr;
+        if (atom_is(name, identifier)) return n->value;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool toed_fixed_identification(const gen_type* type, toed_fixed_id* out) {
     if (out != nullptr) *out = toed_fixed_id{};
     if (type == nullptr || (type->kind != GK_EMBEDDED_PDV && type->kind != GK_CHARACTER_STRING)) return false;
-    // PENDING: the walk over the inner-subtype constraints on "identification" replaces this.
-    java_pending("fixed identification of EMBEDDED PDV and CHARACTER STRING");
-    return false;
+    if (type->info == nullptr) return false;
+    fixed_id_walk walk;
+    type_selections(type->info->constraints, walk, 0);
+    if (walk.selections != 1) return false;
+    if (walk.fixed) {
+        if (out != nullptr) out->fixed = 1;
+        return true;
+    }
+    // "syntaxes": the abstract and transfer syntax identifiers of the SEQUENCE value.
+    value_node* syntaxes = walk.syntaxes != nullptr ? value_strip_refs(walk.syntaxes) : nullptr;
+    if (syntaxes == nullptr) return false;
+    const char* abstract_syntax = oid_literal_of(component_value(syntaxes, "abstract"));
+    const char* transfer_syntax = oid_literal_of(component_value(syntaxes, "transfer"));
+    if (abstract_syntax == nullptr || transfer_syntax == nullptr) return false;
+    if (out != nullptr) {
+        out->fixed = 0;
+        out->abstract_syntax = abstract_syntax;
+        out->transfer_syntax = transfer_syntax;
+    }
+    return true;
 }
 
 const char* toed_pa_info_reference(const toed_ctx* ctx, const char* name) {

@@ -11,6 +11,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 
 toed_weight_record toed_ber_weights = {{21, 25, 30}, 1, 4};
@@ -139,6 +140,12 @@ void toed_mark_new_object(toed_ctx* ctx) {
         ctx->flags |= TOED_CTX_NEW_OBJECT;
 }
 
+bool toed_metadata_in_parent(const gen_type* type) {
+    if (type == nullptr || !java_marks_exist(type)) return true;
+    const auto& marks = java_marks_of(type);
+    return !(marks.class_name != nullptr && (marks.has_class || marks.top_level_class));
+}
+
 const char* toed_xml_type_name(const gen_type* type) {
     if (type == nullptr) return "";
     std::string display = java_type_display_name(type);
@@ -176,6 +183,6 @@ const char* toed_xml_type_name(const gen_type* type) {
     }
     bool open = kind_in(type->kind, {GK_ANY_INLINE, GK_ANY, GK_ANY_LINKED, GK_ANY_DLINKED, GK_OPEN_TYPE,
                                      GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE});
-    if (open && type->info != nullptr) return "OPEN_TYPE";
+    if (open && type->info != nullptr && !toed_metadata_in_parent(type)) return "OPEN_TYPE";
     return arena_dup(display.c_str());
 }

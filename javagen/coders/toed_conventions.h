@@ -48,5 +48,12 @@ const gen_field* toed_next_extension_addition(const structure_info* components, 
 // top value.
 void toed_mark_new_object(toed_ctx* ctx);
 
-// The XML element name of a type (an arena text).
+// Whether the type's metadata fields lie in its parent's class (it has no class of its
+// own), so that generated code names them with the parent class and a member suffix.
+bool toed_metadata_in_parent(const gen_type* type);
+
+// The XML element name of a type (an arena text): the display name, with the built-in
+// names that have blanks or hyphens mapped to their XML forms. An open type with type
+// information is "OPEN_TYPE" when it has a class of its own; one whose metadata lies in
+// its parent's class keeps its display name.
 const char* toed_xml_type_name(const gen_type* type);

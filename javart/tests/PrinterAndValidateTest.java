@@ -6,6 +6,7 @@ import com.vyr.asn1.*;
 import com.vyr.asn1printer.DataPrinter;
 import com.vyr.asn1printer.DataPrinterException;
 import com.vyr.util.ExceptionDescriptor;
+import com.vyr.util.GenericComparator;
 import com.vyr.util.ValidateTool;
 import java.io.PrintWriter;
 import java.io.StringWriter;
@@ -140,5 +141,14 @@ public class PrinterAndValidateTest {
         Check.isTrue(new INTEGER(3).equalTo(new INTEGER(3)) && !new INTEGER(3).equalTo(new INTEGER(4)),
                 "equalTo of a built-in type is its equals");
         Check.isTrue(new Numbered().equals(new Numbered()), "containers of one class without slots are equal");
+
+        // The comparison that generated validate() code makes against a value constant.
+        GenericComparator comparator = GenericComparator.instance;
+        Check.isTrue(new INTEGER(5).equals(comparator, new INTEGER(5)), "a value equals its constant");
+        Check.isTrue(!new INTEGER(5).equals(comparator, new INTEGER(6)), "another number is not the constant");
+        Check.isTrue(!new INTEGER(5).equals(comparator, new IA5String("5")), "a value of another type is not");
+        Check.isTrue(!new INTEGER(5).equals(comparator, null), "no constant");
+        Check.isTrue(a.equals(comparator, c) && !a.equals(comparator, b), "SET OF constants compare as multisets");
+        Check.isTrue(a.equals(null, c), "without a comparator the default one is meant");
     }
 }

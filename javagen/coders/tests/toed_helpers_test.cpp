@@ -6,6 +6,7 @@
 #include <string>
 
 #include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
@@ -128,6 +129,124 @@ TEST(ToedKinds, TheKindTestsFollowTheirLists) {
         EXPECT_EQ(toed_kind_built_on_decode(&type), r.built_on_decode) << "kind " << r.kind;
         EXPECT_EQ(toed_kind_is_structured(&type), r.structured) << "kind " << r.kind;
         EXPECT_EQ(toed_holder_row(&type), r.kind == GK_CHOICE ? 1 : -1) << "kind " << r.kind;
+    }
+}
+
+// The XML element names of types: built-in names with blanks and hyphens mapped, a type
+// reference name as it stands, and an open type with type information as OPEN_TYPE when
+// it has a class of its own but by its display name when its metadata lies in its
+// parent's class.
+TEST_F(ToedHelpers, XmlElementNamesOfTypes) {
+    {
+        std::ofstream file("m.asn");
+        file << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "CLS ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                "Own ::= CLS.&Type\n"
+                "Ref ::= INTEGER\n"
+                "S ::= SEQUENCE { bits BIT STRING, octets OCTET STRING, list SEQUENCE OF INTEGER,\n"
+                "  set SET OF BOOLEAN, pdv EMBEDDED PDV, ref Ref, number INTEGER, inner CLS.&Type, own Own }\n"
+                "END\n";
+    }
+    // What the probe saw; checked after the run, whose standard output is captured.
+    struct row {
+        const char* component;
+        const char* element;
+        std::string seen = "(no component)";
+    } rows[] = {
+        {"bits", "BIT_STRING"}, {"octets", "OCTET_STRING"}, {"list", "SEQUENCE_OF"}, {"set", "SET_OF"},
+        {"pdv", "SEQUENCE"},      {"ref", "Ref"},             {"number", "INTEGER"},
+    };
+    bool probed = false, own_with_info = false, own_in_parent = true, inner_with_info = false, inner_in_parent = false;
+    std::string own_name, inner_name, inner_display;
+    jalvern_result result = run_jalvern_with_model({"-toed", "m.asn"}, [&](codegen_model* model) {
+        const gen_type* s = model_type_named(model, "S");
+        const gen_type* own = model_type_named(model, "Own");
+        const gen_field* inner = s != nullptr ? model_field_named(s, "inner") : nullptr;
+        if (s == nullptr || own == nullptr || inner == nullptr || inner->type == nullptr) return;
+        probed = true;
+        for (row& r : rows) {
+            const gen_field* field = model_field_named(s, r.component);
+            if (field != nullptr && field->type != nullptr) r.seen = toed_xml_type_name(field->type);
+        }
+        own_with_info = own->info != nullptr;
+        own_in_parent = toed_metadata_in_parent(own);
+        own_name = toed_xml_type_name(own);
+        inner_with_info = inner->type->info != nullptr;
+        inner_in_parent = toed_metadata_in_parent(inner->type);
+        inner_name = toed_xml_type_name(inner->type);
+        inner_display = java_type_display_name(inner->type);
+    });
+    ASSERT_TRUE(probed) << result.messages;
+    for (const row& r : rows)
+        EXPECT_EQ(r.seen, r.element) << r.component;
+    EXPECT_TRUE(own_with_info);
+    EXPECT_FALSE(own_in_parent);
+    EXPECT_EQ(own_name, "OPEN_TYPE") << "an open type with a class of its own";
+    EXPECT_TRUE(inner_with_info);
+    EXPECT_TRUE(inner_in_parent);
+    EXPECT_EQ(inner_name, inner_display) << "an open type whose metadata lies in its parent's class";
+    EXPECT_NE(inner_name, "OPEN_TYPE");
+}
+
+// The fixed identification of EMBEDDED PDV and CHARACTER STRING types: exactly one
+// selection of "fixed" (PRESENT) or of "syntaxes" with a value; the object identifiers
+// of "syntaxes" as Java byte arrays of their contents octets (X.690 8.19: 1.2 is 0x2A,
+// 2.1 is 0x51).
+TEST_F(ToedHelpers, FixedIdentificationOfPdvAndCharacterStringTypes) {
+    {
+        std::ofstream file("m.asn");
+        file << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "id-as OBJECT IDENTIFIER ::= { 1 2 3 }\n"
+                "Fixed ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }) })\n"
+                "Syntaxes ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes ({ abstract { 1 2 3 }, transfer { 2 1 1 } }) }) })\n"
+                "ByName ::= CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes ({ abstract id-as, transfer { 2 1 200 } }) }) })\n"
+                "FixedString ::= CHARACTER STRING (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  fixed PRESENT }) })\n"
+                "Plain ::= EMBEDDED PDV\n"
+                "PresentOnly ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS {\n"
+                "  syntaxes PRESENT }) })\n"
+                "Either ::= EMBEDDED PDV (WITH COMPONENTS { ..., identification (WITH COMPONENTS { fixed PRESENT }\n"
+                "  | WITH COMPONENTS { syntax PRESENT }) })\n"
+                "Number ::= INTEGER (1..5)\n"
+                "END\n";
+    }
+    struct row {
+        const char* type;
+        bool selected;
+        int fixed;
+        const char* abstract_syntax;
+        const char* transfer_syntax;
+        std::string seen = "(not probed)";
+    } rows[] = {
+        {"Fixed", true, 1, "", ""},
+        {"Syntaxes", true, 0, "{(byte)0x2A, (byte)0x03}", "{(byte)0x51, (byte)0x01}"},
+        {"ByName", true, 0, "{(byte)0x2A, (byte)0x03}", "{(byte)0x51, (byte)0x81, (byte)0x48}"},
+        {"FixedString", true, 1, "", ""},
+        {"Plain", false, 0, "", ""},
+        {"PresentOnly", false, 0, "", ""},
+        {"Either", false, 0, "", ""},
+        {"Number", false, 0, "", ""},
+    };
+    auto described = [](bool selected, const toed_fixed_id& id) {
+        return std::string(selected ? "selected" : "not selected") + " fixed=" + std::to_string(id.fixed) + " " +
+               (id.abstract_syntax != nullptr ? id.abstract_syntax : "") + " " +
+               (id.transfer_syntax != nullptr ? id.transfer_syntax : "");
+    };
+    jalvern_result result = run_jalvern_with_model({"-toed", "m.asn"}, [&](codegen_model* model) {
+        for (row& r : rows) {
+            const gen_type* type = model_type_named(model, r.type);
+            if (type == nullptr) continue;
+            toed_fixed_id id{};
+            bool selected = toed_fixed_identification(type, &id);
+            r.seen = described(selected, id);
+            if (toed_fixed_identification(type, nullptr) != selected) r.seen += " (differs without out)";
+        }
+    });
+    for (const row& r : rows) {
+        toed_fixed_id expected{r.fixed, r.abstract_syntax, r.transfer_syntax};
+        EXPECT_EQ(r.seen, described(r.selected, expected)) << r.type << "\n" << result.messages;
     }
 }
 

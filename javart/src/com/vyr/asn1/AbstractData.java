@@ -3,6 +3,7 @@
 package com.vyr.asn1;
 
 import com.vyr.metadata.TypeInfo;
+import com.vyr.util.GenericComparator;
 
 public abstract class AbstractData implements Cloneable {
     protected AbstractData() {
@@ -33,6 +34,20 @@ public abstract class AbstractData implements Cloneable {
 
     /** The comparison by value; a generated class adds one typed with its own class. */
     public boolean equalTo(AbstractData that) {
+        return abstractEqualTo(that);
+    }
+
+    /**
+     * The comparison that generated validation code makes between a value and one of its
+     * value constants: false for no value, true for the value itself, otherwise the
+     * value's own comparison by value (abstractEqualTo), so that a time-optimized class
+     * compares its fields and a SET OF its elements as a multiset. The comparator stands
+     * for the comparison of the parts that are not values; without one, the default
+     * instance is meant.
+     */
+    public boolean equals(GenericComparator comparator, AbstractData that) {
+        if (that == this) return true;
+        if (that == null) return false;
         return abstractEqualTo(that);
     }
 
