@@ -1,0 +1,606 @@
+// The PER encoder methods of a type and the PER value writers: which methods a type gets
+// (value method and PDU method), their frames (Javadoc, signature, debug variable, the
+// PDU method's try statement and traces), the choice between calling a type's own value
+// method and writing its code inline, and the inline code of the simple kinds, the
+// whole numbers and ENUMERATED. The bit count of a method is either one expression that
+// the method returns or, once any statement adds to nbits, nbits itself.
+#include "javagen/coders/per/toed_per.h"
+
+#include <cstring>
+#include <string>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_coder_services.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+// The check numbers of this file's internal errors.
+enum : int32_t {
+    CHECK_EMPTY_ROOT_LIST = 308,
+    CHECK_UNSIGNED_FORM = 336,
+    CHECK_HUGE_LIST_KIND = 3120,
+};
+
+// The context bit of the top value of a type's own value method: written inline.
+constexpr uint32_t PER_CTX_OWN_METHOD = 0x2;
+
+constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
+constexpr char DEBUG_PACKAGE[] = "com.vyr.coders.per.debug.";
+
+// The generator state of the current PER method.
+struct per_method_state {
+    int counter_uses = 0;          // statements that add to nbits so far
+    const char* debug = nullptr;   // the debug variable, -debug 2 only
+    bool return_needed = false;    // the method still needs its return statement
+} method;
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_PER_FILE_CODE, check);
+}
+
+bool debug2() {
+    return java_options.debug_level2;
+}
+
+const char* trace_class(const char* name) {
+    return arena_concat(DEBUG_PACKAGE, name);
+}
+
+bool huge_list_kind(int32_t kind) {
+    return kind == 91 || kind == 92;
+}
+
+bool list_kind(int32_t kind) {
+    return (kind >= 14 && kind <= 19) || kind == 47 || kind == 48 || kind == 66 || kind == 67 || kind == 76 ||
+           kind == 77;
+}
+
+// The kinds that can have PER methods of their own.
+bool method_kind(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (kind == GK_SET || kind == GK_CHOICE) return true;
+    if (kind == GK_SEQUENCE) return !is_external_type(type);
+    if ((kind >= 14 && kind <= 19) || kind == 47 || kind == 48 || kind == 76 || kind == 77) return true;
+    if (kind == 75) return !is_external_type(type);
+    return huge_list_kind(kind);
+}
+
+// Writes "<nbits> += ..." bookkeeping: a statement that adds to the counter.
+void count_use() {
+    ++method.counter_uses;
+}
+
+void declare_debug_variable() {
+    method.debug = nullptr;
+    if (!debug2()) return;
+    method.debug = java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 17,
+                                        "coder.getOption(com.vyr.coders.Coder.cDEBUG)");
+}
+
+void write_javadoc(const char* first_line) {
+    java_emit_line("/**");
+    java_emit_line("%s (reserved for internal use).", first_line);
+    java_emit_line(" * This method is reserved for internal use and must not be invoked from the application code.");
+    java_emit_line(" */");
+}
+
+// Whether the constraint list says that the value constraint is extensible.
+bool value_constraint_extensible(const constraint_node* list, int depth) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            return true;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (value_constraint_extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::string literal(value_node* value, const gen_type* type) {
+    num_value* number = value != nullptr ? bound_number(value) : nullptr;
+    return number != nullptr ? java_long_literal(number, type->line) : "0";
+}
+
+// The root test: "<flag> = <test> ||\n <test>...;" over the ranges of the list.
+void write_root_test(const char* flag, const char* value, const range_cell* list, const gen_type* type) {
+    if (list == nullptr) {
+        java_emit_line("%s = true;", flag);
+        internal_error(CHECK_EMPTY_ROOT_LIST);
+    }
+    std::string text = std::string(flag) + " = ";
+    int level = java_emitter.level;
+    for (const range_cell* r = list; r != nullptr; r = r->next) {
+        if (r != list) text += " ||" + std::string(java_newline_indent(level + 1));
+        if ((r->flags & RANGE_IS_RANGE) == 0 || r->upper == nullptr) {
+            bool min = (r->flags & RANGE_LOWER_MIN) != 0;
+            text += std::string(value) + " == " + (min ? "java.lang.Long.MIN_VALUE" : literal(r->lower, type));
+            continue;
+        }
+        bool lower = (r->flags & RANGE_LOWER_MIN) == 0;
+        bool upper = (r->flags & RANGE_UPPER_MAX) == 0;
+        if (lower)
+            text += std::string(value) + ((r->flags & RANGE_LOWER_OPEN) != 0 ? " > " : " >= ") +
+                    literal(r->lower, type);
+        if (lower && upper) text += " && ";
+        if (upper)
+            text += std::string(value) + ((r->flags & RANGE_UPPER_OPEN) != 0 ? " < " : " <= ") +
+                    literal(r->upper, type);
+        if (!lower && !upper) text += "true";
+    }
+    java_emit_line("%s;", text.c_str());
+}
+
+// Either the result expression (counter unused) or the statement "nbits += call;".
+void emit_call(toed_ctx* ctx, const std::string& call) {
+    if (method.counter_uses == 0) {
+        toed_ctx_set_result(ctx, call.c_str());
+        return;
+    }
+    java_emit_line("nbits += %s;", call.c_str());
+}
+
+const char* temp_name(const char* prefix_kind_type, int kind, int depth, const char* initializer) {
+    return java_declare_temp_in(uint32_t(depth), java_emitter.block, prefix_kind_type, kind, initializer);
+}
+
+// INTEGER held as long.
+void integer_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const char* value = toed_value_access(ctx, 5);
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    std::string lo = (marks & 8) == 0 && low != nullptr ? java_long_literal(low, type->line) : "";
+    std::string hi = (marks & 16) == 0 && high != nullptr ? java_long_literal(high, type->line) : "";
+    bool single = (marks & 1) == 0 && !lo.empty() && !hi.empty();
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
+    int d = ctx->depth;
+    if (!lo.empty() || !hi.empty() || bounded) value = temp_name("long", 2, d, value);
+    const char* extroot = nullptr;
+    if (!ext) {
+        if (single)
+            java_emit_line("if (%s != %s)", value, lo.c_str());
+        else if (!lo.empty() || !hi.empty())
+            java_emit_line("if (%s%s%s%s%s)", lo.empty() ? "" : value, lo.empty() ? "" : " < ",
+                           lo.empty() ? "" : lo.c_str(), !lo.empty() && !hi.empty() ? " || " : "",
+                           hi.empty() ? "" : (std::string(value) + " > " + hi).c_str());
+        if (!lo.empty() || !hi.empty())
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s);", DESCRIPTOR,
+                              single ? "_singleValue" : "_valueRange", value);
+    } else {
+        if (bounded) {
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            write_root_test(extroot, value, list, type);
+        }
+        count_use();
+        if (bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) count_use();
+    bool split = bounded && !lo.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!lo.empty()) {
+        if (hi.empty())
+            emit_call(ctx, std::string("coder.encodeSemiconstrainedWholeNumber(") + value + ", " + lo + ", sink)");
+        else
+            emit_call(ctx, std::string("coder.encodeConstrainedWholeNumber(") + value + ", " + lo + ", " + hi +
+                               ", sink)");
+    }
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (lo.empty() || split) emit_call(ctx, std::string("coder.encodeUnconstrainedWholeNumber(") + value + ", sink)");
+    if (split) --java_emitter.level;
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext && bounded)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, %s, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), ext ? "true" : "false");
+        java_emit_line("coder.trace(new %s(%s));", trace_class("PerTraceContents"), value);
+        java_close_block("");
+    }
+}
+
+// INTEGER held as unsigned long: never extensible, always with a lower bound.
+void unsigned_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    if (ext || list == nullptr || low == nullptr) internal_error(CHECK_UNSIGNED_FORM);
+    std::string lo = java_unsigned_long_literal(low, type->line);
+    std::string hi = (marks & 16) == 0 && high != nullptr ? java_unsigned_long_literal(high, type->line) : "";
+    bool single = (marks & 1) == 0 && !hi.empty();
+    const char* n = java_kind(GK_INTEGER_UNSIGNED).default_class;
+    const char* temp = temp_name("long", 2, ctx->depth, toed_value_access(ctx, 5));
+    if (single)
+        java_emit_line("if (%s != %s)", temp, lo.c_str());
+    else if (!hi.empty())
+        java_emit_line("if (%s.unsigned_cmp(%s, %s) < 0 || %s.unsigned_cmp(%s, %s) > 0)", n, temp, lo.c_str(), n, temp,
+                       hi.c_str());
+    else
+        java_emit_line("if (%s.unsigned_cmp(%s, %s) < 0)", n, temp, lo.c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s.toString(%s));", DESCRIPTOR,
+                      single ? "_singleValue" : "_valueRange", n, temp);
+    std::string call = hi.empty()
+                           ? std::string("coder.encodeSemiconstrainedWholeNumber(") + temp + ", " + lo + ", sink)"
+                           : std::string("coder.encodeConstrainedWholeNumber(") + temp + ", " + lo + ", " + hi + ", sink)";
+    if (!debug2()) {
+        emit_call(ctx, call);
+        return;
+    }
+    java_emit_line("nbits += %s;", call.c_str());
+    count_use();
+    java_open_block(arena_concat("if (", method.debug, ") "));
+    java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                   trace_class("PerTracePrimitive"));
+    java_emit_line("coder.trace(new %s(%s.toString(%s)));", trace_class("PerTraceContents"), n, temp);
+    java_close_block("");
+}
+
+bool relay_safe() {
+    return flag_on(flag::relaySafe);
+}
+
+// ENUMERATED.
+void enum_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* table = static_cast<const named_item_table*>(type->detail);
+    int n = table != nullptr ? table->count : 0;
+    int ext_count = table != nullptr ? table->extension_count : 0;
+    bool ext = toed_type_extensible(type) || ext_count > 0 ||
+               (type->info != nullptr && value_constraint_extensible(type->info->constraints, 0));
+    int r = ext ? n - ext_count : n;
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    const char* value = toed_value_access(ctx, 5);
+    int d = ctx->depth;
+    const char* idx = temp_name(nullptr, 1, d, ext ? nullptr : arena_concat(prefix, "indexOf()"));
+    const char* extroot = nullptr;
+    bool relay = relay_safe() && ext;
+    if (ext) {
+        extroot = temp_name(nullptr, 18, d, "true");
+        java_open_block(arena_concat("if (", prefix, "isUnknownEnumerator()) "));
+        if (relay) {
+            const char* rules = temp_name("String", 16, d, nullptr);
+            java_emit_line("%s = %sgetRelayID();", rules, prefix);
+            java_emit_line("if (%s != PerCoder.PER_ALIGNED_CODER && %s != PerCoder.PER_UNALIGNED_CODER)", rules,
+                           rules);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the "
+                              "\" + %s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+            java_emit_line("%s = (int)%s;", idx, value);
+            java_emit_line("if (%s < 0)", idx);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._not_enumerated, null, \"index = \" + %s);", DESCRIPTOR,
+                              idx);
+            java_emit_line("%s = false;", extroot);
+        } else {
+            java_emit_line("throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                           "enabled\");",
+                           DESCRIPTOR);
+        }
+        java_close_block(" else {");
+        ++java_emitter.level;
+        java_emit_line("%s = %sindexOf();", idx, prefix);
+    }
+    java_emit_line("if (%s < 0)", idx);
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._not_enumerated, null, \"value = \" + %s);",
+                      DESCRIPTOR, value);
+    if (ext) {
+        java_emit_line("%s = %s < %d;", extroot, idx, r);
+        --java_emitter.level;
+        java_emit_line("}");
+        count_use();
+        java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        java_emit_line("if (%s)", extroot);
+        java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeConstrainedWholeNumber(%s, %d, %d, sink);",
+                          idx, 0, r - 1);
+        java_emit_line("else");
+        java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r);
+    } else if (!debug2()) {
+        toed_ctx_set_result(ctx, arena_format("coder.encodeConstrainedWholeNumber(%s, %d, %d, sink)", idx, 0, n - 1));
+    } else {
+        java_emit_line("nbits += coder.encodeConstrainedWholeNumber(%s, %d, %d, sink);", idx, 0, n - 1);
+        count_use();
+    }
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"));
+        if (relay) {
+            java_emit_line("if (%sisUnknownEnumerator())", prefix);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"<unknown>\"));",
+                              trace_class("PerTraceContents"));
+            java_emit_line("else");
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", trace_class("PerTraceContents"),
+                              value);
+        } else {
+            java_emit_line("coder.trace(new %s(%s));", trace_class("PerTraceContents"), value);
+        }
+        java_close_block("");
+    }
+}
+
+// A one-call encoder of a run-time class: "<class>.encode(coder, <arg>, sink)", the debug
+// form with the debug variable last.
+std::string one_call(const char* plain_class, const char* method_name, const std::string& argument) {
+    std::string cls = debug2() ? std::string(DEBUG_PACKAGE) + plain_class
+                               : std::string("com.vyr.coders.per.") + plain_class;
+    std::string call = cls + "." + method_name + "(coder, " + argument + ", sink";
+    if (debug2()) call += std::string(", ") + method.debug;
+    return call + ")";
+}
+
+void null_encoder() {
+    java_emit_line("// NULL ASN.1 type never contributes to the octets of an encoding");
+    if (debug2()) {
+        java_emit_line("coder.trace(new %s(0, 0, false, false, false));", trace_class("PerTracePrimitive"));
+        java_emit_line("coder.trace(new %s(\"NULL\"));", trace_class("PerTraceContents"));
+    }
+}
+
+void boolean_encoder(toed_ctx* ctx) {
+    const char* field = toed_value_access(ctx, 8);
+    if (debug2()) java_emit_line("coder.trace(new %s(1, 0, false, false, false));", trace_class("PerTracePrimitive"));
+    java_emit_line("sink.writeBit(%s);", field);
+    if (debug2())
+        java_emit_line("coder.trace(new %s(%s ? \"TRUE\" : \"FALSE\"));", trace_class("PerTraceContents"), field);
+    toed_ctx_set_result(ctx, "1");
+}
+
+void real_encoder(toed_ctx* ctx) {
+    const char* value = ctx->value;
+    if (ctx->type->kind == 7) {
+        toed_ctx_set_result(ctx, one_call("PerBinaryReal", "encode", value).c_str());
+    } else if (ctx->type->kind == 59) {
+        toed_ctx_set_result(ctx, one_call("PerDecimalReal", "encode", value).c_str());
+    } else {
+        const char* base = temp_name("int", 2, ctx->depth, arena_concat(ctx->prefix ? ctx->prefix : "", "getBase()"));
+        std::string text = std::string(base) + " == 2 ? " + one_call("PerBinaryReal", "encode", value) + " : " +
+                           one_call("PerDecimalReal", "encode", value);
+        toed_ctx_set_result(ctx, text.c_str());
+    }
+}
+
+void object_identifier_encoder(toed_ctx* ctx) {
+    const char* field = toed_value_access(ctx, 3);
+    if (!debug2()) {
+        toed_ctx_set_result(ctx, one_call("PerOctets", "encode", field).c_str());
+        return;
+    }
+    java_emit_line("nbits += %sPerOctets.encode(coder, %s, sink);", DEBUG_PACKAGE, field);
+    count_use();
+    java_open_block(arena_concat("if (", method.debug, ") "));
+    java_emit_line("coder.trace(new %s(8*%s.length, 0, false, false, true));", trace_class("PerTracePrimitive"), field);
+    java_emit_line("coder.trace(new %s(%s.debugObjid(%s, %s, coder.traceLimit())));", trace_class("PerTraceContents"),
+                   "com.vyr.coders.Debug", field, ctx->type->kind == 74 ? "true" : "false");
+    java_close_block("");
+}
+
+void open_type_encoder(toed_ctx* ctx) {
+    std::string call = one_call("PerOpenType", "encode", ctx->value);
+    if (method.counter_uses > 0)
+        java_emit_line("nbits += %s;", call.c_str());
+    else
+        toed_ctx_set_result(ctx, call.c_str());
+}
+
+// Whether the context's value calls its named base type's value method.
+bool calls_value_method(const toed_ctx* ctx, const toed_index_entry* entry) {
+    return toed_encoder_uses(entry) > 0 && entry->key != nullptr && method_kind(entry->key) &&
+           ((entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || (entry->flags & TOED_ENTRY_HAS_METHODS) != 0) &&
+           (ctx->flags & PER_CTX_OWN_METHOD) == 0;
+}
+
+// The value method of a type is written when a method kind has more than one encoder use
+// (own encoder) or when the type is a PDU that other encoders also reach.
+bool has_value_method(const gen_type* type, const toed_index_entry* entry) {
+    if (toed_encoder_uses(entry) == 0 || !method_kind(type)) return false;
+    return (entry->flags & TOED_ENTRY_OWN_ENCODER) != 0;
+}
+
+void value_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    method.return_needed = true;
+    write_javadoc(" * Implements PER value encoder for the type");
+    java_emit_line("public static int encodeValue(PerCoder coder, OutputBitStream sink, %s data)", class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+    ctx.flags |= PER_CTX_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
+    declare_debug_variable();
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    if (method.return_needed) {
+        java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "0");
+        java_close_block("");
+    } else {
+        java_close_block("\b");
+    }
+    toed_ctx_release(&ctx);
+}
+
+void pdu_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    method.return_needed = true;
+    write_javadoc(" * Encode the PDU using PER");
+    java_emit_line("public int encode(PerCoder coder, OutputBitStream sink)");
+    java_emit_line_at(java_emitter.level + 2, "throws EncoderException");
+    java_open_block("");
+    declare_debug_variable();
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        java_emit_line("coder.beginDebug();");
+        std::string reference = toed_type_reference_name(type, "");
+        java_emit_line("coder.trace(new %s(\"%s\", \"%s\"));", trace_class("PerTraceBeginPDV"), reference.c_str(),
+                       toed_kind_asn1_name(&ctx));
+        java_close_block("");
+        java_emit_line("boolean _aborted = false;");
+    }
+    java_open_block("try ");
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "0");
+    java_close_block("\b");
+    java_emit_line("} catch (Exception e) {");
+    ++java_emitter.level;
+    java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    if (debug2()) {
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(ee));", trace_class("PerTraceException"));
+        java_emit_line_at(java_emitter.level + 1, "_aborted = true;");
+        java_emit_line("}");
+    }
+    java_emit_line("throw ee;");
+    --java_emitter.level;
+    if (debug2()) {
+        java_emit_line("} finally {");
+        ++java_emitter.level;
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "if (!_aborted)");
+        java_emit_line_at(java_emitter.level + 2, "coder.trace(new %s(sink.bitsWritten()));",
+                          trace_class("PerTraceEndPDV"));
+        java_emit_line_at(java_emitter.level + 1, "coder.endDebug();");
+        java_emit_line("}");
+        --java_emitter.level;
+    }
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+} // namespace
+
+void toed_per_encode_value(toed_ctx* ctx) {
+    const toed_index_entry* entry = toed_lookup(ctx->type);
+    if ((ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) || entry->key == nullptr ||
+        !has_value_method(entry->key, entry)) {
+        toed_per_encode_inline(ctx);
+    } else {
+        const char* class_name = toed_class_name(entry->key);
+        if (method.counter_uses > 0)
+            java_emit_line("nbits += %s.encodeValue(coder, sink, %s);", class_name, ctx->value);
+        else
+            toed_ctx_set_result(ctx, arena_format("%s.encodeValue(coder, sink, %s)", class_name, ctx->value));
+    }
+    if (ctx->depth > 0 && ctx->result != nullptr) {
+        java_emit_line("nbits += (%s);", ctx->result);
+        count_use();
+    } else if (ctx->depth == 0 && method.counter_uses > 0) {
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+        if (ctx->result != nullptr) java_emit_line("nbits += %s;", ctx->result);
+        toed_ctx_set_result(ctx, "nbits");
+    }
+}
+
+void toed_per_encode_inline(toed_ctx* ctx) {
+    switch (ctx->type->kind) {
+    case GK_INTEGER:
+        integer_encoder(ctx);
+        return;
+    case GK_INTEGER_UNSIGNED:
+        unsigned_encoder(ctx);
+        return;
+    case GK_ENUMERATED:
+    case 58:
+        enum_encoder(ctx);
+        return;
+    case GK_NULL:
+        null_encoder();
+        return;
+    case GK_BOOLEAN:
+        boolean_encoder(ctx);
+        return;
+    case 7:
+    case 59:
+    case 60:
+        real_encoder(ctx);
+        return;
+    case 29:
+        toed_ctx_set_result(ctx, one_call("PerUTCTime", "encode", ctx->value).c_str());
+        return;
+    case 30:
+        toed_ctx_set_result(ctx, one_call("PerGeneralizedTime", "encode", ctx->value).c_str());
+        return;
+    case 51:
+        open_type_encoder(ctx);
+        return;
+    case 63:
+    case 74:
+        object_identifier_encoder(ctx);
+        return;
+    case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
+    case 68: case 69: case 70: case 71: case 72: case 73:
+        return;
+    default:
+        break;
+    }
+    if (ctx->type->kind > 78) return;
+    // PENDING: the PER encoders of the strings, SET, SEQUENCE, CHOICE, the lists, the INTEGER
+    // held as unsigned long or BigInteger, EXTERNAL, EMBEDDED PDV, TIME and CONTAINING.
+    java_pending("PER encoders of structured types, strings and the other kinds");
+}
+
+void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr || toed_encoder_uses(entry) == 0) return;
+    if (huge_list_kind(type->kind) && method_kind(type)) internal_error(CHECK_HUGE_LIST_KIND);
+    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind))
+        // PENDING: the list encoder with bounds comes with the list writers.
+        java_pending("PER list encoder methods with bounds");
+    java_emit("\n");
+    if (has_value_method(type, entry)) value_encoder_method(type);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
+    method.debug = nullptr;
+}

@@ -1,0 +1,180 @@
+// The PER encoder methods that jalvern -toed -per writes: the generated text of the whole
+// numbers, ENUMERATED, BOOLEAN and NULL, the frame of the PDU method with and without the
+// trace, one set of methods for both variants, and, with a real JVM, the octets that the
+// generated methods give in both variants against those worked out from X.691.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class PerEncoderText : public JalvernTest {
+protected:
+    // Runs jalvern over the fixture with the options; the status must be 0.
+    void generate(std::vector<std::string> options, const char* fixture = "per-whole-numbers.asn") {
+        for (const char* word : {"-path", "."})
+            options.push_back(word);
+        options.push_back(java_fixture(fixture));
+        jalvern_result result = run_jalvern(options);
+        ASSERT_EQ(result.status, 0) << result.messages;
+    }
+    static std::string type_file(const char* name) {
+        return temp_directory::read_file(std::string("per_whole_numbers/perwholenumbers/") + name + ".java");
+    }
+    // The PDU encoder method of the type's class, from its signature to its closing brace.
+    static std::string encode_method(const char* name) {
+        std::string text = type_file(name);
+        size_t start = text.find("public int encode(PerCoder coder, OutputBitStream sink)");
+        if (start == std::string::npos) return "";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+};
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(PerEncoderText, WholeNumbersEnumeratedBooleanAndNullAsTheConstraintsSay) {
+    generate({"-toed", "-per", "-encodeonly"});
+    struct row {
+        const char* type;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } rows[] = {
+        {"Octet",
+         {"long temp0 = this.mValue;", "unsigned_cmp(temp0, 0) < 0 || UNSIGNED.unsigned_cmp(temp0, 255) > 0",
+          "ExceptionDescriptor._valueRange", "return coder.encodeConstrainedWholeNumber(temp0, 0, 255, sink);"},
+         {"writeBit", "nbits"}},
+        {"Five", {"if (temp0 != 5)", "ExceptionDescriptor._singleValue"}, {"_valueRange", "writeBit"}},
+        {"Small", {"return coder.encodeConstrainedWholeNumber(temp0, 0, 10, sink);"}, {"writeBit"}},
+        {"Natural",
+         {"unsigned_cmp(temp0, 0) < 0)", "return coder.encodeSemiconstrainedWholeNumber(temp0, 0, sink);"},
+         {"255", "writeBit"}},
+        {"UpToTen",
+         {"if (temp0 > 10)", "return coder.encodeUnconstrainedWholeNumber(temp0, sink);"},
+         {"temp0 <", "encodeConstrained", "encodeSemiconstrained"}},
+        {"Whole", {"return coder.encodeUnconstrainedWholeNumber(this.mValue, sink);"}, {"temp0", "throw new EncoderException"}},
+        {"Grown",
+         {"extroot0 = temp0 >= 0 && temp0 <= 10;", "sink.writeBit(!extroot0); ++nbits;", "int nbits = 0;",
+          "if (extroot0)\n\t\tnbits += coder.encodeConstrainedWholeNumber(temp0, 0, 10, sink);",
+          "else\n\t\tnbits += coder.encodeUnconstrainedWholeNumber(temp0, sink);", "return nbits;"},
+         {"_valueRange"}},
+        {"Colour",
+         {"int idx0 = this.indexOf();", "_not_enumerated, null, \"value = \" + this.mValue",
+          "return coder.encodeConstrainedWholeNumber(idx0, 0, 2, sink);"},
+         {"writeBit", "isUnknownEnumerator"}},
+        {"Shade",
+         {"if (this.isUnknownEnumerator()) {", "\"relay-safe encoding has not been enabled\"",
+          "extroot0 = idx0 < 2;", "nbits += coder.encodeConstrainedWholeNumber(idx0, 0, 1, sink);",
+          "nbits += coder.encodeNormallySmallNumber(idx0 - 2, sink);", "return nbits;"},
+         {"getRelayID"}},
+        {"Flag", {"sink.writeBit(this.mValue);", "return 1;"}, {"nbits"}},
+        {"Nothing", {"// NULL ASN.1 type never contributes to the octets of an encoding", "return 0;"}, {"nbits", "sink."}},
+    };
+    for (const row& r : rows) {
+        std::string method = encode_method(r.type);
+        ASSERT_FALSE(method.empty()) << r.type << " has no PER encode method\n" << type_file(r.type);
+        for (const std::string& text : r.present)
+            EXPECT_NE(method.find(text), std::string::npos) << r.type << " lacks: " << text << "\n" << method;
+        for (const std::string& text : r.absent)
+            EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
+        EXPECT_EQ(method.find("_debug"), std::string::npos) << r.type << method;
+        EXPECT_EQ(type_file(r.type).find("encodeValue("), std::string::npos)
+            << r.type << ": a PDU that no other encoder reaches gets no value method";
+    }
+}
+
+TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {
+    generate({"-toed", "-per", "-encodeonly", "-relaySafe"});
+    std::string method = encode_method("Shade");
+    for (const char* text :
+         {"encRules0 = this.getRelayID();",
+          "if (encRules0 != PerCoder.PER_ALIGNED_CODER && encRules0 != PerCoder.PER_UNALIGNED_CODER)",
+          "idx0 = (int)this.mValue;", "_not_enumerated, null, \"index = \" + idx0", "extroot0 = false;"})
+        EXPECT_NE(method.find(text), std::string::npos) << text << "\n" << method;
+    EXPECT_EQ(method.find("relay-safe encoding has not been enabled"), std::string::npos) << method;
+}
+
+TEST_F(PerEncoderText, TheTraceVariablesOnlyWithDebugLevelTwo) {
+    generate({"-toed", "-per", "-encodeonly", "-debug", "2"});
+    for (const char* type : {"Octet", "Grown", "Colour", "Flag", "Nothing"}) {
+        std::string method = encode_method(type);
+        for (const char* text : {"boolean _debug = coder.getOption(com.vyr.coders.Coder.cDEBUG);",
+                                 "boolean _aborted = false;", "coder.beginDebug();",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceException(ee));",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceEndPDV(sink.bitsWritten()));",
+                                 "} finally {", "coder.endDebug();"})
+            EXPECT_NE(method.find(text), std::string::npos) << type << " lacks: " << text << "\n" << method;
+    }
+    EXPECT_NE(encode_method("Octet").find("nbits += coder.encodeConstrainedWholeNumber(temp0, 0, 255, sink);"),
+              std::string::npos)
+        << "with the trace every part is a statement";
+    EXPECT_NE(encode_method("Flag").find("PerTraceContents(this.mValue ? \"TRUE\" : \"FALSE\")"), std::string::npos);
+}
+
+TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {
+    generate({"-toed", "-per", "-uper", "-encodeonly"});
+    for (const char* type : {"Octet", "Grown", "Shade"}) {
+        std::string text = type_file(type);
+        EXPECT_EQ(occurrences(text, "public int encode(PerCoder coder, OutputBitStream sink)"), 1u) << type << text;
+    }
+}
+
+// With a real JVM: the generated trees (plain, with the trace code, with the method-size
+// limit) compiled with the test program, which encodes values in both variants and
+// compares the octets with those worked out from X.691.
+class PerEncoderJvm : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+    static int run(const std::string& command, const char* log_name, std::string& log) {
+        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
+        log = temp_directory::read_file(log_name);
+        return status;
+    }
+};
+
+TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_whole_numbers");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-encodeonly", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-whole-numbers.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_whole_numbers"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_whole_numbers/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerWholeNumbersTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerWholeNumbersTest", "java.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// Encodes values of testdata/java/per-whole-numbers.asn through the generated PER encoder
+// methods, aligned and unaligned, and compares the octets with those worked out by hand
+// from X.691 (clauses 11.3 to 11.8 for whole numbers, 11.9 for ENUMERATED, 12 for
+// BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding).
+import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.Coder;
+import java.io.ByteArrayOutputStream;
+import per_whole_numbers.Per_whole_numbers;
+import per_whole_numbers.perwholenumbers.*;
+
+public class PerWholeNumbersTest {
+    static int failures = 0;
+
+    static String hex(byte[] octets) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : octets) text.append(String.format("%02X", b & 0xFF));
+        return text.toString();
+    }
+
+    static byte[] encode(Coder coder, AbstractData value) throws Exception {
+        ByteArrayOutputStream sink = new ByteArrayOutputStream();
+        coder.encode(value, sink);
+        return sink.toByteArray();
+    }
+
+    // One value, its aligned and its unaligned octets.
+    static void check(String label, AbstractData value, String aligned, String unaligned) {
+        String[] expected = {aligned, unaligned};
+        Coder[] coders = {Per_whole_numbers.getPERAlignedCoder(), Per_whole_numbers.getPERUnalignedCoder()};
+        for (int i = 0; i < 2; ++i) {
+            String variant = i == 0 ? "aligned" : "unaligned";
+            try {
+                String got = hex(encode(coders[i], value));
+                if (!got.equals(expected[i])) {
+                    System.out.println(label + " " + variant + ": got " + got + ", expected " + expected[i]);
+                    ++failures;
+                }
+            } catch (Exception e) {
+                System.out.println(label + " " + variant + ": " + e);
+                ++failures;
+            }
+        }
+    }
+
+    // A value outside its root that has no extension: the encoder refuses it.
+    static void refused(String label, AbstractData value, String message) {
+        for (Coder coder : new Coder[] {Per_whole_numbers.getPERAlignedCoder(), Per_whole_numbers.getPERUnalignedCoder()}) {
+            try {
+                byte[] octets = encode(coder, value);
+                System.out.println(label + ": encoded as " + hex(octets) + " instead of failing");
+                ++failures;
+            } catch (Exception e) {
+                String text = String.valueOf(e.getMessage()) + " " + e.getCause();
+                if (message != null && !text.contains(message)) {
+                    System.out.println(label + ": failed without \"" + message + "\": " + text);
+                    ++failures;
+                }
+            }
+        }
+    }
+
+    public static void main(String[] args) {
+        // Constrained whole numbers: range 256 is one octet (aligned: an octet-aligned field
+        // that starts the encoding anyway); range 11 is a 4-bit field in both variants.
+        check("Octet 0", new Octet(0), "00", "00");
+        check("Octet 255", new Octet(255), "FF", "FF");
+        check("Small 7", new Small(7), "70", "70");
+        check("Small 10", new Small(10), "A0", "A0");
+        // A single value takes no bits: the outermost encoding is one zero octet.
+        check("Five 5", new Five(5), "00", "00");
+        // Semi-constrained: a length octet and the offset from the lower bound in the
+        // fewest octets.
+        check("Natural 0", new Natural(0), "0100", "0100");
+        check("Natural 300", new Natural(300), "02012C", "02012C");
+        // Unconstrained: a length octet and the two's-complement octets.
+        check("UpToTen -1", new UpToTen(-1), "01FF", "01FF");
+        check("UpToTen 10", new UpToTen(10), "010A", "010A");
+        check("Whole 128", new Whole(128), "020080", "020080");
+        check("Whole -129", new Whole(-129), "02FF7F", "02FF7F");
+        check("Whole 65536", new Whole(65536), "03010000", "03010000");
+        check("Whole max", new Whole(Long.MAX_VALUE), "087FFFFFFFFFFFFFFF", "087FFFFFFFFFFFFFFF");
+        check("Whole min", new Whole(Long.MIN_VALUE), "088000000000000000", "088000000000000000");
+        // Extensible root: bit 0 and 4 bits within the root; bit 1 and an unconstrained
+        // number beyond it (aligned: the length octet starts on an octet boundary).
+        check("Grown 7", new Grown(7), "38", "38");
+        check("Grown 0", new Grown(0), "00", "00");
+        check("Grown 11", new Grown(11), "80010B", "808580");
+        check("Grown -1", new Grown(-1), "8001FF", "80FF80");
+        // ENUMERATED: the index as a constrained whole number; an extension enumerator is
+        // bit 1 and a normally small number (index - root count).
+        check("Colour red", Colour.red, "00", "00");
+        check("Colour blue", Colour.blue, "80", "80");
+        check("Shade dark", Shade.dark, "40", "40");
+        check("Shade dim", Shade.dim, "80", "80");
+        check("Flag true", new Flag(true), "80", "80");
+        check("Flag false", new Flag(false), "00", "00");
+        check("Nothing", new Nothing(), "00", "00");
+        refused("Octet 256", new Octet(256), null);
+        refused("Small 11", new Small(11), null);
+        refused("Five 6", new Five(6), null);
+        refused("UpToTen 11", new UpToTen(11), null);
+        if (failures != 0) {
+            System.out.println(failures + " mismatches");
+            System.exit(1);
+        }
+        System.out.println("ok");
+    }
+}
