@@ -7,6 +7,7 @@
 #include "javagen/coders/per/toed_per.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "compiler/ast/constraint_node.h"
@@ -23,6 +24,7 @@
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -272,6 +274,193 @@ void unsigned_encoder(toed_ctx* ctx) {
                    trace_class("PerTracePrimitive"));
     java_emit_line("coder.trace(new %s(%s.toString(%s)));", trace_class("PerTraceContents"), n, temp);
     java_close_block("");
+}
+
+// Whether the size constraint of the list is extensible: an extension marker inside SIZE,
+// or one that an enclosing set operation carries over the SIZE it holds.
+bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            if (inside_size || size_constraint_extensible(c->operand[0].element, depth + 1, false)) return true;
+            break;
+        case CONSTRAINT_SIZE:
+            if (size_constraint_extensible(c->operand[0].element, depth + 1, true)) return true;
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (size_constraint_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The PER-visible size constraint of a type as the sized writers use it.
+struct size_bounds {
+    range_cell* list = nullptr;
+    std::string lo; // empty: no lower bound to test ("0" in the calls)
+    std::string hi; // empty: no upper bound
+    bool single = false;
+    bool ext = false;
+    bool bounded = false;
+};
+
+size_bounds size_bounds_of(const gen_type* type) {
+    size_bounds b;
+    b.list = type->info != nullptr ? type->info->root_sizes : nullptr;
+    b.ext = type->info != nullptr && size_constraint_extensible(type->info->constraints, 0, false);
+    if (b.list == nullptr) return b;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = range_check_flags(b.list, &low, &high, 1);
+    if ((marks & 8) == 0 && low != nullptr) b.lo = java_long_literal(low, type->line);
+    if ((marks & 16) == 0 && high != nullptr) b.hi = java_long_literal(high, type->line);
+    b.single = (marks & 1) == 0 && !b.hi.empty();
+    if (b.single && b.lo.empty()) b.lo = b.hi;
+    b.bounded = b.ext && ranges_are_bounded(b.list, 1);
+    return b;
+}
+
+std::string with_debug(std::string call) {
+    if (debug2()) call += std::string(", ") + method.debug;
+    return call + ")";
+}
+
+std::string per_class(const char* name) {
+    return (debug2() ? std::string(DEBUG_PACKAGE) : std::string("com.vyr.coders.per.")) + name;
+}
+
+// The common scheme of the sized writers: the length check, the extension bit and the
+// call with or without the bounds.
+void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
+                   const std::function<std::string(const char*)>& constrained,
+                   const std::function<std::string(const char*)>& unconstrained) {
+    int d = ctx->depth;
+    std::string throw_line = std::string("throw new EncoderException(") + DESCRIPTOR +
+                             "._sizeConstraint, null, \"length = \" + " + length + ");";
+    const char* extroot = nullptr;
+    if (!b.ext) {
+        if (b.single)
+            java_emit_line("if (%s != %s)", length, b.lo.c_str());
+        else if (!b.hi.empty())
+            java_emit_line("if (%s < %s || %s > %s)", length, b.lo.empty() ? "0" : b.lo.c_str(), length, b.hi.c_str());
+        if (b.single || !b.hi.empty()) java_emit_line_at(java_emitter.level + 1, "%s", throw_line.c_str());
+    } else {
+        java_emit_line("if (%s < 0)", length);
+        java_emit_line_at(java_emitter.level + 1, "%s", throw_line.c_str());
+        if (b.bounded) {
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            write_root_test(extroot, length, b.list, ctx->type);
+        }
+        count_use();
+        if (b.bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        if (b.ext && b.bounded)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(true, !%s));",
+                              trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, false));",
+                              trace_class("PerTracePrimitive"), b.ext ? "true" : "false");
+    }
+    bool split = b.bounded && !b.hi.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!b.hi.empty()) emit_call(ctx, constrained(value));
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || split) emit_call(ctx, unconstrained(value));
+    if (split) --java_emitter.level;
+}
+
+void octets_encoder(toed_ctx* ctx) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 3);
+    const char* length = toed_accessor(ctx, "mValue.length", "getSize()");
+    if (b.ext || !b.hi.empty()) length = temp_name(nullptr, 0, ctx->depth, length);
+    std::string cls = per_class("PerOctets");
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi +
+                              ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", sink"); });
+}
+
+bool named_bits(const gen_type* type) {
+    for (int depth = 0; type != nullptr && depth < 64; ++depth) {
+        const auto* table = static_cast<const named_item_table*>(type->detail);
+        if (type->kind >= 1 && type->kind <= 4 && table != nullptr && table->marker == -1 && table->count > 0)
+            return true;
+        const gen_type* next = java_reference_target(type);
+        if (next == type) break;
+        type = next;
+    }
+    return false;
+}
+
+void bitstring_encoder(toed_ctx* ctx) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 3);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    const char* size = temp_name(nullptr, 0, ctx->depth, arena_concat(prefix, "getSize()"));
+    const char* length = size;
+    if (named_bits(ctx->type)) {
+        length = temp_name(nullptr, 4, ctx->depth, nullptr);
+        if (b.list == nullptr)
+            java_emit_line("%s = %s.getLastBit();", length, ctx->value);
+        else
+            java_emit_line("%s = com.vyr.util.BitTool.computeMinimalLength(%s, %s);", length, ctx->value,
+                           toed_pa_info_reference(ctx, "_cBounds_"));
+    }
+    std::string cls = per_class("PerBitstring");
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + size + ", " + length + ", " +
+                              (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", " + size + ", " + length + ", sink"); });
+}
+
+bool known_multiplier(const gen_type* type) {
+    switch (java_string_class_index(type)) {
+    case 18: case 19: case 22: case 26: case 28: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 6);
+    const char* length = toed_accessor(ctx, "mValue.length()", "getSize()");
+    length = temp_name(nullptr, 0, ctx->depth, length);
+    std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
+    std::string cls = per_class(class_name);
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + ", " +
+                              epa + ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", " + epa + ", sink"); });
 }
 
 bool relay_safe() {
@@ -580,6 +769,22 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 63:
     case 74:
         object_identifier_encoder(ctx);
+        return;
+    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
+        bitstring_encoder(ctx);
+        return;
+    case 20: case 21: case 31: case 32: case 38: case 39:
+        octets_encoder(ctx);
+        return;
+    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 61:
+        if (known_multiplier(ctx->type))
+            kmc_string_encoder(ctx, "PerKMCString");
+        else if (java_string_class_index(ctx->type) == 11 || java_string_class_index(ctx->type) == 12)
+            // A UTF8String goes out as its UTF-8 octets: the one-octet-a-character form
+            // of the other strings would refuse or corrupt characters above U+00FF.
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", toed_value_access(ctx, 6)).c_str());
+        else
+            toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:

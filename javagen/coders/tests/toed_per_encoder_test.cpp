@@ -1,5 +1,5 @@
 // The PER encoder methods that jalvern -toed -per writes: the generated text of the whole
-// numbers, ENUMERATED, BOOLEAN and NULL, the frame of the PDU method with and without the
+// numbers, ENUMERATED, BOOLEAN, NULL, OCTET STRING, BIT STRING and character strings, the frame of the PDU method with and without the
 // trace, one set of methods for both variants, and, with a real JVM, the octets that the
 // generated methods give in both variants against those worked out from X.691.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 class PerEncoderText : public JalvernTest {
 protected:
     // Runs jalvern over the fixture with the options; the status must be 0.
-    void generate(std::vector<std::string> options, const char* fixture = "per-whole-numbers.asn") {
+    void generate(std::vector<std::string> options, const char* fixture = "per-simple-values.asn") {
         for (const char* word : {"-path", "."})
             options.push_back(word);
         options.push_back(java_fixture(fixture));
@@ -25,7 +25,7 @@ protected:
         ASSERT_EQ(result.status, 0) << result.messages;
     }
     static std::string type_file(const char* name) {
-        return temp_directory::read_file(std::string("per_whole_numbers/perwholenumbers/") + name + ".java");
+        return temp_directory::read_file(std::string("per_simple_values/persimplevalues/") + name + ".java");
     }
     // The PDU encoder method of the type's class, from its signature to its closing brace.
     static std::string encode_method(const char* name) {
@@ -44,7 +44,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST_F(PerEncoderText, WholeNumbersEnumeratedBooleanAndNullAsTheConstraintsSay) {
+TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
     generate({"-toed", "-per", "-encodeonly"});
     struct row {
         const char* type;
@@ -80,6 +80,25 @@ TEST_F(PerEncoderText, WholeNumbersEnumeratedBooleanAndNullAsTheConstraintsSay) 
          {"getRelayID"}},
         {"Flag", {"sink.writeBit(this.mValue);", "return 1;"}, {"nbits"}},
         {"Nothing", {"// NULL ASN.1 type never contributes to the octets of an encoding", "return 0;"}, {"nbits", "sink."}},
+        {"Four",
+         {"int len0 = this.mValue.length;", "if (len0 != 4)", "_sizeConstraint, null, \"length = \" + len0",
+          "return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, 4, 4, sink);"},
+         {"writeBit"}},
+        {"Octets", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"len0", "if ("}},
+        {"Few",
+         {"if (len0 < 0)", "extroot0 = len0 >= 1 && len0 <= 8;", "sink.writeBit(!extroot0); ++nbits;",
+          "if (extroot0)\n\t\tnbits += com.vyr.coders.per.PerOctets.encode(coder, this.mValue, 1, 8, sink);",
+          "else\n\t\tnbits += com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"},
+         {}},
+        {"Named",
+         {"total_len0 = this.getLastBit();",
+          "return com.vyr.coders.per.PerBitstring.encode(coder, this.mValue, len0, total_len0, sink);"},
+         {"_sizeConstraint"}},
+        {"Twelve", {"PerBitstring.encode(coder, this.mValue, len0, len0, 12, 12, sink)"}, {"getLastBit"}},
+        {"Word",
+         {"if (len0 < 1 || len0 > 5)", "PerKMCString.encode(coder, this.mValue, 1, 5, _cEPAInfo_, sink)"}, {}},
+        {"Hex", {"return com.vyr.coders.per.PerKMCString.encode(coder, this.mValue, _cEPAInfo_, sink);"}, {"if ("}},
+        {"Text", {"return com.vyr.coders.per.PerUTF8.encode2(coder, this.mValue, sink);"}, {"PerNKMCString"}},
     };
     for (const row& r : rows) {
         std::string method = encode_method(r.type);
@@ -150,18 +169,18 @@ TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
     std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-limitmethodsize", "100"}};
     for (const std::vector<std::string>& extra : variants) {
         std::string label = extra.empty() ? "plain" : extra[0];
-        std::filesystem::remove_all("per_whole_numbers");
+        std::filesystem::remove_all("per_simple_values");
         std::filesystem::remove_all("classes");
         std::vector<std::string> words = {"-toed", "-per", "-encodeonly", "-path", "."};
         words.insert(words.end(), extra.begin(), extra.end());
-        words.push_back(java_fixture("per-whole-numbers.asn"));
+        words.push_back(java_fixture("per-simple-values.asn"));
         jalvern_result result = run_jalvern(words);
         ASSERT_EQ(result.status, 0) << label << result.messages;
         std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("per_whole_numbers"))
+        for (const std::string& file : files_below("per_simple_values"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
-                sources << "per_whole_numbers/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/PerWholeNumbersTest.java\n";
+                sources << "per_simple_values/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerSimpleValuesTest.java\n";
         sources.close();
         std::string log;
         ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
@@ -169,7 +188,7 @@ TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
                   0)
             << label << "\n"
             << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerWholeNumbersTest", "java.log", log),
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSimpleValuesTest", "java.log", log),
                   0)
             << label << "\n"
             << log;

@@ -1,14 +1,15 @@
-// Encodes values of testdata/java/per-whole-numbers.asn through the generated PER encoder
+// Encodes values of testdata/java/per-simple-values.asn through the generated PER encoder
 // methods, aligned and unaligned, and compares the octets with those worked out by hand
 // from X.691 (clauses 11.3 to 11.8 for whole numbers, 11.9 for ENUMERATED, 12 for
-// BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding).
+// BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding, 16 for BIT STRING,
+// 17 for OCTET STRING, 30 and 32 for character strings).
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.Coder;
 import java.io.ByteArrayOutputStream;
-import per_whole_numbers.Per_whole_numbers;
-import per_whole_numbers.perwholenumbers.*;
+import per_simple_values.Per_simple_values;
+import per_simple_values.persimplevalues.*;
 
-public class PerWholeNumbersTest {
+public class PerSimpleValuesTest {
     static int failures = 0;
 
     static String hex(byte[] octets) {
@@ -26,7 +27,7 @@ public class PerWholeNumbersTest {
     // One value, its aligned and its unaligned octets.
     static void check(String label, AbstractData value, String aligned, String unaligned) {
         String[] expected = {aligned, unaligned};
-        Coder[] coders = {Per_whole_numbers.getPERAlignedCoder(), Per_whole_numbers.getPERUnalignedCoder()};
+        Coder[] coders = {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()};
         for (int i = 0; i < 2; ++i) {
             String variant = i == 0 ? "aligned" : "unaligned";
             try {
@@ -44,7 +45,7 @@ public class PerWholeNumbersTest {
 
     // A value outside its root that has no extension: the encoder refuses it.
     static void refused(String label, AbstractData value, String message) {
-        for (Coder coder : new Coder[] {Per_whole_numbers.getPERAlignedCoder(), Per_whole_numbers.getPERUnalignedCoder()}) {
+        for (Coder coder : new Coder[] {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()}) {
             try {
                 byte[] octets = encode(coder, value);
                 System.out.println(label + ": encoded as " + hex(octets) + " instead of failing");
@@ -95,6 +96,27 @@ public class PerWholeNumbersTest {
         check("Flag true", new Flag(true), "80", "80");
         check("Flag false", new Flag(false), "00", "00");
         check("Nothing", new Nothing(), "00", "00");
+        // OCTET STRING: a fixed size of four octets has no length; no constraint is a length
+        // octet; an extensible size is bit 0, the length in 3 bits and (aligned) the
+        // octets on an octet boundary, or bit 1 and an unconstrained length.
+        check("Four", new Four(new byte[] {1, 2, 3, 4}), "01020304", "01020304");
+        check("Octets", new Octets(new byte[] {(byte) 0xAB, (byte) 0xCD}), "02ABCD", "02ABCD");
+        check("Few 3", new Few(new byte[] {0x11, 0x22, 0x33}), "20112233", "21122330");
+        check("Few 9", new Few(new byte[9]), "8009000000000000000000", "8480000000000000000000");
+        // BIT STRING: trailing zero bits of a named-bit value do not count; a fixed size
+        // of 12 bits has no length and no alignment; SIZE(0..20) is a 5-bit length and
+        // (aligned) the bits on an octet boundary.
+        check("Named {a}", new Named(new byte[] {(byte) 0x80}, 8), "0180", "0180");
+        check("Twelve", new Twelve(new byte[] {(byte) 0xAA, (byte) 0xF0}, 12), "AAF0", "AAF0");
+        check("Bits 101", new Bits(new byte[] {(byte) 0xA0}, 3), "18A0", "1D");
+        // Known-multiplier strings: VisibleString has 8-bit characters aligned and 7-bit
+        // ones unaligned; FROM("A".."F") maps the characters to their indexes in 4 bits
+        // aligned and 3 bits unaligned. UTF8String is a length and its UTF-8 octets.
+        check("Word AB", new Word("AB"), "204142", "306100");
+        check("Hex CAFE", new Hex("CAFE"), "042054", "0442C0");
+        check("Text", new Text("h\u00E9"), "0368C3A9", "0368C3A9");
+        refused("Four 3", new Four(new byte[3]), null);
+        refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
         refused("Small 11", new Small(11), null);
         refused("Five 6", new Five(6), null);
