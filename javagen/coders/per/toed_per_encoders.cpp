@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
@@ -17,6 +18,7 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_components.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_context.h"
@@ -26,6 +28,7 @@
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
@@ -467,6 +470,285 @@ bool relay_safe() {
     return flag_on(flag::relaySafe);
 }
 
+// --- SET and SEQUENCE ----------------------------------------------------------------
+
+bool detailed_messages() {
+    return flag_on(flag::debug);
+}
+
+bool component_removed(const gen_field* c) {
+    return c->type != nullptr && c->offset < 0 && (c->flags & GEN_FIELD_EXTENSION_MARKER) == 0 &&
+           !(java_marks_exist(c->type) && java_marks_of(c->type).left_out);
+}
+
+bool component_optional(const gen_field* c) {
+    return (c->flags & GEN_FIELD_OPTIONAL) != 0;
+}
+
+// The members of the group that starts at the component (in structure order).
+std::vector<const gen_field*> group_members(const structure_info* s, const gen_field* first) {
+    std::vector<const gen_field*> members;
+    for (int32_t i = int32_t(first - s->fields); i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (c != first && (c->flags & GEN_FIELD_GROUP_FIRST) != 0) break;
+        if ((c->flags & GEN_FIELD_VERSION_BRACKET) == 0 || (c->flags & GEN_FIELD_EXTENSION) == 0) break;
+        if (toed_component_generated(c) || component_removed(c)) members.push_back(c);
+    }
+    return members;
+}
+
+bool is_group(const gen_field* c) {
+    return (c->flags & GEN_FIELD_VERSION_BRACKET) != 0;
+}
+
+void sequence_component(toed_ctx* ctx, const gen_field* c, int form /* 0 root, 1 extension, 2 group */) {
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    java_emit_line("// Encode %s '%s'", form == 0 ? "field" : "extension", c->name != nullptr ? c->name : "");
+    bool null_type = c->type->kind == GK_NULL;
+    bool block = !(null_type && form != 1);
+    if (block) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, c->type);
+    nested.member_name = java_component_identifier(c);
+    const char* value = null_type ? "placeholder"
+                                  : temp_name(nested.class_name, 24, nested.depth,
+                                              arena_concat(prefix, java_component_identifier(c)));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\", \"%s\"));",
+                          trace_class("PerTraceField"), c->name != nullptr ? c->name : "",
+                          toed_type_reference_name(c->type, ""), toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (form == 1) java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (!block) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(\"%s\", \"%s\");",
+                          c->name != nullptr ? c->name : "", java_type_display_name(c->type).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+void write_preamble_count(int count) {
+    if (count >= 2)
+        java_emit_line("nbits += %d;", count);
+    else if (count == 1)
+        java_emit_line("++nbits;");
+}
+
+void presence_bit(const char* test) {
+    if (debug2())
+        java_emit_line("coder.savePresence(%s, sink, %s);", test, method.debug);
+    else
+        java_emit_line("sink.writeBit(%s);", test);
+}
+
+void sequence_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* s = static_cast<const structure_info*>(type->detail);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    int d = ctx->depth;
+    bool ext = toed_type_extensible(type);
+    if (ext && relay_safe()) {
+        // PENDING: the relay of unknown extensions comes with the relay-safe writers.
+        java_pending("PER relay-safe SET and SEQUENCE encoders");
+        return;
+    }
+    std::vector<const gen_field*> roots;
+    std::vector<const gen_field*> additions; // singles and group firsts
+    int optional_roots = 0;
+    for (int32_t i = 0; s != nullptr && i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (!toed_component_generated(c) && !component_removed(c)) continue;
+        if ((c->flags & GEN_FIELD_EXTENSION) == 0) {
+            roots.push_back(c);
+            if (component_optional(c)) ++optional_roots;
+        } else if (!is_group(c) || (c->flags & GEN_FIELD_GROUP_FIRST) != 0 || additions.empty() ||
+                   !is_group(additions.back())) {
+            additions.push_back(c);
+        }
+    }
+    if (optional_roots >= 65536) {
+        java_emit_line("throw new EncoderException(%s._too_many_optional_fields, null, %d);", DESCRIPTOR,
+                       optional_roots);
+        return;
+    }
+    if (additions.size() >= 16384) {
+        java_emit_line("throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
+                       16384);
+        return;
+    }
+    // Which additions can be present, and the group variables.
+    std::vector<std::string> addition_tests(additions.size());
+    bool any_present = false;
+    int group_number = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        const gen_field* c = additions[a];
+        if (!is_group(c)) {
+            if (!component_removed(c)) addition_tests[a] = std::string(prefix) + java_component_identifier(c) + " != null";
+            continue;
+        }
+        std::string tests;
+        for (const gen_field* m : group_members(s, c)) {
+            if (component_removed(m)) continue;
+            if (!tests.empty()) tests += std::string(" ||") + java_newline_indent(java_emitter.level + 1);
+            tests += std::string(prefix) + java_component_identifier(m) + " != null";
+        }
+        std::string name = "_has_extgroup" + std::to_string(group_number++) + "_" + std::to_string(d);
+        if (!tests.empty()) {
+            java_emit_line("boolean %s = %s;", name.c_str(), tests.c_str());
+            addition_tests[a] = name;
+        }
+    }
+    for (const std::string& t : addition_tests)
+        if (!t.empty()) any_present = true;
+    const char* has_ext = nullptr;
+    const char* saved = nullptr;
+    if (ext && any_present) {
+        has_ext = temp_name(nullptr, 19, d, "false");
+        saved = temp_name("OutputBitStream", 25, d, "null");
+    }
+    int preamble = 0;
+    if (ext) {
+        count_use();
+        if (!any_present) {
+            java_emit_line("sink.writeBit(false);");
+        } else {
+            std::string text;
+            for (const std::string& t : addition_tests) {
+                if (t.empty()) continue;
+                if (!text.empty()) text += std::string(" ||") + java_newline_indent(java_emitter.level + 1);
+                text += t;
+            }
+            java_emit_line("%s = %s;", has_ext, text.c_str());
+            java_emit_line("sink.writeBit(%s);", has_ext);
+        }
+        ++preamble;
+    }
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext)
+            java_emit_line("coder.trace(new %s(true, %s));", trace_class("PerTraceCollection"),
+                           has_ext != nullptr ? has_ext : "false");
+        else
+            java_emit_line("coder.trace(new %s(false, false));", trace_class("PerTraceCollection"));
+        java_emit_line("coder.beginTracePresence();");
+        java_close_block("");
+    }
+    int mandatory = 0;
+    if (optional_roots > 0) count_use();
+    for (const gen_field* c : roots) {
+        if (!component_optional(c)) {
+            ++mandatory;
+            continue;
+        }
+        presence_bit(component_removed(c) ? "false"
+                                          : (std::string(prefix) + java_component_identifier(c) + " != null").c_str());
+        ++preamble;
+    }
+    if (preamble > 0) count_use();
+    write_preamble_count(preamble);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        if (mandatory == 0)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder.endTracePresence()));",
+                              trace_class("PerTraceComponents"));
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder.endTracePresence() + %d));",
+                              trace_class("PerTraceComponents"), mandatory);
+    }
+    if (!roots.empty() || ext) count_use();
+    for (const gen_field* c : roots) {
+        if (component_removed(c)) continue;
+        bool guarded = component_optional(c) && !(c->type->kind == GK_NULL && !debug2());
+        if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(c), " != null) "));
+        sequence_component(ctx, c, 0);
+        if (guarded) java_close_block("");
+    }
+    if (!ext || !any_present) return;
+    java_open_block(arena_concat("if (", has_ext, ") "));
+    java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
+    java_emit_line("if (coder.moreFragments())");
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
+                      16384);
+    int bits = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        java_emit_line("sink.writeBit(%s);", addition_tests[a].empty() ? "false" : addition_tests[a].c_str());
+        ++bits;
+    }
+    write_preamble_count(bits);
+    java_emit_line("%s = sink;", saved);
+    java_emit_line("sink = coder.createNestedStream(%s);", saved);
+    if (detailed_messages()) java_open_block("try ");
+    group_number = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        const gen_field* c = additions[a];
+        if (!is_group(c)) {
+            if (addition_tests[a].empty()) continue;
+            java_open_block(arena_concat("if (", addition_tests[a].c_str(), ") "));
+            sequence_component(ctx, c, 1);
+            java_close_block("");
+            continue;
+        }
+        ++group_number;
+        if (addition_tests[a].empty()) continue;
+        java_open_block(arena_concat("if (", addition_tests[a].c_str(), ") "));
+        if (detailed_messages()) java_open_block("try ");
+        std::vector<const gen_field*> members = group_members(s, c);
+        int group_bits = 0;
+        for (const gen_field* m : members) {
+            if (!component_optional(m)) continue;
+            java_emit_line("sink.writeBit(%s);",
+                           component_removed(m) ? "false"
+                                                : (std::string(prefix) + java_component_identifier(m) + " != null").c_str());
+            ++group_bits;
+        }
+        write_preamble_count(group_bits);
+        for (const gen_field* m : members) {
+            if (component_removed(m)) continue;
+            bool guarded = component_optional(m) && !(m->type->kind == GK_NULL && !debug2());
+            if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(m), " != null) "));
+            sequence_component(ctx, m, 2);
+            if (guarded) java_close_block("");
+        }
+        java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+        if (detailed_messages()) {
+            java_close_block(" catch (EncoderException e) {");
+            java_emit_line_at(java_emitter.level + 1, "throw e;");
+            java_emit_line("} catch (Exception e) {");
+            java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(\"extension group #%d\", \"%s\");",
+                              group_number, java_type_display_name(type).c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw ee;");
+            java_emit_line("}");
+        }
+        java_close_block("");
+    }
+    if (detailed_messages()) {
+        java_close_block(" finally {");
+        java_emit_line_at(java_emitter.level + 1, "sink.close();");
+        java_emit_line("}");
+    } else {
+        java_emit_line("sink.close();");
+    }
+    java_emit_line("sink = %s;", saved);
+    java_close_block("");
+}
+
+
 // ENUMERATED.
 void enum_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
@@ -786,6 +1068,13 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         else
             toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
         return;
+    case GK_SET:
+    case GK_SEQUENCE:
+        if (!is_external_type(ctx->type)) {
+            sequence_encoder(ctx);
+            return;
+        }
+        break;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
         return;

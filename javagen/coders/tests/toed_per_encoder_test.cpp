@@ -99,6 +99,22 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
          {"if (len0 < 1 || len0 > 5)", "PerKMCString.encode(coder, this.mValue, 1, 5, _cEPAInfo_, sink)"}, {}},
         {"Hex", {"return com.vyr.coders.per.PerKMCString.encode(coder, this.mValue, _cEPAInfo_, sink);"}, {"if ("}},
         {"Text", {"return com.vyr.coders.per.PerUTF8.encode2(coder, this.mValue, sink);"}, {"PerNKMCString"}},
+        {"Pair",
+         {"sink.writeBit(this.a != null);\n\t    sink.writeBit(this.b != null);\n\t    nbits += 2;",
+          "if (this.a != null) {", "// Encode field 'a'", "ee.appendFieldContext(\"a\", \"INTEGER\");",
+          "return nbits;"},
+         {"_has_extensions"}},
+        {"Open", {"sink.writeBit(false);\n\t    ++nbits;"}, {"_has_extensions", "createNestedStream"}},
+        {"Entry",
+         {"boolean _has_extgroup0_0 = this.x != null ||\n\t\tthis.y != null;",
+          "_has_extensions0 = _has_extgroup0_0 ||\n\t\tthis.z != null;", "sink.writeBit(_has_extensions0);",
+          "nbits += coder.encodeNormallySmallLength(2, sink);", "sink.writeBit(_has_extgroup0_0);\n\t\tsink.writeBit(this.z != null);",
+          "sink = coder.createNestedStream(bitstream0);", "if (_has_extgroup0_0) {",
+          "sink.writeBit(this.x != null);\n\t\t\t    sink.writeBit(this.y != null);\n\t\t\t    nbits += 2;",
+          "// Encode extension 'z'", "ee.appendFieldContext(\"extension group #1\", \"Entry\");",
+          "sink = bitstream0;"},
+         {}},
+        {"Outer", {"nbits += Inner.encodeValue(coder, sink, item1);", "// Encode field 'n'"}, {}},
     };
     for (const row& r : rows) {
         std::string method = encode_method(r.type);
@@ -108,9 +124,21 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
         for (const std::string& text : r.absent)
             EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
         EXPECT_EQ(method.find("_debug"), std::string::npos) << r.type << method;
-        EXPECT_EQ(type_file(r.type).find("encodeValue("), std::string::npos)
+        EXPECT_EQ(type_file(r.type).find("public static int encodeValue("), std::string::npos)
             << r.type << ": a PDU that no other encoder reaches gets no value method";
     }
+}
+
+TEST_F(PerEncoderText, ATypeThatOtherEncodersReachGetsItsValueMethod) {
+    generate({"-toed", "-per", "-encodeonly"});
+    std::string text = type_file("Inner");
+    EXPECT_NE(text.find("public static int encodeValue(PerCoder coder, OutputBitStream sink, Inner data)\n"
+                        "\t    throws IOException, EncoderException, EncodeFailedException"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("sink.writeBit(data.a != null);"), std::string::npos) << "the body is inline\n" << text;
+    EXPECT_EQ(text.find("Inner.encodeValue("), std::string::npos) << "the method does not call itself\n" << text;
+    EXPECT_EQ(text.find("public int encode(PerCoder"), std::string::npos) << "Inner is no PDU\n" << text;
 }
 
 TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {

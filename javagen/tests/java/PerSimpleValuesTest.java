@@ -115,6 +115,41 @@ public class PerSimpleValuesTest {
         check("Word AB", new Word("AB"), "204142", "306100");
         check("Hex CAFE", new Hex("CAFE"), "042054", "0442C0");
         check("Text", new Text("h\u00E9"), "0368C3A9", "0368C3A9");
+        // SEQUENCE: the presence bits of the optional root components, then the components.
+        Pair pair = new Pair();
+        check("Pair {}", pair, "00", "00");
+        pair.setB(false);
+        check("Pair {b FALSE}", pair, "40", "40");
+        pair.setA(5);
+        pair.setB(true);
+        check("Pair {a 5, b TRUE}", pair, "EC", "EC");
+        // An extensible SEQUENCE: bit 0 without additions; with additions bit 1, the
+        // addition count - 1 as a normally small length (0 000001), the additions' presence
+        // bitmap, then each present addition (a group with its own presence bits) as an
+        // open type: a length and the octets of its own complete encoding (aligned: both
+        // on octet boundaries).
+        Entry record = new Entry();
+        record.setA(3);
+        check("Entry {a 3}", record, "30", "30");
+        Open open = new Open();
+        open.setA(3);
+        check("Open {a 3}", open, "30", "30");
+        record.setZ(true);
+        check("Entry {a 3, z TRUE}", record, "B0280180", "B0280C00");
+        record = new Entry();
+        record.setA(3);
+        record.setX(2);
+        check("Entry {a 3, [[x 2]]}", record, "B0300190", "B0300C80");
+        // A SEQUENCE whose components are SEQUENCEs, a NULL and a string: q absent (0),
+        // p with its own bits (1 0, a = 001), the NULL adds nothing, the Name "AB" (3-bit
+        // length 1, aligned: the characters from an octet boundary).
+        Outer outer = new Outer();
+        Inner inner = new Inner();
+        inner.setA(1);
+        outer.setP(inner);
+        outer.setN(new com.vyr.asn1.Null());
+        outer.setW(new Name("AB"));
+        check("Outer", outer, "44804142", "44C184");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
