@@ -866,27 +866,7 @@ void real_encoder(toed_ctx* ctx) {
         toed_ctx_set_result(ctx, one_call("PerBinaryReal", "encode", value).c_str());
     } else if (ctx->type->kind == 59) {
         toed_ctx_set_result(ctx, one_call("PerDecimalReal", "encode", value).c_str());
-    } else {
-        const char* base = temp_name("int", 2, ctx->depth, arena_concat(ctx->prefix ? ctx->prefix : "", "getBase()"));
-        std::string text = std::string(base) + " == 2 ? " + one_call("PerBinaryReal", "encode", value) + " : " +
-                           one_call("PerDecimalReal", "encode", value);
-        toed_ctx_set_result(ctx, text.c_str());
     }
-}
-
-void object_identifier_encoder(toed_ctx* ctx) {
-    const char* field = toed_value_access(ctx, 3);
-    if (!debug2()) {
-        toed_ctx_set_result(ctx, one_call("PerOctets", "encode", field).c_str());
-        return;
-    }
-    java_emit_line("nbits += %sPerOctets.encode(coder, %s, sink);", DEBUG_PACKAGE, field);
-    count_use();
-    java_open_block(arena_concat("if (", method.debug, ") "));
-    java_emit_line("coder.trace(new %s(8*%s.length, 0, false, false, true));", trace_class("PerTracePrimitive"), field);
-    java_emit_line("coder.trace(new %s(%s.debugObjid(%s, %s, coder.traceLimit())));", trace_class("PerTraceContents"),
-                   "com.vyr.coders.Debug", field, ctx->type->kind == 74 ? "true" : "false");
-    java_close_block("");
 }
 
 void open_type_encoder(toed_ctx* ctx) {
@@ -1036,8 +1016,11 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         return;
     case 7:
     case 59:
-    case 60:
         real_encoder(ctx);
+        return;
+    case 60:
+        // PENDING: the run-time class of REAL values in both forms has no getBase yet.
+        java_pending("PER encoders of REAL values in both forms");
         return;
     case 29:
         toed_ctx_set_result(ctx, one_call("PerUTCTime", "encode", ctx->value).c_str());
@@ -1050,7 +1033,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         return;
     case 63:
     case 74:
-        object_identifier_encoder(ctx);
+        // PENDING: the run-time OBJECT IDENTIFIER classes hold arcs, not the contents octets
+        // that the PER octets call takes; the writer comes with that accessor.
+        java_pending("PER encoders of OBJECT IDENTIFIER and RELATIVE-OID values");
         return;
     case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
         bitstring_encoder(ctx);
