@@ -972,6 +972,165 @@ void pdu_encoder_method(const gen_type* type) {
     toed_ctx_release(&ctx);
 }
 
+
+// --- CHOICE --------------------------------------------------------------------------
+
+void choice_alternative(toed_ctx* ctx, const gen_field* c, bool extension) {
+    java_emit_line("// Encode %s '%s'", extension ? "extension" : "alternative", c->name != nullptr ? c->name : "");
+    bool null_type = c->type->kind == GK_NULL;
+    bool block = !(null_type && !extension);
+    if (block) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, c->type);
+    nested.member_name = java_component_identifier(c);
+    const char* value =
+        null_type ? "placeholder"
+                  : temp_name(nested.class_name, 24, nested.depth,
+                              arena_concat("(", nested.class_name, ")", toed_value_access(ctx, 1)));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\", \"%s\"));",
+                          trace_class("PerTraceField"), c->name != nullptr ? c->name : "",
+                          toed_type_reference_name(c->type, ""), toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (extension) java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (!block) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendElementContext(\"%s\", \"%s\", 0);",
+                          c->name != nullptr ? c->name : "", java_type_display_name(c->type).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, const std::vector<int>& numbers,
+                  bool extension, const char* idx) {
+    java_emit_line("switch (%s) {", idx);
+    bool removed = false;
+    for (const gen_field* c : part) {
+        if (component_removed(c)) {
+            removed = true;
+            continue;
+        }
+        if (ctx->depth == 0)
+            java_emit_line("case %s_chosen:", java_component_identifier(c));
+        else
+            java_emit_line("case %s.%s_chosen:", ctx->class_name, java_component_identifier(c));
+        ++java_emitter.level;
+        choice_alternative(ctx, c, extension);
+        java_emit_line("break;");
+        --java_emitter.level;
+    }
+    if (removed) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (!component_removed(part[i])) continue;
+            java_emit_line("case %d:", numbers[i]);
+            java_emit_line_at(java_emitter.level + 1, "// Removed %s '%s'", extension ? "extension" : "alternative",
+                              part[i]->name != nullptr ? part[i]->name : "");
+        }
+        java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._bad_choice, null, %s);", DESCRIPTOR,
+                          idx);
+    }
+    java_emit_line("}");
+}
+
+void choice_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* s = static_cast<const structure_info*>(type->detail);
+    bool ext = toed_type_extensible(type);
+    if (ext && relay_safe()) {
+        // PENDING: the relay of unknown alternatives comes with the relay-safe writers.
+        java_pending("PER relay-safe CHOICE encoders");
+        return;
+    }
+    std::vector<const gen_field*> root, extension;
+    std::vector<int> root_numbers, extension_numbers;
+    int t = 0;
+    for (int32_t i = 0; s != nullptr && i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (!toed_component_generated(c) && !component_removed(c)) continue;
+        ++t;
+        if ((c->flags & GEN_FIELD_EXTENSION) != 0) {
+            extension.push_back(c);
+            extension_numbers.push_back(t);
+        } else {
+            root.push_back(c);
+            root_numbers.push_back(t);
+        }
+    }
+    int e = ext ? int(extension.size()) : 0;
+    int r = t - e;
+    int d = ctx->depth;
+    const char* idx = temp_name(nullptr, 1, d, toed_value_access(ctx, 0));
+    std::string bad = std::string("throw new EncoderException(") + DESCRIPTOR + "._bad_choice, null, " + idx + ");";
+    const char* extroot = nullptr;
+    if (!ext) {
+        java_emit_line("if (%s < 1 || %s > %d)", idx, idx, t);
+        java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+    } else {
+        if (e > 0) extroot = temp_name(nullptr, 18, d, "true");
+        java_emit_line("if (%s < 1)", idx);
+        java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+        java_emit_line("else if (%s > %d)", idx, t);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                          "enabled\");",
+                          DESCRIPTOR);
+        count_use();
+        if (e == 0) {
+            java_emit_line("sink.writeBit(false); ++nbits;");
+        } else {
+            java_emit_line("%s = %s <= %d;", extroot, idx, r);
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+            java_open_block(arena_concat("if (", extroot, ") "));
+        }
+    }
+    count_use();
+    java_emit_line("nbits += coder.encodeConstrainedWholeNumber(%s - %d, %d, %d, sink);", idx, 1, 0, r - 1);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, %s, false, %s));",
+                          trace_class("PerTraceChoice"), idx, ext ? "true" : "false", r > 1 ? "true" : "false");
+    }
+    choice_cases(ctx, root, root_numbers, false, idx);
+    if (e == 0) return;
+    java_close_block(" else {");
+    ++java_emitter.level;
+    java_emit_line("nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r + 1);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, true, true, true));",
+                          trace_class("PerTraceChoice"), idx);
+    }
+    const char* saved = temp_name("OutputBitStream", 25, d, "null");
+    java_emit_line("%s = sink;", saved);
+    java_emit_line("sink = coder.createNestedStream(%s);", saved);
+    if (detailed_messages()) java_open_block("try ");
+    choice_cases(ctx, extension, extension_numbers, true, idx);
+    if (detailed_messages()) {
+        java_close_block(" finally {");
+        java_emit_line_at(java_emitter.level + 1, "sink.close();");
+        java_emit_line("}");
+    } else {
+        java_emit_line("sink.close();");
+    }
+    java_emit_line("sink = %s;", saved);
+    --java_emitter.level;
+    java_emit_line("}");
+}
+
 } // namespace
 
 void toed_per_encode_value(toed_ctx* ctx) {
@@ -1060,6 +1219,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
             return;
         }
         break;
+    case GK_CHOICE:
+        choice_encoder(ctx);
+        return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
         return;

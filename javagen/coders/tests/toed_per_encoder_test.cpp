@@ -115,6 +115,17 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
           "sink = bitstream0;"},
          {}},
         {"Outer", {"nbits += Inner.encodeValue(coder, sink, item1);", "// Encode field 'n'"}, {}},
+        {"Pick",
+         {"int idx0 = this.mChosenFlag;", "if (idx0 < 1 || idx0 > 2)", "_bad_choice, null, idx0",
+          "nbits += coder.encodeConstrainedWholeNumber(idx0 - 1, 0, 1, sink);", "switch (idx0) {", "case a_chosen:",
+          "case b_chosen:", "UNSIGNED item1 = (UNSIGNED)this.mChosenValue;"},
+         {"writeBit(false)", "encodeNormallySmallNumber"}},
+        {"Wide",
+         {"else if (idx0 > 2)", "\"relay-safe encoding has not been enabled\"", "extroot0 = idx0 <= 1;",
+          "sink.writeBit(!extroot0); ++nbits;", "nbits += coder.encodeConstrainedWholeNumber(idx0 - 1, 0, 0, sink);",
+          "nbits += coder.encodeNormallySmallNumber(idx0 - 2, sink);", "sink = coder.createNestedStream(bitstream0);",
+          "case c_chosen:", "nbits += coder.completeWrappedEncoding(sink);"},
+         {}},
     };
     for (const row& r : rows) {
         std::string method = encode_method(r.type);

@@ -134,6 +134,14 @@ public class PerSimpleValuesTest {
         Open open = new Open();
         open.setA(3);
         check("Open {a 3}", open, "30", "30");
+        // CHOICE: the index as a constrained whole number (1 bit for two alternatives), then
+        // the alternative; an extensible CHOICE adds bit 0 before a root index (0 bits for
+        // one root alternative), or bit 1, the extension index as a normally small number
+        // (0 000000) and the alternative as an open type.
+        check("Pick a 5", Pick.createPickWithA(5), "50", "50");
+        check("Pick b TRUE", Pick.createPickWithB(true), "C0", "C0");
+        check("Wide a 5", Wide.createWideWithA(5), "50", "50");
+        check("Wide c TRUE", Wide.createWideWithC(true), "800180", "800180");
         record.setZ(true);
         check("Entry {a 3, z TRUE}", record, "B0280180", "B0280C00");
         record = new Entry();
