@@ -67,12 +67,12 @@ const char* trace_class(const char* name) {
 }
 
 bool huge_list_kind(int32_t kind) {
-    return kind == 91 || kind == 92;
+    return kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
 }
 
 bool list_kind(int32_t kind) {
-    return (kind >= 14 && kind <= 19) || kind == 47 || kind == 48 || kind == 66 || kind == 67 || kind == 76 ||
-           kind == 77;
+    return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
 // The kinds that can have PER methods of their own.
@@ -80,8 +80,8 @@ bool method_kind(const gen_type* type) {
     int32_t kind = type->kind;
     if (kind == GK_SET || kind == GK_CHOICE) return true;
     if (kind == GK_SEQUENCE) return !is_external_type(type);
-    if ((kind >= 14 && kind <= 19) || kind == 47 || kind == 48 || kind == 76 || kind == 77) return true;
-    if (kind == 75) return !is_external_type(type);
+    if (list_kind(kind)) return true;
+    if (kind == GK_CONTENTS_WRAPPER) return !is_external_type(type);
     return huge_list_kind(kind);
 }
 
@@ -408,7 +408,7 @@ void octets_encoder(toed_ctx* ctx) {
 bool named_bits(const gen_type* type) {
     for (int depth = 0; type != nullptr && depth < 64; ++depth) {
         const auto* table = static_cast<const named_item_table*>(type->detail);
-        if (type->kind >= 1 && type->kind <= 4 && table != nullptr && table->marker == -1 && table->count > 0)
+        if (type->kind >= GK_BIT_STRING_PADDED_INT && type->kind <= GK_BIT_STRING_VARYING && table != nullptr && table->marker == -1 && table->count > 0)
             return true;
         const gen_type* next = java_reference_target(type);
         if (next == type) break;
@@ -862,9 +862,9 @@ void boolean_encoder(toed_ctx* ctx) {
 
 void real_encoder(toed_ctx* ctx) {
     const char* value = ctx->value;
-    if (ctx->type->kind == 7) {
+    if (ctx->type->kind == GK_REAL) {
         toed_ctx_set_result(ctx, one_call("PerBinaryReal", "encode", value).c_str());
-    } else if (ctx->type->kind == 59) {
+    } else if (ctx->type->kind == GK_REAL_DECIMAL) {
         toed_ctx_set_result(ctx, one_call("PerDecimalReal", "encode", value).c_str());
     }
 }
@@ -1228,7 +1228,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     default:
         break;
     }
-    if (ctx->type->kind > 78) return;
+    if (ctx->type->kind > GK_TIME) return;
     // PENDING: the PER encoders of the strings, SET, SEQUENCE, CHOICE, the lists, the INTEGER
     // held as unsigned long or BigInteger, EXTERNAL, EMBEDDED PDV, TIME and CONTAINING.
     java_pending("PER encoders of structured types, strings and the other kinds");
