@@ -7,13 +7,10 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the PER encoder writers replace this entry.
-void toed_per_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("PER encoder methods");
-}
-
 // PENDING: the PER decoder writers replace this entry.
-void toed_per_decoders(const gen_type*, const toed_index_entry*) {
+// A type that no decoder reaches (-encodeonly) gets no PER decoder methods.
+void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
+    if (entry != nullptr && toed_decoder_uses(entry) == 0) return;
     java_pending("PER decoder methods");
 }
 

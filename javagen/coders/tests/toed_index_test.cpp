@@ -177,7 +177,7 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         const char* writers;
     } rows[] = {
         {{"-xer", "-json", "-oer", "-per"},
-         "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
+         "PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
          "methods, "
          "JSON decoder methods, XER encoder methods, XER decoder methods"},
     };

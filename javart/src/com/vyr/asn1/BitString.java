@@ -27,6 +27,13 @@ public class BitString extends AbstractBinary {
         return mSigBits;
     }
 
+    /** The number of bits up to and including the last one bit: the size without the trailing zero bits. */
+    public int getLastBit() {
+        for (int position = mSigBits - 1; position >= 0; --position)
+            if ((mValue[position / 8] & (0x80 >> (position % 8))) != 0) return position + 1;
+        return 0;
+    }
+
     public boolean getBit(int position) {
         checkPosition(position);
         return (mValue[position / 8] & (0x80 >> (position % 8))) != 0;

@@ -22,7 +22,7 @@ public class PERAlignedCoder extends Coder {
         Object coder = GeneratedCoding.primitive(com.vyr.coders.per.PerCoder.class, true, true);
         if (coder == null) throw new EncodeNotSupportedException("PerCoder cannot code PERAligned in this build");
         GeneratedCoding.encode("PERAligned", value, com.vyr.coders.per.PEREncodable.class, coder, new com.vyr.coders.OutputBitStream(),
-                                o -> ((com.vyr.coders.OutputBitStream) o).toByteArray(), sink);
+                                o -> com.vyr.coders.per.PerCoder.completeEncoding(((com.vyr.coders.OutputBitStream) o).toByteArray()), sink);
     }
 
     @Override

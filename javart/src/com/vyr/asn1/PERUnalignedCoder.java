@@ -22,7 +22,7 @@ public class PERUnalignedCoder extends Coder {
         Object coder = GeneratedCoding.primitive(com.vyr.coders.per.PerCoder.class, false, true);
         if (coder == null) throw new EncodeNotSupportedException("PerCoder cannot code PERUnaligned in this build");
         GeneratedCoding.encode("PERUnaligned", value, com.vyr.coders.per.PEREncodable.class, coder, new com.vyr.coders.OutputBitStream(),
-                                o -> ((com.vyr.coders.OutputBitStream) o).toByteArray(), sink);
+                                o -> com.vyr.coders.per.PerCoder.completeEncoding(((com.vyr.coders.OutputBitStream) o).toByteArray()), sink);
     }
 
     @Override

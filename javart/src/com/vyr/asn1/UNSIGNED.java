@@ -15,6 +15,11 @@ public class UNSIGNED extends INTEGER {
         return Long.toUnsignedString(bits);
     }
 
+    /** Compares two values as unsigned 64-bit numbers: below 0, 0 or above 0. */
+    public static int unsigned_cmp(long a, long b) {
+        return Long.compareUnsigned(a, b);
+    }
+
     @Override
     public String toString() {
         return Long.toUnsignedString(mValue);

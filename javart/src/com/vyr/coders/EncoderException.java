@@ -22,6 +22,11 @@ public class EncoderException extends CoderException {
         super(descriptor, info, detail);
     }
 
+    /** The exception with a whole number as its detail (the value that broke a range). */
+    public EncoderException(ExceptionDescriptor descriptor, String info, long detail) {
+        super(descriptor, info, Long.toString(detail));
+    }
+
     /** The exception as an EncoderException: itself, or a new one that wraps it. */
     public static EncoderException wrapException(Throwable e) {
         if (e instanceof EncoderException) return (EncoderException) e;

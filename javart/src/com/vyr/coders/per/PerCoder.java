@@ -22,6 +22,12 @@ public class PerCoder {
     /** What a relayed unknown extension holds when only its presence is known. */
     public static final byte[] unknownExtensionPlaceholder = new byte[0];
 
+    /** The octets of a complete encoding: an outermost value whose encoding is empty is
+     *  one zero octet, so that every complete encoding has at least one octet. */
+    public static byte[] completeEncoding(byte[] octets) {
+        return octets.length == 0 ? new byte[1] : octets;
+    }
+
     /** The unit count of one fragment; a fragment holds one to four of them. */
     public static final int FRAGMENT_UNIT = 16384;
 

@@ -33,4 +33,20 @@ public final class PerKMCString {
     public static String decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet) throws DecoderException {
         return decode(coder, source, lb, -1, alphabet);
     }
+    /** The forms that take the alphabet as its class constant declares it. */
+    public static int encode(PerCoder coder, String value, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                             OutputBitStream sink) throws EncoderException {
+        return encode(coder, value, lb, ub, permitted(alphabet), sink);
+    }
+
+    public static int encode(PerCoder coder, String value, com.vyr.metadata.EPAInfo alphabet, OutputBitStream sink)
+            throws EncoderException {
+        return encode(coder, value, permitted(alphabet), sink);
+    }
+
+    /** The alphabet of a class constant as the coder reads it; a constant of another form is refused. */
+    public static PAInfo permitted(com.vyr.metadata.EPAInfo alphabet) throws EncoderException {
+        if (alphabet instanceof PAInfo) return (PAInfo) alphabet;
+        throw new EncoderException("the permitted alphabet of the string type is missing");
+    }
 }

@@ -1,0 +1,18 @@
+// The PER encoder writers of the time-optimized coders: the method table of a type's PER
+// encoder methods (value method, PDU method) and the value writer through which every
+// PER encoder method writes the code of one value, inline by type kind or as the call of
+// the type's own value method. One set of methods serves aligned and unaligned PER: the
+// PerCoder given at run time decides the alignment. The encoder result of a value is
+// Java text of type int, the number of bits written.
+#pragma once
+
+struct toed_ctx;
+
+// The file code of the PER writers' internal errors.
+inline constexpr char TOED_PER_FILE_CODE[] = "0012";
+
+// Writes the code that encodes the context's value; its bit count is left as the
+// context's result expression or as statements that add to nbits.
+void toed_per_encode_value(toed_ctx* ctx);
+// Writes the inline code of the context's value by its type kind.
+void toed_per_encode_inline(toed_ctx* ctx);

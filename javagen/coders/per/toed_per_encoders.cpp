@@ -1,0 +1,1247 @@
+// The PER encoder methods of a type and the PER value writers: which methods a type gets
+// (value method and PDU method), their frames (Javadoc, signature, debug variable, the
+// PDU method's try statement and traces), the choice between calling a type's own value
+// method and writing its code inline, and the inline code of the simple kinds, the
+// whole numbers and ENUMERATED. The bit count of a method is either one expression that
+// the method returns or, once any statement adds to nbits, nbits itself.
+#include "javagen/coders/per/toed_per.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_components.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_coder_services.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_fix_names.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+// The check numbers of this file's internal errors.
+enum : int32_t {
+    CHECK_EMPTY_ROOT_LIST = 308,
+    CHECK_UNSIGNED_FORM = 336,
+    CHECK_HUGE_LIST_KIND = 3120,
+};
+
+// The context bit of the top value of a type's own value method: written inline.
+constexpr uint32_t PER_CTX_OWN_METHOD = 0x2;
+
+constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
+constexpr char DEBUG_PACKAGE[] = "com.vyr.coders.per.debug.";
+
+// The generator state of the current PER method.
+struct per_method_state {
+    int counter_uses = 0;          // statements that add to nbits so far
+    const char* debug = nullptr;   // the debug variable, -debug 2 only
+    bool return_needed = false;    // the method still needs its return statement
+} method;
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_PER_FILE_CODE, check);
+}
+
+bool debug2() {
+    return java_options.debug_level2;
+}
+
+const char* trace_class(const char* name) {
+    return arena_concat(DEBUG_PACKAGE, name);
+}
+
+bool huge_list_kind(int32_t kind) {
+    return kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
+}
+
+bool list_kind(int32_t kind) {
+    return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
+}
+
+// The kinds that can have PER methods of their own.
+bool method_kind(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (kind == GK_SET || kind == GK_CHOICE) return true;
+    if (kind == GK_SEQUENCE) return !is_external_type(type);
+    if (list_kind(kind)) return true;
+    if (kind == GK_CONTENTS_WRAPPER) return !is_external_type(type);
+    return huge_list_kind(kind);
+}
+
+// Writes "<nbits> += ..." bookkeeping: a statement that adds to the counter.
+void count_use() {
+    ++method.counter_uses;
+}
+
+void declare_debug_variable() {
+    method.debug = nullptr;
+    if (!debug2()) return;
+    method.debug = java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 17,
+                                        "coder.getOption(com.vyr.coders.Coder.cDEBUG)");
+}
+
+void write_javadoc(const char* first_line) {
+    java_emit_line("/**");
+    java_emit_line("%s (reserved for internal use).", first_line);
+    java_emit_line(" * This method is reserved for internal use and must not be invoked from the application code.");
+    java_emit_line(" */");
+}
+
+// Whether the constraint list says that the value constraint is extensible.
+bool value_constraint_extensible(const constraint_node* list, int depth) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            return true;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (value_constraint_extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::string literal(value_node* value, const gen_type* type) {
+    num_value* number = value != nullptr ? bound_number(value) : nullptr;
+    return number != nullptr ? java_long_literal(number, type->line) : "0";
+}
+
+// The root test: "<flag> = <test> ||\n <test>...;" over the ranges of the list.
+void write_root_test(const char* flag, const char* value, const range_cell* list, const gen_type* type) {
+    if (list == nullptr) {
+        java_emit_line("%s = true;", flag);
+        internal_error(CHECK_EMPTY_ROOT_LIST);
+    }
+    std::string text = std::string(flag) + " = ";
+    int level = java_emitter.level;
+    for (const range_cell* r = list; r != nullptr; r = r->next) {
+        if (r != list) text += " ||" + std::string(java_newline_indent(level + 1));
+        if ((r->flags & RANGE_IS_RANGE) == 0 || r->upper == nullptr) {
+            bool min = (r->flags & RANGE_LOWER_MIN) != 0;
+            text += std::string(value) + " == " + (min ? "java.lang.Long.MIN_VALUE" : literal(r->lower, type));
+            continue;
+        }
+        bool lower = (r->flags & RANGE_LOWER_MIN) == 0;
+        bool upper = (r->flags & RANGE_UPPER_MAX) == 0;
+        if (lower)
+            text += std::string(value) + ((r->flags & RANGE_LOWER_OPEN) != 0 ? " > " : " >= ") +
+                    literal(r->lower, type);
+        if (lower && upper) text += " && ";
+        if (upper)
+            text += std::string(value) + ((r->flags & RANGE_UPPER_OPEN) != 0 ? " < " : " <= ") +
+                    literal(r->upper, type);
+        if (!lower && !upper) text += "true";
+    }
+    java_emit_line("%s;", text.c_str());
+}
+
+// Either the result expression (counter unused) or the statement "nbits += call;".
+void emit_call(toed_ctx* ctx, const std::string& call) {
+    if (method.counter_uses == 0) {
+        toed_ctx_set_result(ctx, call.c_str());
+        return;
+    }
+    java_emit_line("nbits += %s;", call.c_str());
+}
+
+const char* temp_name(const char* prefix_kind_type, int kind, int depth, const char* initializer) {
+    return java_declare_temp_in(uint32_t(depth), java_emitter.block, prefix_kind_type, kind, initializer);
+}
+
+// INTEGER held as long.
+void integer_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const char* value = toed_value_access(ctx, 5);
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    std::string lo = (marks & 8) == 0 && low != nullptr ? java_long_literal(low, type->line) : "";
+    std::string hi = (marks & 16) == 0 && high != nullptr ? java_long_literal(high, type->line) : "";
+    bool single = (marks & 1) == 0 && !lo.empty() && !hi.empty();
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
+    int d = ctx->depth;
+    if (!lo.empty() || !hi.empty() || bounded) value = temp_name("long", 2, d, value);
+    const char* extroot = nullptr;
+    if (!ext) {
+        if (single)
+            java_emit_line("if (%s != %s)", value, lo.c_str());
+        else if (!lo.empty() || !hi.empty())
+            java_emit_line("if (%s%s%s%s%s)", lo.empty() ? "" : value, lo.empty() ? "" : " < ",
+                           lo.empty() ? "" : lo.c_str(), !lo.empty() && !hi.empty() ? " || " : "",
+                           hi.empty() ? "" : (std::string(value) + " > " + hi).c_str());
+        if (!lo.empty() || !hi.empty())
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s);", DESCRIPTOR,
+                              single ? "_singleValue" : "_valueRange", value);
+    } else {
+        if (bounded) {
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            write_root_test(extroot, value, list, type);
+        }
+        count_use();
+        if (bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) count_use();
+    bool split = bounded && !lo.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!lo.empty()) {
+        if (hi.empty())
+            emit_call(ctx, std::string("coder.encodeSemiconstrainedWholeNumber(") + value + ", " + lo + ", sink)");
+        else
+            emit_call(ctx, std::string("coder.encodeConstrainedWholeNumber(") + value + ", " + lo + ", " + hi +
+                               ", sink)");
+    }
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (lo.empty() || split) emit_call(ctx, std::string("coder.encodeUnconstrainedWholeNumber(") + value + ", sink)");
+    if (split) --java_emitter.level;
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext && bounded)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, %s, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), ext ? "true" : "false");
+        java_emit_line("coder.trace(new %s(%s));", trace_class("PerTraceContents"), value);
+        java_close_block("");
+    }
+}
+
+// INTEGER held as unsigned long: never extensible, always with a lower bound.
+void unsigned_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    if (ext || list == nullptr || low == nullptr) internal_error(CHECK_UNSIGNED_FORM);
+    std::string lo = java_unsigned_long_literal(low, type->line);
+    std::string hi = (marks & 16) == 0 && high != nullptr ? java_unsigned_long_literal(high, type->line) : "";
+    bool single = (marks & 1) == 0 && !hi.empty();
+    const char* n = java_kind(GK_INTEGER_UNSIGNED).default_class;
+    const char* temp = temp_name("long", 2, ctx->depth, toed_value_access(ctx, 5));
+    if (single)
+        java_emit_line("if (%s != %s)", temp, lo.c_str());
+    else if (!hi.empty())
+        java_emit_line("if (%s.unsigned_cmp(%s, %s) < 0 || %s.unsigned_cmp(%s, %s) > 0)", n, temp, lo.c_str(), n, temp,
+                       hi.c_str());
+    else
+        java_emit_line("if (%s.unsigned_cmp(%s, %s) < 0)", n, temp, lo.c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s.toString(%s));", DESCRIPTOR,
+                      single ? "_singleValue" : "_valueRange", n, temp);
+    std::string call = hi.empty()
+                           ? std::string("coder.encodeSemiconstrainedWholeNumber(") + temp + ", " + lo + ", sink)"
+                           : std::string("coder.encodeConstrainedWholeNumber(") + temp + ", " + lo + ", " + hi + ", sink)";
+    if (!debug2()) {
+        emit_call(ctx, call);
+        return;
+    }
+    java_emit_line("nbits += %s;", call.c_str());
+    count_use();
+    java_open_block(arena_concat("if (", method.debug, ") "));
+    java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                   trace_class("PerTracePrimitive"));
+    java_emit_line("coder.trace(new %s(%s.toString(%s)));", trace_class("PerTraceContents"), n, temp);
+    java_close_block("");
+}
+
+// Whether the size constraint of the list is extensible: an extension marker inside SIZE,
+// or one that an enclosing set operation carries over the SIZE it holds.
+bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            if (inside_size || size_constraint_extensible(c->operand[0].element, depth + 1, false)) return true;
+            break;
+        case CONSTRAINT_SIZE:
+            if (size_constraint_extensible(c->operand[0].element, depth + 1, true)) return true;
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (size_constraint_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The PER-visible size constraint of a type as the sized writers use it.
+struct size_bounds {
+    range_cell* list = nullptr;
+    std::string lo; // empty: no lower bound to test ("0" in the calls)
+    std::string hi; // empty: no upper bound
+    bool single = false;
+    bool ext = false;
+    bool bounded = false;
+};
+
+size_bounds size_bounds_of(const gen_type* type) {
+    size_bounds b;
+    b.list = type->info != nullptr ? type->info->root_sizes : nullptr;
+    b.ext = type->info != nullptr && size_constraint_extensible(type->info->constraints, 0, false);
+    if (b.list == nullptr) return b;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = range_check_flags(b.list, &low, &high, 1);
+    if ((marks & 8) == 0 && low != nullptr) b.lo = java_long_literal(low, type->line);
+    if ((marks & 16) == 0 && high != nullptr) b.hi = java_long_literal(high, type->line);
+    b.single = (marks & 1) == 0 && !b.hi.empty();
+    if (b.single && b.lo.empty()) b.lo = b.hi;
+    b.bounded = b.ext && ranges_are_bounded(b.list, 1);
+    return b;
+}
+
+std::string with_debug(std::string call) {
+    if (debug2()) call += std::string(", ") + method.debug;
+    return call + ")";
+}
+
+std::string per_class(const char* name) {
+    return (debug2() ? std::string(DEBUG_PACKAGE) : std::string("com.vyr.coders.per.")) + name;
+}
+
+// The common scheme of the sized writers: the length check, the extension bit and the
+// call with or without the bounds.
+void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
+                   const std::function<std::string(const char*)>& constrained,
+                   const std::function<std::string(const char*)>& unconstrained) {
+    int d = ctx->depth;
+    std::string throw_line = std::string("throw new EncoderException(") + DESCRIPTOR +
+                             "._sizeConstraint, null, \"length = \" + " + length + ");";
+    const char* extroot = nullptr;
+    if (!b.ext) {
+        if (b.single)
+            java_emit_line("if (%s != %s)", length, b.lo.c_str());
+        else if (!b.hi.empty())
+            java_emit_line("if (%s < %s || %s > %s)", length, b.lo.empty() ? "0" : b.lo.c_str(), length, b.hi.c_str());
+        if (b.single || !b.hi.empty()) java_emit_line_at(java_emitter.level + 1, "%s", throw_line.c_str());
+    } else {
+        java_emit_line("if (%s < 0)", length);
+        java_emit_line_at(java_emitter.level + 1, "%s", throw_line.c_str());
+        if (b.bounded) {
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            write_root_test(extroot, length, b.list, ctx->type);
+        }
+        count_use();
+        if (b.bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        if (b.ext && b.bounded)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(true, !%s));",
+                              trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, false));",
+                              trace_class("PerTracePrimitive"), b.ext ? "true" : "false");
+    }
+    bool split = b.bounded && !b.hi.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!b.hi.empty()) emit_call(ctx, constrained(value));
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || split) emit_call(ctx, unconstrained(value));
+    if (split) --java_emitter.level;
+}
+
+void octets_encoder(toed_ctx* ctx) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 3);
+    const char* length = toed_accessor(ctx, "mValue.length", "getSize()");
+    if (b.ext || !b.hi.empty()) length = temp_name(nullptr, 0, ctx->depth, length);
+    std::string cls = per_class("PerOctets");
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi +
+                              ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", sink"); });
+}
+
+bool named_bits(const gen_type* type) {
+    for (int depth = 0; type != nullptr && depth < 64; ++depth) {
+        const auto* table = static_cast<const named_item_table*>(type->detail);
+        if (type->kind >= GK_BIT_STRING_PADDED_INT && type->kind <= GK_BIT_STRING_VARYING && table != nullptr && table->marker == -1 && table->count > 0)
+            return true;
+        const gen_type* next = java_reference_target(type);
+        if (next == type) break;
+        type = next;
+    }
+    return false;
+}
+
+void bitstring_encoder(toed_ctx* ctx) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 3);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    const char* size = temp_name(nullptr, 0, ctx->depth, arena_concat(prefix, "getSize()"));
+    const char* length = size;
+    if (named_bits(ctx->type)) {
+        length = temp_name(nullptr, 4, ctx->depth, nullptr);
+        if (b.list == nullptr)
+            java_emit_line("%s = %s.getLastBit();", length, ctx->value);
+        else
+            java_emit_line("%s = com.vyr.util.BitTool.computeMinimalLength(%s, %s);", length, ctx->value,
+                           toed_pa_info_reference(ctx, "_cBounds_"));
+    }
+    std::string cls = per_class("PerBitstring");
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + size + ", " + length + ", " +
+                              (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", " + size + ", " + length + ", sink"); });
+}
+
+bool known_multiplier(const gen_type* type) {
+    switch (java_string_class_index(type)) {
+    case 18: case 19: case 22: case 26: case 28: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name) {
+    size_bounds b = size_bounds_of(ctx->type);
+    const char* value = toed_value_access(ctx, 6);
+    const char* length = toed_accessor(ctx, "mValue.length()", "getSize()");
+    length = temp_name(nullptr, 0, ctx->depth, length);
+    std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
+    std::string cls = per_class(class_name);
+    sized_encoder(
+        ctx, b, length, value,
+        [&](const char* v) {
+            return with_debug(cls + ".encode(coder, " + v + ", " + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + ", " +
+                              epa + ", sink");
+        },
+        [&](const char* v) { return with_debug(cls + ".encode(coder, " + v + ", " + epa + ", sink"); });
+}
+
+bool relay_safe() {
+    return flag_on(flag::relaySafe);
+}
+
+// --- SET and SEQUENCE ----------------------------------------------------------------
+
+bool detailed_messages() {
+    return flag_on(flag::debug);
+}
+
+bool component_removed(const gen_field* c) {
+    return c->type != nullptr && c->offset < 0 && (c->flags & GEN_FIELD_EXTENSION_MARKER) == 0 &&
+           !(java_marks_exist(c->type) && java_marks_of(c->type).left_out);
+}
+
+bool component_optional(const gen_field* c) {
+    return (c->flags & GEN_FIELD_OPTIONAL) != 0;
+}
+
+// The members of the group that starts at the component (in structure order).
+std::vector<const gen_field*> group_members(const structure_info* s, const gen_field* first) {
+    std::vector<const gen_field*> members;
+    for (int32_t i = int32_t(first - s->fields); i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (c != first && (c->flags & GEN_FIELD_GROUP_FIRST) != 0) break;
+        if ((c->flags & GEN_FIELD_VERSION_BRACKET) == 0 || (c->flags & GEN_FIELD_EXTENSION) == 0) break;
+        if (toed_component_generated(c) || component_removed(c)) members.push_back(c);
+    }
+    return members;
+}
+
+bool is_group(const gen_field* c) {
+    return (c->flags & GEN_FIELD_VERSION_BRACKET) != 0;
+}
+
+void sequence_component(toed_ctx* ctx, const gen_field* c, int form /* 0 root, 1 extension, 2 group */) {
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    java_emit_line("// Encode %s '%s'", form == 0 ? "field" : "extension", c->name != nullptr ? c->name : "");
+    bool null_type = c->type->kind == GK_NULL;
+    bool block = !(null_type && form != 1);
+    if (block) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, c->type);
+    nested.member_name = java_component_identifier(c);
+    const char* value = null_type ? "placeholder"
+                                  : temp_name(nested.class_name, 24, nested.depth,
+                                              arena_concat(prefix, java_component_identifier(c)));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\", \"%s\"));",
+                          trace_class("PerTraceField"), c->name != nullptr ? c->name : "",
+                          toed_type_reference_name(c->type, ""), toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (form == 1) java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (!block) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(\"%s\", \"%s\");",
+                          c->name != nullptr ? c->name : "", java_type_display_name(c->type).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+void write_preamble_count(int count) {
+    if (count >= 2)
+        java_emit_line("nbits += %d;", count);
+    else if (count == 1)
+        java_emit_line("++nbits;");
+}
+
+void presence_bit(const char* test) {
+    if (debug2())
+        java_emit_line("coder.savePresence(%s, sink, %s);", test, method.debug);
+    else
+        java_emit_line("sink.writeBit(%s);", test);
+}
+
+void sequence_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* s = static_cast<const structure_info*>(type->detail);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    int d = ctx->depth;
+    bool ext = toed_type_extensible(type);
+    if (ext && relay_safe()) {
+        // PENDING: the relay of unknown extensions comes with the relay-safe writers.
+        java_pending("PER relay-safe SET and SEQUENCE encoders");
+        return;
+    }
+    std::vector<const gen_field*> roots;
+    std::vector<const gen_field*> additions; // singles and group firsts
+    int optional_roots = 0;
+    for (int32_t i = 0; s != nullptr && i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (!toed_component_generated(c) && !component_removed(c)) continue;
+        if ((c->flags & GEN_FIELD_EXTENSION) == 0) {
+            roots.push_back(c);
+            if (component_optional(c)) ++optional_roots;
+        } else if (!is_group(c) || (c->flags & GEN_FIELD_GROUP_FIRST) != 0 || additions.empty() ||
+                   !is_group(additions.back())) {
+            additions.push_back(c);
+        }
+    }
+    if (optional_roots >= 65536) {
+        java_emit_line("throw new EncoderException(%s._too_many_optional_fields, null, %d);", DESCRIPTOR,
+                       optional_roots);
+        return;
+    }
+    if (additions.size() >= 16384) {
+        java_emit_line("throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
+                       16384);
+        return;
+    }
+    // Which additions can be present, and the group variables.
+    std::vector<std::string> addition_tests(additions.size());
+    bool any_present = false;
+    int group_number = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        const gen_field* c = additions[a];
+        if (!is_group(c)) {
+            if (!component_removed(c)) addition_tests[a] = std::string(prefix) + java_component_identifier(c) + " != null";
+            continue;
+        }
+        std::string tests;
+        for (const gen_field* m : group_members(s, c)) {
+            if (component_removed(m)) continue;
+            if (!tests.empty()) tests += std::string(" ||") + java_newline_indent(java_emitter.level + 1);
+            tests += std::string(prefix) + java_component_identifier(m) + " != null";
+        }
+        std::string name = "_has_extgroup" + std::to_string(group_number++) + "_" + std::to_string(d);
+        if (!tests.empty()) {
+            java_emit_line("boolean %s = %s;", name.c_str(), tests.c_str());
+            addition_tests[a] = name;
+        }
+    }
+    for (const std::string& t : addition_tests)
+        if (!t.empty()) any_present = true;
+    const char* has_ext = nullptr;
+    const char* saved = nullptr;
+    if (ext && any_present) {
+        has_ext = temp_name(nullptr, 19, d, "false");
+        saved = temp_name("OutputBitStream", 25, d, "null");
+    }
+    int preamble = 0;
+    if (ext) {
+        count_use();
+        if (!any_present) {
+            java_emit_line("sink.writeBit(false);");
+        } else {
+            std::string text;
+            for (const std::string& t : addition_tests) {
+                if (t.empty()) continue;
+                if (!text.empty()) text += std::string(" ||") + java_newline_indent(java_emitter.level + 1);
+                text += t;
+            }
+            java_emit_line("%s = %s;", has_ext, text.c_str());
+            java_emit_line("sink.writeBit(%s);", has_ext);
+        }
+        ++preamble;
+    }
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext)
+            java_emit_line("coder.trace(new %s(true, %s));", trace_class("PerTraceCollection"),
+                           has_ext != nullptr ? has_ext : "false");
+        else
+            java_emit_line("coder.trace(new %s(false, false));", trace_class("PerTraceCollection"));
+        java_emit_line("coder.beginTracePresence();");
+        java_close_block("");
+    }
+    int mandatory = 0;
+    if (optional_roots > 0) count_use();
+    for (const gen_field* c : roots) {
+        if (!component_optional(c)) {
+            ++mandatory;
+            continue;
+        }
+        presence_bit(component_removed(c) ? "false"
+                                          : (std::string(prefix) + java_component_identifier(c) + " != null").c_str());
+        ++preamble;
+    }
+    if (preamble > 0) count_use();
+    write_preamble_count(preamble);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        if (mandatory == 0)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder.endTracePresence()));",
+                              trace_class("PerTraceComponents"));
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder.endTracePresence() + %d));",
+                              trace_class("PerTraceComponents"), mandatory);
+    }
+    if (!roots.empty() || ext) count_use();
+    for (const gen_field* c : roots) {
+        if (component_removed(c)) continue;
+        bool guarded = component_optional(c) && !(c->type->kind == GK_NULL && !debug2());
+        if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(c), " != null) "));
+        sequence_component(ctx, c, 0);
+        if (guarded) java_close_block("");
+    }
+    if (!ext || !any_present) return;
+    java_open_block(arena_concat("if (", has_ext, ") "));
+    java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
+    java_emit_line("if (coder.moreFragments())");
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
+                      16384);
+    int bits = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        java_emit_line("sink.writeBit(%s);", addition_tests[a].empty() ? "false" : addition_tests[a].c_str());
+        ++bits;
+    }
+    write_preamble_count(bits);
+    java_emit_line("%s = sink;", saved);
+    java_emit_line("sink = coder.createNestedStream(%s);", saved);
+    if (detailed_messages()) java_open_block("try ");
+    group_number = 0;
+    for (size_t a = 0; a < additions.size(); ++a) {
+        const gen_field* c = additions[a];
+        if (!is_group(c)) {
+            if (addition_tests[a].empty()) continue;
+            java_open_block(arena_concat("if (", addition_tests[a].c_str(), ") "));
+            sequence_component(ctx, c, 1);
+            java_close_block("");
+            continue;
+        }
+        ++group_number;
+        if (addition_tests[a].empty()) continue;
+        java_open_block(arena_concat("if (", addition_tests[a].c_str(), ") "));
+        if (detailed_messages()) java_open_block("try ");
+        std::vector<const gen_field*> members = group_members(s, c);
+        int group_bits = 0;
+        for (const gen_field* m : members) {
+            if (!component_optional(m)) continue;
+            java_emit_line("sink.writeBit(%s);",
+                           component_removed(m) ? "false"
+                                                : (std::string(prefix) + java_component_identifier(m) + " != null").c_str());
+            ++group_bits;
+        }
+        write_preamble_count(group_bits);
+        for (const gen_field* m : members) {
+            if (component_removed(m)) continue;
+            bool guarded = component_optional(m) && !(m->type->kind == GK_NULL && !debug2());
+            if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(m), " != null) "));
+            sequence_component(ctx, m, 2);
+            if (guarded) java_close_block("");
+        }
+        java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+        if (detailed_messages()) {
+            java_close_block(" catch (EncoderException e) {");
+            java_emit_line_at(java_emitter.level + 1, "throw e;");
+            java_emit_line("} catch (Exception e) {");
+            java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(\"extension group #%d\", \"%s\");",
+                              group_number, java_type_display_name(type).c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw ee;");
+            java_emit_line("}");
+        }
+        java_close_block("");
+    }
+    if (detailed_messages()) {
+        java_close_block(" finally {");
+        java_emit_line_at(java_emitter.level + 1, "sink.close();");
+        java_emit_line("}");
+    } else {
+        java_emit_line("sink.close();");
+    }
+    java_emit_line("sink = %s;", saved);
+    java_close_block("");
+}
+
+
+// ENUMERATED.
+void enum_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* table = static_cast<const named_item_table*>(type->detail);
+    int n = table != nullptr ? table->count : 0;
+    int ext_count = table != nullptr ? table->extension_count : 0;
+    bool ext = toed_type_extensible(type) || ext_count > 0 ||
+               (type->info != nullptr && value_constraint_extensible(type->info->constraints, 0));
+    int r = ext ? n - ext_count : n;
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    const char* value = toed_value_access(ctx, 5);
+    int d = ctx->depth;
+    const char* idx = temp_name(nullptr, 1, d, ext ? nullptr : arena_concat(prefix, "indexOf()"));
+    const char* extroot = nullptr;
+    bool relay = relay_safe() && ext;
+    if (ext) {
+        extroot = temp_name(nullptr, 18, d, "true");
+        java_open_block(arena_concat("if (", prefix, "isUnknownEnumerator()) "));
+        if (relay) {
+            const char* rules = temp_name("String", 16, d, nullptr);
+            java_emit_line("%s = %sgetRelayID();", rules, prefix);
+            java_emit_line("if (%s != PerCoder.PER_ALIGNED_CODER && %s != PerCoder.PER_UNALIGNED_CODER)", rules,
+                           rules);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the "
+                              "\" + %s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+            java_emit_line("%s = (int)%s;", idx, value);
+            java_emit_line("if (%s < 0)", idx);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._not_enumerated, null, \"index = \" + %s);", DESCRIPTOR,
+                              idx);
+            java_emit_line("%s = false;", extroot);
+        } else {
+            java_emit_line("throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                           "enabled\");",
+                           DESCRIPTOR);
+        }
+        java_close_block(" else {");
+        ++java_emitter.level;
+        java_emit_line("%s = %sindexOf();", idx, prefix);
+    }
+    java_emit_line("if (%s < 0)", idx);
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._not_enumerated, null, \"value = \" + %s);",
+                      DESCRIPTOR, value);
+    if (ext) {
+        java_emit_line("%s = %s < %d;", extroot, idx, r);
+        --java_emitter.level;
+        java_emit_line("}");
+        count_use();
+        java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        java_emit_line("if (%s)", extroot);
+        java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeConstrainedWholeNumber(%s, %d, %d, sink);",
+                          idx, 0, r - 1);
+        java_emit_line("else");
+        java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r);
+    } else if (!debug2()) {
+        toed_ctx_set_result(ctx, arena_format("coder.encodeConstrainedWholeNumber(%s, %d, %d, sink)", idx, 0, n - 1));
+    } else {
+        java_emit_line("nbits += coder.encodeConstrainedWholeNumber(%s, %d, %d, sink);", idx, 0, n - 1);
+        count_use();
+    }
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"));
+        if (relay) {
+            java_emit_line("if (%sisUnknownEnumerator())", prefix);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"<unknown>\"));",
+                              trace_class("PerTraceContents"));
+            java_emit_line("else");
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", trace_class("PerTraceContents"),
+                              value);
+        } else {
+            java_emit_line("coder.trace(new %s(%s));", trace_class("PerTraceContents"), value);
+        }
+        java_close_block("");
+    }
+}
+
+// A one-call encoder of a run-time class: "<class>.encode(coder, <arg>, sink)", the debug
+// form with the debug variable last.
+std::string one_call(const char* plain_class, const char* method_name, const std::string& argument) {
+    std::string cls = debug2() ? std::string(DEBUG_PACKAGE) + plain_class
+                               : std::string("com.vyr.coders.per.") + plain_class;
+    std::string call = cls + "." + method_name + "(coder, " + argument + ", sink";
+    if (debug2()) call += std::string(", ") + method.debug;
+    return call + ")";
+}
+
+void null_encoder() {
+    java_emit_line("// NULL ASN.1 type never contributes to the octets of an encoding");
+    if (debug2()) {
+        java_emit_line("coder.trace(new %s(0, 0, false, false, false));", trace_class("PerTracePrimitive"));
+        java_emit_line("coder.trace(new %s(\"NULL\"));", trace_class("PerTraceContents"));
+    }
+}
+
+void boolean_encoder(toed_ctx* ctx) {
+    const char* field = toed_value_access(ctx, 8);
+    if (debug2()) java_emit_line("coder.trace(new %s(1, 0, false, false, false));", trace_class("PerTracePrimitive"));
+    java_emit_line("sink.writeBit(%s);", field);
+    if (debug2())
+        java_emit_line("coder.trace(new %s(%s ? \"TRUE\" : \"FALSE\"));", trace_class("PerTraceContents"), field);
+    toed_ctx_set_result(ctx, "1");
+}
+
+void real_encoder(toed_ctx* ctx) {
+    const char* value = ctx->value;
+    if (ctx->type->kind == GK_REAL) {
+        toed_ctx_set_result(ctx, one_call("PerBinaryReal", "encode", value).c_str());
+    } else if (ctx->type->kind == GK_REAL_DECIMAL) {
+        toed_ctx_set_result(ctx, one_call("PerDecimalReal", "encode", value).c_str());
+    }
+}
+
+void open_type_encoder(toed_ctx* ctx) {
+    std::string call = one_call("PerOpenType", "encode", ctx->value);
+    if (method.counter_uses > 0)
+        java_emit_line("nbits += %s;", call.c_str());
+    else
+        toed_ctx_set_result(ctx, call.c_str());
+}
+
+// Whether the context's value calls its named base type's value method.
+bool calls_value_method(const toed_ctx* ctx, const toed_index_entry* entry) {
+    return toed_encoder_uses(entry) > 0 && entry->key != nullptr && method_kind(entry->key) &&
+           ((entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || (entry->flags & TOED_ENTRY_HAS_METHODS) != 0) &&
+           (ctx->flags & PER_CTX_OWN_METHOD) == 0;
+}
+
+// The value method of a type is written when a method kind has more than one encoder use
+// (own encoder) or when the type is a PDU that other encoders also reach.
+bool has_value_method(const gen_type* type, const toed_index_entry* entry) {
+    if (toed_encoder_uses(entry) == 0 || !method_kind(type)) return false;
+    return (entry->flags & TOED_ENTRY_OWN_ENCODER) != 0;
+}
+
+void value_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    method.return_needed = true;
+    write_javadoc(" * Implements PER value encoder for the type");
+    java_emit_line("public static int encodeValue(PerCoder coder, OutputBitStream sink, %s data)", class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+    ctx.flags |= PER_CTX_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
+    declare_debug_variable();
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    if (method.return_needed) {
+        java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "0");
+        java_close_block("");
+    } else {
+        java_close_block("\b");
+    }
+    toed_ctx_release(&ctx);
+}
+
+void pdu_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    method.return_needed = true;
+    write_javadoc(" * Encode the PDU using PER");
+    java_emit_line("public int encode(PerCoder coder, OutputBitStream sink)");
+    java_emit_line_at(java_emitter.level + 2, "throws EncoderException");
+    java_open_block("");
+    declare_debug_variable();
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        java_emit_line("coder.beginDebug();");
+        std::string reference = toed_type_reference_name(type, "");
+        java_emit_line("coder.trace(new %s(\"%s\", \"%s\"));", trace_class("PerTraceBeginPDV"), reference.c_str(),
+                       toed_kind_asn1_name(&ctx));
+        java_close_block("");
+        java_emit_line("boolean _aborted = false;");
+    }
+    java_open_block("try ");
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "0");
+    java_close_block("\b");
+    java_emit_line("} catch (Exception e) {");
+    ++java_emitter.level;
+    java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    if (debug2()) {
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(ee));", trace_class("PerTraceException"));
+        java_emit_line_at(java_emitter.level + 1, "_aborted = true;");
+        java_emit_line("}");
+    }
+    java_emit_line("throw ee;");
+    --java_emitter.level;
+    if (debug2()) {
+        java_emit_line("} finally {");
+        ++java_emitter.level;
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "if (!_aborted)");
+        java_emit_line_at(java_emitter.level + 2, "coder.trace(new %s(sink.bitsWritten()));",
+                          trace_class("PerTraceEndPDV"));
+        java_emit_line_at(java_emitter.level + 1, "coder.endDebug();");
+        java_emit_line("}");
+        --java_emitter.level;
+    }
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+
+// --- CHOICE --------------------------------------------------------------------------
+
+void choice_alternative(toed_ctx* ctx, const gen_field* c, bool extension) {
+    java_emit_line("// Encode %s '%s'", extension ? "extension" : "alternative", c->name != nullptr ? c->name : "");
+    bool null_type = c->type->kind == GK_NULL;
+    bool block = !(null_type && !extension);
+    if (block) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, c->type);
+    nested.member_name = java_component_identifier(c);
+    const char* value =
+        null_type ? "placeholder"
+                  : temp_name(nested.class_name, 24, nested.depth,
+                              arena_concat("(", nested.class_name, ")", toed_value_access(ctx, 1)));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\", \"%s\"));",
+                          trace_class("PerTraceField"), c->name != nullptr ? c->name : "",
+                          toed_type_reference_name(c->type, ""), toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (extension) java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (!block) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendElementContext(\"%s\", \"%s\", 0);",
+                          c->name != nullptr ? c->name : "", java_type_display_name(c->type).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, const std::vector<int>& numbers,
+                  bool extension, const char* idx) {
+    java_emit_line("switch (%s) {", idx);
+    bool removed = false;
+    for (const gen_field* c : part) {
+        if (component_removed(c)) {
+            removed = true;
+            continue;
+        }
+        if (ctx->depth == 0)
+            java_emit_line("case %s_chosen:", java_component_identifier(c));
+        else
+            java_emit_line("case %s.%s_chosen:", ctx->class_name, java_component_identifier(c));
+        ++java_emitter.level;
+        choice_alternative(ctx, c, extension);
+        java_emit_line("break;");
+        --java_emitter.level;
+    }
+    if (removed) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (!component_removed(part[i])) continue;
+            java_emit_line("case %d:", numbers[i]);
+            java_emit_line_at(java_emitter.level + 1, "// Removed %s '%s'", extension ? "extension" : "alternative",
+                              part[i]->name != nullptr ? part[i]->name : "");
+        }
+        java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._bad_choice, null, %s);", DESCRIPTOR,
+                          idx);
+    }
+    java_emit_line("}");
+}
+
+void choice_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* s = static_cast<const structure_info*>(type->detail);
+    bool ext = toed_type_extensible(type);
+    if (ext && relay_safe()) {
+        // PENDING: the relay of unknown alternatives comes with the relay-safe writers.
+        java_pending("PER relay-safe CHOICE encoders");
+        return;
+    }
+    std::vector<const gen_field*> root, extension;
+    std::vector<int> root_numbers, extension_numbers;
+    int t = 0;
+    for (int32_t i = 0; s != nullptr && i < s->field_count; ++i) {
+        const gen_field* c = &s->fields[i];
+        if (!toed_component_generated(c) && !component_removed(c)) continue;
+        ++t;
+        if ((c->flags & GEN_FIELD_EXTENSION) != 0) {
+            extension.push_back(c);
+            extension_numbers.push_back(t);
+        } else {
+            root.push_back(c);
+            root_numbers.push_back(t);
+        }
+    }
+    int e = ext ? int(extension.size()) : 0;
+    int r = t - e;
+    int d = ctx->depth;
+    const char* idx = temp_name(nullptr, 1, d, toed_value_access(ctx, 0));
+    std::string bad = std::string("throw new EncoderException(") + DESCRIPTOR + "._bad_choice, null, " + idx + ");";
+    const char* extroot = nullptr;
+    if (!ext) {
+        java_emit_line("if (%s < 1 || %s > %d)", idx, idx, t);
+        java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+    } else {
+        if (e > 0) extroot = temp_name(nullptr, 18, d, "true");
+        java_emit_line("if (%s < 1)", idx);
+        java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+        java_emit_line("else if (%s > %d)", idx, t);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                          "enabled\");",
+                          DESCRIPTOR);
+        count_use();
+        if (e == 0) {
+            java_emit_line("sink.writeBit(false); ++nbits;");
+        } else {
+            java_emit_line("%s = %s <= %d;", extroot, idx, r);
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+            java_open_block(arena_concat("if (", extroot, ") "));
+        }
+    }
+    count_use();
+    java_emit_line("nbits += coder.encodeConstrainedWholeNumber(%s - %d, %d, %d, sink);", idx, 1, 0, r - 1);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, %s, false, %s));",
+                          trace_class("PerTraceChoice"), idx, ext ? "true" : "false", r > 1 ? "true" : "false");
+    }
+    choice_cases(ctx, root, root_numbers, false, idx);
+    if (e == 0) return;
+    java_close_block(" else {");
+    ++java_emitter.level;
+    java_emit_line("nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r + 1);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, true, true, true));",
+                          trace_class("PerTraceChoice"), idx);
+    }
+    const char* saved = temp_name("OutputBitStream", 25, d, "null");
+    java_emit_line("%s = sink;", saved);
+    java_emit_line("sink = coder.createNestedStream(%s);", saved);
+    if (detailed_messages()) java_open_block("try ");
+    choice_cases(ctx, extension, extension_numbers, true, idx);
+    if (detailed_messages()) {
+        java_close_block(" finally {");
+        java_emit_line_at(java_emitter.level + 1, "sink.close();");
+        java_emit_line("}");
+    } else {
+        java_emit_line("sink.close();");
+    }
+    java_emit_line("sink = %s;", saved);
+    --java_emitter.level;
+    java_emit_line("}");
+}
+
+} // namespace
+
+void toed_per_encode_value(toed_ctx* ctx) {
+    const toed_index_entry* entry = toed_lookup(ctx->type);
+    if ((ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) || entry->key == nullptr ||
+        !has_value_method(entry->key, entry)) {
+        toed_per_encode_inline(ctx);
+    } else {
+        const char* class_name = toed_class_name(entry->key);
+        if (method.counter_uses > 0)
+            java_emit_line("nbits += %s.encodeValue(coder, sink, %s);", class_name, ctx->value);
+        else
+            toed_ctx_set_result(ctx, arena_format("%s.encodeValue(coder, sink, %s)", class_name, ctx->value));
+    }
+    if (ctx->depth > 0 && ctx->result != nullptr) {
+        java_emit_line("nbits += (%s);", ctx->result);
+        count_use();
+    } else if (ctx->depth == 0 && method.counter_uses > 0) {
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+        if (ctx->result != nullptr) java_emit_line("nbits += %s;", ctx->result);
+        toed_ctx_set_result(ctx, "nbits");
+    }
+}
+
+void toed_per_encode_inline(toed_ctx* ctx) {
+    switch (ctx->type->kind) {
+    case GK_INTEGER:
+        integer_encoder(ctx);
+        return;
+    case GK_INTEGER_UNSIGNED:
+        unsigned_encoder(ctx);
+        return;
+    case GK_ENUMERATED:
+    case 58:
+        enum_encoder(ctx);
+        return;
+    case GK_NULL:
+        null_encoder();
+        return;
+    case GK_BOOLEAN:
+        boolean_encoder(ctx);
+        return;
+    case 7:
+    case 59:
+        real_encoder(ctx);
+        return;
+    case 60:
+        // PENDING: the run-time class of REAL values in both forms has no getBase yet.
+        java_pending("PER encoders of REAL values in both forms");
+        return;
+    case 29:
+        toed_ctx_set_result(ctx, one_call("PerUTCTime", "encode", ctx->value).c_str());
+        return;
+    case 30:
+        toed_ctx_set_result(ctx, one_call("PerGeneralizedTime", "encode", ctx->value).c_str());
+        return;
+    case 51:
+        open_type_encoder(ctx);
+        return;
+    case 63:
+    case 74:
+        // PENDING: the run-time OBJECT IDENTIFIER classes hold arcs, not the contents octets
+        // that the PER octets call takes; the writer comes with that accessor.
+        java_pending("PER encoders of OBJECT IDENTIFIER and RELATIVE-OID values");
+        return;
+    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
+        bitstring_encoder(ctx);
+        return;
+    case 20: case 21: case 31: case 32: case 38: case 39:
+        octets_encoder(ctx);
+        return;
+    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 61:
+        if (known_multiplier(ctx->type))
+            kmc_string_encoder(ctx, "PerKMCString");
+        else if (java_string_class_index(ctx->type) == 11 || java_string_class_index(ctx->type) == 12)
+            // A UTF8String goes out as its UTF-8 octets: the one-octet-a-character form
+            // of the other strings would refuse or corrupt characters above U+00FF.
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", toed_value_access(ctx, 6)).c_str());
+        else
+            toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
+        return;
+    case GK_SET:
+    case GK_SEQUENCE:
+        if (!is_external_type(ctx->type)) {
+            sequence_encoder(ctx);
+            return;
+        }
+        break;
+    case GK_CHOICE:
+        choice_encoder(ctx);
+        return;
+    case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
+    case 68: case 69: case 70: case 71: case 72: case 73:
+        return;
+    default:
+        break;
+    }
+    if (ctx->type->kind > GK_TIME) return;
+    // PENDING: the PER encoders of the strings, SET, SEQUENCE, CHOICE, the lists, the INTEGER
+    // held as unsigned long or BigInteger, EXTERNAL, EMBEDDED PDV, TIME and CONTAINING.
+    java_pending("PER encoders of structured types, strings and the other kinds");
+}
+
+void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr || toed_encoder_uses(entry) == 0) return;
+    if (huge_list_kind(type->kind) && method_kind(type)) internal_error(CHECK_HUGE_LIST_KIND);
+    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind))
+        // PENDING: the list encoder with bounds comes with the list writers.
+        java_pending("PER list encoder methods with bounds");
+    java_emit("\n");
+    if (has_value_method(type, entry)) value_encoder_method(type);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
+    method.debug = nullptr;
+}

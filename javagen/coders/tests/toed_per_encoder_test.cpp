@@ -1,0 +1,238 @@
+// The PER encoder methods that jalvern -toed -per writes: the generated text of the whole
+// numbers, ENUMERATED, BOOLEAN, NULL, OCTET STRING, BIT STRING and character strings, the frame of the PDU method with and without the
+// trace, one set of methods for both variants, and, with a real JVM, the octets that the
+// generated methods give in both variants against those worked out from X.691.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class PerEncoderText : public JalvernTest {
+protected:
+    // Runs jalvern over the fixture with the options; the status must be 0.
+    void generate(std::vector<std::string> options, const char* fixture = "per-simple-values.asn") {
+        for (const char* word : {"-path", "."})
+            options.push_back(word);
+        options.push_back(java_fixture(fixture));
+        jalvern_result result = run_jalvern(options);
+        ASSERT_EQ(result.status, 0) << result.messages;
+    }
+    static std::string type_file(const char* name) {
+        return temp_directory::read_file(std::string("per_simple_values/persimplevalues/") + name + ".java");
+    }
+    // The PDU encoder method of the type's class, from its signature to its closing brace.
+    static std::string encode_method(const char* name) {
+        std::string text = type_file(name);
+        size_t start = text.find("public int encode(PerCoder coder, OutputBitStream sink)");
+        if (start == std::string::npos) return "";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+};
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
+    generate({"-toed", "-per", "-encodeonly"});
+    struct row {
+        const char* type;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } rows[] = {
+        {"Octet",
+         {"long temp0 = this.mValue;", "unsigned_cmp(temp0, 0) < 0 || UNSIGNED.unsigned_cmp(temp0, 255) > 0",
+          "ExceptionDescriptor._valueRange", "return coder.encodeConstrainedWholeNumber(temp0, 0, 255, sink);"},
+         {"writeBit", "nbits"}},
+        {"Five", {"if (temp0 != 5)", "ExceptionDescriptor._singleValue"}, {"_valueRange", "writeBit"}},
+        {"Small", {"return coder.encodeConstrainedWholeNumber(temp0, 0, 10, sink);"}, {"writeBit"}},
+        {"Natural",
+         {"unsigned_cmp(temp0, 0) < 0)", "return coder.encodeSemiconstrainedWholeNumber(temp0, 0, sink);"},
+         {"255", "writeBit"}},
+        {"UpToTen",
+         {"if (temp0 > 10)", "return coder.encodeUnconstrainedWholeNumber(temp0, sink);"},
+         {"temp0 <", "encodeConstrained", "encodeSemiconstrained"}},
+        {"Whole", {"return coder.encodeUnconstrainedWholeNumber(this.mValue, sink);"}, {"temp0", "throw new EncoderException"}},
+        {"Grown",
+         {"extroot0 = temp0 >= 0 && temp0 <= 10;", "sink.writeBit(!extroot0); ++nbits;", "int nbits = 0;",
+          "if (extroot0)\n\t\tnbits += coder.encodeConstrainedWholeNumber(temp0, 0, 10, sink);",
+          "else\n\t\tnbits += coder.encodeUnconstrainedWholeNumber(temp0, sink);", "return nbits;"},
+         {"_valueRange"}},
+        {"Colour",
+         {"int idx0 = this.indexOf();", "_not_enumerated, null, \"value = \" + this.mValue",
+          "return coder.encodeConstrainedWholeNumber(idx0, 0, 2, sink);"},
+         {"writeBit", "isUnknownEnumerator"}},
+        {"Shade",
+         {"if (this.isUnknownEnumerator()) {", "\"relay-safe encoding has not been enabled\"",
+          "extroot0 = idx0 < 2;", "nbits += coder.encodeConstrainedWholeNumber(idx0, 0, 1, sink);",
+          "nbits += coder.encodeNormallySmallNumber(idx0 - 2, sink);", "return nbits;"},
+         {"getRelayID"}},
+        {"Flag", {"sink.writeBit(this.mValue);", "return 1;"}, {"nbits"}},
+        {"Nothing", {"// NULL ASN.1 type never contributes to the octets of an encoding", "return 0;"}, {"nbits", "sink."}},
+        {"Four",
+         {"int len0 = this.mValue.length;", "if (len0 != 4)", "_sizeConstraint, null, \"length = \" + len0",
+          "return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, 4, 4, sink);"},
+         {"writeBit"}},
+        {"Octets", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"len0", "if ("}},
+        {"Few",
+         {"if (len0 < 0)", "extroot0 = len0 >= 1 && len0 <= 8;", "sink.writeBit(!extroot0); ++nbits;",
+          "if (extroot0)\n\t\tnbits += com.vyr.coders.per.PerOctets.encode(coder, this.mValue, 1, 8, sink);",
+          "else\n\t\tnbits += com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"},
+         {}},
+        {"Named",
+         {"total_len0 = this.getLastBit();",
+          "return com.vyr.coders.per.PerBitstring.encode(coder, this.mValue, len0, total_len0, sink);"},
+         {"_sizeConstraint"}},
+        {"Twelve", {"PerBitstring.encode(coder, this.mValue, len0, len0, 12, 12, sink)"}, {"getLastBit"}},
+        {"Word",
+         {"if (len0 < 1 || len0 > 5)", "PerKMCString.encode(coder, this.mValue, 1, 5, _cEPAInfo_, sink)"}, {}},
+        {"Hex", {"return com.vyr.coders.per.PerKMCString.encode(coder, this.mValue, _cEPAInfo_, sink);"}, {"if ("}},
+        {"Text", {"return com.vyr.coders.per.PerUTF8.encode2(coder, this.mValue, sink);"}, {"PerNKMCString"}},
+        {"Pair",
+         {"sink.writeBit(this.a != null);\n\t    sink.writeBit(this.b != null);\n\t    nbits += 2;",
+          "if (this.a != null) {", "// Encode field 'a'", "ee.appendFieldContext(\"a\", \"INTEGER\");",
+          "return nbits;"},
+         {"_has_extensions"}},
+        {"Open", {"sink.writeBit(false);\n\t    ++nbits;"}, {"_has_extensions", "createNestedStream"}},
+        {"Entry",
+         {"boolean _has_extgroup0_0 = this.x != null ||\n\t\tthis.y != null;",
+          "_has_extensions0 = _has_extgroup0_0 ||\n\t\tthis.z != null;", "sink.writeBit(_has_extensions0);",
+          "nbits += coder.encodeNormallySmallLength(2, sink);", "sink.writeBit(_has_extgroup0_0);\n\t\tsink.writeBit(this.z != null);",
+          "sink = coder.createNestedStream(bitstream0);", "if (_has_extgroup0_0) {",
+          "sink.writeBit(this.x != null);\n\t\t\t    sink.writeBit(this.y != null);\n\t\t\t    nbits += 2;",
+          "// Encode extension 'z'", "ee.appendFieldContext(\"extension group #1\", \"Entry\");",
+          "sink = bitstream0;"},
+         {}},
+        {"Outer", {"nbits += Inner.encodeValue(coder, sink, item1);", "// Encode field 'n'"}, {}},
+        {"Pick",
+         {"int idx0 = this.mChosenFlag;", "if (idx0 < 1 || idx0 > 2)", "_bad_choice, null, idx0",
+          "nbits += coder.encodeConstrainedWholeNumber(idx0 - 1, 0, 1, sink);", "switch (idx0) {", "case a_chosen:",
+          "case b_chosen:", "UNSIGNED item1 = (UNSIGNED)this.mChosenValue;"},
+         {"writeBit(false)", "encodeNormallySmallNumber"}},
+        {"Wide",
+         {"else if (idx0 > 2)", "\"relay-safe encoding has not been enabled\"", "extroot0 = idx0 <= 1;",
+          "sink.writeBit(!extroot0); ++nbits;", "nbits += coder.encodeConstrainedWholeNumber(idx0 - 1, 0, 0, sink);",
+          "nbits += coder.encodeNormallySmallNumber(idx0 - 2, sink);", "sink = coder.createNestedStream(bitstream0);",
+          "case c_chosen:", "nbits += coder.completeWrappedEncoding(sink);"},
+         {}},
+    };
+    for (const row& r : rows) {
+        std::string method = encode_method(r.type);
+        ASSERT_FALSE(method.empty()) << r.type << " has no PER encode method\n" << type_file(r.type);
+        for (const std::string& text : r.present)
+            EXPECT_NE(method.find(text), std::string::npos) << r.type << " lacks: " << text << "\n" << method;
+        for (const std::string& text : r.absent)
+            EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
+        EXPECT_EQ(method.find("_debug"), std::string::npos) << r.type << method;
+        EXPECT_EQ(type_file(r.type).find("public static int encodeValue("), std::string::npos)
+            << r.type << ": a PDU that no other encoder reaches gets no value method";
+    }
+}
+
+TEST_F(PerEncoderText, ATypeThatOtherEncodersReachGetsItsValueMethod) {
+    generate({"-toed", "-per", "-encodeonly"});
+    std::string text = type_file("Inner");
+    EXPECT_NE(text.find("public static int encodeValue(PerCoder coder, OutputBitStream sink, Inner data)\n"
+                        "\t    throws IOException, EncoderException, EncodeFailedException"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("sink.writeBit(data.a != null);"), std::string::npos) << "the body is inline\n" << text;
+    EXPECT_EQ(text.find("Inner.encodeValue("), std::string::npos) << "the method does not call itself\n" << text;
+    EXPECT_EQ(text.find("public int encode(PerCoder"), std::string::npos) << "Inner is no PDU\n" << text;
+}
+
+TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {
+    generate({"-toed", "-per", "-encodeonly", "-relaySafe"});
+    std::string method = encode_method("Shade");
+    for (const char* text :
+         {"encRules0 = this.getRelayID();",
+          "if (encRules0 != PerCoder.PER_ALIGNED_CODER && encRules0 != PerCoder.PER_UNALIGNED_CODER)",
+          "idx0 = (int)this.mValue;", "_not_enumerated, null, \"index = \" + idx0", "extroot0 = false;"})
+        EXPECT_NE(method.find(text), std::string::npos) << text << "\n" << method;
+    EXPECT_EQ(method.find("relay-safe encoding has not been enabled"), std::string::npos) << method;
+}
+
+TEST_F(PerEncoderText, TheTraceVariablesOnlyWithDebugLevelTwo) {
+    generate({"-toed", "-per", "-encodeonly", "-debug", "2"});
+    for (const char* type : {"Octet", "Grown", "Colour", "Flag", "Nothing"}) {
+        std::string method = encode_method(type);
+        for (const char* text : {"boolean _debug = coder.getOption(com.vyr.coders.Coder.cDEBUG);",
+                                 "boolean _aborted = false;", "coder.beginDebug();",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceException(ee));",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceEndPDV(sink.bitsWritten()));",
+                                 "} finally {", "coder.endDebug();"})
+            EXPECT_NE(method.find(text), std::string::npos) << type << " lacks: " << text << "\n" << method;
+    }
+    EXPECT_NE(encode_method("Octet").find("nbits += coder.encodeConstrainedWholeNumber(temp0, 0, 255, sink);"),
+              std::string::npos)
+        << "with the trace every part is a statement";
+    EXPECT_NE(encode_method("Flag").find("PerTraceContents(this.mValue ? \"TRUE\" : \"FALSE\")"), std::string::npos);
+}
+
+TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {
+    generate({"-toed", "-per", "-uper", "-encodeonly"});
+    for (const char* type : {"Octet", "Grown", "Shade"}) {
+        std::string text = type_file(type);
+        EXPECT_EQ(occurrences(text, "public int encode(PerCoder coder, OutputBitStream sink)"), 1u) << type << text;
+    }
+}
+
+// With a real JVM: the generated trees (plain, with the trace code, with the method-size
+// limit) compiled with the test program, which encodes values in both variants and
+// compares the octets with those worked out from X.691.
+class PerEncoderJvm : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+    static int run(const std::string& command, const char* log_name, std::string& log) {
+        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
+        log = temp_directory::read_file(log_name);
+        return status;
+    }
+};
+
+TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_simple_values");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-encodeonly", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-simple-values.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_simple_values"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_simple_values/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerSimpleValuesTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSimpleValuesTest", "java.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Encodes values of testdata/java/per-simple-values.asn through the generated PER encoder
+// methods, aligned and unaligned, and compares the octets with those worked out by hand
+// from X.691 (clauses 11.3 to 11.8 for whole numbers, 11.9 for ENUMERATED, 12 for
+// BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding, 16 for BIT STRING,
+// 17 for OCTET STRING, 30 and 32 for character strings).
+import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.Coder;
+import java.io.ByteArrayOutputStream;
+import per_simple_values.Per_simple_values;
+import per_simple_values.persimplevalues.*;
+
+public class PerSimpleValuesTest {
+    static int failures = 0;
+
+    static String hex(byte[] octets) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : octets) text.append(String.format("%02X", b & 0xFF));
+        return text.toString();
+    }
+
+    static byte[] encode(Coder coder, AbstractData value) throws Exception {
+        ByteArrayOutputStream sink = new ByteArrayOutputStream();
+        coder.encode(value, sink);
+        return sink.toByteArray();
+    }
+
+    // One value, its aligned and its unaligned octets.
+    static void check(String label, AbstractData value, String aligned, String unaligned) {
+        String[] expected = {aligned, unaligned};
+        Coder[] coders = {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()};
+        for (int i = 0; i < 2; ++i) {
+            String variant = i == 0 ? "aligned" : "unaligned";
+            try {
+                String got = hex(encode(coders[i], value));
+                if (!got.equals(expected[i])) {
+                    System.out.println(label + " " + variant + ": got " + got + ", expected " + expected[i]);
+                    ++failures;
+                }
+            } catch (Exception e) {
+                System.out.println(label + " " + variant + ": " + e);
+                ++failures;
+            }
+        }
+    }
+
+    // A value outside its root that has no extension: the encoder refuses it.
+    static void refused(String label, AbstractData value, String message) {
+        for (Coder coder : new Coder[] {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()}) {
+            try {
+                byte[] octets = encode(coder, value);
+                System.out.println(label + ": encoded as " + hex(octets) + " instead of failing");
+                ++failures;
+            } catch (Exception e) {
+                String text = String.valueOf(e.getMessage()) + " " + e.getCause();
+                if (message != null && !text.contains(message)) {
+                    System.out.println(label + ": failed without \"" + message + "\": " + text);
+                    ++failures;
+                }
+            }
+        }
+    }
+
+    public static void main(String[] args) {
+        // Constrained whole numbers: range 256 is one octet (aligned: an octet-aligned field
+        // that starts the encoding anyway); range 11 is a 4-bit field in both variants.
+        check("Octet 0", new Octet(0), "00", "00");
+        check("Octet 255", new Octet(255), "FF", "FF");
+        check("Small 7", new Small(7), "70", "70");
+        check("Small 10", new Small(10), "A0", "A0");
+        // A single value takes no bits: the outermost encoding is one zero octet.
+        check("Five 5", new Five(5), "00", "00");
+        // Semi-constrained: a length octet and the offset from the lower bound in the
+        // fewest octets.
+        check("Natural 0", new Natural(0), "0100", "0100");
+        check("Natural 300", new Natural(300), "02012C", "02012C");
+        // Unconstrained: a length octet and the two's-complement octets.
+        check("UpToTen -1", new UpToTen(-1), "01FF", "01FF");
+        check("UpToTen 10", new UpToTen(10), "010A", "010A");
+        check("Whole 128", new Whole(128), "020080", "020080");
+        check("Whole -129", new Whole(-129), "02FF7F", "02FF7F");
+        check("Whole 65536", new Whole(65536), "03010000", "03010000");
+        check("Whole max", new Whole(Long.MAX_VALUE), "087FFFFFFFFFFFFFFF", "087FFFFFFFFFFFFFFF");
+        check("Whole min", new Whole(Long.MIN_VALUE), "088000000000000000", "088000000000000000");
+        // Extensible root: bit 0 and 4 bits within the root; bit 1 and an unconstrained
+        // number beyond it (aligned: the length octet starts on an octet boundary).
+        check("Grown 7", new Grown(7), "38", "38");
+        check("Grown 0", new Grown(0), "00", "00");
+        check("Grown 11", new Grown(11), "80010B", "808580");
+        check("Grown -1", new Grown(-1), "8001FF", "80FF80");
+        // ENUMERATED: the index as a constrained whole number; an extension enumerator is
+        // bit 1 and a normally small number (index - root count).
+        check("Colour red", Colour.red, "00", "00");
+        check("Colour blue", Colour.blue, "80", "80");
+        check("Shade dark", Shade.dark, "40", "40");
+        check("Shade dim", Shade.dim, "80", "80");
+        check("Flag true", new Flag(true), "80", "80");
+        check("Flag false", new Flag(false), "00", "00");
+        check("Nothing", new Nothing(), "00", "00");
+        // OCTET STRING: a fixed size of four octets has no length; no constraint is a length
+        // octet; an extensible size is bit 0, the length in 3 bits and (aligned) the
+        // octets on an octet boundary, or bit 1 and an unconstrained length.
+        check("Four", new Four(new byte[] {1, 2, 3, 4}), "01020304", "01020304");
+        check("Octets", new Octets(new byte[] {(byte) 0xAB, (byte) 0xCD}), "02ABCD", "02ABCD");
+        check("Few 3", new Few(new byte[] {0x11, 0x22, 0x33}), "20112233", "21122330");
+        check("Few 9", new Few(new byte[9]), "8009000000000000000000", "8480000000000000000000");
+        // BIT STRING: trailing zero bits of a named-bit value do not count; a fixed size
+        // of 12 bits has no length and no alignment; SIZE(0..20) is a 5-bit length and
+        // (aligned) the bits on an octet boundary.
+        check("Named {a}", new Named(new byte[] {(byte) 0x80}, 8), "0180", "0180");
+        check("Twelve", new Twelve(new byte[] {(byte) 0xAA, (byte) 0xF0}, 12), "AAF0", "AAF0");
+        check("Bits 101", new Bits(new byte[] {(byte) 0xA0}, 3), "18A0", "1D");
+        // Known-multiplier strings: VisibleString has 8-bit characters aligned and 7-bit
+        // ones unaligned; FROM("A".."F") maps the characters to their indexes in 4 bits
+        // aligned and 3 bits unaligned. UTF8String is a length and its UTF-8 octets.
+        check("Word AB", new Word("AB"), "204142", "306100");
+        check("Hex CAFE", new Hex("CAFE"), "042054", "0442C0");
+        check("Text", new Text("h\u00E9"), "0368C3A9", "0368C3A9");
+        // SEQUENCE: the presence bits of the optional root components, then the components.
+        Pair pair = new Pair();
+        check("Pair {}", pair, "00", "00");
+        pair.setB(false);
+        check("Pair {b FALSE}", pair, "40", "40");
+        pair.setA(5);
+        pair.setB(true);
+        check("Pair {a 5, b TRUE}", pair, "EC", "EC");
+        // An extensible SEQUENCE: bit 0 without additions; with additions bit 1, the
+        // addition count - 1 as a normally small length (0 000001), the additions' presence
+        // bitmap, then each present addition (a group with its own presence bits) as an
+        // open type: a length and the octets of its own complete encoding (aligned: both
+        // on octet boundaries).
+        Entry record = new Entry();
+        record.setA(3);
+        check("Entry {a 3}", record, "30", "30");
+        Open open = new Open();
+        open.setA(3);
+        check("Open {a 3}", open, "30", "30");
+        // CHOICE: the index as a constrained whole number (1 bit for two alternatives), then
+        // the alternative; an extensible CHOICE adds bit 0 before a root index (0 bits for
+        // one root alternative), or bit 1, the extension index as a normally small number
+        // (0 000000) and the alternative as an open type.
+        check("Pick a 5", Pick.createPickWithA(5), "50", "50");
+        check("Pick b TRUE", Pick.createPickWithB(true), "C0", "C0");
+        check("Wide a 5", Wide.createWideWithA(5), "50", "50");
+        check("Wide c TRUE", Wide.createWideWithC(true), "800180", "800180");
+        record.setZ(true);
+        check("Entry {a 3, z TRUE}", record, "B0280180", "B0280C00");
+        record = new Entry();
+        record.setA(3);
+        record.setX(2);
+        check("Entry {a 3, [[x 2]]}", record, "B0300190", "B0300C80");
+        // A SEQUENCE whose components are SEQUENCEs, a NULL and a string: q absent (0),
+        // p with its own bits (1 0, a = 001), the NULL adds nothing, the Name "AB" (3-bit
+        // length 1, aligned: the characters from an octet boundary).
+        Outer outer = new Outer();
+        Inner inner = new Inner();
+        inner.setA(1);
+        outer.setP(inner);
+        outer.setN(new com.vyr.asn1.Null());
+        outer.setW(new Name("AB"));
+        check("Outer", outer, "44804142", "44C184");
+        refused("Four 3", new Four(new byte[3]), null);
+        refused("Word empty", new Word(""), null);
+        refused("Octet 256", new Octet(256), null);
+        refused("Small 11", new Small(11), null);
+        refused("Five 6", new Five(6), null);
+        refused("UpToTen 11", new UpToTen(11), null);
+        if (failures != 0) {
+            System.out.println(failures + " mismatches");
+            System.exit(1);
+        }
+        System.out.println("ok");
+    }
+}
