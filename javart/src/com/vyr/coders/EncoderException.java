@@ -22,6 +22,11 @@ public class EncoderException extends CoderException {
         super(descriptor, info, detail);
     }
 
+    /** A failure whose detail is the integer value that caused it. */
+    public EncoderException(ExceptionDescriptor descriptor, String info, long value) {
+        super(descriptor, info, Long.toString(value));
+    }
+
     /** The exception as an EncoderException: itself, or a new one that wraps it. */
     public static EncoderException wrapException(Throwable e) {
         if (e instanceof EncoderException) return (EncoderException) e;

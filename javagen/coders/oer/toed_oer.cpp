@@ -1,0 +1,341 @@
+// The OER methods of a class and the value writers with the inline code of the numeric
+// kinds (INTEGER held as a long, BOOLEAN, NULL). The writers of the other kinds are not
+// in this build: reaching one notes the missing writer (java_pending), so the run ends
+// with the fatal message that names it instead of writing a method without its code.
+#include "javagen/coders/oer/toed_oer.h"
+
+#include <string>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+// Internal-error numbers of the OER writers.
+enum : int32_t {
+    CHECK_INTEGER_SIZE_ZERO = 218,
+    CHECK_INTEGER_ENCODER_SIZE = 242,
+    CHECK_INTEGER_DECODER_SIZE = 2935,
+};
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_OER_FILE_CODE, check);
+}
+
+// The accessor rows of the value fields (toed_accessor_table).
+constexpr int ROW_LONG = 5;
+constexpr int ROW_BOOLEAN = 8;
+
+// The generator state of one method.
+struct oer_state {
+    int bit_uses = 0;          // statements of the method that add to nbits
+    bool return_needed = false; // the method body has not ended the method itself
+};
+oer_state state;
+
+constexpr int WALK_DEPTH = 64;
+
+bool extensible(const constraint_node* list, int depth) {
+    if (depth > WALK_DEPTH) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+        case CONSTRAINT_EXCEPTION:
+            return true;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+            if (extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool has_value_encoder(const toed_index_entry* entry) {
+    if (entry == nullptr || entry->key == nullptr || toed_encoder_uses(entry) == 0) return false;
+    return (entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || toed_kind_is_structured(entry->key);
+}
+
+bool has_value_decoder(const toed_index_entry* entry) {
+    if (entry == nullptr || entry->key == nullptr || toed_decoder_uses(entry) == 0) return false;
+    return (entry->flags & TOED_ENTRY_OWN_DECODER) != 0 || toed_kind_is_structured(entry->key);
+}
+
+const char* exception_class() {
+    return toed_names.exception_descriptor != nullptr ? toed_names.exception_descriptor
+                                                      : "com.vyr.util.ExceptionDescriptor";
+}
+
+// Leaves a call as the value's result, or adds it to nbits once the counter is in use.
+void encoder_result(toed_ctx* ctx, const std::string& call) {
+    if (state.bit_uses > 0)
+        java_emit_line("nbits += %s;", call.c_str());
+    else
+        toed_ctx_set_result(ctx, call.c_str());
+}
+
+// Stores a decoded expression into the value.
+void store_decoded(const toed_ctx* ctx, int row, const std::string& expression) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s = new %s(%s);", ctx->value, ctx->class_name, expression.c_str());
+    else
+        java_emit_line("%s;", toed_value_set(ctx, row, expression.c_str()));
+}
+
+void throw_line(const char* value) {
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._valueRange, null, %s);",
+                      exception_class(), value);
+}
+
+void integer_encoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = ctx->type->kind == GK_INTEGER_UNSIGNED;
+    const char* value = toed_value_access(ctx, ROW_LONG);
+    if (is_unsigned || (n >= 1 && n <= 4))
+        value = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "long", 2, value);
+    std::string call;
+    if (n == 0) {
+        if (is_unsigned) {
+            java_emit_line("if (%s < 0) {", value);
+            throw_line(value);
+            java_emit_line("}");
+        }
+        call = std::string("coder.encodeUnrestricted") + (is_unsigned ? "Unsigned" : "Signed") + "Integer(" +
+               value + ", sink)";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_INTEGER_ENCODER_SIZE);
+        if (n != 8) {
+            if (is_unsigned)
+                java_emit_line("if ((%s & (-1L << %d)) != 0) {", value, 8 * n);
+            else
+                java_emit_line("if ((%s & (-1L << %d)) != 0 && (~%s & (-1L << %d)) != 0) {", value, 8 * n - 1,
+                               value, 8 * n - 1);
+            throw_line(value);
+            java_emit_line("}");
+        }
+        call = "coder.writeInt(sink, " + std::to_string(n) + ", " + value + ")";
+    }
+    encoder_result(ctx, call);
+}
+
+void integer_decoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = ctx->type->kind == GK_INTEGER_UNSIGNED;
+    std::string expression;
+    if (n == 0) {
+        expression = std::string("coder.decodeUnrestricted") + (is_unsigned ? "Unsigned" : "Signed") + "Integer(source)";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_INTEGER_DECODER_SIZE);
+        expression = std::string("coder.decode") + (is_unsigned ? "NonNegative" : "2sComplement") +
+                     "BinaryInteger(source, " + std::to_string(n) + ", false)";
+    }
+    store_decoded(ctx, ROW_LONG, expression);
+}
+
+// Kinds without OER code: NULL and the kinds of the compiler's own model.
+bool kind_without_code(int32_t kind) {
+    switch (kind) {
+    case 5: case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52:
+    case 64: case 65: case 68: case 69: case 70: case 71: case 72: case 73:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void pending_kind(const toed_ctx* ctx, bool encoder) {
+    std::string what = std::string("OER ") + (encoder ? "encoder" : "decoder") + " of the type kind " +
+                       std::to_string(ctx->type->kind);
+    java_pending(what.c_str());
+}
+
+void encode_inline(toed_ctx* ctx) {
+    int32_t kind = ctx->type->kind;
+    if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
+        integer_encoder(ctx);
+    else if (kind == GK_BOOLEAN)
+        encoder_result(ctx, std::string("coder.encodeBoolean(") + toed_value_access(ctx, ROW_BOOLEAN) + ", sink)");
+    else if (!kind_without_code(kind))
+        pending_kind(ctx, true);
+}
+
+void decode_inline(toed_ctx* ctx) {
+    int32_t kind = ctx->type->kind;
+    if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
+        integer_decoder(ctx);
+    else if (kind == GK_BOOLEAN)
+        store_decoded(ctx, ROW_BOOLEAN, "coder.decodeBoolean(source)");
+    else if (!kind_without_code(kind))
+        pending_kind(ctx, false);
+}
+
+void method_head(const char* javadoc, const std::string& signature, const char* throws_line) {
+    // The Javadoc writer starts its lines with their line end, the emission layer ends them
+    // with it: the signature starts a line of its own.
+    javadoc_internal_use(java_emitter.file, javadoc, 1, false);
+    java_emit("\n");
+    java_emit_line("%s", signature.c_str());
+    java_emit_line_at(java_emitter.level + 2, "%s", throws_line);
+}
+
+void top_context(toed_ctx* ctx, const gen_type* type, int pdu, bool own_method) {
+    toed_ctx_init(ctx, type, pdu);
+    if (own_method) ctx->flags |= TOED_CTX_OWN_METHOD;
+    ctx->value = "this";
+    ctx->prefix = "this.";
+}
+
+void write_return_or_zero(const toed_ctx* ctx) {
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : "0");
+}
+
+void value_encoder_method(const gen_type* type, const char* class_name) {
+    (void)class_name;
+    state.return_needed = true;
+    method_head(" * Implements OER value encoder for the type", "public int encodeValue(OerCoder coder, OutputBitStream sink)",
+                "throws IOException, EncoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 0, true);
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    if (state.return_needed) {
+        write_return_or_zero(&ctx);
+        java_close_block("");
+    } else {
+        java_close_block("\b");
+    }
+    toed_ctx_release(&ctx);
+}
+
+void pdu_encoder_method(const gen_type* type) {
+    method_head(" * Encode the PDU using OER", "public int encode(OerCoder coder, OutputBitStream sink)",
+                "throws EncoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 1, false);
+    java_open_block("try ");
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    write_return_or_zero(&ctx);
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(inner, "ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+void value_decoder_method(const gen_type* type, const char* class_name) {
+    method_head(" * Implements OER value decoder for the type",
+                std::string("public ") + class_name + " decodeValue(OerCoder coder, InputBitStream source)",
+                "throws IOException, DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 0, true);
+    toed_oer_decode_value(&ctx);
+    toed_write_return(&ctx);
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+void pdu_decoder_method(const gen_type* type) {
+    method_head(" * Decode the PDU using OER", "public AbstractData decode(OerCoder coder, InputBitStream source)",
+                "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 1, false);
+    java_open_block("try ");
+    toed_oer_decode_value(&ctx);
+    toed_write_return(&ctx);
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(inner, "de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+} // namespace
+
+int toed_oer_integer_size(const gen_type* type) {
+    if (type == nullptr || type->info == nullptr || type->info->root_values == nullptr ||
+        range_is_marker(type->info->root_values) || extensible(type->info->constraints, 0))
+        return 0;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_values, &low, &high);
+    if (low == nullptr || high == nullptr || (marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) != 0) return 0;
+    bool non_negative = num_compare(low, &num_zero) >= 0;
+    int n = num_byte_size(high, non_negative);
+    if (!non_negative) {
+        int lower = num_byte_size(low, false);
+        if (lower > n) n = lower;
+    }
+    if (n > 8) return 0;
+    if (n == 0) internal_error(CHECK_INTEGER_SIZE_ZERO);
+    if (n >= 5) return 8;
+    if (n >= 3) return 4;
+    return n;
+}
+
+void toed_oer_encode_value(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_encoder(toed_lookup(ctx->type))) {
+        toed_ctx_set_result(ctx, (std::string(ctx->prefix != nullptr ? ctx->prefix : "") + "encodeValue(coder, sink)").c_str());
+    } else {
+        encode_inline(ctx);
+    }
+    if (ctx->depth > 0 && ctx->result != nullptr) {
+        ++state.bit_uses;
+        java_emit_line("nbits += (%s);", ctx->result);
+        toed_ctx_set_result(ctx, nullptr);
+    } else if (ctx->depth == 0 && state.bit_uses > 0) {
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, "int", 20, "0");
+        toed_ctx_set_result(ctx, "nbits");
+    }
+}
+
+void toed_oer_decode_value(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_decoder(toed_lookup(ctx->type)))
+        java_emit_line("%s.decodeValue(coder, source);", ctx->value);
+    else
+        decode_inline(ctx);
+}
+
+void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr) return;
+    const char* class_name = toed_class_name(type);
+    if (has_value_encoder(entry)) value_encoder_method(type, class_name);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && (toed_pdu_coder_restriction(type) & TOED_NO_ENCODER) == 0)
+        pdu_encoder_method(type);
+}
+
+void toed_oer_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr) return;
+    const char* class_name = toed_class_name(type);
+    if (has_value_decoder(entry)) value_decoder_method(type, class_name);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && (toed_pdu_coder_restriction(type) & TOED_NO_DECODER) == 0)
+        pdu_decoder_method(type);
+}
