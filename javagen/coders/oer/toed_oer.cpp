@@ -1,5 +1,5 @@
-// The OER methods of a class and the value writers with the inline code of the numeric
-// kinds (INTEGER held as a long, BOOLEAN, NULL). The writers of the other kinds are not
+// The OER methods of a class and the value writers with the inline code of INTEGER held
+// as a long, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings. The writers of the other kinds are not
 // in this build: reaching one notes the missing writer (java_pending), so the run ends
 // with the fatal message that names it instead of writing a method without its code.
 #include "javagen/coders/oer/toed_oer.h"
@@ -8,12 +8,16 @@
 
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/metadata/java_permitted_alphabet.h"
+#include "javagen/metadata/java_value_writers.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
@@ -34,7 +38,9 @@ enum : int32_t {
 }
 
 // The accessor rows of the value fields (toed_accessor_table).
+constexpr int ROW_BYTES = 3;
 constexpr int ROW_LONG = 5;
+constexpr int ROW_STRING = 6;
 constexpr int ROW_BOOLEAN = 8;
 
 // The generator state of one method.
@@ -75,6 +81,54 @@ bool has_value_encoder(const toed_index_entry* entry) {
 bool has_value_decoder(const toed_index_entry* entry) {
     if (entry == nullptr || entry->key == nullptr || toed_decoder_uses(entry) == 0) return false;
     return (entry->flags & TOED_ENTRY_OWN_DECODER) != 0 || toed_kind_is_structured(entry->key);
+}
+
+// Whether a SIZE constraint of the type's own constraint list is extensible.
+bool size_extensible(const constraint_node* list, int depth) {
+    if (depth > WALK_DEPTH) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_SIZE:
+            if (extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+            if (size_extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The fixed size of a string type (X.696: a SIZE constraint of one size that is not
+// extensible leaves the length out), or -1 when the encoding carries the length.
+long fixed_size(const gen_type* type) {
+    if (type == nullptr || type->info == nullptr || type->info->root_sizes == nullptr ||
+        range_is_marker(type->info->root_sizes))
+        return -1;
+    if (extensible(type->info->constraints, 0) || size_extensible(type->info->constraints, 0)) return -1;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_sizes, &low, &high);
+    if (high == nullptr || (marks & RANGE_UPPER_MAX) != 0) return -1;
+    bool zero_top = num_compare(high, &num_zero) == 0;
+    bool single = low != nullptr && (marks & RANGE_LOWER_MIN) == 0 && num_compare(low, high) == 0;
+    if (!single && !zero_top) return -1;
+    // A size beyond what a Java array holds cannot be fixed: the length stays in.
+    if (num_compare(high, num_signed_max(4)) > 0) return -1;
+    return num_to_int32(high, 0, type->line);
+}
+
+bool octet_string_kind(int32_t kind) {
+    return kind == 20 || kind == 21 || kind == 31 || kind == 32 || kind == 38 || kind == 39;
+}
+
+bool one_octet_string_kind(int32_t kind) {
+    return (kind >= 22 && kind <= 25) || (kind >= 35 && kind <= 37) || (kind >= 42 && kind <= 44) || kind == 61;
 }
 
 const char* exception_class() {
@@ -148,6 +202,127 @@ void integer_decoder(toed_ctx* ctx) {
     store_decoded(ctx, ROW_LONG, expression);
 }
 
+void size_check(const char* length, long size) {
+    java_emit_line("if (%s != %ld) {", length, size);
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._sizeConstraint, null, \"length = \" + %s);",
+                      exception_class(), length);
+    java_emit_line("}");
+}
+
+void octets_encoder(toed_ctx* ctx) {
+    const char* value =
+        java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "byte[]", 2, toed_value_access(ctx, ROW_BYTES));
+    long size = fixed_size(ctx->type);
+    if (size >= 0) size_check((std::string(value) + ".length").c_str(), size);
+    encoder_result(ctx, std::string("coder.encodeOctets(") + value + ", " + std::to_string(size) + ", sink)");
+}
+
+// The character strings: the coder's method suffix ("", "2", "4"), whether the
+// characters go as UTF-8 and the decoder's suffix. The run-time's string classes keep
+// their characters as a Java string, those of 32-bit characters too: their decoders are
+// the coder's forms that give a string.
+struct string_form {
+    const char* suffix;
+    bool utf8;
+    const char* decoder_suffix;
+};
+
+// A UTF8String (or an OID-IRI type) goes as its UTF-8 octets whatever kind holds it:
+// the front end gives an unbounded UTF8String the kind of the one-octet strings, whose
+// coder would write the characters U+0080 to U+00FF as single octets.
+string_form string_form_of(const gen_type* type) {
+    int32_t kind = type->kind;
+    int index = java_string_class_index(type);
+    if (kind == GK_UNIVERSAL_STRING) return index == 13 ? string_form{"2", true, "4Text"} : string_form{"4", false, "4Text"};
+    bool utf8 = index == 11 || index == 12 || index == 35 || index == 36;
+    if (kind == GK_BMP_STRING || utf8) return {"2", utf8, "2"};
+    return {"", false, ""};
+}
+
+void chars_encoder(toed_ctx* ctx) {
+    string_form form = string_form_of(ctx->type);
+    const char* value = toed_value_access(ctx, ROW_STRING);
+    if (form.utf8) {
+        toed_ctx_set_result(ctx, (std::string("coder.encodeUTF8Chars") + form.suffix + "(" + value + ", sink)").c_str());
+        return;
+    }
+    long size = fixed_size(ctx->type);
+    if (ctx->type->kind != GK_BMP_STRING && ctx->type->kind != GK_UNIVERSAL_STRING && !is_known_multiplier_string(ctx->type))
+        size = -1;
+    if (size >= 0) {
+        // A character beyond U+FFFF takes two Java chars: a UniversalString counts code points.
+        const char* length_text =
+            ctx->type->kind == GK_UNIVERSAL_STRING ? toed_accessor(ctx, "getSize()", "getSize()")
+                                                   : toed_accessor(ctx, "mValue.length()", "getSize()");
+        const char* length = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 0, length_text);
+        size_check(length, size);
+    }
+    encoder_result(ctx, std::string("coder.encodeChars") + form.suffix + "(" + value + ", " + std::to_string(size) +
+                            ", sink)");
+}
+
+void chars_decoder(toed_ctx* ctx) {
+    string_form form = string_form_of(ctx->type);
+    if (form.utf8) {
+        store_decoded(ctx, ROW_STRING, std::string("coder.decodeUTF8Chars") + form.decoder_suffix + "(source)");
+        return;
+    }
+    long size = fixed_size(ctx->type);
+    if (ctx->type->kind != GK_BMP_STRING && ctx->type->kind != GK_UNIVERSAL_STRING && !is_known_multiplier_string(ctx->type))
+        size = -1;
+    store_decoded(ctx, ROW_STRING,
+                  std::string("coder.decodeChars") + form.decoder_suffix + "(source, " + std::to_string(size) + ")");
+}
+
+bool enumerated_kind(int32_t kind) {
+    return kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED;
+}
+
+void enum_encoder(toed_ctx* ctx) {
+    const char* value = toed_value_access(ctx, ROW_LONG);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    if (java_enumerators(ctx->type).extensible) {
+        // An unknown enumerator stands for a value this program does not know: it cannot
+        // be encoded again unless the relay-safe form kept the coder that decoded it.
+        java_emit_line("if (%sisUnknownEnumerator()) {", prefix);
+        int32_t inner = java_emitter.level + 1;
+        if (flag_on(flag::relaySafe)) {
+            const char* relay = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "String", 16, nullptr);
+            java_emit_line_at(inner, "%s = %sgetRelayID();", relay, prefix);
+            java_emit_line_at(inner, "if (%s != OerCoder.OER_CODER)", relay);
+            java_emit_line_at(inner + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" + %s + "
+                              "\" but is relayed by the \" + coder.toString());",
+                              exception_class(), relay);
+        } else {
+            java_emit_line_at(inner, "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
+                              exception_class());
+        }
+        java_emit_line("}");
+    }
+    encoder_result(ctx, std::string("coder.encodeEnumerated(") + value + ", sink)");
+}
+
+void enum_decoder(toed_ctx* ctx) {
+    const char* index = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "long", 1, nullptr);
+    const char* value = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, ctx->class_name, 2, nullptr);
+    java_emit_line("%s = coder.decodeEnumerated(source);", index);
+    java_emit_line("%s = %s.valueOf(%s);", value, ctx->class_name, index);
+    java_emit_line("if (%s == null)", value);
+    int32_t inner = java_emitter.level + 1;
+    if (!java_enumerators(ctx->type).extensible)
+        java_emit_line_at(inner, "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + %s);",
+                          index);
+    else if (flag_on(flag::relaySafe))
+        java_emit_line_at(inner, "%s = %s.unknownEnumerator(%s, coder.toString());", value, ctx->class_name, index);
+    else
+        java_emit_line_at(inner, "%s = %s.unknownEnumerator();", value, ctx->class_name);
+    if (ctx->depth == 0)
+        toed_ctx_set_result(ctx, value);
+    else
+        java_emit_line("%s = %s;", ctx->value, value);
+}
+
 // Kinds without OER code: NULL and the kinds of the compiler's own model.
 bool kind_without_code(int32_t kind) {
     switch (kind) {
@@ -171,6 +346,12 @@ void encode_inline(toed_ctx* ctx) {
         integer_encoder(ctx);
     else if (kind == GK_BOOLEAN)
         encoder_result(ctx, std::string("coder.encodeBoolean(") + toed_value_access(ctx, ROW_BOOLEAN) + ", sink)");
+    else if (enumerated_kind(kind))
+        enum_encoder(ctx);
+    else if (octet_string_kind(kind))
+        octets_encoder(ctx);
+    else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
+        chars_encoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(ctx, true);
 }
@@ -181,6 +362,12 @@ void decode_inline(toed_ctx* ctx) {
         integer_decoder(ctx);
     else if (kind == GK_BOOLEAN)
         store_decoded(ctx, ROW_BOOLEAN, "coder.decodeBoolean(source)");
+    else if (enumerated_kind(kind))
+        enum_decoder(ctx);
+    else if (octet_string_kind(kind))
+        store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
+    else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
+        chars_decoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(ctx, false);
 }

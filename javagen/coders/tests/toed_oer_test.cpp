@@ -1,8 +1,8 @@
 // The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
-// PDUs of oer-numbers.asn, the fixed octet count of each INTEGER constraint, one set of
+// PDUs of oer-numbers.asn and the string PDUs of oer-strings.asn, the fixed octet count of each INTEGER constraint, one set of
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
-// (tests/java/OerNumbersTest.java).
+// (tests/java/OerNumbersTest.java, OerStringsTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,16 +19,17 @@ namespace {
 
 class OerCoders : public JalvernTest {
 protected:
-    // Writes the tree of oer-numbers.asn under the options into demo/oer.
-    jalvern_result write_tree(const std::vector<std::string>& options) {
+    // Writes the tree of a fixture (oer-numbers.asn unless named) under the options into
+    // demo/oer.
+    jalvern_result write_tree(const std::vector<std::string>& options, const char* fixture = "oer-numbers.asn") {
         std::vector<std::string> words = options;
         for (const char* word : {"-output", "demo.oer", "-path", "."})
             words.push_back(word);
-        words.push_back(java_fixture("oer-numbers.asn"));
+        words.push_back(java_fixture(fixture));
         return run_jalvern(words);
     }
-    static std::string class_text(const char* name) {
-        return temp_directory::read_file(std::string("demo/oer/oernumbers/") + name + ".java");
+    static std::string class_text(const char* name, const char* module = "oernumbers") {
+        return temp_directory::read_file(std::string("demo/oer/") + module + "/" + name + ".java");
     }
     // The class from its package line on (the head names the options and the time).
     static std::string class_body(const char* name) {
@@ -140,6 +141,102 @@ TEST_F(OerCoders, ThePduMethodsOfTheNumericKinds) {
     }
 }
 
+// The strings: a SIZE constraint of one size that is not extensible fixes the size (a
+// character string only when it is a known-multiplier one) and gets a check; any other
+// passes -1 and checks nothing; a UTF8String goes as UTF-8 without size.
+TEST_F(OerCoders, ThePduMethodsOfTheStringKinds) {
+    jalvern_result result = write_tree({"-toed", "-oer"}, "oer-strings.asn");
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* type;
+        const char* check;   // the size check, or none
+        const char* call;    // the encoder's return statement
+        const char* decoder; // the decoding statement
+    };
+    const row rows[] = {
+        {"Four", "if (temp0.length != 4) {", "return coder.encodeOctets(temp0, 4, sink);",
+         "this.mValue = coder.decodeOctets(source, 4);"},
+        {"FourExt", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"UpToFour", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"Empty", "if (temp0.length != 0) {", "return coder.encodeOctets(temp0, 0, sink);",
+         "this.mValue = coder.decodeOctets(source, 0);"},
+        {"Octets", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"Text", nullptr, "return coder.encodeUTF8Chars2(this.mValue, sink);", "this.mValue = coder.decodeUTF8Chars2(source);"},
+        {"Code", "if (len0 != 3) {", "return coder.encodeChars(this.mValue, 3, sink);",
+         "this.mValue = coder.decodeChars(source, 3);"},
+        {"General", nullptr, "return coder.encodeChars(this.mValue, -1, sink);", "this.mValue = coder.decodeChars(source, -1);"},
+        {"Digits", nullptr, "return coder.encodeChars(this.mValue, -1, sink);", "this.mValue = coder.decodeChars(source, -1);"},
+        {"Wide", "if (len0 != 2) {", "return coder.encodeChars2(this.mValue, 2, sink);",
+         "this.mValue = coder.decodeChars2(source, 2);"},
+        {"Universal", nullptr, "return coder.encodeChars4(this.mValue, -1, sink);",
+         "this.mValue = coder.decodeChars4Text(source, -1);"},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerstrings");
+        std::string encoder = method_text(text, "public int encode(OerCoder coder, OutputBitStream sink)");
+        ASSERT_FALSE(encoder.empty()) << r.type << "\n" << text;
+        if (r.check != nullptr) {
+            size_t check = encoder.find(r.check);
+            EXPECT_NE(check, std::string::npos) << r.type << "\n" << encoder;
+            EXPECT_NE(encoder.find("._sizeConstraint, null, \"length = \" + ", check), std::string::npos) << encoder;
+            EXPECT_LT(check, encoder.find(r.call)) << r.type << ": the check comes first\n" << encoder;
+        } else {
+            EXPECT_EQ(encoder.find("_sizeConstraint"), std::string::npos) << r.type << "\n" << encoder;
+        }
+        EXPECT_NE(encoder.find(r.call), std::string::npos) << r.type << "\n" << encoder;
+        std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << "\n" << decoder;
+    }
+    EXPECT_NE(method_text(class_text("Code", "oerstrings"), "public int encode(").find("int len0 = this.mValue.length();"),
+              std::string::npos);
+    EXPECT_NE(method_text(class_text("Four", "oerstrings"), "public int encode(").find("byte[] temp0 = this.mValue;"),
+              std::string::npos);
+}
+
+// ENUMERATED: the number through encodeEnumerated; an extensible type refuses to encode
+// its unknown enumerator unless relay-safe, and its decoder makes the unknown enumerator
+// where a closed one throws "_not_enumerated".
+TEST_F(OerCoders, TheEnumerationMethods) {
+    const char* relay_throw =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"the extension was decoded by the \" "
+        "+ encRules0 + \" but is relayed by the \" + coder.toString());";
+    for (bool relay : {false, true}) {
+        std::filesystem::remove_all("demo");
+        std::vector<std::string> options = {"-toed", "-oer"};
+        if (relay) options.push_back("-relaySafe");
+        ASSERT_EQ(write_tree(options, "oer-enumerations.asn").status, 0);
+        std::string closed = class_text("Color", "oerenumerations");
+        std::string closed_encoder = method_text(closed, "public int encode(OerCoder coder, OutputBitStream sink)");
+        EXPECT_NE(closed_encoder.find("return coder.encodeEnumerated(this.mValue, sink);"), std::string::npos) << closed_encoder;
+        EXPECT_EQ(closed_encoder.find("isUnknownEnumerator"), std::string::npos) << closed_encoder;
+        std::string closed_decoder = method_text(closed, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        for (const char* piece : {"long idx0;", "Color temp0;", "idx0 = coder.decodeEnumerated(source);",
+                                  "temp0 = Color.valueOf(idx0);", "if (temp0 == null)",
+                                  "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + idx0);",
+                                  "return temp0;"})
+            EXPECT_NE(closed_decoder.find(piece), std::string::npos) << piece << "\n" << closed_decoder;
+
+        std::string open = class_text("Open", "oerenumerations");
+        std::string encoder = method_text(open, "public int encode(OerCoder coder, OutputBitStream sink)");
+        std::string decoder = method_text(open, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(encoder.find("if (this.isUnknownEnumerator()) {"), std::string::npos) << encoder;
+        EXPECT_NE(encoder.find("return coder.encodeEnumerated(this.mValue, sink);"), std::string::npos) << encoder;
+        EXPECT_EQ(decoder.find("_not_enumerated"), std::string::npos) << decoder;
+        if (relay) {
+            for (const char* piece : {"String encRules0;", "encRules0 = this.getRelayID();",
+                                      "if (encRules0 != OerCoder.OER_CODER)", relay_throw})
+                EXPECT_NE(encoder.find(piece), std::string::npos) << piece << "\n" << encoder;
+            EXPECT_NE(decoder.find("temp0 = Open.unknownEnumerator(idx0, coder.toString());"), std::string::npos) << decoder;
+        } else {
+            EXPECT_NE(encoder.find("throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
+                                   "\"relay-safe encoding has not been enabled\");"),
+                      std::string::npos)
+                << encoder;
+            EXPECT_NE(decoder.find("temp0 = Open.unknownEnumerator();"), std::string::npos) << decoder;
+        }
+    }
+}
+
 // One set of methods serves both variants: with "-oer" and "-coer" together each method
 // is written once, and "-coer" alone writes the same text as "-oer".
 TEST_F(OerCoders, BasicAndCanonicalOerShareOneSetOfMethods) {
@@ -167,28 +264,34 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
 }
 
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
-// -coer" encode the values of OerNumbersTest.java to the octets of X.696 and decode them.
+// -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
+// of X.696 and decode them.
 TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
         GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        jalvern_result result = write_tree({"-toed", rule});
-        ASSERT_EQ(result.status, 0) << rule << "\n" << result.messages;
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn"}) {
+            jalvern_result result = write_tree({"-toed", rule}, fixture);
+            ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
+        }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/OerNumbersTest.java\n";
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerNumbersTest > java.log 2>&1";
-        int status = std::system(java.c_str());
-        std::string log = temp_directory::read_file("java.log");
-        EXPECT_EQ(status, 0) << rule << "\n" << log;
-        EXPECT_NE(log.find("OerNumbersTest: passed"), std::string::npos) << rule << "\n" << log;
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest"}) {
+            std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
+            int status = std::system(java.c_str());
+            std::string log = temp_directory::read_file("java.log");
+            EXPECT_EQ(status, 0) << rule << " " << program << "\n" << log;
+            EXPECT_NE(log.find(program + ": passed"), std::string::npos) << rule << "\n" << log;
+        }
     }
 }
 
