@@ -1,5 +1,5 @@
 // The OER methods of a class and the value writers with the inline code of INTEGER held
-// as a long, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings. The writers of the other kinds are not
+// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings. The writers of the other kinds are not
 // in this build: reaching one notes the missing writer (java_pending), so the run ends
 // with the fatal message that names it instead of writing a method without its code.
 #include "javagen/coders/oer/toed_oer.h"
@@ -12,6 +12,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/real_constraints.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_names.h"
@@ -31,7 +32,10 @@ enum : int32_t {
     CHECK_INTEGER_SIZE_ZERO = 218,
     CHECK_INTEGER_ENCODER_SIZE = 242,
     CHECK_INTEGER_DECODER_SIZE = 2935,
+    CHECK_REAL_WIDTH = 285,
 };
+
+constexpr char REAL_CLASS[] = "com.vyr.coders.oer.OerReal";
 
 [[noreturn]] void internal_error(int32_t check) {
     exer_internal_error(TOED_OER_FILE_CODE, check);
@@ -274,6 +278,40 @@ void chars_decoder(toed_ctx* ctx) {
                   std::string("coder.decodeChars") + form.decoder_suffix + "(source, " + std::to_string(size) + ")");
 }
 
+bool real_kind(int32_t kind) {
+    return kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED;
+}
+
+// The IEEE 754 width that the REAL's constraint allows: 4, 8, or 0 for the X.690 form.
+int real_width(const gen_type* type) {
+    int width = real_oer_form(const_cast<gen_type*>(type));
+    if (width != 0 && width != 4 && width != 8) internal_error(CHECK_REAL_WIDTH);
+    return width;
+}
+
+void real_encoder(toed_ctx* ctx) {
+    int width = real_width(ctx->type);
+    std::string value = ctx->value != nullptr ? ctx->value : "this";
+    std::string call;
+    if (width != 0) {
+        call = std::string(REAL_CLASS) + ".encode" + (width == 8 ? "Double" : "Single") + "Real(coder, " + value + ", sink)";
+    } else {
+        std::string binary = std::string(REAL_CLASS) + ".encodeBinaryReal(coder, " + value + ", sink)";
+        std::string decimal = std::string(REAL_CLASS) + ".encodeDecimalReal(coder, " + value + ", sink)";
+        // The run-time's MixedReal keeps a value given in decimal as its decimal text and
+        // its binary encoder writes that form itself, so the mixed kind takes the binary
+        // call without a test of the base.
+        call = ctx->type->kind == GK_REAL_DECIMAL ? decimal : binary;
+    }
+    toed_ctx_set_result(ctx, call.c_str());
+}
+
+void real_decoder(toed_ctx* ctx) {
+    int width = real_width(ctx->type);
+    const char* word = width == 8 ? "Double" : width == 4 ? "Single" : "";
+    java_emit_line("%s.decode%sReal(coder, source, %s);", REAL_CLASS, word, ctx->value != nullptr ? ctx->value : "this");
+}
+
 bool enumerated_kind(int32_t kind) {
     return kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED;
 }
@@ -348,6 +386,8 @@ void encode_inline(toed_ctx* ctx) {
         encoder_result(ctx, std::string("coder.encodeBoolean(") + toed_value_access(ctx, ROW_BOOLEAN) + ", sink)");
     else if (enumerated_kind(kind))
         enum_encoder(ctx);
+    else if (real_kind(kind))
+        real_encoder(ctx);
     else if (octet_string_kind(kind))
         octets_encoder(ctx);
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
@@ -364,6 +404,8 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BOOLEAN, "coder.decodeBoolean(source)");
     else if (enumerated_kind(kind))
         enum_decoder(ctx);
+    else if (real_kind(kind))
+        real_decoder(ctx);
     else if (octet_string_kind(kind))
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)

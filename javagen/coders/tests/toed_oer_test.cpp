@@ -117,6 +117,13 @@ TEST_F(OerCoders, ThePduMethodsOfTheNumericKinds) {
         {"Flag", {"return coder.encodeBoolean(this.mValue, sink);"}, {"nbits"},
          "this.mValue = coder.decodeBoolean(source);"},
         {"Nothing", {"try {", "return 0;", "} catch (Exception e) {"}, {"coder."}, "return this;"},
+        // REAL by the width its constraint allows; the REAL object itself is passed.
+        {"Binary32", {"return com.vyr.coders.oer.OerReal.encodeSingleReal(coder, this, sink);"}, {"temp0"},
+         "com.vyr.coders.oer.OerReal.decodeSingleReal(coder, source, this);"},
+        {"Binary64", {"return com.vyr.coders.oer.OerReal.encodeDoubleReal(coder, this, sink);"}, {"temp0"},
+         "com.vyr.coders.oer.OerReal.decodeDoubleReal(coder, source, this);"},
+        {"Plain", {"return com.vyr.coders.oer.OerReal.encodeBinaryReal(coder, this, sink);"}, {"getBase"},
+         "com.vyr.coders.oer.OerReal.decodeReal(coder, source, this);"},
     };
     for (const row& r : rows) {
         std::string text = class_text(r.type);

@@ -42,6 +42,16 @@ public class OerNumbersTest {
         OerRows.row("Flag FALSE", new Flag(false), Flag::new, OerRows.octets(0x00));
         OerRows.row("Nothing", new Nothing(), Nothing::new, OerRows.octets());
 
+        // REAL (X.696 12): the IEEE 754 binary32 or binary64 octets when the constraint
+        // allows them, else a length and the X.690 contents: 1.5 = 3 x 2^-1 is 0x80 (binary,
+        // base 2, one exponent octet), exponent 0xFF, mantissa 0x03; zero has no contents.
+        OerRows.row("Binary32 1.5", new Binary32(1.5), Binary32::new, OerRows.octets(0x3F, 0xC0, 0x00, 0x00));
+        OerRows.row("Binary32 -2", new Binary32(-2.0), Binary32::new, OerRows.octets(0xC0, 0x00, 0x00, 0x00));
+        OerRows.row("Binary64 1.5", new Binary64(1.5), Binary64::new, OerRows.octets(0x3F, 0xF8, 0, 0, 0, 0, 0, 0));
+        OerRows.row("Binary64 0.1", new Binary64(0.1), Binary64::new, OerRows.octets(0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A));
+        OerRows.row("Plain 1.5", new Plain(1.5), Plain::new, OerRows.octets(0x03, 0x80, 0xFF, 0x03));
+        OerRows.row("Plain 0", new Plain(0.0), Plain::new, OerRows.octets(0x00));
+
         // ENUMERATED (X.696 11): 0 to 127 in one octet, any other number as 0x80 plus its
         // octet count and its two's complement octets.
         OerRows.row("Color red", Color.red, () -> Color.red, OerRows.octets(0x00));
