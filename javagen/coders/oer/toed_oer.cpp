@@ -1,7 +1,8 @@
 // The OER methods of a class and the value writers with the inline code of INTEGER held
-// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings. The writers of the other kinds are not
-// in this build: reaching one notes the missing writer (java_pending), so the run ends
-// with the fatal message that names it instead of writing a method without its code.
+// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings.
+// The writers of the other kinds are not in this build: reaching one notes the missing
+// writer (java_pending), so the run ends with the fatal message that names it instead of
+// writing a method without its code.
 #include "javagen/coders/oer/toed_oer.h"
 
 #include <string>
