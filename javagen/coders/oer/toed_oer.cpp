@@ -129,11 +129,16 @@ long fixed_size(const gen_type* type) {
 }
 
 bool octet_string_kind(int32_t kind) {
-    return kind == 20 || kind == 21 || kind == 31 || kind == 32 || kind == 38 || kind == 39;
+    return kind == GK_OCTET_STRING_UNBOUNDED || kind == GK_OCTET_STRING_VARYING || kind == GK_OCTET_STRING_UNBOUNDED_LINKED ||
+           kind == GK_OCTET_STRING_VARYING_LINKED || kind == GK_OCTET_STRING_UNBOUNDED_DLINKED ||
+           kind == GK_OCTET_STRING_VARYING_DLINKED;
 }
 
 bool one_octet_string_kind(int32_t kind) {
-    return (kind >= 22 && kind <= 25) || (kind >= 35 && kind <= 37) || (kind >= 42 && kind <= 44) || kind == 61;
+    return (kind >= GK_CHAR_STRING_PADDED && kind <= GK_CHAR_STRING_UNBOUNDED) ||
+           (kind >= GK_CHAR_STRING_VARYING_LINKED && kind <= GK_CHAR_STRING_UNBOUNDED_LINKED) ||
+           (kind >= GK_CHAR_STRING_VARYING_DLINKED && kind <= GK_CHAR_STRING_UNBOUNDED_DLINKED) ||
+           kind == GK_CHAR_STRING_ONECHAR;
 }
 
 const char* exception_class() {
@@ -365,18 +370,18 @@ void enum_decoder(toed_ctx* ctx) {
 // Kinds without OER code: NULL and the kinds of the compiler's own model.
 bool kind_without_code(int32_t kind) {
     switch (kind) {
-    case 5: case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52:
-    case 64: case 65: case 68: case 69: case 70: case 71: case 72: case 73:
+    case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
+    case GK_ANY_LINKED: case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
+    case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: case GK_OCTET_STRING_PADDED:
         return true;
     default:
         return false;
     }
 }
 
-void pending_kind(const toed_ctx* ctx, bool encoder) {
-    std::string what = std::string("OER ") + (encoder ? "encoder" : "decoder") + " of the type kind " +
-                       std::to_string(ctx->type->kind);
-    java_pending(what.c_str());
+// The methods of a kind whose writer this build lacks: the run ends naming them.
+void pending_kind(bool encoder) {
+    java_pending(encoder ? "OER encoder methods" : "OER decoder methods");
 }
 
 void encode_inline(toed_ctx* ctx) {
@@ -394,7 +399,7 @@ void encode_inline(toed_ctx* ctx) {
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_encoder(ctx);
     else if (!kind_without_code(kind))
-        pending_kind(ctx, true);
+        pending_kind(true);
 }
 
 void decode_inline(toed_ctx* ctx) {
@@ -412,7 +417,7 @@ void decode_inline(toed_ctx* ctx) {
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
     else if (!kind_without_code(kind))
-        pending_kind(ctx, false);
+        pending_kind(false);
 }
 
 void method_head(const char* javadoc, const std::string& signature, const char* throws_line) {

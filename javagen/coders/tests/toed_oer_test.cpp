@@ -267,7 +267,7 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
     jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
     EXPECT_NE(result.status, 0);
     EXPECT_TRUE(result.has("C1330S")) << result.messages;
-    EXPECT_NE(result.messages.find("OER encoder of the type kind 12"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("OER encoder methods, OER decoder methods"), std::string::npos) << result.messages;
 }
 
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
