@@ -14,16 +14,6 @@ void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
     java_pending("PER decoder methods");
 }
 
-// PENDING: the OER encoder writers replace this entry.
-void toed_oer_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("OER encoder methods");
-}
-
-// PENDING: the OER decoder writers replace this entry.
-void toed_oer_decoders(const gen_type*, const toed_index_entry*) {
-    java_pending("OER decoder methods");
-}
-
 // PENDING: the JSON encoder writers replace this entry.
 void toed_json_encoders(const gen_type*, const toed_index_entry*) {
     java_pending("JSON encoder methods");

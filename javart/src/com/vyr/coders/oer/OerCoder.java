@@ -490,6 +490,12 @@ public class OerCoder {
         return points;
     }
 
+    /** UniversalString held as a Java string: the characters of decodeChars4. */
+    public String decodeChars4Text(InputBitStream source, long size) throws DecoderException {
+        int[] points = decodeChars4(source, size);
+        return new String(points, 0, points.length);
+    }
+
     /** UTF8String held in 16-bit characters: a length determinant and the UTF-8 octets. */
     public int encodeUTF8Chars2(String value, OutputBitStream sink) throws EncoderException {
         try {
@@ -520,6 +526,11 @@ public class OerCoder {
 
     public int[] decodeUTF8Chars4(InputBitStream source) throws DecoderException {
         return utf8(decodeOctets(source, -1)).codePoints().toArray();
+    }
+
+    /** UTF8String of any characters held as a Java string. */
+    public String decodeUTF8Chars4Text(InputBitStream source) throws DecoderException {
+        return utf8(decodeOctets(source, -1));
     }
 
     private static String utf8(byte[] octets) throws DecoderException {

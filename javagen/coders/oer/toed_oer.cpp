@@ -1,0 +1,576 @@
+// The OER methods of a class and the value writers with the inline code of INTEGER held
+// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings.
+// The writers of the other kinds are not in this build: reaching one notes the missing
+// writer (java_pending), so the run ends with the fatal message that names it instead of
+// writing a method without its code.
+#include "javagen/coders/oer/toed_oer.h"
+
+#include <string>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/ast/constraint_node.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/metadata/java_permitted_alphabet.h"
+#include "javagen/metadata/java_value_writers.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+// Internal-error numbers of the OER writers.
+enum : int32_t {
+    CHECK_INTEGER_SIZE_ZERO = 218,
+    CHECK_INTEGER_ENCODER_SIZE = 242,
+    CHECK_INTEGER_DECODER_SIZE = 2935,
+    CHECK_REAL_WIDTH = 285,
+};
+
+constexpr char REAL_CLASS[] = "com.vyr.coders.oer.OerReal";
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_OER_FILE_CODE, check);
+}
+
+// The accessor rows of the value fields (toed_accessor_table).
+constexpr int ROW_BYTES = 3;
+constexpr int ROW_LONG = 5;
+constexpr int ROW_STRING = 6;
+constexpr int ROW_BOOLEAN = 8;
+
+// The generator state of one method.
+struct oer_state {
+    int bit_uses = 0;          // statements of the method that add to nbits
+    bool return_needed = false; // the method body has not ended the method itself
+};
+oer_state state;
+
+constexpr int WALK_DEPTH = 64;
+
+bool extensible(const constraint_node* list, int depth) {
+    if (depth > WALK_DEPTH) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+        case CONSTRAINT_EXCEPTION:
+            return true;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_ALL_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+            if (extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool has_value_encoder(const toed_index_entry* entry) {
+    if (entry == nullptr || entry->key == nullptr || toed_encoder_uses(entry) == 0) return false;
+    return (entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || toed_kind_is_structured(entry->key);
+}
+
+bool has_value_decoder(const toed_index_entry* entry) {
+    if (entry == nullptr || entry->key == nullptr || toed_decoder_uses(entry) == 0) return false;
+    return (entry->flags & TOED_ENTRY_OWN_DECODER) != 0 || toed_kind_is_structured(entry->key);
+}
+
+// Whether a SIZE constraint of the type's own constraint list is extensible.
+bool size_extensible(const constraint_node* list, int depth) {
+    if (depth > WALK_DEPTH) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_SIZE:
+            if (extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_EXCEPT:
+        case CONSTRAINT_PARENTHESISED:
+            if (size_extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The fixed size of a string type (X.696: a SIZE constraint of one size that is not
+// extensible leaves the length out), or -1 when the encoding carries the length.
+long fixed_size(const gen_type* type) {
+    if (type == nullptr || type->info == nullptr || type->info->root_sizes == nullptr ||
+        range_is_marker(type->info->root_sizes))
+        return -1;
+    if (extensible(type->info->constraints, 0) || size_extensible(type->info->constraints, 0)) return -1;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_sizes, &low, &high);
+    if (high == nullptr || (marks & RANGE_UPPER_MAX) != 0) return -1;
+    bool zero_top = num_compare(high, &num_zero) == 0;
+    bool single = low != nullptr && (marks & RANGE_LOWER_MIN) == 0 && num_compare(low, high) == 0;
+    if (!single && !zero_top) return -1;
+    // A size beyond what a Java array holds cannot be fixed: the length stays in.
+    if (num_compare(high, num_signed_max(4)) > 0) return -1;
+    return num_to_int32(high, 0, type->line);
+}
+
+bool octet_string_kind(int32_t kind) {
+    return kind == GK_OCTET_STRING_UNBOUNDED || kind == GK_OCTET_STRING_VARYING || kind == GK_OCTET_STRING_UNBOUNDED_LINKED ||
+           kind == GK_OCTET_STRING_VARYING_LINKED || kind == GK_OCTET_STRING_UNBOUNDED_DLINKED ||
+           kind == GK_OCTET_STRING_VARYING_DLINKED;
+}
+
+bool one_octet_string_kind(int32_t kind) {
+    return (kind >= GK_CHAR_STRING_PADDED && kind <= GK_CHAR_STRING_UNBOUNDED) ||
+           (kind >= GK_CHAR_STRING_VARYING_LINKED && kind <= GK_CHAR_STRING_UNBOUNDED_LINKED) ||
+           (kind >= GK_CHAR_STRING_VARYING_DLINKED && kind <= GK_CHAR_STRING_UNBOUNDED_DLINKED) ||
+           kind == GK_CHAR_STRING_ONECHAR;
+}
+
+const char* exception_class() {
+    return toed_names.exception_descriptor != nullptr ? toed_names.exception_descriptor
+                                                      : "com.vyr.util.ExceptionDescriptor";
+}
+
+// Leaves a call as the value's result, or adds it to nbits once the counter is in use.
+void encoder_result(toed_ctx* ctx, const std::string& call) {
+    if (state.bit_uses > 0)
+        java_emit_line("nbits += %s;", call.c_str());
+    else
+        toed_ctx_set_result(ctx, call.c_str());
+}
+
+// Stores a decoded expression into the value.
+void store_decoded(const toed_ctx* ctx, int row, const std::string& expression) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s = new %s(%s);", ctx->value, ctx->class_name, expression.c_str());
+    else
+        java_emit_line("%s;", toed_value_set(ctx, row, expression.c_str()));
+}
+
+void throw_line(const char* value) {
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._valueRange, null, %s);",
+                      exception_class(), value);
+}
+
+void integer_encoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = ctx->type->kind == GK_INTEGER_UNSIGNED;
+    const char* value = toed_value_access(ctx, ROW_LONG);
+    if (is_unsigned || (n >= 1 && n <= 4))
+        value = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "long", 2, value);
+    std::string call;
+    if (n == 0) {
+        if (is_unsigned) {
+            java_emit_line("if (%s < 0) {", value);
+            throw_line(value);
+            java_emit_line("}");
+        }
+        call = std::string("coder.encodeUnrestricted") + (is_unsigned ? "Unsigned" : "Signed") + "Integer(" +
+               value + ", sink)";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_INTEGER_ENCODER_SIZE);
+        if (n != 8) {
+            if (is_unsigned)
+                java_emit_line("if ((%s & (-1L << %d)) != 0) {", value, 8 * n);
+            else
+                java_emit_line("if ((%s & (-1L << %d)) != 0 && (~%s & (-1L << %d)) != 0) {", value, 8 * n - 1,
+                               value, 8 * n - 1);
+            throw_line(value);
+            java_emit_line("}");
+        }
+        call = "coder.writeInt(sink, " + std::to_string(n) + ", " + value + ")";
+    }
+    encoder_result(ctx, call);
+}
+
+void integer_decoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = ctx->type->kind == GK_INTEGER_UNSIGNED;
+    std::string expression;
+    if (n == 0) {
+        expression = std::string("coder.decodeUnrestricted") + (is_unsigned ? "Unsigned" : "Signed") + "Integer(source)";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_INTEGER_DECODER_SIZE);
+        expression = std::string("coder.decode") + (is_unsigned ? "NonNegative" : "2sComplement") +
+                     "BinaryInteger(source, " + std::to_string(n) + ", false)";
+    }
+    store_decoded(ctx, ROW_LONG, expression);
+}
+
+void size_check(const char* length, long size) {
+    java_emit_line("if (%s != %ld) {", length, size);
+    java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._sizeConstraint, null, \"length = \" + %s);",
+                      exception_class(), length);
+    java_emit_line("}");
+}
+
+void octets_encoder(toed_ctx* ctx) {
+    const char* value =
+        java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "byte[]", 2, toed_value_access(ctx, ROW_BYTES));
+    long size = fixed_size(ctx->type);
+    if (size >= 0) size_check((std::string(value) + ".length").c_str(), size);
+    encoder_result(ctx, std::string("coder.encodeOctets(") + value + ", " + std::to_string(size) + ", sink)");
+}
+
+// The character strings: the coder's method suffix ("", "2", "4"), whether the
+// characters go as UTF-8 and the decoder's suffix. The run-time's string classes keep
+// their characters as a Java string, those of 32-bit characters too: their decoders are
+// the coder's forms that give a string.
+struct string_form {
+    const char* suffix;
+    bool utf8;
+    const char* decoder_suffix;
+};
+
+// A UTF8String (or an OID-IRI type) goes as its UTF-8 octets whatever kind holds it:
+// the front end gives an unbounded UTF8String the kind of the one-octet strings, whose
+// coder would write the characters U+0080 to U+00FF as single octets.
+string_form string_form_of(const gen_type* type) {
+    int32_t kind = type->kind;
+    int index = java_string_class_index(type);
+    if (kind == GK_UNIVERSAL_STRING) return index == 13 ? string_form{"2", true, "4Text"} : string_form{"4", false, "4Text"};
+    bool utf8 = index == 11 || index == 12 || index == 35 || index == 36;
+    if (kind == GK_BMP_STRING || utf8) return {"2", utf8, "2"};
+    return {"", false, ""};
+}
+
+void chars_encoder(toed_ctx* ctx) {
+    string_form form = string_form_of(ctx->type);
+    const char* value = toed_value_access(ctx, ROW_STRING);
+    if (form.utf8) {
+        toed_ctx_set_result(ctx, (std::string("coder.encodeUTF8Chars") + form.suffix + "(" + value + ", sink)").c_str());
+        return;
+    }
+    long size = fixed_size(ctx->type);
+    if (ctx->type->kind != GK_BMP_STRING && ctx->type->kind != GK_UNIVERSAL_STRING && !is_known_multiplier_string(ctx->type))
+        size = -1;
+    if (size >= 0) {
+        // A character beyond U+FFFF takes two Java chars: a UniversalString counts code points.
+        const char* length_text =
+            ctx->type->kind == GK_UNIVERSAL_STRING ? toed_accessor(ctx, "getSize()", "getSize()")
+                                                   : toed_accessor(ctx, "mValue.length()", "getSize()");
+        const char* length = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 0, length_text);
+        size_check(length, size);
+    }
+    encoder_result(ctx, std::string("coder.encodeChars") + form.suffix + "(" + value + ", " + std::to_string(size) +
+                            ", sink)");
+}
+
+void chars_decoder(toed_ctx* ctx) {
+    string_form form = string_form_of(ctx->type);
+    if (form.utf8) {
+        store_decoded(ctx, ROW_STRING, std::string("coder.decodeUTF8Chars") + form.decoder_suffix + "(source)");
+        return;
+    }
+    long size = fixed_size(ctx->type);
+    if (ctx->type->kind != GK_BMP_STRING && ctx->type->kind != GK_UNIVERSAL_STRING && !is_known_multiplier_string(ctx->type))
+        size = -1;
+    store_decoded(ctx, ROW_STRING,
+                  std::string("coder.decodeChars") + form.decoder_suffix + "(source, " + std::to_string(size) + ")");
+}
+
+bool real_kind(int32_t kind) {
+    return kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED;
+}
+
+// The IEEE 754 width that the REAL's constraint allows: 4, 8, or 0 for the X.690 form.
+int real_width(const gen_type* type) {
+    int width = real_oer_form(const_cast<gen_type*>(type));
+    if (width != 0 && width != 4 && width != 8) internal_error(CHECK_REAL_WIDTH);
+    return width;
+}
+
+void real_encoder(toed_ctx* ctx) {
+    int width = real_width(ctx->type);
+    std::string value = ctx->value != nullptr ? ctx->value : "this";
+    std::string call;
+    if (width != 0) {
+        call = std::string(REAL_CLASS) + ".encode" + (width == 8 ? "Double" : "Single") + "Real(coder, " + value + ", sink)";
+    } else {
+        std::string binary = std::string(REAL_CLASS) + ".encodeBinaryReal(coder, " + value + ", sink)";
+        std::string decimal = std::string(REAL_CLASS) + ".encodeDecimalReal(coder, " + value + ", sink)";
+        // The run-time's MixedReal keeps a value given in decimal as its decimal text and
+        // its binary encoder writes that form itself, so the mixed kind takes the binary
+        // call without a test of the base.
+        call = ctx->type->kind == GK_REAL_DECIMAL ? decimal : binary;
+    }
+    toed_ctx_set_result(ctx, call.c_str());
+}
+
+void real_decoder(toed_ctx* ctx) {
+    int width = real_width(ctx->type);
+    const char* word = width == 8 ? "Double" : width == 4 ? "Single" : "";
+    java_emit_line("%s.decode%sReal(coder, source, %s);", REAL_CLASS, word, ctx->value != nullptr ? ctx->value : "this");
+}
+
+bool enumerated_kind(int32_t kind) {
+    return kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED;
+}
+
+void enum_encoder(toed_ctx* ctx) {
+    const char* value = toed_value_access(ctx, ROW_LONG);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    if (java_enumerators(ctx->type).extensible) {
+        // An unknown enumerator stands for a value this program does not know: it cannot
+        // be encoded again unless the relay-safe form kept the coder that decoded it.
+        java_emit_line("if (%sisUnknownEnumerator()) {", prefix);
+        int32_t inner = java_emitter.level + 1;
+        if (flag_on(flag::relaySafe)) {
+            const char* relay = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "String", 16, nullptr);
+            java_emit_line_at(inner, "%s = %sgetRelayID();", relay, prefix);
+            java_emit_line_at(inner, "if (%s != OerCoder.OER_CODER)", relay);
+            java_emit_line_at(inner + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" + %s + "
+                              "\" but is relayed by the \" + coder.toString());",
+                              exception_class(), relay);
+        } else {
+            java_emit_line_at(inner, "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
+                              exception_class());
+        }
+        java_emit_line("}");
+    }
+    encoder_result(ctx, std::string("coder.encodeEnumerated(") + value + ", sink)");
+}
+
+void enum_decoder(toed_ctx* ctx) {
+    const char* index = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "long", 1, nullptr);
+    const char* value = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, ctx->class_name, 2, nullptr);
+    java_emit_line("%s = coder.decodeEnumerated(source);", index);
+    java_emit_line("%s = %s.valueOf(%s);", value, ctx->class_name, index);
+    java_emit_line("if (%s == null)", value);
+    int32_t inner = java_emitter.level + 1;
+    if (!java_enumerators(ctx->type).extensible)
+        java_emit_line_at(inner, "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + %s);",
+                          index);
+    else if (flag_on(flag::relaySafe))
+        java_emit_line_at(inner, "%s = %s.unknownEnumerator(%s, coder.toString());", value, ctx->class_name, index);
+    else
+        java_emit_line_at(inner, "%s = %s.unknownEnumerator();", value, ctx->class_name);
+    if (ctx->depth == 0)
+        toed_ctx_set_result(ctx, value);
+    else
+        java_emit_line("%s = %s;", ctx->value, value);
+}
+
+// Kinds without OER code: NULL and the kinds of the compiler's own model.
+bool kind_without_code(int32_t kind) {
+    switch (kind) {
+    case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
+    case GK_ANY_LINKED: case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
+    case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: case GK_OCTET_STRING_PADDED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The methods of a kind whose writer this build lacks: the run ends naming them.
+void pending_kind(bool encoder) {
+    java_pending(encoder ? "OER encoder methods" : "OER decoder methods");
+}
+
+void encode_inline(toed_ctx* ctx) {
+    int32_t kind = ctx->type->kind;
+    if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
+        integer_encoder(ctx);
+    else if (kind == GK_BOOLEAN)
+        encoder_result(ctx, std::string("coder.encodeBoolean(") + toed_value_access(ctx, ROW_BOOLEAN) + ", sink)");
+    else if (enumerated_kind(kind))
+        enum_encoder(ctx);
+    else if (real_kind(kind))
+        real_encoder(ctx);
+    else if (octet_string_kind(kind))
+        octets_encoder(ctx);
+    else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
+        chars_encoder(ctx);
+    else if (!kind_without_code(kind))
+        pending_kind(true);
+}
+
+void decode_inline(toed_ctx* ctx) {
+    int32_t kind = ctx->type->kind;
+    if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
+        integer_decoder(ctx);
+    else if (kind == GK_BOOLEAN)
+        store_decoded(ctx, ROW_BOOLEAN, "coder.decodeBoolean(source)");
+    else if (enumerated_kind(kind))
+        enum_decoder(ctx);
+    else if (real_kind(kind))
+        real_decoder(ctx);
+    else if (octet_string_kind(kind))
+        store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
+    else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
+        chars_decoder(ctx);
+    else if (!kind_without_code(kind))
+        pending_kind(false);
+}
+
+void method_head(const char* javadoc, const std::string& signature, const char* throws_line) {
+    // The Javadoc writer starts its lines with their line end, the emission layer ends them
+    // with it: the signature starts a line of its own.
+    javadoc_internal_use(java_emitter.file, javadoc, 1, false);
+    java_emit("\n");
+    java_emit_line("%s", signature.c_str());
+    java_emit_line_at(java_emitter.level + 2, "%s", throws_line);
+}
+
+void top_context(toed_ctx* ctx, const gen_type* type, int pdu, bool own_method) {
+    toed_ctx_init(ctx, type, pdu);
+    if (own_method) ctx->flags |= TOED_CTX_OWN_METHOD;
+    ctx->value = "this";
+    ctx->prefix = "this.";
+}
+
+void write_return_or_zero(const toed_ctx* ctx) {
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : "0");
+}
+
+void value_encoder_method(const gen_type* type, const char* class_name) {
+    (void)class_name;
+    state.return_needed = true;
+    method_head(" * Implements OER value encoder for the type", "public int encodeValue(OerCoder coder, OutputBitStream sink)",
+                "throws IOException, EncoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 0, true);
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    if (state.return_needed) {
+        write_return_or_zero(&ctx);
+        java_close_block("");
+    } else {
+        java_close_block("\b");
+    }
+    toed_ctx_release(&ctx);
+}
+
+void pdu_encoder_method(const gen_type* type) {
+    method_head(" * Encode the PDU using OER", "public int encode(OerCoder coder, OutputBitStream sink)",
+                "throws EncoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 1, false);
+    java_open_block("try ");
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    if (java_block_used(0)) java_emit("\n");
+    write_return_or_zero(&ctx);
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(inner, "ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+void value_decoder_method(const gen_type* type, const char* class_name) {
+    method_head(" * Implements OER value decoder for the type",
+                std::string("public ") + class_name + " decodeValue(OerCoder coder, InputBitStream source)",
+                "throws IOException, DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 0, true);
+    toed_oer_decode_value(&ctx);
+    toed_write_return(&ctx);
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+void pdu_decoder_method(const gen_type* type) {
+    method_head(" * Decode the PDU using OER", "public AbstractData decode(OerCoder coder, InputBitStream source)",
+                "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    top_context(&ctx, type, 1, false);
+    java_open_block("try ");
+    toed_oer_decode_value(&ctx);
+    toed_write_return(&ctx);
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(inner, "de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+}
+
+} // namespace
+
+int toed_oer_integer_size(const gen_type* type) {
+    if (type == nullptr || type->info == nullptr || type->info->root_values == nullptr ||
+        range_is_marker(type->info->root_values) || extensible(type->info->constraints, 0))
+        return 0;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_values, &low, &high);
+    if (low == nullptr || high == nullptr || (marks & (RANGE_LOWER_MIN | RANGE_UPPER_MAX)) != 0) return 0;
+    bool non_negative = num_compare(low, &num_zero) >= 0;
+    int n = num_byte_size(high, non_negative);
+    if (!non_negative) {
+        int lower = num_byte_size(low, false);
+        if (lower > n) n = lower;
+    }
+    if (n > 8) return 0;
+    if (n == 0) internal_error(CHECK_INTEGER_SIZE_ZERO);
+    if (n >= 5) return 8;
+    if (n >= 3) return 4;
+    return n;
+}
+
+void toed_oer_encode_value(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_encoder(toed_lookup(ctx->type))) {
+        toed_ctx_set_result(ctx, (std::string(ctx->prefix != nullptr ? ctx->prefix : "") + "encodeValue(coder, sink)").c_str());
+    } else {
+        encode_inline(ctx);
+    }
+    if (ctx->depth > 0 && ctx->result != nullptr) {
+        ++state.bit_uses;
+        java_emit_line("nbits += (%s);", ctx->result);
+        toed_ctx_set_result(ctx, nullptr);
+    } else if (ctx->depth == 0 && state.bit_uses > 0) {
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, "int", 20, "0");
+        toed_ctx_set_result(ctx, "nbits");
+    }
+}
+
+void toed_oer_decode_value(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_decoder(toed_lookup(ctx->type)))
+        java_emit_line("%s.decodeValue(coder, source);", ctx->value);
+    else
+        decode_inline(ctx);
+}
+
+void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr) return;
+    const char* class_name = toed_class_name(type);
+    if (has_value_encoder(entry)) value_encoder_method(type, class_name);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && (toed_pdu_coder_restriction(type) & TOED_NO_ENCODER) == 0)
+        pdu_encoder_method(type);
+}
+
+void toed_oer_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr) return;
+    const char* class_name = toed_class_name(type);
+    if (has_value_decoder(entry)) value_decoder_method(type, class_name);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && (toed_pdu_coder_restriction(type) & TOED_NO_DECODER) == 0)
+        pdu_decoder_method(type);
+}

@@ -1,0 +1,22 @@
+// The OER coder methods of the time-optimized coders: one set of methods serves OER and
+// canonical OER, since the coder object given at run time decides whether it encodes
+// canonically. The entries toed_oer_encoders and toed_oer_decoders (toed_rules.h) write a
+// type's value and PDU methods; the value writers below write the code of one value.
+#pragma once
+
+#include <cstdint>
+
+struct gen_type;
+struct toed_ctx;
+
+// The file code of the OER writers' internal errors.
+inline constexpr char TOED_OER_FILE_CODE[] = "0015";
+
+// The fixed octet count of an INTEGER type under OER: 1, 2, 4 or 8 when its value
+// constraint is not extensible and bounded at both ends, else 0 (the length-prefixed
+// form).
+int toed_oer_integer_size(const gen_type* type);
+
+// The code of one value: the call of its type's own method or the inline code of its kind.
+void toed_oer_encode_value(toed_ctx* ctx);
+void toed_oer_decode_value(toed_ctx* ctx);

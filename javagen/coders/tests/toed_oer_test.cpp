@@ -1,0 +1,305 @@
+// The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
+// PDUs of oer-numbers.asn and the string PDUs of oer-strings.asn, the fixed octet count of each INTEGER constraint, one set of
+// methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
+// encoding to the octets of X.696 under basic and canonical OER and decoding them back
+// (tests/java/OerNumbersTest.java, OerStringsTest.java).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler/testing/temp_directory.h"
+#include "javagen/coders/oer/toed_oer.h"
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class OerCoders : public JalvernTest {
+protected:
+    // Writes the tree of a fixture (oer-numbers.asn unless named) under the options into
+    // demo/oer.
+    jalvern_result write_tree(const std::vector<std::string>& options, const char* fixture = "oer-numbers.asn") {
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.oer", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture(fixture));
+        return run_jalvern(words);
+    }
+    static std::string class_text(const char* name, const char* module = "oernumbers") {
+        return temp_directory::read_file(std::string("demo/oer/") + module + "/" + name + ".java");
+    }
+    // The class from its package line on (the head names the options and the time).
+    static std::string class_body(const char* name) {
+        std::string text = class_text(name);
+        size_t start = text.find("\npackage ");
+        return start == std::string::npos ? text : text.substr(start);
+    }
+    // The text of the method whose signature line holds `signature`, up to the end of the
+    // method (the first line "    }" after it).
+    static std::string method_text(const std::string& text, const std::string& signature) {
+        size_t start = text.find(signature);
+        if (start == std::string::npos) return "";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start + 7);
+    }
+    static size_t count_of(const std::string& text, const std::string& piece) {
+        size_t n = 0;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+// Each INTEGER constraint's fixed octet count: 1, 2, 4 or 8 octets for a root that is
+// bounded at both ends, 0 (the length-prefixed form) for an open end, no constraint or an
+// extensible one.
+TEST_F(OerCoders, TheFixedOctetCountFollowsTheBoundsOfTheConstraint) {
+    const std::map<std::string, int> expected = {
+        {"Octet", 1}, {"Signed", 1}, {"Wide", 8}, {"Pair", 2},    {"Mid", 2},
+        {"Quad", 4},  {"Eight", 8},  {"Any", 0},  {"Natural", 0}, {"Ext", 0},
+    };
+    std::map<std::string, int> sizes;
+    jalvern_result result = run_jalvern_with_model(
+        {"-toed", "-oer", "-output", "demo.oer", "-path", ".", java_fixture("oer-numbers.asn")},
+        [&](codegen_model* model) {
+            for (const auto& row : expected) {
+                const gen_type* type = model_type_named(model, row.first.c_str());
+                sizes[row.first] = type != nullptr ? toed_oer_integer_size(type) : -1;
+            }
+        });
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(sizes, expected);
+}
+
+// The PDU encoder and decoder text of each kind: the temporary, the range check and the
+// call that the octet count selects.
+TEST_F(OerCoders, ThePduMethodsOfTheNumericKinds) {
+    jalvern_result result = write_tree({"-toed", "-oer"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* type;
+        std::vector<std::string> encoder; // pieces of the encoder, in order
+        std::vector<std::string> absent;  // pieces the encoder does not hold
+        std::string decoder;              // the decoding statement
+    };
+    const std::string range = "throw new EncoderException(com.vyr.util.ExceptionDescriptor._valueRange, null, temp0);";
+    const row rows[] = {
+        {"Octet",
+         {"long temp0 = this.mValue;", "if ((temp0 & (-1L << 8)) != 0) {", range, "return coder.writeInt(sink, 1, temp0);"},
+         {"~temp0"},
+         "this.mValue = coder.decodeNonNegativeBinaryInteger(source, 1, false);"},
+        {"Signed",
+         {"long temp0 = this.mValue;", "if ((temp0 & (-1L << 7)) != 0 && (~temp0 & (-1L << 7)) != 0) {", range,
+          "return coder.writeInt(sink, 1, temp0);"},
+         {},
+         "this.mValue = coder.decode2sComplementBinaryInteger(source, 1, false);"},
+        {"Wide", {"return coder.writeInt(sink, 8, this.mValue);"}, {"temp0", "if ("},
+         "this.mValue = coder.decode2sComplementBinaryInteger(source, 8, false);"},
+        {"Pair", {"if ((temp0 & (-1L << 16)) != 0) {", "return coder.writeInt(sink, 2, temp0);"}, {},
+         "this.mValue = coder.decodeNonNegativeBinaryInteger(source, 2, false);"},
+        {"Mid", {"if ((temp0 & (-1L << 15)) != 0 && (~temp0 & (-1L << 15)) != 0) {", "return coder.writeInt(sink, 2, temp0);"},
+         {}, "this.mValue = coder.decode2sComplementBinaryInteger(source, 2, false);"},
+        {"Quad", {"if ((temp0 & (-1L << 32)) != 0) {", "return coder.writeInt(sink, 4, temp0);"}, {},
+         "this.mValue = coder.decodeNonNegativeBinaryInteger(source, 4, false);"},
+        {"Eight", {"long temp0 = this.mValue;", "return coder.writeInt(sink, 8, temp0);"}, {"if ("},
+         "this.mValue = coder.decodeNonNegativeBinaryInteger(source, 8, false);"},
+        {"Any", {"return coder.encodeUnrestrictedSignedInteger(this.mValue, sink);"}, {"temp0", "if ("},
+         "this.mValue = coder.decodeUnrestrictedSignedInteger(source);"},
+        {"Natural",
+         {"long temp0 = this.mValue;", "if (temp0 < 0) {", range, "return coder.encodeUnrestrictedUnsignedInteger(temp0, sink);"},
+         {}, "this.mValue = coder.decodeUnrestrictedUnsignedInteger(source);"},
+        // An extensible constraint is encoded as no constraint: signed, length-prefixed.
+        {"Ext", {"return coder.encodeUnrestrictedSignedInteger(this.mValue, sink);"}, {"writeInt", "temp0"},
+         "this.mValue = coder.decodeUnrestrictedSignedInteger(source);"},
+        {"Flag", {"return coder.encodeBoolean(this.mValue, sink);"}, {"nbits"},
+         "this.mValue = coder.decodeBoolean(source);"},
+        {"Nothing", {"try {", "return 0;", "} catch (Exception e) {"}, {"coder."}, "return this;"},
+        // REAL by the width its constraint allows; the REAL object itself is passed.
+        {"Binary32", {"return com.vyr.coders.oer.OerReal.encodeSingleReal(coder, this, sink);"}, {"temp0"},
+         "com.vyr.coders.oer.OerReal.decodeSingleReal(coder, source, this);"},
+        {"Binary64", {"return com.vyr.coders.oer.OerReal.encodeDoubleReal(coder, this, sink);"}, {"temp0"},
+         "com.vyr.coders.oer.OerReal.decodeDoubleReal(coder, source, this);"},
+        {"Plain", {"return com.vyr.coders.oer.OerReal.encodeBinaryReal(coder, this, sink);"}, {"getBase"},
+         "com.vyr.coders.oer.OerReal.decodeReal(coder, source, this);"},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type);
+        std::string encoder = method_text(text, "public int encode(OerCoder coder, OutputBitStream sink)");
+        ASSERT_FALSE(encoder.empty()) << r.type << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.encoder) {
+            size_t found = encoder.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(encoder.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+        EXPECT_NE(encoder.find("ee.appendFieldContext(null, \"" + std::string(r.type) + "\");"), std::string::npos)
+            << encoder;
+        std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << "\n" << decoder;
+        EXPECT_NE(decoder.find("throw de;"), std::string::npos) << r.type << "\n" << decoder;
+        // A type used only as its PDU has no value methods of its own.
+        EXPECT_EQ(text.find("encodeValue(OerCoder"), std::string::npos) << r.type;
+        EXPECT_EQ(text.find("decodeValue(OerCoder"), std::string::npos) << r.type;
+    }
+}
+
+// The strings: a SIZE constraint of one size that is not extensible fixes the size (a
+// character string only when it is a known-multiplier one) and gets a check; any other
+// passes -1 and checks nothing; a UTF8String goes as UTF-8 without size.
+TEST_F(OerCoders, ThePduMethodsOfTheStringKinds) {
+    jalvern_result result = write_tree({"-toed", "-oer"}, "oer-strings.asn");
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* type;
+        const char* check;   // the size check, or none
+        const char* call;    // the encoder's return statement
+        const char* decoder; // the decoding statement
+    };
+    const row rows[] = {
+        {"Four", "if (temp0.length != 4) {", "return coder.encodeOctets(temp0, 4, sink);",
+         "this.mValue = coder.decodeOctets(source, 4);"},
+        {"FourExt", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"UpToFour", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"Empty", "if (temp0.length != 0) {", "return coder.encodeOctets(temp0, 0, sink);",
+         "this.mValue = coder.decodeOctets(source, 0);"},
+        {"Octets", nullptr, "return coder.encodeOctets(temp0, -1, sink);", "this.mValue = coder.decodeOctets(source, -1);"},
+        {"Text", nullptr, "return coder.encodeUTF8Chars2(this.mValue, sink);", "this.mValue = coder.decodeUTF8Chars2(source);"},
+        {"Code", "if (len0 != 3) {", "return coder.encodeChars(this.mValue, 3, sink);",
+         "this.mValue = coder.decodeChars(source, 3);"},
+        {"General", nullptr, "return coder.encodeChars(this.mValue, -1, sink);", "this.mValue = coder.decodeChars(source, -1);"},
+        {"Digits", nullptr, "return coder.encodeChars(this.mValue, -1, sink);", "this.mValue = coder.decodeChars(source, -1);"},
+        {"Wide", "if (len0 != 2) {", "return coder.encodeChars2(this.mValue, 2, sink);",
+         "this.mValue = coder.decodeChars2(source, 2);"},
+        {"Universal", nullptr, "return coder.encodeChars4(this.mValue, -1, sink);",
+         "this.mValue = coder.decodeChars4Text(source, -1);"},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerstrings");
+        std::string encoder = method_text(text, "public int encode(OerCoder coder, OutputBitStream sink)");
+        ASSERT_FALSE(encoder.empty()) << r.type << "\n" << text;
+        if (r.check != nullptr) {
+            size_t check = encoder.find(r.check);
+            EXPECT_NE(check, std::string::npos) << r.type << "\n" << encoder;
+            EXPECT_NE(encoder.find("._sizeConstraint, null, \"length = \" + ", check), std::string::npos) << encoder;
+            EXPECT_LT(check, encoder.find(r.call)) << r.type << ": the check comes first\n" << encoder;
+        } else {
+            EXPECT_EQ(encoder.find("_sizeConstraint"), std::string::npos) << r.type << "\n" << encoder;
+        }
+        EXPECT_NE(encoder.find(r.call), std::string::npos) << r.type << "\n" << encoder;
+        std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << "\n" << decoder;
+    }
+    EXPECT_NE(method_text(class_text("Code", "oerstrings"), "public int encode(").find("int len0 = this.mValue.length();"),
+              std::string::npos);
+    EXPECT_NE(method_text(class_text("Four", "oerstrings"), "public int encode(").find("byte[] temp0 = this.mValue;"),
+              std::string::npos);
+}
+
+// ENUMERATED: the number through encodeEnumerated; an extensible type refuses to encode
+// its unknown enumerator unless relay-safe, and its decoder makes the unknown enumerator
+// where a closed one throws "_not_enumerated".
+TEST_F(OerCoders, TheEnumerationMethods) {
+    const char* relay_throw =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"the extension was decoded by the \" "
+        "+ encRules0 + \" but is relayed by the \" + coder.toString());";
+    for (bool relay : {false, true}) {
+        std::filesystem::remove_all("demo");
+        std::vector<std::string> options = {"-toed", "-oer"};
+        if (relay) options.push_back("-relaySafe");
+        ASSERT_EQ(write_tree(options, "oer-enumerations.asn").status, 0);
+        std::string closed = class_text("Color", "oerenumerations");
+        std::string closed_encoder = method_text(closed, "public int encode(OerCoder coder, OutputBitStream sink)");
+        EXPECT_NE(closed_encoder.find("return coder.encodeEnumerated(this.mValue, sink);"), std::string::npos) << closed_encoder;
+        EXPECT_EQ(closed_encoder.find("isUnknownEnumerator"), std::string::npos) << closed_encoder;
+        std::string closed_decoder = method_text(closed, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        for (const char* piece : {"long idx0;", "Color temp0;", "idx0 = coder.decodeEnumerated(source);",
+                                  "temp0 = Color.valueOf(idx0);", "if (temp0 == null)",
+                                  "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + idx0);",
+                                  "return temp0;"})
+            EXPECT_NE(closed_decoder.find(piece), std::string::npos) << piece << "\n" << closed_decoder;
+
+        std::string open = class_text("Open", "oerenumerations");
+        std::string encoder = method_text(open, "public int encode(OerCoder coder, OutputBitStream sink)");
+        std::string decoder = method_text(open, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(encoder.find("if (this.isUnknownEnumerator()) {"), std::string::npos) << encoder;
+        EXPECT_NE(encoder.find("return coder.encodeEnumerated(this.mValue, sink);"), std::string::npos) << encoder;
+        EXPECT_EQ(decoder.find("_not_enumerated"), std::string::npos) << decoder;
+        if (relay) {
+            for (const char* piece : {"String encRules0;", "encRules0 = this.getRelayID();",
+                                      "if (encRules0 != OerCoder.OER_CODER)", relay_throw})
+                EXPECT_NE(encoder.find(piece), std::string::npos) << piece << "\n" << encoder;
+            EXPECT_NE(decoder.find("temp0 = Open.unknownEnumerator(idx0, coder.toString());"), std::string::npos) << decoder;
+        } else {
+            EXPECT_NE(encoder.find("throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
+                                   "\"relay-safe encoding has not been enabled\");"),
+                      std::string::npos)
+                << encoder;
+            EXPECT_NE(decoder.find("temp0 = Open.unknownEnumerator();"), std::string::npos) << decoder;
+        }
+    }
+}
+
+// One set of methods serves both variants: with "-oer" and "-coer" together each method
+// is written once, and "-coer" alone writes the same text as "-oer".
+TEST_F(OerCoders, BasicAndCanonicalOerShareOneSetOfMethods) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}).status, 0);
+    std::string basic = class_body("Mid");
+    std::filesystem::remove_all("demo");
+    ASSERT_EQ(write_tree({"-toed", "-coer"}).status, 0);
+    EXPECT_EQ(class_body("Mid"), basic);
+    std::filesystem::remove_all("demo");
+    ASSERT_EQ(write_tree({"-toed", "-oer", "-coer"}).status, 0);
+    std::string both = class_text("Mid");
+    EXPECT_EQ(count_of(both, "public int encode(OerCoder coder, OutputBitStream sink)"), 1u) << both;
+    EXPECT_EQ(count_of(both, "public AbstractData decode(OerCoder coder, InputBitStream source)"), 1u) << both;
+}
+
+// A kind whose OER writer this build lacks ends the run with the message that names it,
+// never with a method missing its code.
+TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
+    temp_directory::write_file("rec.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN }\nEND\n");
+    jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
+    EXPECT_NE(result.status, 0);
+    EXPECT_TRUE(result.has("C1330S")) << result.messages;
+    EXPECT_NE(result.messages.find("OER encoder methods, OER decoder methods"), std::string::npos) << result.messages;
+}
+
+// With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
+// -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
+// of X.696 and decode them.
+TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    for (const char* rule : {"-oer", "-coer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn"}) {
+            jalvern_result result = write_tree({"-toed", rule}, fixture);
+            ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
+        }
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest"}) {
+            std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
+            int status = std::system(java.c_str());
+            std::string log = temp_directory::read_file("java.log");
+            EXPECT_EQ(status, 0) << rule << " " << program << "\n" << log;
+            EXPECT_NE(log.find(program + ": passed"), std::string::npos) << rule << "\n" << log;
+        }
+    }
+}
+
+} // namespace

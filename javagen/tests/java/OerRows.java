@@ -1,0 +1,103 @@
+// The checks of the OER tests of the generated methods: one value encoded under basic and
+// canonical OER against the octets worked out from X.696 and decoded back, a value the
+// encoder refuses, an input the decoder refuses with a DecoderException (never another
+// exception). Each test program calls them and ends with OerRows.finish.
+import com.vyr.asn1.AbstractData;
+import com.vyr.coders.DecoderException;
+import com.vyr.coders.EncoderException;
+import com.vyr.coders.InputBitStream;
+import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.oer.OerCoder;
+
+import java.util.Arrays;
+import java.util.function.Supplier;
+
+public class OerRows {
+    private static int failures = 0;
+
+    static void fail(String what) {
+        System.out.println("FAIL: " + what);
+        ++failures;
+    }
+
+    static byte[] octets(int... values) {
+        byte[] bytes = new byte[values.length];
+        for (int i = 0; i < values.length; ++i)
+            bytes[i] = (byte) values[i];
+        return bytes;
+    }
+
+    static String hex(byte[] bytes) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : bytes)
+            text.append(String.format("%02X ", b & 0xFF));
+        return text.toString().trim();
+    }
+
+    static OerCoder coder(boolean canonical) {
+        OerCoder coder = new OerCoder();
+        coder.setCanonical(canonical);
+        return coder;
+    }
+
+    // One value: its encoding, the count of bits the encoder reports, the decoded value.
+    static void row(String label, AbstractData value, Supplier<AbstractData> fresh, byte[] expected) {
+        for (boolean canonical : new boolean[] {false, true}) {
+            String where = label + (canonical ? " (canonical)" : " (basic)");
+            try {
+                OutputBitStream sink = new OutputBitStream();
+                int bits = invokeEncode(value, coder(canonical), sink);
+                byte[] got = sink.toByteArray();
+                if (!Arrays.equals(got, expected))
+                    fail(where + ": encoded " + hex(got) + ", expected " + hex(expected));
+                if (bits != 8 * expected.length) fail(where + ": " + bits + " bits reported for " + expected.length + " octets");
+                InputBitStream source = new InputBitStream(expected);
+                AbstractData decoded = invokeDecode(fresh.get(), coder(canonical), source);
+                if (!decoded.equals(value)) fail(where + ": decoded " + decoded + ", expected " + value);
+                if (source.bitsLeft() != 0) fail(where + ": " + source.bitsLeft() + " bits left after decoding");
+            } catch (Exception e) {
+                fail(where + ": " + e);
+            }
+        }
+    }
+
+    static int invokeEncode(AbstractData value, OerCoder coder, OutputBitStream sink) throws Exception {
+        return (Integer) value.getClass().getMethod("encode", OerCoder.class, OutputBitStream.class).invoke(value, coder, sink);
+    }
+
+    static AbstractData invokeDecode(AbstractData value, OerCoder coder, InputBitStream source) throws Exception {
+        try {
+            return (AbstractData) value.getClass().getMethod("decode", OerCoder.class, InputBitStream.class)
+                .invoke(value, coder, source);
+        } catch (java.lang.reflect.InvocationTargetException e) {
+            throw (Exception) e.getCause();
+        }
+    }
+
+    static void encodeFails(String label, AbstractData value) {
+        try {
+            invokeEncode(value, coder(false), new OutputBitStream());
+            fail(label + ": encoded a value outside the range");
+        } catch (java.lang.reflect.InvocationTargetException e) {
+            if (!(e.getCause() instanceof EncoderException)) fail(label + ": " + e.getCause());
+        } catch (Exception e) {
+            fail(label + ": " + e);
+        }
+    }
+
+    static void decodeFails(String label, AbstractData value, boolean canonical, byte[] input) {
+        try {
+            AbstractData decoded = invokeDecode(value, coder(canonical), new InputBitStream(input));
+            fail(label + ": decoded " + decoded);
+        } catch (DecoderException e) {
+            // the expected outcome
+        } catch (Exception e) {
+            fail(label + ": " + e);
+        }
+    }
+
+    static void finish(String program) {
+        if (failures == 0) System.out.println(program + ": passed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+}
