@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/iso_time.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
@@ -429,4 +431,43 @@ bool struct_needs_tag_dispatch(const structure_info* structure) {
         if (!has_own_tag(field.type) || (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) ++needing;
     }
     return coded > 1 && needing > 0;
+}
+
+// --- Literal writers ---------------------------------------------------------------------
+
+std::string java_time_args(const char* text, bool generalized) {
+    time_fields fields{};
+    if (text != nullptr)
+        parse_time_value_text(text, static_cast<int32_t>(std::strlen(text)), generalized, &fields);
+    char buffer[160];
+    if (generalized)
+        std::snprintf(buffer, sizeof buffer, "%d, %d, %d, %d, %d, %d, %d, %d, %s", fields.year, fields.month,
+                      fields.day, fields.hour, fields.minute, fields.second, fields.zone_offset, fields.milliseconds,
+                      fields.utc != 0 ? "true" : "false");
+    else
+        std::snprintf(buffer, sizeof buffer, "%d, %d, %d, %d, %d, %d, %d", fields.year, fields.month, fields.day,
+                      fields.hour, fields.minute, fields.second, fields.zone_offset);
+    return buffer;
+}
+
+void java_write_time_args(FILE* out, const char* text, bool generalized) {
+    std::fputs(java_time_args(text, generalized).c_str(), out);
+}
+
+void java_write_oid_byte_array(FILE* out, const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length,
+                               int32_t level) {
+    std::fputs(java_oid_byte_array(arcs, is_oid, max_length, level).c_str(), out);
+}
+
+int32_t java_write_byte_array(FILE* out, int32_t level, const std::string& value, int32_t length, int32_t size,
+                              bool is_bit_string, const char* suffix) {
+    const char* tail = suffix != nullptr ? suffix : "";
+    if (length == 0) {
+        std::fprintf(out, "{}%s", tail);
+        return value.empty() ? 0 : 1;
+    }
+    bool padding_changed = false;
+    std::fprintf(out, "%s%s", java_byte_array_text(level, value, length, size, is_bit_string, &padding_changed).c_str(),
+                 tail);
+    return length;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -151,3 +152,21 @@ toed_tag_index* toed_build_tag_index(const gen_type* type, const gen_type* gen_t
 // Whether decoding the structure must look at tags to find its components: more than one
 // component is coded and at least one of them is untagged or stands for an extension marker.
 bool struct_needs_tag_dispatch(const structure_info* structure);
+
+// --- Literal writers ---------------------------------------------------------------------
+// The arguments of a time class's constructor from a time value's text: for a
+// GeneralizedTime "year, month, day, hour, minute, second, zone offset, milliseconds,
+// true|false" (true when the text ends in "Z"); for a UTCTime the first seven of them.
+// Fields the text lacks are 0; the parse stops at the first character that does not fit.
+std::string java_time_args(const char* text, bool generalized);
+
+// The writers of the value writers: the texts above and the byte-array initializers,
+// written to `out`.
+void java_write_time_args(FILE* out, const char* text, bool generalized);
+void java_write_oid_byte_array(FILE* out, const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length,
+                               int32_t level);
+// Writes the byte-array initializer of the hex digits and the suffix and returns
+// `length`; with a zero length writes "{}" and the suffix and returns whether the value
+// has digits.
+int32_t java_write_byte_array(FILE* out, int32_t level, const std::string& value, int32_t length, int32_t size,
+                              bool is_bit_string, const char* suffix);

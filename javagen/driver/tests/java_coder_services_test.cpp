@@ -400,3 +400,42 @@ TEST(SortedFields, ByCanonicalPosition) {
     EXPECT_EQ(order, "dbac");
     EXPECT_TRUE(sorted_fields(nullptr).empty());
 }
+
+// The constructor arguments of the time classes: year, month, day, hour, minute, second,
+// zone offset in minutes, and for a GeneralizedTime the milliseconds and the "Z" flag.
+TEST(TimeArguments, FieldsOfTheTimeText) {
+    struct row {
+        const char* text;
+        bool generalized;
+        const char* args;
+    } rows[] = {
+        {"20240501123456.789+0130", true, "2024, 5, 1, 12, 34, 56, 90, 789, false"},
+        {"20240501123456Z", true, "2024, 5, 1, 12, 34, 56, 0, 0, true"},
+        {"19991231235959.5-0500", true, "1999, 12, 31, 23, 59, 59, -300, 500, false"},
+        {"2024050112", true, "2024, 5, 1, 12, 0, 0, 0, 0, false"}, // fields the text lacks are 0
+        {"9912312359Z", false, "99, 12, 31, 23, 59, 0, 0"},
+        {"991231235930+0100", false, "99, 12, 31, 23, 59, 30, 60"},
+        {"", true, "0, 0, 0, 0, 0, 0, 0, 0, false"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(java_time_args(r.text, r.generalized), r.args) << r.text;
+        std::string written = written_text([&](FILE* out) { java_write_time_args(out, r.text, r.generalized); });
+        EXPECT_EQ(written, r.args) << r.text;
+    }
+}
+
+TEST(LiteralWriters, ByteArraysAndTheirSuffix) {
+    int32_t result = -1;
+    std::string text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "1F", 8, 8, true, ";"); });
+    EXPECT_EQ(text, "{(byte)0x1F\n}" ";");
+    EXPECT_EQ(result, 8);
+    text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "", 0, 0, false, ","); });
+    EXPECT_EQ(text, "{},");
+    EXPECT_EQ(result, 0) << "an empty value";
+    text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "AB", 0, 0, false, ""); });
+    EXPECT_EQ(text, "{}");
+    EXPECT_EQ(result, 1) << "a zero length with digits left over";
+    // 1.2.840: 0x2A, 0x86, 0x48.
+    text = written_text([&](FILE* out) { java_write_oid_byte_array(out, {1, 2, 840}, true, 0, 0); });
+    EXPECT_EQ(text, "{ (byte)0x2A, (byte)0x86, (byte)0x48\n}");
+}
