@@ -21,6 +21,10 @@ struct model_rule_settings {
     // The program's own target description: called after the library's defaults are put
     // into a target record; null keeps the library's.
     void (*target_description)(target_sizes* target);
+    // After sharing, nested SET OF and SEQUENCE OF types below two lists that share one
+    // representation share the corresponding elements as well, and every representative
+    // is replaced by the end of its chain.
+    bool share_through_collections;
 };
 
 extern model_rule_settings model_rules;

@@ -19,6 +19,7 @@
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/directives/absolute_references.h"
 #include "compiler/directives/definition_paths.h"
@@ -543,4 +544,84 @@ void share_types(codegen_model* model) {
     naming_state.naming_mode = SHARE_AUTOMATIC;
     if (!compat_flag_on(compat::nosharedtypes)) share_automatically(model);
     naming_state.naming_mode = 0;
+    if (model_rules.share_through_collections) {
+        share_through_collections(model);
+        share_types_finish(model);
+    }
+}
+
+namespace {
+
+bool is_collection(const gen_type* type) {
+    return type != nullptr && kind_is_list(type->kind);
+}
+
+// The element of a list type; none for a list whose element record is the list itself.
+gen_type* element_of_list(const gen_type* type) {
+    gen_type* element = static_cast<gen_type*>(type->detail);
+    return element != type ? element : nullptr;
+}
+
+// The end of the type's representative chain.
+gen_type* chain_end(gen_type* type) {
+    std::vector<const gen_type*> seen;
+    gen_type* at = type;
+    for (;;) {
+        seen.push_back(at);
+        gen_type* next = naming_of(at)->representative;
+        if (next == nullptr || next == at) return at;
+        if (std::find(seen.begin(), seen.end(), next) != seen.end()) return at;
+        at = next;
+    }
+}
+
+// One propagation pass over the types; true when a representative changed.
+bool propagate_once(slot_vector* types) {
+    bool changed = false;
+    for (int32_t i = 0; i < types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(types->slots[i]);
+        if (!is_collection(type) || type->info == nullptr) continue;
+        gen_type* representative = naming_of(type)->representative;
+        if (representative == nullptr || representative == type || !is_collection(representative)) continue;
+        std::vector<const gen_type*> visited = {type, representative};
+        gen_type* element = element_of_list(type);
+        gen_type* counterpart = element_of_list(representative);
+        while (is_collection(element) && is_collection(counterpart) && element != counterpart) {
+            if (std::find(visited.begin(), visited.end(), element) != visited.end()) break;
+            visited.push_back(element);
+            naming_info* n = naming_of(element);
+            // A named list keeps its own representation; an element with a representative
+            // already chosen keeps it.
+            if (reference_name(element) != nullptr || element->info == nullptr ||
+                element->info->assigned_name != nullptr || n->representative != nullptr)
+                break;
+            if (!same_c_representation(counterpart, element, SHARE_AUTOMATIC, false, false)) break;
+            n->representative = chain_end(counterpart);
+            n->phase_flags |= NAMING_SHARED_MEMBER;
+            changed = true;
+            element = element_of_list(element);
+            counterpart = element_of_list(counterpart);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void share_through_collections(codegen_model* model) {
+    if (model == nullptr || model->types == nullptr) return;
+    // Each pass gives at least one type a representative, which it then keeps.
+    for (int32_t pass = 0; pass <= model->types->count; ++pass)
+        if (!propagate_once(model->types)) break;
+}
+
+void share_types_finish(codegen_model* model) {
+    if (model == nullptr || model->types == nullptr) return;
+    for (int32_t i = 0; i < model->types->count; ++i) {
+        gen_type* type = static_cast<gen_type*>(model->types->slots[i]);
+        if (type == nullptr) continue;
+        naming_info* n = naming_of(type);
+        if (n->representative == nullptr || n->representative == type) continue;
+        n->representative = chain_end(n->representative);
+    }
 }

@@ -24,3 +24,14 @@ void share_types(codegen_model* model);
 // items. In automatic mode b must not be a defined type of its own. A type already under
 // comparison is unequal, so that cycles end.
 bool same_c_representation(gen_type* a, gen_type* b, int mode, bool relaxed, bool allow_inline);
+
+// Sharing through collections: for every SET OF or SEQUENCE OF type that shares another
+// one's representation, the chain of nested list types below it takes, level by level,
+// the representative's corresponding element as representative, until nothing changes.
+// A nested list that is a named type of its own keeps its representation.
+void share_through_collections(codegen_model* model);
+
+// Replaces every type's representative by the end of its representative chain (the
+// first type on it that has no other representative); a chain that leads back to a type
+// already on it ends before the repeat.
+void share_types_finish(codegen_model* model);

@@ -1,12 +1,19 @@
 // The coder-generation services of the Java generators.
 #include "javagen/driver/java_coder_services.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/tag_list.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/iso_time.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/tag_distinctness.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_literals.h"
@@ -271,4 +278,196 @@ std::string java_byte_array_text(int32_t level, const std::string& value, int32_
         item("0x00");
     text += "\n" + java_indentation(level) + "}";
     return text;
+}
+
+// --- Tag dispatch ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t CHECK_ALTERNATIVE_WITHOUT_TAG = 1028;
+
+bool has_own_tag(const gen_type* type) {
+    return short_array_count(type->tags) != 0;
+}
+
+const structure_info* structure_of_type(const gen_type* type) {
+    if (type == nullptr) return nullptr;
+    switch (type->kind) {
+    case GK_SET:
+    case GK_SEQUENCE:
+    case GK_CHOICE:
+        return static_cast<const structure_info*>(type->detail);
+    default:
+        return nullptr;
+    }
+}
+
+bool is_untagged_choice(const gen_type* type) {
+    const structure_info* alternatives = structure_of_type(type);
+    return type->kind == GK_CHOICE && !has_own_tag(type) && alternatives != nullptr && alternatives->field_count > 0;
+}
+
+// The tag set of a type, computed on demand; none for the two sentinels.
+const tag_set* usable_tag_set(const gen_type* type) {
+    if (type->tag_set == nullptr) compute_tag_set(const_cast<gen_type*>(type));
+    const tag_set* set = tag_set_of(type);
+    if (set == empty_tag_set() || set == error_tag_set()) return nullptr;
+    return set;
+}
+
+// Adds the tag and its flag-word bits to the entry and the table's flags.
+void add_tag(std::vector<toed_tag_item>& tags, uint32_t& flags, uint16_t tag, uint32_t word) {
+    uint32_t flag_byte = word >> 24;
+    tags.push_back(toed_tag_item{static_cast<uint8_t>(flag_byte & 0x3), tag});
+    flags |= (flag_byte & 0x3) | (((flag_byte >> 2) & 0xF) << 2);
+}
+
+// The tags of every alternative of an untagged CHOICE: an alternative's own tag, or the
+// tags of a nested untagged CHOICE's alternatives through its tag set.
+void gather_alternative_tags(const gen_type* choice, std::vector<toed_tag_item>& tags, uint32_t& flags) {
+    const structure_info* alternatives = structure_of_type(choice);
+    for (int32_t i = 0; i < alternatives->field_count; ++i) {
+        const gen_field& alternative = alternatives->fields[i];
+        if ((alternative.flags & GEN_FIELD_EXTENSION_MARKER) != 0 || !toed_field_is_coded(&alternative)) continue;
+        const gen_type* type = alternative.type;
+        if (has_own_tag(type)) {
+            add_tag(tags, flags, type->tags->slots[0], (type->tags->count_word >> 24) << 24);
+            continue;
+        }
+        const tag_set* inner = usable_tag_set(type);
+        uint32_t count = tag_set_count(inner);
+        if (count == 0) exer_internal_error(JAVA_EMIT_FILE_CODE, CHECK_ALTERNATIVE_WITHOUT_TAG);
+        for (uint32_t k = 0; k < count; ++k) {
+            if (inner->entries[k].tag == 0) exer_internal_error(JAVA_EMIT_FILE_CODE, CHECK_ALTERNATIVE_WITHOUT_TAG);
+            add_tag(tags, flags, inner->entries[k].tag, inner->entries[k].word);
+        }
+    }
+}
+
+toed_tag_item* arena_items(const std::vector<toed_tag_item>& tags) {
+    auto* items = static_cast<toed_tag_item*>(getmem(static_cast<uint32_t>(sizeof(toed_tag_item) * (tags.size() + 1))));
+    std::copy(tags.begin(), tags.end(), items);
+    return items;
+}
+
+} // namespace
+
+bool toed_field_is_coded(const gen_field* field) {
+    const gen_type* type = field->type;
+    if (type == nullptr) return false;
+    if (type->info == nullptr) return true;
+    return (type->info->directives[0] & DIR1_USERFIELD) == 0 && (type->info->directives[1] & DIR2_REMOVE) == 0;
+}
+
+bool choice_has_untagged_alternative(const gen_type* type) {
+    const tag_set* set = type != nullptr ? usable_tag_set(type) : nullptr;
+    uint32_t count = tag_set_count(set);
+    for (uint32_t i = 0; i < count; ++i)
+        if (set->entries[i].tag == 0) return true;
+    return false;
+}
+
+std::vector<gen_field*> sorted_fields(const structure_info* structure) {
+    std::vector<gen_field*> fields;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i)
+        fields.push_back(&structure->fields[i]);
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const gen_field* a, const gen_field* b) { return a->position[1] < b->position[1]; });
+    return fields;
+}
+
+toed_tag_index* toed_build_tag_index(const gen_type* type, const gen_type* generated) {
+    const structure_info* structure = structure_of_type(generated);
+    if (structure == nullptr || type == nullptr) return nullptr;
+    auto* index = static_cast<toed_tag_index*>(getmem(sizeof(toed_tag_index)));
+    int32_t field_count = structure->fields != nullptr ? structure->field_count : 0;
+    index->entries =
+        static_cast<toed_tag_entry*>(getmem(static_cast<uint32_t>(sizeof(toed_tag_entry) * (field_count + 1))));
+    uint32_t flags = 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (!toed_field_is_coded(&field) || (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) continue;
+        if (!is_untagged_choice(field.type)) continue;
+        if (choice_has_untagged_alternative(field.type)) {
+            index->open_component = &field;
+            continue;
+        }
+        std::vector<toed_tag_item> tags;
+        gather_alternative_tags(field.type, tags, flags);
+        index->entries[count++] = toed_tag_entry{arena_items(tags), &field, static_cast<int32_t>(tags.size())};
+    }
+    const tag_set* own = usable_tag_set(type);
+    uint32_t items = tag_set_count(own);
+    for (uint32_t k = 0; k < items && count < field_count; ++k) {
+        const tag_set_entry& item = own->entries[k];
+        if (item.tag == 0) continue;
+        uint32_t position = tag_entry_position(item);
+        const gen_field* field = nullptr;
+        for (int32_t i = 0; i < field_count && field == nullptr; ++i) {
+            const gen_field& candidate = structure->fields[i];
+            if (candidate.type == nullptr) continue;
+            uint32_t at = candidate.type->tag_position > 0 ? static_cast<uint32_t>(candidate.type->tag_position)
+                                                           : static_cast<uint32_t>(i + 1);
+            if (at == position) field = &candidate;
+        }
+        if (field == nullptr || !toed_field_is_coded(field) || is_untagged_choice(field->type)) continue;
+        std::vector<toed_tag_item> tags;
+        add_tag(tags, flags, item.tag, item.word);
+        index->entries[count++] = toed_tag_entry{arena_items(tags), field, 1};
+    }
+    index->entry_count = count;
+    index->flags = flags;
+    return index;
+}
+
+bool struct_needs_tag_dispatch(const structure_info* structure) {
+    int32_t coded = 0;
+    int32_t needing = 0;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count; ++i) {
+        const gen_field& field = structure->fields[i];
+        if (!toed_field_is_coded(&field)) continue;
+        ++coded;
+        if (!has_own_tag(field.type) || (field.flags & GEN_FIELD_EXTENSION_MARKER) != 0) ++needing;
+    }
+    return coded > 1 && needing > 0;
+}
+
+// --- Literal writers ---------------------------------------------------------------------
+
+std::string java_time_args(const char* text, bool generalized) {
+    time_fields fields{};
+    if (text != nullptr)
+        parse_time_value_text(text, static_cast<int32_t>(std::strlen(text)), generalized, &fields);
+    char buffer[160];
+    if (generalized)
+        std::snprintf(buffer, sizeof buffer, "%d, %d, %d, %d, %d, %d, %d, %d, %s", fields.year, fields.month,
+                      fields.day, fields.hour, fields.minute, fields.second, fields.zone_offset, fields.milliseconds,
+                      fields.utc != 0 ? "true" : "false");
+    else
+        std::snprintf(buffer, sizeof buffer, "%d, %d, %d, %d, %d, %d, %d", fields.year, fields.month, fields.day,
+                      fields.hour, fields.minute, fields.second, fields.zone_offset);
+    return buffer;
+}
+
+void java_write_time_args(FILE* out, const char* text, bool generalized) {
+    std::fputs(java_time_args(text, generalized).c_str(), out);
+}
+
+void java_write_oid_byte_array(FILE* out, const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length,
+                               int32_t level) {
+    std::fputs(java_oid_byte_array(arcs, is_oid, max_length, level).c_str(), out);
+}
+
+int32_t java_write_byte_array(FILE* out, int32_t level, const std::string& value, int32_t length, int32_t size,
+                              bool is_bit_string, const char* suffix) {
+    const char* tail = suffix != nullptr ? suffix : "";
+    if (length == 0) {
+        std::fprintf(out, "{}%s", tail);
+        return value.empty() ? 0 : 1;
+    }
+    bool padding_changed = false;
+    std::fprintf(out, "%s%s", java_byte_array_text(level, value, length, size, is_bit_string, &padding_changed).c_str(),
+                 tail);
+    return length;
 }

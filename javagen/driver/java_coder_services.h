@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,3 +101,72 @@ int32_t hex_digits_to_write(int32_t digits, int32_t size);
 // of its own at `level`; "{}" without digits or size.
 std::string java_byte_array_text(int32_t level, const std::string& value, int32_t length, int32_t size,
                                  bool is_bit_string, bool* padding_changed);
+
+// --- Tag dispatch ------------------------------------------------------------------------
+struct structure_info;
+struct gen_field;
+
+// One tag of a dispatch entry: the primitive/constructed code of the tag's list (the low
+// two bits of its flag byte) and the 16-bit tag code (class in bits 14-15, number below).
+struct toed_tag_item {
+    uint8_t tag_class;
+    uint16_t tag;
+};
+// An entry of the dispatch table: the tags that select the component.
+struct toed_tag_entry {
+    toed_tag_item* tags;
+    const gen_field* component;
+    int32_t tag_count;
+};
+// The tag-dispatch table of a SET, SEQUENCE or CHOICE type. `open_component` is the
+// untagged CHOICE component that has an untagged alternative of its own (it has no entry).
+// `flags`: bits 0-1 the OR of the primitive/constructed codes of the tags (bits 24-25 of
+// their flag words), bits 2-5 the OR of the four-bit fields of bits 26-29.
+struct toed_tag_index {
+    toed_tag_entry* entries;
+    int32_t entry_count;
+    const gen_field* open_component;
+    uint32_t flags;
+};
+
+// Whether a field's type takes part in the encoding: it is neither a USERFIELD nor removed.
+bool toed_field_is_coded(const gen_field* field);
+
+// Whether one of the entries of the type's tag set has tag 0: an untagged alternative
+// that no tag selects (an open type or ANY, or the unknown extensions of an extensible
+// CHOICE).
+bool choice_has_untagged_alternative(const gen_type* type);
+
+// The structure's fields sorted by their canonical position (gen_field::position[1]);
+// fields with equal positions keep their declaration order.
+std::vector<gen_field*> sorted_fields(const structure_info* structure);
+
+// The dispatch table of the structure type `gen_type` (`type` is the type whose tag set
+// lists its components, usually the same record): one entry per untagged CHOICE component
+// with all the tags of its alternatives (a CHOICE with an untagged alternative of its own
+// becomes the open component instead), then one entry per other coded component that its
+// tag set names. An alternative without any tag is internal error 0013/1028. Null for a
+// type without a structure.
+toed_tag_index* toed_build_tag_index(const gen_type* type, const gen_type* gen_type);
+
+// Whether decoding the structure must look at tags to find its components: more than one
+// component is coded and at least one of them is untagged or stands for an extension marker.
+bool struct_needs_tag_dispatch(const structure_info* structure);
+
+// --- Literal writers ---------------------------------------------------------------------
+// The arguments of a time class's constructor from a time value's text: for a
+// GeneralizedTime "year, month, day, hour, minute, second, zone offset, milliseconds,
+// true|false" (true when the text ends in "Z"); for a UTCTime the first seven of them.
+// Fields the text lacks are 0; the parse stops at the first character that does not fit.
+std::string java_time_args(const char* text, bool generalized);
+
+// The writers of the value writers: the texts above and the byte-array initializers,
+// written to `out`.
+void java_write_time_args(FILE* out, const char* text, bool generalized);
+void java_write_oid_byte_array(FILE* out, const std::vector<uint64_t>& arcs, bool is_oid, int32_t max_length,
+                               int32_t level);
+// Writes the byte-array initializer of the hex digits and the suffix and returns
+// `length`; with a zero length writes "{}" and the suffix and returns whether the value
+// has digits.
+int32_t java_write_byte_array(FILE* out, int32_t level, const std::string& value, int32_t length, int32_t size,
+                              bool is_bit_string, const char* suffix);

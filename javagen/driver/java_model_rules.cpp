@@ -39,6 +39,7 @@ void java_model_rules_install() {
     model_rules.java_rules = true;
     model_rules.representation_word = java_repr_flags;
     model_rules.target_description = java_target_description;
+    model_rules.share_through_collections = true;
 }
 
 java_class_split java_class_package_split(const std::string& text, const std::string& project) {

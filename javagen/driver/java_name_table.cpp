@@ -348,7 +348,9 @@ int java_name_conflict(java_name_entry* a, java_name_entry* b) {
     if (ka == NESTED && is_class(kb) && a->scope_number == b->scope_number) return 2;
     if (ka == TOP && kb == NESTED && a->scope_number == b->scope_number) return 2;
     if ((ka == TOP || ka == PACKAGE || ka == NESTED) && kb == JAVA_NAME_RUNTIME_CLASS) return 3;
-    if ((ka == TOP || ka == PACKAGE) && kb == JAVA_NAME_PLATFORM_CLASS) return 4;
+    // A nested class named like a java.lang class would hide it inside the enclosing class
+    // (a nested "String" breaks every String parameter there): it is renamed like a top one.
+    if ((ka == TOP || ka == PACKAGE || ka == NESTED) && kb == JAVA_NAME_PLATFORM_CLASS) return 4;
     if (ka == TOP && kb == TOP && owner_is_top_level(a) && owner_is_top_level(b) &&
         same_module(module_of(a), module_of(b)))
         return 5;

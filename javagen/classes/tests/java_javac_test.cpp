@@ -188,6 +188,25 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
 }
 
+// The element of an UNBOUNDED list of character strings gets a nested class whose default
+// name is that of java.lang.String: it takes a '_' so that its constructors still take a
+// java.lang.String, and the tree compiles.
+TEST_F(JavacTree, StringElementClassesDoNotHideJavaString) {
+    jalvern_result result = run_jalvern({"-output", "demo.s", "-path", ".", java_fixture("string-elements.asn")});
+    EXPECT_EQ(result.status, 0) << result.messages;
+    std::string names = temp_directory::read_file("demo/s/string_elements/Names.java");
+    std::string labels = temp_directory::read_file("demo/s/string_elements/Labels.java");
+    const std::pair<const std::string*, const char*> texts[] = {
+        {&names, "    public static class String_ extends IA5String {"},
+        {&names, "	public String_(String value)"},
+        {&labels, "    public static class String_ extends VisibleString {"},
+    };
+    for (const auto& t : texts) EXPECT_NE(t.first->find(t.second), std::string::npos) << t.second << "\n" << *t.first;
+    EXPECT_EQ(names.find("class String "), std::string::npos) << names;
+    std::string log;
+    EXPECT_EQ(javac("demo", {}, log), 0) << log;
+}
+
 // The information object sets of a module are static fields of its class, built over
 // the object-set class of their information object class: the objects, 1 for an
 // extensible set, the module's and the set's names; with -splitvalues through init_

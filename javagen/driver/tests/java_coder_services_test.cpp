@@ -14,10 +14,12 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/codegen/tag_distinctness.h"
 #include "compiler/testing/message_capture.h"
 #include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
 
@@ -262,3 +264,178 @@ TEST(ByteArrays, HexDigitsAndLiterals) {
 }
 
 } // namespace
+
+namespace {
+
+// The tag-dispatch table of a structure and its components, as text: "component:tags"
+// per entry (tags as hexadecimal codes with their primitive/constructed code after '/'),
+// then "open=component" and "flags=x".
+std::string index_text(const gen_type* type) {
+    toed_tag_index* index = toed_build_tag_index(type, type);
+    if (index == nullptr) return "none";
+    std::string text;
+    char buffer[32];
+    for (int32_t i = 0; i < index->entry_count; ++i) {
+        const toed_tag_entry& entry = index->entries[i];
+        text += std::string(entry.component->name) + ":";
+        for (int32_t k = 0; k < entry.tag_count; ++k) {
+            std::snprintf(buffer, sizeof buffer, "%s%X/%d", k > 0 ? "," : "", entry.tags[k].tag, entry.tags[k].tag_class);
+            text += buffer;
+        }
+        text += " ";
+    }
+    if (index->open_component != nullptr) text += std::string("open=") + index->open_component->name + " ";
+    std::snprintf(buffer, sizeof buffer, "flags=%X", index->flags);
+    return text + buffer;
+}
+
+} // namespace
+
+// Class codes in the tag codes: context 0x8000, application 0x4000, private 0xC000.
+// Primitive/constructed codes: 1 constructed, 2 primitive, 3 either (an OCTET STRING may
+// be sent constructed under BER).
+TEST_F(JalvernTest, TagIndexOfTheStructuresOfAModule) {
+    struct row {
+        const char* type;
+        const char* index;
+        bool dispatch;
+    };
+    const row rows[] = {
+        // The untagged CHOICE first, with the tags of its alternatives; then the tagged
+        // components in the order of the SET's tag set (sorted by tag code). Flags: the
+        // forms 2 | 3 | 1, and the identifier lengths one octet (1) and three octets (4,
+        // [PRIVATE 200]) in bits 2-5.
+        {"Bag", "pick:8000/2,8001/2 s:4003/3 n:8002/2 p:C0C8/1 flags=17", true},
+        // A CHOICE inside an untagged CHOICE gives its alternatives' tags as well.
+        {"Deep", "nested:8000/2,8001/2,8005/1 z:8007/2 flags=7", true},
+        // Unknown extensions of the extensible CHOICE carry any tag: it is the open component.
+        // [40] takes two identifier octets (2 in bits 2-5).
+        {"Loose", "n:8028/2 open=open flags=A", true},
+        {"Pair", "flags=0", false},
+        {"WithPick", "pick:8000/2,8001/2 flags=6", true},
+        {"Lone", "pick:8000/2,8001/2 flags=6", false}, // one coded component needs no dispatch
+        {"Pick", "a:8000/2 b:8001/2 flags=6", false}, // a CHOICE by its alternatives
+    };
+    std::vector<std::pair<std::string, std::string>> seen;
+    std::vector<std::pair<std::string, bool>> dispatch;
+    std::vector<std::pair<std::string, bool>> untagged;
+    jalvern_result result = run_jalvern_with_model({java_fixture("tag-index.asn")}, [&](codegen_model* model) {
+        for (const row& r : rows) {
+            gen_type* type = model_type_named(model, r.type);
+            if (type == nullptr) continue;
+            seen.emplace_back(r.type, index_text(type));
+            dispatch.emplace_back(r.type, struct_needs_tag_dispatch(static_cast<const structure_info*>(type->detail)));
+        }
+        for (const char* name : {"Pick", "Nested", "Open"})
+            if (gen_type* type = model_type_named(model, name)) untagged.emplace_back(name, choice_has_untagged_alternative(type));
+    });
+    ASSERT_EQ(result.status, 0) << result.messages;
+    ASSERT_EQ(seen.size(), std::size(rows)) << result.messages;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, rows[i].index) << seen[i].first;
+        EXPECT_EQ(dispatch[i].second, rows[i].dispatch) << dispatch[i].first;
+    }
+    EXPECT_EQ(untagged, (std::vector<std::pair<std::string, bool>>{{"Pick", false}, {"Nested", false}, {"Open", true}}));
+}
+
+// A model whose untagged CHOICE names an alternative that no tag selects, although the
+// CHOICE's own tag set does not say so: internal error 0013/1028.
+TEST_F(JavaCoderServices, AnAlternativeWithoutTagIsAnInternalError) {
+    gen_type alternative{};
+    alternative.kind = GK_INTEGER;
+    alternative.tag_set = empty_tag_set();
+    gen_field alternatives[1] = {};
+    alternatives[0].name = "a";
+    alternatives[0].type = &alternative;
+    structure_info choice_structure{};
+    choice_structure.fields = alternatives;
+    choice_structure.field_count = 1;
+    tag_set_entry entry{&alternative, 1u | (2u << 24), 0x8000};
+    tag_set choice_tags{&entry, 1};
+    gen_type choice{};
+    choice.kind = GK_CHOICE;
+    choice.detail = &choice_structure;
+    choice.tag_set = &choice_tags;
+    gen_field components[2] = {};
+    components[0].name = "c";
+    components[0].type = &choice;
+    gen_type tagged{};
+    tagged.kind = GK_BOOLEAN;
+    components[1].name = "t";
+    components[1].type = &tagged;
+    structure_info set_structure{};
+    set_structure.fields = components;
+    set_structure.field_count = 2;
+    gen_type set{};
+    set.kind = GK_SET;
+    set.detail = &set_structure;
+    set.tag_set = empty_tag_set();
+    EXPECT_TRUE(struct_needs_tag_dispatch(&set_structure)) << "two coded components, one of them untagged";
+    message_capture capture;
+    bool left = false;
+    try {
+        toed_build_tag_index(&set, &set);
+    } catch (const fatal_exit_jump&) {
+        left = true;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_NE(capture.text().find("C1071S: COMPILER ERROR #55 (0013:001028)."), std::string::npos) << capture.text();
+}
+
+// Fields by canonical position; equal positions keep their declaration order.
+TEST(SortedFields, ByCanonicalPosition) {
+    gen_field fields[4] = {};
+    const char* names[] = {"a", "b", "c", "d"};
+    const int32_t positions[] = {3, 1, 3, 0};
+    for (int i = 0; i < 4; ++i) {
+        fields[i].name = names[i];
+        fields[i].position[1] = positions[i];
+    }
+    structure_info structure{};
+    structure.fields = fields;
+    structure.field_count = 4;
+    std::string order;
+    for (const gen_field* field : sorted_fields(&structure))
+        order += field->name;
+    EXPECT_EQ(order, "dbac");
+    EXPECT_TRUE(sorted_fields(nullptr).empty());
+}
+
+// The constructor arguments of the time classes: year, month, day, hour, minute, second,
+// zone offset in minutes, and for a GeneralizedTime the milliseconds and the "Z" flag.
+TEST(TimeArguments, FieldsOfTheTimeText) {
+    struct row {
+        const char* text;
+        bool generalized;
+        const char* args;
+    } rows[] = {
+        {"20240501123456.789+0130", true, "2024, 5, 1, 12, 34, 56, 90, 789, false"},
+        {"20240501123456Z", true, "2024, 5, 1, 12, 34, 56, 0, 0, true"},
+        {"19991231235959.5-0500", true, "1999, 12, 31, 23, 59, 59, -300, 500, false"},
+        {"2024050112", true, "2024, 5, 1, 12, 0, 0, 0, 0, false"}, // fields the text lacks are 0
+        {"9912312359Z", false, "99, 12, 31, 23, 59, 0, 0"},
+        {"991231235930+0100", false, "99, 12, 31, 23, 59, 30, 60"},
+        {"", true, "0, 0, 0, 0, 0, 0, 0, 0, false"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(java_time_args(r.text, r.generalized), r.args) << r.text;
+        std::string written = written_text([&](FILE* out) { java_write_time_args(out, r.text, r.generalized); });
+        EXPECT_EQ(written, r.args) << r.text;
+    }
+}
+
+TEST(LiteralWriters, ByteArraysAndTheirSuffix) {
+    int32_t result = -1;
+    std::string text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "1F", 8, 8, true, ";"); });
+    EXPECT_EQ(text, "{(byte)0x1F\n}" ";");
+    EXPECT_EQ(result, 8);
+    text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "", 0, 0, false, ","); });
+    EXPECT_EQ(text, "{},");
+    EXPECT_EQ(result, 0) << "an empty value";
+    text = written_text([&](FILE* out) { result = java_write_byte_array(out, 0, "AB", 0, 0, false, ""); });
+    EXPECT_EQ(text, "{}");
+    EXPECT_EQ(result, 1) << "a zero length with digits left over";
+    // 1.2.840: 0x2A, 0x86, 0x48.
+    text = written_text([&](FILE* out) { java_write_oid_byte_array(out, {1, 2, 840}, true, 0, 0); });
+    EXPECT_EQ(text, "{ (byte)0x2A, (byte)0x86, (byte)0x48\n}");
+}

@@ -219,6 +219,9 @@ TEST_F(JavaNameTable, ConflictCodesByKindAndText) {
         {"class", JAVA_NAME_RESERVED, "class", JAVA_NAME_MEMBER, 1},
         {"Sequence", JAVA_NAME_RUNTIME_CLASS, "Sequence", JAVA_NAME_TOP_CLASS, 3},
         {"String", JAVA_NAME_PLATFORM_CLASS, "String", JAVA_NAME_TOP_CLASS, 4},
+        {"String", JAVA_NAME_PLATFORM_CLASS, "String", JAVA_NAME_NESTED_CLASS, 4}, // would hide java.lang.String
+        {"Object", JAVA_NAME_PLATFORM_CLASS, "Object", JAVA_NAME_NESTED_CLASS, 4},
+        {"String", JAVA_NAME_PLATFORM_CLASS, "STRING", JAVA_NAME_NESTED_CLASS, 0},
         {"BitString", JAVA_NAME_RUNTIME_CLASS, "BitString", JAVA_NAME_PROJECT_CLASS, 6},
         {"mod", JAVA_NAME_MODULE_PACKAGE, "MOD", JAVA_NAME_MODULE_PACKAGE, 7},
         {"mod", JAVA_NAME_MODULE_PACKAGE, "mod", JAVA_NAME_MODULE_PACKAGE, 7},
