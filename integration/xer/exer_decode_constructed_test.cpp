@@ -722,17 +722,20 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1, 2}, 9, 1, 0, 0, EXER_POS_LIST_ITEM},
           {{1, 3}, 11, 1, 0, 0, EXER_POS_LIST_ITEM}},
          0, 0, {{0x20, 0, 1, 0}, {0x22, 2, 1, 0}, {0xA2, 1, 1, 7}}},
-        // One item: no whitespace between items, no sub-parts; the end tag is the record's.
+        // One item: the content up to the whitespace after it, then that whitespace with the
+        // end tag.
         {"Nums", "<Nums> 42 </Nums>",
-         {{{}, 0, 17, 6, 7, EXER_POS_START_TAG | EXER_POS_END_TAG},
+         {{{}, 0, 17, 6, 0, EXER_POS_START_TAG},
           {{1}, 7, 1, 0, 0, EXER_POS_LIST},
           {{1, 1}, 7, 2, 0, 0, EXER_POS_LIST_ITEM}},
-         0, 0, {}},
+         0, 0, {{0x20, 0, 3, 0}, {0x82, 1, 0, 7}}},
+        // The whitespace in front of each item element is a sub-part of the list's record, the
+        // content after it (the item) its content; the last one holds the end tag.
         {"Ints", "<Ints> <INTEGER>1</INTEGER>\n<INTEGER>22</INTEGER></Ints>",
-         {{{}, 0, 56, 6, 7, EXER_POS_START_TAG},
+         {{{}, 0, 56, 6, 0, EXER_POS_START_TAG},
           {{1}, 7, 20, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG},
           {{2}, 28, 21, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG}},
-         0, 0, {}},
+         0, 0, {{0x22, 1, 20, 0}, {0xA2, 1, 21, 7}}},
         // Attributes from their name to their closing quote, numbered by their components.
         {"Attr", "<Attr id=\"5\" flag=\"true\"><v>1</v></Attr>",
          {{{}, 0, 40, 25, 7, EXER_POS_START_TAG | EXER_POS_END_TAG},
@@ -758,7 +761,7 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1}, 21, 2, 0, 0, EXER_POS_QNAME_PART},
           {{2}, 23, 4, 0, 0, EXER_POS_QNAME_PART}},
          0, 0, {}},
-        {"QN", "<QN>item </QN>", {{{2}, 4, 4, 0, 0, EXER_POS_QNAME_PART}}, 0, 0, {}},
+        {"QN", "<QN>item </QN>", {{{2}, 4, 4, 0, 0, EXER_POS_QNAME_PART}}, 0, 0, {{0x20, 0, 4, 0}, {0x82, 1, 0, 5}}},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.text);

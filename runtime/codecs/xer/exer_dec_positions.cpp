@@ -28,6 +28,8 @@
 // EXER_PROLOG_DECLARATION (0x4) and EXER_PROLOG_DOCTYPE (0x8) for what it held.
 #include "runtime/codecs/xer/exer_decoder.h"
 
+#include <algorithm>
+
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
@@ -83,6 +85,85 @@ void set_part_size16(VyrPositionPart* part, int which, uint32_t value) {
 
 bool in_pushed_text(const exer_reader* r) {
     return r->levels.size() > 1 && r->levels.back().source == exer_level::PUSHED;
+}
+
+// Where a record's content begins: after its leading whitespace and its start tag.
+uint32_t content_start(const VyrPositionRecord* record) {
+    uint32_t start = record->start + exer_pos_size16(record, 1);
+    if (record->flags & EXER_POS_SPACE)
+        start += exer_pos_size16(record, 0);
+    return start;
+}
+
+VyrPositionPart* last_part(VyrPositionRecord* record) {
+    VyrPositionPart* last = record->parts;
+    while (last && last->next)
+        last = last->next;
+    return last;
+}
+
+// Ends the content of `record`'s sub-parts at `at`: with no sub-parts the content from the
+// record's content start up to `at` becomes the first one (none when it is empty); an open
+// last sub-part gets its length. False when the last sub-part is already closed.
+bool close_content(VyrGlobal* world, VyrPositionRecord* record, uint32_t at) {
+    VyrPositionPart* last = last_part(record);
+    if (!last) {
+        uint32_t content = content_start(record);
+        if (at > content) {
+            auto* first = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
+            first->flags = EXER_POS_CONTENT_PART;
+            first->length = at - content;
+            record->parts = first;
+        }
+        return true;
+    }
+    if (!(last->flags & EXER_POS_OPEN_PART) || at < last->length)
+        return false;
+    last->length = at - last->length;
+    last->flags &= ~EXER_POS_OPEN_PART;
+    return true;
+}
+
+void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
+    if (VyrPositionPart* last = last_part(record))
+        last->next = part;
+    else
+        record->parts = part;
+}
+
+// The whitespace run the reader met last, when it ends at `at` and lies inside `record`'s
+// content (records in entity text have no offsets of their own to cut).
+bool space_before(const exer_reader* r, const VyrPositionRecord* record, uint32_t at) {
+    return !(record->flags & EXER_POS_IN_ENTITY) && r->space_to == at && r->space_to > r->space_from &&
+           r->space_from >= content_start(record);
+}
+
+// The whitespace run in front of a child element becomes a sub-part of the enclosing record:
+// the run, then the content from the child on (open until the next run or the end tag).
+void note_space(exer_reader* r, VyrPositionRecord* record) {
+    uint32_t from = r->space_from, to = r->space_to;
+    VyrPositionPart* last = last_part(record);
+    if (last && last->length > from)
+        return;
+    if (!close_content(r->world, record, from))
+        return;
+    auto* part = static_cast<VyrPositionPart*>(zeroed(r->world, sizeof(VyrPositionPart)));
+    part->flags = EXER_POS_SPACE_PART | EXER_POS_OPEN_PART;
+    set_part_size16(part, 0, to - from);
+    part->length = to;
+    append_part(record, part);
+}
+
+// Where the last child of a record ends (a list node ends with its last item).
+uint32_t children_end(const VyrPositionRecord* record) {
+    uint32_t end = 0;
+    for (const VyrPositionRecord* c = record->firstChild; c; c = c->next) {
+        if (c->flags & POS_CONTAINER)
+            end = std::max(end, children_end(c));
+        else
+            end = std::max(end, c->start + c->length);
+    }
+    return end;
 }
 
 } // namespace
@@ -148,6 +229,8 @@ exer_pos_value exer_pos_value_begin(exer_frame* frame) {
         record->flags |= EXER_POS_IN_ENTITY;
     } else {
         record->start = t.offset;
+        if (frame->parent && parent && space_before(r, parent, t.offset))
+            note_space(r, parent);
         uint32_t tag = uint32_t(exer_input_offset(r) - t.offset);
         set_size16(record, 1, tag);
         record->flags |= frame->empty ? EXER_POS_EMPTY_TAG : EXER_POS_START_TAG;
@@ -174,10 +257,18 @@ void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
                        !t.from_entity;
         // Where the content ends: at the end tag, or at the end of an element without one.
         uint32_t content_end = end_tag ? t.offset : end;
-        VyrPositionPart* last = record->parts;
-        while (last && last->next)
-            last = last->next;
-        if (last && (last->flags & EXER_POS_OPEN_PART)) {
+        VyrPositionPart* last = last_part(record);
+        bool trailing = end_tag && record->firstChild && space_before(r, record, t.offset) &&
+                        r->space_from >= children_end(record) && (!last || last->flags & EXER_POS_OPEN_PART) &&
+                        (!last || last->length <= r->space_from);
+        if (trailing && close_content(frame->world, record, r->space_from)) {
+            // Whitespace after the last child: a sub-part of its own, with the end tag.
+            auto* part = static_cast<VyrPositionPart*>(zeroed(frame->world, sizeof(VyrPositionPart)));
+            part->flags = EXER_POS_SPACE | EXER_POS_END_TAG;
+            set_part_size16(part, 0, r->space_to - r->space_from);
+            set_part_size16(part, 2, end - t.offset);
+            append_part(record, part);
+        } else if (last && (last->flags & EXER_POS_OPEN_PART)) {
             // The last sub-part's content runs up to the end of the record's content; the end
             // tag follows it, so its length is the sub-part's.
             last->length = content_end > last->length ? content_end - last->length : 0;
