@@ -181,6 +181,14 @@ const document documents[] = {
       {46, "-", K_CONTENT, 44, 61},
       {47, "2", K_START_TAG, 47, 50},
       {61, "-", K_END_TAG, 61, 67}}},
+    // <Ints> 0-5, 70000 spaces 6-70005 (a first whitespace piece of 65535 octets, then one of
+    // 4465), <INTEGER>1</INTEGER> 70006-70025, </Ints> 70026-70032.
+    {"long whitespace", "Ints", "<Ints>" + std::string(70000, ' ') + "<INTEGER>1</INTEGER></Ints>",
+     {{6, "-", K_SPACE, 6, 65541},
+      {65540, "-", K_SPACE, 6, 65541},
+      {65541, "-", K_SPACE, 65541, 70006},
+      {70006, "1", K_START_TAG, 70006, 70015},
+      {70026, "-", K_END_TAG, 70026, 70033}}},
 };
 
 TEST(ExerPositions, PiecesAtOffsets) {

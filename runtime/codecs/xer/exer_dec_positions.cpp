@@ -131,6 +131,24 @@ void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
         record->parts = part;
 }
 
+// Appends the whitespace run [from, to) and returns its last sub-part, which has `flags`: a
+// run longer than a 16-bit size fills sub-parts of whitespace alone first.
+VyrPositionPart* append_space(VyrGlobal* world, VyrPositionRecord* record, uint32_t from, uint32_t to,
+                              uint32_t flags) {
+    for (;;) {
+        auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
+        append_part(record, part);
+        if (to - from <= 0xFFFF) {
+            part->flags = flags;
+            set_part_size16(part, 0, to - from);
+            return part;
+        }
+        part->flags = EXER_POS_SPACE;
+        set_part_size16(part, 0, 0xFFFF);
+        from += 0xFFFF;
+    }
+}
+
 // The whitespace run the reader met last, when it ends at `at` and lies inside `record`'s
 // content (records in entity text have no offsets of their own to cut).
 bool space_before(const exer_reader* r, const VyrPositionRecord* record, uint32_t at) {
@@ -147,11 +165,8 @@ void note_space(exer_reader* r, VyrPositionRecord* record) {
         return;
     if (!close_content(r->world, record, from))
         return;
-    auto* part = static_cast<VyrPositionPart*>(zeroed(r->world, sizeof(VyrPositionPart)));
-    part->flags = EXER_POS_SPACE_PART | EXER_POS_OPEN_PART;
-    set_part_size16(part, 0, to - from);
+    VyrPositionPart* part = append_space(r->world, record, from, to, EXER_POS_SPACE_PART | EXER_POS_OPEN_PART);
     part->length = to;
-    append_part(record, part);
 }
 
 // Where the last child of a record ends (a list node ends with its last item).
@@ -263,11 +278,9 @@ void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
                         (!last || last->length <= r->space_from);
         if (trailing && close_content(frame->world, record, r->space_from)) {
             // Whitespace after the last child: a sub-part of its own, with the end tag.
-            auto* part = static_cast<VyrPositionPart*>(zeroed(frame->world, sizeof(VyrPositionPart)));
-            part->flags = EXER_POS_SPACE | EXER_POS_END_TAG;
-            set_part_size16(part, 0, r->space_to - r->space_from);
+            VyrPositionPart* part =
+                append_space(frame->world, record, r->space_from, r->space_to, EXER_POS_SPACE | EXER_POS_END_TAG);
             set_part_size16(part, 2, end - t.offset);
-            append_part(record, part);
         } else if (last && (last->flags & EXER_POS_OPEN_PART)) {
             // The last sub-part's content runs up to the end of the record's content; the end
             // tag follows it, so its length is the sub-part's.
