@@ -729,6 +729,13 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1}, 7, 1, 0, 0, EXER_POS_LIST},
           {{1, 1}, 7, 2, 0, 0, EXER_POS_LIST_ITEM}},
          0, 0, {{0x20, 0, 3, 0}, {0x82, 1, 0, 7}}},
+        // Indentation: each run in front of a component a sub-part (the component's element its
+        // content), the run before the end tag one with the end tag.
+        {"Rec", "<Rec>\n  <a>7</a>\n  <b><true/></b>\n</Rec>",
+         {{{}, 0, 40, 5, 0, EXER_POS_START_TAG},
+          {{1}, 8, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{2}, 19, 14, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {{0x22, 3, 8, 0}, {0x22, 3, 14, 0}, {0x82, 1, 0, 6}}},
         // The whitespace in front of each item element is a sub-part of the list's record, the
         // content after it (the item) its content; the last one holds the end tag.
         {"Ints", "<Ints> <INTEGER>1</INTEGER>\n<INTEGER>22</INTEGER></Ints>",
