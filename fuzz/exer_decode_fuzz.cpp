@@ -15,7 +15,8 @@
 // vyrDecodeWithPositions) and the trace (bit 7, DEBUGPDU into the discarding sink). The rest
 // is the document, in an exactly sized buffer. Every decoded value is printed with
 // VyrPrintPDU into a discarding sink, encoded again as E-XER (a refused encode is fine) and
-// freed with the new encoding.
+// freed with the new encoding. A position tree, also that of a failed decode, is searched at
+// offsets across the document (the record there and its piece) before it is freed.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/values/position_index.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 
@@ -84,6 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool positions = (data[1] & 0x40) != 0;
         const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
                                      : vyrDecode(&world, &pdu, &input, &value);
+        // The tree (also that of a failed decode) is searched at offsets across the document:
+        // the record there and its piece.
+        if (tree != nullptr) {
+            const size_t step = octets.size() / 16 + 1;
+            for (size_t offset = 0; offset < octets.size(); offset += step) {
+                VyrPositionRecord* found = nullptr;
+                uint32_t byte = uint32_t(offset), bit = 0, end_byte = 0, end_bit = 0;
+                if (vyrPositionFindAtOffset(&world, tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr) == 0 &&
+                    found) {
+                    byte = uint32_t(offset);
+                    bit = 0;
+                    vyrPositionPartKind(&world, found, &byte, &bit, &end_byte, &end_bit);
+                }
+            }
+        }
         if (rc == 0 && value != nullptr) {
             VyrPrintPDU(&world, pdu, value);
             world.encodingFlags = flags & ~(DEBUGPDU | EXER_SKIP_UNKNOWN);

@@ -668,8 +668,8 @@ TEST_F(ExerDecodeValues, FailedAttemptRestoresTheState) {
 }
 
 // Position records: each element from the '<' of its start tag to the '>' of its end tag,
-// with its tag lengths; an element inside entity text at its reference; LIST items as
-// records and the whitespace between them as sub-parts; the prolog as the record after the
+// with its tag lengths; an element inside entity text at its reference; LIST items under a
+// list node and the whitespace between them as sub-parts of the element; the prolog as the record after the
 // PDU's, marked by what it holds; attributes, the attributes of ANY-ATTRIBUTES and the parts
 // of a qualified name as records of their own. Offsets are worked out from the documents
 // themselves.
@@ -680,13 +680,20 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         uint32_t start_tag, end_tag; // 0: not recorded
         uint32_t flags;              // flags that must be set
     };
+    struct part {
+        uint32_t flags;
+        uint32_t space, content, end_tag; // leading whitespace, content and end-tag lengths
+        bool operator==(const part& o) const {
+            return flags == o.flags && space == o.space && content == o.content && end_tag == o.end_tag;
+        }
+    };
     struct row {
         const char* type;
         std::string text;
         std::vector<expected> records;
         uint32_t prolog_length; // 0: no prolog record
         uint32_t prolog_marks;
-        std::vector<uint32_t> spaces; // LIST: the whitespace sub-parts' lengths
+        std::vector<part> parts; // of the PDU's record, in document order
     };
     const std::string bom_decl = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n";
     const std::string doctype = "<!DOCTYPE Rec [<!ENTITY e \"<a>7</a>\">]>";
@@ -706,17 +713,36 @@ TEST_F(ExerDecodeValues, PositionRecords) {
          root, EXER_PROLOG_DOCTYPE, {}},
         {"Opt", bom_decl + "<Opt/>", {{{}, uint32_t(bom_decl.size()), 6, 6, 0, EXER_POS_EMPTY_TAG}},
          uint32_t(bom_decl.size()), EXER_PROLOG_BOM | EXER_PROLOG_DECLARATION, {}},
+        // LIST: the items under a list node (its length counts them); the element's content in
+        // sub-parts: '1', then "  " and '2', then '\t', '3' and the end tag.
         {"Nums", "<Nums>1  2\t3</Nums>",
-         {{{}, 0, 19, 6, 7, EXER_POS_LIST},
-          {{1}, 6, 1, 0, 0, EXER_POS_LIST_ITEM},
-          {{2}, 9, 1, 0, 0, EXER_POS_LIST_ITEM},
-          {{3}, 11, 1, 0, 0, EXER_POS_LIST_ITEM}},
-         0, 0, {2, 1}},
+         {{{}, 0, 19, 6, 0, EXER_POS_START_TAG},
+          {{1}, 6, 3, 0, 0, EXER_POS_LIST},
+          {{1, 1}, 6, 1, 0, 0, EXER_POS_LIST_ITEM},
+          {{1, 2}, 9, 1, 0, 0, EXER_POS_LIST_ITEM},
+          {{1, 3}, 11, 1, 0, 0, EXER_POS_LIST_ITEM}},
+         0, 0, {{0x20, 0, 1, 0}, {0x22, 2, 1, 0}, {0xA2, 1, 1, 7}}},
+        // One item: the content up to the whitespace after it, then that whitespace with the
+        // end tag.
+        {"Nums", "<Nums> 42 </Nums>",
+         {{{}, 0, 17, 6, 0, EXER_POS_START_TAG},
+          {{1}, 7, 1, 0, 0, EXER_POS_LIST},
+          {{1, 1}, 7, 2, 0, 0, EXER_POS_LIST_ITEM}},
+         0, 0, {{0x20, 0, 3, 0}, {0x82, 1, 0, 7}}},
+        // Indentation: each run in front of a component a sub-part (the component's element its
+        // content), the run before the end tag one with the end tag.
+        {"Rec", "<Rec>\n  <a>7</a>\n  <b><true/></b>\n</Rec>",
+         {{{}, 0, 40, 5, 0, EXER_POS_START_TAG},
+          {{1}, 8, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG},
+          {{2}, 19, 14, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {{0x22, 3, 8, 0}, {0x22, 3, 14, 0}, {0x82, 1, 0, 6}}},
+        // The whitespace in front of each item element is a sub-part of the list's record, the
+        // content after it (the item) its content; the last one holds the end tag.
         {"Ints", "<Ints> <INTEGER>1</INTEGER>\n<INTEGER>22</INTEGER></Ints>",
-         {{{}, 0, 56, 6, 7, EXER_POS_START_TAG},
+         {{{}, 0, 56, 6, 0, EXER_POS_START_TAG},
           {{1}, 7, 20, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG},
           {{2}, 28, 21, 9, 10, EXER_POS_START_TAG | EXER_POS_END_TAG}},
-         0, 0, {}},
+         0, 0, {{0x22, 1, 20, 0}, {0xA2, 1, 21, 7}}},
         // Attributes from their name to their closing quote, numbered by their components.
         {"Attr", "<Attr id=\"5\" flag=\"true\"><v>1</v></Attr>",
          {{{}, 0, 40, 25, 7, EXER_POS_START_TAG | EXER_POS_END_TAG},
@@ -742,7 +768,7 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1}, 21, 2, 0, 0, EXER_POS_QNAME_PART},
           {{2}, 23, 4, 0, 0, EXER_POS_QNAME_PART}},
          0, 0, {}},
-        {"QN", "<QN>item </QN>", {{{2}, 4, 4, 0, 0, EXER_POS_QNAME_PART}}, 0, 0, {}},
+        {"QN", "<QN>item </QN>", {{{2}, 4, 4, 0, 0, EXER_POS_QNAME_PART}}, 0, 0, {{0x20, 0, 4, 0}, {0x82, 1, 0, 5}}},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.text);
@@ -778,12 +804,11 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         } else {
             EXPECT_EQ(tree->next, nullptr);
         }
-        std::vector<uint32_t> spaces;
-        for (const VyrPositionPart* part = tree->parts; part; part = part->next) {
-            EXPECT_EQ(part->flags & EXER_POS_SPACE, EXER_POS_SPACE);
-            spaces.push_back(part->length);
-        }
-        EXPECT_EQ(spaces, c.spaces);
+        std::vector<part> parts;
+        for (const VyrPositionPart* p = tree->parts; p; p = p->next)
+            parts.push_back({p->flags, uint32_t(p->sizes[0] | p->sizes[1] << 8), p->length,
+                             uint32_t(p->sizes[4] | p->sizes[5] << 8)});
+        EXPECT_TRUE(parts == c.parts) << "sub-parts: " << parts.size();
         EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
     }
 }

@@ -196,7 +196,7 @@ bool exer_try_decode(exer_frame* frame, unsigned char* place, size_t size, void 
 
 // Flags of the E-XER position records.
 enum : uint32_t {
-    EXER_POS_SPACE = 0x2,
+    EXER_POS_SPACE = 0x2,                 // a leading-whitespace length is recorded (first 16-bit size)
     EXER_POS_START_TAG = 0x10,
     EXER_POS_EMPTY_TAG = 0x40,
     EXER_POS_END_TAG = 0x80,
@@ -210,6 +210,11 @@ enum : uint32_t {
     EXER_POS_ANY_ATTRIBUTE = 0x11000400,  // one of them
     EXER_POS_ATTRIBUTE_KEPT = 0x21000400, // an unknown attribute kept for the holder
     EXER_POS_ATTRIBUTE_PASSED = 0x21080400, // an unknown attribute ignored or passed over
+    // Sub-parts of a record (their length field is a content length, their three 16-bit sizes
+    // those of a record).
+    EXER_POS_CONTENT_PART = 0x20,         // content of `length` octets
+    EXER_POS_SPACE_PART = 0x22,           // a whitespace run, then content of `length` octets
+    EXER_POS_OPEN_PART = 0x100000,        // `length` still holds the content's start offset
 };
 
 // The record of one value, and the record that was current before it.

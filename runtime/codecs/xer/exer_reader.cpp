@@ -1002,6 +1002,11 @@ uint32_t exer_next_token(exer_reader* r) {
         if ((b < 0x20 && !is_space(b)) || b >= 0xF8)
             exer_error_code(r, EXER_ROW_ILLEGAL_CHARACTER, b);
         if (is_space(b)) {
+            if (r->levels.size() == 1 && !t.from_entity) {
+                if (t.offset != r->space_to)
+                    r->space_from = t.offset;
+                r->space_to = uint32_t(main_offset(r));
+            }
             switch (r->ws_mode) {
             case EXER_WSM_PRESERVE:
                 break;

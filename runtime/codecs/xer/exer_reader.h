@@ -217,6 +217,10 @@ struct exer_reader {
     uint32_t prolog_marks = 0; // EXER_PROLOG_* met before the root element
     uint32_t root_offset = 0;  // the document offset of the root element's start tag
     bool nested_document = false; // the document lies inside another's (no expansion floor)
+    // The last run of whitespace bytes read from the document itself (not from entity text)
+    // outside markup, [space_from, space_to) in document offsets; the position records take the
+    // run in front of an element or an end tag as a whitespace piece of the enclosing element.
+    uint32_t space_from = 0, space_to = 0;
 };
 
 // What the prolog held (the marks of the prolog's position record).
