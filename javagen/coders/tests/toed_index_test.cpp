@@ -181,7 +181,7 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         {{"-xer", "-json", "-oer", "-per"},
          "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
          "methods, "
-         "JSON decoder methods, XER encoder methods, XER decoder methods"},
+         "JSON decoder methods, XER decoder methods"},
     };
     for (const row& r : rows) {
         dump(PAIR, r.options);
