@@ -43,14 +43,11 @@ void toed_oer_decoders(const gen_type*, const toed_index_entry*) {
     java_pending("OER decoder methods");
 }
 
-// PENDING: the JSON encoder writers replace this entry.
-void toed_json_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("JSON encoder methods");
-}
-
-// PENDING: the JSON decoder writers replace this entry.
-void toed_json_decoders(const gen_type*, const toed_index_entry*) {
-    java_pending("JSON decoder methods");
+// PENDING: the JSON decoder writers replace this entry. A type without decoder uses
+// (-encodeonly) gets no JSON decoder method.
+void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    if (toed_decoder_uses(entry) != 0) java_pending("JSON decoder methods");
 }
 
 // PENDING: the XER decoder writers replace this entry. A type that gets no XER decoder

@@ -179,9 +179,8 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         {{"-der"}, "DER encoder methods, BER decoder methods"},
         {{"-ber", "-der"}, "BER encoder methods, BER decoder methods, DER encoder methods"},
         {{"-xer", "-json", "-oer", "-per"},
-         "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON encoder "
-         "methods, "
-         "JSON decoder methods, XER decoder methods"},
+         "PER encoder methods, PER decoder methods, OER encoder methods, OER decoder methods, JSON decoder "
+         "methods, XER decoder methods"},
     };
     for (const row& r : rows) {
         dump(PAIR, r.options);

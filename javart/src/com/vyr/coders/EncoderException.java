@@ -22,6 +22,11 @@ public class EncoderException extends CoderException {
         super(descriptor, info, detail);
     }
 
+    /** A failure about a number of the value, such as the chosen flag of a CHOICE. */
+    public EncoderException(ExceptionDescriptor descriptor, String info, int number) {
+        super(descriptor, info, Integer.toString(number));
+    }
+
     /** The exception as an EncoderException: itself, or a new one that wraps it. */
     public static EncoderException wrapException(Throwable e) {
         if (e instanceof EncoderException) return (EncoderException) e;
