@@ -97,9 +97,10 @@ TEST_F(XerEncoderText, EachKindOfValueHasItsText) {
           "if (content1)", "coder.newline(sink);"}},
         // A list of SEQUENCE values wraps each element in the type's name.
         {"Rows",
-         {"temp1 = this.elements;", "for (int idx1 = 0; idx1 < len1; idx1++) {", "coder.newline(sink);",
-          "sink.startTag(\"SEQUENCE\");", "sink.startTag(\"v\");", "sink.endTag(\"SEQUENCE\");",
-          "ee.appendElementContext(null, \"SEQUENCE\", idx1);", "coder.undent();", "if (len1 > 0)"}},
+         {"temp1 = this.elements;", "if (len1 != 0) {", "coder.indent();",
+          "for (int idx1 = 0; idx1 < len1; idx1++) {", "coder.newline(sink);", "sink.startTag(\"SEQUENCE\");",
+          "sink.startTag(\"v\");", "sink.endTag(\"SEQUENCE\");", "ee.appendElementContext(null, \"SEQUENCE\", idx1);",
+          "coder.undent();", "coder.newline(sink);"}},
         // A CHOICE switches on the chosen flag; each alternative is an element of its name.
         {"Pick",
          {"switch (this.mChosenFlag) {", "case n_chosen:", "sink.startTag(\"n\");",
@@ -184,6 +185,68 @@ TEST_F(XerJvm, ThePersonnelRecordEncodesAsTheExampleDocumentAndEveryKindCompiles
     ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
     std::string java =
         std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerPersonnelTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+// One tree for both variants chooses the SET OF part by the coder; a tree for one
+// variant has only that part, and a SEQUENCE OF is never sorted.
+TEST_F(XerEncoderText, SetOfPartsFollowTheRuleOptions) {
+    struct row {
+        std::vector<std::string> rules;
+        bool asks, sorts, lays_out;
+    } rows[] = {
+        {{"-xer", "-cxer"}, true, true, true},
+        {{"-cxer"}, false, true, false},
+        {{"-xer"}, false, false, true},
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove_all("l");
+        std::vector<std::string> words = {"-toed"};
+        words.insert(words.end(), r.rules.begin(), r.rules.end());
+        for (const char* word : {"-encodeonly", "-output", "l", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("xer-lists.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << result.messages;
+        std::string names = temp_directory::read_file("l/xer_lists/Names.java");
+        std::string label = r.rules.size() == 2 ? "-xer -cxer" : r.rules[0];
+        EXPECT_EQ(names.find("if (coder.isCanonical()) {") != std::string::npos, r.asks) << label << names;
+        EXPECT_EQ(names.find("com.vyr.coders.xer.SetOfEncodings stream1 = new com.vyr.coders.xer.SetOfEncodings(sink, "
+                             "len1, 1);") != std::string::npos,
+                  r.sorts)
+            << label;
+        EXPECT_EQ(names.find("coder.newline(sink);") != std::string::npos, r.lays_out) << label;
+        if (r.sorts) {
+            EXPECT_EQ(first_out_of_order(names, {"stream1.startTag(\"UTF8String\");",
+                                                 "coder.encodeString(temp1.get(idx1), stream1);",
+                                                 "stream1.endTag(\"UTF8String\");", "stream1.markElement();",
+                                                 "stream1.flush();"}),
+                      "")
+                << label;
+        }
+        std::string flags = temp_directory::read_file("l/xer_lists/Flags.java");
+        if (r.sorts) {
+            EXPECT_NE(flags.find("SetOfEncodings(sink, len1, 0);"), std::string::npos) << label;
+            EXPECT_NE(flags.find("stream1.endTag(null);"), std::string::npos) << label;
+        }
+        std::string ordered = temp_directory::read_file("l/xer_lists/Ordered.java");
+        EXPECT_EQ(ordered.find("SetOfEncodings"), std::string::npos) << label;
+    }
+}
+
+TEST_F(XerJvm, CanonicalSetOfElementsAreSorted) {
+    jalvern_result result = run_jalvern(
+        {"-toed", "-xer", "-cxer", "-encodeonly", "-output", "demo.xl", "-path", ".", java_fixture("xer-lists.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerListsTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerListsTest > java.log 2>&1";
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
 }
 

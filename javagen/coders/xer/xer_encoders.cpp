@@ -5,7 +5,8 @@
 // elements of a SEQUENCE OF wrapped in the element type's name, or unwrapped for
 // BOOLEAN, ENUMERATED and CHOICE elements. The same methods serve basic and canonical
 // XER: white space between elements is asked of the coder (indent, undent, newline),
-// which leaves it out under canonical XER.
+// which leaves it out under canonical XER, and the elements of a SET OF go through the
+// run-time's sorting writer when the coder is canonical.
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@
 namespace {
 
 const char* const coder = "coder";
-const char* const sink = "sink";
+// The writer that the code in hand writes to: "sink", or the sorting writer of a
+// canonical SET OF while its elements are written.
+const char* sink = "sink";
 
 // One value to encode: its type, the expression of the value and its access prefix.
 struct xer_value {
@@ -207,31 +210,34 @@ void encode_choice(const xer_value& v) {
     java_line_printf(file, "%s.newline(%s);", coder, sink);
 }
 
-void encode_list(const xer_value& v) {
+// The loop over the elements of a list into the writer named `out`: wrapped elements
+// stand in an element of the element name; with `canonical` each element is marked off
+// for the sorting writer of a canonical SET OF, without it each starts on a new line
+// (unless it is a CHOICE, whose alternative element is the list element).
+void encode_elements(const xer_value& v, const gen_type* element, const std::string& list, const std::string& length,
+                     const std::string& index, const char* out_name, bool canonical) {
     FILE* file = out();
-    const gen_type* element = java_toed_element(v.type);
-    if (element == nullptr) return;
-    std::string d = std::to_string(v.depth + 1);
-    std::string list = "temp" + d, length = "len" + d, index = "idx" + d;
-    std::string element_class = java_toed_element_class(v.type);
     bool wrapped = !unwrapped_element(element);
+    bool choice = toed_named_base_type(element)->kind == GK_CHOICE;
     const char* name = toed_xml_type_name(toed_named_base_type(element));
-    java_line(file, "{");
-    ++java_level;
-    java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", element_class.c_str(), list.c_str(),
-                     v.prefix.c_str());
-    java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
-    java_line_printf(file, "%s.indent();", coder);
+    if (!canonical && !choice) java_line_printf(file, "%s.indent();", coder);
     java_line_printf(file, "for (int %s = 0; %s < %s; %s++) {", index.c_str(), index.c_str(), length.c_str(),
                      index.c_str());
     ++java_level;
     java_line(file, "try {");
     ++java_level;
-    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    if (!canonical && !choice) java_line_printf(file, "%s.newline(%s);", coder, sink);
     std::string value = list + ".get(" + index + ")";
-    if (wrapped) java_line_printf(file, "%s.startTag(\"%s\");", sink, name);
+    if (wrapped) java_line_printf(file, "%s.startTag(\"%s\");", out_name, name);
+    const char* saved = sink;
+    sink = out_name;
     encode_value({element, value, value + ".", false, v.depth + 1});
-    if (wrapped) java_line_printf(file, "%s.endTag(\"%s\");", sink, name);
+    sink = saved;
+    if (wrapped)
+        java_line_printf(file, "%s.endTag(\"%s\");", out_name, name);
+    else if (canonical)
+        java_line_printf(file, "%s.endTag(null);", out_name);
+    if (canonical) java_line_printf(file, "%s.markElement();", out_name);
     --java_level;
     java_line(file, "} catch (Exception e) {");
     java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
@@ -241,9 +247,55 @@ void encode_list(const xer_value& v) {
     java_line(file, "}");
     --java_level;
     java_line(file, "}");
-    java_line_printf(file, "%s.undent();", coder);
-    java_line_printf(file, "if (%s > 0)", length.c_str());
-    java_line_printf(file, "    %s.newline(%s);", coder, sink);
+    if (!canonical && !choice) {
+        java_line_printf(file, "%s.undent();", coder);
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+    }
+}
+
+// A SEQUENCE OF or SET OF value. Under canonical XER the elements of a SET OF go through
+// the run-time's sorting writer, which puts them in the order X.693 prescribes; one tree
+// for both variants asks the coder which one is in force.
+void encode_list(const xer_value& v) {
+    FILE* file = out();
+    const gen_type* element = java_toed_element(v.type);
+    if (element == nullptr) return;
+    std::string d = std::to_string(v.depth + 1);
+    std::string list = "temp" + d, length = "len" + d, index = "idx" + d, stream = "stream" + d;
+    std::string element_class = java_toed_element_class(v.type);
+    java_line(file, "{");
+    ++java_level;
+    java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", element_class.c_str(), list.c_str(),
+                     v.prefix.c_str());
+    java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    java_line_printf(file, "if (%s != 0) {", length.c_str());
+    ++java_level;
+    bool set_of = java_toed_set_of_kind(toed_named_base_type(v.type)->kind);
+    bool canonical = set_of && flag_on(flag::cxer);
+    const std::string outer_sink = sink;
+    bool basic = flag_on(flag::xer) || !set_of;
+    if (canonical) {
+        if (basic) {
+            java_line_printf(file, "if (%s.isCanonical()) {", coder);
+            ++java_level;
+        }
+        java_line_printf(file, "com.vyr.coders.xer.SetOfEncodings %s = new com.vyr.coders.xer.SetOfEncodings(%s, %s, %d);",
+                         stream.c_str(), outer_sink.c_str(), length.c_str(), unwrapped_element(element) ? 0 : 1);
+        encode_elements(v, element, list, length, index, stream.c_str(), true);
+        java_line_printf(file, "%s.flush();", stream.c_str());
+        if (basic) {
+            --java_level;
+            java_line(file, "} else {");
+            ++java_level;
+        }
+    }
+    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false);
+    if (canonical && basic) {
+        --java_level;
+        java_line(file, "}");
+    }
+    --java_level;
+    java_line(file, "}");
     --java_level;
     java_line(file, "}");
 }
@@ -285,12 +337,12 @@ void encode_inline(const xer_value& v) {
         encode_sequence({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (kind == GK_CHOICE) {
         encode_choice({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
-    } else if (java_toed_list_kind(kind) && !java_toed_set_of_kind(kind)) {
+    } else if (java_toed_list_kind(kind)) {
         encode_list({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (kind == GK_NULL) {
         // A NULL value has no contents: its element is written empty.
     } else {
-        // PENDING: the XER encoders of SET OF, TIME, open types, contents constraints and
+        // PENDING: the XER encoders of TIME, open types, contents constraints and
         // the EXTERNAL, EMBEDDED PDV and CHARACTER STRING structures.
         java_pending("XER encoder methods of this type kind");
     }
