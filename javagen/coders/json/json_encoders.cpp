@@ -213,7 +213,10 @@ void encode_inline(const json_value& v) {
     } else if (kind == GK_NULL) {
         java_line(file, "sink.writeNull();");
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
-        if (toed_type_extensible(base)) {
+        if (toed_type_extensible(base) && flag_on(flag::relaySafe)) {
+            // PENDING: the relaying of unknown enumerators under -relaySafe.
+            java_pending("JSON encoders of relayed unknown enumerators");
+        } else if (toed_type_extensible(base)) {
             java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
             java_line(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
                             "\"relay-safe encoding has not been enabled\");");

@@ -109,8 +109,18 @@ bool has_mandatory_component(const std::vector<toed_member>& members) {
     return false;
 }
 
+// PENDING: the relaying of the unknown extensions that a decoder kept under -relaySafe.
+// Until it is written such a value is not encoded without them: the run ends with the
+// message that names the missing writer.
+bool relays_extensions(const gen_type* type) {
+    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
+    java_pending("XER encoders of relayed unknown extensions");
+    return true;
+}
+
 void encode_sequence(const xer_value& v) {
     FILE* file = out();
+    if (relays_extensions(v.type)) return;
     std::vector<toed_member> members = java_toed_components(v.type);
     if (members.empty()) return; // an empty SEQUENCE leaves its element empty
     std::string cls = toed_class_name(v.type);
@@ -171,6 +181,7 @@ void encode_sequence(const xer_value& v) {
 
 void encode_choice(const xer_value& v) {
     FILE* file = out();
+    if (relays_extensions(v.type)) return;
     std::vector<toed_member> members = java_toed_alternatives(v.type);
     std::string cls = toed_class_name(v.type);
     java_line_printf(file, "%s.indent();", coder);
@@ -316,6 +327,7 @@ void encode_inline(const xer_value& v) {
     } else if (kind == GK_BOOLEAN) {
         java_line_printf(file, "%s.emptyElement(%sbooleanValue() ? \"true\" : \"false\");", sink, p);
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
+        if (relays_extensions(toed_named_base_type(v.type))) return;
         java_line_printf(file, "if (%sisUnknownEnumerator())", p);
         java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
                         "encoding has not been enabled\");");
