@@ -5,6 +5,7 @@
 
 #include "compiler/check/generated_model.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
 // PENDING: the PER decoder writers replace this entry.
@@ -14,24 +15,20 @@ void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
     java_pending("PER decoder methods");
 }
 
-// PENDING: the JSON encoder writers replace this entry.
-void toed_json_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("JSON encoder methods");
+// PENDING: the JSON decoder writers replace this entry. A type without decoder uses
+// (-encodeonly) gets no JSON decoder method.
+void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    if (toed_decoder_uses(entry) != 0) java_pending("JSON decoder methods");
 }
 
-// PENDING: the JSON decoder writers replace this entry.
-void toed_json_decoders(const gen_type*, const toed_index_entry*) {
-    java_pending("JSON decoder methods");
-}
-
-// PENDING: the XER encoder writers replace this entry.
-void toed_xer_encoders(const gen_type*, const toed_index_entry*) {
-    java_pending("XER encoder methods");
-}
-
-// PENDING: the XER decoder writers replace this entry.
-void toed_xer_decoders(const gen_type*, const toed_index_entry*) {
-    java_pending("XER decoder methods");
+// PENDING: the XER decoder writers replace this entry. A type that gets no XER decoder
+// method (no own value decoder, no decoded PDU, -encodeonly) needs none of them.
+void toed_xer_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    bool pdu_decoder = (entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) != 0;
+    bool value_decoder = (entry->flags & TOED_ENTRY_OWN_DECODER) != 0 || java_options.method_size_limit > 0;
+    if (pdu_decoder || value_decoder) java_pending("XER decoder methods");
 }
 
 // PENDING: the CONTAINING writers of each rule replace this entry.

@@ -9,6 +9,11 @@ public abstract class AbstractTime extends AbstractString {
         super(value);
     }
 
+    /** The time as the text that JSON and XML encodings carry: the value's own text. */
+    public String formatTime() {
+        return stringValue();
+    }
+
     /** Two digits of a field after checking its range. */
     protected static String field(String name, int value, int low, int high, int digits) {
         if (value < low || value > high)

@@ -78,6 +78,14 @@ public class JsonWriter {
         writeString(value);
     }
 
+    /** The first size octets of an OCTET STRING as a string of hexadecimal digits. */
+    public void encodeOctetString(byte[] value, int size) throws com.vyr.coders.EncoderException {
+        if (value == null) throw new com.vyr.coders.EncoderException("an OCTET STRING without a value");
+        if (size < 0 || size > value.length)
+            throw new com.vyr.coders.EncoderException("an OCTET STRING of " + size + " octets in " + value.length);
+        writeString(JsonCoder.hex(value, size));
+    }
+
     public void flush() {
     }
 

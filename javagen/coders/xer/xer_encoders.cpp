@@ -1,0 +1,421 @@
+// The XER encoder methods of time-optimized classes: the value encoder encodeValue and
+// the PDU encoder encode. They write only the contents of the type's element (its tags
+// are the caller's): simple values as text or as an empty element, each SET or SEQUENCE
+// component and each CHOICE alternative in an element named by its identifier, and the
+// elements of a SEQUENCE OF wrapped in the element type's name, or unwrapped for
+// BOOLEAN, ENUMERATED and CHOICE elements. The same methods serve basic and canonical
+// XER: white space between elements is asked of the coder (indent, undent, newline),
+// which leaves it out under canonical XER, and the elements of a SET OF go through the
+// run-time's sorting writer when the coder is canonical.
+#include <string>
+#include <vector>
+
+#include "compiler/basic/option_state.h"
+#include "compiler/check/generated_model.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_common.h"
+#include "javagen/classes/java_writer.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+const char* const coder = "coder";
+// The writer that the code in hand writes to: "sink", or the sorting writer of a
+// canonical SET OF while its elements are written.
+const char* sink = "sink";
+
+// One value to encode: its type, the expression of the value and its access prefix.
+struct xer_value {
+    const gen_type* type;
+    std::string value;
+    std::string prefix;
+    bool top; // the value of the type's own value method: always written in place
+    int depth;
+};
+
+FILE* out() {
+    return java_emitter.file;
+}
+
+// The XER line weight of one size unit: 15 without detailed messages, 20 with them, 25
+// with the coder trace.
+int line_weight() {
+    if (java_options.debug_level2) return 25;
+    return flag_on(flag::debug) ? 20 : 15;
+}
+
+// A value is large when the method-size limit is on and its code would take a quarter
+// of it.
+bool is_large(const gen_type* type) {
+    int32_t limit = java_options.method_size_limit;
+    if (limit <= 0 || type == nullptr) return false;
+    const gen_type* base = toed_named_base_type(type);
+    if (base->kind == GK_CONTENTS_WRAPPER) return false;
+    return int64_t(line_weight()) * toed_counted_estimate(type) >= limit / 4;
+}
+
+bool calls_own_method(const xer_value& v) {
+    if (v.top) return false;
+    const toed_index_entry* entry = toed_lookup(v.type);
+    return (entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || is_large(v.type);
+}
+
+void encode_value(const xer_value& v);
+
+bool kind_in(int kind, std::initializer_list<int> kinds) {
+    for (int k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+bool is_bit_string(int kind) {
+    return kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                          GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                          GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED});
+}
+
+bool is_octet_string(int kind) {
+    return kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                          GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                          GK_OCTET_STRING_VARYING_DLINKED});
+}
+
+bool is_char_string(int kind) {
+    return kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                          GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_NULLTERM_LINKED,
+                          GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_VARYING_DLINKED,
+                          GK_CHAR_STRING_NULLTERM_DLINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_BMP_STRING,
+                          GK_UNIVERSAL_STRING, GK_CHAR_STRING_ONECHAR});
+}
+
+// Whether a list element of this type stands without an element of its own: BOOLEAN and
+// ENUMERATED values are empty elements already, a CHOICE value is its alternative's element.
+bool unwrapped_element(const gen_type* element) {
+    const gen_type* base = toed_named_base_type(element);
+    return base->kind == GK_BOOLEAN || base->kind == GK_CHOICE || java_kind_is(base->kind, KIND_ENUMERATED);
+}
+
+// Whether some component is neither OPTIONAL, DEFAULT nor an extension addition.
+bool has_mandatory_component(const std::vector<toed_member>& members) {
+    for (const toed_member& m : members)
+        if (!m.optional && (m.field->flags & GEN_FIELD_EXTENSION) == 0) return true;
+    return false;
+}
+
+// PENDING: the relaying of the unknown extensions that a decoder kept under -relaySafe.
+// Until it is written such a value is not encoded without them: the run ends with the
+// message that names the missing writer.
+bool relays_extensions(const gen_type* type) {
+    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
+    java_pending("XER encoders of relayed unknown extensions");
+    return true;
+}
+
+void encode_sequence(const xer_value& v) {
+    FILE* file = out();
+    if (relays_extensions(v.type)) return;
+    std::vector<toed_member> members = java_toed_components(v.type);
+    if (members.empty()) return; // an empty SEQUENCE leaves its element empty
+    std::string cls = toed_class_name(v.type);
+    std::string d = std::to_string(v.depth + 1);
+    std::string prefix = v.prefix;
+    bool scope = false;
+    if (members.size() >= 2 || toed_count_access_steps(v.value.c_str()) > 2) {
+        std::string temp = "temp" + d;
+        java_line(file, "{");
+        ++java_level;
+        scope = true;
+        java_line_printf(file, "%s %s = %s;", cls.c_str(), temp.c_str(), v.value.c_str());
+        prefix = temp + ".";
+    }
+    std::string written;
+    if (!has_mandatory_component(members)) {
+        written = "content" + d;
+        java_line_printf(file, "boolean %s = false;", written.c_str());
+    }
+    java_line_printf(file, "%s.indent();", coder);
+    for (const toed_member& m : members) {
+        std::string value = prefix + m.name;
+        if (m.optional) {
+            java_line_printf(file, "if (%s != null) {", value.c_str());
+            ++java_level;
+        }
+        java_line(file, "try {");
+        ++java_level;
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+        java_line_printf(file, "%s.startTag(\"%s\");", sink, m.identifier);
+        encode_value({m.type, value, value + ".", false, v.depth + 1});
+        java_line_printf(file, "%s.endTag(\"%s\");", sink, m.identifier);
+        if (!written.empty()) java_line_printf(file, "%s = true;", written.c_str());
+        --java_level;
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line_printf(file, "    ee.appendFieldContext(\"%s\", \"%s\");", m.identifier,
+                         java_type_display_name(m.type).c_str());
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
+        if (m.optional) {
+            --java_level;
+            java_line(file, "}");
+        }
+    }
+    java_line_printf(file, "%s.undent();", coder);
+    if (written.empty()) {
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+    } else {
+        java_line_printf(file, "if (%s)", written.c_str());
+        java_line_printf(file, "    %s.newline(%s);", coder, sink);
+    }
+    if (scope) {
+        --java_level;
+        java_line(file, "}");
+    }
+}
+
+void encode_choice(const xer_value& v) {
+    FILE* file = out();
+    if (relays_extensions(v.type)) return;
+    std::vector<toed_member> members = java_toed_alternatives(v.type);
+    std::string cls = toed_class_name(v.type);
+    java_line_printf(file, "%s.indent();", coder);
+    java_line_printf(file, "switch (%s%s) {", v.prefix.c_str(), v.top ? "mChosenFlag" : "getChosenFlag()");
+    for (const toed_member& m : members) {
+        std::string value = "((" + m.cls + ")" + v.prefix + (v.top ? "mChosenValue" : "getChosenValue()") + ")";
+        if (v.top)
+            java_line_printf(file, "case %s_chosen:", m.name);
+        else
+            java_line_printf(file, "case %s.%s_chosen:", cls.c_str(), m.name);
+        ++java_level;
+        java_line(file, "try {");
+        ++java_level;
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+        java_line_printf(file, "%s.startTag(\"%s\");", sink, m.identifier);
+        encode_value({m.type, value, value + ".", false, v.depth + 1});
+        java_line_printf(file, "%s.endTag(\"%s\");", sink, m.identifier);
+        --java_level;
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line_printf(file, "    ee.appendElementContext(\"%s\", \"%s\", 0);", m.identifier,
+                         java_type_display_name(v.type).c_str());
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
+        java_line(file, "break;\n");
+        --java_level;
+    }
+    java_line(file, "default:");
+    if (toed_type_extensible(v.type)) {
+        java_line_printf(file, "    if (%sgetChosenFlag() > %d)", v.prefix.c_str(), int(members.size()));
+        java_line(file, "\tthrow new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
+                        "encoding has not been enabled\");");
+    }
+    java_line(file, "    throw new EncoderException(ExceptionDescriptor._bad_choice, null);");
+    java_line(file, "}");
+    java_line_printf(file, "%s.undent();", coder);
+    java_line_printf(file, "%s.newline(%s);", coder, sink);
+}
+
+// The loop over the elements of a list into the writer named `out`: wrapped elements
+// stand in an element of the element name; with `canonical` each element is marked off
+// for the sorting writer of a canonical SET OF, without it each starts on a new line
+// (unless it is a CHOICE, whose alternative element is the list element).
+void encode_elements(const xer_value& v, const gen_type* element, const std::string& list, const std::string& length,
+                     const std::string& index, const char* out_name, bool canonical) {
+    FILE* file = out();
+    bool wrapped = !unwrapped_element(element);
+    bool choice = toed_named_base_type(element)->kind == GK_CHOICE;
+    const char* name = toed_xml_type_name(toed_named_base_type(element));
+    if (!canonical && !choice) java_line_printf(file, "%s.indent();", coder);
+    java_line_printf(file, "for (int %s = 0; %s < %s; %s++) {", index.c_str(), index.c_str(), length.c_str(),
+                     index.c_str());
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    if (!canonical && !choice) java_line_printf(file, "%s.newline(%s);", coder, sink);
+    std::string value = list + ".get(" + index + ")";
+    if (wrapped) java_line_printf(file, "%s.startTag(\"%s\");", out_name, name);
+    const char* saved = sink;
+    sink = out_name;
+    encode_value({element, value, value + ".", false, v.depth + 1});
+    sink = saved;
+    if (wrapped)
+        java_line_printf(file, "%s.endTag(\"%s\");", out_name, name);
+    else if (canonical)
+        java_line_printf(file, "%s.endTag(null);", out_name);
+    if (canonical) java_line_printf(file, "%s.markElement();", out_name);
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendElementContext(null, \"%s\", %s);", java_type_display_name(element).c_str(),
+                     index.c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+    if (!canonical && !choice) {
+        java_line_printf(file, "%s.undent();", coder);
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+    }
+}
+
+// A SEQUENCE OF or SET OF value. Under canonical XER the elements of a SET OF go through
+// the run-time's sorting writer, which puts them in the order X.693 prescribes; one tree
+// for both variants asks the coder which one is in force.
+void encode_list(const xer_value& v) {
+    FILE* file = out();
+    const gen_type* element = java_toed_element(v.type);
+    if (element == nullptr) return;
+    std::string d = std::to_string(v.depth + 1);
+    std::string list = "temp" + d, length = "len" + d, index = "idx" + d, stream = "stream" + d;
+    std::string element_class = java_toed_element_class(v.type);
+    java_line(file, "{");
+    ++java_level;
+    java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", element_class.c_str(), list.c_str(),
+                     v.prefix.c_str());
+    java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    java_line_printf(file, "if (%s != 0) {", length.c_str());
+    ++java_level;
+    bool set_of = java_toed_set_of_kind(toed_named_base_type(v.type)->kind);
+    bool canonical = set_of && flag_on(flag::cxer);
+    const std::string outer_sink = sink;
+    bool basic = flag_on(flag::xer) || !set_of;
+    if (canonical) {
+        if (basic) {
+            java_line_printf(file, "if (%s.isCanonical()) {", coder);
+            ++java_level;
+        }
+        java_line_printf(file, "com.vyr.coders.xer.SetOfEncodings %s = new com.vyr.coders.xer.SetOfEncodings(%s, %s, %d);",
+                         stream.c_str(), outer_sink.c_str(), length.c_str(), unwrapped_element(element) ? 0 : 1);
+        encode_elements(v, element, list, length, index, stream.c_str(), true);
+        java_line_printf(file, "%s.flush();", stream.c_str());
+        if (basic) {
+            --java_level;
+            java_line(file, "} else {");
+            ++java_level;
+        }
+    }
+    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false);
+    if (canonical && basic) {
+        --java_level;
+        java_line(file, "}");
+    }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+}
+
+// The inline code by type kind. Simple values are one statement.
+void encode_inline(const xer_value& v) {
+    FILE* file = out();
+    const int kind = toed_named_base_type(v.type)->kind;
+    const char* value = v.value.c_str();
+    const char* p = v.prefix.c_str();
+    if (kind == GK_INTEGER) {
+        java_line_printf(file, "%s.write(Long.toString(%slongValue()));", sink, p);
+    } else if (kind == GK_INTEGER_UNSIGNED) {
+        java_line_printf(file, "%s.write(%slongValue() >= 0 ? Long.toString(%slongValue()) : UNSIGNED.toString(%slongValue()));",
+                         sink, p, p, p);
+    } else if (kind == GK_HUGE_INTEGER) {
+        java_line_printf(file, "%s.write(%s%s.toString());", sink, p, v.top ? "mValue" : "bigIntegerValue()");
+    } else if (kind == GK_BOOLEAN) {
+        java_line_printf(file, "%s.emptyElement(%sbooleanValue() ? \"true\" : \"false\");", sink, p);
+    } else if (java_kind_is(kind, KIND_ENUMERATED)) {
+        if (relays_extensions(toed_named_base_type(v.type))) return;
+        java_line_printf(file, "if (%sisUnknownEnumerator())", p);
+        java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
+                        "encoding has not been enabled\");");
+        java_line_printf(file, "%s.emptyElement(%scConstantNameList[%sindexOf()]);", sink, p, p);
+    } else if (kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED) {
+        const char* form = kind == GK_REAL ? "Binary" : kind == GK_REAL_DECIMAL ? "Decimal" : "Mixed";
+        java_line_printf(file, "com.vyr.coders.xer.XerReal.encode%s_Def(%s, %s, %s);", form, coder, value, sink);
+    } else if (is_bit_string(kind)) {
+        java_line_printf(file, "%s.encodeBitString(%s, %s);", coder, value, sink);
+    } else if (is_octet_string(kind)) {
+        java_line_printf(file, "%s.encodeOctetString(%s.byteArrayValue(), %s);", coder, value, sink);
+    } else if (is_char_string(kind)) {
+        java_line_printf(file, "%s.encodeString(%s, %s);", coder, value, sink);
+    } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
+        java_line_printf(file, "%s.encodeTime(%s, %s);", coder, value, sink);
+    } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
+        java_line_printf(file, "%s.encodeObjectIdentifier(%s, %s);", coder, value, sink);
+    } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        encode_sequence({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
+    } else if (kind == GK_CHOICE) {
+        encode_choice({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
+    } else if (java_toed_list_kind(kind)) {
+        encode_list({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
+    } else if (kind == GK_NULL) {
+        // A NULL value has no contents: its element is written empty.
+    } else {
+        // PENDING: the XER encoders of TIME, open types, contents constraints and
+        // the EXTERNAL, EMBEDDED PDV and CHARACTER STRING structures.
+        java_pending("XER encoder methods of this type kind");
+    }
+}
+
+void encode_value(const xer_value& v) {
+    if (calls_own_method(v)) {
+        java_line_printf(out(), "%sencodeValue(%s, %s);", v.prefix.c_str(), coder, sink);
+        return;
+    }
+    encode_inline(v);
+}
+
+void value_encoder_method(const gen_type* type, const toed_index_entry* entry) {
+    if ((entry->flags & TOED_ENTRY_OWN_ENCODER) == 0 &&
+        !(is_large(type) && toed_named_base_type(type)->kind != GK_CONTENTS_WRAPPER))
+        return;
+    FILE* file = out();
+    javadoc_internal_use(file, " * Implements XER value encoder for the type", 1, false);
+    java_line_printf(file, "public void encodeValue(XerCoder %s, XerWriter %s)", coder, sink);
+    java_level += 2;
+    java_line(file, "throws EncoderException, Exception");
+    java_level -= 2;
+    java_line(file, "{");
+    ++java_level;
+    encode_inline({type, "this", "this.", true, 0});
+    --java_level;
+    java_line(file, "}\n");
+}
+
+void pdu_encoder_method(const gen_type* type, const toed_index_entry* entry) {
+    if ((entry->flags & TOED_ENTRY_PDU) == 0 || toed_encoder_uses(entry) == 0) return;
+    FILE* file = out();
+    javadoc_internal_use(file, " * Encode the PDU using XER", 1, false);
+    java_line_printf(file, "public void encode(XerCoder %s, XerWriter %s)", coder, sink);
+    java_level += 2;
+    java_line(file, "throws EncoderException");
+    java_level -= 2;
+    java_line(file, "{");
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    if ((entry->flags & TOED_ENTRY_OWN_ENCODER) != 0 || is_large(type))
+        java_line_printf(file, "this.encodeValue(%s, %s);", coder, sink);
+    else
+        encode_inline({type, "this", "this.", true, 0});
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}\n");
+}
+
+} // namespace
+
+void toed_xer_encoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    java_level = java_emitter.level;
+    value_encoder_method(type, entry);
+    pdu_encoder_method(type, entry);
+}
