@@ -108,17 +108,6 @@ const char* string_class_of(const gen_type* type) {
     return name != nullptr ? name : "";
 }
 
-// Whether a BIT STRING type has named bits, looked up along its reference chain.
-bool has_named_bits(const gen_type* type) {
-    const gen_type* step = type;
-    for (int depth = 0; step != nullptr && depth < 64; ++depth) {
-        if (kind_has_named_items(step)) return true;
-        const gen_type* next = java_reference_target(step);
-        if (next == step) break;
-        step = next;
-    }
-    return false;
-}
 
 void trace_contents(const char* value) {
     java_emit_line("BerDebug.traceContents(%s, %s);", value, coder());
@@ -159,7 +148,7 @@ void encode_inline(toed_ctx* ctx, bool trace) {
             toed_ctx_set_result(ctx, coder_call(ctx, ".encodeBitString("));
         } else {
             // DER: a BIT STRING with named bits is written without its trailing zero bits.
-            if (has_named_bits(type))
+            if (toed_ber_has_named_bits(type))
                 java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(%s);", v);
             else
                 java_emit_line("int bitsToTransfer = %s.getSize();", v);
@@ -261,6 +250,17 @@ bool has_result_variable(const toed_ctx* ctx) {
 }
 
 } // namespace
+
+bool toed_ber_has_named_bits(const gen_type* type) {
+    const gen_type* step = type;
+    for (int depth = 0; step != nullptr && depth < 64; ++depth) {
+        if (kind_has_named_items(step)) return true;
+        const gen_type* next = java_reference_target(step);
+        if (next == step) break;
+        step = next;
+    }
+    return false;
+}
 
 int toed_ber_innermost_form(const gen_type* type) {
     int form = toed_ber_innermost_form_any(type);

@@ -107,6 +107,13 @@ const read_case READS[] = {
     {"Ratio", "com.vyr.coders.ber.BerReal.decode(coder, this, source);"},
     {"When", "coder.decodeTime(this, source);"},
     {"Wide", "this.mValue = coder.decode2ByteChars(source);"},
+    // BIT STRING: the octets, then the significant bits without the unused ones.
+    {"Bits", "byte[] b = coder.decodeBitString(source);"},
+    {"Bits", "this.setValue(b, b.length * 8 - coder.getUnused());"},
+    {"Flags", "this.setValue(b, b.length * 8 - coder.getUnused());"},
+    // The object identifier classes keep arcs: the contents go through their setter.
+    {"Oid", "this.setValue(coder.decodeObjectIdentifier(source));"},
+    {"Rel", "this.setValue(coder.decodeObjectIdentifier(source));"},
 };
 
 TEST_F(BerDecoders, EachKindReadsItsContents) {

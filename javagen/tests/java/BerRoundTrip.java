@@ -15,8 +15,12 @@ import com.vyr.coders.ber.DecoderInputByteBuffer;
 import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
+import demo.ber.berencoders.Bits;
+import demo.ber.berencoders.Flags;
 import demo.ber.berencoders.Num;
+import demo.ber.berencoders.Oid;
 import demo.ber.berencoders.Rec;
+import demo.ber.berencoders.Rel;
 import demo.ber.berencoders.SetOrder;
 import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
@@ -81,6 +85,7 @@ public class BerRoundTrip {
         }
     }
 
+    // Expects the input refused with a DecoderException, of the descriptor when one is named.
     static void refused(String what, Decoder decoder, String input, ExceptionDescriptor expected) {
         try {
             DecoderInput source = new DecoderInputByteBuffer(octets(input));
@@ -88,7 +93,7 @@ public class BerRoundTrip {
             decoder.decode(new BerCoder(), source, tag);
             fail(what + ": nothing was thrown");
         } catch (DecoderException e) {
-            if (e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);
+            if (expected != null && e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);
         } catch (Exception e) {
             fail(what + ": " + e);
         }
@@ -159,6 +164,44 @@ public class BerRoundTrip {
                 "6C 0C 5F 1F 00 80 01 00 80 01 00 82 01 01", ExceptionDescriptor._field_repeat);
         refused("SetOrder missing a component", (c, s, t) -> new SetOrder().decode(c, s, t),
                 "6C 06 5F 1F 00 82 01 01", ExceptionDescriptor._field_omit);
+
+        // BIT STRING (8.6): the initial octet counts the unused bits of the last octet; a
+        // constructed form joins its segments, each but the last with no unused bits.
+        Object[][] bitStrings = {{"03 02 04 B0", "'1011'B"}, {"03 01 00", "''B"}, {"03 02 00 FF", "'11111111'B"},
+            {"23 80 03 02 00 A0 03 02 04 B0 00 00", "'101000001011'B"}, {"23 07 03 02 00 A0 03 01 00", "'10100000'B"}};
+        for (Object[] row : bitStrings) {
+            Bits bits = (Bits) decodes("Bits from " + row[0], (c, s, t) -> new Bits().decode(c, s, t), (String) row[0]);
+            if (bits != null) same("Bits from " + row[0], bits.toString(), row[1]);
+        }
+        encodes("Bits '1011'B (BER)", s -> new Bits(new byte[] {(byte) 0xB0}, 4).encode(new BerCoder(), s), "03 02 04 B0");
+        // Named bits: DER left out the trailing zero bits of {b}, '01'B is what comes back.
+        Flags flags = (Flags) decodes("Flags {b} (DER)", (c, s, t) -> new Flags().decode(c, s, t), "03 02 06 40");
+        if (flags != null) {
+            same("Flags {b} size", flags.getSize(), 2);
+            same("Flags {b} bit a", flags.getBit(0), false);
+            same("Flags {b} bit b", flags.getBit(1), true);
+        }
+        refused("Bits with eight unused bits", (c, s, t) -> new Bits().decode(c, s, t), "03 02 08 00", null);
+        refused("Bits whose first segment has unused bits", (c, s, t) -> new Bits().decode(c, s, t),
+                "23 08 03 02 04 A0 03 02 00 B0", ExceptionDescriptor._bit_str_comp);
+        refused("Bits with unused bits and no octet", (c, s, t) -> new Bits().decode(c, s, t), "03 01 03", null);
+
+        // OBJECT IDENTIFIER (8.19): the first subidentifier joins the first two arcs
+        // (40 * 1 + 2 = 2A, 2 * 40 + 999 = 1079 = 88 37); 840 is 86 48, 113549 is 86 F7 0D.
+        Object[][] oids = {{"06 06 2A 86 48 86 F7 0D", "[1, 2, 840, 113549]"}, {"06 03 88 37 03", "[2, 999, 3]"},
+            {"06 01 00", "[0, 0]"}};
+        for (Object[] row : oids) {
+            Oid oid = (Oid) decodes("Oid from " + row[0], (c, s, t) -> new Oid().decode(c, s, t), (String) row[0]);
+            if (oid != null) same("Oid from " + row[0], java.util.Arrays.toString(oid.getArcs()), row[1]);
+        }
+        Oid rsa = (Oid) decodes("Oid 1.2.840.113549", (c, s, t) -> new Oid().decode(c, s, t), "06 06 2A 86 48 86 F7 0D");
+        if (rsa != null) encodes("Oid 1.2.840.113549 again (DER)", s -> rsa.encode(new DerCoder(), s), "06 06 2A 86 48 86 F7 0D");
+        // RELATIVE-OID (8.20): no joined arcs.
+        Rel rel = (Rel) decodes("Rel 840.113549", (c, s, t) -> new Rel().decode(c, s, t), "0D 05 86 48 86 F7 0D");
+        if (rel != null) same("Rel 840.113549", java.util.Arrays.toString(rel.getArcs()), "[840, 113549]");
+        refused("Oid whose subidentifier starts with 80", (c, s, t) -> new Oid().decode(c, s, t), "06 03 2A 80 01", null);
+        refused("Oid cut off inside a subidentifier", (c, s, t) -> new Oid().decode(c, s, t), "06 02 2A 86", null);
+        refused("Oid with no contents", (c, s, t) -> new Oid().decode(c, s, t), "06 00", null);
 
         if (failures == 0)
             System.out.println("BerRoundTrip: passed");
