@@ -258,13 +258,16 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                         GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
                         GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
         // The octets after the initial octet; the significant bits are those less the
-        // unused ones, or the minimal length of the size constraint when that is longer
+        // unused ones, or the lower bound of the size constraint when that is longer
         // (trailing zero bits that DER left out of a value with named bits).
         java_emit_line("byte[] b = %s.decodeBitString(%s);", coder(), source());
         if (toed_ber_has_named_bits(type) && type->info != nullptr && type->info->root_sizes != nullptr &&
             flag_on(flag::constraints)) {
-            java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(%s, %s_cBounds_);", v, p);
+            // The minimal length is that of the decoded bits, not of what the value
+            // held before.
             java_emit_line("int usedBits = b.length * 8 - %s.getUnused();", coder());
+            java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(b, usedBits, %s_cBounds_);",
+                           p);
             java_emit_line("%ssetValue(b, bitsToTransfer > usedBits ? bitsToTransfer : usedBits);", p);
         } else {
             java_emit_line("%ssetValue(b, b.length * 8 - %s.getUnused());", p, coder());

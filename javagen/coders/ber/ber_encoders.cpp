@@ -10,9 +10,11 @@
 #include <string>
 
 #include "compiler/ast/tag_list.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/naming/naming_kinds.h"
 #include "javagen/classes/java_constructors.h"
@@ -32,6 +34,16 @@
 bool toed_der_switch = false;
 
 namespace {
+
+// Whether a BIT STRING type has a size constraint whose bounds give no lower bound, or
+// MIN as the lower bound.
+bool sized_without_lower_bound(const gen_type* type) {
+    if (type->info == nullptr || type->info->root_sizes == nullptr) return false;
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_sizes, &lowest, &highest);
+    return lowest == nullptr || (marks & RANGE_LOWER_MIN) != 0;
+}
 
 enum : int32_t {
     CHECK_PDU_ENCODER_NAMES = 2076,
@@ -147,9 +159,14 @@ void encode_inline(toed_ctx* ctx, bool trace) {
             if (traced) trace_contents(v);
             toed_ctx_set_result(ctx, coder_call(ctx, ".encodeBitString("));
         } else {
-            // DER: a BIT STRING with named bits is written without its trailing zero bits.
-            if (toed_ber_has_named_bits(type))
+            // DER: a BIT STRING with named bits is written without its trailing zero bits;
+            // under a size constraint with no lower bound of its own the minimal length
+            // is taken from the bounds constant of the class.
+            if (toed_ber_has_named_bits(type) && !sized_without_lower_bound(type))
                 java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(%s);", v);
+            else if (toed_ber_has_named_bits(type))
+                java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(%s, %s._cBounds_);", v,
+                               v);
             else
                 java_emit_line("int bitsToTransfer = %s.getSize();", v);
             toed_ctx_set_result(ctx, arena_concat(coder(),

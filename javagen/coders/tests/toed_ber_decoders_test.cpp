@@ -121,6 +121,25 @@ TEST_F(BerDecoders, EachKindReadsItsContents) {
         expect_in_order(decode_method(class_text({"-ber"}, c.type)), {c.line});
 }
 
+TEST_F(BerDecoders, ConstrainedNamedBitsAreFilledUpToTheLowerBound) {
+    // DER leaves out the trailing zero bits of a value with named bits; under
+    // -constraints (on by default) the decoder gives them back up to the lower bound of the size, from
+    // the bits just read (not from what the object held before).
+    for (const char* type : {"SizedFlags", "LooseFlags"})
+        expect_in_order(decode_method(class_text({"-ber", "-constraints"}, type)),
+                        {"byte[] b = coder.decodeBitString(source);", "int usedBits = b.length * 8 - coder.getUnused();",
+                         "int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(b, usedBits, this._cBounds_);",
+                         "this.setValue(b, bitsToTransfer > usedBits ? bitsToTransfer : usedBits);"});
+    // Under -noconstraints, or without a size constraint, the bits are taken as sent.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-ber", "-noconstraints"}, std::vector<std::string>{"-ber", "-constraints"}}) {
+        std::string type = options[1] == "-noconstraints" ? "SizedFlags" : "Flags";
+        std::string method = decode_method(class_text(options, type.c_str()));
+        expect_in_order(method, {"this.setValue(b, b.length * 8 - coder.getUnused());"});
+        EXPECT_EQ(method.find("computeMinimalLength"), std::string::npos) << type << "\n" << method;
+    }
+}
+
 TEST_F(BerDecoders, EnumeratedTakesItsEnumeratorFromTheTable) {
     // Until the classes carry their unknownEnumerator members an unknown value of the
     // extensible Color is refused, and the run says that the writer is missing.

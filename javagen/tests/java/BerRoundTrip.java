@@ -17,11 +17,13 @@ import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
 import demo.ber.berencoders.Bits;
 import demo.ber.berencoders.Flags;
+import demo.ber.berencoders.LooseFlags;
 import demo.ber.berencoders.Num;
 import demo.ber.berencoders.Oid;
 import demo.ber.berencoders.Rec;
 import demo.ber.berencoders.Rel;
 import demo.ber.berencoders.SetOrder;
+import demo.ber.berencoders.SizedFlags;
 import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
 import demo.ber.berencoders.Three;
@@ -181,6 +183,23 @@ public class BerRoundTrip {
             same("Flags {b} bit a", flags.getBit(0), false);
             same("Flags {b} bit b", flags.getBit(1), true);
         }
+        // DER drops the trailing zero bits of a value with named bits (11.2.2), whatever
+        // its size constraint: {a} in 16 bits is '1'B, {b} in 8 bits '01'B.
+        encodes("LooseFlags {a} (DER)", s -> new LooseFlags(new byte[] {(byte) 0x80, 0}, 16).encode(new DerCoder(), s),
+                "03 02 07 80");
+        encodes("SizedFlags {b} (DER)", s -> new SizedFlags(new byte[] {0x40}, 8).encode(new DerCoder(), s),
+                "03 02 06 40");
+        // Decoded, such a value gets its zero bits back up to the lower bound of its size:
+        // '01'B under SIZE (4..8) is '0100'B; with no lower bound '1'B stays itself.
+        SizedFlags sized = (SizedFlags) decodes("SizedFlags '01'B", (c, s, t) -> new SizedFlags().decode(c, s, t),
+                "03 02 06 40");
+        if (sized != null) same("SizedFlags '01'B", sized.toString(), "'0100'B");
+        SizedFlags longer = (SizedFlags) decodes("SizedFlags '011001'B", (c, s, t) -> new SizedFlags().decode(c, s, t),
+                "03 02 02 64");
+        if (longer != null) same("SizedFlags '011001'B", longer.toString(), "'011001'B");
+        LooseFlags loose = (LooseFlags) decodes("LooseFlags '1'B", (c, s, t) -> new LooseFlags().decode(c, s, t),
+                "03 02 07 80");
+        if (loose != null) same("LooseFlags '1'B", loose.toString(), "'1'B");
         refused("Bits with eight unused bits", (c, s, t) -> new Bits().decode(c, s, t), "03 02 08 00", null);
         refused("Bits whose first segment has unused bits", (c, s, t) -> new Bits().decode(c, s, t),
                 "23 08 03 02 04 A0 03 02 00 B0", ExceptionDescriptor._bit_str_comp);
