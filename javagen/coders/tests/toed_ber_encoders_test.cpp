@@ -211,7 +211,7 @@ TEST_F(BerEncoders, SequenceComponentsAreWrittenLastFirstIntoOneLength) {
 }
 
 TEST_F(BerEncoders, OnlyDerLeavesOutAValueEqualToItsDefault) {
-    const char* test = "if (!temp0.b.equals(temp0.b__default)) {";
+    const char* test = "if (!temp0.b.abstractEqualTo(temp0.b__default)) {";
     std::string der = encode_method(class_text({"-der"}, "Rec"), "DerCoder");
     EXPECT_NE(der.find(test), std::string::npos) << der;
     std::string ber = encode_method(class_text({"-ber"}, "Rec"), "BerCoder");

@@ -23,6 +23,7 @@ import demo.ber.berencoders.Oid;
 import demo.ber.berencoders.Rec;
 import demo.ber.berencoders.Rel;
 import demo.ber.berencoders.SetOrder;
+import demo.ber.berencoders.Shape;
 import demo.ber.berencoders.SizedFlags;
 import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
@@ -151,6 +152,20 @@ public class BerRoundTrip {
                 "6A 04 80 01 05 82 01 78", ExceptionDescriptor._inconsis_len);
         refused("Rec with an end-of-contents in a definite length", (c, s, t) -> new Rec().decode(c, s, t),
                 "6A 05 80 01 05 00 00", ExceptionDescriptor._non_std_eoc);
+
+        // Structured DEFAULT values (11.5): DER leaves out a SEQUENCE or a SEQUENCE OF that
+        // equals its default, and keeps one that differs in a single component or element.
+        String shapeBer = "6D 13 A0 06 02 01 00 02 01 00 A1 06 02 01 01 02 01 02 82 01 05";
+        Object[][] shapes = {{shapeBer, "6D 03 82 01 05"},
+            {"6D 13 A0 06 02 01 01 02 01 00 A1 06 02 01 01 02 01 02 82 01 05", "6D 0B A0 06 02 01 01 02 01 00 82 01 05"},
+            {"6D 10 A0 06 02 01 00 02 01 00 A1 03 02 01 01 82 01 05", "6D 08 A1 03 02 01 01 82 01 05"},
+            {"6D 03 82 01 05", "6D 03 82 01 05"}};
+        for (Object[] row : shapes) {
+            Shape shape = (Shape) decodes("Shape from " + row[0], (c, s, t) -> new Shape().decode(c, s, t), (String) row[0]);
+            if (shape != null) encodes("Shape from " + row[0] + " (DER)", s -> shape.encode(new DerCoder(), s), (String) row[1]);
+        }
+        Shape full = (Shape) decodes("Shape, every component", (c, s, t) -> new Shape().decode(c, s, t), shapeBer);
+        if (full != null) encodes("Shape, every component (BER)", s -> full.encode(new BerCoder(), s), shapeBer);
 
         // DER SET: components in the canonical order of their tags, [APPLICATION 31] (5F 1F)
         // before [0] (80) before [2] (82), whatever their order in the type (10.3).
