@@ -127,6 +127,19 @@ TEST_F(BerEncoders, DerDropsTrailingZeroBitsOnlyOfNamedBitStrings) {
     EXPECT_EQ(ber.find("bitsToTransfer"), std::string::npos) << ber;
 }
 
+TEST_F(BerEncoders, RelaySafeKeepsTheCoderMethodsOfEveryPdu) {
+    // -relaySafe changes what the methods of extensible types write, not which types
+    // have them: an extensible SEQUENCE, an extensible CHOICE, a plain SEQUENCE and an
+    // INTEGER each keep their encoders and their decoder.
+    for (const char* type : {"Grow", "Open", "Rec", "Num"}) {
+        std::string text = class_text({"-ber", "-der", "-relaySafe"}, type);
+        for (const char* signature : {"public int encode(BerCoder coder, EncoderOutput sink)",
+                                      "public int encode(DerCoder coder, EncoderOutput sink)",
+                                      "public AbstractData decode(BerCoder coder, DecoderInput source, int tag)"})
+            EXPECT_NE(text.find(signature), std::string::npos) << type << ": " << signature << "\n" << text;
+    }
+}
+
 TEST_F(BerEncoders, RelaySafeExtensibleEnumeratedKeepsUnknownValues) {
     std::string method = encode_method(class_text({"-ber", "-relaySafe"}, "Color"), "BerCoder");
     EXPECT_NE(method.find("coder.encodeRelaySafeEnumerated(this, sink), 0xA)"), std::string::npos) << method;
