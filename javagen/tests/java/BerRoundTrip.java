@@ -20,6 +20,7 @@ import demo.ber.berencoders.Flags;
 import demo.ber.berencoders.LooseFlags;
 import demo.ber.berencoders.Num;
 import demo.ber.berencoders.Oid;
+import demo.ber.berencoders.Pair;
 import demo.ber.berencoders.Rec;
 import demo.ber.berencoders.Rel;
 import demo.ber.berencoders.SetOrder;
@@ -152,6 +153,19 @@ public class BerRoundTrip {
                 "6A 04 80 01 05 82 01 78", ExceptionDescriptor._inconsis_len);
         refused("Rec with an end-of-contents in a definite length", (c, s, t) -> new Rec().decode(c, s, t),
                 "6A 05 80 01 05 00 00", ExceptionDescriptor._non_std_eoc);
+
+        // The same kinds as components: x '1'B (03 02 07 80), y [0] '10'B (80 02 06 80),
+        // o 1.2 (06 01 2A), r [1] 5 (81 01 05).
+        String pairBer = "6F 0E 03 02 07 80 80 02 06 80 06 01 2A 81 01 05";
+        Pair pair = (Pair) decodes("Pair", (c, s, t) -> new Pair().decode(c, s, t), pairBer);
+        if (pair != null) {
+            same("Pair.x", pair.x.toString(), "'1'B");
+            same("Pair.y", pair.y.toString(), "'10'B");
+            same("Pair.o", java.util.Arrays.toString(pair.o.getArcs()), "[1, 2]");
+            same("Pair.r", java.util.Arrays.toString(pair.r.getArcs()), "[5]");
+            encodes("Pair again (BER)", s -> pair.encode(new BerCoder(), s), pairBer);
+            encodes("Pair again (DER)", s -> pair.encode(new DerCoder(), s), pairBer);
+        }
 
         // Structured DEFAULT values (11.5): DER leaves out a SEQUENCE or a SEQUENCE OF that
         // equals its default, and keeps one that differs in a single component or element.
