@@ -328,16 +328,14 @@ void toed_prepare(codegen_model* model) {
     toed_index = toed_type_index{};
     state.listed.clear();
     state.visiting.clear();
-    for (int32_t i = 0; model != nullptr && model->pdus != nullptr && i < model->pdus->count; ++i) {
-        const auto* type = static_cast<const gen_type*>(model->pdus->slots[i]);
-        if (type == nullptr) continue;
+    auto index_pdu = [](const gen_type* type) {
         state.listed.insert(type);
         bool taken = (type->flags & GEN_TYPE_PDU) != 0;
         if (!taken) {
             const gen_type* end = java_reference_chain_end(type);
             taken = end != nullptr && end->kind != GK_VALUE_SET;
         }
-        if (!taken) continue;
+        if (!taken) return;
         toed_index_entry* entry = find_or_insert(type);
         uint32_t own =
             type->info != nullptr ? type->info->directives[0] & (DIR1_ENCODEONLY | DIR1_DECODEONLY) : 0u;
@@ -345,6 +343,21 @@ void toed_prepare(codegen_model* model) {
         if (toed_named_base_type(type) != type) count_use(entry, restriction);
         entry->flags |= TOED_ENTRY_PDU;
         toed_index_type(type, restriction, 0);
+    };
+    for (int32_t i = 0; model != nullptr && model->pdus != nullptr && i < model->pdus->count; ++i) {
+        const auto* type = static_cast<const gen_type*>(model->pdus->slots[i]);
+        if (type != nullptr) index_pdu(type);
+    }
+    // Under -relaySafe the PDU list holds records apart from the types whose classes are
+    // written; the types marked as PDUs are indexed as well, so that they get their methods.
+    const slot_vector* written[] = {model != nullptr ? model->types : nullptr,
+                                    model != nullptr ? model->alt_types : nullptr};
+    for (const slot_vector* types : written) {
+        for (int32_t i = 0; types != nullptr && types->slots != nullptr && i < types->count; ++i) {
+            const auto* type = static_cast<const gen_type*>(types->slots[i]);
+            if (type != nullptr && (type->flags & GEN_TYPE_PDU) != 0 && state.listed.count(type) == 0)
+                index_pdu(type);
+        }
     }
     for (toed_index_entry* entry = toed_index.first; entry != nullptr; entry = entry->next) {
         int d = toed_decoder_uses(entry);

@@ -25,6 +25,14 @@ public class ValueClassesTest {
         BitString c = new BitString(new byte[2], 12);
         c.setBit(11, true);
         Check.equal("'000000000001'B", c.toString(), "setBit reaches the second octet");
+        // In-place stores of a decoder: the octets with their number of significant bits.
+        BitString d = new BitString(new byte[] {(byte) 0xFF}, 8);
+        d.setValue(new byte[] {(byte) 0xB0, 0x00}, 4);
+        Check.equal("'1011'B", d.toString(), "setValue with a size");
+        d.setValue(new byte[] {0x01});
+        Check.equal("'00000001'B", d.toString(), "setValue of octets alone makes all their bits significant");
+        Check.fails(IllegalArgumentException.class, () -> d.setValue(new byte[1], 9), "setValue of 9 bits in 1 octet");
+        Check.equal("'00000001'B", d.toString(), "a refused setValue leaves the value");
         Check.equal("'0010'H", new OctetString(new byte[] {0x00, 0x10}).toString(), "octets in hexadecimal");
     }
 
@@ -51,6 +59,17 @@ public class ValueClassesTest {
             Class<? extends Throwable> expected = (Class<? extends Throwable>) row[1];
             Check.fails(expected, () -> new ObjectIdentifier((String) row[0]), "object identifier " + row[0]);
         }
+        // Contents octets of X.690 8.19 and 8.20: 2A joins the arcs 1 and 2; 88 37 is 2 * 40 + 999.
+        ObjectIdentifier stored = new ObjectIdentifier(new long[] {0, 0});
+        stored.setValue(new byte[] {0x2A, (byte) 0x86, 0x48});
+        Check.equal("[1, 2, 840]", java.util.Arrays.toString(stored.getArcs()), "setValue of OID contents");
+        stored.setValue(new byte[] {(byte) 0x88, 0x37, 0x03});
+        Check.equal("[2, 999, 3]", java.util.Arrays.toString(stored.getArcs()), "setValue under the root 2");
+        Check.fails(IllegalArgumentException.class, () -> stored.setValue(new byte[] {0x2A, (byte) 0x86}),
+                "contents that end inside a subidentifier");
+        RelativeObjectIdentifier relative = new RelativeObjectIdentifier(new long[] {1});
+        relative.setValue(new byte[] {(byte) 0x86, 0x48, 0x05});
+        Check.equal("[840, 5]", java.util.Arrays.toString(relative.getArcs()), "setValue of RELATIVE-OID contents");
         Check.isTrue(!new ObjectIdentifier(new long[] {2, 999}).equals(new RelativeObjectIdentifier(new long[] {2, 999})),
                 "an OBJECT IDENTIFIER is no RELATIVE-OID");
     }

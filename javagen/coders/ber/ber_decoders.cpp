@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/ast/tag_list.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
@@ -256,9 +257,21 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                        {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
                         GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
                         GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
-        // PENDING: the run-time's BitString takes its significant bits only in its
-        // constructor; the in-place store of a decoded BIT STRING waits for its setter.
-        java_pending("BER BIT STRING decoders");
+        // The octets after the initial octet; the significant bits are those less the
+        // unused ones, or the lower bound of the size constraint when that is longer
+        // (trailing zero bits that DER left out of a value with named bits).
+        java_emit_line("byte[] b = %s.decodeBitString(%s);", coder(), source());
+        if (toed_ber_has_named_bits(type) && type->info != nullptr && type->info->root_sizes != nullptr &&
+            flag_on(flag::constraints)) {
+            // The minimal length is that of the decoded bits, not of what the value
+            // held before.
+            java_emit_line("int usedBits = b.length * 8 - %s.getUnused();", coder());
+            java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(b, usedBits, %s_cBounds_);",
+                           p);
+            java_emit_line("%ssetValue(b, bitsToTransfer > usedBits ? bitsToTransfer : usedBits);", p);
+        } else {
+            java_emit_line("%ssetValue(b, b.length * 8 - %s.getUnused());", p, coder());
+        }
         if (t) trace_contents(v);
     } else if (kind == GK_NULL) {
         java_emit_line("%s.checkNull();", source());
@@ -304,9 +317,13 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("%s.decodeISO8601Time(%s, %s);", coder(), v, source());
         if (t) trace_contents(v);
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
-        // PENDING: the run-time's object identifiers hold arcs, not contents octets; the
-        // store of the decoded contents waits for their contents setter.
-        java_pending("BER OBJECT IDENTIFIER and RELATIVE-OID decoders");
+        // The value classes keep arcs: the checked contents octets go through their
+        // setter (or their constructor for a new object), never into a field.
+        const char* read = coder_read(".decodeObjectIdentifier(");
+        if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
+            toed_ber_store_value(ctx, read, 4);
+        else
+            java_emit_line("%ssetValue(%s);", p, read);
         if (t)
             java_emit_line("BerDebug.traceContents(%s, %s, %s);", v,
                            kind == GK_OID_ENCODED ? "false" : "true", coder());

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "compiler/ast/tag_list.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "compiler/naming/naming_kinds.h"
 #include "javagen/classes/java_constructors.h"
@@ -32,6 +34,16 @@
 bool toed_der_switch = false;
 
 namespace {
+
+// Whether a BIT STRING type has a size constraint whose bounds give no lower bound, or
+// MIN as the lower bound.
+bool sized_without_lower_bound(const gen_type* type) {
+    if (type->info == nullptr || type->info->root_sizes == nullptr) return false;
+    num_value* lowest = nullptr;
+    num_value* highest = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_sizes, &lowest, &highest);
+    return lowest == nullptr || (marks & RANGE_LOWER_MIN) != 0;
+}
 
 enum : int32_t {
     CHECK_PDU_ENCODER_NAMES = 2076,
@@ -108,17 +120,6 @@ const char* string_class_of(const gen_type* type) {
     return name != nullptr ? name : "";
 }
 
-// Whether a BIT STRING type has named bits, looked up along its reference chain.
-bool has_named_bits(const gen_type* type) {
-    const gen_type* step = type;
-    for (int depth = 0; step != nullptr && depth < 64; ++depth) {
-        if (kind_has_named_items(step)) return true;
-        const gen_type* next = java_reference_target(step);
-        if (next == step) break;
-        step = next;
-    }
-    return false;
-}
 
 void trace_contents(const char* value) {
     java_emit_line("BerDebug.traceContents(%s, %s);", value, coder());
@@ -158,9 +159,14 @@ void encode_inline(toed_ctx* ctx, bool trace) {
             if (traced) trace_contents(v);
             toed_ctx_set_result(ctx, coder_call(ctx, ".encodeBitString("));
         } else {
-            // DER: a BIT STRING with named bits is written without its trailing zero bits.
-            if (has_named_bits(type))
+            // DER: a BIT STRING with named bits is written without its trailing zero bits;
+            // under a size constraint with no lower bound of its own the minimal length
+            // is taken from the bounds constant of the class.
+            if (toed_ber_has_named_bits(type) && !sized_without_lower_bound(type))
                 java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(%s);", v);
+            else if (toed_ber_has_named_bits(type))
+                java_emit_line("int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(%s, %s._cBounds_);", v,
+                               v);
             else
                 java_emit_line("int bitsToTransfer = %s.getSize();", v);
             toed_ctx_set_result(ctx, arena_concat(coder(),
@@ -261,6 +267,17 @@ bool has_result_variable(const toed_ctx* ctx) {
 }
 
 } // namespace
+
+bool toed_ber_has_named_bits(const gen_type* type) {
+    const gen_type* step = type;
+    for (int depth = 0; step != nullptr && depth < 64; ++depth) {
+        if (kind_has_named_items(step)) return true;
+        const gen_type* next = java_reference_target(step);
+        if (next == step) break;
+        step = next;
+    }
+    return false;
+}
 
 int toed_ber_innermost_form(const gen_type* type) {
     int form = toed_ber_innermost_form_any(type);

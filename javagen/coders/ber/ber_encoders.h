@@ -30,6 +30,9 @@ extern bool toed_der_switch;
 // result expression; with the trace switch and -debug 2 it adds the trace lines.
 void toed_ber_encode_value(toed_ctx* ctx, bool trace);
 
+// Whether a BIT STRING type has named bits, looked up along its reference chain.
+bool toed_ber_has_named_bits(const gen_type* type);
+
 // Wraps the context's result expression in the length and identifier octets of its
 // type's tags (innermost first); nothing for a type without tags.
 void toed_ber_encode_tags(toed_ctx* ctx);

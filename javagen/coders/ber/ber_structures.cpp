@@ -30,14 +30,6 @@ enum : int32_t {
     CHECK_STRUCTURE_WITHOUT_BLOCK = 1422,
 };
 
-bool list_kind(int32_t kind) {
-    return kind == GK_SET_OF_ARRAY || kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED ||
-           kind == GK_SEQUENCE_OF_ARRAY || kind == GK_SEQUENCE_OF_LINKED ||
-           kind == GK_SEQUENCE_OF_UNBOUNDED || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
-           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS ||
-           kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF;
-}
-
 bool detailed_messages() {
     return flag_on(flag::debug);
 }
@@ -99,26 +91,10 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
     if (toed_der_switch && (component->flags & GEN_FIELD_HAS_DEFAULT) != 0) {
         const char* value = ctx.value;
         const char* fallback = arena_concat(parent->prefix, default_name_of(component), nullptr);
-        int32_t kind = toed_named_base_type(component->type)->kind;
-        if (list_kind(kind)) {
-            // A list equal to an empty default is left out. PENDING: the comparison of a
-            // list with a default that has elements waits for the equality of the
-            // generated list classes.
-            java_open_block(arena_format("if (!((%s.%s == null || %s.%s.isEmpty()) && (%s.%s == null || "
-                                         "%s.%s.isEmpty()))) ",
-                                         value, toed_names.elements, value, toed_names.elements, fallback,
-                                         toed_names.elements, fallback, toed_names.elements));
-            ++opened;
-        } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || kind == GK_EMBEDDED_PDV ||
-                   kind == GK_CHARACTER_STRING || is_external_type(component->type)) {
-            // PENDING: a structured value equal to its default is still written until the
-            // generated classes have their equality.
-            java_pending("DER comparison of structured DEFAULT values");
-        } else {
-            // Value equality of the run-time's value classes.
-            java_open_block(arena_format("if (!%s.equals(%s)) ", value, fallback));
-            ++opened;
-        }
+        // Value equality of every kind: the run-time's value classes and the generated
+        // structures and lists each compare by value.
+        java_open_block(arena_format("if (!%s.abstractEqualTo(%s)) ", value, fallback));
+        ++opened;
     }
     java_open_block(detailed_messages() ? "try " : "");
     toed_ber_encode_value(&ctx, true);

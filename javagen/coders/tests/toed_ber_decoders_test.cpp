@@ -107,11 +107,37 @@ const read_case READS[] = {
     {"Ratio", "com.vyr.coders.ber.BerReal.decode(coder, this, source);"},
     {"When", "coder.decodeTime(this, source);"},
     {"Wide", "this.mValue = coder.decode2ByteChars(source);"},
+    // BIT STRING: the octets, then the significant bits without the unused ones.
+    {"Bits", "byte[] b = coder.decodeBitString(source);"},
+    {"Bits", "this.setValue(b, b.length * 8 - coder.getUnused());"},
+    {"Flags", "this.setValue(b, b.length * 8 - coder.getUnused());"},
+    // The object identifier classes keep arcs: the contents go through their setter.
+    {"Oid", "this.setValue(coder.decodeObjectIdentifier(source));"},
+    {"Rel", "this.setValue(coder.decodeObjectIdentifier(source));"},
 };
 
 TEST_F(BerDecoders, EachKindReadsItsContents) {
     for (const read_case& c : READS)
         expect_in_order(decode_method(class_text({"-ber"}, c.type)), {c.line});
+}
+
+TEST_F(BerDecoders, ConstrainedNamedBitsAreFilledUpToTheLowerBound) {
+    // DER leaves out the trailing zero bits of a value with named bits; under
+    // -constraints (on by default) the decoder gives them back up to the lower bound of the size, from
+    // the bits just read (not from what the object held before).
+    for (const char* type : {"SizedFlags", "LooseFlags"})
+        expect_in_order(decode_method(class_text({"-ber", "-constraints"}, type)),
+                        {"byte[] b = coder.decodeBitString(source);", "int usedBits = b.length * 8 - coder.getUnused();",
+                         "int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(b, usedBits, this._cBounds_);",
+                         "this.setValue(b, bitsToTransfer > usedBits ? bitsToTransfer : usedBits);"});
+    // Under -noconstraints, or without a size constraint, the bits are taken as sent.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-ber", "-noconstraints"}, std::vector<std::string>{"-ber", "-constraints"}}) {
+        std::string type = options[1] == "-noconstraints" ? "SizedFlags" : "Flags";
+        std::string method = decode_method(class_text(options, type.c_str()));
+        expect_in_order(method, {"this.setValue(b, b.length * 8 - coder.getUnused());"});
+        EXPECT_EQ(method.find("computeMinimalLength"), std::string::npos) << type << "\n" << method;
+    }
 }
 
 TEST_F(BerDecoders, EnumeratedTakesItsEnumeratorFromTheTable) {

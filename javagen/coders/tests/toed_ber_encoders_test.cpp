@@ -103,15 +103,41 @@ TEST_F(BerEncoders, EachRuleWritesOnlyItsOwnEncoders) {
     EXPECT_NE(ber.find(" * Encode the PDU using BER (reserved for internal use).\n"), std::string::npos) << ber;
 }
 
+struct der_bits_case {
+    const char* type;
+    const char* line; // the statement that fixes the number of bits to write
+};
+
+// DER writes a BIT STRING with named bits without its trailing zero bits (X.690 11.2.2);
+// a size constraint with no lower bound of its own (MIN) takes the minimal length from
+// the bounds constant, one with a lower bound the plain truncation.
+const der_bits_case DER_BITS[] = {
+    {"Bits", "int bitsToTransfer = this.getSize();"},
+    {"Flags", "int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(this);"},
+    {"SizedFlags", "int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(this);"},
+    {"LooseFlags", "int bitsToTransfer = com.vyr.util.BitTool.computeMinimalLength(this, this._cBounds_);"},
+};
+
 TEST_F(BerEncoders, DerDropsTrailingZeroBitsOnlyOfNamedBitStrings) {
-    std::string named = encode_method(class_text({"-der"}, "Flags"), "DerCoder");
-    EXPECT_NE(named.find("\t    int bitsToTransfer = com.vyr.util.BitTool.truncateTrailingZeroes(this);\n"),
-              std::string::npos)
-        << named;
-    std::string plain = encode_method(class_text({"-der"}, "Bits"), "DerCoder");
-    EXPECT_NE(plain.find("\t    int bitsToTransfer = this.getSize();\n"), std::string::npos) << plain;
+    for (const der_bits_case& c : DER_BITS) {
+        std::string method = encode_method(class_text({"-der"}, c.type), "DerCoder");
+        EXPECT_NE(method.find(std::string("\t    ") + c.line + "\n"), std::string::npos) << c.type << "\n" << method;
+    }
     std::string ber = encode_method(class_text({"-ber"}, "Flags"), "BerCoder");
     EXPECT_EQ(ber.find("bitsToTransfer"), std::string::npos) << ber;
+}
+
+TEST_F(BerEncoders, RelaySafeKeepsTheCoderMethodsOfEveryPdu) {
+    // -relaySafe changes what the methods of extensible types write, not which types
+    // have them: an extensible SEQUENCE, an extensible CHOICE, a plain SEQUENCE and an
+    // INTEGER each keep their encoders and their decoder.
+    for (const char* type : {"Grow", "Open", "Rec", "Num"}) {
+        std::string text = class_text({"-ber", "-der", "-relaySafe"}, type);
+        for (const char* signature : {"public int encode(BerCoder coder, EncoderOutput sink)",
+                                      "public int encode(DerCoder coder, EncoderOutput sink)",
+                                      "public AbstractData decode(BerCoder coder, DecoderInput source, int tag)"})
+            EXPECT_NE(text.find(signature), std::string::npos) << type << ": " << signature << "\n" << text;
+    }
 }
 
 TEST_F(BerEncoders, RelaySafeExtensibleEnumeratedKeepsUnknownValues) {
@@ -198,7 +224,7 @@ TEST_F(BerEncoders, SequenceComponentsAreWrittenLastFirstIntoOneLength) {
 }
 
 TEST_F(BerEncoders, OnlyDerLeavesOutAValueEqualToItsDefault) {
-    const char* test = "if (!temp0.b.equals(temp0.b__default)) {";
+    const char* test = "if (!temp0.b.abstractEqualTo(temp0.b__default)) {";
     std::string der = encode_method(class_text({"-der"}, "Rec"), "DerCoder");
     EXPECT_NE(der.find(test), std::string::npos) << der;
     std::string ber = encode_method(class_text({"-ber"}, "Rec"), "BerCoder");

@@ -15,9 +15,17 @@ import com.vyr.coders.ber.DecoderInputByteBuffer;
 import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
+import demo.ber.berencoders.Bits;
+import demo.ber.berencoders.Flags;
+import demo.ber.berencoders.LooseFlags;
 import demo.ber.berencoders.Num;
+import demo.ber.berencoders.Oid;
+import demo.ber.berencoders.Pair;
 import demo.ber.berencoders.Rec;
+import demo.ber.berencoders.Rel;
 import demo.ber.berencoders.SetOrder;
+import demo.ber.berencoders.Shape;
+import demo.ber.berencoders.SizedFlags;
 import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
 import demo.ber.berencoders.Three;
@@ -81,6 +89,7 @@ public class BerRoundTrip {
         }
     }
 
+    // Expects the input refused with a DecoderException, of the descriptor when one is named.
     static void refused(String what, Decoder decoder, String input, ExceptionDescriptor expected) {
         try {
             DecoderInput source = new DecoderInputByteBuffer(octets(input));
@@ -88,7 +97,7 @@ public class BerRoundTrip {
             decoder.decode(new BerCoder(), source, tag);
             fail(what + ": nothing was thrown");
         } catch (DecoderException e) {
-            if (e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);
+            if (expected != null && e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);
         } catch (Exception e) {
             fail(what + ": " + e);
         }
@@ -145,6 +154,33 @@ public class BerRoundTrip {
         refused("Rec with an end-of-contents in a definite length", (c, s, t) -> new Rec().decode(c, s, t),
                 "6A 05 80 01 05 00 00", ExceptionDescriptor._non_std_eoc);
 
+        // The same kinds as components: x '1'B (03 02 07 80), y [0] '10'B (80 02 06 80),
+        // o 1.2 (06 01 2A), r [1] 5 (81 01 05).
+        String pairBer = "6F 0E 03 02 07 80 80 02 06 80 06 01 2A 81 01 05";
+        Pair pair = (Pair) decodes("Pair", (c, s, t) -> new Pair().decode(c, s, t), pairBer);
+        if (pair != null) {
+            same("Pair.x", pair.x.toString(), "'1'B");
+            same("Pair.y", pair.y.toString(), "'10'B");
+            same("Pair.o", java.util.Arrays.toString(pair.o.getArcs()), "[1, 2]");
+            same("Pair.r", java.util.Arrays.toString(pair.r.getArcs()), "[5]");
+            encodes("Pair again (BER)", s -> pair.encode(new BerCoder(), s), pairBer);
+            encodes("Pair again (DER)", s -> pair.encode(new DerCoder(), s), pairBer);
+        }
+
+        // Structured DEFAULT values (11.5): DER leaves out a SEQUENCE or a SEQUENCE OF that
+        // equals its default, and keeps one that differs in a single component or element.
+        String shapeBer = "6D 13 A0 06 02 01 00 02 01 00 A1 06 02 01 01 02 01 02 82 01 05";
+        Object[][] shapes = {{shapeBer, "6D 03 82 01 05"},
+            {"6D 13 A0 06 02 01 01 02 01 00 A1 06 02 01 01 02 01 02 82 01 05", "6D 0B A0 06 02 01 01 02 01 00 82 01 05"},
+            {"6D 10 A0 06 02 01 00 02 01 00 A1 03 02 01 01 82 01 05", "6D 08 A1 03 02 01 01 82 01 05"},
+            {"6D 03 82 01 05", "6D 03 82 01 05"}};
+        for (Object[] row : shapes) {
+            Shape shape = (Shape) decodes("Shape from " + row[0], (c, s, t) -> new Shape().decode(c, s, t), (String) row[0]);
+            if (shape != null) encodes("Shape from " + row[0] + " (DER)", s -> shape.encode(new DerCoder(), s), (String) row[1]);
+        }
+        Shape full = (Shape) decodes("Shape, every component", (c, s, t) -> new Shape().decode(c, s, t), shapeBer);
+        if (full != null) encodes("Shape, every component (BER)", s -> full.encode(new BerCoder(), s), shapeBer);
+
         // DER SET: components in the canonical order of their tags, [APPLICATION 31] (5F 1F)
         // before [0] (80) before [2] (82), whatever their order in the type (10.3).
         SetOrder set = new SetOrder(new Null(), new BOOLEAN(false), new INTEGER(1));
@@ -159,6 +195,61 @@ public class BerRoundTrip {
                 "6C 0C 5F 1F 00 80 01 00 80 01 00 82 01 01", ExceptionDescriptor._field_repeat);
         refused("SetOrder missing a component", (c, s, t) -> new SetOrder().decode(c, s, t),
                 "6C 06 5F 1F 00 82 01 01", ExceptionDescriptor._field_omit);
+
+        // BIT STRING (8.6): the initial octet counts the unused bits of the last octet; a
+        // constructed form joins its segments, each but the last with no unused bits.
+        Object[][] bitStrings = {{"03 02 04 B0", "'1011'B"}, {"03 01 00", "''B"}, {"03 02 00 FF", "'11111111'B"},
+            {"23 80 03 02 00 A0 03 02 04 B0 00 00", "'101000001011'B"}, {"23 07 03 02 00 A0 03 01 00", "'10100000'B"}};
+        for (Object[] row : bitStrings) {
+            Bits bits = (Bits) decodes("Bits from " + row[0], (c, s, t) -> new Bits().decode(c, s, t), (String) row[0]);
+            if (bits != null) same("Bits from " + row[0], bits.toString(), row[1]);
+        }
+        encodes("Bits '1011'B (BER)", s -> new Bits(new byte[] {(byte) 0xB0}, 4).encode(new BerCoder(), s), "03 02 04 B0");
+        // Named bits: DER left out the trailing zero bits of {b}, '01'B is what comes back.
+        Flags flags = (Flags) decodes("Flags {b} (DER)", (c, s, t) -> new Flags().decode(c, s, t), "03 02 06 40");
+        if (flags != null) {
+            same("Flags {b} size", flags.getSize(), 2);
+            same("Flags {b} bit a", flags.getBit(0), false);
+            same("Flags {b} bit b", flags.getBit(1), true);
+        }
+        // DER drops the trailing zero bits of a value with named bits (11.2.2), whatever
+        // its size constraint: {a} in 16 bits is '1'B, {b} in 8 bits '01'B.
+        encodes("LooseFlags {a} (DER)", s -> new LooseFlags(new byte[] {(byte) 0x80, 0}, 16).encode(new DerCoder(), s),
+                "03 02 07 80");
+        encodes("SizedFlags {b} (DER)", s -> new SizedFlags(new byte[] {0x40}, 8).encode(new DerCoder(), s),
+                "03 02 06 40");
+        // Decoded, such a value gets its zero bits back up to the lower bound of its size:
+        // '01'B under SIZE (4..8) is '0100'B; with no lower bound '1'B stays itself.
+        SizedFlags sized = (SizedFlags) decodes("SizedFlags '01'B", (c, s, t) -> new SizedFlags().decode(c, s, t),
+                "03 02 06 40");
+        if (sized != null) same("SizedFlags '01'B", sized.toString(), "'0100'B");
+        SizedFlags longer = (SizedFlags) decodes("SizedFlags '011001'B", (c, s, t) -> new SizedFlags().decode(c, s, t),
+                "03 02 02 64");
+        if (longer != null) same("SizedFlags '011001'B", longer.toString(), "'011001'B");
+        LooseFlags loose = (LooseFlags) decodes("LooseFlags '1'B", (c, s, t) -> new LooseFlags().decode(c, s, t),
+                "03 02 07 80");
+        if (loose != null) same("LooseFlags '1'B", loose.toString(), "'1'B");
+        refused("Bits with eight unused bits", (c, s, t) -> new Bits().decode(c, s, t), "03 02 08 00", null);
+        refused("Bits whose first segment has unused bits", (c, s, t) -> new Bits().decode(c, s, t),
+                "23 08 03 02 04 A0 03 02 00 B0", ExceptionDescriptor._bit_str_comp);
+        refused("Bits with unused bits and no octet", (c, s, t) -> new Bits().decode(c, s, t), "03 01 03", null);
+
+        // OBJECT IDENTIFIER (8.19): the first subidentifier joins the first two arcs
+        // (40 * 1 + 2 = 2A, 2 * 40 + 999 = 1079 = 88 37); 840 is 86 48, 113549 is 86 F7 0D.
+        Object[][] oids = {{"06 06 2A 86 48 86 F7 0D", "[1, 2, 840, 113549]"}, {"06 03 88 37 03", "[2, 999, 3]"},
+            {"06 01 00", "[0, 0]"}};
+        for (Object[] row : oids) {
+            Oid oid = (Oid) decodes("Oid from " + row[0], (c, s, t) -> new Oid().decode(c, s, t), (String) row[0]);
+            if (oid != null) same("Oid from " + row[0], java.util.Arrays.toString(oid.getArcs()), row[1]);
+        }
+        Oid rsa = (Oid) decodes("Oid 1.2.840.113549", (c, s, t) -> new Oid().decode(c, s, t), "06 06 2A 86 48 86 F7 0D");
+        if (rsa != null) encodes("Oid 1.2.840.113549 again (DER)", s -> rsa.encode(new DerCoder(), s), "06 06 2A 86 48 86 F7 0D");
+        // RELATIVE-OID (8.20): no joined arcs.
+        Rel rel = (Rel) decodes("Rel 840.113549", (c, s, t) -> new Rel().decode(c, s, t), "0D 05 86 48 86 F7 0D");
+        if (rel != null) same("Rel 840.113549", java.util.Arrays.toString(rel.getArcs()), "[840, 113549]");
+        refused("Oid whose subidentifier starts with 80", (c, s, t) -> new Oid().decode(c, s, t), "06 03 2A 80 01", null);
+        refused("Oid cut off inside a subidentifier", (c, s, t) -> new Oid().decode(c, s, t), "06 02 2A 86", null);
+        refused("Oid with no contents", (c, s, t) -> new Oid().decode(c, s, t), "06 00", null);
 
         if (failures == 0)
             System.out.println("BerRoundTrip: passed");

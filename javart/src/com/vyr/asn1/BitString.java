@@ -22,6 +22,24 @@ public class BitString extends AbstractBinary {
         mSigBits = sigBits;
     }
 
+    /**
+     * Replaces the octets and the number of significant bits (a decoded BIT STRING: the
+     * contents after the initial octet, and their length in bits less the unused ones).
+     */
+    public void setValue(byte[] value, int sigBits) {
+        if (value == null) throw new IllegalArgumentException("a bit string needs its octets");
+        if (sigBits < 0 || sigBits > value.length * 8)
+            throw new IllegalArgumentException(sigBits + " significant bits do not fit " + value.length + " octets");
+        mValue = value;
+        mSigBits = sigBits;
+    }
+
+    /** All bits of the octets are significant. */
+    @Override
+    public void setValue(byte[] value) {
+        setValue(value, value == null ? 0 : value.length * 8);
+    }
+
     /** The number of significant bits. */
     public int getSize() {
         return mSigBits;

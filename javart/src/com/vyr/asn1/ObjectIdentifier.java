@@ -26,4 +26,9 @@ public class ObjectIdentifier extends AbstractObjectIdentifier {
         if (arcs[0] < 2 && arcs[1] > 39)
             throw new IllegalArgumentException("under the root " + arcs[0] + " the second arc must be below 40");
     }
+
+    /** Replaces the arcs by those of the contents octets of an encoding. */
+    public void setValue(byte[] contents) {
+        setArcs(arcsOfContents(contents, true));
+    }
 }

@@ -17,4 +17,9 @@ public class RelativeObjectIdentifier extends AbstractObjectIdentifier {
     public RelativeObjectIdentifier(byte[] contents) {
         super(arcsOfContents(contents, false));
     }
+
+    /** Replaces the arcs by those of the contents octets of an encoding. */
+    public void setValue(byte[] contents) {
+        setArcs(arcsOfContents(contents, false));
+    }
 }
