@@ -209,9 +209,38 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
     *constructed = 0;
     if (!(options & TL_KEEP_EOC))
         *eoc = 0;
-    int32_t identifier_octets = ber_dec_identifier(world, tag, constructed);
+    int32_t identifier_octets = 1;
+    int32_t length_octets = 1;
     uint8_t indefinite = 0;
-    int32_t length_octets = ber_dec_length(world, length, &indefinite);
+    VyrBerDecoderFields& f = fields(world);
+    byte_input in(world);
+    const uint8_t* next = in.holds(2) ? world->codecs.input.block + in.index() : nullptr;
+    if (next && (next[0] & 0x1F) != 0x1F && next[1] <= 0x80 && (f.pduRemaining >= 2 || f.pduRemaining == -1) &&
+        !((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets &&
+          f.headerCount + 2 > BER_HEADER_RECORD_SIZE)) {
+        // The usual header, read without the calls: a one-octet identifier and a one-octet
+        // length, both in the window and inside the PDU's definite length (if any), with room
+        // for them in the recorded header array (when one is being filled).
+        uint8_t first = in.take();
+        uint8_t second = in.take();
+        if (f.pduRemaining > 0)
+            f.pduRemaining -= 2;
+        if ((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets) {
+            f.headerOctets[f.headerCount++] = first;
+            f.headerOctets[f.headerCount++] = second;
+        }
+        *constructed = (first & 0x20) ? 1 : 0;
+        *tag = uint16_t(((first >> 6) << 14) | (first & 0x1F));
+        if (second == 0x80) {
+            *length = -1;
+            indefinite = 1;
+        } else {
+            *length = second;
+        }
+    } else {
+        identifier_octets = ber_dec_identifier(world, tag, constructed);
+        length_octets = ber_dec_length(world, length, &indefinite);
+    }
     if (!(world->extendedFlags & 0x80))
         record_header(world, identifier_octets, length_octets, *length, *constructed, indefinite != 0,
                       (options & TL_SEGMENT) != 0);
