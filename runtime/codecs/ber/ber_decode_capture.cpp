@@ -152,16 +152,3 @@ ber_element_record::~ber_element_record() {
         *context->lastRecordHolder = parent_;
 }
 
-// --- Readings of the control table -------------------------------------------------------------
-
-void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {
-    if (error_context_node* node = world->contextChain) {
-        node->number = intptr_t(number);
-        node->name = name;
-    }
-}
-
-bool ber_dec_open_kind(uint32_t kind) {
-    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
-           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
-}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/diagnostics.h"
 
 // One element's identifier and length as a structured decoder read them, with the number of
 // raw header octets that the world's recorded-header array kept for it.
@@ -91,10 +92,19 @@ inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_ent
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
 // Names component `number` (and its identifier) in the innermost error-context level.
-void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name);
+// (Inline: every component of every structured value passes here.)
+inline void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(number);
+        node->name = name;
+    }
+}
 
 // Kinds of ANY and open types, whose untagged components read their own identifier.
-bool ber_dec_open_kind(uint32_t kind);
+inline bool ber_dec_open_kind(uint32_t kind) {
+    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
+           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
+}
 
 // The flag word of the running call (AUTOMATIC_ENCDEC is kept there by the entry).
 inline uint32_t ber_dec_call_flags(const VyrGlobal* world) { return world->operationFlags; }
