@@ -63,11 +63,23 @@ enum : uint32_t {
 class ber_element_record {
 public:
     // Opens a record as the next child of the current one, when positions are recorded.
-    explicit ber_element_record(VyrGlobal* world);
+    // (The tests of whether positions are recorded are inline: every element of every
+    // structured value passes here.)
+    explicit ber_element_record(VyrGlobal* world) : world_(world) {
+        VyrInnerGlobal* inner = world->inner;
+        if (inner && inner->positionContext && inner->positionContext->root)
+            open(inner->positionContext);
+    }
     // Closes it: its number, type and marks, its length up to the input position, and the
     // structured value's record current again.
-    void close(uint32_t number, const ct_type_entry* type, uint32_t marks);
-    ~ber_element_record();
+    void close(uint32_t number, const ct_type_entry* type, uint32_t marks) {
+        if (record_)
+            close_record(number, type, marks);
+    }
+    ~ber_element_record() {
+        if (record_)
+            leave();
+    }
     // Gives the record the start and header octet counts of the enclosing record (an untagged
     // CHOICE, whose header is its alternative's).
     void take_enclosing_header();
@@ -75,6 +87,10 @@ public:
     ber_element_record& operator=(const ber_element_record&) = delete;
 
 private:
+    void open(VyrPositionContext* context);
+    void close_record(uint32_t number, const ct_type_entry* type, uint32_t marks);
+    void leave();
+
     VyrGlobal* world_;
     VyrPositionRecord* parent_ = nullptr;
     VyrPositionRecord* record_ = nullptr;
