@@ -324,7 +324,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
     return total;
 }
 
-int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) {
+int32_t ber_dec_owed_eocs(VyrGlobal* world, int32_t* eoc) {
     int32_t consumed = 0;
     while (*eoc >= 1) {
         if (ber_dec_peek_byte(world) != 0x00)
