@@ -89,6 +89,12 @@ void append_layer(VyrGlobal* world, VyrPositionRecord* record, int32_t identifie
     *tail = part;
 }
 
+// Whether positions are being recorded (current_position has a record to write into).
+inline bool positions_recorded(const VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext && inner->positionContext->root;
+}
+
 // Records a header's identifier and length octet counts, its form and its extent into the
 // current position record. An inner header of an explicitly tagged value or a string segment
 // (`layer`) becomes a sub-part entry of that record; any other header of a record that has its header already
@@ -241,7 +247,7 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
         identifier_octets = ber_dec_identifier(world, tag, constructed);
         length_octets = ber_dec_length(world, length, &indefinite);
     }
-    if (!(world->extendedFlags & 0x80))
+    if (!(world->extendedFlags & 0x80) && positions_recorded(world))
         record_header(world, identifier_octets, length_octets, *length, *constructed, indefinite != 0,
                       (options & TL_SEGMENT) != 0);
     if (indefinite)
@@ -288,7 +294,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
         int32_t length_octets = ber_dec_length(world, &inner, &indefinite);
         if (record_this)
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-        if (!(world->extendedFlags & 0x80))
+        if (!(world->extendedFlags & 0x80) && positions_recorded(world))
             record_header(world, identifier_octets, length_octets, inner, inner_constructed, indefinite != 0, true);
         if (!relaxed(world) && simple_kind(type->kind) && !inner_constructed && indefinite)
             raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
