@@ -485,3 +485,70 @@ TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
 }
 
 } // namespace
+
+// The header reader's usual case (a one-octet identifier and a one-octet length) and its
+// edges: the PDU's definite length ending inside the header, the recorded header array
+// filling up inside it, and the octets recorded when there is room.
+TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
+    struct Case {
+        const char* name;
+        const char* octets;
+        int32_t pdu_remaining;
+        int32_t recorded_before;   // -1: no header recorded
+        int32_t code;              // raised, or 0
+        const char* message;       // start of the message raised
+        uint16_t tag;
+        int32_t length;
+        int32_t eoc;
+        uint32_t recorded_after;
+    };
+    const Case cases[] = {
+        {"primitive, definite", "02 01 05", -1, -1, 0, "", 0x0002, 1, 0, 0},
+        {"constructed, indefinite", "A1 80 00 00", -1, -1, 0, "", 0x8001, -1, 1, 0},
+        {"PDU length ends after the identifier", "02 01 05", 1, -1, 18,
+         "D0122S: End of input reached before PDU was fully decoded; additional bytes expected: 1", 0, 0, 0, 0},
+        {"PDU length holds the header exactly", "30 00", 2, -1, 0, "", 0x0010, 0, 0, 0},
+        {"recorded, with room", "30 80 00 00", -1, 0, 0, "", 0x0010, -1, 1, 2},
+        {"recorded array full after the identifier", "02 01 05", -1, int32_t(BER_HEADER_RECORD_SIZE) - 1, 10,
+         "D0055E: Tag encoding has too many leading nonsignificant octets: 130", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(hex_octets(c.octets));
+        world.codecs.berDecoder.pduRemaining = c.pdu_remaining;
+        unsigned char record[BER_HEADER_RECORD_SIZE] = {};
+        if (c.recorded_before >= 0) {
+            world.codecs.berDecoder.headerOctets = record;
+            world.codecs.berDecoder.headerCount = uint32_t(c.recorded_before);
+            world.internalFlags |= IF_BER_RECORD_HEADER;
+        }
+        uint16_t tag = 0;
+        int32_t value_length = 0;
+        int32_t eoc = 0;
+        uint8_t constructed = 0;
+        int32_t octets = 0;
+        int32_t code = raised([&] { octets = ber_dec_tag_length(&world, &tag, &value_length, &eoc, &constructed, 0); });
+        world.internalFlags &= ~IF_BER_RECORD_HEADER;
+        uint32_t recorded = world.codecs.berDecoder.headerCount;
+        world.codecs.berDecoder.headerOctets = nullptr;
+        EXPECT_EQ(code, c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(std::string(world.message).rfind(c.message, 0), 0u) << world.message;
+            continue;
+        }
+        EXPECT_EQ(octets, 2);
+        EXPECT_EQ(position(), 2u);
+        EXPECT_EQ(tag, c.tag);
+        EXPECT_EQ(value_length, c.length);
+        EXPECT_EQ(eoc, c.eoc);
+        EXPECT_EQ(constructed, (hex_octets(c.octets)[0] & 0x20) ? 1 : 0);
+        if (c.pdu_remaining >= 0) {
+            EXPECT_EQ(world.codecs.berDecoder.pduRemaining, c.pdu_remaining - 2);
+        }
+        if (c.recorded_before >= 0) {
+            EXPECT_EQ(recorded, uint32_t(c.recorded_before) + 2);
+            EXPECT_EQ(record[c.recorded_before], hex_octets(c.octets)[0]);
+            EXPECT_EQ(record[c.recorded_before + 1], hex_octets(c.octets)[1]);
+        }
+    }
+}

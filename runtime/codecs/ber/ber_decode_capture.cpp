@@ -117,18 +117,12 @@ int32_t ber_dec_skip_element(VyrGlobal* world, int32_t owed) {
 
 // --- Position records -------------------------------------------------------------------------
 
-ber_element_record::ber_element_record(VyrGlobal* world) : world_(world) {
-    VyrInnerGlobal* inner = world->inner;
-    if (!inner || !inner->positionContext || !inner->positionContext->root)
-        return;
-    VyrPositionContext* context = inner->positionContext;
+void ber_element_record::open(VyrPositionContext* context) {
     parent_ = context->lastRecordHolder && *context->lastRecordHolder ? *context->lastRecordHolder : context->root;
-    record_ = ber_dec_position_node(world);
+    record_ = ber_dec_position_node(world_);
 }
 
-void ber_element_record::close(uint32_t number, const ct_type_entry* type, uint32_t marks) {
-    if (!record_)
-        return;
+void ber_element_record::close_record(uint32_t number, const ct_type_entry* type, uint32_t marks) {
     record_->number = number;
     if (type)
         record_->type = type;
@@ -144,24 +138,8 @@ void ber_element_record::take_enclosing_header() {
         record_->sizes[i] = parent_->sizes[i];
 }
 
-ber_element_record::~ber_element_record() {
-    if (!record_)
-        return;
+void ber_element_record::leave() {
     VyrPositionContext* context = world_->inner->positionContext;
     if (context && context->lastRecordHolder)
         *context->lastRecordHolder = parent_;
-}
-
-// --- Readings of the control table -------------------------------------------------------------
-
-void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {
-    if (error_context_node* node = world->contextChain) {
-        node->number = intptr_t(number);
-        node->name = name;
-    }
-}
-
-bool ber_dec_open_kind(uint32_t kind) {
-    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
-           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
 }

@@ -316,7 +316,12 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     const bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_announce(world, type, frame.outer);
-    int32_t header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, skip);
+    // Only a type with more than one tag (of its own) has inner headers to read here.
+    int32_t header = 0;
+    if (int32_t(type_tag_count(world, type)) - (skip > 0 ? skip : 0) > 1)
+        header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, skip);
+    else if (!constructed && length < 0)
+        raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
     const bool structured = ber_dec_kind_constructed(type) != 0;
     if (tracing && structured)
         trace_line(world, type, 1, constructed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/core/diagnostics.h"
 
 // One element's identifier and length as a structured decoder read them, with the number of
 // raw header octets that the world's recorded-header array kept for it.
@@ -62,11 +63,23 @@ enum : uint32_t {
 class ber_element_record {
 public:
     // Opens a record as the next child of the current one, when positions are recorded.
-    explicit ber_element_record(VyrGlobal* world);
+    // (The tests of whether positions are recorded are inline: every element of every
+    // structured value passes here.)
+    explicit ber_element_record(VyrGlobal* world) : world_(world) {
+        VyrInnerGlobal* inner = world->inner;
+        if (inner && inner->positionContext && inner->positionContext->root)
+            open(inner->positionContext);
+    }
     // Closes it: its number, type and marks, its length up to the input position, and the
     // structured value's record current again.
-    void close(uint32_t number, const ct_type_entry* type, uint32_t marks);
-    ~ber_element_record();
+    void close(uint32_t number, const ct_type_entry* type, uint32_t marks) {
+        if (record_)
+            close_record(number, type, marks);
+    }
+    ~ber_element_record() {
+        if (record_)
+            leave();
+    }
     // Gives the record the start and header octet counts of the enclosing record (an untagged
     // CHOICE, whose header is its alternative's).
     void take_enclosing_header();
@@ -74,6 +87,10 @@ public:
     ber_element_record& operator=(const ber_element_record&) = delete;
 
 private:
+    void open(VyrPositionContext* context);
+    void close_record(uint32_t number, const ct_type_entry* type, uint32_t marks);
+    void leave();
+
     VyrGlobal* world_;
     VyrPositionRecord* parent_ = nullptr;
     VyrPositionRecord* record_ = nullptr;
@@ -91,10 +108,19 @@ inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_ent
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
 // Names component `number` (and its identifier) in the innermost error-context level.
-void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name);
+// (Inline: every component of every structured value passes here.)
+inline void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(number);
+        node->name = name;
+    }
+}
 
 // Kinds of ANY and open types, whose untagged components read their own identifier.
-bool ber_dec_open_kind(uint32_t kind);
+inline bool ber_dec_open_kind(uint32_t kind) {
+    return kind == K_ANY_POINTER || kind == K_ANY_LINKED || kind == K_ANY_DLINKED || kind == K_OPEN_TYPE ||
+           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
+}
 
 // The flag word of the running call (AUTOMATIC_ENCDEC is kept there by the entry).
 inline uint32_t ber_dec_call_flags(const VyrGlobal* world) { return world->operationFlags; }

@@ -89,6 +89,12 @@ void append_layer(VyrGlobal* world, VyrPositionRecord* record, int32_t identifie
     *tail = part;
 }
 
+// Whether positions are being recorded (current_position has a record to write into).
+inline bool positions_recorded(const VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext && inner->positionContext->root;
+}
+
 // Records a header's identifier and length octet counts, its form and its extent into the
 // current position record. An inner header of an explicitly tagged value or a string segment
 // (`layer`) becomes a sub-part entry of that record; any other header of a record that has its header already
@@ -209,10 +215,39 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
     *constructed = 0;
     if (!(options & TL_KEEP_EOC))
         *eoc = 0;
-    int32_t identifier_octets = ber_dec_identifier(world, tag, constructed);
+    int32_t identifier_octets = 1;
+    int32_t length_octets = 1;
     uint8_t indefinite = 0;
-    int32_t length_octets = ber_dec_length(world, length, &indefinite);
-    if (!(world->extendedFlags & 0x80))
+    VyrBerDecoderFields& f = fields(world);
+    byte_input in(world);
+    const uint8_t* next = in.holds(2) ? world->codecs.input.block + in.index() : nullptr;
+    if (next && (next[0] & 0x1F) != 0x1F && next[1] <= 0x80 && (f.pduRemaining >= 2 || f.pduRemaining == -1) &&
+        !((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets &&
+          f.headerCount + 2 > BER_HEADER_RECORD_SIZE)) {
+        // The usual header, read without the calls: a one-octet identifier and a one-octet
+        // length, both in the window and inside the PDU's definite length (if any), with room
+        // for them in the recorded header array (when one is being filled).
+        uint8_t first = in.take();
+        uint8_t second = in.take();
+        if (f.pduRemaining > 0)
+            f.pduRemaining -= 2;
+        if ((world->internalFlags & IF_BER_RECORD_HEADER) && f.headerOctets) {
+            f.headerOctets[f.headerCount++] = first;
+            f.headerOctets[f.headerCount++] = second;
+        }
+        *constructed = (first & 0x20) ? 1 : 0;
+        *tag = uint16_t(((first >> 6) << 14) | (first & 0x1F));
+        if (second == 0x80) {
+            *length = -1;
+            indefinite = 1;
+        } else {
+            *length = second;
+        }
+    } else {
+        identifier_octets = ber_dec_identifier(world, tag, constructed);
+        length_octets = ber_dec_length(world, length, &indefinite);
+    }
+    if (!(world->extendedFlags & 0x80) && positions_recorded(world))
         record_header(world, identifier_octets, length_octets, *length, *constructed, indefinite != 0,
                       (options & TL_SEGMENT) != 0);
     if (indefinite)
@@ -259,7 +294,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
         int32_t length_octets = ber_dec_length(world, &inner, &indefinite);
         if (record_this)
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-        if (!(world->extendedFlags & 0x80))
+        if (!(world->extendedFlags & 0x80) && positions_recorded(world))
             record_header(world, identifier_octets, length_octets, inner, inner_constructed, indefinite != 0, true);
         if (!relaxed(world) && simple_kind(type->kind) && !inner_constructed && indefinite)
             raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
@@ -295,7 +330,7 @@ int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint
     return total;
 }
 
-int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) {
+int32_t ber_dec_owed_eocs(VyrGlobal* world, int32_t* eoc) {
     int32_t consumed = 0;
     while (*eoc >= 1) {
         if (ber_dec_peek_byte(world) != 0x00)

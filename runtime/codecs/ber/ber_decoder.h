@@ -206,7 +206,9 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
 int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint8_t* constructed,
                            const ct_type_entry* type, int32_t skip);
 // End-of-contents pairs that follow, at most *eoc of them; returns the octets consumed.
-int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc);
+// (Inline when none is owed, as after every element of a definite-length value.)
+int32_t ber_dec_owed_eocs(VyrGlobal* world, int32_t* eoc);
+inline int32_t ber_dec_eocs(VyrGlobal* world, int32_t* eoc) { return *eoc >= 1 ? ber_dec_owed_eocs(world, eoc) : 0; }
 // Passes over n octets, counting them off the PDU's definite length itself; returns n.
 int32_t ber_dec_skip_octets(VyrGlobal* world, int32_t n);
 // Passes over one complete encoding (its header already read when `header_read`); returns the
