@@ -42,9 +42,7 @@ std::vector<unsigned> start_tags(const gen_type* type) {
 
 void catch_lines(const char* context_line) {
     if (!detailed_messages()) return;
-    java_close_block("\b");
-    java_open_block("} catch (Exception e) ");
-    java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+    toed_ber_open_catch("DecoderException");
     java_emit_line("%s", context_line);
     java_emit_line("throw ee;");
 }

@@ -428,21 +428,7 @@ void write_pdu_decoder(const gen_type* type) {
     if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());
     start_method_text();
     toed_ber_decode_value(&ctx, true);
-    if (java_block_used(1) != 0) java_emit_ln("%s", "");
-    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
-    java_close_block("\b");
-    java_open_block("} catch (Exception e) ");
-    java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
-    if (java_options.debug_level2) java_emit_line("BerDebug.traceException(ee, %s);", coder());
-    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
-    java_emit_line("throw ee;");
-    if (java_options.debug_level2) {
-        java_close_block("\b");
-        java_open_block("} finally ");
-        java_emit_line("%s.closeTracer();", coder());
-    }
-    java_close_block("");
-    java_close_block("");
+    toed_ber_pdu_method_end(&ctx, type, "this", "DecoderException", coder());
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);
 }

@@ -498,21 +498,7 @@ void write_pdu_encoder(const gen_type* type) {
     if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());
     start_method_text();
     toed_ber_encode_value(&ctx, true);
-    if (java_block_used(1) != 0) java_emit_ln("%s", "");
-    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "0");
-    java_close_block("\b");
-    java_open_block("} catch (Exception e) ");
-    java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
-    if (java_options.debug_level2) java_emit_line("BerDebug.traceException(ee, %s);", coder());
-    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
-    java_emit_line("throw ee;");
-    if (java_options.debug_level2) {
-        java_close_block("\b");
-        java_open_block("} finally ");
-        java_emit_line("%s.closeTracer();", coder());
-    }
-    java_close_block("");
-    java_close_block("");
+    toed_ber_pdu_method_end(&ctx, type, "0", "EncoderException", coder());
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);
 }
@@ -544,4 +530,27 @@ void toed_der_encoders(const gen_type* type, const toed_index_entry* entry) {
     toed_der_switch = true;
     write_encoders(type, entry);
     toed_der_switch = false;
+}
+
+void toed_ber_open_catch(const char* exception) {
+    java_close_block("\b");
+    java_open_block("} catch (Exception e) ");
+    java_emit_line("%s ee = %s.wrapException(e);", exception, exception);
+}
+
+void toed_ber_pdu_method_end(const toed_ctx* ctx, const gen_type* type, const char* fallback,
+                             const char* exception, const char* coder) {
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : fallback);
+    toed_ber_open_catch(exception);
+    if (java_options.debug_level2) java_emit_line("BerDebug.traceException(ee, %s);", coder);
+    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line("throw ee;");
+    if (java_options.debug_level2) {
+        java_close_block("\b");
+        java_open_block("} finally ");
+        java_emit_line("%s.closeTracer();", coder);
+    }
+    java_close_block("");
+    java_close_block("");
 }

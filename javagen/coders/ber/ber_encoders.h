@@ -40,6 +40,16 @@ void toed_ber_encode_tags(toed_ctx* ctx);
 // The begin-of-type trace line of the context's type (an arena text).
 const char* toed_ber_trace_begin_type(const toed_ctx* ctx);
 
+// Ends the try block just written and opens its catch, which wraps any failure into
+// `exception` (EncoderException or DecoderException) as `ee`.
+void toed_ber_open_catch(const char* exception);
+
+// The end of a PDU method's body: the context's result returned (`fallback` when it has
+// none), then the catch that wraps the failure into `exception`, names the type and throws
+// it; at debug level 2 the failure is traced and the tracer closed in a finally block.
+void toed_ber_pdu_method_end(const toed_ctx* ctx, const gen_type* type, const char* fallback,
+                             const char* exception, const char* coder);
+
 // The built-in name of a type's kind as the trace names it.
 const char* toed_builtin_type_name(const gen_type* type);
 

@@ -99,9 +99,7 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
             java_emit_line("BerDebug.traceField(\"%s\", %s);",
                            alternative->name != nullptr ? alternative->name : "", coder);
         if (detailed_messages()) {
-            java_close_block("\b");
-            java_open_block("} catch (Exception e) ");
-            java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+            toed_ber_open_catch("EncoderException");
             java_emit_line("ee.appendElementContext(\"%s\", \"%s\", 0);",
                            alternative->name != nullptr ? alternative->name : "",
                            java_type_display_name(ctx->type).c_str());
@@ -202,9 +200,7 @@ void toed_ber_encode_list(toed_ctx* ctx) {
     java_close_block("");
     if (sorting) java_emit_line("%s.flush();", stream);
     if (detailed_messages()) {
-        java_close_block("\b");
-        java_open_block("} catch (Exception e) ");
-        java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+        toed_ber_open_catch("EncoderException");
         java_emit_line("ee.appendElementContext(null, \"%s\", %s);",
                        java_type_display_name(ctx->type).c_str(), idx);
         java_emit_line("throw ee;");

@@ -89,9 +89,7 @@ void decode_component(toed_ctx* parent, const gen_field* component) {
     }
     toed_ber_decode_value(&ctx, true);
     if (detailed_messages()) {
-        java_close_block("\b");
-        java_open_block("} catch (Exception e) ");
-        java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+        toed_ber_open_catch("DecoderException");
         java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");",
                        component->name != nullptr ? component->name : "",
                        java_type_display_name(component->type).c_str());
@@ -115,9 +113,7 @@ void decode_unknown_extensions(const toed_ctx* ctx, const char* end_pos, bool in
         java_emit_line("%s.skipContents(%s);", toed_names.coder, toed_names.input);
     }
     if (detailed_messages()) {
-        java_close_block("\b");
-        java_open_block("} catch (Exception e) ");
-        java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+        toed_ber_open_catch("DecoderException");
         if (flag_on(flag::relaySafe))
             java_emit_line("ee.appendExtensionContext(\"%s\", %snumberOfUnknownExtensions());",
                            java_type_display_name(ctx->type).c_str(), ctx->prefix);

@@ -102,9 +102,7 @@ void encode_component(toed_ctx* parent, const gen_field* component) {
         java_emit_line("BerDebug.traceField(\"%s\", %s);", component->name != nullptr ? component->name : "",
                        toed_names.coder);
     if (detailed_messages()) {
-        java_close_block("\b");
-        java_open_block("} catch (Exception e) ");
-        java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+        toed_ber_open_catch("EncoderException");
         java_emit_line("ee.appendFieldContext(\"%s\", \"%s\");",
                        component->name != nullptr ? component->name : "",
                        java_type_display_name(component->type).c_str());
@@ -132,9 +130,7 @@ void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
     java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension(%s));", len,
                       toed_names.output, ctx->prefix, idx);
     if (detailed_messages()) {
-        java_close_block("\b");
-        java_open_block("} catch (Exception e) ");
-        java_emit_line("EncoderException ee = EncoderException.wrapException(e);");
+        toed_ber_open_catch("EncoderException");
         java_emit_line("ee.appendExtensionContext(\"%s\", %s);", java_type_display_name(ctx->type).c_str(),
                        idx);
         java_emit_line("throw ee;");
