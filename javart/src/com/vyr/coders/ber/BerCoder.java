@@ -24,7 +24,7 @@ import java.nio.charset.CharacterCodingException;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 
-public class BerCoder {
+public class BerCoder extends com.vyr.coders.Coder {
     /**
      * The rule constant: toString() hands back this very object, and decoders store it as the
      * relay id of the extensions they keep, so that relay ids compare with == and !=.
@@ -34,9 +34,7 @@ public class BerCoder {
     /** Constructed rather than primitive identifiers where the tag's form is left to the coder. */
     public boolean useConstructedTag;
 
-    private int mOptions;
     private int mUnused; // the unused bits of the BIT STRING decoded last
-    private AbstractData mScope;
     BerDebug.Trace mTrace;
     Appendable mTraceOutput = System.out;
 
@@ -46,7 +44,7 @@ public class BerCoder {
     /** A coder of the same rule with the options of another (the coder of contained values). */
     public BerCoder(BerCoder settings) {
         if (settings != null) {
-            mOptions = settings.mOptions;
+            copyOptions(settings);
             useConstructedTag = settings.useConstructedTag;
             mTraceOutput = settings.mTraceOutput;
         }
@@ -58,31 +56,7 @@ public class BerCoder {
         return BER_CODER;
     }
 
-    // ---- options -------------------------------------------------------------------------
-
-    /** Whether every bit of the option mask is on. */
-    public boolean getOption(int option) {
-        return (mOptions & option) == option && option != 0;
-    }
-
-    public void enableOption(int option) {
-        mOptions |= option;
-    }
-
-    public void disableOption(int option) {
-        mOptions &= ~option;
-    }
-
-    /** Makes value the governing value of the open types inside it; returns the one before. */
-    public AbstractData setScope(AbstractData value) {
-        AbstractData previous = mScope;
-        mScope = value;
-        return previous;
-    }
-
-    public AbstractData getScope() {
-        return mScope;
-    }
+    // ---- the trace -----------------------------------------------------------------------
 
     /** Where the trace of "-debug 2" goes (the standard output by default). */
     public void setTraceOutput(Appendable output) {

@@ -14,7 +14,7 @@ import com.vyr.coders.EncoderException;
 import java.math.BigDecimal;
 import java.math.BigInteger;
 
-public class JsonCoder {
+public class JsonCoder extends com.vyr.coders.Coder {
     /** The rule constant: toString() hands back this very object, the relay identity of JSON. */
     public static final String JSON_CODER = "JSON";
 
@@ -23,7 +23,6 @@ public class JsonCoder {
 
     private boolean mImpliedValues;
     private boolean mAbsentComponents;
-    private int mOptions;
 
     public JsonCoder() {
     }
@@ -33,7 +32,7 @@ public class JsonCoder {
         if (settings != null) {
             mImpliedValues = settings.mImpliedValues;
             mAbsentComponents = settings.mAbsentComponents;
-            mOptions = settings.mOptions;
+            copyOptions(settings);
         }
     }
 
@@ -58,32 +57,6 @@ public class JsonCoder {
         return mAbsentComponents;
     }
 
-    /** Options are bit masks; getOption is true when every bit of the mask is set. */
-    public void enableOption(int mask) {
-        mOptions |= mask;
-    }
-
-    public void disableOption(int mask) {
-        mOptions &= ~mask;
-    }
-
-    public boolean getOption(int mask) {
-        return mask != 0 && (mOptions & mask) == mask;
-    }
-
-    private AbstractData mScope;
-
-    /** Sets the value that component relations look up in; hands back the one set before. */
-    public AbstractData setScope(AbstractData scope) {
-        AbstractData previous = mScope;
-        mScope = scope;
-        return previous;
-    }
-
-    public AbstractData getScope() {
-        return mScope;
-    }
-
     // ---- encoders ----
 
     /** The position of a surrogate that is not half of a pair, or -1. */
@@ -98,7 +71,6 @@ public class JsonCoder {
         }
         return -1;
     }
-
 
     public void encodeInteger(long value, JsonWriter sink) {
         sink.write(Long.toString(value));

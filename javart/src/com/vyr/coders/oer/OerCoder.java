@@ -19,7 +19,7 @@ import java.nio.charset.CharacterCodingException;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 
-public class OerCoder {
+public class OerCoder extends com.vyr.coders.Coder {
     /** The rule constant: toString() hands back this very object, the relay identity of OER. */
     public static final String OER_CODER = "OER";
 
@@ -28,8 +28,6 @@ public class OerCoder {
 
     private boolean mCanonical;
     private boolean mRelaxed;
-    private int mOptions;
-    private AbstractData mScope;
     private int mUnreadTag = -1;   // a tag put back by unreadTag, read again by decodeTag
     private boolean mCapturing;
     private int mCapturedTag = -1;
@@ -42,7 +40,7 @@ public class OerCoder {
         if (settings != null) {
             mCanonical = settings.mCanonical;
             mRelaxed = settings.mRelaxed;
-            mOptions = settings.mOptions;
+            copyOptions(settings);
         }
     }
 
@@ -71,25 +69,6 @@ public class OerCoder {
 
     public boolean relaxedDecodingEnabled() {
         return mRelaxed;
-    }
-
-    public boolean getOption(int option) {
-        return (mOptions & option) == option && option != 0;
-    }
-
-    public void enableOption(int option) {
-        mOptions |= option;
-    }
-
-    public void disableOption(int option) {
-        mOptions &= ~option;
-    }
-
-    /** Makes value the governing value of the open types inside it; returns the one before. */
-    public AbstractData setScope(AbstractData value) {
-        AbstractData previous = mScope;
-        mScope = value;
-        return previous;
     }
 
     /** An output for an encoding that is wrapped afterwards (a contained value, an open type). */

@@ -14,7 +14,7 @@ import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import java.math.BigInteger;
 
-public class PerCoder {
+public class PerCoder extends com.vyr.coders.Coder {
     /** The rule constants: toString() hands back one of these very objects, the relay identity. */
     public static final String PER_ALIGNED_CODER = "PERAligned";
     public static final String PER_UNALIGNED_CODER = "PERUnaligned";
@@ -38,8 +38,6 @@ public class PerCoder {
 
     private boolean mAligned;
     private boolean mRelaxed;
-    private int mOptions;
-    private AbstractData mScope;
     private boolean mMoreFragments;
     private int mFragmentLength;
     private int mNumberWidth;
@@ -64,7 +62,7 @@ public class PerCoder {
         if (settings != null) {
             mAligned = settings.mAligned;
             mRelaxed = settings.mRelaxed;
-            mOptions = settings.mOptions;
+            copyOptions(settings);
             mTrace = settings.mTrace;
             mTraceLimit = settings.mTraceLimit;
         }
@@ -93,29 +91,6 @@ public class PerCoder {
 
     public boolean relaxedDecodingEnabled() {
         return mRelaxed;
-    }
-
-    public boolean getOption(int option) {
-        return option != 0 && (mOptions & option) == option;
-    }
-
-    public void enableOption(int option) {
-        mOptions |= option;
-    }
-
-    public void disableOption(int option) {
-        mOptions &= ~option;
-    }
-
-    /** Sets the outermost value that component relations are resolved in; returns the one before. */
-    public AbstractData setScope(AbstractData scope) {
-        AbstractData before = mScope;
-        mScope = scope;
-        return before;
-    }
-
-    public AbstractData getScope() {
-        return mScope;
     }
 
     // ---- alignment ----

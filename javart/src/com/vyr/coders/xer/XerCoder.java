@@ -16,7 +16,7 @@ import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import java.nio.charset.StandardCharsets;
 
-public class XerCoder {
+public class XerCoder extends com.vyr.coders.Coder {
     public static final int cBASIC_XER = 0;
     public static final int cCANONICAL_XER = 1;
 
@@ -26,7 +26,6 @@ public class XerCoder {
     private static final String INDENT = "  ";
 
     private int mVariant = cBASIC_XER;
-    private int mOptions;
     private int mLevel;
     private XerReader mSource;
     private XerReader.Token mToken;
@@ -38,7 +37,7 @@ public class XerCoder {
     public XerCoder(XerCoder settings) {
         if (settings != null) {
             mVariant = settings.mVariant;
-            mOptions = settings.mOptions;
+            copyOptions(settings);
         }
     }
 
@@ -59,32 +58,6 @@ public class XerCoder {
 
     public boolean isCanonical() {
         return mVariant == cCANONICAL_XER;
-    }
-
-    /** Options are bit masks; getOption is true when every bit of the mask is set. */
-    public void enableOption(int mask) {
-        mOptions |= mask;
-    }
-
-    public void disableOption(int mask) {
-        mOptions &= ~mask;
-    }
-
-    public boolean getOption(int mask) {
-        return mask != 0 && (mOptions & mask) == mask;
-    }
-
-    private com.vyr.asn1.AbstractData mScope;
-
-    /** Sets the value that component relations look up in; hands back the one set before. */
-    public com.vyr.asn1.AbstractData setScope(com.vyr.asn1.AbstractData scope) {
-        com.vyr.asn1.AbstractData previous = mScope;
-        mScope = scope;
-        return previous;
-    }
-
-    public com.vyr.asn1.AbstractData getScope() {
-        return mScope;
     }
 
     // ---- layout ----
@@ -119,7 +92,6 @@ public class XerCoder {
         }
         return -1;
     }
-
 
     public void encodeString(String value, XerWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("a character string without a value");
