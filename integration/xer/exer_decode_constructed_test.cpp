@@ -711,8 +711,10 @@ TEST_F(ExerDecodeValues, PositionRecords) {
           {{1}, ref, 3, 0, 0, EXER_POS_IN_ENTITY},
           {{2}, ref + 3, 14, 3, 4, EXER_POS_START_TAG}},
          root, EXER_PROLOG_DOCTYPE, {}},
-        {"Opt", bom_decl + "<Opt/>", {{{}, uint32_t(bom_decl.size()), 6, 6, 0, EXER_POS_EMPTY_TAG}},
-         uint32_t(bom_decl.size()), EXER_PROLOG_BOM | EXER_PROLOG_DECLARATION, {}},
+        // An empty element: its tag up to the '/' is the start tag, one sub-part holds the empty
+        // content and the closing '>'.
+        {"Opt", bom_decl + "<Opt/>", {{{}, uint32_t(bom_decl.size()), 6, 5, 0, EXER_POS_EMPTY_TAG}},
+         uint32_t(bom_decl.size()), EXER_PROLOG_BOM | EXER_PROLOG_DECLARATION, {{0x220, 0, 0, 1}}},
         // LIST: the items under a list node (its length counts them); the element's content in
         // sub-parts: '1', then "  " and '2', then '\t', '3' and the end tag.
         {"Nums", "<Nums>1  2\t3</Nums>",

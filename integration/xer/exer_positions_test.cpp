@@ -164,13 +164,15 @@ const document documents[] = {
       {9, "-", K_SPACE, 9, 10},
       {10, "-", K_END_TAG, 10, 17}}},
     // The declaration (0-20), "\n" 21, the comment (22-31) and "\n" 32 are the prolog record;
-    // <Opt/> 33-38 is one empty-element tag.
+    // <Opt/> 33-38 is an empty-element tag: "<Opt/" its start tag, the closing '>' its last
+    // piece.
     {"prolog", "Opt", "<?xml version=\"1.0\"?>\n<!-- c -->\n<Opt/>",
      {{0, "~", K_PROLOG, 0, 33},
       {25, "~", K_PROLOG, 0, 33},
       {32, "~", K_PROLOG, 0, 33},
-      {33, "-", K_EMPTY_TAG, 33, 39},
-      {38, "-", K_EMPTY_TAG, 33, 39}}},
+      {33, "-", K_EMPTY_TAG, 33, 38},
+      {37, "-", K_EMPTY_TAG, 33, 38},
+      {38, "-", K_END_TAG, 38, 39}}},
     // The DOCTYPE (0-38) is the prolog; <Rec> 39-43, "&e;" 44-46 gives component a, <b>...</b>
     // 47-60, </Rec> 61-66. The record of a, marked as lying in entity text, is hidden from the
     // offset search: the reference's octets read as the content of <Rec>.
@@ -181,6 +183,88 @@ const document documents[] = {
       {46, "-", K_CONTENT, 44, 61},
       {47, "2", K_START_TAG, 47, 50},
       {61, "-", K_END_TAG, 61, 67}}},
+    // <Ch> 0-3, <n/> 4-7 (the NULL alternative as an empty element: "<n/" its start tag, '>'
+    // its last piece), </Ch> 8-12.
+    {"empty alternative", "Ch", "<Ch><n/></Ch>",
+     {{0, "-", K_START_TAG, 0, 4},
+      {4, "3", K_EMPTY_TAG, 4, 7},
+      {6, "3", K_EMPTY_TAG, 4, 7},
+      {7, "3", K_END_TAG, 7, 8},
+      {8, "-", K_END_TAG, 8, 13},
+      {12, "-", K_END_TAG, 8, 13}}},
+    // Two spaces 0-1 in front of the first markup (the prolog's first piece), the comment 2-11
+    // and "\n" 12 (the prolog's content), <Opt/> 13-18.
+    {"prolog with leading whitespace", "Opt", "  <!-- c -->\n<Opt/>",
+     {{0, "~", K_SPACE, 0, 2},
+      {1, "~", K_SPACE, 0, 2},
+      {2, "~", K_PROLOG, 2, 13},
+      {12, "~", K_PROLOG, 2, 13},
+      {13, "-", K_EMPTY_TAG, 13, 18},
+      {18, "-", K_END_TAG, 18, 19}}},
+    // A comment alone (0-7) before <Opt/> 8-13.
+    {"comment prolog", "Opt", "<!--x--><Opt/>",
+     {{0, "~", K_PROLOG, 0, 8},
+      {7, "~", K_PROLOG, 0, 8},
+      {8, "-", K_EMPTY_TAG, 8, 13},
+      {13, "-", K_END_TAG, 13, 14}}},
+    // <Rec> 0-4, "\n  " 5-7, a comment 8-17, "\n  " 18-20, <a>7</a> 21-28, "\n" 29,
+    // </Rec> 30-35: the content in front of the run before <a> (whitespace and comment) is
+    // the first sub-part's.
+    {"comment between components", "Rec", "<Rec>\n  <!-- x -->\n  <a>7</a>\n</Rec>",
+     {{5, "-", K_CONTENT, 5, 18},
+      {17, "-", K_CONTENT, 5, 18},
+      {18, "-", K_SPACE, 18, 21},
+      {21, "1", K_START_TAG, 21, 24},
+      {24, "1", K_CONTENT, 24, 25},
+      {29, "-", K_SPACE, 29, 30},
+      {30, "-", K_END_TAG, 30, 36}}},
+    // <Rec> 0-4, <a> 5-7, the character reference "&#49;" 8-12 and '2' 13 (the content of a),
+    // </a> 14-17, </Rec> 18-23.
+    {"character reference", "Rec", "<Rec><a>&#49;2</a></Rec>",
+     {{8, "1", K_CONTENT, 8, 14},
+      {12, "1", K_CONTENT, 8, 14},
+      {13, "1", K_CONTENT, 8, 14},
+      {14, "1", K_END_TAG, 14, 18}}},
+    // The DOCTYPE 0-31 declares n as "7"; <Rec> 32-36, <a> 37-39, "&n;" 40-42 (the content of
+    // a), </a> 43-46, </Rec> 47-52.
+    {"entity reference as content", "Rec", "<!DOCTYPE Rec [<!ENTITY n \"7\">]><Rec><a>&n;</a></Rec>",
+     {{0, "~", K_PROLOG, 0, 32},
+      {31, "~", K_PROLOG, 0, 32},
+      {32, "-", K_START_TAG, 32, 37},
+      {37, "1", K_START_TAG, 37, 40},
+      {40, "1", K_CONTENT, 40, 43},
+      {42, "1", K_CONTENT, 40, 43},
+      {43, "1", K_END_TAG, 43, 47},
+      {47, "-", K_END_TAG, 47, 53}}},
+    // A start tag of 70,005 octets ("<Rec", 70000 spaces, '>'): two start-tag pieces of 65,535
+    // and 4,470 octets, then the content <a>1</a> 70005-70012 and </Rec> 70013-70018.
+    {"long start tag", "Rec", "<Rec" + std::string(70000, ' ') + "><a>1</a></Rec>",
+     {{0, "-", K_START_TAG, 0, 65535},
+      {65534, "-", K_START_TAG, 0, 65535},
+      {65535, "-", K_START_TAG, 65535, 70005},
+      {70004, "-", K_START_TAG, 65535, 70005},
+      {70005, "1", K_START_TAG, 70005, 70008},
+      {70008, "1", K_CONTENT, 70008, 70009},
+      {70009, "1", K_END_TAG, 70009, 70013},
+      {70013, "-", K_END_TAG, 70013, 70019},
+      {70018, "-", K_END_TAG, 70013, 70019}}},
+    // An empty-element tag of 70,006 octets: start-tag pieces of 65,535 and 4,470 octets up to
+    // the '/', then the closing '>' at 70005.
+    {"long empty-element tag", "Opt", "<Opt" + std::string(70000, ' ') + "/>",
+     {{0, "-", K_EMPTY_TAG, 0, 65535},
+      {65535, "-", K_EMPTY_TAG, 65535, 70005},
+      {70004, "-", K_EMPTY_TAG, 65535, 70005},
+      {70005, "-", K_END_TAG, 70005, 70006}}},
+    // <Rec> 0-4, <a>1</a> 5-12, an end tag of 70,006 octets 13-70018 ("</Rec", 70000 spaces,
+    // '>'): end-tag pieces of 65,535 and 4,471 octets after the content.
+    {"long end tag", "Rec", "<Rec><a>1</a></Rec" + std::string(70000, ' ') + ">",
+     {{0, "-", K_START_TAG, 0, 5},
+      {5, "1", K_START_TAG, 5, 8},
+      {12, "1", K_END_TAG, 9, 13},
+      {13, "-", K_END_TAG, 13, 65548},
+      {65547, "-", K_END_TAG, 13, 65548},
+      {65548, "-", K_END_TAG, 65548, 70019},
+      {70018, "-", K_END_TAG, 65548, 70019}}},
     // <Ints> 0-5, 70000 spaces 6-70005 (a first whitespace piece of 65535 octets, then one of
     // 4465), <INTEGER>1</INTEGER> 70006-70025, </Ints> 70026-70032.
     {"long whitespace", "Ints", "<Ints>" + std::string(70000, ' ') + "<INTEGER>1</INTEGER></Ints>",

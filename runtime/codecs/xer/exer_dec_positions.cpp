@@ -8,7 +8,9 @@
 //     its empty-element tag); a value without an element of its own (UNTAGGED, the content of
 //     a USE-NIL element) spans its content;
 //   sizes[0..1], sizes[2..3], sizes[4..5]: three 16-bit lengths (low octet first) of the
-//     leading whitespace, the start tag and the end tag;
+//     leading whitespace, the start tag and the end tag; a start tag or an end tag longer
+//     than 65,535 octets is kept in sub-parts instead, 65,535 octets each (the last one with
+//     the rest), so that no length is ever cut;
 //   flags: EXER_POS_START_TAG (0x10) or EXER_POS_EMPTY_TAG (0x40) when the start-tag length is
 //     recorded, EXER_POS_END_TAG (0x80) for the end-tag length; EXER_POS_IN_ENTITY
 //     (0x40020000) when the element lies inside entity replacement text: start and length are
@@ -18,6 +20,9 @@
 //     and end tag (third 16-bit size, flag 0x80): the end tag is then the last sub-part's, not
 //     the record's own. The position readers walk a record in that order: leading whitespace,
 //     start tag, content (a record without sub-parts) or the sub-parts, end tag.
+//   empty elements: the empty-element tag up to its '/' is the start tag (EXER_POS_EMPTY_TAG),
+//     and one sub-part holds the empty content and the closing '>' as the element's last
+//     piece (flags 0x220, 1 in its third 16-bit size);
 //   LIST values: the element's record has a list node as its child number 1 (EXER_POS_LIST,
 //     0x8000800; its extent is that of its items, its length field the number of items), whose
 //     children are the items (EXER_POS_LIST_ITEM, 0x10800000, numbered from 1); the whitespace
@@ -25,7 +30,11 @@
 // The prolog (byte order mark, XML declaration, DOCTYPE, comments before the root element)
 // is a record of its own after the PDU's record (the head of the root's second branch): start
 // 0, the length up to the root element, flags 0xC0000 with EXER_PROLOG_BOM (0x1),
-// EXER_PROLOG_DECLARATION (0x4) and EXER_PROLOG_DOCTYPE (0x8) for what it held.
+// EXER_PROLOG_DECLARATION (0x4) and EXER_PROLOG_DOCTYPE (0x8) for what it held, and
+// EXER_POS_SPACE (0x2) with the length of the whitespace in front of the first markup as its
+// first piece (0 when the prolog held none of the three marks and no such whitespace).
+// With the second option word's bit 0x80 (EXER_POS_EXTENTS_ONLY) the records hold their
+// extents alone: no whitespace, tag or sub-part pieces, and the prolog's flags are 0xC0000.
 #include "runtime/codecs/xer/exer_decoder.h"
 
 #include <algorithm>
@@ -69,29 +78,45 @@ void* zeroed(VyrGlobal* world, size_t size) {
     return block;
 }
 
+// The largest length a 16-bit size holds; longer pieces are split over sub-parts.
+constexpr uint32_t SIZE16_MAX = 0xFFFF;
+
+// The callers split longer pieces first: a size is never cut.
 void set_size16(VyrPositionRecord* record, int which, uint32_t value) {
-    if (value > 0xFFFF)
-        value = 0xFFFF;
     record->sizes[which * 2] = uint8_t(value & 0xFF);
     record->sizes[which * 2 + 1] = uint8_t(value >> 8);
 }
 
 void set_part_size16(VyrPositionPart* part, int which, uint32_t value) {
-    if (value > 0xFFFF)
-        value = 0xFFFF;
     part->sizes[which * 2] = uint8_t(value & 0xFF);
     part->sizes[which * 2 + 1] = uint8_t(value >> 8);
+}
+
+uint32_t part_size16(const VyrPositionPart* part, int which) {
+    return uint32_t(part->sizes[which * 2]) | (uint32_t(part->sizes[which * 2 + 1]) << 8);
+}
+
+// With the second option word's bit 0x80 the records hold their extents only.
+bool extents_only(const VyrGlobal* world) {
+    return (world->extendedFlags & EXER_POS_EXTENTS_ONLY) != 0;
 }
 
 bool in_pushed_text(const exer_reader* r) {
     return r->levels.size() > 1 && r->levels.back().source == exer_level::PUSHED;
 }
 
-// Where a record's content begins: after its leading whitespace and its start tag.
+constexpr uint32_t TAG_PIECES = EXER_POS_START_TAG | EXER_POS_EMPTY_TAG;
+
+// Where a record's content begins: after its leading whitespace and its start tag (in the
+// record's own size, or in the sub-parts that hold a long one).
 uint32_t content_start(const VyrPositionRecord* record) {
-    uint32_t start = record->start + exer_pos_size16(record, 1);
+    uint32_t start = record->start;
     if (record->flags & EXER_POS_SPACE)
         start += exer_pos_size16(record, 0);
+    if (record->flags & TAG_PIECES)
+        return start + exer_pos_size16(record, 1);
+    for (const VyrPositionPart* p = record->parts; p && (p->flags & TAG_PIECES); p = p->next)
+        start += part_size16(p, 1);
     return start;
 }
 
@@ -100,6 +125,79 @@ VyrPositionPart* last_part(VyrPositionRecord* record) {
     while (last && last->next)
         last = last->next;
     return last;
+}
+
+VyrPositionPart* new_part(VyrGlobal* world, uint32_t flags);
+void append_part(VyrPositionRecord* record, VyrPositionPart* part);
+
+// Records the start tag of `tag` octets (`piece` EXER_POS_START_TAG, or EXER_POS_EMPTY_TAG
+// for the part of an empty-element tag before its closing '>'): in the record's own size, or,
+// longer than a 16-bit size, in sub-parts of 65,535 octets each and a last one with the rest.
+// Returns that last sub-part (null when the record's size holds the tag).
+VyrPositionPart* record_start_tag(VyrGlobal* world, VyrPositionRecord* record, uint32_t tag, uint32_t piece) {
+    if (tag <= SIZE16_MAX) {
+        set_size16(record, 1, tag);
+        record->flags |= piece;
+        return nullptr;
+    }
+    for (;;) {
+        VyrPositionPart* part = new_part(world, piece);
+        append_part(record, part);
+        uint32_t here = std::min(tag, SIZE16_MAX);
+        set_part_size16(part, 1, here);
+        tag -= here;
+        if (tag == 0)
+            return part;
+    }
+}
+
+// Records the end tag of `tag` octets that follows the content ending at `content_end`: in
+// the record's own size when it has no sub-parts, else in the last sub-part (a new one when
+// that one has its last piece already); what does not fit into a 16-bit size goes on in
+// sub-parts of their own.
+void record_end_tag(VyrGlobal* world, VyrPositionRecord* record, uint32_t content_end, uint32_t tag) {
+    uint32_t here = std::min(tag, SIZE16_MAX);
+    VyrPositionPart* part = last_part(record);
+    if (!part && tag <= SIZE16_MAX) {
+        set_size16(record, 2, here);
+        record->flags |= EXER_POS_END_TAG;
+        return;
+    }
+    if (!part) {
+        // The content is read from sub-parts once there are any: the record's content comes
+        // first as one of its own.
+        uint32_t content = content_start(record);
+        if (content_end > content) {
+            part = new_part(world, EXER_POS_CONTENT_PART);
+            part->length = content_end - content;
+            append_part(record, part);
+        }
+    }
+    if (!part || (part->flags & (EXER_POS_END_TAG | EXER_POS_CLOSING_PIECE))) {
+        part = new_part(world, 0);
+        append_part(record, part);
+    }
+    set_part_size16(part, 2, here);
+    part->flags |= EXER_POS_END_TAG;
+    for (tag -= here; tag > 0; tag -= here) {
+        here = std::min(tag, SIZE16_MAX);
+        VyrPositionPart* more = new_part(world, EXER_POS_END_TAG);
+        set_part_size16(more, 2, here);
+        append_part(record, more);
+    }
+}
+
+void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
+    if (VyrPositionPart* last = last_part(record))
+        last->next = part;
+    else
+        record->parts = part;
+}
+
+VyrPositionPart* new_part(VyrGlobal* world, uint32_t flags) {
+    auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
+    part->flags = flags;
+    return part;
 }
 
 // Ends the content of `record`'s sub-parts at `at`: with no sub-parts the content from the
@@ -124,12 +222,6 @@ bool close_content(VyrGlobal* world, VyrPositionRecord* record, uint32_t at) {
     return true;
 }
 
-void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
-    if (VyrPositionPart* last = last_part(record))
-        last->next = part;
-    else
-        record->parts = part;
-}
 
 // Appends the whitespace run [from, to) and returns its last sub-part, which has `flags`: a
 // run longer than a 16-bit size fills sub-parts of whitespace alone first.
@@ -207,7 +299,20 @@ void exer_pos_decode_begin(exer_reader* r, int32_t pdu) {
     prolog->family = POS_FAMILY_EXER;
     prolog->start = 0;
     prolog->length = r->root_offset;
-    prolog->flags = EXER_POS_PROLOG | r->prolog_marks;
+    if (extents_only(world)) {
+        prolog->flags = EXER_POS_PROLOG;
+    } else {
+        prolog->flags = EXER_POS_PROLOG | r->prolog_marks;
+        // The whitespace in front of the first markup is the prolog's first piece, read from
+        // the record's start: with a byte order mark in front of it, or longer than a 16-bit
+        // size, it stays in the prolog's content.
+        uint32_t space = r->prolog_space;
+        if (space <= SIZE16_MAX && (space == 0 || !(r->prolog_marks & EXER_PROLOG_BOM))) {
+            if (space != 0 || r->prolog_marks == 0)
+                prolog->flags |= EXER_POS_SPACE;
+            set_size16(prolog, 0, space);
+        }
+    }
     prolog->back = root;
     root->next = prolog;
     root->flags |= POS_SECOND_BRANCH;
@@ -244,15 +349,70 @@ exer_pos_value exer_pos_value_begin(exer_frame* frame) {
         record->flags |= EXER_POS_IN_ENTITY;
     } else {
         record->start = t.offset;
-        if (frame->parent && parent && space_before(r, parent, t.offset))
-            note_space(r, parent);
-        uint32_t tag = uint32_t(exer_input_offset(r) - t.offset);
-        set_size16(record, 1, tag);
-        record->flags |= frame->empty ? EXER_POS_EMPTY_TAG : EXER_POS_START_TAG;
+        if (!extents_only(world)) {
+            if (frame->parent && parent && space_before(r, parent, t.offset))
+                note_space(r, parent);
+            uint32_t tag = uint32_t(exer_input_offset(r) - t.offset);
+            if (frame->empty) {
+                // Up to the '/': the closing '>' is the element's last piece.
+                record_start_tag(world, record, tag > 0 ? tag - 1 : 0, EXER_POS_EMPTY_TAG);
+            } else if (VyrPositionPart* part = record_start_tag(world, record, tag, EXER_POS_START_TAG)) {
+                // A long start tag: its last sub-part goes on with the content.
+                part->flags |= EXER_POS_CONTENT_PART | EXER_POS_OPEN_PART;
+                part->length = uint32_t(exer_input_offset(r));
+            }
+        }
     }
     set_current(world, record);
     return v;
 }
+
+namespace {
+
+// The pieces of `record` once its value has been read up to `end`: the content of its last
+// sub-part, the whitespace after its last child, its end tag; for an empty element the
+// sub-part that holds its closing '>'.
+void close_pieces(exer_frame* frame, VyrPositionRecord* record, uint32_t end) {
+    exer_reader* r = frame->reader;
+    VyrGlobal* world = frame->world;
+    const exer_token& t = r->token;
+    const bool tagged = !frame->untagged && !frame->shared;
+    if (tagged && frame->empty) {
+        VyrPositionPart* closing = last_part(record);
+        if (!closing || (closing->flags & (EXER_POS_CONTENT_PART | EXER_POS_END_TAG))) {
+            closing = new_part(world, 0);
+            append_part(record, closing);
+        }
+        closing->flags |= EXER_POS_CONTENT_PART | EXER_POS_CLOSING_PIECE;
+        closing->length = 0;
+        set_part_size16(closing, 2, 1);
+        return;
+    }
+    bool end_tag = tagged && t.kind == EXER_TOKEN_TAG && !t.from_entity;
+    // Where the content ends: at the end tag, or at the end of an element without one.
+    uint32_t content_end = end_tag ? t.offset : end;
+    uint32_t tag = end_tag ? end - t.offset : 0;
+    VyrPositionPart* last = last_part(record);
+    bool trailing = end_tag && record->firstChild && space_before(r, record, t.offset) &&
+                    r->space_from >= children_end(record) && (!last || last->flags & EXER_POS_OPEN_PART) &&
+                    (!last || last->length <= r->space_from);
+    if (trailing && close_content(world, record, r->space_from)) {
+        // Whitespace after the last child: a sub-part of its own, with the end tag.
+        append_space(world, record, r->space_from, r->space_to, EXER_POS_SPACE);
+        record_end_tag(world, record, content_end, tag);
+        return;
+    }
+    if (last && (last->flags & EXER_POS_OPEN_PART)) {
+        // The last sub-part's content runs up to the end of the record's content; the end
+        // tag follows it, so its length is the sub-part's.
+        last->length = content_end > last->length ? content_end - last->length : 0;
+        last->flags &= ~EXER_POS_OPEN_PART;
+    }
+    if (end_tag)
+        record_end_tag(world, record, content_end, tag);
+}
+
+} // namespace
 
 void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
     VyrPositionRecord* record = v.record;
@@ -268,33 +428,9 @@ void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
         } else {
             end = uint32_t(exer_input_offset(r));
         }
-        bool end_tag = !frame->untagged && !frame->shared && !frame->empty && t.kind == EXER_TOKEN_TAG &&
-                       !t.from_entity;
-        // Where the content ends: at the end tag, or at the end of an element without one.
-        uint32_t content_end = end_tag ? t.offset : end;
-        VyrPositionPart* last = last_part(record);
-        bool trailing = end_tag && record->firstChild && space_before(r, record, t.offset) &&
-                        r->space_from >= children_end(record) && (!last || last->flags & EXER_POS_OPEN_PART) &&
-                        (!last || last->length <= r->space_from);
-        if (trailing && close_content(frame->world, record, r->space_from)) {
-            // Whitespace after the last child: a sub-part of its own, with the end tag.
-            VyrPositionPart* part =
-                append_space(frame->world, record, r->space_from, r->space_to, EXER_POS_SPACE | EXER_POS_END_TAG);
-            set_part_size16(part, 2, end - t.offset);
-        } else if (last && (last->flags & EXER_POS_OPEN_PART)) {
-            // The last sub-part's content runs up to the end of the record's content; the end
-            // tag follows it, so its length is the sub-part's.
-            last->length = content_end > last->length ? content_end - last->length : 0;
-            last->flags &= ~EXER_POS_OPEN_PART;
-            if (end_tag) {
-                set_part_size16(last, 2, end - t.offset);
-                last->flags |= EXER_POS_END_TAG;
-            }
-        } else if (end_tag) {
-            set_size16(record, 2, end - t.offset);
-            record->flags |= EXER_POS_END_TAG;
-        }
         record->length = end > record->start ? end - record->start : 0;
+        if (!extents_only(frame->world))
+            close_pieces(frame, record, end);
     }
     if (v.parent)
         set_current(frame->world, v.parent);
@@ -338,32 +474,20 @@ void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& it
     // content reads as: content up to the first run, then for each run the run and the content
     // after it (up to the next run or to the end tag, which the last sub-part holds). Text that
     // came from entity references has no offsets of its own in the document: no sub-parts.
-    if (spaces.empty() || in_entity || owner->parts)
+    if (spaces.empty() || in_entity || extents_only(world))
         return;
-    uint32_t content = owner->start + exer_pos_size16(owner, 1);
-    if (spaces.front().start < content)
+    VyrPositionPart* last = last_part(owner);
+    if ((last && !(last->flags & EXER_POS_OPEN_PART)) || spaces.front().start < content_start(owner))
         return;
-    auto* first = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
-    first->flags = EXER_POS_CONTENT_PART;
-    first->length = spaces.front().start - content;
-    owner->parts = first;
-    VyrPositionPart* last = first;
-    for (size_t k = 0; k < spaces.size(); ++k) {
-        auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
-        part->flags = EXER_POS_SPACE_PART;
-        set_part_size16(part, 0, spaces[k].length);
-        uint32_t after = spaces[k].start + spaces[k].length;
-        if (k + 1 < spaces.size()) {
-            uint32_t next = spaces[k + 1].start;
-            part->length = next > after ? next - after : 0;
-        } else {
-            // The content after the last run ends where the element's content ends: until the
-            // value ends the length field holds the run's end offset.
-            part->length = after;
-            part->flags |= EXER_POS_OPEN_PART;
-        }
-        last->next = part;
-        last = part;
+    for (const exer_pos_span& space : spaces) {
+        if (!close_content(world, owner, space.start))
+            return;
+        // The content after the run ends at the next run or where the element's content ends:
+        // until then the length field holds the run's end offset.
+        uint32_t after = space.start + space.length;
+        VyrPositionPart* part =
+            append_space(world, owner, space.start, after, EXER_POS_SPACE_PART | EXER_POS_OPEN_PART);
+        part->length = after;
     }
 }
 

@@ -215,7 +215,12 @@ enum : uint32_t {
     EXER_POS_CONTENT_PART = 0x20,         // content of `length` octets
     EXER_POS_SPACE_PART = 0x22,           // a whitespace run, then content of `length` octets
     EXER_POS_OPEN_PART = 0x100000,        // `length` still holds the content's start offset
+    EXER_POS_CLOSING_PIECE = 0x200,       // the closing '>' of an empty element (third 16-bit size)
 };
+
+// The bit of the world's second option word (`extendedFlags`) under which the E-XER records
+// hold their extents only: no whitespace, tag or sub-part pieces.
+constexpr uint32_t EXER_POS_EXTENTS_ONLY = 0x80;
 
 // The record of one value, and the record that was current before it.
 struct exer_pos_value {

@@ -765,9 +765,12 @@ bool equal_upper(const std::string& value, const char* name) {
 // The XML declaration or another leading processing instruction. Returns the byte after a
 // '<' that starts no processing instruction, or 0.
 int read_xml_decl(exer_reader* r) {
+    size_t from = main_offset(r);
     int b = read_byte(r);
     while (is_space(b))
         b = read_byte(r);
+    if (b >= 0)
+        r->prolog_space = uint32_t(main_offset(r) - 1 - from);
     if (b != '<') {
         unread_byte(r, b);
         return 0;

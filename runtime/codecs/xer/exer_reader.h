@@ -216,6 +216,7 @@ struct exer_reader {
     struct { int32_t line, column; } position{1, 1}; // the E-XER parser position of diagnostics
     uint32_t prolog_marks = 0; // EXER_PROLOG_* met before the root element
     uint32_t root_offset = 0;  // the document offset of the root element's start tag
+    uint32_t prolog_space = 0; // whitespace octets in front of the document's first markup
     bool nested_document = false; // the document lies inside another's (no expansion floor)
     // The last run of whitespace bytes read from the document itself (not from entity text)
     // outside markup, [space_from, space_to) in document offsets; the position records take the
