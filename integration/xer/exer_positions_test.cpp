@@ -17,6 +17,7 @@
 #include "runtime/codecs/xer/exer_decoder.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/world_options.h"
 #include "runtime/values/position_index.h"
 
 namespace {
@@ -265,6 +266,16 @@ const document documents[] = {
       {65547, "-", K_END_TAG, 13, 65548},
       {65548, "-", K_END_TAG, 65548, 70019},
       {70018, "-", K_END_TAG, 65548, 70019}}},
+    // <Nums> 0-5, '1' 6, 70000 spaces 7-70006 between the items (whitespace pieces of 65,535
+    // and 4,465 octets), '2' 70007, </Nums> 70008-70014.
+    {"long run between list items", "Nums", "<Nums>1" + std::string(70000, ' ') + "2</Nums>",
+     {{6, "1.1", K_CONTENT, 6, 7},
+      {7, "-", K_SPACE, 7, 65542},
+      {65541, "-", K_SPACE, 7, 65542},
+      {65542, "-", K_SPACE, 65542, 70007},
+      {70006, "-", K_SPACE, 65542, 70007},
+      {70007, "1.2", K_CONTENT, 70007, 70008},
+      {70008, "-", K_END_TAG, 70008, 70015}}},
     // <Ints> 0-5, 70000 spaces 6-70005 (a first whitespace piece of 65535 octets, then one of
     // 4465), <INTEGER>1</INTEGER> 70006-70025, </Ints> 70026-70032.
     {"long whitespace", "Ints", "<Ints>" + std::string(70000, ' ') + "<INTEGER>1</INTEGER></Ints>",
@@ -329,6 +340,95 @@ TEST(ExerPositions, PiecesCoverTheDocument) {
             at = end_byte;
         }
         EXPECT_EQ(at, doc.text.size());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every record of a tree and its second branch, depth first.
+void all_records(const VyrPositionRecord* r, std::vector<const VyrPositionRecord*>* out) {
+    for (; r; r = (r->flags & POS_SECOND_BRANCH) ? nullptr : r->next) {
+        out->push_back(r);
+        all_records(r->firstChild, out);
+        if ((r->flags & POS_SECOND_BRANCH) && r->next)
+            all_records(r->next, out);
+    }
+}
+
+// With the second option word's bit 0x80 the records hold their extents alone: no record or
+// prolog carries a whitespace, tag or sub-part piece, and each record reads as one content
+// piece from its start to its end. The declaration 0-20 and "\n" 21 are the prolog; <Rec>
+// 22-26, "\n  " 27-29, <a>7</a> 30-37, "\n  " 38-40, <b><true/></b> 41-54, "\n" 55,
+// </Rec> 56-61; then <Opt/> alone.
+TEST(ExerPositions, ExtentsOnly) {
+    struct extent_probe {
+        uint32_t offset;
+        const char* path;
+        uint32_t kind, from, to;
+    };
+    struct extent_document {
+        const char* type;
+        std::string text;
+        std::vector<extent_probe> probes;
+    };
+    const extent_document documents_[] = {
+        {"Rec", "<?xml version=\"1.0\"?>\n<Rec>\n  <a>7</a>\n  <b><true/></b>\n</Rec>",
+         {{0, "~", K_PROLOG, 0, 22},
+          {21, "~", K_PROLOG, 0, 22},
+          {22, "-", K_CONTENT, 22, 62},
+          {27, "-", K_CONTENT, 22, 62},
+          {30, "1", K_CONTENT, 30, 38},
+          {40, "-", K_CONTENT, 22, 62},
+          {41, "2", K_CONTENT, 41, 55},
+          {61, "-", K_CONTENT, 22, 62}}},
+        {"Opt", "<Opt/>", {{0, "-", K_CONTENT, 0, 6}, {5, "-", K_CONTENT, 0, 6}}},
+        {"Nums", "<Nums>1  2</Nums>", {{0, "-", K_CONTENT, 0, 17}, {7, "-", K_CONTENT, 0, 17},
+                                       {9, "1.2", K_CONTENT, 9, 10}}},
+    };
+    for (const extent_document& doc : documents_) {
+        for (bool one_octet : {false, true}) {
+            SCOPED_TRACE(doc.text.substr(0, 40) + (one_octet ? " [one-octet blocks]" : ""));
+            decoded d;
+            codec_rows_module& m = codec_module_for(C, OPTIONS);
+            ASSERT_TRUE(m.alive);
+            uint32_t saved = vyrGetExtendedFlags(&m.world);
+            ASSERT_EQ(vyrSetExtendedFlags(&m.world, saved | EXER_POS_EXTENTS_ONLY), 0);
+            decode(d, doc.type, doc.text, one_octet);
+            vyrSetExtendedFlags(&m.world, saved);
+            ASSERT_EQ(d.rc, 0) << vyrGetErrorMsg(d.world);
+            std::vector<const VyrPositionRecord*> records;
+            all_records(d.tree, &records);
+            for (const VyrPositionRecord* r : records) {
+                EXPECT_EQ(r->parts, nullptr);
+                EXPECT_EQ(r->flags & 0x2D2u, 0u) << std::hex << r->flags;
+            }
+            if (doc.text[1] == '?') {
+                ASSERT_NE(d.tree->next, nullptr);
+                EXPECT_EQ(d.tree->next->flags, EXER_POS_PROLOG);
+                EXPECT_EQ(d.tree->next->family, POS_FAMILY_EXER);
+            }
+            for (const extent_probe& p : doc.probes) {
+                SCOPED_TRACE("offset " + std::to_string(p.offset));
+                VyrPositionRecord* found = nullptr;
+                uint32_t byte = p.offset, bit = 0, end_byte = 0, end_bit = 0;
+                ASSERT_EQ(vyrPositionFindAtOffset(d.world, d.tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr),
+                          0);
+                ASSERT_NE(found, nullptr);
+                std::string path = "?";
+                if (found == d.tree->next && (d.tree->flags & POS_SECOND_BRANCH))
+                    path = "~";
+                else
+                    path_of(d.tree, found, "", &path);
+                EXPECT_EQ(path, p.path);
+                byte = p.offset;
+                bit = 0;
+                EXPECT_EQ(vyrPositionPartKind(d.world, found, &byte, &bit, &end_byte, &end_bit), p.kind);
+                EXPECT_EQ(byte, p.from);
+                EXPECT_EQ(end_byte, p.to);
+            }
+        }
     }
 }
 
