@@ -225,6 +225,7 @@ struct structure_state {
     uint32_t holder = UINT32_MAX;        // the holder of unknown extensions
     bool extensible = false;
     std::vector<std::string> kept;       // unknown elements kept for the holder
+    uint32_t unknown = 0;                // attributes and elements taken as unknown extensions
     uint32_t any_attributes = UINT32_MAX;  // the ANY-ATTRIBUTES component
     uint32_t embed_component = UINT32_MAX; // EMBED-VALUES: the list of the texts between elements
     std::vector<std::string> embedded;     // the texts read so far
@@ -412,6 +413,7 @@ bool read_attributes(structure_state& s, const std::vector<exer_attr>& attrs) {
                 exer_error(r, EXER_ROW_UNKNOWN_ATTRIBUTE, a.name.text.c_str(), a.name.line, a.name.column);
             // An attribute of a later version: kept as written when the type keeps unknown
             // extensions, else passed over.
+            ++s.unknown;
             if (s.holder != UINT32_MAX)
                 s.kept.push_back(attribute_text(a));
             exer_pos_attribute(frame, a, s.holder != UINT32_MAX ? EXER_POS_ATTRIBUTE_KEPT : EXER_POS_ATTRIBUTE_PASSED, 0,
@@ -646,6 +648,7 @@ bool unknown_element(structure_state& s) {
     }
     if (!s.extensible)
         exer_error(r, EXER_ROW_UNKNOWN_COMPONENT, r->tag.name.text.c_str(), r->tag.name.line, r->tag.name.column);
+    ++s.unknown;
     if (s.holder != UINT32_MAX) {
         keep_unknown(s);
     } else {
@@ -739,7 +742,9 @@ void read_components(structure_state& s, bool ordered) {
 }
 
 // Absent components: a mandatory root component gives 0049E (an UNTAGGED one is decoded from
-// empty content instead), extension additions are not checked; DEFAULT values are filled in.
+// empty content instead); a mandatory extension addition gives 0088E (0095E in a group) when a
+// later addition of its run is present, or when an unknown extension was met (it stands after
+// every known one); absent trailing additions are not reported. DEFAULT values are filled in.
 void finish(structure_state& s) {
     exer_frame* frame = s.frame;
     exer_reader* r = frame->reader;
@@ -764,16 +769,33 @@ void finish(structure_state& s) {
         s.seen[i] = 1;
         set_presence(s, i);
     }
-    for (uint32_t i = 0; i < s.components.size(); ++i) {
+    // The number of the last extension addition up to which the additions must be present
+    // (-1 not known yet, -2 none).
+    const uint32_t count = uint32_t(s.components.size());
+    int64_t last_required = s.unknown > 0 ? int64_t(count) : -1;
+    for (uint32_t i = 0; i < count; ++i) {
         const component& c = s.components[i];
-        if (s.seen[i] || i == s.holder || is_addition(c.field) || field_removed(c.field) || !field_mandatory(c.field))
+        const bool addition = is_addition(c.field);
+        if (addition && last_required == -1) {
+            // The run of additions that starts here: up to its last one present.
+            last_required = -2;
+            for (uint32_t j = i; j < count && is_addition(s.components[j].field); ++j)
+                if (s.seen[j] && j != s.holder)
+                    last_required = int64_t(j) + 1;
+        }
+        if (addition && int64_t(i) + 1 > last_required)
+            continue;
+        if (s.seen[i] || i == s.holder || field_removed(c.field) || !field_mandatory(c.field))
             continue;
         if (c.untagged && list_kind(table_field_type(frame->world, c.field)->kind)) {
             // An untagged list without items is an empty list.
             set_presence(s, i);
             continue;
         }
-        exer_error_number(r, EXER_ROW_FIELD_OMITTED, int32_t(i + 1));
+        int32_t row = !addition ? EXER_ROW_FIELD_OMITTED
+                      : (c.field->field_flags & FF_GROUP_MEMBER) ? EXER_ROW_GROUP_FIELD_MISSING
+                                                                   : EXER_ROW_ADDITION_MISSING;
+        exer_error_number(r, row, int32_t(i + 1));
     }
     if (!s.kept.empty())
         store_kept(s);

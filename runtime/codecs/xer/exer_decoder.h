@@ -127,6 +127,8 @@ enum : int32_t {
     EXER_ROW_LIST_SIZE_VIOLATED = 28,
     EXER_ROW_FIELD_REPEATED = 116,
     EXER_ROW_FIELD_OMITTED = 117,
+    EXER_ROW_ADDITION_MISSING = 68,      // 0088E: Mandatory extension field is not present
+    EXER_ROW_GROUP_FIELD_MISSING = 86,   // 0095E: Mandatory field is not present in extension group
     EXER_ROW_REMOVED_FIELD = 136,
     EXER_ROW_UNKNOWN_COMPONENT = 162,
     EXER_ROW_TAG_EXPECTED = 211,
