@@ -237,6 +237,36 @@ const document documents[] = {
       {42, "1", K_CONTENT, 40, 43},
       {43, "1", K_END_TAG, 43, 47},
       {47, "-", K_END_TAG, 47, 53}}},
+    // The DOCTYPE 0-32 declares n as "2"; <Nums> 33-38, '1' 39, ' ' 40, "&n;" 41-43 (the
+    // second item), ' ' 44, '3' 45, </Nums> 46-52. The item inside the reference is hidden
+    // from the search: the reference's octets read as the element's content between the two
+    // whitespace pieces.
+    {"list item from an entity", "Nums", "<!DOCTYPE Nums [<!ENTITY n \"2\">]><Nums>1 &n; 3</Nums>",
+     {{39, "1.1", K_CONTENT, 39, 40},
+      {40, "-", K_SPACE, 40, 41},
+      {41, "-", K_CONTENT, 41, 44},
+      {43, "-", K_CONTENT, 41, 44},
+      {44, "-", K_SPACE, 44, 45},
+      {45, "1.3", K_CONTENT, 45, 46},
+      {46, "-", K_END_TAG, 46, 53}}},
+    // The DOCTYPE 0-34 declares s as "2 3"; <Nums> 35-40, '1' 41, ' ' 42, "&s;" 43-45 (items 2
+    // and 3 and the run between them), ' ' 46, '4' 47, </Nums> 48-54.
+    {"list run inside an entity", "Nums", "<!DOCTYPE Nums [<!ENTITY s \"2 3\">]><Nums>1 &s; 4</Nums>",
+     {{41, "1.1", K_CONTENT, 41, 42},
+      {42, "-", K_SPACE, 42, 43},
+      {43, "-", K_CONTENT, 43, 46},
+      {45, "-", K_CONTENT, 43, 46},
+      {46, "-", K_SPACE, 46, 47},
+      {47, "1.4", K_CONTENT, 47, 48},
+      {48, "-", K_END_TAG, 48, 55}}},
+    // <Rec> 0-4, "&#10;" 5-9, <a>1</a> 10-17, "&#32;" 18-22, </Rec> 23-28: whitespace written
+    // by character references is content, not a whitespace piece.
+    {"whitespace from references", "Rec", "<Rec>&#10;<a>1</a>&#32;</Rec>",
+     {{5, "-", K_CONTENT, 5, 23},
+      {9, "-", K_CONTENT, 5, 23},
+      {10, "1", K_START_TAG, 10, 13},
+      {18, "-", K_CONTENT, 5, 23},
+      {23, "-", K_END_TAG, 23, 29}}},
     // A start tag of 70,005 octets ("<Rec", 70000 spaces, '>'): two start-tag pieces of 65,535
     // and 4,470 octets, then the content <a>1</a> 70005-70012 and </Rec> 70013-70018.
     {"long start tag", "Rec", "<Rec" + std::string(70000, ' ') + "><a>1</a></Rec>",

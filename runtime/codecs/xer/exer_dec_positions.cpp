@@ -456,7 +456,7 @@ void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& it
     list->start = items.front().start;
     list->length = uint32_t(items.size());
     list->flags = EXER_POS_LIST;
-    bool in_entity = (owner->flags & EXER_POS_IN_ENTITY) != 0;
+    const bool in_entity = (owner->flags & EXER_POS_IN_ENTITY) != 0;
     for (size_t i = 0; i < items.size(); ++i) {
         auto* item = static_cast<VyrPositionRecord*>(zeroed(world, sizeof(VyrPositionRecord)));
         position_append_child(context, list, item);
@@ -466,21 +466,22 @@ void exer_pos_list_items(exer_frame* frame, const std::vector<exer_pos_span>& it
         item->start = items[i].start;
         item->length = items[i].length;
         item->flags = EXER_POS_LIST_ITEM | (items[i].in_entity ? EXER_POS_IN_ENTITY : 0u);
-        in_entity = in_entity || items[i].in_entity;
     }
-    for (const exer_pos_span& space : spaces)
-        in_entity = in_entity || space.in_entity;
     // The whitespace between the items becomes sub-parts of the element's record, so that its
     // content reads as: content up to the first run, then for each run the run and the content
-    // after it (up to the next run or to the end tag, which the last sub-part holds). Text that
-    // came from entity references has no offsets of its own in the document: no sub-parts.
+    // after it (up to the next run or to the end tag, which the last sub-part holds). A run
+    // read from entity replacement text has no offsets of its own in the document: it stays in
+    // the content around it, with the reference that wrote it (and the items inside it, whose
+    // records are hidden from the searches). An element inside entity text has no sub-parts.
     if (spaces.empty() || in_entity || extents_only(world))
         return;
     VyrPositionPart* last = last_part(owner);
-    if ((last && !(last->flags & EXER_POS_OPEN_PART)) || spaces.front().start < content_start(owner))
+    if (last && !(last->flags & EXER_POS_OPEN_PART))
         return;
     for (const exer_pos_span& space : spaces) {
-        if (!close_content(world, owner, space.start))
+        if (space.in_entity)
+            continue;
+        if (space.start < content_start(owner) || !close_content(world, owner, space.start))
             return;
         // The content after the run ends at the next run or where the element's content ends:
         // until then the length field holds the run's end offset.
