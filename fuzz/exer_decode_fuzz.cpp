@@ -87,18 +87,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t rc = positions ? vyrDecodeWithPositions(&world, &pdu, &input, &value, &tree)
                                      : vyrDecode(&world, &pdu, &input, &value);
         // The tree (also that of a failed decode) is searched at offsets across the document:
-        // the record there and its piece.
+        // the record there and its piece. After a successful decode every octet up to the end
+        // of the root element lies in a piece of the record found there, and that piece holds
+        // the offset.
         if (tree != nullptr) {
             const size_t step = octets.size() / 16 + 1;
+            const uint64_t covered = rc == 0 ? uint64_t(tree->start) + tree->length : 0;
             for (size_t offset = 0; offset < octets.size(); offset += step) {
                 VyrPositionRecord* found = nullptr;
                 uint32_t byte = uint32_t(offset), bit = 0, end_byte = 0, end_bit = 0;
+                uint32_t kind = 0;
                 if (vyrPositionFindAtOffset(&world, tree, &found, &byte, &bit, &end_byte, &end_bit, nullptr) == 0 &&
                     found) {
                     byte = uint32_t(offset);
                     bit = 0;
-                    vyrPositionPartKind(&world, found, &byte, &bit, &end_byte, &end_bit);
+                    kind = vyrPositionPartKind(&world, found, &byte, &bit, &end_byte, &end_bit);
                 }
+                if (offset < covered && (kind == 0 || byte > offset || end_byte <= offset))
+                    __builtin_trap();
             }
         }
         if (rc == 0 && value != nullptr) {

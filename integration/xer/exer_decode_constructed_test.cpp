@@ -705,8 +705,10 @@ TEST_F(ExerDecodeValues, PositionRecords) {
     struct part {
         uint32_t flags;
         uint32_t space, content, end_tag; // leading whitespace, content and end-tag lengths
+        uint32_t start_tag = 0;           // start-tag length (0 in the rows that leave it out)
         bool operator==(const part& o) const {
-            return flags == o.flags && space == o.space && content == o.content && end_tag == o.end_tag;
+            return flags == o.flags && space == o.space && content == o.content && end_tag == o.end_tag &&
+                   start_tag == o.start_tag;
         }
     };
     struct row {
@@ -737,6 +739,22 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         // content and the closing '>'.
         {"Opt", bom_decl + "<Opt/>", {{{}, uint32_t(bom_decl.size()), 6, 5, 0, EXER_POS_EMPTY_TAG}},
          uint32_t(bom_decl.size()), EXER_PROLOG_BOM | EXER_PROLOG_DECLARATION, {{0x220, 0, 0, 1}}},
+        // A long empty-element tag: sub-parts of 65,535 and 4,470 octets up to the '/', the last
+        // with the closing '>'.
+        {"Opt", "<Opt" + std::string(70000, ' ') + "/>", {{{}, 0, 70006, 0, 0, 0}}, 0, 0,
+         {{0x40, 0, 0, 0, 65535}, {0x260, 0, 0, 1, 4470}}},
+        // Whitespace in front of the first markup: the prolog's first piece (flag 0x2).
+        {"Opt", "  <Opt/>", {{{}, 2, 6, 5, 0, EXER_POS_EMPTY_TAG}}, 2, EXER_POS_SPACE, {{0x220, 0, 0, 1}}},
+        // A start tag of 70,005 octets: sub-parts of 65,535 and 4,470 start-tag octets (0x10,
+        // their second 16-bit sizes), the last with the content <a>1</a> and the end tag.
+        {"Rec", "<Rec" + std::string(70000, ' ') + "><a>1</a></Rec>",
+         {{{}, 0, 70019, 0, 0, 0}, {{1}, 70005, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {{0x10, 0, 0, 0, 65535}, {0xB0, 0, 8, 6, 4470}}},
+        // An end tag of 70,006 octets: the content as the first sub-part with the end tag's
+        // first 65,535 octets, then a sub-part with its other 4,471.
+        {"Rec", "<Rec><a>1</a></Rec" + std::string(70000, ' ') + ">",
+         {{{}, 0, 70019, 5, 0, EXER_POS_START_TAG}, {{1}, 5, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
+         0, 0, {{0xA0, 0, 8, 65535}, {0x80, 0, 0, 4471}}},
         // LIST: the items under a list node (its length counts them); the element's content in
         // sub-parts: '1', then "  " and '2', then '\t', '3' and the end tag.
         {"Nums", "<Nums>1  2\t3</Nums>",
@@ -831,7 +849,7 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         std::vector<part> parts;
         for (const VyrPositionPart* p = tree->parts; p; p = p->next)
             parts.push_back({p->flags, uint32_t(p->sizes[0] | p->sizes[1] << 8), p->length,
-                             uint32_t(p->sizes[4] | p->sizes[5] << 8)});
+                             uint32_t(p->sizes[4] | p->sizes[5] << 8), uint32_t(p->sizes[2] | p->sizes[3] << 8)});
         EXPECT_TRUE(parts == c.parts) << "sub-parts: " << parts.size();
         EXPECT_EQ(vyrFreePDUWithPositions(world, number, value, tree), 0);
     }
