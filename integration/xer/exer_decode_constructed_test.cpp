@@ -745,6 +745,12 @@ TEST_F(ExerDecodeValues, PositionRecords) {
          {{0x40, 0, 0, 0, 65535}, {0x260, 0, 0, 1, 4470}}},
         // Whitespace in front of the first markup: the prolog's first piece (flag 0x2).
         {"Opt", "  <Opt/>", {{{}, 2, 6, 5, 0, EXER_POS_EMPTY_TAG}}, 2, EXER_POS_SPACE, {{0x220, 0, 0, 1}}},
+        // After a byte order mark the whitespace stays in the prolog's content: the first piece
+        // would be read from the record's start, where the mark stands.
+        {"Opt", "\xEF\xBB\xBF  <Opt/>", {{{}, 5, 6, 5, 0, EXER_POS_EMPTY_TAG}}, 5, EXER_PROLOG_BOM,
+         {{0x220, 0, 0, 1}}},
+        // A comment alone: the first piece is there, empty.
+        {"Opt", "<!--x--><Opt/>", {{{}, 8, 6, 5, 0, EXER_POS_EMPTY_TAG}}, 8, EXER_POS_SPACE, {{0x220, 0, 0, 1}}},
         // A start tag of 70,005 octets: sub-parts of 65,535 and 4,470 start-tag octets (0x10,
         // their second 16-bit sizes), the last with the content <a>1</a> and the end tag.
         {"Rec", "<Rec" + std::string(70000, ' ') + "><a>1</a></Rec>",

@@ -127,8 +127,18 @@ VyrPositionPart* last_part(VyrPositionRecord* record) {
     return last;
 }
 
-VyrPositionPart* new_part(VyrGlobal* world, uint32_t flags);
-void append_part(VyrPositionRecord* record, VyrPositionPart* part);
+void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
+    if (VyrPositionPart* last = last_part(record))
+        last->next = part;
+    else
+        record->parts = part;
+}
+
+VyrPositionPart* new_part(VyrGlobal* world, uint32_t flags) {
+    auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
+    part->flags = flags;
+    return part;
+}
 
 // Records the start tag of `tag` octets (`piece` EXER_POS_START_TAG, or EXER_POS_EMPTY_TAG
 // for the part of an empty-element tag before its closing '>'): in the record's own size, or,
@@ -187,19 +197,6 @@ void record_end_tag(VyrGlobal* world, VyrPositionRecord* record, uint32_t conten
     }
 }
 
-void append_part(VyrPositionRecord* record, VyrPositionPart* part) {
-    if (VyrPositionPart* last = last_part(record))
-        last->next = part;
-    else
-        record->parts = part;
-}
-
-VyrPositionPart* new_part(VyrGlobal* world, uint32_t flags) {
-    auto* part = static_cast<VyrPositionPart*>(zeroed(world, sizeof(VyrPositionPart)));
-    part->flags = flags;
-    return part;
-}
-
 // Ends the content of `record`'s sub-parts at `at`: with no sub-parts the content from the
 // record's content start up to `at` becomes the first one (none when it is empty); an open
 // last sub-part gets its length. False when the last sub-part is already closed.
@@ -221,7 +218,6 @@ bool close_content(VyrGlobal* world, VyrPositionRecord* record, uint32_t at) {
     last->flags &= ~EXER_POS_OPEN_PART;
     return true;
 }
-
 
 // Appends the whitespace run [from, to) and returns its last sub-part, which has `flags`: a
 // run longer than a 16-bit size fills sub-parts of whitespace alone first.
