@@ -259,6 +259,14 @@ const document documents[] = {
       {46, "-", K_SPACE, 46, 47},
       {47, "1.4", K_CONTENT, 47, 48},
       {48, "-", K_END_TAG, 48, 55}}},
+    // <Nums> 0-5, '1' 6, "&#32;" 7-11 (a space written by a character reference, between the
+    // items), '2' 12, </Nums> 13-19.
+    {"list run written by a reference", "Nums", "<Nums>1&#32;2</Nums>",
+     {{6, "1.1", K_CONTENT, 6, 7},
+      {7, "-", K_SPACE, 7, 12},
+      {11, "-", K_SPACE, 7, 12},
+      {12, "1.2", K_CONTENT, 12, 13},
+      {13, "-", K_END_TAG, 13, 20}}},
     // <Rec> 0-4, "&#10;" 5-9, <a>1</a> 10-17, "&#32;" 18-22, </Rec> 23-28: whitespace written
     // by character references is content, not a whitespace piece.
     {"whitespace from references", "Rec", "<Rec>&#10;<a>1</a>&#32;</Rec>",
