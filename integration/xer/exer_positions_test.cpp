@@ -267,6 +267,17 @@ const document documents[] = {
       {11, "-", K_SPACE, 7, 12},
       {12, "1.2", K_CONTENT, 12, 13},
       {13, "-", K_END_TAG, 13, 20}}},
+    // <Wrap> 0-5, "\n" 6, <x>1</x> 7-14 and <y>2</y> 15-22 (the UNTAGGED component inner,
+    // number 1, 7-22), "\n" 23, <tail>3</tail> 24-37, </Wrap> 38-44: the whitespace after the
+    // untagged value is a whitespace piece of the enclosing element.
+    {"untagged component", "Wrap", "<Wrap>\n<x>1</x><y>2</y>\n<tail>3</tail></Wrap>",
+     {{0, "-", K_START_TAG, 0, 6},
+      {6, "-", K_CONTENT, 6, 23},
+      {8, "1.1", K_START_TAG, 7, 10},
+      {22, "1.2", K_END_TAG, 19, 23},
+      {23, "-", K_SPACE, 23, 24},
+      {24, "2", K_START_TAG, 24, 30},
+      {38, "-", K_END_TAG, 38, 45}}},
     // <Rec> 0-4, "&#10;" 5-9, <a>1</a> 10-17, "&#32;" 18-22, </Rec> 23-28: whitespace written
     // by character references is content, not a whitespace piece.
     {"whitespace from references", "Rec", "<Rec>&#10;<a>1</a>&#32;</Rec>",

@@ -419,8 +419,14 @@ void exer_pos_value_end(exer_frame* frame, const exer_pos_value& v) {
     if (!(record->flags & EXER_POS_IN_ENTITY)) {
         uint32_t end;
         if (frame->untagged || frame->shared) {
-            // Up to the first token that the value did not take.
+            // Up to the first token that the value did not take. The whitespace an UNTAGGED
+            // value with components passed over after its last one, in front of the element it
+            // did not take, is the enclosing element's (its whitespace piece there).
             end = t.kind == EXER_TOKEN_END ? uint32_t(exer_input_offset(r)) : t.offset;
+            if (frame->untagged && record->firstChild && t.kind == EXER_TOKEN_TAG && !t.from_entity &&
+                r->space_to == t.offset && r->space_to > r->space_from && r->space_from >= record->start &&
+                r->space_from >= children_end(record))
+                end = r->space_from;
         } else {
             end = uint32_t(exer_input_offset(r));
         }
