@@ -756,6 +756,12 @@ TEST_F(ExerDecodeValues, PositionRecords) {
         {"Rec", "<Rec" + std::string(70000, ' ') + "><a>1</a></Rec>",
          {{{}, 0, 70019, 0, 0, 0}, {{1}, 70005, 8, 3, 4, EXER_POS_START_TAG | EXER_POS_END_TAG}},
          0, 0, {{0x10, 0, 0, 0, 65535}, {0xB0, 0, 8, 6, 4470}}},
+        // At the bound: a start tag of 65,535 octets fits the record's size; one of 65,536
+        // takes two sub-parts of 65,535 and 1 octets.
+        {"Rec", "<Rec" + std::string(65530, ' ') + "><a>1</a></Rec>",
+         {{{}, 0, 65549, 65535, 6, EXER_POS_START_TAG | EXER_POS_END_TAG}}, 0, 0, {}},
+        {"Rec", "<Rec" + std::string(65531, ' ') + "><a>1</a></Rec>",
+         {{{}, 0, 65550, 0, 0, 0}}, 0, 0, {{0x10, 0, 0, 0, 65535}, {0xB0, 0, 8, 6, 1}}},
         // An end tag of 70,006 octets: the content as the first sub-part with the end tag's
         // first 65,535 octets, then a sub-part with its other 4,471.
         {"Rec", "<Rec><a>1</a></Rec" + std::string(70000, ' ') + ">",
