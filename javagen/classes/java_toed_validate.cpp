@@ -164,7 +164,7 @@ std::string range_condition(const range_cell* list, const std::string& value, co
 // The message of a failure: the value's text for a PDU, else the name of its type and the
 // value.
 std::string value_message(const gen_type* type, const std::string& prefix, const std::string& expression) {
-    toed_entry entry = java_toed_entry(type);
+    toed_entry entry = java_toed_class_entry(type);
     if (entry.pdu && entry.references > 0) return prefix + "toString()";
     return "\"value " + java_type_display_name(type) + " ::= \" + " + expression;
 }
@@ -337,7 +337,7 @@ struct validator {
     void validate_type(const gen_type* type, const std::string& prefix, int depth) {
         std::set<const gen_type*> walk;
         if (!needs_validation(type, walk, 0)) return;
-        if (structured(type->kind)) {
+        if (structured(type->kind) || java_toed_entry(type).own_method) {
             java_line(file, "try {");
             java_line_printf(file, "    %svalidate();", prefix.c_str());
             java_line(file, "} catch (ValidateFailedException e) {");
@@ -449,7 +449,7 @@ bool type_needs_validation(const gen_type* type) {
 
 void java_write_validators(FILE* file, const gen_type* type) {
     if (!type_needs_validation(type)) return;
-    toed_entry entry = java_toed_entry(type);
+    toed_entry entry = java_toed_class_entry(type);
     if (!entry.own_method && !structured(type->kind)) return;
     javadoc_internal_use(file, " * Implements validator for the type", 1, false);
     java_line(file, "public boolean validate() throws ValidateFailedException");

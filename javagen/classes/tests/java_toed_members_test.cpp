@@ -125,24 +125,77 @@ TEST_F(ToedMembers, PrinterMethods) {
          {"if (this.a != null || printer.isPrintingOfImpliedValuesEnabled()) {", "if (this.a == null) {\n"
           "\t\t    writer.print(a__default.longValue());\n\t\t} else {\n\t\t    writer.print(this.a.longValue());"},
          {}},
+        // B is used once: it is printed in place, reading its fields through the cast.
         {"CHOICE", "T ::= CHOICE { a INTEGER, b SEQUENCE { x BOOLEAN } }", {"-toed"}, "T",
          {"\tswitch (this.mChosenFlag) {\n\tcase a_chosen:\n\t    try {\n\t\twriter.print(\"a : \");\n"
           "\t\twriter.print(((INTEGER)this.mChosenValue).longValue());\n",
-          "\t\twriter.print(\"b : \");\n\t\t((proj.m.T.B)this.mChosenValue).printValue(printer, writer);\n",
+          "\t\twriter.print(\"b : \");\n\t\tboolean comma1 = false;\n\t\twriter.print('{');\n",
+          "\t\t    printer.print(((proj.m.T.B)this.mChosenValue).x, writer);\n",
           "\tdefault:\n\t    writer.print(\"-- unknown selection --\");\n\t}\n"},
-         {}},
+         {").printValue(printer, writer);"}},
+        // In another class's method a CHOICE is read through its accessors and its
+        // alternatives' numbers are named with its class.
+        {"CHOICE in place", "S ::= SEQUENCE { c CHOICE { p INTEGER, q BOOLEAN } }", {"-toed"}, "S",
+         {"\t    switch (this.c.getChosenFlag()) {\n\t    case proj.m.S.C.p_chosen:\n\t\ttry {\n",
+          "\t\t    writer.print(((INTEGER)this.c.getChosenValue()).longValue());\n", "\t    case proj.m.S.C.q_chosen:\n"},
+         {"this.c.mChosen", "case p_chosen", "this.c.printValue("}},
+        {"DEFAULT in place", "S ::= SEQUENCE { a SEQUENCE { x INTEGER DEFAULT 3 } }", {"-toed"}, "S",
+         {"\t\t    if (this.a.x == null) {\n\t\t\twriter.print(proj.m.S.A.x__default.longValue());\n"}, {}},
         {"SEQUENCE OF", "T ::= SEQUENCE OF SEQUENCE { x BOOLEAN }", {"-toed"}, "T",
          {"\tjava.util.ArrayList<proj.m.T.Sequence_> temp0 = this.elements;\n\tint len0 = temp0 != null ? temp0.size() : 0;\n",
           "\t    for (idx0 = 0; idx0 < len0; idx0++) {\n\t\tif (idx0 > 0)\n\t\t    writer.print(',');\n"
-          "\t\tprinter.newLine(writer);\n\t\ttemp0.get(idx0).printValue(printer, writer);\n\t    }\n",
+          "\t\tprinter.newLine(writer);\n\t\tboolean comma1 = false;\n\t\twriter.print('{');\n",
+          "\t\t    printer.print(temp0.get(idx0).x, writer);\n",
           "\t    if (len0 > 0)\n\t        printer.newLine(writer);\n"},
-         {}},
+         {").printValue(printer, writer);"}},
+        {"SEQUENCE OF in place", "S ::= SEQUENCE { l SEQUENCE OF INTEGER }", {"-toed"}, "S",
+         {"\t    java.util.ArrayList<INTEGER> temp1 = this.l.elements;\n\t    int len1 = temp1 != null ? temp1.size() : 0;\n",
+          "writer.print(temp1.get(idx1).longValue());"},
+         {"this.l.printValue("}},
+        // A type used more than once gets a printer of its own that its users call.
+        {"a type used twice", "S ::= SEQUENCE { x R, y R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "S",
+         {"\t    this.x.printValue(printer, writer);\n", "\t    this.y.printValue(printer, writer);\n"}, {"this.x.b"}},
+        {"its printer", "S ::= SEQUENCE { x R, y R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "R",
+         {"public void printValue(DataPrinter printer, java.io.PrintWriter writer)"}, {"public String toString()"}},
+        {"a type used once", "S ::= SEQUENCE { x R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "S",
+         {"\t\tprinter.print(this.x.b, writer);\n"}, {"this.x.printValue("}},
+        {"no printer of its own", "S ::= SEQUENCE { x R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "R", {},
+         {"printValue("}},
         {"a type used in place has no printer of its own", "S ::= SEQUENCE { x N }\nN ::= INTEGER (-1..4)", {"-toed"}, "S",
          {"writer.print(this.x.longValue());"}, {}},
     };
     check_rows(rows);
     EXPECT_EQ(class_text("S ::= SEQUENCE { x N }\nN ::= INTEGER (-1..4)", {"-toed"}, "N").find("printValue"),
               std::string::npos);
+}
+
+// The decoders hand back an extensible enumeration's unknown enumerator for a value that
+// names none; under -relaySafe it keeps the value and the coder it came from. A PDU whose
+// class extends another generated class prints itself under its own name.
+TEST_F(ToedMembers, UnknownEnumeratorsAndDerivedPdus) {
+    const char* module = "E ::= ENUMERATED { a, b, ..., c }\nF ::= ENUMERATED { a, b }\nS ::= SEQUENCE { e E, f F }\n"
+                         "A ::= SEQUENCE { x INTEGER OPTIONAL }\nB ::= A (WITH COMPONENTS { x PRESENT })\nH ::= SEQUENCE { a A }";
+    std::vector<text_row> rows = {
+        {"extensible", module, {"-toed"}, "E",
+         {"     * Methods for \"unknownEnumerator\"\n     */\n    private static final E cUnknownEnumerator = \n\tnew E(-1);\n"
+          "    public boolean isUnknownEnumerator()\n    {\n\treturn this == cUnknownEnumerator;\n    }\n",
+          "    public static E unknownEnumerator()\n    {\n\treturn cUnknownEnumerator;\n    }\n",
+          "    public E getUnknownEnumerator()\n    {\n\treturn cUnknownEnumerator;\n    }\n"},
+         {}},
+        {"extensible, relay-safe", module, {"-toed", "-relaySafe"}, "E",
+         {"    private E(long value, String transferSyntaxID)\n    {\n\tsuper(value, transferSyntaxID);\n    }\n",
+          "    public static E unknownEnumerator(long value, String transferSyntaxID)\n    {\n"
+          "\treturn new E(value, transferSyntaxID);\n    }\n",
+          "    public E getUnknownEnumerator(long value, String transferSyntaxID)\n    {\n"
+          "\treturn E.unknownEnumerator(value, transferSyntaxID);\n    }\n"},
+         {"cUnknownEnumerator"}},
+        {"not extensible", module, {"-toed"}, "F", {}, {"unknownEnumerator"}},
+        {"a derived PDU", module, {"-toed"}, "B",
+         {"public class B extends A {", "public void printValue(DataPrinter printer, java.io.PrintWriter writer)",
+          "\t\twriter.print(this.x.longValue());\n", "    public String getTypeName()\n    {\n        return \"B\";\n    }\n"},
+         {}},
+    };
+    check_rows(rows);
 }
 
 std::string many_components(int n) {
@@ -218,9 +271,9 @@ TEST_F(ToedMembers, ValidateMethods) {
           "ExceptionDescriptor._presence_constraint, null, \"check field 'x' (type: INTEGER)\");\n",
           "saveVFE0 = this.y == null ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
           "ExceptionDescriptor._absence_constraint, null, \"check field 'y' (type: BOOLEAN)\");\n"},
-         {"this.z"}},
+         {"this.z != null ? null", "this.z == null ? null"}},
         {"a full specification leaves the others absent", presence, options, "C",
-         {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x"}},
+         {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x != null ? null", "this.x == null ? null"}},
         {"a union checks nothing", presence, options, "D", {}, {"validate()"}},
         {"a component with its own validate()", presence, options, "H",
          {"\t    try {\n\t        this.b.validate();\n\t    } catch (ValidateFailedException e) {\n\t        saveVFE0 = e;\n\t    }\n",
@@ -234,7 +287,7 @@ TEST_F(ToedMembers, ValidateMethods) {
                     {"\tif (saveVFE0 == null)\n\t    saveVFE0 = this.mChosenFlag != y_chosen ? null : \n"
                      "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._absence_constraint, null, "
                      "\"check field 'y' (type: BOOLEAN)\");\n"},
-                    {"x_chosen", "z_chosen"}});
+                    {"x_chosen ? null", "z_chosen ? null"}});
     rows.push_back({"a full specification of a CHOICE", choice, options, "C",
                     {"saveVFE0 = this.mChosenFlag == x_chosen ? null : ", "saveVFE0 = this.mChosenFlag != y_chosen ? null : ",
                      "saveVFE0 = this.mChosenFlag != z_chosen ? null : "},

@@ -109,9 +109,20 @@ public class ToedMethodsTest {
         String held = new DataPrinter().print(holder);
         check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    color green\n}".replace("\n", System.lineSeparator())),
                 "a list and an enumerator in value notation: " + held);
+        // Pick is used in one place: Holder prints it in place, through its accessors.
+        Pick picked = new Pick();
+        picked.setChosenValue(Pick.b_chosen, new BOOLEAN(true));
+        holder.pick = picked;
+        holder.color = null;
+        held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    pick b : TRUE\n}".replace("\n", System.lineSeparator())),
+                "a CHOICE printed in place: " + held);
         Pick unknown = new Pick();
         unknown.setChosenFlag(9);
-        check(new DataPrinter().print(unknown).equals("-- unknown selection --"), "a CHOICE that chose no alternative");
+        holder.pick = unknown;
+        held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    pick -- unknown selection --\n}".replace("\n", System.lineSeparator())),
+                "a CHOICE that chose no alternative: " + held);
         try (FileWriter out = new FileWriter(file)) {
             out.write(text);
         }
