@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "compiler/basic/files.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_components.h"
@@ -215,6 +217,29 @@ void print_choice(const print_context& c) {
     toed_line(file, "}");
 }
 
+// The identifier that a SEQUENCE OF or SET OF gives its element ("SEQUENCE OF item
+// INTEGER"), or none: its values then name every element, as in { item 1, item 2 }.
+const char* element_identifier(const gen_type* list) {
+    const type_node* node = list->node;
+    for (int step = 0; node != nullptr && step < 64; ++step) {
+        switch (node->form) {
+        case FORM_SEQUENCE_OF:
+        case FORM_SET_OF: {
+            const component_record* element = node->payload[1].component;
+            return element != nullptr && element->name != nullptr ? atom_text(element->name) : nullptr;
+        }
+        case FORM_CONSTRAINED:
+        case FORM_TAGGED:
+        case FORM_REFERENCE:
+            node = node->payload[1].type;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void print_list(const print_context& c) {
     FILE* file = state.file;
     const gen_type* element = java_toed_element(c.type);
@@ -234,6 +259,10 @@ void print_list(const print_context& c) {
     toed_line(file, "if (%s > 0)", index.c_str());
     toed_line(file, "    %s.print(',');", writer);
     toed_line(file, "%s.newLine(%s);", printer, writer);
+    if (const char* identifier = element_identifier(c.type)) {
+        toed_line(file, "%s.print(\"%s\");", writer, identifier);
+        toed_line(file, "%s.print(' ');", writer);
+    }
     std::string value = list + ".get(" + index + ")";
     print_value({element, value, value + ".", false, c.depth + 1});
     --java_level;
@@ -262,7 +291,12 @@ void print_inline(const print_context& c) {
     } else if (kind == GK_HUGE_INTEGER) {
         toed_line(file, "%s.print(%sbigIntegerValue().toString());", writer, p);
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        // The fixed structure of an EXTERNAL is printed in one piece.
+        bool external = is_external_type(c.type);
+        bool may_split = state.may_split;
+        if (external) state.may_split = false;
         print_set_seq(c);
+        state.may_split = may_split;
     } else if (kind == GK_CHOICE) {
         print_choice(c);
     } else if (java_toed_list_kind(kind)) {

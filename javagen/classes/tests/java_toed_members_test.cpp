@@ -148,6 +148,10 @@ TEST_F(ToedMembers, PrinterMethods) {
           "\t\t    printer.print(temp0.get(idx0).x, writer);\n",
           "\t    if (len0 > 0)\n\t        printer.newLine(writer);\n"},
          {").printValue(printer, writer);"}},
+        {"SEQUENCE OF a named element", "T ::= SEQUENCE OF item INTEGER", {"-toed"}, "T",
+         {"\t\tprinter.newLine(writer);\n\t\twriter.print(\"item\");\n\t\twriter.print(' ');\n"
+          "\t\twriter.print(temp0.get(idx0).longValue());\n"},
+         {}},
         {"SEQUENCE OF in place", "S ::= SEQUENCE { l SEQUENCE OF INTEGER }", {"-toed"}, "S",
          {"\t    java.util.ArrayList<INTEGER> temp1 = this.l.elements;\n\t    int len1 = temp1 != null ? temp1.size() : 0;\n",
           "writer.print(temp1.get(idx1).longValue());"},
@@ -292,6 +296,80 @@ TEST_F(ToedMembers, ValidateMethods) {
                     {"saveVFE0 = this.mChosenFlag == x_chosen ? null : ", "saveVFE0 = this.mChosenFlag != y_chosen ? null : ",
                      "saveVFE0 = this.mChosenFlag != z_chosen ? null : "},
                     {}});
+    check_rows(rows);
+}
+
+// Types other than INTEGER are checked against their single values, each a constant
+// _v_<n> of the class whose validate() compares with it, made of the class of the values
+// compared (their equals() asks for the same class); WITH COMPONENT checks every element.
+TEST_F(ToedMembers, SingleValueAndElementChecks) {
+    const char* module = "S ::= IA5String (\"abc\" | \"de\")\nT ::= BIT STRING ('101'B | '11'B)\nO ::= OCTET STRING ('0A0B'H)\n"
+                         "Q ::= SEQUENCE { s IA5String (\"x\" | \"y\"), b BOOLEAN (TRUE), e ENUMERATED { a, b, c } (a | c) }\n"
+                         "L0 ::= SEQUENCE OF INTEGER\nL ::= L0 (WITH COMPONENT (1..5 | 9))\n"
+                         "K0 ::= SEQUENCE OF IA5String\nK ::= K0 (WITH COMPONENT (\"a\" | \"b\"))\n"
+                         "U ::= IA5String (\"abc\" | \"de\", ...)\n"
+                         "R0 ::= SEQUENCE { id INTEGER, note IA5String OPTIONAL }\n"
+                         "R ::= R0 (WITH COMPONENTS { ..., id (1..9), note (\"a\" | \"b\") })\n"
+                         "C0 ::= CHOICE { n INTEGER, s IA5String }\nC ::= C0 (WITH COMPONENTS { ..., n (0..3) })\n"
+                         "X ::= R0 (WITH COMPONENTS { ..., id (1..9) } | WITH COMPONENTS { ..., note PRESENT })\n"
+                         "N ::= BIT STRING { p(0), r(2) } ({p, r})";
+    std::vector<std::string> options = {"-toed", "-constraints"};
+    std::vector<text_row> rows = {
+        {"a string PDU", module, options, "S",
+         {"\tsaveVFE0 = (this.equals(S._v_1) || this.equals(S._v_2))\n\t    ? null : \n"
+          "\t\tnew ValidateFailedException(ExceptionDescriptor._singleValue, null, this.toString());\n",
+          "    public static AbstractData _v_1 = \n\tnew S(\"abc\");\n    public static AbstractData _v_2 = \n\tnew S(\"de\");\n"},
+         {"_v_3"}},
+        // '101'B is 0xA0 with 3 bits, '11'B 0xC0 with 2: the first bit is the leading bit of the first octet.
+        {"BIT STRING", module, options, "T",
+         {"saveVFE0 = (this.equals(T._v_1) || this.equals(T._v_2))",
+          "    public static AbstractData _v_1 = \n\tnew T (\n\t    new byte[]\n\t    {(byte)0xa0}, 3);\n",
+          "    public static AbstractData _v_2 = \n\tnew T (\n\t    new byte[]\n\t    {(byte)0xc0}, 2);\n"},
+         {}},
+        {"OCTET STRING", module, options, "O",
+         {"\tsaveVFE0 = this.equals(O._v_1)\n\t    ? null : \n",
+          "    public static AbstractData _v_1 = \n\tnew O (\n\t    new byte[]\n\t    {(byte)0x0a, (byte)0x0b});\n"},
+         {}},
+        {"components", module, options, "Q",
+         {"\t    saveVFE0 = (this.s.equals(Q._v_1) || this.s.equals(Q._v_2))\n\t\t? null : \n"
+          "\t\t    new ValidateFailedException(ExceptionDescriptor._singleValue, null, null);\n",
+          "\t    saveVFE0 = this.b.equals(Q._v_3)\n", "\t    saveVFE0 = (this.e.equals(Q._v_4) || this.e.equals(Q._v_5))\n",
+          "    public static AbstractData _v_1 = \n\tnew IA5String(\"x\");\n", "    public static AbstractData _v_3 = \n\tnew BOOLEAN(true);\n",
+          "    public static AbstractData _v_4 = \n\tproj.m.Q.E.a;\n    public static AbstractData _v_5 = \n\tproj.m.Q.E.c;\n"},
+         {"_v_6"}},
+        {"INTEGER elements", module, options, "L",
+         {"\tfor (idx0 = 0; saveVFE0 == null && idx0 < len0; idx0++) {\n"
+          "\t    saveVFE0 = ((temp0.get(idx0).longValue() >= 1 && temp0.get(idx0).longValue() <= 5) || "
+          "temp0.get(idx0).longValue() == 9) ? null : \n"
+          "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._valueRange, null, \"value INTEGER ::= \" + "
+          "temp0.get(idx0).longValue());\n"
+          "\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendElementContext(null, \"INTEGER\", idx0);\n"},
+         {}},
+        {"string elements", module, options, "K",
+         {"\t    saveVFE0 = (temp0.get(idx0).equals(K._v_1) || temp0.get(idx0).equals(K._v_2))\n",
+          "    public static AbstractData _v_2 = \n\tnew IA5String(\"b\");\n"},
+         {}},
+        {"an extensible constraint checks nothing", module, options, "U", {}, {"validate()", "_v_1"}},
+        {"WITH COMPONENTS on components", module, options, "R",
+         {"\tif (saveVFE0 == null && this.id != null) {\n"
+          "\t    saveVFE0 = this.id.longValue() >= 1 && this.id.longValue() <= 9 ? null : \n"
+          "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._valueRange, null, \"value INTEGER ::= \" + "
+          "this.id.longValue());\n\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendFieldContext(\"'id'\", \"INTEGER\");\n",
+          "\tif (saveVFE0 == null && this.note != null) {\n"
+          "\t    saveVFE0 = (this.note.equals(R._v_1) || this.note.equals(R._v_2))\n",
+          "    public static AbstractData _v_1 = \n\tnew IA5String(\"a\");\n"},
+         {}},
+        {"WITH COMPONENTS on an alternative", module, options, "C",
+         {"\tif (saveVFE0 == null && this.mChosenFlag == n_chosen) {\n"
+          "\t    saveVFE0 = ((INTEGER)this.mChosenValue).longValue() >= 0 && ((INTEGER)this.mChosenValue).longValue() <= 3 ? "
+          "null : \n",
+          "\t        saveVFE0.appendElementContext(\"'n'\", \"INTEGER\", 0);\n"},
+         {"== s_chosen) {"}},
+        {"a union of WITH COMPONENTS checks nothing", module, options, "X", {}, {"validate()"}},
+        // '101'B and '10100'B are the same value of a type with named bits.
+        {"named bits", module, options, "N", {}, {"_v_1"}},
+        {"no explicit -constraints", module, {"-toed"}, "Q", {}, {"validate()", "_v_1"}},
+    };
     check_rows(rows);
 }
 
