@@ -113,7 +113,7 @@ void maybe_split(const print_context& c, const char* call_arguments, const std::
 void print_set_seq(const print_context& c) {
     FILE* file = state.file;
     std::vector<toed_member> members = java_toed_components(c.type);
-    std::string own_class = java_type_class_name(c.type, JAVA_NAME_PLAIN);
+    std::string own_class = java_type_class_name(toed_named_base_type(c.type), JAVA_NAME_PLAIN);
     std::string comma = "comma" + std::to_string(c.depth);
     toed_line(file, "boolean %s = false;", comma.c_str());
     toed_line(file, "%s.print('{');", writer);
@@ -191,7 +191,8 @@ void print_choice(const print_context& c) {
     // numbers with the CHOICE's class.
     std::string flag = c.prefix + (c.top ? "mChosenFlag" : "getChosenFlag()");
     std::string chosen = c.prefix + (c.top ? "mChosenValue" : "getChosenValue()");
-    std::string qualifier = c.top ? std::string() : java_type_class_name(c.type, JAVA_NAME_PLAIN) + ".";
+    std::string qualifier =
+        c.top ? std::string() : java_type_class_name(toed_named_base_type(c.type), JAVA_NAME_PLAIN) + ".";
     toed_line(file, "switch (%s) {", flag.c_str());
     for (const toed_member& m : java_toed_alternatives(c.type)) {
         // An alternative that is not part of the value has no number to print it by.

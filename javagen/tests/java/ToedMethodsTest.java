@@ -293,7 +293,18 @@ public class ToedMethodsTest {
         return r;
     }
 
+    // The unknown enumerator that decoders give for a number an extensible enumeration
+    // does not know stands apart from every enumerator.
+    static void unknownEnumerator() {
+        Level unknown = Level.unknownEnumerator();
+        check(unknown.isUnknownEnumerator() && unknown.indexOf() == -1, "the unknown enumerator has no index");
+        check(unknown == Level.low.getUnknownEnumerator(), "every value gives the one unknown enumerator");
+        check(!Level.low.isUnknownEnumerator() && Level.high.indexOf() == 1, "the enumerators are known");
+        check(Level.valueOf(7) == null && Level.valueAt(2) == null, "a number past the enumerators names none");
+    }
+
     public static void main(String[] args) throws Exception {
+        unknownEnumerator();
         validation();
         printing(args.length > 0 ? args[0] : "printed.txt");
         equality();
