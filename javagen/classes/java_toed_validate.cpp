@@ -101,6 +101,7 @@ struct value_test {
     std::string cls;
     bool integer;
     bool* ranged = nullptr; // set when an INTEGER value range is tested
+    bool structured = false; // a SET, SEQUENCE or list value: compared component by component
 };
 
 std::string list_condition(const value_test& v, const constraint_node* list, int depth);
@@ -129,6 +130,8 @@ std::string element_condition(const value_test& v, const constraint_node* elemen
         if (element->operand[0].value == nullptr && element->operand[1].word == nullptr) return std::string();
         int number = vfe_constant_number(v.type, element, v.cls);
         std::string owner = recording != nullptr ? recording->owner : std::string("T");
+        if (v.structured)
+            return v.prefix + "equals(GenericComparator.instance, " + owner + "._v_" + std::to_string(number) + ")";
         return v.prefix + "equals(" + owner + "._v_" + std::to_string(number) + ")";
     }
     case CONSTRAINT_VALUE_RANGE: {
@@ -415,6 +418,22 @@ std::vector<check> element_checks(const gen_type* list, const gen_type* element,
     return checks;
 }
 
+// The single values of a SET, SEQUENCE or list type's own constraints, compared with the
+// value component by component.
+std::vector<check> structured_value_checks(const gen_type* type, const std::string& prefix, const std::string& cls) {
+    std::vector<check> checks;
+    if (type->info == nullptr || type_extensible(type)) return checks;
+    value_test v{type, prefix, cls, false};
+    v.structured = true;
+    std::string condition = list_condition(v, type->info->constraints, 0);
+    if (condition.empty()) return checks;
+    toed_entry entry = java_toed_class_entry(type);
+    check c{condition, "_singleValue", entry.pdu && entry.references > 0 ? prefix + "toString()" : "null"};
+    c.single = true;
+    checks.push_back(c);
+    return checks;
+}
+
 // The size check of a list, over the expression of its length.
 std::vector<check> list_checks(const gen_type* type, const std::string& length) {
     std::vector<check> checks;
@@ -504,13 +523,15 @@ bool needs_validation(const gen_type* type, std::set<const gen_type*>& walk, int
     bool needs = false;
     if (java_toed_list_kind(type->kind)) {
         needs = !list_checks(type, "n").empty() || needs_validation(java_toed_element(type), walk, depth + 1) ||
-                !element_checks(type, java_toed_element(type), "x.", std::string()).empty();
+                !element_checks(type, java_toed_element(type), "x.", std::string()).empty() ||
+                !structured_value_checks(type, "x.", std::string()).empty();
     } else {
         std::vector<toed_member> members =
             type->kind == GK_CHOICE ? java_toed_alternatives(type) : java_toed_components(type);
         for (const toed_member& m : members)
             if (!m.deferred && needs_validation(m.type, walk, depth + 1)) needs = true;
         if (!presence_rules(type, members).empty()) needs = true;
+        if (type->kind != GK_CHOICE && !structured_value_checks(type, "x.", std::string()).empty()) needs = true;
     }
     walk.erase(type);
     return needs;
@@ -635,6 +656,7 @@ struct validator {
                                  rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
                                  java_type_display_name(m.type).c_str());
             }
+            write_checks(structured_value_checks(type, prefix, cls), true);
         } else if (kind == GK_CHOICE) {
             java_line_printf(file, "switch (%smChosenFlag) {", prefix.c_str());
             std::set<const gen_type*> walk;
@@ -700,6 +722,7 @@ struct validator {
                 java_line(file, "}");
             }
             write_checks(list_checks(type, prefix + "getSize()"));
+            write_checks(structured_value_checks(type, prefix, cls), true);
         } else {
             write_checks(value_checks(type, prefix, cls));
         }

@@ -370,6 +370,21 @@ TEST_F(ToedMembers, SingleValueAndElementChecks) {
         {"named bits", module, options, "N", {}, {"_v_1"}},
         {"no explicit -constraints", module, {"-toed"}, "Q", {}, {"validate()", "_v_1"}},
     };
+    // A SEQUENCE or SEQUENCE OF value is compared with its single values component by component.
+    const char* structured = "S0 ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\nSV ::= S0 ({ a 5 } | { a 6, b TRUE })\n"
+                             "L0 ::= SEQUENCE OF INTEGER\nLV ::= L0 ({ 1, 2 })";
+    rows.push_back({"SEQUENCE single values", structured, options, "SV",
+                    {"\t    saveVFE0 = (this.equals(GenericComparator.instance, SV._v_1) || "
+                     "this.equals(GenericComparator.instance, SV._v_2))\n\t\t? null : \n",
+                     "    public static AbstractData _v_1 = \n\tnew SV (\n\t    new com.vyr.asn1.INTEGER(5),\n\t    null);\n",
+                     "    public static AbstractData _v_2 = \n\tnew SV (\n\t    new com.vyr.asn1.INTEGER(6),\n"
+                     "\t    new com.vyr.asn1.BOOLEAN(true));\n"},
+                    {}});
+    rows.push_back({"SEQUENCE OF single value", structured, options, "LV",
+                    {"saveVFE0 = this.equals(GenericComparator.instance, LV._v_1)\n",
+                     "    public static AbstractData _v_1 = \n\tnew LV (\n\t    new INTEGER[] {\n\t\tnew INTEGER(1),\n"
+                     "\t\tnew INTEGER(2)});\n"},
+                    {}});
     check_rows(rows);
 }
 

@@ -164,6 +164,36 @@ public class ToedMethodsTest {
             check(e.getMessage().contains("[1]"), "the failing element's index is named: " + e.getMessage());
         }
 
+        // The single values of SEQUENCE and SEQUENCE OF types are compared component by
+        // component (an absent DEFAULT component equals its default value).
+        Fixed fixed = new Fixed();
+        fixed.id = new INTEGER(5);
+        check(fixed.validate(), "{ id 5 } is one of the single values");
+        fixed.level = new INTEGER(3);
+        check(fixed.validate(), "{ id 5, level 3 } is the same value");
+        fixed.id = new INTEGER(6);
+        fixed.level = null;
+        fixed.note = new IA5String("six");
+        check(fixed.validate(), "{ id 6, note \"six\" } is the other");
+        fixed.note = null;
+        try {
+            fixed.validate();
+            check(false, "{ id 6 } is none of the single values: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(true, "");
+        }
+        Pair pair = new Pair();
+        pair.add(new INTEGER(1));
+        pair.add(new INTEGER(2));
+        check(pair.validate(), "{ 1, 2 } is the single value");
+        pair.add(new INTEGER(3));
+        try {
+            pair.validate();
+            check(false, "{ 1, 2, 3 } is not the single value: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(true, "");
+        }
+
         // WITH COMPONENTS puts value constraints on components that are there.
         Small small = new Small();
         small.id = new INTEGER(4);
