@@ -418,8 +418,8 @@ std::vector<check> element_checks(const gen_type* list, const gen_type* element,
     return checks;
 }
 
-// The single values of a SET, SEQUENCE or list type's own constraints, compared with the
-// value component by component.
+// The single values of a SET, SEQUENCE, CHOICE or list type's own constraints, compared
+// with the value component by component.
 std::vector<check> structured_value_checks(const gen_type* type, const std::string& prefix, const std::string& cls) {
     std::vector<check> checks;
     if (type->info == nullptr || type_extensible(type)) return checks;
@@ -531,7 +531,7 @@ bool needs_validation(const gen_type* type, std::set<const gen_type*>& walk, int
         for (const toed_member& m : members)
             if (!m.deferred && needs_validation(m.type, walk, depth + 1)) needs = true;
         if (!presence_rules(type, members).empty()) needs = true;
-        if (type->kind != GK_CHOICE && !structured_value_checks(type, "x.", std::string()).empty()) needs = true;
+        if (!structured_value_checks(type, "x.", std::string()).empty()) needs = true;
     }
     walk.erase(type);
     return needs;
@@ -696,6 +696,8 @@ struct validator {
                                  rule.present ? "_presence_constraint" : "_absence_constraint", m.identifier,
                                  java_type_display_name(m.type).c_str());
             }
+            // The whole CHOICE value, its alternative with it, is compared with each single value.
+            write_checks(structured_value_checks(type, prefix, cls), true);
         } else if (java_toed_list_kind(kind)) {
             const gen_type* element = java_toed_element(type);
             std::string d = std::to_string(depth);

@@ -372,7 +372,8 @@ TEST_F(ToedMembers, SingleValueAndElementChecks) {
     };
     // A SEQUENCE or SEQUENCE OF value is compared with its single values component by component.
     const char* structured = "S0 ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\nSV ::= S0 ({ a 5 } | { a 6, b TRUE })\n"
-                             "L0 ::= SEQUENCE OF INTEGER\nLV ::= L0 ({ 1, 2 })";
+                             "L0 ::= SEQUENCE OF INTEGER\nLV ::= L0 ({ 1, 2 })\n"
+                             "P0 ::= CHOICE { a INTEGER, b INTEGER }\nPV ::= P0 (a : 5 | b : 7)";
     rows.push_back({"SEQUENCE single values", structured, options, "SV",
                     {"\t    saveVFE0 = (this.equals(GenericComparator.instance, SV._v_1) || "
                      "this.equals(GenericComparator.instance, SV._v_2))\n\t\t? null : \n",
@@ -384,6 +385,13 @@ TEST_F(ToedMembers, SingleValueAndElementChecks) {
                     {"saveVFE0 = this.equals(GenericComparator.instance, LV._v_1)\n",
                      "    public static AbstractData _v_1 = \n\tnew LV (\n\t    new INTEGER[] {\n\t\tnew INTEGER(1),\n"
                      "\t\tnew INTEGER(2)});\n"},
+                    {}});
+    // The alternative is part of the CHOICE value compared: b : 5 is not a : 5.
+    rows.push_back({"CHOICE single values", structured, options, "PV",
+                    {"\t    saveVFE0 = (this.equals(GenericComparator.instance, PV._v_1) || "
+                     "this.equals(GenericComparator.instance, PV._v_2))\n",
+                     "    public static AbstractData _v_1 = \n\tPV.createPVWithA (new com.vyr.asn1.INTEGER(5));\n",
+                     "    public static AbstractData _v_2 = \n\tPV.createPVWithB (new com.vyr.asn1.INTEGER(7));\n"},
                     {}});
     check_rows(rows);
 }

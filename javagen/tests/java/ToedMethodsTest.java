@@ -194,6 +194,25 @@ public class ToedMethodsTest {
             check(true, "");
         }
 
+        // A CHOICE value is compared with its alternative.
+        Either either = new Either();
+        either.setChosenValue(Either.a_chosen, new INTEGER(5));
+        check(either.validate(), "a : 5 is one of the single values");
+        either.setChosenValue(Either.b_chosen, new BOOLEAN(true));
+        check(either.validate(), "b : TRUE is the other");
+        Either six = new Either();
+        six.setChosenValue(Either.a_chosen, new INTEGER(6));
+        Either untrue = new Either();
+        untrue.setChosenValue(Either.b_chosen, new BOOLEAN(false));
+        for (Either wrong : new Either[] {six, untrue}) {
+            try {
+                wrong.validate();
+                check(false, "a CHOICE value that is none of the single values: validate() passed");
+            } catch (ValidateFailedException e) {
+                check(true, "");
+            }
+        }
+
         // WITH COMPONENTS puts value constraints on components that are there.
         Small small = new Small();
         small.id = new INTEGER(4);
