@@ -4,8 +4,10 @@
 // ValidateFailedException with the path of fields and elements that leads to it. The
 // values of INTEGER types are checked against their value ranges; strings, BIT STRING,
 // OCTET STRING and lists against their size ranges; character strings also against
-// their permitted alphabet. An extensible constraint checks nothing, since values outside
-// its root may be valid.
+// their permitted alphabet. Values of the other types are compared with the single values
+// their constraints allow, held as static constants _v_<n> of the class; WITH COMPONENT
+// checks every element of a list and WITH COMPONENTS the values of components. An
+// extensible constraint checks nothing, since values outside its root may be valid.
 #include <cstring>
 #include <set>
 #include <string>
