@@ -11,6 +11,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
@@ -18,10 +19,6 @@
 int toed_lines = 0;
 
 namespace {
-
-bool structured(int kind) {
-    return kind == GK_SET || kind == GK_SEQUENCE || kind == GK_CHOICE || java_toed_list_kind(kind);
-}
 
 bool left_out(const gen_field& field) {
     return field.type == nullptr || field.offset == -1 ||
@@ -68,9 +65,20 @@ int estimate(const gen_type* type, int depth) {
 toed_entry java_toed_entry(const gen_type* type) {
     toed_entry entry;
     if (type == nullptr) return entry;
-    entry.pdu = (type->flags & GEN_TYPE_PDU) != 0;
-    entry.references = entry.pdu ? 1 : 0;
-    entry.own_method = entry.pdu || structured(type->kind);
+    const toed_index_entry* indexed = toed_lookup(type);
+    entry.pdu = (indexed->flags & TOED_ENTRY_PDU) != 0;
+    entry.references = toed_decoder_uses(indexed) + toed_encoder_uses(indexed);
+    entry.own_method = (indexed->flags & TOED_ENTRY_HAS_METHODS) != 0;
+    return entry;
+}
+
+toed_entry java_toed_class_entry(const gen_type* type) {
+    const toed_index_entry* own = type != nullptr ? critbit_find(&toed_index, type) : nullptr;
+    if (own == nullptr) return java_toed_entry(type);
+    toed_entry entry;
+    entry.pdu = (own->flags & TOED_ENTRY_PDU) != 0;
+    entry.references = toed_decoder_uses(own) + toed_encoder_uses(own);
+    entry.own_method = (own->flags & TOED_ENTRY_HAS_METHODS) != 0;
     return entry;
 }
 

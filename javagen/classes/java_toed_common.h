@@ -19,9 +19,14 @@ struct toed_entry {
     bool own_method = false;
     int references = 0;
 };
-// Every SET, SEQUENCE, CHOICE, SET OF and SEQUENCE OF type has its own methods, and so
-// has a PDU; the other types are written in place where they are used.
+// Read from the type index of the coder set-up: a PDU that is referred to, and a type
+// that may have methods of its own and is referred to more than once, has its own
+// methods; every other type is written in place where it is used.
 toed_entry java_toed_entry(const gen_type* type);
+// The entry of the class written for the type: the index's entry of the type itself when
+// it has one (a PDU whose class extends another generated class has its own), else that
+// of its named base type.
+toed_entry java_toed_class_entry(const gen_type* type);
 
 // A component of a SET or SEQUENCE, or an alternative of a CHOICE.
 struct toed_member {

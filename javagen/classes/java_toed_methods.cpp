@@ -22,6 +22,7 @@
 #include "javagen/classes/java_type_class.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/metadata/java_enum_methods.h"
 
 namespace {
 
@@ -264,6 +265,9 @@ void java_write_toed_class_methods(FILE* file, const gen_type* type, const char*
     if (list || structure_kind(type->kind)) write_equal_to(file, type, class_name);
     if (list) write_list_helpers(file);
     if (!java_kind_is(type->kind, KIND_ENUMERATED)) java_write_clone(file, type, class_name);
+    // The decoders hand back the unknown enumerator of an extensible enumeration for a
+    // value that names none of its enumerators.
+    if (java_kind_is(type->kind, KIND_ENUMERATED)) java_write_unknown_enumerator_methods(file, type, class_name);
     if (with_members) write_component_access(file, type);
     java_write_hash_code(file, type);
 }
@@ -273,6 +277,8 @@ void java_write_toed_class_members(FILE* file, gen_type* type, const char* class
     // A derived class holds no fields of its own: the class it extends has the members,
     // except the checks of its own constraints.
     if (java_derived_from(type) != nullptr) {
+        // A PDU that the index gives methods of its own prints itself under its own name.
+        if (!java_kind_is(type->kind, KIND_OPEN_TYPE | KIND_HUGE)) java_write_printer_methods(file, type);
         if (flag_explicit(flag::constraints) && flag_on(flag::constraints) && !java_kind_is(type->kind, KIND_HUGE))
             java_write_validators(file, type);
         return;

@@ -1,7 +1,8 @@
 // The members of time-optimized classes ("-toed") that take the place of the run-time's
 // walk over the type descriptor: the effective-constraint constants and the tag table,
-// the value printer, validate(), equality, the list helpers, clone, component access and
-// hashCode. The class skeleton calls java_write_toed_class_members at each class end.
+// the value printer, validate(), equality, the list helpers, clone, the unknown enumerator
+// of an extensible enumeration, component access and hashCode. The class skeleton calls
+// java_write_toed_class_members at each class end.
 #pragma once
 
 #include <cstdio>

@@ -7,15 +7,24 @@
 #include <vector>
 
 #include "compiler/basic/files.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_components.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
 #include "javagen/classes/java_toed_methods.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/driver/java_fix_names.h"
 
 namespace {
+
+// The file code of the printer writers' internal errors.
+const char PRINTER_FILE_CODE[] = "0016";
 
 const char* const method_name = "printValue";
 const char* const printer = "printer";
@@ -44,19 +53,29 @@ bool has_named_numbers(const gen_type* type) {
     return table != nullptr && table->marker == -1 && table->count > 0;
 }
 
+// The size estimate of a type's named base type, 0 when it is 3 or less and for the
+// fixed structures of EMBEDDED PDV, CHARACTER STRING and EXTERNAL.
 int counted_estimate(const gen_type* type) {
-    if (type->kind == GK_EMBEDDED_PDV || type->kind == GK_CHARACTER_STRING) return 0;
-    int size = java_toed_size_estimate(type);
+    const gen_type* base = toed_named_base_type(type);
+    if (base == nullptr || base->kind == GK_EMBEDDED_PDV || base->kind == GK_CHARACTER_STRING ||
+        is_external_type(base))
+        return 0;
+    int size = java_toed_size_estimate(base);
     return size <= 3 ? 0 : size;
+}
+
+// Whether the values of a type are printed by a call of its printValue: the type index
+// gives it methods of its own, or it is big enough under -limitmethodsize. The method
+// writer makes the same test, so that the method called exists.
+bool has_own_printer(const gen_type* type, bool may_split) {
+    int limit = java_toed_method_limit();
+    return java_toed_entry(type).own_method || (limit > 0 && may_split && counted_estimate(type) * 8 >= limit / 2);
 }
 
 void print_inline(const print_context& c);
 
 void print_value(const print_context& c) {
-    int limit = java_toed_method_limit();
-    bool call = !c.top && (java_toed_entry(c.type).own_method ||
-                           (limit > 0 && state.may_split && counted_estimate(c.type) * 8 >= limit / 2));
-    if (call && (java_kind_is(c.type->kind, KIND_STRUCTURE | KIND_CHOICE | KIND_LIST) || java_toed_entry(c.type).own_method)) {
+    if (!c.top && has_own_printer(c.type, state.may_split)) {
         toed_line(state.file, "%s%s(%s, %s);", c.prefix.c_str(), method_name, printer, writer);
         return;
     }
@@ -94,6 +113,7 @@ void maybe_split(const print_context& c, const char* call_arguments, const std::
 void print_set_seq(const print_context& c) {
     FILE* file = state.file;
     std::vector<toed_member> members = java_toed_components(c.type);
+    std::string own_class = java_type_class_name(toed_named_base_type(c.type), JAVA_NAME_PLAIN);
     std::string comma = "comma" + std::to_string(c.depth);
     toed_line(file, "boolean %s = false;", comma.c_str());
     toed_line(file, "%s.print('{');", writer);
@@ -124,9 +144,12 @@ void print_set_seq(const print_context& c) {
         toed_line(file, "%s.newLine(%s);", printer, writer);
         toed_line(file, "%s.print(\"%s \");", writer, m.identifier);
         if (m.has_default) {
+            // The constant of the default value is a member of the class of the SET or
+            // SEQUENCE; below the method's own value it is named with that class.
+            std::string constant = c.top ? std::string(m.default_name) : own_class + "." + m.default_name;
             toed_line(file, "if (%s == null) {", value.c_str());
             ++java_level;
-            print_value({m.type, m.default_name, std::string(m.default_name) + ".", false, c.depth + 1});
+            print_value({m.type, constant, constant + ".", false, c.depth + 1});
             --java_level;
             toed_line(file, "} else {");
             ++java_level;
@@ -136,8 +159,9 @@ void print_set_seq(const print_context& c) {
         } else if (m.deferred) {
             // A deferred component prints its decoded value.
             bool huge = m.field->type != nullptr && m.field->type->kind == JK_HUGE_DEFERRED;
-            toed_line(file, "((%sDeferredComponent)%s).getDecodedValue().%s(%s, %s);", huge ? "Huge" : "", value.c_str(),
-                      method_name, printer, writer);
+            std::string decoded = "((" + java_type_class_name(m.type, JAVA_NAME_PLAIN) + ")((" + (huge ? "Huge" : "") +
+                                  "DeferredComponent)" + value + ").getDecodedValue())";
+            print_value({m.type, decoded, decoded + ".", false, c.depth + 1});
         } else {
             print_value({m.type, value, value + ".", false, c.depth + 1});
         }
@@ -162,17 +186,25 @@ void print_set_seq(const print_context& c) {
 
 void print_choice(const print_context& c) {
     FILE* file = state.file;
-    std::string flag = c.prefix + "mChosenFlag";
+    // The method's own value reads the fields of the class; a CHOICE printed in place in
+    // another class reads them through their accessors and names the alternatives'
+    // numbers with the CHOICE's class.
+    std::string flag = c.prefix + (c.top ? "mChosenFlag" : "getChosenFlag()");
+    std::string chosen = c.prefix + (c.top ? "mChosenValue" : "getChosenValue()");
+    std::string qualifier =
+        c.top ? std::string() : java_type_class_name(toed_named_base_type(c.type), JAVA_NAME_PLAIN) + ".";
     toed_line(file, "switch (%s) {", flag.c_str());
     for (const toed_member& m : java_toed_alternatives(c.type)) {
+        // An alternative that is not part of the value has no number to print it by.
+        if (java_userfield_component(m.field)) exer_internal_error(PRINTER_FILE_CODE, 94);
         std::string arguments = std::string("(") + printer + ", " + writer + ");";
         maybe_split(c, arguments.c_str(), ")", true, flag);
-        toed_line(file, "case %s_chosen:", m.name);
+        toed_line(file, "case %s%s_chosen:", qualifier.c_str(), m.name);
         ++java_level;
         toed_line(file, "try {");
         ++java_level;
         toed_line(file, "%s.print(\"%s : \");", writer, m.identifier);
-        std::string value = "((" + m.cls + ")" + c.prefix + "mChosenValue)";
+        std::string value = "((" + m.cls + ")" + chosen + ")";
         print_value({m.type, value, value + ".", false, c.depth + 1});
         --java_level;
         toed_line(file, "} catch (Exception e) {");
@@ -184,6 +216,29 @@ void print_choice(const print_context& c) {
     toed_line(file, "default:");
     toed_line(file, "    %s.print(\"-- unknown selection --\");", writer);
     toed_line(file, "}");
+}
+
+// The identifier that a SEQUENCE OF or SET OF gives its element ("SEQUENCE OF item
+// INTEGER"), or none: its values then name every element, as in { item 1, item 2 }.
+const char* element_identifier(const gen_type* list) {
+    const type_node* node = list->node;
+    for (int step = 0; node != nullptr && step < 64; ++step) {
+        switch (node->form) {
+        case FORM_SEQUENCE_OF:
+        case FORM_SET_OF: {
+            const component_record* element = node->payload[1].component;
+            return element != nullptr && element->name != nullptr ? atom_text(element->name) : nullptr;
+        }
+        case FORM_CONSTRAINED:
+        case FORM_TAGGED:
+        case FORM_REFERENCE:
+            node = node->payload[1].type;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 void print_list(const print_context& c) {
@@ -205,6 +260,10 @@ void print_list(const print_context& c) {
     toed_line(file, "if (%s > 0)", index.c_str());
     toed_line(file, "    %s.print(',');", writer);
     toed_line(file, "%s.newLine(%s);", printer, writer);
+    if (const char* identifier = element_identifier(c.type)) {
+        toed_line(file, "%s.print(\"%s\");", writer, identifier);
+        toed_line(file, "%s.print(' ');", writer);
+    }
     std::string value = list + ".get(" + index + ")";
     print_value({element, value, value + ".", false, c.depth + 1});
     --java_level;
@@ -233,7 +292,12 @@ void print_inline(const print_context& c) {
     } else if (kind == GK_HUGE_INTEGER) {
         toed_line(file, "%s.print(%sbigIntegerValue().toString());", writer, p);
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        // The fixed structure of an EXTERNAL is printed in one piece.
+        bool external = is_external_type(c.type);
+        bool may_split = state.may_split;
+        if (external) state.may_split = false;
         print_set_seq(c);
+        state.may_split = may_split;
     } else if (kind == GK_CHOICE) {
         print_choice(c);
     } else if (java_toed_list_kind(kind)) {
@@ -261,13 +325,18 @@ void write_get_type_name(FILE* file, const gen_type* type) {
     javadoc_line(file, " * Return the ASN.1 type name");
     file_printf(file, "public String getTypeName()");
     java_line(file, "{");
-    java_line_printf(file, "    return \"%s\";", java_type_display_name(type).c_str());
+    const char* name = java_assigned_name(type);
+    if (name == nullptr)
+        if (const gen_type* named = java_reference_target(type)) name = java_assigned_name(named);
+    // Only a type with a reference name is a PDU that can name itself.
+    if (name == nullptr) exer_internal_error(PRINTER_FILE_CODE, 758);
+    java_line_printf(file, "    return \"%s\";", name);
     java_line(file, "}");
     java_new_line(file);
 }
 
 void write_print_method(FILE* file, const gen_type* type) {
-    toed_entry entry = java_toed_entry(type);
+    toed_entry entry = java_toed_class_entry(type);
     int limit = java_toed_method_limit();
     int size = counted_estimate(type);
     if (!entry.own_method && !(limit > 0 && size * 8 >= limit / 2)) return;
@@ -293,7 +362,7 @@ void write_print_method(FILE* file, const gen_type* type) {
 
 void java_write_printer_methods(FILE* file, const gen_type* type) {
     write_print_method(file, type);
-    toed_entry entry = java_toed_entry(type);
+    toed_entry entry = java_toed_class_entry(type);
     if (entry.pdu && entry.references > 0) {
         write_to_string(file);
         write_get_type_name(file, type);

@@ -125,24 +125,81 @@ TEST_F(ToedMembers, PrinterMethods) {
          {"if (this.a != null || printer.isPrintingOfImpliedValuesEnabled()) {", "if (this.a == null) {\n"
           "\t\t    writer.print(a__default.longValue());\n\t\t} else {\n\t\t    writer.print(this.a.longValue());"},
          {}},
+        // B is used once: it is printed in place, reading its fields through the cast.
         {"CHOICE", "T ::= CHOICE { a INTEGER, b SEQUENCE { x BOOLEAN } }", {"-toed"}, "T",
          {"\tswitch (this.mChosenFlag) {\n\tcase a_chosen:\n\t    try {\n\t\twriter.print(\"a : \");\n"
           "\t\twriter.print(((INTEGER)this.mChosenValue).longValue());\n",
-          "\t\twriter.print(\"b : \");\n\t\t((proj.m.T.B)this.mChosenValue).printValue(printer, writer);\n",
+          "\t\twriter.print(\"b : \");\n\t\tboolean comma1 = false;\n\t\twriter.print('{');\n",
+          "\t\t    printer.print(((proj.m.T.B)this.mChosenValue).x, writer);\n",
           "\tdefault:\n\t    writer.print(\"-- unknown selection --\");\n\t}\n"},
-         {}},
+         {").printValue(printer, writer);"}},
+        // In another class's method a CHOICE is read through its accessors and its
+        // alternatives' numbers are named with its class.
+        {"CHOICE in place", "S ::= SEQUENCE { c CHOICE { p INTEGER, q BOOLEAN } }", {"-toed"}, "S",
+         {"\t    switch (this.c.getChosenFlag()) {\n\t    case proj.m.S.C.p_chosen:\n\t\ttry {\n",
+          "\t\t    writer.print(((INTEGER)this.c.getChosenValue()).longValue());\n", "\t    case proj.m.S.C.q_chosen:\n"},
+         {"this.c.mChosen", "case p_chosen", "this.c.printValue("}},
+        {"DEFAULT in place", "S ::= SEQUENCE { a SEQUENCE { x INTEGER DEFAULT 3 } }", {"-toed"}, "S",
+         {"\t\t    if (this.a.x == null) {\n\t\t\twriter.print(proj.m.S.A.x__default.longValue());\n"}, {}},
         {"SEQUENCE OF", "T ::= SEQUENCE OF SEQUENCE { x BOOLEAN }", {"-toed"}, "T",
          {"\tjava.util.ArrayList<proj.m.T.Sequence_> temp0 = this.elements;\n\tint len0 = temp0 != null ? temp0.size() : 0;\n",
           "\t    for (idx0 = 0; idx0 < len0; idx0++) {\n\t\tif (idx0 > 0)\n\t\t    writer.print(',');\n"
-          "\t\tprinter.newLine(writer);\n\t\ttemp0.get(idx0).printValue(printer, writer);\n\t    }\n",
+          "\t\tprinter.newLine(writer);\n\t\tboolean comma1 = false;\n\t\twriter.print('{');\n",
+          "\t\t    printer.print(temp0.get(idx0).x, writer);\n",
           "\t    if (len0 > 0)\n\t        printer.newLine(writer);\n"},
+         {").printValue(printer, writer);"}},
+        {"SEQUENCE OF a named element", "T ::= SEQUENCE OF item INTEGER", {"-toed"}, "T",
+         {"\t\tprinter.newLine(writer);\n\t\twriter.print(\"item\");\n\t\twriter.print(' ');\n"
+          "\t\twriter.print(temp0.get(idx0).longValue());\n"},
          {}},
+        {"SEQUENCE OF in place", "S ::= SEQUENCE { l SEQUENCE OF INTEGER }", {"-toed"}, "S",
+         {"\t    java.util.ArrayList<INTEGER> temp1 = this.l.elements;\n\t    int len1 = temp1 != null ? temp1.size() : 0;\n",
+          "writer.print(temp1.get(idx1).longValue());"},
+         {"this.l.printValue("}},
+        // A type used more than once gets a printer of its own that its users call.
+        {"a type used twice", "S ::= SEQUENCE { x R, y R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "S",
+         {"\t    this.x.printValue(printer, writer);\n", "\t    this.y.printValue(printer, writer);\n"}, {"this.x.b"}},
+        {"its printer", "S ::= SEQUENCE { x R, y R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "R",
+         {"public void printValue(DataPrinter printer, java.io.PrintWriter writer)"}, {"public String toString()"}},
+        {"a type used once", "S ::= SEQUENCE { x R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "S",
+         {"\t\tprinter.print(this.x.b, writer);\n"}, {"this.x.printValue("}},
+        {"no printer of its own", "S ::= SEQUENCE { x R }\nR ::= SEQUENCE { b BOOLEAN }", {"-toed"}, "R", {},
+         {"printValue("}},
         {"a type used in place has no printer of its own", "S ::= SEQUENCE { x N }\nN ::= INTEGER (-1..4)", {"-toed"}, "S",
          {"writer.print(this.x.longValue());"}, {}},
     };
     check_rows(rows);
     EXPECT_EQ(class_text("S ::= SEQUENCE { x N }\nN ::= INTEGER (-1..4)", {"-toed"}, "N").find("printValue"),
               std::string::npos);
+}
+
+// The decoders hand back an extensible enumeration's unknown enumerator for a value that
+// names none; under -relaySafe it keeps the value and the coder it came from. A PDU whose
+// class extends another generated class prints itself under its own name.
+TEST_F(ToedMembers, UnknownEnumeratorsAndDerivedPdus) {
+    const char* module = "E ::= ENUMERATED { a, b, ..., c }\nF ::= ENUMERATED { a, b }\nS ::= SEQUENCE { e E, f F }\n"
+                         "A ::= SEQUENCE { x INTEGER OPTIONAL }\nB ::= A (WITH COMPONENTS { x PRESENT })\nH ::= SEQUENCE { a A }";
+    std::vector<text_row> rows = {
+        {"extensible", module, {"-toed"}, "E",
+         {"     * Methods for \"unknownEnumerator\"\n     */\n    private static final E cUnknownEnumerator = \n\tnew E(-1);\n"
+          "    public boolean isUnknownEnumerator()\n    {\n\treturn this == cUnknownEnumerator;\n    }\n",
+          "    public static E unknownEnumerator()\n    {\n\treturn cUnknownEnumerator;\n    }\n",
+          "    public E getUnknownEnumerator()\n    {\n\treturn cUnknownEnumerator;\n    }\n"},
+         {}},
+        {"extensible, relay-safe", module, {"-toed", "-relaySafe"}, "E",
+         {"    private E(long value, String transferSyntaxID)\n    {\n\tsuper(value, transferSyntaxID);\n    }\n",
+          "    public static E unknownEnumerator(long value, String transferSyntaxID)\n    {\n"
+          "\treturn new E(value, transferSyntaxID);\n    }\n",
+          "    public E getUnknownEnumerator(long value, String transferSyntaxID)\n    {\n"
+          "\treturn E.unknownEnumerator(value, transferSyntaxID);\n    }\n"},
+         {"cUnknownEnumerator"}},
+        {"not extensible", module, {"-toed"}, "F", {}, {"unknownEnumerator"}},
+        {"a derived PDU", module, {"-toed"}, "B",
+         {"public class B extends A {", "public void printValue(DataPrinter printer, java.io.PrintWriter writer)",
+          "\t\twriter.print(this.x.longValue());\n", "    public String getTypeName()\n    {\n        return \"B\";\n    }\n"},
+         {}},
+    };
+    check_rows(rows);
 }
 
 std::string many_components(int n) {
@@ -218,9 +275,9 @@ TEST_F(ToedMembers, ValidateMethods) {
           "ExceptionDescriptor._presence_constraint, null, \"check field 'x' (type: INTEGER)\");\n",
           "saveVFE0 = this.y == null ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
           "ExceptionDescriptor._absence_constraint, null, \"check field 'y' (type: BOOLEAN)\");\n"},
-         {"this.z"}},
+         {"this.z != null ? null", "this.z == null ? null"}},
         {"a full specification leaves the others absent", presence, options, "C",
-         {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x"}},
+         {"saveVFE0 = this.y == null ? null : ", "saveVFE0 = this.z == null ? null : "}, {"this.x != null ? null", "this.x == null ? null"}},
         {"a union checks nothing", presence, options, "D", {}, {"validate()"}},
         {"a component with its own validate()", presence, options, "H",
          {"\t    try {\n\t        this.b.validate();\n\t    } catch (ValidateFailedException e) {\n\t        saveVFE0 = e;\n\t    }\n",
@@ -234,10 +291,107 @@ TEST_F(ToedMembers, ValidateMethods) {
                     {"\tif (saveVFE0 == null)\n\t    saveVFE0 = this.mChosenFlag != y_chosen ? null : \n"
                      "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._absence_constraint, null, "
                      "\"check field 'y' (type: BOOLEAN)\");\n"},
-                    {"x_chosen", "z_chosen"}});
+                    {"x_chosen ? null", "z_chosen ? null"}});
     rows.push_back({"a full specification of a CHOICE", choice, options, "C",
                     {"saveVFE0 = this.mChosenFlag == x_chosen ? null : ", "saveVFE0 = this.mChosenFlag != y_chosen ? null : ",
                      "saveVFE0 = this.mChosenFlag != z_chosen ? null : "},
+                    {}});
+    check_rows(rows);
+}
+
+// Types other than INTEGER are checked against their single values, each a constant
+// _v_<n> of the class whose validate() compares with it, made of the class of the values
+// compared (their equals() asks for the same class); WITH COMPONENT checks every element.
+TEST_F(ToedMembers, SingleValueAndElementChecks) {
+    const char* module = "S ::= IA5String (\"abc\" | \"de\")\nT ::= BIT STRING ('101'B | '11'B)\nO ::= OCTET STRING ('0A0B'H)\n"
+                         "Q ::= SEQUENCE { s IA5String (\"x\" | \"y\"), b BOOLEAN (TRUE), e ENUMERATED { a, b, c } (a | c) }\n"
+                         "L0 ::= SEQUENCE OF INTEGER\nL ::= L0 (WITH COMPONENT (1..5 | 9))\n"
+                         "K0 ::= SEQUENCE OF IA5String\nK ::= K0 (WITH COMPONENT (\"a\" | \"b\"))\n"
+                         "U ::= IA5String (\"abc\" | \"de\", ...)\n"
+                         "R0 ::= SEQUENCE { id INTEGER, note IA5String OPTIONAL }\n"
+                         "R ::= R0 (WITH COMPONENTS { ..., id (1..9), note (\"a\" | \"b\") })\n"
+                         "C0 ::= CHOICE { n INTEGER, s IA5String }\nC ::= C0 (WITH COMPONENTS { ..., n (0..3) })\n"
+                         "X ::= R0 (WITH COMPONENTS { ..., id (1..9) } | WITH COMPONENTS { ..., note PRESENT })\n"
+                         "N ::= BIT STRING { p(0), r(2) } ({p, r})";
+    std::vector<std::string> options = {"-toed", "-constraints"};
+    std::vector<text_row> rows = {
+        {"a string PDU", module, options, "S",
+         {"\tsaveVFE0 = (this.equals(S._v_1) || this.equals(S._v_2))\n\t    ? null : \n"
+          "\t\tnew ValidateFailedException(ExceptionDescriptor._singleValue, null, this.toString());\n",
+          "    public static AbstractData _v_1 = \n\tnew S(\"abc\");\n    public static AbstractData _v_2 = \n\tnew S(\"de\");\n"},
+         {"_v_3"}},
+        // '101'B is 0xA0 with 3 bits, '11'B 0xC0 with 2: the first bit is the leading bit of the first octet.
+        {"BIT STRING", module, options, "T",
+         {"saveVFE0 = (this.equals(T._v_1) || this.equals(T._v_2))",
+          "    public static AbstractData _v_1 = \n\tnew T (\n\t    new byte[]\n\t    {(byte)0xa0}, 3);\n",
+          "    public static AbstractData _v_2 = \n\tnew T (\n\t    new byte[]\n\t    {(byte)0xc0}, 2);\n"},
+         {}},
+        {"OCTET STRING", module, options, "O",
+         {"\tsaveVFE0 = this.equals(O._v_1)\n\t    ? null : \n",
+          "    public static AbstractData _v_1 = \n\tnew O (\n\t    new byte[]\n\t    {(byte)0x0a, (byte)0x0b});\n"},
+         {}},
+        {"components", module, options, "Q",
+         {"\t    saveVFE0 = (this.s.equals(Q._v_1) || this.s.equals(Q._v_2))\n\t\t? null : \n"
+          "\t\t    new ValidateFailedException(ExceptionDescriptor._singleValue, null, null);\n",
+          "\t    saveVFE0 = this.b.equals(Q._v_3)\n", "\t    saveVFE0 = (this.e.equals(Q._v_4) || this.e.equals(Q._v_5))\n",
+          "    public static AbstractData _v_1 = \n\tnew IA5String(\"x\");\n", "    public static AbstractData _v_3 = \n\tnew BOOLEAN(true);\n",
+          "    public static AbstractData _v_4 = \n\tproj.m.Q.E.a;\n    public static AbstractData _v_5 = \n\tproj.m.Q.E.c;\n"},
+         {"_v_6"}},
+        {"INTEGER elements", module, options, "L",
+         {"\tfor (idx0 = 0; saveVFE0 == null && idx0 < len0; idx0++) {\n"
+          "\t    saveVFE0 = ((temp0.get(idx0).longValue() >= 1 && temp0.get(idx0).longValue() <= 5) || "
+          "temp0.get(idx0).longValue() == 9) ? null : \n"
+          "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._valueRange, null, \"value INTEGER ::= \" + "
+          "temp0.get(idx0).longValue());\n"
+          "\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendElementContext(null, \"INTEGER\", idx0);\n"},
+         {}},
+        {"string elements", module, options, "K",
+         {"\t    saveVFE0 = (temp0.get(idx0).equals(K._v_1) || temp0.get(idx0).equals(K._v_2))\n",
+          "    public static AbstractData _v_2 = \n\tnew IA5String(\"b\");\n"},
+         {}},
+        {"an extensible constraint checks nothing", module, options, "U", {}, {"validate()", "_v_1"}},
+        {"WITH COMPONENTS on components", module, options, "R",
+         {"\tif (saveVFE0 == null && this.id != null) {\n"
+          "\t    saveVFE0 = this.id.longValue() >= 1 && this.id.longValue() <= 9 ? null : \n"
+          "\t\tnew com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._valueRange, null, \"value INTEGER ::= \" + "
+          "this.id.longValue());\n\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendFieldContext(\"'id'\", \"INTEGER\");\n",
+          "\tif (saveVFE0 == null && this.note != null) {\n"
+          "\t    saveVFE0 = (this.note.equals(R._v_1) || this.note.equals(R._v_2))\n",
+          "    public static AbstractData _v_1 = \n\tnew IA5String(\"a\");\n"},
+         {}},
+        {"WITH COMPONENTS on an alternative", module, options, "C",
+         {"\tif (saveVFE0 == null && this.mChosenFlag == n_chosen) {\n"
+          "\t    saveVFE0 = ((INTEGER)this.mChosenValue).longValue() >= 0 && ((INTEGER)this.mChosenValue).longValue() <= 3 ? "
+          "null : \n",
+          "\t        saveVFE0.appendElementContext(\"'n'\", \"INTEGER\", 0);\n"},
+         {"== s_chosen) {"}},
+        {"a union of WITH COMPONENTS checks nothing", module, options, "X", {}, {"validate()"}},
+        // '101'B and '10100'B are the same value of a type with named bits.
+        {"named bits", module, options, "N", {}, {"_v_1"}},
+        {"no explicit -constraints", module, {"-toed"}, "Q", {}, {"validate()", "_v_1"}},
+    };
+    // A SEQUENCE or SEQUENCE OF value is compared with its single values component by component.
+    const char* structured = "S0 ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL }\nSV ::= S0 ({ a 5 } | { a 6, b TRUE })\n"
+                             "L0 ::= SEQUENCE OF INTEGER\nLV ::= L0 ({ 1, 2 })\n"
+                             "P0 ::= CHOICE { a INTEGER, b INTEGER }\nPV ::= P0 (a : 5 | b : 7)";
+    rows.push_back({"SEQUENCE single values", structured, options, "SV",
+                    {"\t    saveVFE0 = (this.equals(GenericComparator.instance, SV._v_1) || "
+                     "this.equals(GenericComparator.instance, SV._v_2))\n\t\t? null : \n",
+                     "    public static AbstractData _v_1 = \n\tnew SV (\n\t    new com.vyr.asn1.INTEGER(5),\n\t    null);\n",
+                     "    public static AbstractData _v_2 = \n\tnew SV (\n\t    new com.vyr.asn1.INTEGER(6),\n"
+                     "\t    new com.vyr.asn1.BOOLEAN(true));\n"},
+                    {}});
+    rows.push_back({"SEQUENCE OF single value", structured, options, "LV",
+                    {"saveVFE0 = this.equals(GenericComparator.instance, LV._v_1)\n",
+                     "    public static AbstractData _v_1 = \n\tnew LV (\n\t    new INTEGER[] {\n\t\tnew INTEGER(1),\n"
+                     "\t\tnew INTEGER(2)});\n"},
+                    {}});
+    // The alternative is part of the CHOICE value compared: b : 5 is not a : 5.
+    rows.push_back({"CHOICE single values", structured, options, "PV",
+                    {"\t    saveVFE0 = (this.equals(GenericComparator.instance, PV._v_1) || "
+                     "this.equals(GenericComparator.instance, PV._v_2))\n",
+                     "    public static AbstractData _v_1 = \n\tPV.createPVWithA (new com.vyr.asn1.INTEGER(5));\n",
+                     "    public static AbstractData _v_2 = \n\tPV.createPVWithB (new com.vyr.asn1.INTEGER(7));\n"},
                     {}});
     check_rows(rows);
 }

@@ -95,6 +95,145 @@ public class ToedMethodsTest {
         }
         onlyA.setChosenValue(Pick.a_chosen, new INTEGER(1));
         check(onlyA.validate(), "the other alternative is chosen");
+        singleValues();
+    }
+
+    // A value that none of its type's single values equals fails with the path to it.
+    static void rejects(String what, demo.eq.toedequality.Form form, String... path) {
+        try {
+            form.validate();
+            check(false, what + ": validate() passed");
+        } catch (ValidateFailedException e) {
+            for (String step : path)
+                check(e.getMessage().contains(step), what + ": '" + step + "' missing: " + e.getMessage());
+        }
+    }
+
+    static Form form() {
+        Form f = new Form();
+        f.answer = new IA5String("no");
+        f.sure = new BOOLEAN(true);
+        f.mode = Form.Mode.idle;
+        return f;
+    }
+
+    static void singleValues() throws Exception {
+        check(new Answer("yes").validate() && new Answer("no").validate(), "both single values of a string type");
+        try {
+            new Answer("maybe").validate();
+            check(false, "a string that is none of the single values: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(true, "");
+        }
+        check(form().validate(), "a form of permitted values validates");
+        Form masked = form();
+        masked.mask = new BitString(new byte[] {(byte) 0xC0}, 2);
+        check(masked.validate(), "the bit string '11'B is one of the single values");
+        Form f = form();
+        f.answer = new IA5String("No");
+        rejects("a string component outside its single values", f, "'answer'");
+        f = form();
+        f.sure = new BOOLEAN(false);
+        rejects("BOOLEAN (TRUE) given FALSE", f, "'sure'");
+        f = form();
+        f.mode = Form.Mode.off;
+        rejects("an enumerator that the constraint leaves out", f, "'mode'");
+        f = form();
+        f.mask = new BitString(new byte[] {(byte) 0xA0}, 4);
+        rejects("'1010'B is neither '101'B nor '11'B", f, "'mask'");
+
+        Counts counts = new Counts();
+        for (int v : new int[] {1, 5, 9})
+            counts.add(new INTEGER(v));
+        check(counts.validate(), "elements in 1..5 and 9 validate");
+        counts.add(new INTEGER(6));
+        try {
+            counts.validate();
+            check(false, "an element of 6: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("[3]"), "the failing element's index is named: " + e.getMessage());
+        }
+        Replies replies = new Replies();
+        replies.add(new IA5String("yes"));
+        check(replies.validate(), "an element that is one of the single values");
+        replies.add(new IA5String("perhaps"));
+        try {
+            replies.validate();
+            check(false, "an element that is none of the single values: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("[1]"), "the failing element's index is named: " + e.getMessage());
+        }
+
+        // The single values of SEQUENCE and SEQUENCE OF types are compared component by
+        // component (an absent DEFAULT component equals its default value).
+        Fixed fixed = new Fixed();
+        fixed.id = new INTEGER(5);
+        check(fixed.validate(), "{ id 5 } is one of the single values");
+        fixed.level = new INTEGER(3);
+        check(fixed.validate(), "{ id 5, level 3 } is the same value");
+        fixed.id = new INTEGER(6);
+        fixed.level = null;
+        fixed.note = new IA5String("six");
+        check(fixed.validate(), "{ id 6, note \"six\" } is the other");
+        fixed.note = null;
+        try {
+            fixed.validate();
+            check(false, "{ id 6 } is none of the single values: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(true, "");
+        }
+        Pair pair = new Pair();
+        pair.add(new INTEGER(1));
+        pair.add(new INTEGER(2));
+        check(pair.validate(), "{ 1, 2 } is the single value");
+        pair.add(new INTEGER(3));
+        try {
+            pair.validate();
+            check(false, "{ 1, 2, 3 } is not the single value: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(true, "");
+        }
+
+        // A CHOICE value is compared with its alternative.
+        Either either = new Either();
+        either.setChosenValue(Either.a_chosen, new INTEGER(5));
+        check(either.validate(), "a : 5 is one of the single values");
+        either.setChosenValue(Either.b_chosen, new BOOLEAN(true));
+        check(either.validate(), "b : TRUE is the other");
+        Either six = new Either();
+        six.setChosenValue(Either.a_chosen, new INTEGER(6));
+        Either untrue = new Either();
+        untrue.setChosenValue(Either.b_chosen, new BOOLEAN(false));
+        for (Either wrong : new Either[] {six, untrue}) {
+            try {
+                wrong.validate();
+                check(false, "a CHOICE value that is none of the single values: validate() passed");
+            } catch (ValidateFailedException e) {
+                check(true, "");
+            }
+        }
+
+        // WITH COMPONENTS puts value constraints on components that are there.
+        Small small = new Small();
+        small.id = new INTEGER(4);
+        check(small.validate(), "an id in 1..9 and no note");
+        small.note = new IA5String("b");
+        check(small.validate(), "a note that is one of the single values");
+        small.note = new IA5String("c");
+        try {
+            small.validate();
+            check(false, "a note that is none of the single values: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("'note'"), "the component is named: " + e.getMessage());
+        }
+        small.note = null;
+        small.id = new INTEGER(10);
+        try {
+            small.validate();
+            check(false, "an id of 10: validate() passed");
+        } catch (ValidateFailedException e) {
+            check(e.getMessage().contains("'id'"), "the component is named: " + e.getMessage());
+        }
     }
 
     // The record's notation goes to the file; a list, an enumerator and a CHOICE without
@@ -109,9 +248,26 @@ public class ToedMethodsTest {
         String held = new DataPrinter().print(holder);
         check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    color green\n}".replace("\n", System.lineSeparator())),
                 "a list and an enumerator in value notation: " + held);
+        // Pick is used in one place: Holder prints it in place, through its accessors.
+        Pick picked = new Pick();
+        picked.setChosenValue(Pick.b_chosen, new BOOLEAN(true));
+        holder.pick = picked;
+        holder.color = null;
+        held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    pick b : TRUE\n}".replace("\n", System.lineSeparator())),
+                "a CHOICE printed in place: " + held);
         Pick unknown = new Pick();
         unknown.setChosenFlag(9);
-        check(new DataPrinter().print(unknown).equals("-- unknown selection --"), "a CHOICE that chose no alternative");
+        holder.pick = unknown;
+        held = new DataPrinter().print(holder);
+        check(held.equals("{\n    bag {\n        3,\n        4\n    },\n    pick -- unknown selection --\n}".replace("\n", System.lineSeparator())),
+                "a CHOICE that chose no alternative: " + held);
+        Tally tally = new Tally();
+        tally.add(new INTEGER(1));
+        tally.add(new INTEGER(2));
+        held = new DataPrinter().print(tally);
+        check(held.equals("{\n    count 1,\n    count 2\n}".replace("\n", System.lineSeparator())),
+                "the elements of a list that names them: " + held);
         try (FileWriter out = new FileWriter(file)) {
             out.write(text);
         }
@@ -186,7 +342,18 @@ public class ToedMethodsTest {
         return r;
     }
 
+    // The unknown enumerator that decoders give for a number an extensible enumeration
+    // does not know stands apart from every enumerator.
+    static void unknownEnumerator() {
+        Level unknown = Level.unknownEnumerator();
+        check(unknown.isUnknownEnumerator() && unknown.indexOf() == -1, "the unknown enumerator has no index");
+        check(unknown == Level.low.getUnknownEnumerator(), "every value gives the one unknown enumerator");
+        check(!Level.low.isUnknownEnumerator() && Level.high.indexOf() == 1, "the enumerators are known");
+        check(Level.valueOf(7) == null && Level.valueAt(2) == null, "a number past the enumerators names none");
+    }
+
     public static void main(String[] args) throws Exception {
+        unknownEnumerator();
         validation();
         printing(args.length > 0 ? args[0] : "printed.txt");
         equality();

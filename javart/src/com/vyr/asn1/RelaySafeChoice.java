@@ -3,6 +3,7 @@ package com.vyr.asn1;
 
 public class RelaySafeChoice extends Choice implements RelaySafe {
     protected byte[] mUnknownAlternative;
+    protected String mRelayID;
 
     public RelaySafeChoice() {
     }
@@ -18,6 +19,33 @@ public class RelaySafeChoice extends Choice implements RelaySafe {
             mChosenFlag = 0;
             mChosenValue = null;
         }
+    }
+
+    /** The encoding of the unknown alternative the coders relay, or null. */
+    public byte[] getUnknownExtension() {
+        return mUnknownAlternative;
+    }
+
+    /**
+     * Keeps the encoding of an unknown alternative and the coder (its toString()) that
+     * decoded it; the decoder has chosen the number past the known alternatives.
+     */
+    public void addUnknownExtension(byte[] encoding, String relayID) {
+        mUnknownAlternative = encoding;
+        mRelayID = relayID;
+    }
+
+    public void removeAllUnknownExtensions() {
+        mUnknownAlternative = null;
+    }
+
+    /** The coder (its toString()) that decoded the unknown alternative, or null. */
+    public String getRelayID() {
+        return mRelayID;
+    }
+
+    public void setRelayID(String relayID) {
+        mRelayID = relayID;
     }
 
     @Override

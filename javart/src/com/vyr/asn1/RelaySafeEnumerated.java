@@ -4,6 +4,8 @@ package com.vyr.asn1;
 
 public class RelaySafeEnumerated extends Enumerated implements RelaySafe {
     protected String mTransferSyntaxID;
+    // Made by the constructor of unknown enumerators, which keeps the transfer syntax.
+    private boolean mUnknown;
 
     protected RelaySafeEnumerated() {
     }
@@ -15,11 +17,22 @@ public class RelaySafeEnumerated extends Enumerated implements RelaySafe {
     protected RelaySafeEnumerated(long value, String transferSyntaxID) {
         super(value);
         mTransferSyntaxID = transferSyntaxID;
+        mUnknown = true;
     }
 
     /** The transfer syntax of an unknown enumerator, or null. */
     public String getTransferSyntaxID() {
         return mTransferSyntaxID;
+    }
+
+    /** The coder (its toString()) that decoded the unknown enumerator, or null. */
+    public String getRelayID() {
+        return mTransferSyntaxID;
+    }
+
+    @Override
+    public boolean isUnknownEnumerator() {
+        return mUnknown;
     }
 
     @Override

@@ -3,12 +3,44 @@ package com.vyr.asn1;
 
 public class RelaySafeSequence extends Sequence implements RelaySafe {
     protected UnknownExtensions mUnknownExtensions = new UnknownExtensions();
+    protected String mRelayID;
 
     public RelaySafeSequence() {
     }
 
     public UnknownExtensions getUnknownExtensions() {
         return mUnknownExtensions;
+    }
+
+    /** The coder (its toString()) that decoded the unknown extensions, or null. */
+    public String getRelayID() {
+        return mRelayID;
+    }
+
+    public void setRelayID(String relayID) {
+        mRelayID = relayID;
+    }
+
+    public int numberOfUnknownExtensions() {
+        return mUnknownExtensions.encodings().size();
+    }
+
+    /** The encoding of the unknown extension at the index (null for one that is absent). */
+    public byte[] getUnknownExtension(int index) {
+        return mUnknownExtensions.encodings().get(index);
+    }
+
+    public void setUnknownExtension(int index, byte[] encoding) {
+        mUnknownExtensions.encodings().set(index, encoding);
+    }
+
+    /** Appends an unknown extension; null keeps the place of one that is absent. */
+    public void addUnknownExtension(byte[] encoding) {
+        mUnknownExtensions.encodings().add(encoding);
+    }
+
+    public void removeAllUnknownExtensions() {
+        mUnknownExtensions.encodings().clear();
     }
 
     @Override
