@@ -103,6 +103,20 @@ bool selected_for_class(gen_type* type) {
     return marks.top_level_class && marks.class_name != nullptr && type->order >= 0 && !marks.left_out;
 }
 
+// Marks every ENUMERATED type whose class another type's class extends (an alias of
+// the type, or a constrained form of it): such a class cannot be final.
+void mark_extended_enumerations(slot_vector* types) {
+    for (int32_t i = 0; i < type_count(types); ++i) {
+        const gen_type* type = type_at(types, i);
+        if (type == nullptr || !java_marks_exist(type)) continue;
+        const java_type_marks& marks = java_marks_of(type);
+        if (marks.class_name == nullptr || marks.left_out || !(marks.top_level_class || marks.has_class)) continue;
+        const gen_type* base = java_derived_from(type);
+        if (base != nullptr && base != type && java_kind_is(base->kind, KIND_ENUMERATED))
+            java_marks_of(const_cast<gen_type*>(base)).extended = true;
+    }
+}
+
 } // namespace
 
 const char* java_module_directory(module_record* module) {
@@ -220,6 +234,8 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     java_output project_output = java_current_file;
     bool project_uses_runtime = java_file_uses_runtime;
     java_write_module_classes(modules, root, model);
+    mark_extended_enumerations(model->types);
+    mark_extended_enumerations(model->alt_types);
     java_write_type_classes(model->types);
     java_write_type_classes(model->alt_types);
     java_current_file = project_output;

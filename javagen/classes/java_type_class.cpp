@@ -365,8 +365,10 @@ void java_write_class_head(FILE* file, gen_type* type, const char* keyword, cons
     if (java_level == 0) java_new_line(file);
     bool nested = std::strstr(keyword, "static") != nullptr;
     if (java_kind_is(type->kind, KIND_ENUMERATED)) {
-        file_printf(file, "public%s final class %s extends %s%s%s {", nested ? " static" : "", class_name,
-                    base_class.c_str(), parameter.c_str(), interfaces.c_str());
+        // A class that another class extends (an alias of the type) cannot be final.
+        bool extended = java_marks_exist(type) && java_marks_of(type).extended;
+        file_printf(file, "public%s%s class %s extends %s%s%s {", nested ? " static" : "", extended ? "" : " final",
+                    class_name, base_class.c_str(), parameter.c_str(), interfaces.c_str());
     } else {
         bool abstract_class = java_marks_exist(type) && java_marks_of(type).abstract_class;
         file_printf(file, abstract_class ? "abstract %s %s extends %s%s%s {" : "%s %s extends %s%s%s {", keyword,

@@ -41,6 +41,7 @@ struct java_type_marks {
     bool instance_of = false;
     bool object_set_class = false; // an information object class with an object-set class
     bool left_out = false;         // left out of the generated classes
+    bool extended = false;         // another type's class extends this class
 };
 
 struct java_field_names {

@@ -188,6 +188,21 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
 }
 
+// An alias of an ENUMERATED type gets a class that extends the type's class, so that class
+// is not final; an ENUMERATED class nothing extends stays final. The tree compiles.
+TEST_F(JavacTree, AnAliasOfAnEnumeratedTypeExtendsItsClass) {
+    jalvern_result result = run_jalvern({"-output", "demo.e", "-path", ".", java_fixture("enum-alias.asn")});
+    EXPECT_EQ(result.status, 0) << result.messages;
+    std::string colour = temp_directory::read_file("demo/e/enumalias/Colour.java");
+    std::string shade = temp_directory::read_file("demo/e/enumalias/Shade.java");
+    std::string fixed = temp_directory::read_file("demo/e/enumalias/Fixed.java");
+    EXPECT_NE(colour.find("public class Colour extends Enumerated {"), std::string::npos) << colour;
+    EXPECT_NE(shade.find("public final class Shade extends Colour {"), std::string::npos) << shade;
+    EXPECT_NE(fixed.find("public final class Fixed extends Enumerated {"), std::string::npos) << fixed;
+    std::string log;
+    EXPECT_EQ(javac("demo", {}, log), 0) << log;
+}
+
 // The element of an UNBOUNDED list of character strings gets a nested class whose default
 // name is that of java.lang.String: it takes a '_' so that its constructors still take a
 // java.lang.String, and the tree compiles.
