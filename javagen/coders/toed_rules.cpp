@@ -15,13 +15,6 @@ void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
     java_pending("PER decoder methods");
 }
 
-// PENDING: the JSON decoder writers replace this entry. A type without decoder uses
-// (-encodeonly) gets no JSON decoder method.
-void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {
-    if (type == nullptr || entry == nullptr) return;
-    if (toed_decoder_uses(entry) != 0) java_pending("JSON decoder methods");
-}
-
 // PENDING: the CONTAINING writers of each rule replace this entry.
 void toed_containing_writers(toed_queue_id, const toed_request*) {
     java_pending("CONTAINING helper methods");
