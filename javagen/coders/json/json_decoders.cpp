@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
+#include "javagen/coders/json/json_sizes.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
@@ -45,6 +49,29 @@ std::string depth_name(const char* prefix, int32_t depth) {
 }
 
 void decode_value(toed_ctx* ctx);
+
+const char REAL_CLASS[] = "com.vyr.coders.json.JsonReal";
+
+// The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
+// internal error 205 of the JSON writers.
+int real_form(const gen_type* type) {
+    int form = real_json_form(const_cast<gen_type*>(type));
+    if (form != 0 && form != 1 && form != 2 && form != 5 && form != 6) exer_internal_error("0015", 205);
+    return form;
+}
+
+// An open type's value is kept as the JSON text of its value; nothing is decoded from it.
+void decode_open_type(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(coder.captureRawValue(source));", toed_strip_cast(ctx->value), ctx->class_name);
+    } else if (ctx->depth == 0 && !toed_state.accessor_mode) {
+        java_emit_line("%smEncodedValue = coder.captureRawValue(source);", ctx->prefix);
+        java_emit_line("%smDecodedValue = null;", ctx->prefix);
+    } else {
+        java_emit_line("%s.setEncodedValue(coder.captureRawValue(source));", ctx->value);
+        java_emit_line("%s.setDecodedValue(null);", ctx->value);
+    }
+}
 
 void open_catch(const char* context_line) {
     java_close_block("\b");
@@ -356,13 +383,32 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_emit_line("com.vyr.coders.json.JsonUTCGenTime.decode%s(coder, source, %s);",
                        kind == GK_UTC_TIME ? "UTCTime" : "GeneralizedTime", ctx->value);
+    } else if (kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                              GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                              GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
+        java_emit_line("coder.decodeBitString(%d, source, %s);", int(toed_json_fixed_bit_size(base)), ctx->value);
+    } else if (kind == GK_REAL) {
+        toed_value_assign(ctx, nullptr, "%s.decodeBinaryReal(coder, %d, source)", REAL_CLASS, real_form(base));
+    } else if (kind == GK_REAL_MIXED) {
+        java_emit_line("%s.decodeReal(coder, source, %d, %s);", REAL_CLASS, real_form(base), ctx->value);
+    } else if (kind == GK_TIME) {
+        if (java_string_class_index(base) == 14)
+            toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
+        else
+            java_emit_line("com.vyr.coders.json.JsonISO8601Time.decode(coder, source, %s);", ctx->value);
+    } else if (kind == GK_OPEN_TYPE) {
+        if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
+            // PENDING: the automatic decoding of constrained open types under -autoencdec.
+            java_pending("JSON automatic open-type decoders");
+        }
+        decode_open_type(ctx);
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // These kinds have nothing of their own to read, as their encoders write nothing.
     } else {
-        // PENDING: the JSON decoders of BIT STRING, REAL, TIME, open types, EMBEDDED PDV,
-        // CHARACTER STRING, EXTERNAL and contents constraints.
+        // PENDING: the JSON decoders of decimal REAL values, EMBEDDED PDV, CHARACTER STRING,
+        // EXTERNAL and contents constraints.
         java_pending("JSON decoder methods of this type kind");
     }
 }

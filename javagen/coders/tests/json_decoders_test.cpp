@@ -109,6 +109,18 @@ TEST_F(JsonDecoderText, EachKindOfValueHasItsText) {
           "item1.setValue(coder.decodeInteger(source));", "this.elements.add(item1);",
           "de.appendElementContext(null, \"INTEGER\", idx0);", "++idx0;",
           "} while (coder.hasMoreElements(source, false));"}},
+        // BIT STRING with its fixed size or -1, REAL with its form code, TIME as a string in
+        // the generic class and through the ISO 8601 helper in a date class, an open type
+        // kept as its JSON text.
+        {"Kinds",
+         {"coder.encodeBitString(temp1, len1, 12, sink);", "coder.encodeBitString(temp1, len1, -1, sink);",
+          "com.vyr.coders.json.JsonReal.encodeMixedReal(coder, item1, 0, sink);",
+          "coder.encodeString(item1.stringValue(), sink);", "com.vyr.coders.json.JsonOpenType.encode(coder, item1, sink);",
+          "coder.decodeBitString(12, source, this.fixed);", "coder.decodeBitString(-1, source, this.free);",
+          "com.vyr.coders.json.JsonReal.decodeReal(coder, source, 0, this.r);",
+          "this.t.setValue(coder.decodeString(source));",
+          "com.vyr.coders.json.JsonISO8601Time.decode(coder, source, this.d);",
+          "this.any.setEncodedValue(coder.captureRawValue(source));", "this.any.setDecodedValue(null);"}},
         {"Rows", {"Row item1 = new Row();", "this.elements.add(item1);", "item1.decodeValue(coder, source);"}},
     };
     for (const row& r : rows) {

@@ -146,6 +146,15 @@ TEST_F(XerDecoderText, EachKindOfValueHasItsText) {
         // Unknown extensions are passed over up to the end tag.
         {"Ext", {"// Decode field 'a'", "for (;;) {", "if (coder.isEndTag()) {", "coder.skipContents(source);",
                  "ee.appendExtensionContext(\"Ext\", -1);", "tag0 = coder.decodeTag(source);"}},
+        // TIME as text, in the generic class or in a date class; an open type's contents as
+        // they stand; a REAL by its run-time helper.
+        {"Kinds",
+         {"coder.encodeISO8601String(temp1.t, sink);", "coder.encodeISO8601Time(temp1.d, sink);",
+          "com.vyr.coders.xer.XerOpenType.encode(coder, temp1.any, sink);",
+          "this.t.setValue(coder.decodeISO8601String(source));", "coder.decodeISO8601Time(this.d, source);",
+          "int tagKind1 = coder.getTokenID();", "this.any.setEncodedValue(coder.decodeAnyOpenType(source));",
+          "this.any.setDecodedValue(null);", "if (tagKind1 == 1)", "coder.decodeEndTag(source, tag0);",
+          "com.vyr.coders.xer.XerReal.decode(coder, this.r, source);"}},
         // An empty SEQUENCE: an empty element, or its start tag and its end tag.
         {"Empty", {"if (!coder.isEmptyElement())", "coder.decodeEndTag(source, startTag);"}},
     };

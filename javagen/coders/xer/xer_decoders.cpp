@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
@@ -706,11 +707,19 @@ void decode_inline(toed_ctx* ctx) {
             store(ctx, read(".decodeISO8601String("), 6);
         else
             java_emit_line("%s.decodeISO8601Time(%s, %s);", coder, v, source);
+    } else if (kind == GK_OPEN_TYPE) {
+        if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
+            // PENDING: the automatic decoding of constrained open types under -autoencdec.
+            java_pending("XER automatic open-type decoders");
+        }
+        // The element's contents as they stand in the input: the value's encoding.
+        java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
     } else if (kind == GK_NULL) {
         // A NULL value has no contents.
     } else {
-        // PENDING: the XER decoders of open types, contents constraints and the EXTERNAL,
-        // EMBEDDED PDV and CHARACTER STRING structures.
+        // PENDING: the XER decoders of contents constraints and the EXTERNAL, EMBEDDED PDV
+        // and CHARACTER STRING structures.
         java_pending("XER decoder methods of this type kind");
     }
 }

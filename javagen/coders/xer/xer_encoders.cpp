@@ -351,11 +351,19 @@ void encode_inline(const xer_value& v) {
         encode_choice({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (java_toed_list_kind(kind)) {
         encode_list({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
+    } else if (kind == GK_TIME) {
+        java_line_printf(file, "%s.%s(%s, %s);", coder,
+                         java_string_class_index(toed_named_base_type(v.type)) == 14 ? "encodeISO8601String"
+                                                                                     : "encodeISO8601Time",
+                         value, sink);
+    } else if (kind == GK_OPEN_TYPE) {
+        // The value's XML as it was decoded (or set): written as it stands.
+        java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, value, sink);
     } else if (kind == GK_NULL) {
         // A NULL value has no contents: its element is written empty.
     } else {
-        // PENDING: the XER encoders of TIME, open types, contents constraints and
-        // the EXTERNAL, EMBEDDED PDV and CHARACTER STRING structures.
+        // PENDING: the XER encoders of contents constraints and the EXTERNAL, EMBEDDED
+        // PDV and CHARACTER STRING structures.
         java_pending("XER encoder methods of this type kind");
     }
 }

@@ -300,6 +300,17 @@ public class XerDecodersTest {
         roundTrip("an empty SEQUENCE with both tags", empty, "<Empty></Empty>", "Empty", "<Empty/>");
         refused("an empty SEQUENCE with contents", empty, "<Empty><a/></Empty>", null);
 
+        // TIME and DATE as their text, an open type's contents kept as they stand, a REAL.
+        Decoder kinds = (c, s, t) -> new demo.xd.xer_decoders.Kinds().decode(c, s, t);
+        String kindsText = "<Kinds><t>2024-01-02T03:04:05</t><d>2024-01-02</d><any><Foo><x>1</x><y/></Foo></any>"
+            + "<r>1.5E0</r></Kinds>";
+        AbstractData k = roundTrip("TIME, DATE, an open type and a REAL", kinds, kindsText, "Kinds", kindsText);
+        if (k != null)
+            check(new String(((demo.xd.xer_decoders.Kinds) k).any.getEncodedValue(), StandardCharsets.UTF_8)
+                      .equals("<Foo><x>1</x><y/></Foo>"), "the open type's contents");
+        refused("an open type's contents that do not close", kinds, kindsText.replace("</Foo>", "</Bar>"), null);
+        mutations("Kinds", kinds, kindsText);
+
         Decoder strings = (c, s, t) -> new demo.xd.xer_decoders.Strings().decode(c, s, t);
         roundTrip("a SET OF sorted again", strings,
                   "<Strings><UTF8String>b</UTF8String><UTF8String>a</UTF8String></Strings>", "Strings",
