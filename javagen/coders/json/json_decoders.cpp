@@ -376,10 +376,15 @@ void decode_inline(toed_ctx* ctx) {
         toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
     } else if (kind == GK_UNIVERSAL_STRING) {
         toed_value_assign(ctx, nullptr, "coder.decodeUniversalString(source)");
-    } else if (kind == GK_OID_ENCODED) {
-        toed_value_assign(ctx, nullptr, "coder.decodeObjectIdentifier(source, false)");
-    } else if (kind == GK_RELATIVE_OID_ENCODED) {
-        toed_value_assign(ctx, nullptr, "coder.decodeObjectIdentifier(source, true)");
+    } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
+        // The value classes keep arcs: the checked contents octets go through their setter
+        // (or their constructor for a new object), never into a field.
+        const char* read = kind == GK_OID_ENCODED ? "coder.decodeObjectIdentifier(source, false)"
+                                                  : "coder.decodeObjectIdentifier(source, true)";
+        if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+            toed_value_assign(ctx, nullptr, "%s", read);
+        else
+            java_emit_line("%ssetValue(%s);", ctx->prefix, read);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_emit_line("com.vyr.coders.json.JsonUTCGenTime.decode%s(coder, source, %s);",
                        kind == GK_UTC_TIME ? "UTCTime" : "GeneralizedTime", ctx->value);
