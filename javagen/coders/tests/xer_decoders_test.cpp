@@ -155,6 +155,30 @@ TEST_F(XerDecoderText, EachKindOfValueHasItsText) {
           "int tagKind1 = coder.getTokenID();", "this.any.setEncodedValue(coder.decodeAnyOpenType(source));",
           "this.any.setDecodedValue(null);", "if (tagKind1 == 1)", "coder.decodeEndTag(source, tag0);",
           "com.vyr.coders.xer.XerReal.decode(coder, this.r, source);"}},
+        // OCTET STRING CONTAINING: without ENCODED BY the contained type's element inside the
+        // container's, read when the next token is an element; ENCODED BY XER the XER text
+        // in the octets through an aside coder; ENCODED BY BER the coder error.
+        {"Wrapped",
+         {"getDecodedValue();",
+          "if (temp1.plain.byteArrayValue() == null && content2 != null && "
+          "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+          "coder.indent();", "coder.newline(sink);", "sink.startTag(\"TypeForValue1\");",
+          "sink.endTag(\"TypeForValue1\");", "coder.undent();",
+          "ee.appendElementContext(null, \"TypeForValue1\", -2);", "} else {",
+          "coder.encodeOctetString(temp1.plain.byteArrayValue(), sink);", "XerCoder coder2 = new XerCoder(coder);",
+          "XerWriter sink2 = coder2.createAsideOutput();", "sink2.startTag(\"TypeForValue2\");", "sink2.flush();",
+          "coder.encodeOctetString(((java.io.ByteArrayOutputStream)sink2.mSink).toByteArray(), sink);",
+          "switching from BASIC XER to BER has not been implemented yet",
+          "int next2 = coder.peekToken(source);",
+          "if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE) && (next2 == 1 || next2 == 4)) {",
+          "String tag2 = coder.decodeTag(source);", "if (!(tag2.equals(\"TypeForValue1\")) || coder.isEndTag())",
+          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'TypeForValue1'\");",
+          "this.plain.setDecodedValue(content2);", "} else {", "this.plain.setValue(coder.decodeOctetString(source));",
+          "this.asXer.setValue(coder.decodeOctetString(source));",
+          "XerReader source2 = coder.createAsideInput(this.asXer.byteArrayValue());",
+          "XerCoder coder2 = new XerCoder(coder);", "String tag2 = coder2.decodeStartTag(source2);",
+          "content2.decodeValue(coder2, source2, tag2);", "this.asXer.setDecodedValue(content2);",
+          "this.asXer.setValue(null);", "_contconstr_coder_error"}},
         // An empty SEQUENCE: an empty element, or its start tag and its end tag.
         {"Empty", {"if (!coder.isEmptyElement())", "coder.decodeEndTag(source, startTag);"}},
     };

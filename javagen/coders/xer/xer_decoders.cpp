@@ -16,6 +16,8 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
+#include "compiler/ast/encoding_oids.h"
+#include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
@@ -57,8 +59,10 @@ enum : uint32_t {
     exer_internal_error(XER_FILE_CODE, check);
 }
 
-const char* const coder = "coder";
-const char* const source = "source";
+// The coder and the input of the code in hand: "coder" and "source", or the aside coder
+// and input of a contained value's own encoding while that is read.
+const char* coder = "coder";
+const char* source = "source";
 // The name of the variable that holds the name of the element being read: "startTag" in
 // a PDU decoder, "tag" in a value decoder, the tag temporary of a structured value inside.
 const char* tag_var = "tag";
@@ -652,6 +656,99 @@ void decode_list(toed_ctx* ctx) {
     if (scope != 0) java_close_block("");
 }
 
+// The contained value of an OCTET STRING CONTAINING a type: read from the element of the
+// contained type inside the container's element (without ENCODED BY), or from the XER text
+// in the container's octets (ENCODED BY XER), when the coder is asked to; the container's
+// text otherwise.
+void decode_containing(toed_ctx* ctx) {
+    const auto* structure = static_cast<const structure_info*>(ctx->base->detail);
+    const gen_type* contained =
+        structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
+    const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
+    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
+        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
+        java_pending("XER coders of BIT STRING containers");
+        return;
+    }
+    const char* p = ctx->prefix;
+    auto plain = [&]() { java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source); };
+    if (contained == nullptr) {
+        plain();
+        return;
+    }
+    const contents_record* contents = ctx->base->info != nullptr ? contents_record_of(ctx->base->info) : nullptr;
+    int rule = contents != nullptr && contents->encoding_rule != nullptr ? contents->encoding_rule->rule_id : -1;
+    std::string d = std::to_string(ctx->depth + 1);
+    std::string inner = toed_class_name(contained);
+    const char* name = toed_xml_type_name(contained);
+    const char* saved_coder = coder;
+    const char* saved_source = source;
+    const char* outer_tag = tag_var;
+    std::string next = "next" + d, tag = "tag" + d, aside_coder = "coder" + d, aside_source = "source" + d;
+    if (rule == -1) {
+        java_emit_line("int %s = %s.peekToken(%s);", next.c_str(), coder, source);
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE) && (%s == 1 || %s == 4)) ",
+                                     coder, next.c_str(), next.c_str()));
+        java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
+    } else if (rule == 5 || rule == 6) {
+        plain();
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
+        java_emit_line("XerReader %s = %s.createAsideInput(%sbyteArrayValue());", aside_source.c_str(), coder, p);
+        java_emit_line("XerCoder %s = new XerCoder(%s);", aside_coder.c_str(), coder);
+        coder = arena_dup(aside_coder.c_str());
+        source = arena_dup(aside_source.c_str());
+        java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    } else {
+        plain();
+        java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
+        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
+                       "BASIC XER to %s has not been implemented yet\");",
+                       rule == 0 ? "BER" : rule == 1 ? "ALIGNED PER" : rule == 2 ? "UNALIGNED PER" : rule == 3 ? "DER"
+                       : rule == 9 ? "OER" : rule == 10 ? "CANONICAL OER" : rule == 11 ? "JSON/ER" : "UNKNOWN RULES");
+        java_close_block("");
+        return;
+    }
+    tag_var = arena_dup(tag.c_str());
+    java_open_block("try ");
+    toed_ctx child;
+    toed_ctx_init_nested(&child, ctx, contained);
+    std::string content = "content" + d;
+    child.value = arena_dup(content.c_str());
+    child.prefix = arena_concat(content.c_str(), ".", nullptr);
+    child.flags |= XER_ELEMENT;
+    toed_mark_new_object(&child);
+    if ((child.flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s %s;", inner.c_str(), content.c_str());
+    else
+        java_emit_line("%s %s = new %s(%s);", inner.c_str(), content.c_str(), inner.c_str(),
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+    if (rule == -1)
+        java_emit_line("if (!(%s.equals(\"%s\")) || %s.isEndTag())", tag_var, name, coder);
+    else
+        java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, name);
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");",
+                      java_type_display_name(contained).c_str());
+    decode_value(&child);
+    java_emit_line("%ssetDecodedValue(%s);", p, content.c_str());
+    toed_ctx_release(&child);
+    open_catch(arena_format("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str()));
+    tag_var = outer_tag;
+    coder = saved_coder;
+    source = saved_source;
+    if (rule == -1) {
+        java_close_block("\b");
+        java_open_block("} else ");
+        plain();
+        java_close_block("");
+    } else {
+        // The contained value stands for the octets from now on.
+        java_emit_line("%ssetValue(null);", p);
+        java_close_block("");
+    }
+}
+
 const char* string_class_of(const gen_type* type) {
     const char* name = java_string_class(java_string_class_index(type));
     return name != nullptr ? name : "";
@@ -715,11 +812,13 @@ void decode_inline(toed_ctx* ctx) {
         // The element's contents as they stand in the input: the value's encoding.
         java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
         java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        decode_containing(ctx);
     } else if (kind == GK_NULL) {
         // A NULL value has no contents.
     } else {
-        // PENDING: the XER decoders of contents constraints and the EXTERNAL, EMBEDDED PDV
-        // and CHARACTER STRING structures.
+        // PENDING: the XER decoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
+        // structures.
         java_pending("XER decoder methods of this type kind");
     }
 }

@@ -317,7 +317,87 @@ public class XerDecodersTest {
                   "<Strings><UTF8String>a</UTF8String><UTF8String>b</UTF8String></Strings>");
     }
 
+    static String hex(String text) {
+        StringBuilder out = new StringBuilder();
+        for (byte b : text.getBytes(StandardCharsets.UTF_8)) out.append(String.format("%02X", b & 0xFF));
+        return out.toString();
+    }
+
+    // OCTET STRING CONTAINING: the contained value as the contained type's element inside
+    // the container's element, or ENCODED BY XER as its XER text in the octets, when the
+    // coder is asked for contained values; the octets otherwise.
+    static void containing() throws Exception {
+        String inner = "<TypeForValue2><v>6</v></TypeForValue2>";
+        String document = "<Wrapped><plain><TypeForValue1><v>5</v></TypeForValue1></plain><asXer>" + hex(inner)
+            + "</asXer></Wrapped>";
+        XerCoder coder = new XerCoder();
+        coder.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
+        XerReader source = new XerReader(document);
+        demo.xd.xer_decoders.Wrapped w = (demo.xd.xer_decoders.Wrapped) new demo.xd.xer_decoders.Wrapped()
+            .decode(coder, source, coder.decodeStartTag(source));
+        check(w.plain.byteArrayValue() == null && w.plain.getDecodedValue() instanceof demo.xd.xer_decoders.Inner
+                  && ((demo.xd.xer_decoders.Inner) w.plain.getDecodedValue()).v.longValue() == 5,
+              "the contained element read into the decoded value");
+        check(w.asXer.byteArrayValue() == null && ((demo.xd.xer_decoders.Inner) w.asXer.getDecodedValue()).v.longValue() == 6,
+              "the contained value read from the octets' XER text");
+        XerCoder canonical = new XerCoder();
+        canonical.setVariant(XerCoder.cCANONICAL_XER);
+        canonical.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
+        XerWriter sink = new XerWriter();
+        sink.startTag("Wrapped");
+        w.encode(canonical, sink);
+        sink.endTag("Wrapped");
+        String again = new String(sink.toByteArray(), StandardCharsets.UTF_8);
+        check(again.equals(document), "the contained values encoded back:\n  " + again + "\n  instead of " + document);
+        // A basic coder lays the contained element out one level deeper.
+        XerCoder basic = new XerCoder();
+        basic.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
+        XerWriter laid = new XerWriter();
+        w.encode(basic, laid);
+        check(laid.toString().contains("<plain>\n    <TypeForValue1>\n      <v>5</v>"), "basic layout: " + laid);
+
+        // Without the option the containers are their octets: an element inside is refused.
+        try {
+            XerReader plainSource = new XerReader(document);
+            XerCoder off = new XerCoder();
+            new demo.xd.xer_decoders.Wrapped().decode(off, plainSource, off.decodeStartTag(plainSource));
+            check(false, "an element inside a container was read as octets");
+        } catch (DecoderException e) {
+            // refused as it should be
+        }
+        String octets = "<Wrapped><plain>0AFF</plain><asXer>00</asXer></Wrapped>";
+        XerCoder off = new XerCoder();
+        XerReader octetSource = new XerReader(octets);
+        demo.xd.xer_decoders.Wrapped o = (demo.xd.xer_decoders.Wrapped) new demo.xd.xer_decoders.Wrapped()
+            .decode(off, octetSource, off.decodeStartTag(octetSource));
+        check(java.util.Arrays.equals(o.plain.byteArrayValue(), new byte[] {0x0A, (byte) 0xFF}), "the container's octets");
+        XerCoder offCanonical = new XerCoder();
+        offCanonical.setVariant(XerCoder.cCANONICAL_XER);
+        XerWriter octetSink = new XerWriter();
+        octetSink.startTag("Wrapped");
+        o.encode(offCanonical, octetSink);
+        octetSink.endTag("Wrapped");
+        check(octetSink.toString().equals(octets), "the octets written back: " + octetSink);
+        // With the option on, text in a container without ENCODED BY is its octets too.
+        XerReader textSource = new XerReader(octets.replace("<asXer>00</asXer>", "<asXer>" + hex(inner) + "</asXer>"));
+        demo.xd.xer_decoders.Wrapped t = (demo.xd.xer_decoders.Wrapped) new demo.xd.xer_decoders.Wrapped()
+            .decode(coder, textSource, coder.decodeStartTag(textSource));
+        check(java.util.Arrays.equals(t.plain.byteArrayValue(), new byte[] {0x0A, (byte) 0xFF}), "text read as octets");
+        // ENCODED BY BER inside XER is refused with the coder error.
+        try {
+            String ber = document.replace("</Wrapped>", "<asBer>3003020105</asBer></Wrapped>");
+            XerReader berSource = new XerReader(ber);
+            new demo.xd.xer_decoders.Wrapped().decode(coder, berSource, coder.decodeStartTag(berSource));
+            check(false, "a value ENCODED BY BER decoded");
+        } catch (DecoderException e) {
+            check(e.getDescriptor() == ExceptionDescriptor._contconstr_coder_error
+                      && String.valueOf(e.getMessage()).contains("switching from BASIC XER to BER"),
+                  "ENCODED BY BER: " + e.getMessage());
+        }
+    }
+
     public static void main(String[] args) throws Exception {
+        containing();
         personnelRecord();
         fixture();
         if (failures > 0) System.exit(1);
