@@ -260,7 +260,8 @@ void encode_inline(const json_value& v) {
         else
             java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UNIVERSAL_STRING) {
-        java_line_printf(file, "coder.encodeUniversalString(%s.intArrayValue(), sink);", value);
+        // The value's text holds its characters, those beyond the BMP as surrogate pairs.
+        java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_line_printf(file, "coder.encodeString(%s.formatTime(), sink);", value);
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {

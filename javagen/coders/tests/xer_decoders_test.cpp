@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "compiler/parse/tests/test_input_files.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -125,10 +127,10 @@ TEST_F(XerDecoderText, EachKindOfValueHasItsText) {
         {"OneAlt", {"if (tag0.equals(\"only\")) {", "this.mChosenFlag = only_chosen;", "} else {", "_xml_unknown_field"}},
         // Unwrapped list elements: the tag read is put back for the element's own decoder.
         {"Flags",
-         {"if (!coder.isEmptyElement()) {", "int idx1 = 0;", "this.elements = new java.util.ArrayList<BOOLEAN>();",
+         {"if (!coder.isEmptyElement()) {", "int idx0 = 0;", "this.elements = new java.util.ArrayList<BOOLEAN>();",
           "for (;;) {", "String tag0 = coder.decodeTag(source);", "if (coder.isEndTag()) {", "coder.pushBack();",
           "break;", "coder.pushBack();", "BOOLEAN temp1;", "temp1 = new BOOLEAN(coder.decodeBoolean(source));",
-          "this.elements.add(temp1);", "++idx1;", "ee.appendElementContext(null, \"Flags\", idx1);"}},
+          "this.elements.add(temp1);", "++idx0;", "ee.appendElementContext(null, \"Flags\", idx0);"}},
         // Wrapped elements: the element's name is checked; a type used once is decoded in
         // place, one used more than once through its value decoder with the element's tag.
         {"Rows",
@@ -256,6 +258,42 @@ TEST_F(XerDecoderJvm, DocumentsDecodeAndEncodeBack) {
     ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
     std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerDecodersTest > java.log 2>&1";
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+// The trees of the corpus modules under every text rule and BER and DER compile in one
+// javac run; the modules that reach a writer this build does not have, or that the
+// ASN.1 compiler refuses, are left out and named with the reason.
+TEST_F(XerDecoderJvm, TheCorpusTreesOfTheTextRulesCompile) {
+    std::vector<std::string> modules = corpus_module_files();
+    if (modules.empty()) GTEST_SKIP() << "no corpus at " << corpus_directory().string();
+    int compiled = 0;
+    std::string skipped;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        std::string package = "demo.c" + std::to_string(i);
+        jalvern_result result = run_jalvern(
+            {"-toed", "-xer", "-cxer", "-json", "-ber", "-der", "-output", package, "-path", ".", modules[i]});
+        std::string name = std::filesystem::path(modules[i]).filename().string();
+        if (result.status != 0) {
+            size_t pending = result.messages.find("C1330S");
+            skipped += "  " + name + ": " +
+                       (pending != std::string::npos
+                            ? result.messages.substr(pending, result.messages.find('\n', pending) - pending)
+                            : "status " + std::to_string(result.status)) +
+                       "\n";
+            std::filesystem::remove_all("demo/c" + std::to_string(i));
+            continue;
+        }
+        ++compiled;
+    }
+    std::cout << compiled << " corpus trees written; left out:\n" << skipped;
+    ASSERT_GT(compiled, 0) << skipped;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
 }
 
 } // namespace

@@ -601,7 +601,7 @@ void decode_list(toed_ctx* ctx) {
     const char* outer_tag = tag_var;
     int scope = java_open_scope_if_used();
     java_open_block(arena_format("if (!%s.isEmptyElement()) ", coder));
-    std::string idx = depth_name("idx", ctx->depth + 1);
+    std::string idx = depth_name("idx", ctx->depth);
     if (detailed_messages()) java_emit_line("int %s = 0;", idx.c_str());
     java_emit_line("%s%s = new java.util.ArrayList<%s>();\n", ctx->prefix, toed_names.elements,
                    element_class.c_str());
@@ -814,8 +814,11 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         decode_containing(ctx);
-    } else if (kind == GK_NULL) {
-        // A NULL value has no contents.
+    } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
+                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+        // A NULL value has no contents; the other kinds here have nothing of their own
+        // to read, as their encoders write nothing.
     } else {
         // PENDING: the XER decoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
         // structures.

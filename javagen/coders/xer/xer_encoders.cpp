@@ -470,8 +470,11 @@ void encode_inline(const xer_value& v) {
         java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, value, sink);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         encode_containing({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
-    } else if (kind == GK_NULL) {
-        // A NULL value has no contents: its element is written empty.
+    } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
+                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+        // A NULL value has no contents: its element is written empty; the other kinds
+        // here have nothing of their own to write.
     } else {
         // PENDING: the XER encoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
         // structures.

@@ -189,17 +189,20 @@ public class JsonDecodersTest {
         // open type's value kept as its JSON text.
         Decoder kinds = (c, s) -> new demo.jd.json_decoders.Kinds().decode(c, s);
         String kindsText = "{\"fixed\":\"A0F0\",\"free\":{\"value\":\"A0\",\"length\":3},\"r\":1.5,"
-            + "\"t\":\"2024-01-02T03:04:05\",\"d\":\"2024-01-02\",\"any\":{\"x\":[1,2]}}";
-        AbstractData k = roundTrip("BIT STRING, REAL, TIME and an open type", kinds, kindsText, kindsText);
+            + "\"t\":\"2024-01-02T03:04:05\",\"d\":\"2024-01-02\",\"any\":{\"x\":[1,2]},\"u\":\"x\\uD83D\\uDE00\"}";
+        String kindsOut = kindsText.replace("\\uD83D\\uDE00", "\uD83D\uDE00");
+        AbstractData k = roundTrip("BIT STRING, REAL, TIME, an open type and a UniversalString", kinds, kindsText, kindsOut);
         if (k != null) {
             demo.jd.json_decoders.Kinds v = (demo.jd.json_decoders.Kinds) k;
             check(v.fixed.getSize() == 12 && v.fixed.getBit(0) && !v.fixed.getBit(1) && v.fixed.getBit(11),
                   "the fixed-size bits 101000001111");
             check(v.free.getSize() == 3 && v.free.getBit(0) && !v.free.getBit(1) && v.free.getBit(2), "the bits 101");
+            check(v.u.stringValue().codePointCount(0, v.u.stringValue().length()) == 2
+                      && v.u.stringValue().codePointAt(1) == 0x1F600, "a character beyond the BMP");
         }
         roundTrip("the length before the value", kinds,
-                  kindsText.replace("{\"value\":\"A0\",\"length\":3}", "{\"length\":3,\"value\":\"A0\"}"), kindsText);
-        roundTrip("REAL infinity", kinds, kindsText.replace(":1.5,", ":\"INF\","), kindsText.replace(":1.5,", ":\"INF\","));
+                  kindsText.replace("{\"value\":\"A0\",\"length\":3}", "{\"length\":3,\"value\":\"A0\"}"), kindsOut);
+        roundTrip("REAL infinity", kinds, kindsText.replace(":1.5,", ":\"INF\","), kindsOut.replace(":1.5,", ":\"INF\","));
         refused("a fixed-size BIT STRING of another size", kinds, kindsText.replace("A0F0", "A0"), null);
         refused("bits after the length that are not zero", kinds, kindsText.replace("\"A0\",\"length\":3", "\"B0\",\"length\":3"),
                 null);
