@@ -311,6 +311,21 @@ public class XerDecodersTest {
         refused("an open type's contents that do not close", kinds, kindsText.replace("</Foo>", "</Bar>"), null);
         mutations("Kinds", kinds, kindsText);
 
+        // An extensible CHOICE: an extension addition by its name; an unknown element passed
+        // over, the chosen flag one past the last alternative and no chosen value.
+        Decoder extPick = (c, s, t) -> new demo.xd.xer_decoders.ExtPick().decode(c, s, t);
+        roundTrip("an extension addition", extPick, "<ExtPick><b><true/></b></ExtPick>", "ExtPick",
+                  "<ExtPick><b><true/></b></ExtPick>");
+        try {
+            demo.xd.xer_decoders.ExtPick unknown = (demo.xd.xer_decoders.ExtPick) decode(extPick,
+                    "<ExtPick><later><x>1</x></later></ExtPick>");
+            check(unknown.getChosenFlag() == 3 && unknown.getChosenValue() == null,
+                  "an unknown alternative: flag " + unknown.getChosenFlag() + ", value " + unknown.getChosenValue());
+        } catch (DecoderException e) {
+            check(false, "an unknown alternative of an extensible CHOICE: " + e.getMessage());
+        }
+        mutations("ExtPick", extPick, "<ExtPick><later><x>1</x></later></ExtPick>");
+
         Decoder strings = (c, s, t) -> new demo.xd.xer_decoders.Strings().decode(c, s, t);
         roundTrip("a SET OF sorted again", strings,
                   "<Strings><UTF8String>b</UTF8String><UTF8String>a</UTF8String></Strings>", "Strings",
