@@ -209,6 +209,25 @@ public class JsonDecodersTest {
         refused("a REAL that is no number", kinds, kindsText.replace(":1.5,", ":\"1.5\","), null);
         mutations("Kinds", kinds, kindsText);
 
+        // A recursive type: nesting within the reader's bound decodes, deeper nesting is
+        // refused before the stack runs out.
+        Decoder chain = (c, s) -> new demo.jd.json_decoders.Chain().decode(c, s);
+        for (int depth : new int[] {900, 100000}) {
+            StringBuilder text = new StringBuilder("{\"c\":");
+            for (int i = 0; i < depth; ++i) text.append("{\"v\":1,\"next\":");
+            text.append("{\"v\":2}");
+            for (int i = 0; i < depth; ++i) text.append("}");
+            text.append("}");
+            try {
+                decode(chain, text.toString());
+                check(depth == 900, "links nested " + depth + " deep decoded");
+            } catch (DecoderException e) {
+                check(depth != 900, "links nested " + depth + " deep: " + e.getMessage());
+            } catch (Throwable e) {
+                check(false, "links nested " + depth + " deep: " + e);
+            }
+        }
+
         Decoder colour = (c, s) -> demo.jd.json_decoders.Colour.Colour_red.decode(c, s);
         roundTrip("an ENUMERATED PDU", colour, "\"red\"", "\"red\"");
         refused("an unknown ENUMERATED name", colour, "\"blue\"", ExceptionDescriptor._not_enumerated);

@@ -326,6 +326,25 @@ public class XerDecodersTest {
         }
         mutations("ExtPick", extPick, "<ExtPick><later><x>1</x></later></ExtPick>");
 
+        // A recursive type: nesting within the reader's bound decodes, deeper nesting is
+        // refused before the stack runs out.
+        Decoder chain = (c, s, t) -> new demo.xd.xer_decoders.Chain().decode(c, s, t);
+        for (int depth : new int[] {900, 100000}) {
+            StringBuilder text = new StringBuilder("<Chain><c>");
+            for (int i = 0; i < depth; ++i) text.append("<v>1</v><next>");
+            text.append("<v>2</v>");
+            for (int i = 0; i < depth; ++i) text.append("</next>");
+            text.append("</c></Chain>");
+            try {
+                decode(chain, text.toString());
+                check(depth == 900, "links nested " + depth + " deep decoded");
+            } catch (DecoderException e) {
+                check(depth != 900, "links nested " + depth + " deep: " + e.getMessage());
+            } catch (Throwable e) {
+                check(false, "links nested " + depth + " deep: " + e);
+            }
+        }
+
         Decoder strings = (c, s, t) -> new demo.xd.xer_decoders.Strings().decode(c, s, t);
         roundTrip("a SET OF sorted again", strings,
                   "<Strings><UTF8String>b</UTF8String><UTF8String>a</UTF8String></Strings>", "Strings",
