@@ -15,22 +15,6 @@ void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
     java_pending("PER decoder methods");
 }
 
-// PENDING: the JSON decoder writers replace this entry. A type without decoder uses
-// (-encodeonly) gets no JSON decoder method.
-void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {
-    if (type == nullptr || entry == nullptr) return;
-    if (toed_decoder_uses(entry) != 0) java_pending("JSON decoder methods");
-}
-
-// PENDING: the XER decoder writers replace this entry. A type that gets no XER decoder
-// method (no own value decoder, no decoded PDU, -encodeonly) needs none of them.
-void toed_xer_decoders(const gen_type* type, const toed_index_entry* entry) {
-    if (type == nullptr || entry == nullptr) return;
-    bool pdu_decoder = (entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) != 0;
-    bool value_decoder = (entry->flags & TOED_ENTRY_OWN_DECODER) != 0 || java_options.method_size_limit > 0;
-    if (pdu_decoder || value_decoder) java_pending("XER decoder methods");
-}
-
 // PENDING: the CONTAINING writers of each rule replace this entry.
 void toed_containing_writers(toed_queue_id, const toed_request*) {
     java_pending("CONTAINING helper methods");

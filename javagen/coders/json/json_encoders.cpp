@@ -9,11 +9,14 @@
 
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/json/json_sizes.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
@@ -34,6 +37,14 @@ struct json_value {
 
 FILE* out() {
     return java_emitter.file;
+}
+
+// The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
+// internal error 205 of the JSON writers.
+int real_form(const gen_type* type) {
+    int form = real_json_form(const_cast<gen_type*>(type));
+    if (form != 0 && form != 1 && form != 2 && form != 5 && form != 6) exer_internal_error("0015", 205);
+    return form;
 }
 
 bool kind_in(int kind, std::initializer_list<int> kinds) {
@@ -249,18 +260,42 @@ void encode_inline(const json_value& v) {
         else
             java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UNIVERSAL_STRING) {
-        java_line_printf(file, "coder.encodeUniversalString(%s.intArrayValue(), sink);", value);
+        // The value's text holds its characters, those beyond the BMP as surrogate pairs.
+        java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_line_printf(file, "coder.encodeString(%s.formatTime(), sink);", value);
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
         java_line_printf(file, "coder.encodeObjectIdentifier(%s, sink);", value);
+    } else if (kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                              GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                              GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
+        // A fixed size: the bits as a hexadecimal string; else an object of value and length.
+        std::string d = std::to_string(v.depth);
+        java_line_printf(file, "int len%s = %sgetSize();", d.c_str(), p);
+        java_line_printf(file, "byte[] temp%s = %sbyteArrayValue();", d.c_str(), p);
+        java_line_printf(file, "coder.encodeBitString(temp%s, len%s, %d, sink);", d.c_str(), d.c_str(),
+                         int(toed_json_fixed_bit_size(base)));
+    } else if (kind == GK_REAL) {
+        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeBinaryReal(coder, %s, %d, sink);", value,
+                         real_form(base));
+    } else if (kind == GK_REAL_DECIMAL) {
+        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeDecimalReal(coder, %s, %d, sink);", value,
+                         real_form(base));
+    } else if (kind == GK_REAL_MIXED) {
+        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeMixedReal(coder, %s, %d, sink);", value,
+                         real_form(base));
+    } else if (kind == GK_TIME) {
+        // The value's ISO 8601 text, as the class holds it.
+        java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
+    } else if (kind == GK_OPEN_TYPE) {
+        java_line_printf(file, "com.vyr.coders.json.JsonOpenType.encode(coder, %s, sink);", value);
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // Nothing of its own is written for these kinds.
     } else {
-        // PENDING: the JSON encoders of BIT STRING, REAL, TIME, open types, EMBEDDED PDV,
-        // CHARACTER STRING, EXTERNAL and contents constraints.
+        // PENDING: the JSON encoders of EMBEDDED PDV, CHARACTER STRING, EXTERNAL and
+        // contents constraints.
         java_pending("JSON encoder methods of this type kind");
     }
 }

@@ -146,11 +146,13 @@ TEST_F(XerEncoderText, WhatIsLeftOut) {
     EXPECT_EQ(empty.find("XerReader source"), std::string::npos);
 }
 
-TEST_F(XerEncoderText, DecodersStillEndTheRunWithTheirMessage) {
+TEST_F(XerEncoderText, DecodersComeWithTheEncoders) {
     jalvern_result result = run_jalvern({"-toed", "-xer", "-output", "u", "-path", ".", "m.asn"});
-    EXPECT_NE(result.status, 0);
-    EXPECT_TRUE(result.has("C1330S")) << result.messages;
-    EXPECT_NE(result.messages.find("XER decoder methods"), std::string::npos) << result.messages;
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string msg = temp_directory::read_file("u/m/Msg.java");
+    EXPECT_NE(msg.find("public void encode(XerCoder coder, XerWriter sink)"), std::string::npos);
+    EXPECT_NE(msg.find("public AbstractData decode(XerCoder coder, XerReader source, String startTag)"),
+              std::string::npos);
 }
 
 // With a real JVM: the generated encoders of "-toed -xer" and "-toed -cxer" write X.693's

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "compiler/basic/option_state.h"
+#include "compiler/ast/encoding_oids.h"
+#include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
@@ -26,7 +28,9 @@
 
 namespace {
 
-const char* const coder = "coder";
+// The coder that the code in hand uses: "coder", or the coder of a contained value's
+// own encoding while that is written.
+const char* coder = "coder";
 // The writer that the code in hand writes to: "sink", or the sorting writer of a
 // canonical SET OF while its elements are written.
 const char* sink = "sink";
@@ -311,6 +315,111 @@ void encode_list(const xer_value& v) {
     java_line(file, "}");
 }
 
+// The rule that the contents constraint of a CONTAINING type names with ENCODED BY, or -1.
+int encoded_by_rule(const gen_type* type) {
+    const contents_record* contents = type->info != nullptr ? contents_record_of(type->info) : nullptr;
+    if (contents == nullptr || contents->encoding_rule == nullptr) return -1;
+    return contents->encoding_rule->rule_id;
+}
+
+const char* rule_name(int rule) {
+    switch (rule) {
+    case 0: return "BER";
+    case 1: return "ALIGNED PER";
+    case 2: return "UNALIGNED PER";
+    case 3: return "DER";
+    case 5: return "BASIC XER";
+    case 6: return "CANONICAL XER";
+    case 7: return "CER";
+    case 8: return "EXTENDED XER";
+    case 9: return "OER";
+    case 10: return "CANONICAL OER";
+    case 11: return "JSON/ER";
+    default: return "UNKNOWN RULES";
+    }
+}
+
+// An OCTET STRING CONTAINING a type: the contained value, when the container holds no
+// octets of its own and the coder is asked to, as the contained type's element inside the
+// container's element, or, ENCODED BY XER, as its XER text written in the octets;
+// otherwise the container's octets.
+void encode_containing(const xer_value& v) {
+    FILE* file = out();
+    const auto* structure = static_cast<const structure_info*>(v.type->detail);
+    const gen_type* contained =
+        structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
+    const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
+    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
+        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
+        java_pending("XER coders of BIT STRING containers");
+        return;
+    }
+    const char* p = v.prefix.c_str();
+    if (contained == nullptr) {
+        java_line_printf(file, "%s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+        return;
+    }
+    int rule = encoded_by_rule(v.type);
+    std::string d = std::to_string(v.depth + 1);
+    std::string inner = toed_class_name(contained);
+    std::string content = "content" + d;
+    java_line(file, "{");
+    ++java_level;
+    java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", inner.c_str(), content.c_str(), inner.c_str(), p);
+    java_line_printf(file, "if (%sbyteArrayValue() == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+                     p, content.c_str(), coder);
+    ++java_level;
+    const char* name = toed_xml_type_name(contained);
+    if (rule == -1 || rule == 5 || rule == 6) {
+        java_line(file, "try {");
+        ++java_level;
+        const char* saved_coder = coder;
+        const char* saved_sink = sink;
+        std::string aside_coder = "coder" + d, aside_sink = "sink" + d;
+        if (rule == -1) {
+            java_line_printf(file, "%s.indent();", coder);
+            java_line_printf(file, "%s.newline(%s);", coder, sink);
+        } else {
+            java_line_printf(file, "XerCoder %s = new XerCoder(%s);", aside_coder.c_str(), coder);
+            if (rule == 6) java_line_printf(file, "%s.setVariant(XerCoder.cCANONICAL_XER);", aside_coder.c_str());
+            java_line_printf(file, "XerWriter %s = %s.createAsideOutput();", aside_sink.c_str(), aside_coder.c_str());
+            coder = aside_coder.c_str();
+            sink = aside_sink.c_str();
+        }
+        java_line_printf(file, "%s.startTag(\"%s\");", sink, name);
+        encode_value({contained, content, content + ".", false, v.depth + 1});
+        java_line_printf(file, "%s.endTag(\"%s\");", sink, name);
+        coder = saved_coder;
+        sink = saved_sink;
+        if (rule == -1) {
+            java_line_printf(file, "%s.undent();", coder);
+            java_line_printf(file, "%s.newline(%s);", coder, sink);
+        } else {
+            java_line_printf(file, "%s.flush();", aside_sink.c_str());
+            java_line_printf(file, "%s.encodeOctetString(((java.io.ByteArrayOutputStream)%s.mSink).toByteArray(), %s);",
+                             coder, aside_sink.c_str(), sink);
+        }
+        --java_level;
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
+    } else {
+        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        java_line_printf(file,
+                         "throw new EncoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching "
+                         "from BASIC XER to %s has not been implemented yet\");",
+                         rule_name(rule));
+    }
+    --java_level;
+    java_line(file, "} else {");
+    java_line_printf(file, "    %s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+}
+
 // The inline code by type kind. Simple values are one statement.
 void encode_inline(const xer_value& v) {
     FILE* file = out();
@@ -351,11 +460,24 @@ void encode_inline(const xer_value& v) {
         encode_choice({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (java_toed_list_kind(kind)) {
         encode_list({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
-    } else if (kind == GK_NULL) {
-        // A NULL value has no contents: its element is written empty.
+    } else if (kind == GK_TIME) {
+        java_line_printf(file, "%s.%s(%s, %s);", coder,
+                         java_string_class_index(toed_named_base_type(v.type)) == 14 ? "encodeISO8601String"
+                                                                                     : "encodeISO8601Time",
+                         value, sink);
+    } else if (kind == GK_OPEN_TYPE) {
+        // The value's XML as it was decoded (or set): written as it stands.
+        java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        encode_containing({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
+    } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
+                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+        // A NULL value has no contents: its element is written empty; the other kinds
+        // here have nothing of their own to write.
     } else {
-        // PENDING: the XER encoders of TIME, open types, contents constraints and
-        // the EXTERNAL, EMBEDDED PDV and CHARACTER STRING structures.
+        // PENDING: the XER encoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
+        // structures.
         java_pending("XER encoder methods of this type kind");
     }
 }

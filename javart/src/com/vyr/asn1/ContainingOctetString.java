@@ -12,4 +12,13 @@ public class ContainingOctetString extends AbstractOpenType {
     public ContainingOctetString(byte[] encoded) {
         super(encoded);
     }
+
+    /** The container's octets (the contained value's encoding), or null. */
+    public byte[] byteArrayValue() {
+        return getEncodedValue();
+    }
+
+    public void setValue(byte[] octets) {
+        setEncodedValue(octets);
+    }
 }

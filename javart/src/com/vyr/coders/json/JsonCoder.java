@@ -179,6 +179,7 @@ public class JsonCoder extends com.vyr.coders.Coder {
 
     public void decodeObject(JsonReader source) throws DecoderException {
         require(source).expect('{');
+        source.enter();
     }
 
     /**
@@ -187,7 +188,10 @@ public class JsonCoder extends com.vyr.coders.Coder {
      */
     public boolean hasMoreProperties(JsonReader source, boolean first) throws DecoderException {
         require(source);
-        if (source.accept('}')) return false;
+        if (source.accept('}')) {
+            source.leave();
+            return false;
+        }
         if (!first) source.expect(',');
         return true;
     }
@@ -205,11 +209,15 @@ public class JsonCoder extends com.vyr.coders.Coder {
 
     public void decodeArray(JsonReader source) throws DecoderException {
         require(source).expect('[');
+        source.enter();
     }
 
     public boolean hasMoreElements(JsonReader source, boolean first) throws DecoderException {
         require(source);
-        if (source.accept(']')) return false;
+        if (source.accept(']')) {
+            source.leave();
+            return false;
+        }
         if (!first) source.expect(',');
         return true;
     }

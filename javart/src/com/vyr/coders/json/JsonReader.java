@@ -56,6 +56,21 @@ public class JsonReader {
         return c < 0 ? "the end of the text" : "'" + (char) c + "'";
     }
 
+    private int mDepth;
+
+    /**
+     * An object or array of the value being decoded opens: the generated decoders nest
+     * one level deeper, bounded by MAX_DEPTH.
+     */
+    void enter() throws DecoderException {
+        if (++mDepth > MAX_DEPTH) throw error("values nested deeper than " + MAX_DEPTH);
+    }
+
+    /** The object or array opened last closes. */
+    void leave() {
+        if (mDepth > 0) --mDepth;
+    }
+
     /** Reads the character, after white space. */
     public void expect(char c) throws DecoderException {
         int next = peek();

@@ -26,4 +26,17 @@ public final class JsonUTCGenTime {
             throw new DecoderException("\"" + text + "\" is no time value: " + e.getMessage());
         }
     }
+
+    /** A UTCTime value: the JSON string of its text. */
+    public static void decodeUTCTime(JsonCoder coder, JsonReader source, AbstractTime value) throws DecoderException {
+        if (value instanceof GeneralizedTime) throw new DecoderException("a GeneralizedTime object for a UTCTime value");
+        decode(coder, source, value);
+    }
+
+    /** A GeneralizedTime value: the JSON string of its text. */
+    public static void decodeGeneralizedTime(JsonCoder coder, JsonReader source, AbstractTime value)
+            throws DecoderException {
+        if (!(value instanceof GeneralizedTime)) throw new DecoderException("a UTCTime object for a GeneralizedTime value");
+        decode(coder, source, value);
+    }
 }

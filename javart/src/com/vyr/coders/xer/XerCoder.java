@@ -205,6 +205,22 @@ public class XerCoder extends com.vyr.coders.Coder {
         return token.kind;
     }
 
+    /**
+     * The kind of the next token after white space, which stays unread (and the current
+     * token unchanged): 1 start tag, 2 end tag, 3 character data, 4 empty element; 0 when the
+     * current token is an empty element (its element has nothing inside).
+     */
+    public int peekToken(XerReader source) throws DecoderException {
+        if (isEmptyElement()) return XerReader.END_OF_INPUT;
+        if (source == null) throw new DecoderException("no XER input to read");
+        for (;;) {
+            XerReader.Token token = source.next();
+            if (token.kind == XerReader.TEXT && token.value.trim().isEmpty()) continue;
+            source.pushBack(token);
+            return token.kind;
+        }
+    }
+
     /** The kind of the current token: 1 start tag, 2 end tag, 4 empty element (0 before any). */
     public int getTokenID() {
         return mToken != null ? mToken.kind : XerReader.END_OF_INPUT;

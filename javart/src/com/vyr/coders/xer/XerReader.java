@@ -44,6 +44,8 @@ public class XerReader {
     private final String mText;
     private int mPosition;
     private final java.util.ArrayDeque<Token> mPushedBack = new java.util.ArrayDeque<>();
+    /** The elements open at the position read up to; bounded by XerCoder.MAX_DEPTH. */
+    private int mDepth;
 
     public XerReader(String text) {
         if (text == null) throw new IllegalArgumentException("no text to read");
@@ -110,6 +112,7 @@ public class XerReader {
                 String name = readName();
                 skipSpace();
                 expect('>', "end tag </" + name);
+                if (mDepth > 0) --mDepth;
                 return new Token(END_TAG, name, start);
             } else {
                 ++mPosition;
@@ -120,6 +123,8 @@ public class XerReader {
                     char c = mText.charAt(mPosition);
                     if (c == '>') {
                         ++mPosition;
+                        if (++mDepth > XerCoder.MAX_DEPTH)
+                            throw error(start, "elements nested deeper than " + XerCoder.MAX_DEPTH);
                         return new Token(START_TAG, name, start);
                     }
                     if (c == '/') {

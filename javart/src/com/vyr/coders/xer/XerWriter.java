@@ -1,6 +1,8 @@
 // Writes XML text for the generated XER encoder methods. The text goes as UTF-8 into the
 // public mSink (a ByteArrayOutputStream unless another stream is given); characters are
-// gathered and handed to the stream on flush() and when the buffer grows large.
+// gathered and handed to the stream on flush() and when the buffer grows large. A start tag
+// stays open until its element gets content: an element without content is written as an
+// empty-element tag (<a/>), the one form canonical XER allows.
 package com.vyr.coders.xer;
 
 import com.vyr.coders.EncoderException;
@@ -13,6 +15,8 @@ public class XerWriter {
     /** The stream that receives the UTF-8 octets of the text. */
     public OutputStream mSink;
     private final StringBuilder mText = new StringBuilder();
+    /** A start tag was written without its closing '>' (no content yet). */
+    private boolean mOpen;
 
     private static final int FLUSH_AT = 8192;
 
@@ -37,14 +41,26 @@ public class XerWriter {
         return null;
     }
 
+    /** Ends an open start tag: its element has content. */
+    private void close() {
+        if (mOpen) {
+            mText.append('>');
+            mOpen = false;
+        }
+    }
+
     /** Text written as it stands (numbers, names, already escaped text). */
     public void write(String text) throws EncoderException {
+        if (text.isEmpty()) return;
+        close();
         mText.append(text);
         if (mText.length() >= FLUSH_AT) drain();
     }
 
     /** Octets of text that is already XML (a relayed unknown extension). */
     public void write(byte[] xml) throws EncoderException {
+        if (xml.length == 0) return;
+        close();
         drain();
         try {
             mSink.write(xml);
@@ -54,17 +70,25 @@ public class XerWriter {
     }
 
     public void startTag(String name) throws EncoderException {
-        mText.append('<').append(name).append('>');
+        close();
+        mText.append('<').append(name);
+        mOpen = true;
     }
 
     /** The end tag; a null name (an element without a wrapper of its own) writes nothing. */
     public void endTag(String name) throws EncoderException {
         if (name == null) return;
-        mText.append("</").append(name).append('>');
+        if (mOpen) {
+            mText.append("/>");
+            mOpen = false;
+        } else {
+            mText.append("</").append(name).append('>');
+        }
         if (mText.length() >= FLUSH_AT) drain();
     }
 
     public void emptyElement(String name) throws EncoderException {
+        close();
         mText.append('<').append(name).append("/>");
     }
 
@@ -74,6 +98,7 @@ public class XerWriter {
      * as the character and which keep white space of a value apart from the layout of the text.
      */
     public void writeText(String text) {
+        if (!text.isEmpty()) close();
         for (int i = 0; i < text.length(); ++i) {
             char c = text.charAt(i);
             String control = controlName(c);
@@ -102,10 +127,12 @@ public class XerWriter {
     }
 
     public void writeStartTag(String name) {
+        close();
         mText.append('<').append(name).append('>');
     }
 
     public void writeEndTag(String name) {
+        close();
         mText.append("</").append(name).append('>');
     }
 

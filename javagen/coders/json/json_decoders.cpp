@@ -1,0 +1,480 @@
+// The JSON decoder methods of time-optimized classes: the value decoder decodeValue and
+// the PDU decoder decode, reading values as X.697 lays them out through the run-time's
+// JsonCoder and JsonReader: numbers and strings as JSON scalars, a SET or SEQUENCE as an
+// object whose members may come in any order (a flag per component shows what was read;
+// a JSON null leaves an optional component absent), a CHOICE as an object of one member,
+// a list as an array.
+#include <string>
+#include <vector>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/codegen/real_constraints.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_common.h"
+#include "javagen/coders/json/json_sizes.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+bool is_extension(const toed_member& m) {
+    return (m.field->flags & GEN_FIELD_EXTENSION) != 0;
+}
+
+// Whether the type's values are read by a value method of its own class.
+bool has_value_method(const gen_type* type) {
+    const toed_index_entry* entry = toed_lookup(type);
+    return entry->key != nullptr && toed_decoder_uses(entry) >= 1 && toed_kind_may_have_methods(entry->key);
+}
+
+std::string depth_name(const char* prefix, int32_t depth) {
+    return prefix + std::to_string(depth);
+}
+
+void decode_value(toed_ctx* ctx);
+
+const char REAL_CLASS[] = "com.vyr.coders.json.JsonReal";
+
+// The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
+// internal error 205 of the JSON writers.
+int real_form(const gen_type* type) {
+    int form = real_json_form(const_cast<gen_type*>(type));
+    if (form != 0 && form != 1 && form != 2 && form != 5 && form != 6) exer_internal_error("0015", 205);
+    return form;
+}
+
+// An open type's value is kept as the JSON text of its value; nothing is decoded from it.
+void decode_open_type(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(coder.captureRawValue(source));", toed_strip_cast(ctx->value), ctx->class_name);
+    } else if (ctx->depth == 0 && !toed_state.accessor_mode) {
+        java_emit_line("%smEncodedValue = coder.captureRawValue(source);", ctx->prefix);
+        java_emit_line("%smDecodedValue = null;", ctx->prefix);
+    } else {
+        java_emit_line("%s.setEncodedValue(coder.captureRawValue(source));", ctx->value);
+        java_emit_line("%s.setDecodedValue(null);", ctx->value);
+    }
+}
+
+void open_catch(const char* context_line) {
+    java_close_block("\b");
+    java_emit_line("} catch (Exception e) {");
+    ++java_emitter.level;
+    java_emit_line("DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line("%s", context_line);
+    java_emit_line("throw de;");
+    --java_emitter.level;
+    java_emit_line("}");
+}
+
+// A nested context whose value is a Java expression; kinds that are built on decode are
+// made by the decoder, the others must exist before their contents are read.
+void nest(toed_ctx* child, toed_ctx* parent, const gen_type* type, const char* value) {
+    toed_ctx_init_nested(child, parent, type);
+    child->value = value;
+    child->prefix = arena_concat(value, ".", nullptr);
+    if (toed_kind_built_on_decode(child->base)) child->flags |= TOED_CTX_BUILD_NEW;
+}
+
+void decode_enumerated(toed_ctx* ctx) {
+    const gen_type* base = ctx->base;
+    if (toed_type_extensible(base) || (base->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+        (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0) {
+        // PENDING: the unknownEnumerator members come with the time-optimized class
+        // methods; until then an extensible enumeration has no JSON decoder.
+        java_pending("JSON decoders of extensible ENUMERATED types");
+    }
+    std::string name = depth_name("content", ctx->depth), idx = depth_name("idx", ctx->depth);
+    std::string result = depth_name("temp", ctx->depth);
+    java_emit_line("String %s = coder.decodeString(source);", name.c_str());
+    java_emit_line("int %s = coder.resolveName(%s.cConstantNameList, %s);", idx.c_str(), ctx->class_name,
+                   name.c_str());
+    java_emit_line("%s %s;", ctx->class_name, result.c_str());
+    java_emit_line("if (%s < 0 )", idx.c_str());
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + %s);",
+                      name.c_str());
+    java_emit_line("else");
+    java_emit_line_at(java_emitter.level + 1, "%s = %s.cNamedNumbers[%s];", result.c_str(), ctx->class_name,
+                      idx.c_str());
+    if (ctx->depth > 0)
+        java_emit_line("%s = %s;", toed_strip_cast(ctx->value), result.c_str());
+    else
+        toed_ctx_set_result(ctx, result.c_str());
+}
+
+void unknown_property(const std::string& name) {
+    java_emit_line("throw new DecoderException(ExceptionDescriptor._unknown_field, \": '\" + %s + \"'\");",
+                   name.c_str());
+}
+
+// One component of a SET or SEQUENCE: its repeat check, its value and its flag.
+void decode_component(toed_ctx* ctx, const toed_member& m, const std::string& present, int index) {
+    const char* mark = compiler_string_arena.next;
+    java_emit_line("// Decode %s '%s'", is_extension(m) ? "extension" : "field", m.identifier);
+    java_open_block("try ");
+    int32_t kind = toed_named_base_type(m.type)->kind;
+    bool nullable = m.optional && kind != GK_NULL && kind != GK_OPEN_TYPE;
+    if (nullable) java_open_block("if (!coder.isNullValue(source)) ");
+    java_emit_line("if (%s[%d])", present.c_str(), index);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._field_repeat, null);");
+    toed_ctx child;
+    nest(&child, ctx, m.type, arena_concat(ctx->prefix, m.name, nullptr));
+    if ((child.flags & TOED_CTX_BUILD_NEW) == 0) {
+        java_emit_line("if (%s == null)", child.value);
+        java_emit_line_at(java_emitter.level + 1, "%s = new %s();", child.value, child.class_name);
+    }
+    decode_value(&child);
+    java_emit_line("%s[%d] = true;", present.c_str(), index);
+    toed_ctx_release(&child);
+    if (nullable) java_close_block("");
+    open_catch(arena_format("de.appendFieldContext(\"%s\", \"%s\");", m.identifier,
+                            java_type_display_name(m.type).c_str()));
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void decode_sequence(toed_ctx* ctx) {
+    const gen_type* type = ctx->base;
+    std::vector<toed_member> members = java_toed_components(type);
+    bool extensible = toed_type_extensible(type);
+    int scope = java_open_scope_if_used();
+    std::string present = depth_name("present", ctx->depth), name = depth_name("tag", ctx->depth);
+    if (!members.empty())
+        java_emit_line("boolean[] %s = new boolean[%zu];", present.c_str(), members.size() + 1);
+    java_emit_line("coder.decodeObject(source);");
+    java_emit_line("if (coder.hasMoreProperties(source, true))");
+    if (members.empty() && !extensible) {
+        java_open_block("");
+        java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
+        unknown_property(name);
+        java_close_block("");
+    } else {
+        ++java_emitter.level;
+        java_open_block("do ");
+        if (members.empty()) {
+            java_emit_line("coder.nextProperty(source);");
+            java_emit_line("coder.skipValue(source);");
+        } else if (members.size() == 1) {
+            java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
+            java_open_block(arena_format("if (%s.equals(\"%s\")) ", name.c_str(), members[0].identifier));
+            decode_component(ctx, members[0], present, 0);
+            java_close_block("\b");
+            java_open_block("} else ");
+            if (extensible)
+                java_emit_line("coder.skipValue(source);");
+            else
+                unknown_property(name);
+            java_close_block("");
+        } else {
+            java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
+            const char* cls = ctx->class_name;
+            java_emit_line("%s.__Tag t_%s = %s.__Tag.getTagSub(%s);", cls, name.c_str(), cls, name.c_str());
+            java_emit_line("if (t_%s == null) ", name.c_str());
+            java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
+            java_emit_line("switch (t_%s) {", name.c_str());
+            ++java_emitter.level;
+            for (size_t i = 0; i < members.size(); ++i) {
+                java_emit_line("case __%s:", members[i].name);
+                ++java_emitter.level;
+                decode_component(ctx, members[i], present, int(i));
+                java_emit_line("break;");
+                --java_emitter.level;
+            }
+            java_emit_line("default:");
+            ++java_emitter.level;
+            if (extensible) {
+                java_emit_line("coder.skipValue(source);");
+                java_emit_line("break;");
+            } else {
+                unknown_property(name);
+            }
+            java_emitter.level -= 2;
+            java_emit_line("}");
+        }
+        java_close_block(" while (coder.hasMoreProperties(source, false));");
+        --java_emitter.level;
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        const toed_member& m = members[i];
+        java_emit_line("if (!%s[%zu])", present.c_str(), i);
+        if (!m.optional && !is_extension(m))
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new DecoderException(ExceptionDescriptor._field_omit, \": '%s'\");", m.identifier);
+        else
+            java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, m.name);
+    }
+    if (scope != 0) java_close_block("");
+}
+
+void decode_alternative(toed_ctx* ctx, const toed_member& m) {
+    const char* mark = compiler_string_arena.next;
+    java_emit_line("// Decode %s '%s'", is_extension(m) ? "extension" : "alternative", m.identifier);
+    java_open_block("try ");
+    std::string item = depth_name("item", ctx->depth + 1);
+    toed_ctx child;
+    nest(&child, ctx, m.type, arena_dup(item.c_str()));
+    child.class_name = arena_dup(m.cls.c_str());
+    if ((child.flags & TOED_CTX_BUILD_NEW) != 0)
+        java_emit_line("%s %s;", m.cls.c_str(), item.c_str());
+    else
+        java_emit_line("%s %s = new %s();", m.cls.c_str(), item.c_str(), m.cls.c_str());
+    decode_value(&child);
+    java_emit_line("%s;", toed_value_set(ctx, 1, item.c_str()));
+    bool qualified = ctx->depth > 0;
+    java_emit_line("%s;", toed_value_set(ctx, 0,
+                                         qualified ? arena_concat(ctx->class_name, ".", m.name, "_chosen", nullptr)
+                                                   : arena_concat(m.name, "_chosen", nullptr)));
+    toed_ctx_release(&child);
+    open_catch(arena_format("de.appendElementContext(\"%s\", \"%s\", 0);", m.identifier,
+                            java_type_display_name(m.type).c_str()));
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void decode_choice(toed_ctx* ctx) {
+    const gen_type* type = ctx->base;
+    std::vector<toed_member> members = java_toed_alternatives(type);
+    bool extensible = toed_type_extensible(type);
+    int scope = java_open_scope_if_used();
+    std::string name = depth_name("tag", ctx->depth);
+    java_emit_line("coder.decodeObject(source);");
+    java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
+    if (members.size() == 1) {
+        java_open_block(arena_format("if (%s.equals(\"%s\")) ", name.c_str(), members[0].identifier));
+        decode_alternative(ctx, members[0]);
+        java_close_block("\b");
+        java_open_block("} else ");
+    } else {
+        const char* cls = ctx->class_name;
+        java_emit_line("%s.__Tag t_%s = %s.__Tag.getTagSub(%s);", cls, name.c_str(), cls, name.c_str());
+        java_emit_line("if (t_%s == null) ", name.c_str());
+        java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
+        java_emit_line("switch (t_%s) {", name.c_str());
+        ++java_emitter.level;
+        for (const toed_member& m : members) {
+            java_emit_line("case __%s:", m.name);
+            ++java_emitter.level;
+            decode_alternative(ctx, m);
+            java_emit_line("break;");
+            --java_emitter.level;
+        }
+        java_emit_line("default:");
+        ++java_emitter.level;
+    }
+    if (extensible) {
+        java_open_block("try ");
+        java_emit_line("coder.skipValue(source);");
+        open_catch("de.appendElementContext(\"unknownExtension\", \"unknown\", 0);");
+    } else {
+        java_emit_line("throw new DecoderException(%s._unknown_field, null, %s);", toed_names.exception_descriptor,
+                       name.c_str());
+    }
+    if (members.size() == 1) {
+        java_close_block("");
+    } else {
+        java_emitter.level -= 2;
+        java_emit_line("}");
+    }
+    java_emit_line("if (coder.hasMoreProperties(source, false))");
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(%s._json_unexpected_token, null, \": expecting '}'\");",
+                      toed_names.exception_descriptor);
+    if (scope != 0) java_close_block("");
+}
+
+void decode_list(toed_ctx* ctx) {
+    const gen_type* element = java_toed_element(ctx->base);
+    if (element == nullptr) return;
+    std::string element_class = java_toed_element_class(ctx->base);
+    int scope = java_open_scope_if_used();
+    std::string capacity = depth_name("total_len", ctx->depth), idx = depth_name("idx", ctx->depth);
+    java_emit_line("int %s = 0;", capacity.c_str());
+    java_emit_line("int %s = 0;", idx.c_str());
+    java_emit_line("if (%s%s != null)", ctx->prefix, toed_names.elements);
+    java_emit_line_at(java_emitter.level + 1, "%s%s.clear();", ctx->prefix, toed_names.elements);
+    java_emit_line("else");
+    java_emit_line_at(java_emitter.level + 1, "%s%s = new java.util.ArrayList<%s>(%s);", ctx->prefix,
+                      toed_names.elements, element_class.c_str(), capacity.c_str());
+    java_emit_line("coder.decodeArray(source);");
+    java_emit_line("if (coder.hasMoreElements(source, true))");
+    ++java_emitter.level;
+    java_open_block("do ");
+    java_open_block("try ");
+    std::string item = depth_name("item", ctx->depth + 1);
+    toed_ctx child;
+    nest(&child, ctx, element, arena_dup(item.c_str()));
+    child.class_name = arena_dup(element_class.c_str());
+    child.member_name = "element";
+    bool built = (child.flags & TOED_CTX_BUILD_NEW) != 0;
+    bool add_first = toed_kind_is_structured(child.base) && !built;
+    if (built)
+        java_emit_line("%s %s;", element_class.c_str(), item.c_str());
+    else
+        java_emit_line("%s %s = new %s();", element_class.c_str(), item.c_str(), element_class.c_str());
+    if (add_first) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    decode_value(&child);
+    if (!add_first) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    toed_ctx_release(&child);
+    open_catch(arena_format("de.appendElementContext(null, \"%s\", %s);", java_type_display_name(element).c_str(),
+                            idx.c_str()));
+    java_emit_line("++%s;", idx.c_str());
+    java_close_block(" while (coder.hasMoreElements(source, false));");
+    --java_emitter.level;
+    if (scope != 0) java_close_block("");
+}
+
+void decode_inline(toed_ctx* ctx) {
+    const gen_type* base = ctx->base;
+    const int32_t kind = base->kind;
+    if (kind == GK_INTEGER) {
+        toed_value_assign(ctx, nullptr, "coder.decodeInteger(source)");
+    } else if (kind == GK_INTEGER_UNSIGNED) {
+        toed_value_assign(ctx, nullptr, "coder.decodeUnsignedLong(source)");
+    } else if (kind == GK_HUGE_INTEGER) {
+        toed_value_assign(ctx, nullptr, "new java.math.BigInteger(coder.decodeString(source))");
+    } else if (kind == GK_NULL) {
+        java_emit_line("coder.decodeNull(source);");
+    } else if (java_kind_is(kind, KIND_ENUMERATED)) {
+        decode_enumerated(ctx);
+    } else if (kind == GK_BOOLEAN) {
+        toed_value_assign(ctx, nullptr, "coder.decodeBoolean(source)");
+    } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(base)) {
+        decode_sequence(ctx);
+    } else if (kind == GK_CHOICE) {
+        decode_choice(ctx);
+    } else if (java_toed_list_kind(kind)) {
+        decode_list(ctx);
+    } else if (kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                              GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                              GK_OCTET_STRING_VARYING_DLINKED})) {
+        toed_value_assign(ctx, nullptr, "coder.decodeOctetString(source)");
+    } else if (kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                              GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_NULLTERM_LINKED,
+                              GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_VARYING_DLINKED,
+                              GK_CHAR_STRING_NULLTERM_DLINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED,
+                              GK_CHAR_STRING_ONECHAR})) {
+        int index = java_string_class_index(base);
+        bool octets = index == 7 || index == 20 || index == 21 || index == 25 || index == 27;
+        toed_value_assign(ctx, nullptr, octets ? "coder.decodeString8(source)" : "coder.decodeString(source)");
+    } else if (kind == GK_BMP_STRING) {
+        toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
+    } else if (kind == GK_UNIVERSAL_STRING) {
+        toed_value_assign(ctx, nullptr, "coder.decodeUniversalString(source)");
+    } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
+        // The value classes keep arcs: the checked contents octets go through their setter
+        // (or their constructor for a new object), never into a field.
+        const char* read = kind == GK_OID_ENCODED ? "coder.decodeObjectIdentifier(source, false)"
+                                                  : "coder.decodeObjectIdentifier(source, true)";
+        if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+            toed_value_assign(ctx, nullptr, "%s", read);
+        else
+            java_emit_line("%ssetValue(%s);", ctx->prefix, read);
+    } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
+        java_emit_line("com.vyr.coders.json.JsonUTCGenTime.decode%s(coder, source, %s);",
+                       kind == GK_UTC_TIME ? "UTCTime" : "GeneralizedTime", ctx->value);
+    } else if (kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                              GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                              GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
+        java_emit_line("coder.decodeBitString(%d, source, %s);", int(toed_json_fixed_bit_size(base)), ctx->value);
+    } else if (kind == GK_REAL) {
+        toed_value_assign(ctx, nullptr, "%s.decodeBinaryReal(coder, %d, source)", REAL_CLASS, real_form(base));
+    } else if (kind == GK_REAL_MIXED) {
+        java_emit_line("%s.decodeReal(coder, source, %d, %s);", REAL_CLASS, real_form(base), ctx->value);
+    } else if (kind == GK_TIME) {
+        if (java_string_class_index(base) == 14)
+            toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
+        else
+            java_emit_line("com.vyr.coders.json.JsonISO8601Time.decode(coder, source, %s);", ctx->value);
+    } else if (kind == GK_OPEN_TYPE) {
+        if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
+            // PENDING: the automatic decoding of constrained open types under -autoencdec.
+            java_pending("JSON automatic open-type decoders");
+        }
+        decode_open_type(ctx);
+    } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
+                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+        // These kinds have nothing of their own to read, as their encoders write nothing.
+    } else {
+        // PENDING: the JSON decoders of decimal REAL values, EMBEDDED PDV, CHARACTER STRING,
+        // EXTERNAL and contents constraints.
+        java_pending("JSON decoder methods of this type kind");
+    }
+}
+
+void decode_value(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_method(ctx->type)) {
+        java_emit_line("%s.%s(coder, source);", ctx->value, toed_names.value_decoder);
+        return;
+    }
+    decode_inline(ctx);
+}
+
+void value_decoder_method(const gen_type* type, const toed_index_entry* entry) {
+    if (entry->key == nullptr || toed_decoder_uses(entry) < 1 || !toed_kind_may_have_methods(entry->key)) return;
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Implements JSON value decoder for the type", 1, false);
+    if (file != nullptr) std::fputc('\n', file);
+    java_emit_line("public %s %s(JsonCoder coder, %s source)", class_name, toed_names.value_decoder,
+                   toed_names.json_input);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException");
+    java_open_block("");
+    ctx.flags |= TOED_CTX_OWN_METHOD;
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    decode_value(&ctx);
+    toed_write_return(&ctx);
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void pdu_decoder_method(const gen_type* type, const toed_index_entry* entry) {
+    if ((entry->flags & TOED_ENTRY_PDU) == 0 || toed_decoder_uses(entry) < 1) return;
+    const char* mark = compiler_string_arena.next;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Decode the PDU using JSON", 1, false);
+    if (file != nullptr) std::fputc('\n', file);
+    java_emit_line("public AbstractData %s(JsonCoder coder, %s source)", toed_names.pdu_decoder,
+                   toed_names.json_input);
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    java_open_block("try ");
+    decode_value(&ctx);
+    toed_write_return(&ctx);
+    open_catch(arena_format("de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str()));
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+} // namespace
+
+void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    value_decoder_method(type, entry);
+    pdu_decoder_method(type, entry);
+}

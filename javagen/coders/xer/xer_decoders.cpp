@@ -1,0 +1,942 @@
+// The XER decoder methods of time-optimized classes: the value decoder decodeValue and the
+// PDU decoder decode. They read the contents of the type's element whose start tag (or
+// empty-element tag) the caller has read, and its end tag: the reader's current token is
+// that tag when a value's code begins. Simple values are the element's text or an empty
+// element inside it; a SEQUENCE reads its components in definition order with a one-tag
+// lookahead, a SET in any order (a bit per mandatory component shows what was read), a
+// CHOICE selects its alternative by the element name, and the elements of a list are read
+// up to the list's end tag. Tags that a reader must see again are put back (pushBack).
+// One set of methods serves basic and canonical XER: a decoder accepts both.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/ast/encoding_oids.h"
+#include "compiler/check/component_constraints.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_constructors.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/classes/java_toed_common.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+// The file code of the XER writers' internal errors.
+const char XER_FILE_CODE[] = "0017";
+
+enum : int32_t {
+    CHECK_NEGATIVE_ROW = 3767,
+    CHECK_NEW_OBJECT_WITHOUT_PARENT = 3748,
+    CHECK_ENUMERATED_NOT_NEW = 3871,
+    CHECK_ENUMERATED_WITHOUT_BLOCK = 3923,
+    CHECK_ENUMERATED_WITHOUT_PARENT = 3913,
+    CHECK_PDU_DECODER_NAMES = 4293,
+    CHECK_VALUE_DECODER_NAMES = 4444,
+};
+
+// The XER bits of a context's flags (beside the shared TOED_CTX_* bits).
+enum : uint32_t {
+    XER_ELEMENT = 0x2,          // the value stands in an element whose tags the code handles
+    XER_PARENT_SETTER = 0x20,   // a new object is stored through the parent's setter
+    XER_UNTAGGED = 0x80,        // the value has no element of its own (unwrapped list element)
+    XER_NULL_TAG = 0x20000,     // a call of the value decoder passes null as the tag
+};
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(XER_FILE_CODE, check);
+}
+
+// The coder and the input of the code in hand: "coder" and "source", or the aside coder
+// and input of a contained value's own encoding while that is read.
+const char* coder = "coder";
+const char* source = "source";
+// The name of the variable that holds the name of the element being read: "startTag" in
+// a PDU decoder, "tag" in a value decoder, the tag temporary of a structured value inside.
+const char* tag_var = "tag";
+
+bool detailed_messages() {
+    return flag_on(flag::debug);
+}
+
+bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    for (int32_t k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+bool is_bit_string(int32_t kind) {
+    return kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                          GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
+                          GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED});
+}
+
+bool is_octet_string(int32_t kind) {
+    return kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
+                          GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
+                          GK_OCTET_STRING_VARYING_DLINKED});
+}
+
+bool is_char8_string(int32_t kind) {
+    return kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                          GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_NULLTERM_LINKED,
+                          GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_VARYING_DLINKED,
+                          GK_CHAR_STRING_NULLTERM_DLINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR});
+}
+
+bool is_enumerated(int32_t kind) {
+    return kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED;
+}
+
+// The kinds whose decoder reads no token kind and whose end tag is read unconditionally:
+// their content is text or one empty element, never absent.
+bool simple_kind(int32_t kind) {
+    return kind_in(kind, {GK_INTEGER, GK_INTEGER_UNSIGNED, GK_HUGE_INTEGER, GK_NULL, GK_ENUMERATED,
+                          GK_ENUMERATED_UNSIGNED, GK_REAL, GK_REAL_DECIMAL, GK_REAL_MIXED, GK_BOOLEAN, GK_UTC_TIME,
+                          GK_GENERALIZED_TIME, GK_OID_ENCODED, GK_RELATIVE_OID_ENCODED, GK_TIME});
+}
+
+// Whether a list element of this type stands without an element of its own (BOOLEAN and
+// ENUMERATED values are empty elements, a CHOICE value is its alternative's element).
+bool unwrapped_element(const gen_type* element) {
+    const gen_type* base = toed_named_base_type(element);
+    return base->kind == GK_BOOLEAN || base->kind == GK_CHOICE || java_kind_is(base->kind, KIND_ENUMERATED);
+}
+
+bool is_extension(const toed_member& m) {
+    return (m.field->flags & GEN_FIELD_EXTENSION) != 0;
+}
+
+bool may_be_absent(const toed_member& m) {
+    return m.optional || is_extension(m);
+}
+
+bool has_mandatory_component(const std::vector<toed_member>& members) {
+    for (const toed_member& m : members)
+        if (!may_be_absent(m)) return true;
+    return false;
+}
+
+std::string depth_name(const char* prefix, int32_t depth) {
+    return prefix + std::to_string(depth);
+}
+
+void decode_value(toed_ctx* ctx);
+
+// Stores a decoded Java value in the context's value: into the object in place, as a new
+// object, or as a new object through the parent's setter (CHOICE alternatives).
+void store(toed_ctx* ctx, const char* expression, int row) {
+    if (row < 0) internal_error(CHECK_NEGATIVE_ROW);
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) {
+        java_emit_line("%s;", toed_value_set(ctx, row, expression));
+        return;
+    }
+    const char* object = arena_concat("new ", ctx->class_name, "(", expression, ")", nullptr);
+    if ((ctx->flags & XER_PARENT_SETTER) != 0) {
+        if (ctx->parent == nullptr) internal_error(CHECK_NEW_OBJECT_WITHOUT_PARENT);
+        java_emit_line("%s;", toed_value_set(ctx->parent, 1, object));
+    } else {
+        java_emit_line("%s = %s;", toed_strip_cast(ctx->value), object);
+    }
+}
+
+// A number in the element's text; a text that is no number is reported with itself.
+void decode_number(toed_ctx* ctx, const char* format) {
+    std::string content = depth_name("content", ctx->depth);
+    java_emit_line("String %s = %s.getString(%s);", content.c_str(), coder, source);
+    java_open_block(detailed_messages() ? "try " : "");
+    char text[256];
+    std::snprintf(text, sizeof text, format, content.c_str());
+    store(ctx, text, ctx->base->kind == GK_HUGE_INTEGER ? 9 : 5);
+    if (detailed_messages()) {
+        java_close_block("\b");
+        java_emit_line("} catch (NumberFormatException e) {");
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_invalid_num, null, %s);",
+                          content.c_str());
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+// An ENUMERATED value: the enumerator named by the empty element.
+void decode_enumerated(toed_ctx* ctx) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) internal_error(CHECK_ENUMERATED_NOT_NEW);
+    const gen_type* base = ctx->base;
+    bool extensible = (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
+    if (extensible) {
+        // PENDING: the unknownEnumerator members come with the time-optimized class
+        // methods; until then an extensible enumeration has no XER decoder.
+        java_pending("XER decoders of extensible ENUMERATED types");
+    }
+    java_block* own_block = java_emitter.block;
+    int scope = java_open_scope_if_used();
+    std::string content = depth_name("content", ctx->depth), idx = depth_name("idx", ctx->depth);
+    java_emit_line("String %s = %s.decodeEmptyElementTag(%s);", content.c_str(), coder, source);
+    java_emit_line("int %s = %s.resolveName(%s.cConstantNameList, %s);", idx.c_str(), coder, ctx->class_name,
+                   content.c_str());
+    java_emit_line("if (%s < 0)", idx.c_str());
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, %s);", content.c_str());
+    const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx.c_str(), "]", nullptr);
+    if (ctx->depth > 0) {
+        if ((ctx->flags & XER_PARENT_SETTER) != 0) {
+            if (ctx->parent == nullptr) internal_error(CHECK_ENUMERATED_WITHOUT_PARENT);
+            java_emit_line("%s;", toed_value_set(ctx->parent, 1, enumerator));
+        } else {
+            java_emit_line("%s = %s;", toed_strip_cast(ctx->value), enumerator);
+        }
+    } else {
+        if (own_block == nullptr) internal_error(CHECK_ENUMERATED_WITHOUT_BLOCK);
+        const char* temp = java_declare_temp_in(uint32_t(ctx->depth), own_block, ctx->class_name, 2, nullptr);
+        toed_ctx_set_result(ctx, temp);
+        java_emit_line("%s = %s;", ctx->result, enumerator);
+    }
+    if (scope != 0) java_close_block("");
+}
+
+// A nested context for a component or alternative of the context's value.
+void nest(toed_ctx* child, toed_ctx* parent, const toed_member& m, const char* value) {
+    toed_ctx_init_nested(child, parent, m.type);
+    child->value = value;
+    child->prefix = arena_concat(value, ".", nullptr);
+    child->flags |= XER_ELEMENT;
+    toed_mark_new_object(child);
+}
+
+void open_catch(const char* context_line) {
+    java_close_block("\b");
+    java_emit_line("} catch (Exception e) {");
+    ++java_emitter.level;
+    java_emit_line("DecoderException ee = DecoderException.wrapException(e);");
+    java_emit_line("%s", context_line);
+    java_emit_line("throw ee;");
+    --java_emitter.level;
+    java_emit_line("}");
+}
+
+// The code of one component of a SEQUENCE whose element name the tag variable holds.
+// `absent_ends` says what an end tag in the place of an absent component means: the end of
+// the SEQUENCE (trailing components; the do-while is left) or an error. `read_next` reads
+// the next tag after the component; `refuse_other` refuses an element of another name in
+// the place of the last component.
+void decode_sequence_component(toed_ctx* ctx, const toed_member& m, bool absent_ends, bool read_next,
+                               bool refuse_other) {
+    const char* mark = compiler_string_arena.next;
+    const char* tag = tag_var;
+    java_emit_line("// Decode %s '%s'", is_extension(m) ? "extension" : "field", m.name);
+    bool absent = may_be_absent(m);
+    if (absent) {
+        java_open_block(arena_format("if (%s.isEndTag()) ", coder));
+        if (absent_ends) {
+            java_emit_line("%s.pushBack();", coder);
+            java_emit_line("break;");
+        } else {
+            java_emit_line("throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, \"got \" + "
+                           "%s.formatToken());",
+                           coder);
+        }
+        java_close_block("");
+        java_open_block(arena_format("if (%s.equals(\"%s\")) ", tag, m.identifier));
+    } else {
+        java_emit_line("if (!(%s.equals(\"%s\")) || %s.isEndTag())", tag, m.identifier, coder);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._field_omit, \"field \" + \"'%s'\");",
+                          m.identifier);
+    }
+    toed_ctx child;
+    nest(&child, ctx, m, arena_concat(ctx->prefix, m.name, nullptr));
+    java_open_block(detailed_messages() ? "try " : "");
+    if ((child.flags & TOED_CTX_NEW_OBJECT) == 0)
+        java_emit_line("%s = new %s(%s);", child.value, child.class_name,
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+    decode_value(&child);
+    if (read_next) java_emit_line("%s = %s.decodeTag(%s);", tag, coder, source);
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendFieldContext(\"%s\", \"%s\");", m.identifier,
+                                java_type_display_name(m.type).c_str()));
+    else
+        java_close_block("");
+    toed_ctx_release(&child);
+    if (absent) {
+        if (refuse_other) {
+            java_close_block("\b");
+            java_emit_line("} else");
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, %s);", tag);
+        } else {
+            java_close_block("");
+        }
+    }
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+// Passes over the unknown extension elements up to the end tag.
+void skip_extensions(const toed_ctx* ctx) {
+    java_open_block("for (;;) ");
+    java_open_block(arena_format("if (%s.isEndTag()) ", coder));
+    java_emit_line("%s.pushBack();", coder);
+    java_emit_line("break;");
+    java_close_block("");
+    if (detailed_messages()) java_open_block("try ");
+    java_emit_line("%s.skipContents(%s);", coder, source);
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+    java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
+    java_close_block("");
+}
+
+// The value temporary of a value reached through more than two access steps.
+void shorten_prefix(toed_ctx* ctx) {
+    if (toed_count_access_steps(ctx->value) <= 2) return;
+    std::string temp = depth_name("temp", ctx->depth);
+    java_emit_line("%s %s = %s;", ctx->class_name, temp.c_str(), ctx->value);
+    ctx->prefix = arena_concat(temp.c_str(), ".", nullptr);
+}
+
+// The end of a SET or SEQUENCE: its end tag, read unless the element was empty.
+void structure_end(const char* outer_tag, bool mandatory, const std::string& tag_kind) {
+    if (!mandatory) {
+        java_close_block("");
+        java_emit_line("if (%s == 1) // start element tag", tag_kind.c_str());
+        java_emit_line_at(java_emitter.level + 1, "%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+    } else {
+        java_emit_line("%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+    }
+}
+
+void structure_start(bool mandatory, const std::string& tag_kind) {
+    if (!mandatory) {
+        java_emit_line("int %s = %s.getTokenID();", tag_kind.c_str(), coder);
+        java_open_block(arena_format("if (!(%s.isEmptyElement())) ", coder));
+    } else {
+        java_emit_line("if (%s.isEmptyElement())", coder);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
+                          "%s.formatToken());",
+                          coder);
+    }
+}
+
+bool relays(const gen_type* type) {
+    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
+    // PENDING: keeping the unknown extensions of relayed values.
+    java_pending("XER decoders of relayed unknown extensions");
+    return true;
+}
+
+void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
+    const gen_type* type = ctx->base;
+    bool extensible = toed_type_extensible(type);
+    if (relays(type)) return;
+    const char* outer_tag = tag_var;
+    if (members.empty() && !extensible) {
+        // No contents: <T/> or <T></T>.
+        java_emit_line("if (!%s.isEmptyElement())", coder);
+        java_emit_line_at(java_emitter.level + 1, "%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+        return;
+    }
+    bool mandatory = has_mandatory_component(members);
+    std::string tag_kind = depth_name("tagKind", ctx->depth);
+    const char* saved_prefix = ctx->prefix;
+    structure_start(mandatory, tag_kind);
+    shorten_prefix(ctx);
+    // The trailing run: the components from the last backwards that may be absent; an end
+    // tag in their place ends the SEQUENCE.
+    size_t trailing = members.size();
+    while (trailing > 0 && may_be_absent(members[trailing - 1]))
+        --trailing;
+    bool loop = trailing < members.size() || extensible;
+    if (loop) java_open_block("do ");
+    std::string tag = depth_name("tag", ctx->depth);
+    java_emit_line("String %s = %s.decodeStartTag2(%s);", tag.c_str(), coder, source);
+    tag_var = arena_dup(tag.c_str());
+    for (size_t i = 0; i < members.size(); ++i) {
+        bool last = i + 1 == members.size() && !extensible;
+        decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+    }
+    if (extensible) skip_extensions(ctx);
+    if (loop) java_close_block(" while(false);");
+    tag_var = outer_tag;
+    ctx->prefix = saved_prefix;
+    structure_end(outer_tag, mandatory, tag_kind);
+}
+
+// The mask of the components that may be absent: a bit per component, eight a byte, the
+// first in the highest bit; the bits after the last component are set.
+std::string optional_mask(const std::vector<toed_member>& members) {
+    size_t bytes = members.empty() ? 1 : (members.size() + 7) / 8;
+    std::string text = "{";
+    for (size_t b = 0; b < bytes; ++b) {
+        unsigned value = 0;
+        for (size_t bit = 0; bit < 8; ++bit) {
+            size_t i = b * 8 + bit;
+            if (i >= members.size() || may_be_absent(members[i])) value |= 0x80u >> bit;
+        }
+        char piece[16];
+        std::snprintf(piece, sizeof piece, "%s(byte)0x%X", b == 0 ? "" : ",", value);
+        text += piece;
+    }
+    return text + "}";
+}
+
+// One component of a SET: its repeat check, its value and the break out of the switch.
+void decode_set_component(toed_ctx* ctx, const toed_member& m, size_t index, const std::string& present) {
+    const char* mark = compiler_string_arena.next;
+    java_emit_line("// Decode %s '%s'", is_extension(m) ? "extension" : "field", m.name);
+    toed_ctx child;
+    nest(&child, ctx, m, arena_concat(ctx->prefix, m.name, nullptr));
+    if (!may_be_absent(m)) {
+        java_emit_line("if (%s.get(%zu))", present.c_str(), index);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._field_repeat, \"field '%s'\");", m.name);
+        java_emit_line("%s.set(%zu);", present.c_str(), index);
+    }
+    java_open_block(detailed_messages() ? "try " : "");
+    if (may_be_absent(m)) {
+        java_emit_line("if (%s%s != null)", ctx->prefix, m.name);
+        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._field_repeat, null);");
+    }
+    if ((child.flags & TOED_CTX_NEW_OBJECT) == 0)
+        java_emit_line("%s = new %s(%s);", child.value, child.class_name,
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+    decode_value(&child);
+    java_emit_line("break;");
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendFieldContext(\"%s\", \"%s\");", m.identifier,
+                                java_type_display_name(m.type).c_str()));
+    else
+        java_close_block("");
+    toed_ctx_release(&child);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void unknown_element(const toed_ctx* ctx, bool extensible) {
+    if (!extensible) {
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, %s);", tag_var);
+        return;
+    }
+    if (detailed_messages()) java_open_block("try ");
+    java_emit_line("%s.skipContents(%s);", coder, source);
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+}
+
+// The switch over the tag enumeration of the class for the element name in the tag variable.
+void open_name_switch(const toed_ctx* ctx) {
+    const char* cls = ctx->class_name;
+    java_emit_line("%s.__Tag t_%s = %s.__Tag.getTagSub(%s);", cls, tag_var, cls, tag_var);
+    java_emit_line("if (t_%s == null) ", tag_var);
+    java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", tag_var, cls);
+    java_emit_line("switch (t_%s) {", tag_var);
+}
+
+void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
+    if (members.size() <= 1) {
+        decode_sequence(ctx, members);
+        return;
+    }
+    const gen_type* type = ctx->base;
+    bool extensible = toed_type_extensible(type);
+    if (relays(type)) return;
+    const char* outer_tag = tag_var;
+    bool mandatory = has_mandatory_component(members);
+    std::string tag_kind = depth_name("tagKind", ctx->depth);
+    const char* saved_prefix = ctx->prefix;
+    structure_start(mandatory, tag_kind);
+    shorten_prefix(ctx);
+    std::string tag = depth_name("tag", ctx->depth);
+    java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
+    tag_var = arena_dup(tag.c_str());
+    std::string present = depth_name("mandatoryFields", ctx->depth), mask = depth_name("optFields", ctx->depth);
+    if (mandatory) {
+        // An end tag first: no component at all, and some is mandatory.
+        java_emit_line("if (%s.isEndTag())", coder);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_or_empty_tag_expected, null);");
+        java_emit_line("com.vyr.util.BitSet %s = new com.vyr.util.BitSet(%zu);", present.c_str(), members.size());
+        java_emit_line("byte[] %s = %s;", mask.c_str(), optional_mask(members).c_str());
+        java_open_block("for (;;) ");
+    } else {
+        // <T></T>: every component absent.
+        java_open_block(arena_format("if (%s.isEndTag()) ", coder));
+        java_emit_line("%s.pushBack();", coder);
+        java_close_block("\b");
+        java_open_block("} else for (;;) ");
+    }
+    open_name_switch(ctx);
+    for (size_t i = 0; i < members.size(); ++i) {
+        java_emit_line("case __%s:", members[i].name);
+        ++java_emitter.level;
+        decode_set_component(ctx, members[i], i, present);
+        --java_emitter.level;
+    }
+    java_emit_line("default:");
+    ++java_emitter.level;
+    unknown_element(ctx, extensible);
+    if (extensible) java_emit_line("break;");
+    --java_emitter.level;
+    java_emit_line("}");
+    java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
+    java_open_block(arena_format("if (%s.isEndTag()) ", coder));
+    java_emit_line("%s.pushBack();", coder);
+    java_emit_line("break;");
+    java_close_block("");
+    java_close_block("");
+    if (mandatory) {
+        java_emit_line("for (int idf = 0; idf < %s.mValue.length; idf++)", present.c_str());
+        java_emit_line_at(java_emitter.level + 1, "if ((%s.mValue[idf] | %s[idf]) != -1)", present.c_str(),
+                          mask.c_str());
+        java_emit_line_at(java_emitter.level + 2, "throw new DecoderException(ExceptionDescriptor._field_omit, null);");
+    }
+    tag_var = outer_tag;
+    ctx->prefix = saved_prefix;
+    structure_end(outer_tag, mandatory, tag_kind);
+}
+
+// One alternative of a CHOICE: the chosen flag, a new object of the alternative and its value.
+void decode_alternative(toed_ctx* ctx, const toed_member& m, bool qualified) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx child;
+    const char* value = arena_concat("((", m.cls.c_str(), ")", toed_value_access(ctx, 1), ")", nullptr);
+    nest(&child, ctx, m, value);
+    const char* constant = qualified ? arena_concat(ctx->class_name, ".", m.name, "_chosen", nullptr)
+                                     : arena_concat(m.name, "_chosen", nullptr);
+    java_open_block(detailed_messages() ? "try " : "");
+    java_emit_line("%s;", toed_value_set(ctx, 0, constant));
+    if ((child.flags & TOED_CTX_NEW_OBJECT) == 0)
+        java_emit_line("%s;", toed_value_set(ctx, 1,
+                                             arena_concat("new ", m.cls.c_str(), "(",
+                                                          child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "",
+                                                          ")", nullptr)));
+    else
+        child.flags |= XER_PARENT_SETTER;
+    decode_value(&child);
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendElementContext(\"%s\", \"%s\", 0);", m.identifier,
+                                java_type_display_name(m.type).c_str()));
+    else
+        java_close_block("");
+    toed_ctx_release(&child);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void decode_choice(toed_ctx* ctx) {
+    const gen_type* type = ctx->base;
+    bool extensible = toed_type_extensible(type);
+    if (relays(type)) return;
+    std::vector<toed_member> members = java_toed_alternatives(type);
+    const char* outer_tag = tag_var;
+    const char* saved_prefix = ctx->prefix;
+    int scope = java_open_scope_if_used();
+    if (!members.empty()) shorten_prefix(ctx);
+    if ((ctx->flags & XER_UNTAGGED) == 0) {
+        java_emit_line("if (%s.isEmptyElement())", coder);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
+                          "%s.formatToken());",
+                          coder);
+    }
+    // The alternative's element: a start tag or an empty element, never an end tag.
+    std::string tag = depth_name("tag", ctx->depth);
+    java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    tag_var = arena_dup(tag.c_str());
+    bool qualified = (ctx->flags & (TOED_CTX_PDU | TOED_CTX_OWN_METHOD)) == 0;
+    if (members.size() == 1) {
+        java_open_block(arena_format("if (%s.equals(\"%s\")) ", tag_var, members[0].identifier));
+        decode_alternative(ctx, members[0], qualified);
+        java_close_block("\b");
+        java_open_block("} else ");
+    } else {
+        open_name_switch(ctx);
+        for (const toed_member& m : members) {
+            java_emit_line("case __%s:", m.name);
+            ++java_emitter.level;
+            decode_alternative(ctx, m, qualified);
+            java_emit_line("break;");
+            --java_emitter.level;
+        }
+        java_emit_line("default:");
+        ++java_emitter.level;
+    }
+    if (extensible) {
+        // An unknown alternative: the chosen flag past the last one, no value.
+        java_emit_line("%s;", toed_value_set(ctx, 0, std::to_string(members.size() + 1).c_str()));
+        java_emit_line("%s;", toed_value_set(ctx, 1, "null"));
+        if (detailed_messages()) java_open_block("try ");
+        java_emit_line("%s.skipContents(%s);", coder, source);
+        if (detailed_messages())
+            open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(type).c_str()));
+    } else {
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, %s);", tag_var);
+    }
+    if (members.size() == 1) {
+        java_close_block("");
+    } else {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+    tag_var = outer_tag;
+    ctx->prefix = saved_prefix;
+    if (scope != 0) java_close_block("");
+}
+
+void decode_list(toed_ctx* ctx) {
+    const gen_type* element = java_toed_element(ctx->base);
+    if (element == nullptr) return;
+    std::string element_class = java_toed_element_class(ctx->base);
+    const char* outer_tag = tag_var;
+    int scope = java_open_scope_if_used();
+    java_open_block(arena_format("if (!%s.isEmptyElement()) ", coder));
+    std::string idx = depth_name("idx", ctx->depth);
+    if (detailed_messages()) java_emit_line("int %s = 0;", idx.c_str());
+    java_emit_line("%s%s = new java.util.ArrayList<%s>();\n", ctx->prefix, toed_names.elements,
+                   element_class.c_str());
+    if (detailed_messages()) java_open_block("try ");
+    java_open_block("for (;;) ");
+    toed_ctx child;
+    toed_ctx_init_nested(&child, ctx, element);
+    std::string item = depth_name("temp", child.depth);
+    child.class_name = arena_dup(element_class.c_str());
+    child.value = arena_dup(item.c_str());
+    child.prefix = arena_concat(item.c_str(), ".", nullptr);
+    child.flags |= XER_ELEMENT;
+    toed_mark_new_object(&child);
+    std::string tag = depth_name("tag", ctx->depth);
+    java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
+    java_open_block(arena_format("if (%s.isEndTag()) ", coder));
+    java_emit_line("%s.pushBack();", coder);
+    java_emit_line("break;");
+    java_close_block("");
+    bool wrapped = !unwrapped_element(element);
+    if (!wrapped) {
+        java_emit_line("%s.pushBack();", coder);
+        child.flags |= XER_UNTAGGED | XER_NULL_TAG;
+    } else {
+        // Each element stands in an element of the element type's name.
+        const char* name = toed_xml_type_name(toed_named_base_type(element));
+        java_emit_line("if (!%s.equals(\"%s\"))", tag.c_str(), name);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
+                          "%s.formatToken());",
+                          coder);
+    }
+    tag_var = arena_dup(tag.c_str());
+    bool marked = (child.flags & TOED_CTX_NEW_OBJECT) != 0;
+    if (!marked) {
+        java_emit_line("%s %s = new %s(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+        java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    } else {
+        java_emit_line("%s %s;", element_class.c_str(), item.c_str());
+    }
+    decode_value(&child);
+    if (marked) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    if (detailed_messages()) java_emit_line("++%s;", idx.c_str());
+    tag_var = outer_tag;
+    toed_ctx_release(&child);
+    java_close_block("");
+    if (detailed_messages())
+        open_catch(arena_format("ee.appendElementContext(null, \"%s\", %s);",
+                                java_type_display_name(ctx->type).c_str(), idx.c_str()));
+    java_close_block("");
+    if (scope != 0) java_close_block("");
+}
+
+// The contained value of an OCTET STRING CONTAINING a type: read from the element of the
+// contained type inside the container's element (without ENCODED BY), or from the XER text
+// in the container's octets (ENCODED BY XER), when the coder is asked to; the container's
+// text otherwise.
+void decode_containing(toed_ctx* ctx) {
+    const auto* structure = static_cast<const structure_info*>(ctx->base->detail);
+    const gen_type* contained =
+        structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
+    const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
+    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
+        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
+        java_pending("XER coders of BIT STRING containers");
+        return;
+    }
+    const char* p = ctx->prefix;
+    auto plain = [&]() { java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source); };
+    if (contained == nullptr) {
+        plain();
+        return;
+    }
+    const contents_record* contents = ctx->base->info != nullptr ? contents_record_of(ctx->base->info) : nullptr;
+    int rule = contents != nullptr && contents->encoding_rule != nullptr ? contents->encoding_rule->rule_id : -1;
+    std::string d = std::to_string(ctx->depth + 1);
+    std::string inner = toed_class_name(contained);
+    const char* name = toed_xml_type_name(contained);
+    const char* saved_coder = coder;
+    const char* saved_source = source;
+    const char* outer_tag = tag_var;
+    std::string next = "next" + d, tag = "tag" + d, aside_coder = "coder" + d, aside_source = "source" + d;
+    if (rule == -1) {
+        java_emit_line("int %s = %s.peekToken(%s);", next.c_str(), coder, source);
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE) && (%s == 1 || %s == 4)) ",
+                                     coder, next.c_str(), next.c_str()));
+        java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
+    } else if (rule == 5 || rule == 6) {
+        plain();
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
+        java_emit_line("XerReader %s = %s.createAsideInput(%sbyteArrayValue());", aside_source.c_str(), coder, p);
+        java_emit_line("XerCoder %s = new XerCoder(%s);", aside_coder.c_str(), coder);
+        coder = arena_dup(aside_coder.c_str());
+        source = arena_dup(aside_source.c_str());
+        java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    } else {
+        plain();
+        java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
+        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
+                       "BASIC XER to %s has not been implemented yet\");",
+                       rule == 0 ? "BER" : rule == 1 ? "ALIGNED PER" : rule == 2 ? "UNALIGNED PER" : rule == 3 ? "DER"
+                       : rule == 9 ? "OER" : rule == 10 ? "CANONICAL OER" : rule == 11 ? "JSON/ER" : "UNKNOWN RULES");
+        java_close_block("");
+        return;
+    }
+    tag_var = arena_dup(tag.c_str());
+    java_open_block("try ");
+    toed_ctx child;
+    toed_ctx_init_nested(&child, ctx, contained);
+    std::string content = "content" + d;
+    child.value = arena_dup(content.c_str());
+    child.prefix = arena_concat(content.c_str(), ".", nullptr);
+    child.flags |= XER_ELEMENT;
+    toed_mark_new_object(&child);
+    if ((child.flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s %s;", inner.c_str(), content.c_str());
+    else
+        java_emit_line("%s %s = new %s(%s);", inner.c_str(), content.c_str(), inner.c_str(),
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+    if (rule == -1)
+        java_emit_line("if (!(%s.equals(\"%s\")) || %s.isEndTag())", tag_var, name, coder);
+    else
+        java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, name);
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");",
+                      java_type_display_name(contained).c_str());
+    decode_value(&child);
+    java_emit_line("%ssetDecodedValue(%s);", p, content.c_str());
+    toed_ctx_release(&child);
+    open_catch(arena_format("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str()));
+    tag_var = outer_tag;
+    coder = saved_coder;
+    source = saved_source;
+    if (rule == -1) {
+        java_close_block("\b");
+        java_open_block("} else ");
+        plain();
+        java_close_block("");
+    } else {
+        // The contained value stands for the octets from now on.
+        java_emit_line("%ssetValue(null);", p);
+        java_close_block("");
+    }
+}
+
+const char* string_class_of(const gen_type* type) {
+    const char* name = java_string_class(java_string_class_index(type));
+    return name != nullptr ? name : "";
+}
+
+void decode_inline(toed_ctx* ctx) {
+    const gen_type* type = ctx->base;
+    int32_t kind = type->kind;
+    const char* v = ctx->value;
+    auto read = [](const char* method) { return arena_concat(coder, method, source, ")", nullptr); };
+    if (kind == GK_INTEGER) {
+        decode_number(ctx, "Long.parseLong(%s)");
+    } else if (kind == GK_INTEGER_UNSIGNED) {
+        decode_number(ctx, "coder.decodeUnsignedLong(%s)");
+    } else if (kind == GK_HUGE_INTEGER) {
+        decode_number(ctx, "new java.math.BigInteger(%s)");
+    } else if (is_bit_string(kind)) {
+        java_emit_line("%s.decodeBitString(%s, %s);", coder, v, source);
+    } else if (is_enumerated(kind)) {
+        decode_enumerated(ctx);
+    } else if (kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED) {
+        java_emit_line("com.vyr.coders.xer.XerReal.decode(%s, %s, %s);", coder, v, source);
+    } else if (kind == GK_BOOLEAN) {
+        store(ctx, read(".decodeBoolean("), 8);
+    } else if (kind == GK_SEQUENCE && !is_external_type(type)) {
+        decode_sequence(ctx, java_toed_components(type));
+    } else if (kind == GK_SET && !is_external_type(type)) {
+        decode_set(ctx, java_toed_components(type));
+    } else if (kind == GK_CHOICE) {
+        decode_choice(ctx);
+    } else if (java_toed_list_kind(kind)) {
+        decode_list(ctx);
+    } else if (is_octet_string(kind)) {
+        store(ctx, read(".decodeOctetString("), 4);
+    } else if (is_char8_string(kind)) {
+        store(ctx, read(".decodeString8("), 6);
+    } else if (kind == GK_BMP_STRING) {
+        store(ctx, read(".decodeString16("), 6);
+    } else if (kind == GK_UNIVERSAL_STRING) {
+        store(ctx, read(".decodeString32("), 7);
+    } else if (kind == GK_UTC_TIME) {
+        java_emit_line("%s.decodeUTCTime(%s, %s);", coder, v, source);
+    } else if (kind == GK_GENERALIZED_TIME) {
+        java_emit_line("%s.decodeGeneralizedTime(%s, %s);", coder, v, source);
+    } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
+        const char* text = read(kind == GK_OID_ENCODED ? ".decodeObjectIdentifier(" : ".decodeRelativeObjectIdentifier(");
+        if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
+            store(ctx, text, 4);
+        else
+            java_emit_line("%ssetValue(%s);", ctx->prefix, text);
+    } else if (kind == GK_TIME) {
+        if (std::strcmp(string_class_of(type), "ISO8601String") == 0)
+            store(ctx, read(".decodeISO8601String("), 6);
+        else
+            java_emit_line("%s.decodeISO8601Time(%s, %s);", coder, v, source);
+    } else if (kind == GK_OPEN_TYPE) {
+        if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
+            // PENDING: the automatic decoding of constrained open types under -autoencdec.
+            java_pending("XER automatic open-type decoders");
+        }
+        // The element's contents as they stand in the input: the value's encoding.
+        java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        decode_containing(ctx);
+    } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
+                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+        // A NULL value has no contents; the other kinds here have nothing of their own
+        // to read, as their encoders write nothing.
+    } else {
+        // PENDING: the XER decoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
+        // structures.
+        java_pending("XER decoder methods of this type kind");
+    }
+}
+
+// The code of one value whose element's start tag (or empty-element tag) is the current
+// token, and, where it is the value's task, the element's end tag.
+void decode_value(toed_ctx* ctx) {
+    const int32_t kind = ctx->base->kind;
+    if ((ctx->flags & TOED_CTX_PDU) != 0 && (ctx->flags & XER_ELEMENT) != 0) {
+        java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, toed_xml_type_name(ctx->type));
+        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._unknown_type, null);");
+    }
+    bool own = (ctx->flags & TOED_CTX_OWN_METHOD) != 0;
+    bool calls = toed_calls_own_method(ctx, false);
+    bool end_duty = (own || ((ctx->flags & XER_UNTAGGED) == 0 && !calls)) && kind != GK_SET && kind != GK_SEQUENCE &&
+                    kind != GK_EMBEDDED_PDV && kind != GK_CHARACTER_STRING;
+    bool simple = simple_kind(kind);
+    std::string tag_kind = depth_name("tagKind", ctx->depth);
+    if (end_duty && (!simple || kind == GK_NULL))
+        java_emit_line("int %s = %s.getTokenID();", tag_kind.c_str(), coder);
+    if (calls) {
+        java_emit_line("%s%s(%s, %s, %s);", ctx->prefix, toed_names.value_decoder, coder, source,
+                       (ctx->flags & XER_NULL_TAG) != 0 ? "null" : tag_var);
+    } else {
+        decode_inline(ctx);
+    }
+    if (!end_duty) return;
+    if (simple && kind != GK_NULL) {
+        java_emit_line("%s.decodeEndTag(%s, %s);", coder, source, tag_var);
+        return;
+    }
+    // A NULL value may stand as <n/> or as <n></n>.
+    bool outermost = ctx->parent == nullptr ||
+                     (java_toed_list_kind(ctx->parent->base->kind) && unwrapped_element(ctx->type));
+    if (outermost)
+        java_emit_line("if (%s != null && %s == 1)", tag_var, tag_kind.c_str());
+    else
+        java_emit_line("if (%s == 1) // start element tag", tag_kind.c_str());
+    java_emit_line_at(java_emitter.level + 1, "%s.decodeEndTag(%s, %s);", coder, source, tag_var);
+}
+
+void check_names(int32_t check) {
+    if (std::strcmp(toed_names.coder, "coder") != 0 || std::strcmp(toed_names.input, "source") != 0)
+        internal_error(check);
+}
+
+bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
+    if ((entry->flags & TOED_ENTRY_OWN_DECODER) != 0) return true;
+    if (java_options.method_size_limit <= 0 || type == nullptr) return false;
+    if (toed_named_base_type(type)->kind == GK_CONTENTS_WRAPPER) return false;
+    toed_ctx probe;
+    toed_ctx_init(&probe, type, 0);
+    bool large = toed_calls_own_method(&probe, false);
+    toed_ctx_release(&probe);
+    return large;
+}
+
+void write_value_decoder(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    toed_mark_new_object(&ctx);
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Implements XER value decoder for the type", 1, false);
+    if (file != nullptr) std::fputc('\n', file);
+    check_names(CHECK_VALUE_DECODER_NAMES);
+    java_emit_line("public %s %s(XerCoder %s, %s %s, String %s)", class_name, toed_names.value_decoder, coder,
+                   toed_names.xer_input, source, "tag");
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException, Exception");
+    java_open_block("");
+    ctx.flags |= TOED_CTX_OWN_METHOD;
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    tag_var = "tag";
+    decode_value(&ctx);
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void write_pdu_decoder(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Decode the PDU using XER", 1, false);
+    if (file != nullptr) std::fputc('\n', file);
+    check_names(CHECK_PDU_DECODER_NAMES);
+    java_emit_line("public AbstractData %s(XerCoder %s, %s %s, String %s)", toed_names.pdu_decoder, coder,
+                   toed_names.xer_input, source, "startTag");
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    toed_mark_new_object(&ctx);
+    ctx.flags |= XER_ELEMENT;
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    toed_write_value_reset(&ctx);
+    tag_var = "startTag";
+    java_open_block("try ");
+    decode_value(&ctx);
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
+    open_catch(arena_format("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str()));
+    java_close_block("");
+    tag_var = "tag";
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+} // namespace
+
+void toed_xer_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr) return;
+    if (entry != &toed_default_entry && wants_value_decoder(type, entry)) write_value_decoder(type);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) != 0) write_pdu_decoder(type);
+}
