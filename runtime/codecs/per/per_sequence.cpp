@@ -601,8 +601,9 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (i == holder) {
             if (present(type, f, value)) {
                 kept_at = held_value(type_at(world, f->type_index), value + f->offset);
