@@ -51,10 +51,14 @@ category category_of(uint32_t kind) {
 } // namespace
 
 void check_name_type(error_context_node* node, const ct_type_entry* type) {
-    if ((type->type_flags & TF_ANONYMOUS) || !type->name)
+    const char* name = type->name;
+    if ((type->type_flags & TF_ANONYMOUS) || !name) {
         set_kind_name_later(node, type);
-    else
-        node->typeName = name_prefix_skip(type->name);
+        return;
+    }
+    // A name that begins with a character of its own has no prefix to skip.
+    auto first = static_cast<unsigned char>(name[0]);
+    node->typeName = first >= 32 && first < 0x80 ? name : name_prefix_skip(name);
 }
 
 // The name of a component from the name table, or null.
