@@ -238,7 +238,8 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
 
 // The chosen alternative of a CHOICE at the frame's value.
 void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    int64_t selector = choice_selector(type, frame_value(frame));
+    // The selector, as choice_selector reads it.
+    int64_t selector = int_at(frame_value(frame), type->aux_word);
     if (selector < 1 || selector > int64_t(type->count))
         return;
     uint32_t index = uint32_t(type->first_index) + uint32_t(selector) - 1;
@@ -332,7 +333,7 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
 // The elements of an array list (K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE,
 // K_SEQUENCE_OF_POINTER).
 void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    int64_t count = get_int_sized(frame_value(frame), type->aux_word);
+    int64_t count = int_at(frame_value(frame), type->aux_word);
     frame->offset += type->optional_count;
     if (type->kind == K_SET_OF_POINTER || type->kind == K_SEQUENCE_OF_POINTER) {
         if (count < 0 || !list_frame_advance(frame, type->c_size))
