@@ -156,17 +156,19 @@ struct contained_scope {
     }
 };
 
-[[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table, const ct_type_entry* type,
-                                                           error_frame* given, bool includes,
-                                                           const ct_type_entry** checked, void** deferred);
+[[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table,
+                                                           const ct_type_entry* type, error_frame* given,
+                                                           bool includes, const ct_type_entry** checked,
+                                                           void** deferred);
 int32_t check_in_own_frame(const control_table* table, const ct_type_entry* checked, error_frame* given,
                            void* deferred);
 
 // Walks one component, alternative or element of type index `type_index` lying at `offset`
 // bytes further in the frame's block. A value that needs no frame of its own is done here,
 // inside the loop of its parent, without a call or a contained-type scope.
-[[gnu::always_inline]] inline int32_t walk_part(const control_table* table, uint32_t type_index, error_frame* frame,
-                                                uintptr_t offset, int32_t contained, uint8_t mode) {
+[[gnu::always_inline]] inline int32_t walk_part(const control_table* table, uint32_t type_index,
+                                                error_frame* frame, uintptr_t offset, int32_t contained,
+                                                uint8_t mode) {
     const ct_type_entry* type = type_at(table, type_index);
     if (!type)
         return 0;
@@ -221,8 +223,9 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         else if (!field_presence_varies(field->field_flags))
             presence = component_presence::present;
         else if (field->presence_bit != -1)
-            presence = presence_bit(type, record, uint32_t(field->presence_bit)) ? component_presence::present
-                                                                                  : component_presence::absent;
+            presence = presence_bit(type, record, uint32_t(field->presence_bit))
+                           ? component_presence::present
+                           : component_presence::absent;
         else
             presence = structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
