@@ -1119,4 +1119,37 @@ TEST_F(BerEncodeSimple, NegativeBufferLength) {
     vyrSetEncodingFlags(&w, 0);
 }
 
+// The type name of an encoder's level: a name without a prefix as it stands, a name after its
+// prefix (one octet with the top bit set, or flags below 32 with one base-128 number each),
+// the kind name (looked up later) for a type without a name of its own.
+TEST(BerEncodeNames, LevelsShowTheNameAfterItsPrefix) {
+    struct Row {
+        const char* name;
+        uint16_t flags;
+        const char* shown;  // null: the kind name
+    } rows[] = {
+        {"Pair", 0, "Pair"},
+        {"\x81Marked", 0, "Marked"},
+        {"\x01\x85\x03Kept", 0, "Kept"},
+        {"Hidden", TF_ANONYMOUS, nullptr},
+        {nullptr, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name ? row.name : "(none)");
+        ct_type_entry type{};
+        type.name = row.name;
+        type.type_flags = row.flags;
+        type.kind = K_SEQUENCE;
+        error_context_node node{};
+        ber_enc_name_type(&node, &type);
+        if (row.shown) {
+            ASSERT_NE(node.typeName, nullptr);
+            EXPECT_EQ(std::string(node.typeName), row.shown);
+        } else {
+            EXPECT_EQ(node.typeName, KIND_NAME_LATER);
+            EXPECT_EQ(node.codec[CTX_KIND_NAME_TYPE], reinterpret_cast<uintptr_t>(&type));
+        }
+    }
+}
+
 } // namespace

@@ -31,6 +31,37 @@ enum : int32_t { CODE_BAD_OID = 5, CODE_NULL = 11, CODE_TOO_LONG = 16 };
 // The universal tags of the strings whose built-in alphabet is checked.
 bool has_builtin_alphabet(uint32_t tag) { return tag == 18 || tag == 19 || tag == 22 || tag == 26; }
 
+// Integers of a width given at run time, read as get_uint_sized and get_int_sized read them
+// (below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and above 64 bits); inline here for the
+// walk's fast paths, which read a value and two bounds for every INTEGER.
+template <typename T8, typename T16, typename T32, typename T64>
+inline T64 sized_at(const void* address, uint32_t width) {
+    if (width < 2) {
+        T8 v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 4) {
+        T16 v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 8) {
+        T32 v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    T64 v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+inline uint64_t uint_at(const void* address, uint32_t width) {
+    return sized_at<uint8_t, uint16_t, uint32_t, uint64_t>(address, width);
+}
+inline int64_t int_at(const void* address, uint32_t width) {
+    return sized_at<int8_t, int16_t, int32_t, int64_t>(address, width);
+}
+
 // How the walk reaches the parts of a value of a kind.
 enum class category { simple, structure, contents, choice, array, linked };
 
@@ -51,10 +82,14 @@ category category_of(uint32_t kind) {
 } // namespace
 
 void check_name_type(error_context_node* node, const ct_type_entry* type) {
-    if ((type->type_flags & TF_ANONYMOUS) || !type->name)
+    const char* name = type->name;
+    if ((type->type_flags & TF_ANONYMOUS) || !name) {
         set_kind_name_later(node, type);
-    else
-        node->typeName = name_prefix_skip(type->name);
+        return;
+    }
+    // A name that begins with a character of its own has no prefix to skip.
+    auto first = static_cast<unsigned char>(name[0]);
+    node->typeName = first >= 32 && first < 0x80 ? name : name_prefix_skip(name);
 }
 
 // The name of a component from the name table, or null.
@@ -121,18 +156,55 @@ struct contained_scope {
     }
 };
 
+[[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table,
+                                                           const ct_type_entry* type, error_frame* given,
+                                                           bool includes, const ct_type_entry** checked,
+                                                           void** deferred);
+int32_t check_in_own_frame(const control_table* table, const ct_type_entry* checked, error_frame* given,
+                           void* deferred);
+
 // Walks one component, alternative or element of type index `type_index` lying at `offset`
-// bytes further in the frame's block.
-int32_t walk_part(const control_table* table, uint32_t type_index, error_frame* frame, uintptr_t offset,
-                  int32_t contained, uint8_t mode) {
+// bytes further in the frame's block. A value that needs no frame of its own is done here,
+// inside the loop of its parent, without a call or a contained-type scope.
+[[gnu::always_inline]] inline int32_t walk_part(const control_table* table, uint32_t type_index,
+                                                error_frame* frame, uintptr_t offset, int32_t contained,
+                                                uint8_t mode) {
     const ct_type_entry* type = type_at(table, type_index);
     if (!type)
         return 0;
-    contained_scope scope(frame->world, contained, mode);
     frame->offset += offset;
-    int32_t rc = constraint_check_value(table, type, frame);
+    const ct_type_entry* checked;
+    void* deferred;
+    int32_t rc = 0;
+    if (!value_done_without_frame(table, type, frame, false, &checked, &deferred)) {
+        contained_scope scope(frame->world, contained, mode);
+        rc = check_in_own_frame(table, checked, frame, deferred);
+    }
     frame->offset -= offset;
     return rc;
+}
+
+// Bit `bit` of the presence mask at the start of `record` as presence_bit_is_set reads it: an
+// integer mask of 1, 2 or 4 octets (bit 0 its most significant bit), else an octet array. Kept
+// inline here because the walk asks it for every optional component.
+inline bool presence_bit(const ct_type_entry* type, const unsigned char* record, uint32_t bit) {
+    uint32_t width = type->aux_word;
+    if (width == 0 || bit >= 8 * width)
+        return false;
+    switch (width) {
+    case 1: return (record[0] >> (7 - bit)) & 1;
+    case 2: {
+        uint16_t mask;
+        std::memcpy(&mask, record, sizeof mask);
+        return (mask >> (15 - bit)) & 1;
+    }
+    case 4: {
+        uint32_t mask;
+        std::memcpy(&mask, record, sizeof mask);
+        return (mask >> (31 - bit)) & 1;
+    }
+    default: return (record[bit / 8] & (0x80u >> (bit % 8))) != 0;
+    }
 }
 
 // The components of a SET or SEQUENCE at the frame's value.
@@ -151,8 +223,9 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         else if (!field_presence_varies(field->field_flags))
             presence = component_presence::present;
         else if (field->presence_bit != -1)
-            presence = presence_bit_is_set(type, record, uint32_t(field->presence_bit)) ? component_presence::present
-                                                                                         : component_presence::absent;
+            presence = presence_bit(type, record, uint32_t(field->presence_bit))
+                           ? component_presence::present
+                           : component_presence::absent;
         else
             presence = structure_component_presence(table, type, record, i);
         if (presence == component_presence::removed)
@@ -168,7 +241,8 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
 
 // The chosen alternative of a CHOICE at the frame's value.
 void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    int64_t selector = choice_selector(type, frame_value(frame));
+    // The selector, as choice_selector reads it.
+    int64_t selector = int_at(frame_value(frame), type->aux_word);
     if (selector < 1 || selector > int64_t(type->count))
         return;
     uint32_t index = uint32_t(type->first_index) + uint32_t(selector) - 1;
@@ -262,7 +336,7 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
 // The elements of an array list (K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE,
 // K_SEQUENCE_OF_POINTER).
 void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    int64_t count = get_int_sized(frame_value(frame), type->aux_word);
+    int64_t count = int_at(frame_value(frame), type->aux_word);
     frame->offset += type->optional_count;
     if (type->kind == K_SET_OF_POINTER || type->kind == K_SEQUENCE_OF_POINTER) {
         if (count < 0 || !list_frame_advance(frame, type->c_size))
@@ -455,8 +529,8 @@ namespace {
 // receives the number.
 bool enumerator_found(const control_table* table, const ct_type_entry* type, const unsigned char* form,
                       int64_t* number) {
-    int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
-                                                : int64_t(get_uint_sized(form, type->aux_word));
+    int64_t value = type->kind == K_ENUMERATED ? int_at(form, type->aux_word)
+                                                : int64_t(uint_at(form, type->aux_word));
     *number = value;
     const ct_aux_word* words = table->aux_table ? &table->aux_table[type->first_index] : nullptr;
     bool found = false;
@@ -482,14 +556,14 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
     return found;
 }
 
-// True when the walk of a value of `type` in `frame` would find nothing and raise nothing: a
-// simple kind without a constraint list, content check, built-in alphabet or relation level,
-// whose value is there (and, for an ENUMERATED type that is checked, is an enumerator). Such a
-// value needs no frame of its own.
-bool simple_value_passes(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+// True when the walk of a value of `type` (of a simple kind) in `frame` would find nothing and
+// raise nothing: a type without a constraint list, content check, built-in alphabet or
+// relation level, whose value is there (and, for an ENUMERATED type that is checked, is an
+// enumerator). Such a value needs no frame of its own.
+[[gnu::always_inline]] inline bool simple_value_passes(const control_table* table, const ct_type_entry* type,
+                                                      error_frame* frame) {
     uint32_t kind = type->kind;
-    if (!frame->block || category_of(kind) != category::simple ||
-        (type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL)))
+    if (!frame->block || (type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL)))
         return false;
     if (kind == K_OPEN_TYPE || kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED ||
         (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER))
@@ -520,15 +594,17 @@ const ct_constraint_entry* first_checked_entry(const control_table* table, uintp
 // range, by itself or as the only member of a parenthesised set, and the value at the frame
 // lies inside it. The value then leaves what the full walk leaves behind (the range's finding,
 // quiet mode off, no inverted polarity, no saved frames) without a frame of its own; a value
-// outside the range, and every other list, takes the walk, which reports it.
-bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given) {
+// outside the range, and every other list, takes the walk, which reports it. `includes` tells
+// whether an INCLUDES type may be in force, which the walk leaves to the full evaluation.
+bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given,
+                                 bool includes) {
     if ((type->kind != K_INTEGER && type->kind != K_INTEGER_UNSIGNED) || !(type->type_flags & TF_CONSTRAINT_RUN) ||
         (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !given->block ||
         !table->constraint_table)
         return false;
     VyrGlobal* world = given->world;
     VyrValueLayerFields& v = world->values;
-    if (v.containedMode == CONTAINED_INCLUDES)
+    if (includes && v.containedMode == CONTAINED_INCLUDES)
         return false;
     const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
     if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
@@ -542,15 +618,15 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
     uint32_t width = type->aux_word;
     bool inside;
     if (type->kind == K_INTEGER) {
-        int64_t number = get_int_sized(value, width);
+        int64_t number = int_at(value, width);
         v.violationNumber = number;
         v.violationRow = ROW_RANGE_SIGNED;
-        inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+        inside = int_at(bounds, width) <= number && number <= int_at(bounds + width, width);
     } else {
-        uint64_t number = get_uint_sized(value, width);
+        uint64_t number = uint_at(value, width);
         v.violationNumber = int64_t(number);
         v.violationRow = ROW_RANGE_UNSIGNED;
-        inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+        inside = uint_at(bounds, width) <= number && number <= uint_at(bounds + width, width);
     }
     v.violationArgument = &v.violationNumber;
     if (!inside)
@@ -580,35 +656,54 @@ int32_t enumerated_check(const control_table* table, const ct_type_entry* type, 
     return 0;
 }
 
-int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* given) {
+namespace {
+
+// Steps 1 and 2 of a value's check, which need no frame of the value's own: the type checked
+// (a deferred open type whose value has been decoded is checked as its PDU's type, whose value
+// is `deferred`), types that are never checked, simple values that pass. True when the value
+// is done; otherwise `checked` and `deferred` say what the framed check takes. `includes`
+// tells whether the world may hold an INCLUDES type in force (never while a component or an
+// element is walked).
+bool value_done_without_frame(const control_table* table, const ct_type_entry* type, error_frame* given,
+                              bool includes, const ct_type_entry** checked, void** deferred) {
     VyrGlobal* world = given->world;
-    VyrValueLayerFields& v = world->values;
-    const ct_type_entry* checked = type;
-    void* deferred = nullptr;
+    *checked = type;
+    *deferred = nullptr;
+    // Structured values always take a frame (their kinds are all checked).
+    uint32_t kind = type->kind;
+    if (category_of(kind) != category::simple)
+        return false;
     // 1. A deferred open type whose value has been decoded: the type checked is its PDU's.
-    if ((type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) &&
-        (world->operationFlags & DEFER)) {
+    if ((kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && (world->operationFlags & DEFER)) {
         const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(given)));
         open_type_parts parts{};
         if (form && read_open_type(type, form, &parts) && parts.decoded) {
             const ct_type_entry* fixed = pdu_type(world, table, type->first_index);
             if (fixed) {
-                checked = fixed;
-                deferred = parts.decoded;
+                *checked = fixed;
+                *deferred = parts.decoded;
+                return !type_is_checked(fixed);
             }
         }
     }
-    if (!type_is_checked(checked))
-        return 0;
+    if (!type_is_checked(type))
+        return true;
     // 2. Nothing to find in a simple value without checks: no frame is pushed.
-    if (!deferred && simple_value_passes(table, checked, given)) {
+    if (simple_value_passes(table, type, given)) {
         world->contextChain = &given->node;
-        return 0;
+        return true;
     }
-
     // A native INTEGER inside its single range needs no frame either.
-    if (!deferred && integer_inside_single_range(table, checked, given))
-        return 0;
+    return (kind == K_INTEGER || kind == K_INTEGER_UNSIGNED) &&
+           integer_inside_single_range(table, type, given, includes);
+}
+
+// Steps 3 to 14 of the check of a value of `checked` in `given`: the value's own frame, the
+// walk of its parts and the checks of the type itself.
+int32_t check_in_own_frame(const control_table* table, const ct_type_entry* checked, error_frame* given,
+                           void* deferred) {
+    VyrGlobal* world = given->world;
+    VyrValueLayerFields& v = world->values;
 
     // 3. The frame of this value.
     error_frame own;
@@ -668,11 +763,17 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
     code = report_code(world, code, length);
 
     // 9. The frame again describes the value in the given frame.
+    bool closes_relations = relation_scope && (checked->type_flags & TF_RELATION_SCOPE) &&
+                            !(checked->type_flags & TF_RELATION_LEVEL);
     if (cat != category::simple || deferred) {
         if (exit.switched && given->handle && own.handle != given->handle)
             world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(own.handle), given->handle,
                                                  given->block_size);
         exit.switched = false;
+        // Of the steps below, a structured value reaches only its constraint list and the
+        // relation checks of its frame: without them the frame is not read again.
+        if (!deferred && !(checked->type_flags & TF_CONSTRAINT_RUN) && !closes_relations)
+            return code;
         copy_place(&own, given);
         own.node.kind = CTX_FIELDS;
         own.node.name = nullptr;
@@ -712,7 +813,7 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
             check_raise_pending(world);
     }
     // 13. The relation checks recorded in the frame that this value opened.
-    if (relation_scope && (checked->type_flags & TF_RELATION_SCOPE) && !(checked->type_flags & TF_RELATION_LEVEL))
+    if (closes_relations)
         relation_frame_close(table, &own);
 
     // 14. ENUMERATED membership.
@@ -722,6 +823,16 @@ int32_t constraint_check_value(const control_table* table, const ct_type_entry* 
             enumerated_check(table, checked, &own);
     }
     return code;
+}
+
+} // namespace
+
+int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    const ct_type_entry* checked;
+    void* deferred;
+    if (value_done_without_frame(table, type, given, true, &checked, &deferred))
+        return 0;
+    return check_in_own_frame(table, checked, given, deferred);
 }
 
 int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, const control_table* table) {

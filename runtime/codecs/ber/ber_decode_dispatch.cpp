@@ -28,10 +28,14 @@ constexpr int32_t OID_CONTENTS_LIMIT = 225;
 // ASN.1 name of its kind for a type without a name of its own (looked up only when a message
 // is written).
 void name_frame_type(error_context_node* frame, const ct_type_entry* type) {
-    if (!type->name || (type->type_flags & TF_ANONYMOUS))
+    const char* name = type->name;
+    if (!name || (type->type_flags & TF_ANONYMOUS)) {
         set_kind_name_later(frame, type);
-    else
-        frame->typeName = name_prefix_skip(type->name);
+        return;
+    }
+    // A name that begins with a character of its own has no prefix to skip.
+    auto first = static_cast<unsigned char>(name[0]);
+    frame->typeName = first >= 32 && first < 0x80 ? name : name_prefix_skip(name);
 }
 
 // Kinds whose strings the object-handle directive may keep, and which refuse a constructed

@@ -207,10 +207,14 @@ const ct_type_entry* ber_enc_type(const VyrGlobal* world, uint32_t index) {
 }
 
 void ber_enc_name_type(error_context_node* frame, const ct_type_entry* type) {
-    if (!type->name || (type->type_flags & TF_ANONYMOUS))
+    const char* name = type->name;
+    if (!name || (type->type_flags & TF_ANONYMOUS)) {
         set_kind_name_later(frame, type);
-    else
-        frame->typeName = name_prefix_skip(type->name);
+        return;
+    }
+    // A name that begins with a character of its own has no prefix to skip.
+    auto first = static_cast<unsigned char>(name[0]);
+    frame->typeName = first >= 32 && first < 0x80 ? name : name_prefix_skip(name);
 }
 
 int32_t ber_form_of_kind(const VyrGlobal* world, const ct_type_entry* type) {

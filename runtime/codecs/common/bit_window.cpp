@@ -66,7 +66,7 @@ void bit_output::put_octets_on_boundary(const unsigned char* data, uint64_t n) {
     }
 }
 
-void bit_output::put(const unsigned char* data, uint64_t nbits) {
+void bit_output::put_any(const unsigned char* data, uint64_t nbits) {
     if (nbits == 0)
         return;
     if (counting()) {

@@ -136,8 +136,25 @@ public:
         w_.bitPos = 0;
     }
     // Appends the first nbits bits of `data` (most significant bit of data[0] first). The
-    // unused bits of a partial current octet are always zero.
-    void put(const unsigned char* data, uint64_t nbits);
+    // unused bits of a partial current octet are always zero. A field of one to eight bits
+    // whose octets lie in this block, the encoders' most frequent call, is put here inline.
+    void put(const unsigned char* data, uint64_t nbits) {
+        if (nbits - 1 < 8 && !counting() && w_.block && w_.pos + 1 < w_.length) {
+            uint32_t p = w_.bitPos;
+            uint32_t n = uint32_t(nbits);
+            uint8_t field = uint8_t(data[0] & (0xFF << (8 - n)));
+            w_.block[w_.pos] = p ? uint8_t(w_.block[w_.pos] | (field >> p)) : field;
+            uint32_t total = p + n;
+            if (total >= 8) {
+                ++w_.pos;
+                if (total > 8)
+                    w_.block[w_.pos] = uint8_t(field << (8 - p));
+            }
+            w_.bitPos = total % 8;
+            return;
+        }
+        put_any(data, nbits);
+    }
 
 private:
     void count(uint64_t nbits);
@@ -148,6 +165,8 @@ private:
             byte_output(world_).next_block();
     }
     void put_octets_on_boundary(const unsigned char* data, uint64_t n);
+    // put for any field.
+    void put_any(const unsigned char* data, uint64_t nbits);
 
     VyrGlobal* world_;
     VyrCodecWindow& w_;

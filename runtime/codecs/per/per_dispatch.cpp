@@ -530,8 +530,9 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
 
     // Only structured values count towards the nesting limit.
     bool counted = kind_is_structured(type->kind) && nesting_enter(world, type->kind);
-    // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE.
-    bool framed = per_relation_frame_begin(world, type);
+    // Keys of component relations are recorded in the frame of their SET, SEQUENCE or CHOICE
+    // (only while relations are followed automatically).
+    bool framed = (world->operationFlags & AUTOMATIC_ENCDEC) && per_relation_frame_begin(world, type);
     run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
     if (framed)
         per_relation_frame_end(world, type);

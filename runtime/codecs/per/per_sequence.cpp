@@ -213,15 +213,17 @@ void put_wrapped(VyrGlobal* world, F code) {
 
 // --- SEQUENCE and SET --------------------------------------------------------------------------
 
-// Encodes or decodes one component at its offset, naming it first.
-void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
-    const ct_field_entry* f = field_at(world, type, i);
+// Encodes or decodes component i (field entry `f`) at its offset, naming it first.
+void enc_field(VyrGlobal* world, uint32_t i, const ct_field_entry* f) {
     name_item(world, i + 1, field_name(world, f));
     at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
 }
+void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    enc_field(world, i, field_at(world, type, i));
+}
 
-void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
-    const ct_field_entry* f = field_at(world, type, i);
+void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct_field_entry* f,
+               unsigned char* value) {
     name_item(world, i + 1, field_name(world, f));
     if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
     if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
@@ -230,6 +232,9 @@ void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsi
         per_dec_value(world, type_at(world, f->type_index));
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
+}
+void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
+    dec_field(world, type, i, field_at(world, type, i), value);
 }
 
 // The end (exclusive) of the extension item that starts at field i: a single addition, or the
@@ -601,8 +606,9 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
+    const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = field_at(world, type, i);
+        const ct_field_entry* f = &fields[i];
         if (i == holder) {
             if (present(type, f, value)) {
                 kept_at = held_value(type_at(world, f->type_index), value + f->offset);
@@ -658,7 +664,8 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_deeper deeper(world);
     if (structure_extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
-    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { enc_component(world, type, i); });
+    for_each_held_root_component(world, type, root, holder, descriptor,
+                                 [&](uint32_t i) { enc_field(world, i, &fields[i]); });
     if (!any_addition) return;
     // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
     if (additions.count <= 64) {
@@ -743,7 +750,8 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t components_from = positions ? per_pos_bit_position(world) : 0;
     trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    for_each_held_root_component(world, type, root, holder, descriptor, [&](uint32_t i) { dec_component(world, type, i, value); });
+    for_each_held_root_component(world, type, root, holder, descriptor,
+                                 [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
     if (ext) {
         uint64_t small = 0;
         // The pieces that follow the root components: their bits, the extension bitmap with

@@ -72,6 +72,23 @@ TEST(PutBitsBlocks, AFieldContinuesInTheNextBlock) {
     EXPECT_EQ(world.end_output(), "F00112233445566778" "80");
 }
 
+TEST(PutBitsBlocks, ShortFieldsEndingInTheNextBlock) {
+    // Blocks of 4 octets; 12 12 12, then 10110, 1100110, 111000, 01011010, 10100101, 0110011,
+    // 101 make 121212 10110110 | 01101110 00010110 10101001 01011001 | 1101(0000): both 7-bit
+    // fields begin in the last octet of a block and end in the first octet of the next.
+    PerWorld world(false);
+    world.begin_output(4);
+    const std::vector<Write> writes = {{{0x12}, 8, 0}, {{0x12}, 8, 0}, {{0x12}, 8, 0}, {{0xB0}, 5, 0},
+                                       {{0xCC}, 7, 0}, {{0xE0}, 6, 0}, {{0x5A}, 8, 0}, {{0xA5}, 8, 0},
+                                       {{0x66}, 7, 0}, {{0xA0}, 3, 0}};
+    ASSERT_EQ(world.call([&] {
+        for (const Write& write : writes)
+            per_put_bits(world.get(), write.data.data(), write.nbits, write.align);
+    }), 0);
+    EXPECT_EQ(world.out().bitPos, 4u);
+    EXPECT_EQ(world.end_output(), "121212B66E16A959D0");
+}
+
 TEST(PutBitsBlocks, WholeOctetRunsAcrossBlocks) {
     PerWorld world(true);
     world.begin_output(8);
@@ -93,6 +110,26 @@ TEST(PutBitsBlocks, CallersBufferFillsExactlyAndThenRefuses) {
     EXPECT_EQ(area[1], 0x34);
     EXPECT_EQ(world.call([&] { per_put_bits(world.get(), data + 2, 1, 0); }), 1);
     EXPECT_EQ(raised_text(world), "0001S: Output buffer too small; total buffer size: 2");
+    world.mm().mm_release_encode_output(world.get());
+}
+
+TEST(PutBitsBlocks, ShortFieldPastTheCallersBufferIsRefused) {
+    // A buffer of 3 octets (a fourth one beside it must stay untouched): 12 34, then 0101,
+    // then 111111 needs a fourth octet. The buffer keeps 12 34 5F, the refusal is raised.
+    unsigned char area[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    PerWorld world(false);
+    world.begin_output(0, area, 3);
+    const unsigned char data[] = {0x12, 0x34, 0x50, 0xFC};
+    ASSERT_EQ(world.call([&] {
+        per_put_bits(world.get(), data, 16, 0);
+        per_put_bits(world.get(), data + 2, 4, 0);
+    }), 0);
+    EXPECT_EQ(world.call([&] { per_put_bits(world.get(), data + 3, 6, 0); }), 1);
+    EXPECT_EQ(raised_text(world), "0001S: Output buffer too small; total buffer size: 3");
+    EXPECT_EQ(area[0], 0x12);
+    EXPECT_EQ(area[1], 0x34);
+    EXPECT_EQ(area[2], 0x5F);
+    EXPECT_EQ(area[3], 0xEE);
     world.mm().mm_release_encode_output(world.get());
 }
 
