@@ -1,5 +1,6 @@
 // The OER methods of a class and the value writers with the inline code of INTEGER held
-// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings.
+// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings (the
+// structured kinds are written by toed_oer_structures.cpp).
 // The writers of the other kinds are not in this build: reaching one notes the missing
 // writer (java_pending), so the run ends with the fatal message that names it instead of
 // writing a method without its code.
@@ -368,6 +369,13 @@ void enum_decoder(toed_ctx* ctx) {
 }
 
 // Kinds without OER code: NULL and the kinds of the compiler's own model.
+bool structured_kind(const gen_type* type) {
+    int32_t kind = type->kind;
+    if ((kind == GK_SET || kind == GK_SEQUENCE) && is_external_type(type)) return false;
+    return (kind >= GK_SET && kind <= 19) || kind == 47 || kind == 48 || kind == 66 || kind == 67 || kind == 76 ||
+           kind == 77;
+}
+
 bool kind_without_code(int32_t kind) {
     switch (kind) {
     case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
@@ -398,6 +406,8 @@ void encode_inline(toed_ctx* ctx) {
         octets_encoder(ctx);
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_encoder(ctx);
+    else if (structured_kind(ctx->type))
+        toed_oer_structure_encoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(true);
 }
@@ -416,6 +426,8 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
+    else if (structured_kind(ctx->type))
+        toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(false);
 }
@@ -534,6 +546,10 @@ int toed_oer_integer_size(const gen_type* type) {
     if (n >= 5) return 8;
     if (n >= 3) return 4;
     return n;
+}
+
+void toed_oer_use_bit_counter() {
+    ++state.bit_uses;
 }
 
 void toed_oer_encode_value(toed_ctx* ctx) {

@@ -20,3 +20,11 @@ int toed_oer_integer_size(const gen_type* type);
 // The code of one value: the call of its type's own method or the inline code of its kind.
 void toed_oer_encode_value(toed_ctx* ctx);
 void toed_oer_decode_value(toed_ctx* ctx);
+
+// The inline code of SET, SEQUENCE, CHOICE, SET OF and SEQUENCE OF values.
+void toed_oer_structure_encoder(toed_ctx* ctx);
+void toed_oer_structure_decoder(toed_ctx* ctx);
+
+// The bit counter of the current encoder method: a writer that adds to nbits with a
+// statement of its own counts it, and every later value of the method does the same.
+void toed_oer_use_bit_counter();

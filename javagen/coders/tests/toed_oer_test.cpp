@@ -1,8 +1,9 @@
 // The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
-// PDUs of oer-numbers.asn and the string PDUs of oer-strings.asn, the fixed octet count of each INTEGER constraint, one set of
+// PDUs of oer-numbers.asn, the string PDUs of oer-strings.asn and the SEQUENCE, SET, CHOICE
+// and list PDUs of oer-structures.asn, the fixed octet count of each INTEGER constraint, one set of
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
-// (tests/java/OerNumbersTest.java, OerStringsTest.java).
+// (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -259,11 +260,129 @@ TEST_F(OerCoders, BasicAndCanonicalOerShareOneSetOfMethods) {
     EXPECT_EQ(count_of(both, "public AbstractData decode(OerCoder coder, InputBitStream source)"), 1u) << both;
 }
 
+// The structured kinds, as a table over oer-structures.asn: each type's value encoder and
+// decoder (which its PDU methods call) hold these pieces in this order, and not the absent
+// ones.
+TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-structures.asn").status, 0);
+    struct row {
+        const char* type;
+        const char* method;               // the signature of the method looked at
+        std::vector<std::string> pieces;  // in order
+        std::vector<std::string> absent;
+    };
+    const char* value_encoder = "public int encodeValue(OerCoder coder, OutputBitStream sink)";
+    const char* value_decoder = "decodeValue(OerCoder coder, InputBitStream source)";
+    const row rows[] = {
+        // No OPTIONAL component and no extension marker: no preamble, no padding.
+        {"Plain", value_encoder, {"// Encode field 'a'", "UNSIGNED item1 = this.a;", "nbits += (coder.writeInt(sink, 1, temp1));",
+                                "// Encode field 'b'", "nbits += coder.encodeBoolean(item1.booleanValue(), sink);", "return nbits;"},
+         {"writeBit", "writePaddingBits"}},
+        {"Plain", value_decoder, {"if (this.a == null)", "this.a = new UNSIGNED();",
+                                "this.a.setValue(coder.decodeNonNegativeBinaryInteger(source, 1, false));",
+                                "de.appendFieldContext(\"a\", \"INTEGER\");"},
+         {"readBit", "skipPaddingBits"}},
+        // Two presence bits, the second with the DEFAULT test, counted with the padding at once.
+        {"Opt", value_encoder, {"sink.writeBit(this.a != null);", "sink.writeBit(this.b != null && !this.b.equalTo(this.b__default));",
+                              "sink.writeBit(this.c != null);", "nbits += 3 + sink.writePaddingBits();",
+                              "if (this.a != null)", "if (this.b != null && !this.b.equalTo(this.b__default))"},
+         {"_has_extensions"}},
+        // An OCTET STRING component is assigned as a new object; an INTEGER is made first.
+        {"Opt", value_decoder, {"boolean has_a0 = source.readBit();", "boolean has_c0 = source.readBit();", "source.skipPaddingBits();",
+                              "if (has_a0)", "this.a = new UNSIGNED();", "else", "this.a = null;",
+                              "this.c = new OctetString(coder.decodeOctets(source, -1));"},
+         {"this.c = new OctetString();"}},
+        // An extensible type without additions: the extension bit alone.
+        {"Older", value_encoder, {"sink.writeBit(false);", "nbits += 1 + sink.writePaddingBits();"}, {"encodeLength", "_has_extensions"}},
+        {"Older", value_decoder, {"boolean _has_extensions0 = source.readBit();", "source.skipPaddingBits();",
+                                "len0 = ((len0 - 1) << 3) - source.read();", "int unknown_exts0 = 0;", "if (len0 > 0)",
+                                "coder.skip(source);", "de.appendExtensionContext(null, idx0);"},
+         {}},
+        // Three extension positions (two additions and a group): a bitmap of one octet and
+        // five unused bits; the group as one open type.
+        {"Ext", value_encoder, {"boolean _has_extgroup0_0 = this.d != null ||", "_has_extensions0 = this.b != null ||",
+                                "sink.writeBit(_has_extensions0);", "if (_has_extensions0) {", "nbits += coder.encodeLength(2, sink);",
+                                "sink.write(5); nbits += 8;", "sink.writeBit(_has_extgroup0_0);", "nbits += 3;",
+                                "sink = coder.createNestedStream(bitstream0);", "// Encode extension 'b'",
+                                "nbits += coder.completeWrappedEncoding(sink);", "if (_has_extgroup0_0)", "sink.writeBit(this.e != null);",
+                                "ee.appendFieldContext(\"extension group #1\", \"Ext\");", "sink.close();", "sink = bitstream0;"},
+         {}},
+        {"Ext", value_decoder, {"boolean has_b0 = len0 > 0 ? source.readBit() : false;",
+                                "boolean _has_extgroup0_0 = len0 > 2 ? source.readBit() : false;", "if (len0 > 3)",
+                                "source = coder.createNestedStream(bitstream0);", "boolean has_e0 = source.readBit();",
+                                "coder.completeWrappedEncoding(source);", "source = bitstream0;", "} else {", "this.b = null;",
+                                "this.e = null;"},
+         {}},
+        // Eight additions fill the bitmap's octet.
+        {"Eight", value_encoder, {"nbits += 2 + sink.writePaddingBits();", "nbits += coder.encodeLength(2, sink);", "sink.write(0); nbits += 8;",
+                                "nbits += 8;"},
+         {}},
+        // CHOICE: the tag word of each alternative; the decoder's case labels.
+        {"Pick", value_encoder, {"int idx0 = this.mChosenFlag;", "if (idx0 < 1 || idx0 > 2)", "_bad_choice, null, idx0);", "case a_chosen:",
+                               "UNSIGNED item1 = (UNSIGNED)this.mChosenValue;", "nbits += coder.encodeTag((short)0x8000, sink);",
+                               "case b_chosen:", "nbits += coder.encodeTag((short)0x8001, sink);"},
+         {"createNestedStream"}},
+        {"Pick", value_decoder, {"short tag0 = coder.decodeTag(source);", "case (short)0x8000:", "this.mChosenValue = item1;",
+                               "this.mChosenFlag = a_chosen;", "case (short)0x8001:", "default:",
+                               "throw new DecoderException(com.vyr.util.ExceptionDescriptor._unknown_field, null, tag0);"},
+         {"unreadTag"}},
+        {"Marks", value_encoder, {"encodeTag((short)0x4005, sink)", "encodeTag((short)0xc046, sink)", "encodeTag((short)0x0003, sink)"}, {}},
+        // An extension alternative goes as an open type after its tag, written on the outer stream.
+        {"Grown", value_encoder, {"boolean extroot0 = true;", "if (idx0 < 1)", "else if (idx0 > 3) {",
+                                  "\"relay-safe encoding has not been enabled\"", "extroot0 = idx0 <= 1;", "if (extroot0) {",
+                                  "} else {", "sink = coder.createNestedStream(bitstream0);", "// Encode extension 'b'",
+                                  "nbits += coder.encodeTag((short)0x8001, bitstream0);", "nbits += coder.completeWrappedEncoding(sink);",
+                                  "Item item1 = (Item)this.mChosenValue;", "nbits += (item1.encodeValue(coder, sink));"},
+         {}},
+        {"Grown", value_decoder, {"InputBitStream bitstream0 = null;", "case (short)0x8001:", "// Decode extension 'b'",
+                                  "bitstream0 = source;", "source = coder.createNestedStream(bitstream0);", "coder.completeWrappedEncoding(source);",
+                                  "} finally {", "source.close();", "source = bitstream0;", "item1.decodeValue(coder, source);", "default:",
+                                  "coder.skip(source);", "this.mChosenFlag = (tag0 & 0xFFFF) + 3;"},
+         {"_unknown_field"}},
+        {"Young", value_decoder, {"this.mChosenFlag = (tag0 & 0xFFFF) + 1;", "de.appendElementContext(\"unknownExtension\", \"unknown\", 0);"}, {}},
+        // An untagged CHOICE alternative: its alternatives' tags select it and it reads the tag again.
+        {"Outer", "public Outer decodeValue(OerCoder coder, InputBitStream source)", {"case (short)0x8000:", "case (short)0x8001:", "coder.unreadTag(tag0);", "case (short)0x8005:"}, {}},
+        // Lists: the quantity, then the elements; only a SET OF asks the coder for canonical order.
+        {"Numbers", value_encoder, {"int total_len0 = this.elements.size();", "int idx0 = 0;",
+                                  "nbits += coder.encodeUnrestrictedUnsignedInteger(total_len0, sink);", "while (total_len0 > 0) {",
+                                  "UNSIGNED item1 = this.elements.get(idx0);", "ee.appendElementContext(null, \"INTEGER\", idx0);",
+                                  "--total_len0; ++idx0;"},
+         {"isCanonical"}},
+        {"Bag", value_encoder, {"OutputBitStream bitstream0 = sink;", "if (coder.isCanonical()) {",
+                              "sink = new com.vyr.coders.oer.SetOfEncodings(sink, total_len0);", "while (total_len0 > 0) {",
+                              "((com.vyr.coders.oer.SetOfEncodings)sink).markElement();", "--total_len0; ++idx0;",
+                              "((com.vyr.coders.oer.SetOfEncodings)sink).flushEncodings();", "sink = bitstream0;"},
+         {}},
+        // A SEQUENCE element is added before it is filled in; an INTEGER after; an OCTET STRING
+        // is assigned as a new object.
+        {"Records", value_decoder, {"total_len0 = coder.decodeQuantity(source);", "if (this.elements != null)", "this.elements.clear();",
+                                  "this.elements = new java.util.ArrayList<Item>();", "Item item1 = new Item();",
+                                  "this.elements.add(item1);", "item1.decodeValue(coder, source);"},
+         {}},
+        {"Numbers", value_decoder, {"UNSIGNED item1 = new UNSIGNED();", "item1.setValue(", "this.elements.add(item1);"}, {}},
+        {"Blobs", value_decoder, {"OctetString item1;", "item1 = new OctetString(coder.decodeOctets(source, -1));", "this.elements.add(item1);"},
+         {"new OctetString()"}},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerstructures");
+        std::string method = method_text(text, r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+}
+
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
     temp_directory::write_file("rec.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN }\nEND\n");
+                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b BIT STRING }\nEND\n");
     jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
     EXPECT_NE(result.status, 0);
     EXPECT_TRUE(result.has("C1330S")) << result.messages;
@@ -279,20 +398,20 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn"}) {
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn"}) {
             jalvern_result result = write_tree({"-toed", rule}, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest"})
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program : {"OerNumbersTest", "OerStringsTest"}) {
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
