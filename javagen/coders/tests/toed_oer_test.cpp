@@ -1,9 +1,11 @@
 // The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
-// PDUs of oer-numbers.asn, the string PDUs of oer-strings.asn and the SEQUENCE, SET, CHOICE
-// and list PDUs of oer-structures.asn, the fixed octet count of each INTEGER constraint, one set of
+// PDUs of oer-numbers.asn, the string PDUs of oer-strings.asn, the SEQUENCE, SET, CHOICE
+// and list PDUs of oer-structures.asn, the bit string, time, BigInteger and identifier PDUs
+// of oer-more.asn, the fixed octet count of each INTEGER constraint, one set of
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
-// (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java).
+// (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
+// OerMoreTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -378,11 +380,96 @@ TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
     }
 }
 
+// BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
+// upper bound is known and the constraint not extensible, named bits through getLastBit or
+// the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths and the
+// identifiers, as a table over oer-more.asn.
+TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-more.asn").status, 0);
+    const std::string bits = "com.vyr.coders.oer.OerBitString.";
+    const std::string size_throw = "throw new EncoderException(com.vyr.util.ExceptionDescriptor._sizeConstraint, null, \"length = \" + ";
+    struct row {
+        const char* type;
+        std::vector<std::string> encoder; // pieces of the PDU encoder, in order
+        std::vector<std::string> absent;
+        std::string decoder;
+    };
+    const row rows[] = {
+        {"Flags", {"int len0 = this.getSize();", "byte[] temp0 = this.mValue;", "return " + bits + "encode(coder, temp0, len0, len0, sink);"},
+         {"if (", "total_len0"}, bits + "decode(coder, source, -1, this);"},
+        {"Exact", {"if (len0 != 8)", size_throw + "len0);", "return " + bits + "encode(coder, temp0, len0, len0, 8, 8, sink);"}, {},
+         bits + "decode(coder, source, 8, this);"},
+        {"Ranged", {"if (len0 < 1 || len0 > 8)", size_throw + "len0);", "return " + bits + "encode(coder, temp0, len0, len0, 1, 8, sink);"},
+         {}, bits + "decode(coder, source, -1, this);"},
+        {"Opened", {"if (len0 < 0 || len0 > 8)", "return " + bits + "encode(coder, temp0, len0, len0, 0, 8, sink);"}, {},
+         bits + "decode(coder, source, -1, this);"},
+        {"Lots", {"return " + bits + "encode(coder, temp0, len0, len0, sink);"}, {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"Grows", {"return " + bits + "encode(coder, temp0, len0, len0, sink);"}, {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"Named", {"int total_len0;", "total_len0 = this.getLastBit();", "return " + bits + "encode(coder, temp0, len0, total_len0, sink);"},
+         {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"NamedSized", {"total_len0 = com.vyr.util.BitTool.computeMinimalLength(this, _cBounds_);", "if (total_len0 < 4 || total_len0 > 8)",
+                        "return " + bits + "encode(coder, temp0, len0, total_len0, 4, 8, sink);"},
+         {}, bits + "decode(coder, source, -1, this);"},
+        {"Stamp", {"return com.vyr.coders.oer.OerUTCGenTime.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerUTCGenTime.decodeUTCTime(coder, source, this);"},
+        {"When", {"return com.vyr.coders.oer.OerUTCGenTime.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerUTCGenTime.decodeGeneralizedTime(coder, source, this);"},
+        // The BigInteger widths: an 8-octet value is checked too, unlike a long one.
+        {"Huge", {"java.math.BigInteger temp0 = this.mValue;", "if (temp0.signum() == -1 || temp0.bitLength() > 64) {",
+                  "_valueRange, null, temp0.toString());", "return coder.encodeNonNegativeBinaryInteger(temp0, 8, sink);"},
+         {}, "this.mValue = coder.decodeNonNegativeHugeBinaryInteger(source, 8);"},
+        {"SmallBig", {"java.math.BigInteger temp0 = this.mValue;", "if (temp0.bitLength() > 7) {",
+                      "return coder.encode2sComplementBinaryInteger(temp0, 1, sink);"},
+         {"signum"}, "this.mValue = coder.decode2sComplementHugeBinaryInteger(source, 1);"},
+        {"Big", {"return coder.encodeUnconstrainedHugeWholeNumber(this.mValue, false, sink);"}, {"temp0", "if ("},
+         "this.mValue = coder.decodeUnconstrainedHugeWholeNumber(source, false);"},
+        {"BigNat", {"if (temp0.signum() == -1) {", "return coder.encodeUnconstrainedHugeWholeNumber(temp0, true, sink);"}, {},
+         "this.mValue = coder.decodeUnconstrainedHugeWholeNumber(source, true);"},
+        {"Oid", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
+        {"Rel", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oermore");
+        std::string encoder = method_text(text, "public int encode(OerCoder coder, OutputBitStream sink)");
+        ASSERT_FALSE(encoder.empty()) << r.type << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.encoder) {
+            size_t found = encoder.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(encoder.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+        std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << "\n" << decoder;
+    }
+    // The identifiers' decoder refuses empty contents unless relaxed, and contents ending
+    // inside a subidentifier.
+    std::string oid = method_text(class_text("Oid", "oermore"), "public AbstractData decode(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"byte[] temp0 = coder.decodeOctets(source, -1);", "int len0 = temp0.length;",
+                              "if(!coder.relaxedDecodingEnabled() && len0 == 0)",
+                              "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inval_enc, null);",
+                              "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)"})
+        EXPECT_NE(oid.find(piece), std::string::npos) << piece << "\n" << oid;
+    // As components: the getters, and the kinds built as new objects.
+    std::string mixed = class_text("Mixed", "oermore");
+    std::string encoder = method_text(mixed, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"int len1 = item1.getSize();", "byte[] temp1 = item1.byteArrayValue();",
+                              "com.vyr.coders.oer.OerUTCGenTime.encode(coder, item1, sink)", "coder.encodeOctets(item1.byteArrayValue(), -1, sink)",
+                              "java.math.BigInteger temp1 = item1.bigIntegerValue();"})
+        EXPECT_NE(encoder.find(piece), std::string::npos) << piece << "\n" << encoder;
+    std::string decoder = method_text(mixed, "public Mixed decodeValue(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"this.f = new BitString();", "com.vyr.coders.oer.OerBitString.decode(coder, source, -1, this.f);",
+                              "com.vyr.coders.oer.OerBitString.decode(coder, source, 8, this.b);", "this.t = new UTCTime();",
+                              "this.o = new ObjectIdentifier(temp1);", "this.h = new HugeInteger(coder.decodeNonNegativeHugeBinaryInteger(source, 8));"})
+        EXPECT_NE(decoder.find(piece), std::string::npos) << piece << "\n" << decoder;
+}
+
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
     temp_directory::write_file("rec.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b BIT STRING }\nEND\n");
+                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b EMBEDDED PDV }\nEND\n");
     jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
     EXPECT_NE(result.status, 0);
     EXPECT_TRUE(result.has("C1330S")) << result.messages;
@@ -398,20 +485,20 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn"}) {
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn"}) {
             jalvern_result result = write_tree({"-toed", rule}, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest"})
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest"}) {
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
