@@ -508,4 +508,37 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     }
 }
 
+// With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of
+// overview_of_oer.asn and the personnel record of X.696 Annex A, through the methods written
+// for their sources (tests/java/OerPeerTest.java).
+TEST_F(OerCoders, ThePeerRowsAndTheAnnexRecordEncodeAndDecode) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    const std::string overview = std::string(CORPUS_DIR) + "/asn1/overview_of_oer.asn";
+    if (!std::filesystem::exists(overview)) GTEST_SKIP() << "no corpus at " << CORPUS_DIR << " (overview_of_oer.asn)";
+    for (const char* rule : {"-oer", "-coer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        for (const std::string& fixture : {java_fixture("oer-peer-choices.asn"), java_fixture("oer-peer-sequences.asn"), overview,
+                                           java_fixture("../values/oer_personnel.asn")}) {
+            jalvern_result result = run_jalvern({"-toed", rule, "-output", "demo.oer", "-path", ".", fixture});
+            ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
+        }
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        for (const char* program : {"OerRows", "OerPeerTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerPeerTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerPeerTest: passed"), std::string::npos) << rule << "\n" << log;
+    }
+}
+
 } // namespace

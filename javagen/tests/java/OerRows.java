@@ -61,14 +61,22 @@ public class OerRows {
         }
     }
 
+    // The PDU method, or the value method of a type that is no PDU (one that others use).
+    static java.lang.reflect.Method method(AbstractData value, String pdu, String own, Class<?> stream) throws Exception {
+        try {
+            return value.getClass().getMethod(pdu, OerCoder.class, stream);
+        } catch (NoSuchMethodException e) {
+            return value.getClass().getMethod(own, OerCoder.class, stream);
+        }
+    }
+
     static int invokeEncode(AbstractData value, OerCoder coder, OutputBitStream sink) throws Exception {
-        return (Integer) value.getClass().getMethod("encode", OerCoder.class, OutputBitStream.class).invoke(value, coder, sink);
+        return (Integer) method(value, "encode", "encodeValue", OutputBitStream.class).invoke(value, coder, sink);
     }
 
     static AbstractData invokeDecode(AbstractData value, OerCoder coder, InputBitStream source) throws Exception {
         try {
-            return (AbstractData) value.getClass().getMethod("decode", OerCoder.class, InputBitStream.class)
-                .invoke(value, coder, source);
+            return (AbstractData) method(value, "decode", "decodeValue", InputBitStream.class).invoke(value, coder, source);
         } catch (java.lang.reflect.InvocationTargetException e) {
             throw (Exception) e.getCause();
         }
