@@ -1,6 +1,8 @@
-// The OER methods of a class and the value writers with the inline code of INTEGER held
-// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings (the
-// structured kinds are written by toed_oer_structures.cpp).
+// The OER methods of a class and the value writers with the inline code of the simple
+// kinds: INTEGER (as a long and as a BigInteger), REAL, BOOLEAN, ENUMERATED, NULL, BIT
+// STRING, OCTET STRING, the character strings, UTCTime, GeneralizedTime and the object
+// identifiers (the structured kinds are written by toed_oer_structures.cpp, open types and
+// CONTAINING types by toed_oer_contents.cpp).
 // The writers of the other kinds are not in this build: reaching one notes the missing
 // writer (java_pending), so the run ends with the fatal message that names it instead of
 // writing a method without its code.
@@ -582,6 +584,10 @@ void encode_inline(toed_ctx* ctx) {
         integer_encoder(ctx);
     else if (kind == GK_HUGE_INTEGER)
         huge_integer_encoder(ctx);
+    else if (kind == GK_OPEN_TYPE)
+        toed_oer_open_type_encoder(ctx);
+    else if (kind == GK_CONTENTS_WRAPPER)
+        toed_oer_containing_encoder(ctx);
     else if (bit_string_kind(kind))
         bitstring_encoder(ctx, nullptr, nullptr);
     else if (oid_kind(kind))
@@ -610,6 +616,10 @@ void decode_inline(toed_ctx* ctx) {
         integer_decoder(ctx);
     else if (kind == GK_HUGE_INTEGER)
         huge_integer_decoder(ctx);
+    else if (kind == GK_OPEN_TYPE)
+        toed_oer_open_type_decoder(ctx);
+    else if (kind == GK_CONTENTS_WRAPPER)
+        toed_oer_containing_decoder(ctx);
     else if (bit_string_kind(kind))
         bitstring_decoder(ctx);
     else if (oid_kind(kind))

@@ -25,6 +25,12 @@ void toed_oer_decode_value(toed_ctx* ctx);
 void toed_oer_structure_encoder(toed_ctx* ctx);
 void toed_oer_structure_decoder(toed_ctx* ctx);
 
+// The inline code of open types and of CONTAINING types (toed_oer_contents.cpp).
+void toed_oer_open_type_encoder(toed_ctx* ctx);
+void toed_oer_open_type_decoder(toed_ctx* ctx);
+void toed_oer_containing_encoder(toed_ctx* ctx);
+void toed_oer_containing_decoder(toed_ctx* ctx);
+
 // The bit counter of the current encoder method: a writer that adds to nbits with a
 // statement of its own counts it, and every later value of the method does the same.
 void toed_oer_use_bit_counter();

@@ -1,11 +1,11 @@
 // The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
 // PDUs of oer-numbers.asn, the string PDUs of oer-strings.asn, the SEQUENCE, SET, CHOICE
 // and list PDUs of oer-structures.asn, the bit string, time, BigInteger and identifier PDUs
-// of oer-more.asn, the fixed octet count of each INTEGER constraint, one set of
+// of oer-more.asn, the open type and CONTAINING PDUs of oer-contents.asn, the fixed octet count of each INTEGER constraint, one set of
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
 // (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
-// OerMoreTest.java).
+// OerMoreTest.java, OerContentsTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -465,6 +465,71 @@ TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
         EXPECT_NE(decoder.find(piece), std::string::npos) << piece << "\n" << decoder;
 }
 
+// Open types and CONTAINING types, as a table over oer-contents.asn: the contained value
+// into an aside stream of the same coder, ENCODED BY canonical OER through a canonical
+// coder of its own, a rule this run does not write as the throw that names it; the
+// decoder reads the contents with the current coder, or keeps the octets.
+TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-contents.asn").status, 0);
+    const char* encoder = "public int encode(OerCoder coder, OutputBitStream sink)";
+    const char* decoder = "public AbstractData decode(OerCoder coder, InputBitStream source)";
+    struct row {
+        const char* type;
+        const char* method;
+        std::vector<std::string> pieces; // in order
+        std::vector<std::string> absent;
+    };
+    const std::string option = "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
+    const row rows[] = {
+        {"Wrapped", encoder, {"byte[] temp0 = this.getEncodedValue();", "if (temp0 == null && " + option + ")",
+                              "TypeForValue1 otype0 = (TypeForValue1)this.getDecodedValue();", "if (otype0 != null) {",
+                              "OutputBitStream bitstream0 = sink;", "sink = coder.createAsideOutput();", "int nbits0 = nbits;",
+                              "otype0.encodeValue(coder, sink)", "coder.completeOuterLevelEncoding(sink);",
+                              "ee.appendElementContext(null, \"TypeForValue1\", -2);", "sink.close();", "temp0 = sink.saveAsByteArray();",
+                              "nbits = nbits0;", "sink = bitstream0;", "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"setCanonical"}},
+        {"Wrapped", decoder, {"this.setEncodedValue(coder.decodeOctets(source, -1));", "if (" + option + ") {",
+                              "InputBitStream bitstream0 = source;", "source = coder.createAsideInput(this.getEncodedValue());",
+                              "otype0 = new TypeForValue1();", "otype0.decodeValue(coder, source);",
+                              "coder.completeOuterLevelEncoding(source);", "this.setDecodedValue(otype0);", "source.close();",
+                              "source = bitstream0;", "} else", "this.setDecodedValue(null);"},
+         {}},
+        {"Canon", encoder, {"OerCoder oerCoder0 = new OerCoder(coder);", "OutputBitStream outBitStream0 = oerCoder0.createAsideOutput();",
+                            "oerCoder0.setCanonical(true);", "content0.encode(oerCoder0, outBitStream0);",
+                            "oerCoder0.completeOuterLevelEncoding(outBitStream0);", "outBitStream0.close();",
+                            "temp0 = outBitStream0.saveAsByteArray();"},
+         {}},
+        {"Basic", encoder, {"OerCoder oerCoder0 = new OerCoder(coder);", "content0.encode(oerCoder0, outBitStream0);"}, {"setCanonical"}},
+        // The decoder reads OER and canonical OER contents with the current coder.
+        {"Canon", decoder, {"source = coder.createAsideInput(this.getEncodedValue());", "this.setDecodedValue(otype0);"}, {"OerCoder oerCoder"}},
+        {"ViaBer", encoder, {"throw new EncoderException(com.vyr.util.ExceptionDescriptor._contconstr_coder_error, null, "
+                             "\"switching from OER to BER has not been implemented yet\");",
+                             "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"BerCoder"}},
+        {"ViaBer", decoder, {"this.setEncodedValue(coder.decodeOctets(source, -1));", "if (" + option + ") {", "} else",
+                             "this.setDecodedValue(null);"},
+         {"createAsideInput", "BerCoder"}},
+        {"Carrier", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink)"}, {}},
+        {"Carrier", "public Carrier decodeValue(OerCoder coder, InputBitStream source)",
+         {"this.body = new OpenType();", "this.body.setEncodedValue(coder.decodeOctets(source, -1));", "this.body.setDecodedValue(null);",
+          "this.w.setEncodedValue(coder.decodeOctets(source, -1));", "otype1.setValue(coder.decodeNonNegativeBinaryInteger(source, 1, false));",
+          "this.w.setDecodedValue(otype1);"},
+         {}},
+    };
+    for (const row& r : rows) {
+        std::string method = method_text(class_text(r.type, "oercontents"), r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+}
+
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
@@ -485,20 +550,20 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn"}) {
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn"}) {
             jalvern_result result = write_tree({"-toed", rule}, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest"})
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest"}) {
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");

@@ -10,6 +10,8 @@ public abstract class Coder {
     public static final int cDEBUG = 0x1;
     /** Encode and decode open types automatically through their governing types. */
     public static final int cAUTOMATIC_ENCDEC = 0x2;
+    /** Encode and decode the values of CONTAINING types into and out of their octets. */
+    public static final int cENCDEC_CONTAINED_VALUE = 0x4;
 
     private int mOptions;
     private AbstractData mScope;
