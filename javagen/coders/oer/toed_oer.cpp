@@ -356,8 +356,8 @@ void huge_integer_decoder(toed_ctx* ctx) {
 constexpr char BIT_STRING_CLASS[] = "com.vyr.coders.oer.OerBitString";
 
 bool bit_string_kind(int32_t kind) {
-    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == 33 || kind == 34 ||
-           kind == 40 || kind == 41;
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED || kind == GK_BIT_STRING_VARYING_DLINKED;
 }
 
 bool has_named_bits(const gen_type* type) {
@@ -444,7 +444,7 @@ void bitstring_decoder(toed_ctx* ctx) {
 // --- OBJECT IDENTIFIER, RELATIVE-OID, UTCTime, GeneralizedTime ------------------------------
 
 bool oid_kind(int32_t kind) {
-    return kind == 63 || kind == 74;
+    return kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED;
 }
 
 // The value classes keep the arcs: their contents octets come from byteArrayValue(), in the
@@ -558,8 +558,8 @@ void enum_decoder(toed_ctx* ctx) {
 bool structured_kind(const gen_type* type) {
     int32_t kind = type->kind;
     if ((kind == GK_SET || kind == GK_SEQUENCE) && is_external_type(type)) return false;
-    return (kind >= GK_SET && kind <= 19) || kind == 47 || kind == 48 || kind == 66 || kind == 67 || kind == 76 ||
-           kind == 77;
+    return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
 bool kind_without_code(int32_t kind) {

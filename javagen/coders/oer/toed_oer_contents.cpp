@@ -86,16 +86,20 @@ const gen_type* carrier_of(const gen_type* wrapper) {
 bool bit_string_carrier(const gen_type* wrapper) {
     const gen_type* carrier = carrier_of(wrapper);
     int32_t kind = carrier != nullptr ? carrier->kind : -1;
-    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == 33 || kind == 34 ||
-           kind == 40 || kind == 41;
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED || kind == GK_BIT_STRING_VARYING_DLINKED;
 }
 
 bool makes_new_object(const gen_type* type) {
     switch (type->kind) {
-    case GK_ENUMERATED: case 58:
-    case 20: case 21: case 31: case 32: case 38: case 39:
-    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 53: case 54:
-    case 61: case 62: case 63: case 74:
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM: case GK_CHAR_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED: case GK_CHAR_STRING_UNBOUNDED_LINKED:
+    case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED: case GK_CHAR_STRING_UNBOUNDED_DLINKED:
+    case GK_BMP_STRING: case GK_UNIVERSAL_STRING: case GK_CHAR_STRING_ONECHAR: case GK_HUGE_INTEGER: case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
         return true;
     default:
         return false;

@@ -167,10 +167,14 @@ void decoder_catch(const char* context_line, bool finally_close) {
 // The kinds that an OER decoder hands back as a new object instead of filling one in place.
 bool makes_new_object(const gen_type* type) {
     switch (type->kind) {
-    case GK_ENUMERATED: case 58:
-    case 20: case 21: case 31: case 32: case 38: case 39:
-    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 53: case 54:
-    case 61: case 62: case 63: case 74:
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM: case GK_CHAR_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED: case GK_CHAR_STRING_UNBOUNDED_LINKED:
+    case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED: case GK_CHAR_STRING_UNBOUNDED_DLINKED:
+    case GK_BMP_STRING: case GK_UNIVERSAL_STRING: case GK_CHAR_STRING_ONECHAR: case GK_HUGE_INTEGER: case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
         return true;
     default:
         return false;
@@ -180,7 +184,7 @@ bool makes_new_object(const gen_type* type) {
 // The kinds whose decoder fills the object in place as it reads its parts.
 bool filled_in_place(const gen_type* type) {
     int32_t kind = type->kind;
-    return (kind >= GK_SET && kind <= 19) || kind == 47 || kind == 48;
+    return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED;
 }
 
 // --- SET and SEQUENCE encoder ---------------------------------------------------------
@@ -871,7 +875,8 @@ void choice_decoder(toed_ctx* ctx) {
 // --- SEQUENCE OF and SET OF ---------------------------------------------------------------
 
 bool set_of_kind(int32_t kind) {
-    return kind == 14 || kind == 15 || kind == 16 || kind == 47 || kind == 76 || kind == 91;
+    return kind == GK_SET_OF_ARRAY || kind == GK_SET_OF_LINKED || kind == GK_SET_OF_UNBOUNDED || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_STORED_SET_OF;
 }
 
 const gen_type* element_of(const gen_type* type) {
