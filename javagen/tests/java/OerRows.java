@@ -104,6 +104,30 @@ public class OerRows {
         }
     }
 
+    // Every cut and every changed octet of a good encoding, under both variants: a value or a
+    // DecoderException, never another exception.
+    static void mutations(Supplier<AbstractData> fresh, byte[] good) {
+        java.util.List<byte[]> inputs = new java.util.ArrayList<>();
+        for (int n = 0; n < good.length; ++n)
+            inputs.add(Arrays.copyOf(good, n));
+        for (int i = 0; i < good.length; ++i)
+            for (int change : new int[] {0x00, 0xFF, 0x80, 0x7F, good[i] ^ 0x01}) {
+                byte[] bad = good.clone();
+                bad[i] = (byte) change;
+                inputs.add(bad);
+            }
+        for (byte[] input : inputs)
+            for (boolean canonical : new boolean[] {false, true}) {
+                try {
+                    invokeDecode(fresh.get(), coder(canonical), new InputBitStream(input));
+                } catch (DecoderException e) {
+                    // refused, as it may be
+                } catch (Throwable e) {
+                    fail("decoding " + hex(input) + " as " + fresh.get().getClass().getSimpleName() + ": " + e);
+                }
+            }
+    }
+
     static void finish(String program) {
         if (failures == 0) System.out.println(program + ": passed");
         System.exit(failures == 0 ? 0 : 1);

@@ -12,7 +12,6 @@ import com.vyr.asn1.BOOLEAN;
 import com.vyr.asn1.IA5String;
 import com.vyr.asn1.OctetString;
 import com.vyr.asn1.UNSIGNED;
-import com.vyr.coders.DecoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import demo.oer.oerstructures.*;
@@ -249,26 +248,7 @@ public class OerStructuresTest {
         for (Object[] entry : encodings) {
             @SuppressWarnings("unchecked")
             Supplier<AbstractData> fresh = (Supplier<AbstractData>) entry[0];
-            byte[] good = (byte[]) entry[1];
-            List<byte[]> inputs = new ArrayList<>();
-            for (int n = 0; n < good.length; ++n)
-                inputs.add(Arrays.copyOf(good, n));
-            for (int i = 0; i < good.length; ++i)
-                for (int change : new int[] {0x00, 0xFF, 0x80, 0x7F, good[i] ^ 0x01}) {
-                    byte[] bad = good.clone();
-                    bad[i] = (byte) change;
-                    inputs.add(bad);
-                }
-            for (byte[] input : inputs)
-                for (boolean c : new boolean[] {false, true}) {
-                    try {
-                        OerRows.invokeDecode(fresh.get(), OerRows.coder(c), new InputBitStream(input));
-                    } catch (DecoderException e) {
-                        // refused, as it may be
-                    } catch (Throwable e) {
-                        OerRows.fail("decoding " + OerRows.hex(input) + " as " + fresh.get().getClass().getSimpleName() + ": " + e);
-                    }
-                }
+            OerRows.mutations(fresh, (byte[]) entry[1]);
         }
 
         OerRows.finish("OerStructuresTest");
