@@ -216,6 +216,27 @@ public class OerStructuresTest {
             OerRows.octets(0x01, 0x03, 0x02, 0x02, 0x02, 0x01, 0x01, 0x02, 0x02, 0x01),
             OerRows.octets(0x01, 0x03, 0x01, 0x01, 0x02, 0x02, 0x01, 0x02, 0x02, 0x02));
 
+        // Lists of lists: each inner list with its own quantity; a SET OF inside a SEQUENCE OF
+        // is sorted by canonical OER.
+        row("Matrix", new Matrix(new Matrix.SequenceOf_[] {
+                new Matrix.SequenceOf_(new UNSIGNED[] {new UNSIGNED(1), new UNSIGNED(2)}),
+                new Matrix.SequenceOf_(new UNSIGNED[] {new UNSIGNED(3)})}),
+            Matrix::new, OerRows.octets(0x01, 0x02, 0x01, 0x02, 0x01, 0x02, 0x01, 0x01, 0x03));
+        rowTwoForms("Bags", new Bags(new Bags.SetOf_[] {new Bags.SetOf_(new OctetString[] {octets(2), octets(1)})}), Bags::new,
+            OerRows.octets(0x01, 0x01, 0x01, 0x02, 0x01, 0x02, 0x01, 0x01),
+            OerRows.octets(0x01, 0x01, 0x01, 0x02, 0x01, 0x01, 0x01, 0x02));
+        // An extensible SEQUENCE as the extension addition of another: its own extension
+        // bitmap and open type inside the outer open type.
+        Deep deep = new Deep();
+        deep.a = new BOOLEAN(true);
+        deep._inner = new Deep.Inner(1, true);
+        row("Deep", deep, Deep::new,
+            OerRows.octets(0x80, 0xFF, 0x02, 0x07, 0x80, 0x07, 0x80, 0x01, 0x02, 0x07, 0x80, 0x01, 0xFF));
+        Deep shallow = new Deep();
+        shallow.a = new BOOLEAN(false);
+        shallow._inner = new Deep.Inner(new UNSIGNED(9));
+        row("Deep, inner without its addition", shallow, Deep::new, OerRows.octets(0x80, 0x00, 0x02, 0x07, 0x80, 0x02, 0x00, 0x09));
+
         // Components of every kind together, a nested type without methods of its own.
         Holder holder = new Holder();
         holder.name = new IA5String("ab");
