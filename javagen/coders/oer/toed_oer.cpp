@@ -554,14 +554,15 @@ void enum_decoder(toed_ctx* ctx) {
         java_emit_line("%s = %s;", ctx->value, value);
 }
 
-// Kinds without OER code: NULL and the kinds of the compiler's own model.
+// The kinds of toed_oer_structures.cpp. EXTERNAL is one of them: its class holds the
+// SEQUENCE of X.690 8.18.1 that X.696 encodes, with the encoding CHOICE.
 bool structured_kind(const gen_type* type) {
     int32_t kind = type->kind;
-    if ((kind == GK_SET || kind == GK_SEQUENCE) && is_external_type(type)) return false;
     return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
            kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
+// Kinds without OER code: NULL and the kinds of the compiler's own model.
 bool kind_without_code(int32_t kind) {
     switch (kind) {
     case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:

@@ -382,8 +382,8 @@ TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
 
 // BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
 // upper bound is known and the constraint not extensible, named bits through getLastBit or
-// the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths and the
-// identifiers, as a table over oer-more.asn.
+// the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths, the identifiers
+// and EXTERNAL, as a table over oer-more.asn.
 TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
     ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-more.asn").status, 0);
     const std::string bits = "com.vyr.coders.oer.OerBitString.";
@@ -451,6 +451,14 @@ TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
                               "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inval_enc, null);",
                               "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)"})
         EXPECT_NE(oid.find(piece), std::string::npos) << piece << "\n" << oid;
+    // EXTERNAL as the SEQUENCE of its X.690 form: three presence bits, the encoding CHOICE.
+    std::string outside = class_text("Outside", "oermore");
+    std::string external = method_text(outside, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"sink.writeBit(this.direct_reference != null);", "sink.writeBit(this.indirect_reference != null);",
+                              "sink.writeBit(this.data_value_descriptor != null);", "nbits += 3 + sink.writePaddingBits();"})
+        EXPECT_NE(external.find(piece), std::string::npos) << piece << "\n" << external;
+    EXPECT_NE(outside.find("nbits += coder.encodeTag((short)0x8001, sink);"), std::string::npos) << outside;
+    EXPECT_EQ(outside.find("OerExternal"), std::string::npos) << outside;
     // As components: the getters, and the kinds built as new objects.
     std::string mixed = class_text("Mixed", "oermore");
     std::string encoder = method_text(mixed, "public int encodeValue(OerCoder coder, OutputBitStream sink)");

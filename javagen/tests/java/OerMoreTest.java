@@ -110,6 +110,22 @@ public class OerMoreTest {
         OerRows.decodeFails("Oid with a subidentifier starting 0x80", new Oid(), false, OerRows.octets(0x02, 0x80, 0x01));
         OerRows.decodeFails("Rel ending inside a subidentifier", new Rel(), false, OerRows.octets(0x02, 0x03, 0x82));
 
+        // EXTERNAL: the SEQUENCE of X.690 8.18.1, its encoding CHOICE by the tags [0] (an open
+        // type), [1] and [2].
+        Outside octetAligned = new Outside();
+        octetAligned.direct_reference = new ObjectIdentifier();
+        octetAligned.direct_reference.setArcs(new long[] {2, 1, 1});
+        octetAligned.encoding = Outside.Encoding.createEncodingWithOctet_aligned(new Outside.Encoding.External_octet_aligned(OerRows.octets(0x01, 0x02)));
+        row("Outside octet-aligned", octetAligned, Outside::new, OerRows.octets(0x80, 0x02, 0x51, 0x01, 0x81, 0x02, 0x01, 0x02));
+        Outside single = new Outside();
+        single.indirect_reference = new com.vyr.asn1.INTEGER(3);
+        single.data_value_descriptor = new com.vyr.asn1.ObjectDescriptor("ab");
+        single.encoding = Outside.Encoding.createEncodingWithSingle_ASN1_type(new com.vyr.asn1.OpenType(OerRows.octets(0x05, 0x00)));
+        row("Outside single-ASN1-type", single, Outside::new, OerRows.octets(0x60, 0x01, 0x03, 0x02, 0x61, 0x62, 0x80, 0x02, 0x05, 0x00));
+        Outside arbitrary = new Outside();
+        arbitrary.encoding = Outside.Encoding.createEncodingWithArbitrary(new Outside.Encoding.External_arbitrary(OerRows.octets(0x80), 1));
+        row("Outside arbitrary", arbitrary, Outside::new, OerRows.octets(0x00, 0x82, 0x02, 0x07, 0x80));
+
         // All of them as components, written through the accessors.
         Mixed mixed = new Mixed();
         mixed.f = new BitString(OerRows.octets(0x80), 1);
