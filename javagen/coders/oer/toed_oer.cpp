@@ -562,11 +562,17 @@ bool structured_kind(const gen_type* type) {
            kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
+// ANY and ANY DEFINED BY values are held as open types, and go as an open type does: a
+// length and the stored octets (writing nothing would drop the value from the encoding).
+bool any_kind(int32_t kind) {
+    return kind == GK_ANY || kind == GK_ANY_INLINE || kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED;
+}
+
 // Kinds without OER code: NULL and the kinds of the compiler's own model.
 bool kind_without_code(int32_t kind) {
     switch (kind) {
-    case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
-    case GK_ANY_LINKED: case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
+    case GK_NULL: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
+    case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
     case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: case GK_OCTET_STRING_PADDED:
         return true;
     default:
@@ -585,7 +591,7 @@ void encode_inline(toed_ctx* ctx) {
         integer_encoder(ctx);
     else if (kind == GK_HUGE_INTEGER)
         huge_integer_encoder(ctx);
-    else if (kind == GK_OPEN_TYPE)
+    else if (kind == GK_OPEN_TYPE || any_kind(kind))
         toed_oer_open_type_encoder(ctx);
     else if (kind == GK_CONTENTS_WRAPPER)
         toed_oer_containing_encoder(ctx);
@@ -617,7 +623,7 @@ void decode_inline(toed_ctx* ctx) {
         integer_decoder(ctx);
     else if (kind == GK_HUGE_INTEGER)
         huge_integer_decoder(ctx);
-    else if (kind == GK_OPEN_TYPE)
+    else if (kind == GK_OPEN_TYPE || any_kind(kind))
         toed_oer_open_type_decoder(ctx);
     else if (kind == GK_CONTENTS_WRAPPER)
         toed_oer_containing_decoder(ctx);

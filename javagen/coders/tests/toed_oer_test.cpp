@@ -518,6 +518,9 @@ TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
                              "this.setDecodedValue(null);"},
          {"createAsideInput", "BerCoder"}},
         {"Carrier", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink)"}, {}},
+        // ANY DEFINED BY goes as an open type, never as nothing.
+        {"Tagged", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"nbits += (com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink));"}, {}},
+        {"Tagged", "public Tagged decodeValue(OerCoder coder, InputBitStream source)", {"this.v.setEncodedValue(coder.decodeOctets(source, -1));"}, {}},
         {"Carrier", "public Carrier decodeValue(OerCoder coder, InputBitStream source)",
          {"this.body = new OpenType();", "this.body.setEncodedValue(coder.decodeOctets(source, -1));", "this.body.setDecodedValue(null);",
           "this.w.setEncodedValue(coder.decodeOctets(source, -1));", "otype1.setValue(coder.decodeNonNegativeBinaryInteger(source, 1, false));",

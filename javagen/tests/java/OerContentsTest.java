@@ -4,7 +4,8 @@
 // after a length; an open type as a length and its octets), with the coder's contained-value
 // option on (the value goes into the octets and comes out of them) and off (the octets are
 // kept as they are); the contents ENCODED BY canonical OER are canonical under a basic coder
-// too; a rule this run does not write is refused. Prints "OerContentsTest: passed" when every
+// too; a rule this run does not write is refused; an ANY DEFINED BY component goes as an
+// open type. Prints "OerContentsTest: passed" when every
 // check holds.
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractOpenType;
@@ -119,6 +120,18 @@ public class OerContentsTest {
                 OerRows.fail("Carrier w: " + decoded.w.getDecodedValue());
         }
         OerRows.decodeFails("Carrier with an open type beyond the input", new Carrier(), false, OerRows.octets(0x01, 0x05, 0x05, 0x01));
+
+        // ANY DEFINED BY: a length and the stored octets, as an open type.
+        Tagged tagged = new Tagged();
+        tagged.t = new com.vyr.asn1.UNSIGNED(1);
+        tagged.v = new OpenType(OerRows.octets(0x05, 0x00));
+        for (boolean canonical : new boolean[] {false, true}) {
+            byte[] got = encode(tagged, coder(canonical, true));
+            if (!Arrays.equals(got, OerRows.octets(0x01, 0x02, 0x05, 0x00))) OerRows.fail("Tagged: encoded " + OerRows.hex(got));
+            Tagged decoded = (Tagged) OerRows.invokeDecode(new Tagged(), coder(canonical, true), new InputBitStream(got));
+            if (!Arrays.equals(decoded.v.getEncodedValue(), OerRows.octets(0x05, 0x00))) OerRows.fail("Tagged: decoded v");
+        }
+        OerRows.mutations(Tagged::new, OerRows.octets(0x01, 0x02, 0x05, 0x00));
 
         OerRows.finish("OerContentsTest");
     }
