@@ -5,7 +5,7 @@
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
 // (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
-// OerMoreTest.java, OerContentsTest.java).
+// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -541,6 +541,39 @@ TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
     }
 }
 
+// Removed components and alternatives (oer-removed.asn): the presence bit stays, written as
+// false, with no code; the decoder refuses the bit set; a removed alternative keeps its
+// number in the encoder's switch and its tag in the decoder's, both refusing it.
+TEST_F(OerCoders, RemovedComponentsAndAlternatives) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-removed.asn").status, 0);
+    std::string r = class_text("R", "oerremoved");
+    std::string encoder = method_text(r, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    size_t at = 0;
+    for (const char* piece : {"sink.writeBit(false);", "sink.writeBit(this.c != null);", "nbits += 2 + sink.writePaddingBits();",
+                              "// Encode field 'a'", "// Encode field 'c'"}) {
+        size_t found = encoder.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << piece << "\n" << encoder;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(encoder.find("// Encode field 'b'"), std::string::npos) << encoder;
+    std::string decoder = method_text(r, "public R decodeValue(OerCoder coder, InputBitStream source)");
+    EXPECT_NE(decoder.find("if (source.readBit())\n\t    throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, "
+                           "null, \"b\");"),
+              std::string::npos)
+        << decoder;
+    EXPECT_EQ(decoder.find("has_b0"), std::string::npos) << decoder;
+    std::string k = class_text("K", "oerremoved");
+    std::string choice = method_text(k, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"if (idx0 < 1 || idx0 > 3)", "case x_chosen:", "case z_chosen:", "case 2:", "// Removed alternative 'y'",
+                              "throw new EncoderException(com.vyr.util.ExceptionDescriptor._bad_choice, null, idx0);"})
+        EXPECT_NE(choice.find(piece), std::string::npos) << piece << "\n" << choice;
+    std::string choice_decoder = method_text(k, "public K decodeValue(OerCoder coder, InputBitStream source)");
+    EXPECT_NE(choice_decoder.find("case (short)0x8001:"), std::string::npos) << choice_decoder;
+    EXPECT_NE(choice_decoder.find("throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, null, \"y\");"),
+              std::string::npos)
+        << choice_decoder;
+}
+
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
@@ -561,20 +594,23 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn"}) {
+        for (const char* fixture :
+             {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn", "oer-removed.asn"}) {
             jalvern_result result = write_tree({"-toed", rule}, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest"})
+        for (const char* program :
+             {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest"}) {
+        for (const std::string program :
+             {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
