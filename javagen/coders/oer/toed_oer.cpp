@@ -562,6 +562,32 @@ bool structured_kind(const gen_type* type) {
            kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
+// TIME without property settings is a character string under X.696: the ISO 8601 characters
+// after a length. The types whose settings select one of the structured time encodings
+// (DATE, TIME-OF-DAY, DATE-TIME, DURATION and settings on TIME) need the encoding number of
+// the settings, which the model does not keep yet.
+bool plain_time(const gen_type* type) {
+    return java_string_class_index(type) == 14 && (type->info == nullptr || type->info->time_settings == nullptr);
+}
+
+constexpr char ISO8601_STRING_CLASS[] = "com.vyr.coders.oer.OerISO8601String";
+
+void time_encoder(toed_ctx* ctx) {
+    if (!plain_time(ctx->type)) {
+        java_pending("OER coders of TIME types with property settings");
+        return;
+    }
+    toed_ctx_set_result(ctx, (std::string(ISO8601_STRING_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
+}
+
+void time_decoder(toed_ctx* ctx) {
+    if (!plain_time(ctx->type)) {
+        java_pending("OER coders of TIME types with property settings");
+        return;
+    }
+    java_emit_line("%s.decode(coder, source, %s);", ISO8601_STRING_CLASS, ctx->value);
+}
+
 // ANY and ANY DEFINED BY values are held as open types, and go as an open type does: a
 // length and the stored octets (writing nothing would drop the value from the encoding).
 bool any_kind(int32_t kind) {
@@ -593,6 +619,8 @@ void encode_inline(toed_ctx* ctx) {
         huge_integer_encoder(ctx);
     else if (kind == GK_OPEN_TYPE || any_kind(kind))
         toed_oer_open_type_encoder(ctx);
+    else if (kind == GK_TIME)
+        time_encoder(ctx);
     else if (kind == GK_CONTENTS_WRAPPER)
         toed_oer_containing_encoder(ctx);
     else if (bit_string_kind(kind))
@@ -625,6 +653,8 @@ void decode_inline(toed_ctx* ctx) {
         huge_integer_decoder(ctx);
     else if (kind == GK_OPEN_TYPE || any_kind(kind))
         toed_oer_open_type_decoder(ctx);
+    else if (kind == GK_TIME)
+        time_decoder(ctx);
     else if (kind == GK_CONTENTS_WRAPPER)
         toed_oer_containing_decoder(ctx);
     else if (bit_string_kind(kind))

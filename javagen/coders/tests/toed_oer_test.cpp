@@ -426,6 +426,8 @@ TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
         {"BigNat", {"if (temp0.signum() == -1) {", "return coder.encodeUnconstrainedHugeWholeNumber(temp0, true, sink);"}, {},
          "this.mValue = coder.decodeUnconstrainedHugeWholeNumber(source, true);"},
         {"Oid", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
+        {"Moment", {"return com.vyr.coders.oer.OerISO8601String.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerISO8601String.decode(coder, source, this);"},
         {"Rel", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
     };
     for (const row& r : rows) {
@@ -577,12 +579,25 @@ TEST_F(OerCoders, RemovedComponentsAndAlternatives) {
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
-    temp_directory::write_file("rec.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b EMBEDDED PDV }\nEND\n");
-    jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
-    EXPECT_NE(result.status, 0);
-    EXPECT_TRUE(result.has("C1330S")) << result.messages;
-    EXPECT_NE(result.messages.find("OER encoder methods, OER decoder methods"), std::string::npos) << result.messages;
+    struct row {
+        const char* component; // the type of the component b
+        const char* missing;   // the writers named
+    };
+    const row rows[] = {
+        {"EMBEDDED PDV", "OER encoder methods, OER decoder methods"},
+        // The structured time encodings need the encoding number of the settings.
+        {"DATE", "OER coders of TIME types with property settings"},
+        {"BIT STRING (CONTAINING INTEGER)", "OER CONTAINING encoders with a BIT STRING carrier"},
+    };
+    for (const row& r : rows) {
+        temp_directory::write_file("rec.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b ") +
+                                                  r.component + " }\nEND\n");
+        jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
+        EXPECT_NE(result.status, 0) << r.component;
+        EXPECT_TRUE(result.has("C1330S")) << r.component << "\n" << result.messages;
+        EXPECT_NE(result.messages.find(r.missing), std::string::npos) << r.component << "\n" << result.messages;
+    }
 }
 
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed

@@ -87,6 +87,12 @@ public class OerMoreTest {
         row("When", new When("20201231235959.5Z"), When::new,
             OerRows.octets(0x11, 0x32, 0x30, 0x32, 0x30, 0x31, 0x32, 0x33, 0x31, 0x32, 0x33, 0x35, 0x39, 0x35, 0x39, 0x2E, 0x35, 0x5A));
 
+        // TIME without property settings: a length and its characters (X.696 treats it as a
+        // character string).
+        row("Moment", new Moment("2023-12-31T23:59:59Z"), Moment::new,
+            OerRows.octets(0x14, 0x32, 0x30, 0x32, 0x33, 0x2D, 0x31, 0x32, 0x2D, 0x33, 0x31, 0x54, 0x32, 0x33, 0x3A, 0x35, 0x39, 0x3A,
+                0x35, 0x39, 0x5A));
+
         // INTEGER held as a BigInteger: the fixed widths and the length-prefixed form (10).
         row("Huge 2^32", new Huge(BigInteger.ONE.shiftLeft(32)), Huge::new, OerRows.octets(0, 0, 0, 1, 0, 0, 0, 0));
         row("Huge 0", new Huge(BigInteger.ZERO), Huge::new, OerRows.octets(0, 0, 0, 0, 0, 0, 0, 0));
