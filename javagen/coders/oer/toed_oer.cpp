@@ -796,6 +796,14 @@ int toed_oer_integer_size(const gen_type* type) {
     return n;
 }
 
+void toed_oer_bit_string_encoder(toed_ctx* ctx, const char* value, const char* size) {
+    bitstring_encoder(ctx, value, size);
+}
+
+long toed_oer_fixed_size(const gen_type* type) {
+    return fixed_size(type);
+}
+
 void toed_oer_use_bit_counter() {
     ++state.bit_uses;
 }

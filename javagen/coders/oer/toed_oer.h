@@ -31,6 +31,12 @@ void toed_oer_open_type_decoder(toed_ctx* ctx);
 void toed_oer_containing_encoder(toed_ctx* ctx);
 void toed_oer_containing_decoder(toed_ctx* ctx);
 
+// The BIT STRING encoder with the value and size variables of the caller (a BIT STRING
+// that holds a contained value), and the fixed size of a string type (-1 when its encoding
+// carries the length).
+void toed_oer_bit_string_encoder(toed_ctx* ctx, const char* value, const char* size);
+long toed_oer_fixed_size(const gen_type* type);
+
 // The bit counter of the current encoder method: a writer that adds to nbits with a
 // statement of its own counts it, and every later value of the method does the same.
 void toed_oer_use_bit_counter();

@@ -139,11 +139,7 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
     const gen_type* wrapper = toed_named_base_type(ctx->type);
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
-    if (bit_string_carrier(wrapper)) {
-        // PENDING: a BIT STRING carrier needs the bit count of the run-time's container.
-        java_pending("OER CONTAINING encoders with a BIT STRING carrier");
-        return;
-    }
+    bool bits = bit_string_carrier(wrapper);
     if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
         // PENDING: the contents of another rule come with that rule's CONTAINING methods.
         java_pending("OER CONTAINING encoders with contents of another rule");
@@ -153,6 +149,9 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
     const char* prefix = prefix_of(ctx);
     int d = ctx->depth;
     const char* octets = java_declare_temp_in(uint32_t(d), java_emitter.block, "byte[]", 2, arena_concat(prefix, "getEncodedValue()"));
+    // The bits of a BIT STRING carrier: those of the contained value's encoding, or of the
+    // octets given.
+    const char* count = bits ? java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 0, "0") : nullptr;
     if (contained != nullptr) {
         java_emit_line("if (%s == null && %s)", octets, OPTION);
         toed_ctx nested;
@@ -171,7 +170,10 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
             nested.value = value;
             nested.prefix = arena_concat(value, ".");
             toed_oer_encode_value(&nested);
-            java_emit_line("coder.completeOuterLevelEncoding(sink);");
+            if (bits)
+                java_emit_line("%s = sink.bitsWritten();", count);
+            else
+                java_emit_line("coder.completeOuterLevelEncoding(sink);");
             java_close_block(" catch (Exception e) {");
             java_emit_line_at(level() + 1, "EncoderException ee = EncoderException.wrapException(e);");
             java_emit_line_at(level() + 1, "ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
@@ -196,7 +198,10 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
             } else {
                 java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
             }
-            java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
+            if (bits)
+                java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
+            else
+                java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
             java_emit_line("try {");
             java_emit_line_at(level() + 1, "outBitStream%d.close();", d);
             java_emit_line("} catch (Exception e) {");
@@ -209,20 +214,37 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
                            DESCRIPTOR, rule_name(rule));
         }
         toed_ctx_release(&nested);
-        java_close_block("");
+        if (bits) {
+            java_close_block("\b");
+            java_emit_line("} else {");
+            java_emit_line_at(level() + 1, "%s = %sgetSize();", count, prefix);
+            java_emit_line("}");
+        } else {
+            java_close_block("");
+        }
+    } else if (bits) {
+        java_emit_line("%s = %sgetSize();", count, prefix);
     }
-    java_emit_line("nbits += coder.encodeOctets(%s, -1, sink);", octets);
+    if (!bits) {
+        java_emit_line("nbits += coder.encodeOctets(%s, -1, sink);", octets);
+        return;
+    }
+    // The carrier by the BIT STRING encoder with the octets and their bits.
+    toed_ctx carrier;
+    toed_ctx_init_nested(&carrier, ctx->parent != nullptr ? ctx->parent : ctx, carrier_of(wrapper));
+    carrier.depth = ctx->depth;
+    carrier.value = ctx->value;
+    carrier.prefix = ctx->prefix;
+    toed_oer_bit_string_encoder(&carrier, octets, count);
+    if (carrier.result != nullptr) java_emit_line("nbits += %s;", carrier.result);
+    toed_ctx_release(&carrier);
 }
 
 void toed_oer_containing_decoder(toed_ctx* ctx) {
     const gen_type* wrapper = toed_named_base_type(ctx->type);
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
-    if (bit_string_carrier(wrapper)) {
-        // PENDING: a BIT STRING carrier needs the bit count of the run-time's container.
-        java_pending("OER CONTAINING decoders with a BIT STRING carrier");
-        return;
-    }
+    bool bits = bit_string_carrier(wrapper);
     if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
         // PENDING: the contents of another rule come with that rule's CONTAINING methods.
         java_pending("OER CONTAINING decoders with contents of another rule");
@@ -230,7 +252,11 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
     }
     const char* prefix = prefix_of(ctx);
     int d = ctx->depth;
-    java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix);
+    if (bits)
+        java_emit_line("com.vyr.coders.oer.OerBitString.decode(coder, source, %ld, %s);", toed_oer_fixed_size(carrier_of(wrapper)),
+                       ctx->value);
+    else
+        java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix);
     if (contained == nullptr) {
         java_emit_line("%ssetDecodedValue(null);", prefix);
         return;
@@ -242,7 +268,10 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
         bool fresh = makes_new_object(contained);
         const char* value = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 7, nullptr);
         const char* saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "InputBitStream", 25, "source");
-        java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", prefix);
+        if (bits)
+            java_emit_line("source = coder.createAsideInput(%sgetEncodedValue(), %sgetSize());", prefix, prefix);
+        else
+            java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", prefix);
         java_open_block("try ");
         if (fresh)
             nested.flags |= TOED_CTX_NEW_OBJECT;
@@ -251,7 +280,7 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
         nested.value = value;
         nested.prefix = arena_concat(value, ".");
         toed_oer_decode_value(&nested);
-        java_emit_line("coder.completeOuterLevelEncoding(source);");
+        if (!bits) java_emit_line("coder.completeOuterLevelEncoding(source);");
         java_emit_line("%ssetDecodedValue(%s);", prefix, value);
         java_close_block(" catch (Exception e) {");
         java_emit_line_at(level() + 1, "DecoderException de = DecoderException.wrapException(e);");

@@ -520,6 +520,13 @@ TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
                              "this.setDecodedValue(null);"},
          {"createAsideInput", "BerCoder"}},
         {"Carrier", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink)"}, {}},
+        // A BIT STRING carrier: the bits of the aside stream, or those of the octets given.
+        {"Bits", encoder, {"byte[] temp0 = this.getEncodedValue();", "int len0 = 0;", "len0 = sink.bitsWritten();", "} else {",
+                           "len0 = this.getSize();", "com.vyr.coders.oer.OerBitString.encode(coder, temp0, len0, len0, sink);"},
+         {"completeOuterLevelEncoding"}},
+        {"Bits", decoder, {"com.vyr.coders.oer.OerBitString.decode(coder, source, -1, this);",
+                           "source = coder.createAsideInput(this.getEncodedValue(), this.getSize());", "this.setDecodedValue(otype0);"},
+         {"completeOuterLevelEncoding"}},
         // ANY DEFINED BY goes as an open type, never as nothing.
         {"Tagged", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"nbits += (com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink));"}, {}},
         {"Tagged", "public Tagged decodeValue(OerCoder coder, InputBitStream source)", {"this.v.setEncodedValue(coder.decodeOctets(source, -1));"}, {}},
@@ -587,7 +594,6 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
         {"EMBEDDED PDV", "OER encoder methods, OER decoder methods"},
         // The structured time encodings need the encoding number of the settings.
         {"DATE", "OER coders of TIME types with property settings"},
-        {"BIT STRING (CONTAINING INTEGER)", "OER CONTAINING encoders with a BIT STRING carrier"},
     };
     for (const row& r : rows) {
         temp_directory::write_file("rec.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"

@@ -74,6 +74,14 @@ public class OerContentsTest {
         row("Canon Bag", new Canon(new TypeForValue2(new OctetString[] {new OctetString(OerRows.octets(0x02)), new OctetString(OerRows.octets(0x01))})),
             Canon::new, OerRows.octets(0x06, 0x01, 0x02, 0x01, 0x01, 0x01, 0x02), OerRows.octets(0x01, 0x02, 0x01, 0x01, 0x01, 0x02));
 
+        // A BIT STRING holding the encoding: its bits are those of the encoding, no unused bit.
+        row("Bits Rec", new Bits(new TypeForValue6(5, true, null)), Bits::new, OerRows.octets(0x04, 0x00, 0x00, 0x05, 0xFF),
+            OerRows.octets(0x00, 0x05, 0xFF));
+        byte[] twenty = encode(new Bits(OerRows.octets(0xAB, 0xCD, 0xE0), 20), coder(false, false));
+        if (!Arrays.equals(twenty, OerRows.octets(0x04, 0x04, 0xAB, 0xCD, 0xE0))) OerRows.fail("Bits of 20 bits: " + OerRows.hex(twenty));
+        Bits twentyBack = (Bits) OerRows.invokeDecode(new Bits(), coder(false, false), new InputBitStream(twenty));
+        if (twentyBack.getSize() != 20) OerRows.fail("Bits of 20 bits decoded with " + twentyBack.getSize());
+
         // Octets given as they are go out unchanged, the option on or off.
         for (boolean option : new boolean[] {false, true}) {
             byte[] got = encode(new Wrapped(OerRows.octets(0xAB)), coder(false, option));

@@ -4,6 +4,7 @@
 package com.vyr.coders.oer;
 
 import com.vyr.asn1.BitString;
+import com.vyr.asn1.ContainingBitString;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
@@ -44,6 +45,13 @@ public final class OerBitString {
         for (int i = 0; i < significant; ++i)
             if ((value[i / 8] & (0x80 >> (i % 8))) != 0) octets[i / 8] |= (byte) (0x80 >> (i % 8));
         return octets;
+    }
+
+    /** Reads the BIT STRING that holds a contained value's encoding: its octets and bits. */
+    public static void decode(OerCoder coder, InputBitStream source, long size, ContainingBitString value) throws DecoderException {
+        BitString bits = new BitString();
+        decode(coder, source, size, bits);
+        value.setEncodedValue(bits.byteArrayValue(), bits.getSize());
     }
 
     /**

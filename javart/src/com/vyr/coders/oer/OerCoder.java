@@ -81,6 +81,11 @@ public class OerCoder extends com.vyr.coders.Coder {
         return new InputBitStream(octets);
     }
 
+    /** An input over the first `bits` bits of octets that a BIT STRING container holds. */
+    public InputBitStream createAsideInput(byte[] octets, int bits) {
+        return new InputBitStream(octets, bits);
+    }
+
     /** Ends the encoding of an outermost value: OER values end on an octet boundary. */
     public void completeOuterLevelEncoding(OutputBitStream sink) {
         sink.align();
