@@ -136,7 +136,7 @@ public class OerCodingTest {
         for (Object[] row : tags) {
             int tag = (Integer) row[0];
             expect((String) row[1], (c, s) -> c.encodeTag(tag, s), String.format("tag word 0x%04X", tag));
-            read((String) row[1], tag, true, (c, s) -> c.decodeTag(s), String.format("reading tag word 0x%04X", tag));
+            read((String) row[1], tag, true, (c, s) -> c.decodeTag(s) & 0xFFFF, String.format("reading tag word 0x%04X", tag));
         }
         expect("80", (c, s) -> c.encodeTag((short) 0x8000, s), "a tag word given as a short");
         OerCoder coder = new OerCoder();
@@ -145,8 +145,18 @@ public class OerCodingTest {
         int first = coder.decodeTag(source);
         Check.equal(0x8001, coder.endCaptureTag(), "the captured tag");
         coder.unreadTag(first);
-        Check.equal(0x8001, coder.decodeTag(source), "a tag put back is read again");
-        Check.equal(0x4005, coder.decodeTag(source), "then the next tag");
+        Check.equal(0x8001, coder.decodeTag(source) & 0xFFFF, "a tag put back is read again");
+        Check.equal(0x4005, coder.decodeTag(source) & 0xFFFF, "then the next tag");
+        Check.equal((short) 0x8001, (short) first, "the tag word as the short of a case label");
+        // The encoder of an untagged extension alternative captures the tag it writes.
+        coder.beginCaptureTag();
+        coder.encodeTag((short) 0xC046, new OutputBitStream());
+        Check.equal(0xC046, coder.endCaptureTag(), "the tag captured from the encoder");
+        // A list quantity is refused beyond what a Java list holds, never cut down to an int.
+        read("01 03", 3, true, (c, s) -> c.decodeQuantity(s), "a quantity of three");
+        read("04 7F FF FF FF", Integer.MAX_VALUE, true, (c, s) -> c.decodeQuantity(s), "the largest quantity");
+        refused("05 01 00 00 00 01", false, (c, s) -> c.decodeQuantity(s), "a quantity of 2^32 + 1");
+        refused("04 80 00 00 00", false, (c, s) -> c.decodeQuantity(s), "a quantity of 2^31");
     }
 
     static void simpleKinds() throws Exception {

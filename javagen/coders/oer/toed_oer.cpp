@@ -1,5 +1,8 @@
-// The OER methods of a class and the value writers with the inline code of INTEGER held
-// as a long, REAL, BOOLEAN, ENUMERATED, NULL, OCTET STRING and the character strings.
+// The OER methods of a class and the value writers with the inline code of the simple
+// kinds: INTEGER (as a long and as a BigInteger), REAL, BOOLEAN, ENUMERATED, NULL, BIT
+// STRING, OCTET STRING, the character strings, UTCTime, GeneralizedTime and the object
+// identifiers (the structured kinds are written by toed_oer_structures.cpp, open types and
+// CONTAINING types by toed_oer_contents.cpp).
 // The writers of the other kinds are not in this build: reaching one notes the missing
 // writer (java_pending), so the run ends with the fatal message that names it instead of
 // writing a method without its code.
@@ -10,6 +13,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
@@ -24,6 +28,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_pending.h"
 
 namespace {
@@ -34,6 +39,10 @@ enum : int32_t {
     CHECK_INTEGER_ENCODER_SIZE = 242,
     CHECK_INTEGER_DECODER_SIZE = 2935,
     CHECK_REAL_WIDTH = 285,
+    CHECK_NAMED_BITS_SIZED = 363,
+    CHECK_NAMED_BITS = 369,
+    CHECK_HUGE_ENCODER_SIZE = 1822,
+    CHECK_HUGE_DECODER_SIZE = 4293,
 };
 
 constexpr char REAL_CLASS[] = "com.vyr.coders.oer.OerReal";
@@ -47,6 +56,7 @@ constexpr int ROW_BYTES = 3;
 constexpr int ROW_LONG = 5;
 constexpr int ROW_STRING = 6;
 constexpr int ROW_BOOLEAN = 8;
+constexpr int ROW_HUGE = 9;
 
 // The generator state of one method.
 struct oer_state {
@@ -284,6 +294,183 @@ void chars_decoder(toed_ctx* ctx) {
                   std::string("coder.decodeChars") + form.decoder_suffix + "(source, " + std::to_string(size) + ")");
 }
 
+// INTEGER held as a java.math.BigInteger: unsigned when its constraint is not extensible
+// and bounds it below at 0 or more (an extensible constraint counts as none).
+bool huge_unsigned(const gen_type* type) {
+    if (type->info == nullptr || type->info->root_values == nullptr || range_is_marker(type->info->root_values) ||
+        extensible(type->info->constraints, 0))
+        return false;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_values, &low, &high);
+    return low != nullptr && (marks & RANGE_LOWER_MIN) == 0 && num_compare(low, &num_zero) >= 0;
+}
+
+void huge_integer_encoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = huge_unsigned(ctx->type);
+    const char* value = toed_value_access(ctx, ROW_HUGE);
+    if (is_unsigned || (n >= 1 && n <= 4))
+        value = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "java.math.BigInteger", 2, value);
+    std::string call;
+    if (n == 0) {
+        if (is_unsigned) {
+            java_emit_line("if (%s.signum() == -1) {", value);
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._valueRange, null, %s.toString());",
+                              exception_class(), value);
+            java_emit_line("}");
+        }
+        call = std::string("coder.encodeUnconstrainedHugeWholeNumber(") + value + ", " + (is_unsigned ? "true" : "false") +
+               ", sink)";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_HUGE_ENCODER_SIZE);
+        if (is_unsigned)
+            java_emit_line("if (%s.signum() == -1 || %s.bitLength() > %d) {", value, value, 8 * n);
+        else
+            java_emit_line("if (%s.bitLength() > %d) {", value, 8 * n - 1);
+        java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._valueRange, null, %s.toString());",
+                          exception_class(), value);
+        java_emit_line("}");
+        call = std::string("coder.encode") + (is_unsigned ? "NonNegative" : "2sComplement") + "BinaryInteger(" + value +
+               ", " + std::to_string(n) + ", sink)";
+    }
+    encoder_result(ctx, call);
+}
+
+void huge_integer_decoder(toed_ctx* ctx) {
+    int n = toed_oer_integer_size(ctx->type);
+    bool is_unsigned = huge_unsigned(ctx->type);
+    std::string expression;
+    if (n == 0) {
+        expression = std::string("coder.decodeUnconstrainedHugeWholeNumber(source, ") + (is_unsigned ? "true" : "false") + ")";
+    } else {
+        if (n != 1 && n != 2 && n != 4 && n != 8) internal_error(CHECK_HUGE_DECODER_SIZE);
+        expression = std::string("coder.decode") + (is_unsigned ? "NonNegative" : "2sComplement") +
+                     "HugeBinaryInteger(source, " + std::to_string(n) + ")";
+    }
+    store_decoded(ctx, ROW_HUGE, expression);
+}
+
+// --- BIT STRING ---------------------------------------------------------------------------
+
+constexpr char BIT_STRING_CLASS[] = "com.vyr.coders.oer.OerBitString";
+
+bool bit_string_kind(int32_t kind) {
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED || kind == GK_BIT_STRING_VARYING_DLINKED;
+}
+
+bool has_named_bits(const gen_type* type) {
+    for (int depth = 0; type != nullptr && depth < WALK_DEPTH; ++depth) {
+        const auto* table = static_cast<const named_item_table*>(type->detail);
+        if (bit_string_kind(type->kind) && table != nullptr && table->marker == -1 && table->count > 0) return true;
+        const gen_type* next = java_reference_target(type);
+        if (next == type) break;
+        type = next;
+    }
+    return false;
+}
+
+// The literals of a BIT STRING's SIZE constraint that its encoder checks: the lower bound
+// unless it is open or 0, the upper bound unless it is open.
+struct bit_bounds {
+    bool constrained = false;
+    std::string lower;
+    std::string upper;
+};
+
+bit_bounds bit_bounds_of(const gen_type* type) {
+    bit_bounds b;
+    if (type->info == nullptr || type->info->root_sizes == nullptr || range_is_marker(type->info->root_sizes)) return b;
+    b.constrained = true;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = int_ranges_bounds(type->info->root_sizes, &low, &high);
+    if (low != nullptr && (marks & RANGE_LOWER_MIN) == 0 && num_compare(low, &num_zero) != 0)
+        b.lower = java_long_literal(low, type->line);
+    if (high != nullptr && (marks & RANGE_UPPER_MAX) == 0) b.upper = java_long_literal(high, type->line);
+    return b;
+}
+
+void bitstring_encoder(toed_ctx* ctx, const char* given_value, const char* given_size) {
+    const gen_type* type = ctx->type;
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    const char* size = given_size != nullptr
+                           ? given_size
+                           : java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 0,
+                                                  arena_concat(prefix, "getSize()"));
+    bool named = has_named_bits(type);
+    const char* length = named ? java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 4, nullptr) : size;
+    bit_bounds b = bit_bounds_of(type);
+    long fixed = fixed_size(type);
+    bool size_ext = type->info != nullptr && size_extensible(type->info->constraints, 0);
+    if (named) {
+        if (given_value != nullptr) internal_error(b.constrained ? CHECK_NAMED_BITS_SIZED : CHECK_NAMED_BITS);
+        if (b.constrained)
+            java_emit_line("%s = com.vyr.util.BitTool.computeMinimalLength(%s, %s);", length, ctx->value,
+                           toed_pa_info_reference(ctx, "_cBounds_"));
+        else
+            java_emit_line("%s = %s.getLastBit();", length, ctx->value);
+    }
+    if (b.constrained && !size_ext) {
+        bool test = true;
+        if (fixed >= 0)
+            java_emit_line("if (%s != %s)", length, b.upper.c_str());
+        else if (!b.upper.empty())
+            java_emit_line("if (%s < %s || %s > %s)", length, b.lower.empty() ? "0" : b.lower.c_str(), length, b.upper.c_str());
+        else
+            test = false;
+        if (test)
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s._sizeConstraint, null, \"length = \" + %s);",
+                              exception_class(), length);
+    }
+    const char* value = given_value != nullptr
+                            ? given_value
+                            : java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "byte[]", 2,
+                                                   toed_value_access(ctx, ROW_BYTES));
+    std::string call;
+    if (b.constrained && !size_ext && !b.upper.empty())
+        call = std::string(BIT_STRING_CLASS) + ".encode(coder, " + value + ", " + size + ", " + length + ", " +
+               (b.lower.empty() ? "0" : b.lower) + ", " + b.upper + ", sink)";
+    else
+        call = std::string(BIT_STRING_CLASS) + ".encode(coder, " + value + ", " + size + ", " + length + ", sink)";
+    encoder_result(ctx, call);
+}
+
+void bitstring_decoder(toed_ctx* ctx) {
+    java_emit_line("%s.decode(coder, source, %ld, %s);", BIT_STRING_CLASS, fixed_size(ctx->type), ctx->value);
+}
+
+// --- OBJECT IDENTIFIER, RELATIVE-OID, UTCTime, GeneralizedTime ------------------------------
+
+bool oid_kind(int32_t kind) {
+    return kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED;
+}
+
+// The value classes keep the arcs: their contents octets come from byteArrayValue(), in the
+// type's own methods too.
+void oid_encoder(toed_ctx* ctx) {
+    encoder_result(ctx, std::string("coder.encodeOctets(") + toed_accessor(ctx, "byteArrayValue()", "byteArrayValue()") +
+                            ", -1, sink)");
+}
+
+void oid_decoder(toed_ctx* ctx) {
+    const char* octets = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, "byte[]", 2,
+                                              "coder.decodeOctets(source, -1)");
+    const char* length = java_declare_temp_in(uint32_t(ctx->depth), java_emitter.block, nullptr, 0,
+                                              arena_concat(octets, ".length"));
+    java_emit_line("if(!coder.relaxedDecodingEnabled() && %s == 0)", length);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", exception_class());
+    java_emit_line("if(%s > 0 && (%s[%s - 1] & 0x80) != 0)", length, octets, length);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", exception_class());
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s = new %s(%s);", ctx->value, ctx->class_name, octets);
+    else
+        java_emit_line("%ssetValue(%s);", ctx->prefix != nullptr ? ctx->prefix : "", octets);
+}
+
+constexpr char TIME_CLASS[] = "com.vyr.coders.oer.OerUTCGenTime";
+
 bool real_kind(int32_t kind) {
     return kind == GK_REAL || kind == GK_REAL_DECIMAL || kind == GK_REAL_MIXED;
 }
@@ -367,11 +554,51 @@ void enum_decoder(toed_ctx* ctx) {
         java_emit_line("%s = %s;", ctx->value, value);
 }
 
+// The kinds of toed_oer_structures.cpp. EXTERNAL is one of them: its class holds the
+// SEQUENCE of X.690 8.18.1 that X.696 encodes, with the encoding CHOICE.
+bool structured_kind(const gen_type* type) {
+    int32_t kind = type->kind;
+    return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED ||
+           kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
+}
+
+// TIME without property settings is a character string under X.696: the ISO 8601 characters
+// after a length. The types whose settings select one of the structured time encodings
+// (DATE, TIME-OF-DAY, DATE-TIME, DURATION and settings on TIME) need the encoding number of
+// the settings, which the model does not keep yet.
+bool plain_time(const gen_type* type) {
+    return java_string_class_index(type) == 14 && (type->info == nullptr || type->info->time_settings == nullptr);
+}
+
+constexpr char ISO8601_STRING_CLASS[] = "com.vyr.coders.oer.OerISO8601String";
+
+void time_encoder(toed_ctx* ctx) {
+    if (!plain_time(ctx->type)) {
+        java_pending("OER coders of TIME types with property settings");
+        return;
+    }
+    toed_ctx_set_result(ctx, (std::string(ISO8601_STRING_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
+}
+
+void time_decoder(toed_ctx* ctx) {
+    if (!plain_time(ctx->type)) {
+        java_pending("OER coders of TIME types with property settings");
+        return;
+    }
+    java_emit_line("%s.decode(coder, source, %s);", ISO8601_STRING_CLASS, ctx->value);
+}
+
+// ANY and ANY DEFINED BY values are held as open types, and go as an open type does: a
+// length and the stored octets (writing nothing would drop the value from the encoding).
+bool any_kind(int32_t kind) {
+    return kind == GK_ANY || kind == GK_ANY_INLINE || kind == GK_ANY_LINKED || kind == GK_ANY_DLINKED;
+}
+
 // Kinds without OER code: NULL and the kinds of the compiler's own model.
 bool kind_without_code(int32_t kind) {
     switch (kind) {
-    case GK_NULL: case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
-    case GK_ANY_LINKED: case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
+    case GK_NULL: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED:
+    case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
     case GK_OPEN_TYPE_DEFER: case GK_OPEN_TYPE_OBJHANDLE: case GK_OCTET_STRING_PADDED:
         return true;
     default:
@@ -388,6 +615,20 @@ void encode_inline(toed_ctx* ctx) {
     int32_t kind = ctx->type->kind;
     if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
         integer_encoder(ctx);
+    else if (kind == GK_HUGE_INTEGER)
+        huge_integer_encoder(ctx);
+    else if (kind == GK_OPEN_TYPE || any_kind(kind))
+        toed_oer_open_type_encoder(ctx);
+    else if (kind == GK_TIME)
+        time_encoder(ctx);
+    else if (kind == GK_CONTENTS_WRAPPER)
+        toed_oer_containing_encoder(ctx);
+    else if (bit_string_kind(kind))
+        bitstring_encoder(ctx, nullptr, nullptr);
+    else if (oid_kind(kind))
+        oid_encoder(ctx);
+    else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME)
+        toed_ctx_set_result(ctx, (std::string(TIME_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
     else if (kind == GK_BOOLEAN)
         encoder_result(ctx, std::string("coder.encodeBoolean(") + toed_value_access(ctx, ROW_BOOLEAN) + ", sink)");
     else if (enumerated_kind(kind))
@@ -398,6 +639,8 @@ void encode_inline(toed_ctx* ctx) {
         octets_encoder(ctx);
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_encoder(ctx);
+    else if (structured_kind(ctx->type))
+        toed_oer_structure_encoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(true);
 }
@@ -406,6 +649,21 @@ void decode_inline(toed_ctx* ctx) {
     int32_t kind = ctx->type->kind;
     if (kind == GK_INTEGER || kind == GK_INTEGER_UNSIGNED)
         integer_decoder(ctx);
+    else if (kind == GK_HUGE_INTEGER)
+        huge_integer_decoder(ctx);
+    else if (kind == GK_OPEN_TYPE || any_kind(kind))
+        toed_oer_open_type_decoder(ctx);
+    else if (kind == GK_TIME)
+        time_decoder(ctx);
+    else if (kind == GK_CONTENTS_WRAPPER)
+        toed_oer_containing_decoder(ctx);
+    else if (bit_string_kind(kind))
+        bitstring_decoder(ctx);
+    else if (oid_kind(kind))
+        oid_decoder(ctx);
+    else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME)
+        java_emit_line("%s.decode%s(coder, source, %s);", TIME_CLASS, kind == GK_UTC_TIME ? "UTCTime" : "GeneralizedTime",
+                       ctx->value);
     else if (kind == GK_BOOLEAN)
         store_decoded(ctx, ROW_BOOLEAN, "coder.decodeBoolean(source)");
     else if (enumerated_kind(kind))
@@ -416,6 +674,8 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
+    else if (structured_kind(ctx->type))
+        toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(false);
 }
@@ -534,6 +794,18 @@ int toed_oer_integer_size(const gen_type* type) {
     if (n >= 5) return 8;
     if (n >= 3) return 4;
     return n;
+}
+
+void toed_oer_bit_string_encoder(toed_ctx* ctx, const char* value, const char* size) {
+    bitstring_encoder(ctx, value, size);
+}
+
+long toed_oer_fixed_size(const gen_type* type) {
+    return fixed_size(type);
+}
+
+void toed_oer_use_bit_counter() {
+    ++state.bit_uses;
 }
 
 void toed_oer_encode_value(toed_ctx* ctx) {

@@ -20,3 +20,23 @@ int toed_oer_integer_size(const gen_type* type);
 // The code of one value: the call of its type's own method or the inline code of its kind.
 void toed_oer_encode_value(toed_ctx* ctx);
 void toed_oer_decode_value(toed_ctx* ctx);
+
+// The inline code of SET, SEQUENCE, CHOICE, SET OF and SEQUENCE OF values.
+void toed_oer_structure_encoder(toed_ctx* ctx);
+void toed_oer_structure_decoder(toed_ctx* ctx);
+
+// The inline code of open types and of CONTAINING types (toed_oer_contents.cpp).
+void toed_oer_open_type_encoder(toed_ctx* ctx);
+void toed_oer_open_type_decoder(toed_ctx* ctx);
+void toed_oer_containing_encoder(toed_ctx* ctx);
+void toed_oer_containing_decoder(toed_ctx* ctx);
+
+// The BIT STRING encoder with the value and size variables of the caller (a BIT STRING
+// that holds a contained value), and the fixed size of a string type (-1 when its encoding
+// carries the length).
+void toed_oer_bit_string_encoder(toed_ctx* ctx, const char* value, const char* size);
+long toed_oer_fixed_size(const gen_type* type);
+
+// The bit counter of the current encoder method: a writer that adds to nbits with a
+// statement of its own counts it, and every later value of the method does the same.
+void toed_oer_use_bit_counter();

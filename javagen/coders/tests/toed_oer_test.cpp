@@ -1,8 +1,11 @@
 // The OER coder methods: the text that jalvern writes for the integer, BOOLEAN and NULL
-// PDUs of oer-numbers.asn and the string PDUs of oer-strings.asn, the fixed octet count of each INTEGER constraint, one set of
+// PDUs of oer-numbers.asn, the string PDUs of oer-strings.asn, the SEQUENCE, SET, CHOICE
+// and list PDUs of oer-structures.asn, the bit string, time, BigInteger and identifier PDUs
+// of oer-more.asn, the open type and CONTAINING PDUs of oer-contents.asn, the fixed octet count of each INTEGER constraint, one set of
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
-// (tests/java/OerNumbersTest.java, OerStringsTest.java).
+// (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
+// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -259,15 +262,348 @@ TEST_F(OerCoders, BasicAndCanonicalOerShareOneSetOfMethods) {
     EXPECT_EQ(count_of(both, "public AbstractData decode(OerCoder coder, InputBitStream source)"), 1u) << both;
 }
 
+// The structured kinds, as a table over oer-structures.asn: each type's value encoder and
+// decoder (which its PDU methods call) hold these pieces in this order, and not the absent
+// ones.
+TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-structures.asn").status, 0);
+    struct row {
+        const char* type;
+        const char* method;               // the signature of the method looked at
+        std::vector<std::string> pieces;  // in order
+        std::vector<std::string> absent;
+    };
+    const char* value_encoder = "public int encodeValue(OerCoder coder, OutputBitStream sink)";
+    const char* value_decoder = "decodeValue(OerCoder coder, InputBitStream source)";
+    const row rows[] = {
+        // No OPTIONAL component and no extension marker: no preamble, no padding.
+        {"Plain", value_encoder, {"// Encode field 'a'", "UNSIGNED item1 = this.a;", "nbits += (coder.writeInt(sink, 1, temp1));",
+                                "// Encode field 'b'", "nbits += coder.encodeBoolean(item1.booleanValue(), sink);", "return nbits;"},
+         {"writeBit", "writePaddingBits"}},
+        {"Plain", value_decoder, {"if (this.a == null)", "this.a = new UNSIGNED();",
+                                "this.a.setValue(coder.decodeNonNegativeBinaryInteger(source, 1, false));",
+                                "de.appendFieldContext(\"a\", \"INTEGER\");"},
+         {"readBit", "skipPaddingBits"}},
+        // Two presence bits, the second with the DEFAULT test, counted with the padding at once.
+        {"Opt", value_encoder, {"sink.writeBit(this.a != null);", "sink.writeBit(this.b != null && !this.b.equalTo(this.b__default));",
+                              "sink.writeBit(this.c != null);", "nbits += 3 + sink.writePaddingBits();",
+                              "if (this.a != null)", "if (this.b != null && !this.b.equalTo(this.b__default))"},
+         {"_has_extensions"}},
+        // An OCTET STRING component is assigned as a new object; an INTEGER is made first.
+        {"Opt", value_decoder, {"boolean has_a0 = source.readBit();", "boolean has_c0 = source.readBit();", "source.skipPaddingBits();",
+                              "if (has_a0)", "this.a = new UNSIGNED();", "else", "this.a = null;",
+                              "this.c = new OctetString(coder.decodeOctets(source, -1));"},
+         {"this.c = new OctetString();"}},
+        // An extensible type without additions: the extension bit alone.
+        {"Older", value_encoder, {"sink.writeBit(false);", "nbits += 1 + sink.writePaddingBits();"}, {"encodeLength", "_has_extensions"}},
+        {"Older", value_decoder, {"boolean _has_extensions0 = source.readBit();", "source.skipPaddingBits();",
+                                "len0 = ((len0 - 1) << 3) - source.read();", "int unknown_exts0 = 0;", "if (len0 > 0)",
+                                "coder.skip(source);", "de.appendExtensionContext(null, idx0);"},
+         {}},
+        // Three extension positions (two additions and a group): a bitmap of one octet and
+        // five unused bits; the group as one open type.
+        {"Ext", value_encoder, {"boolean _has_extgroup0_0 = this.d != null ||", "_has_extensions0 = this.b != null ||",
+                                "sink.writeBit(_has_extensions0);", "if (_has_extensions0) {", "nbits += coder.encodeLength(2, sink);",
+                                "sink.write(5); nbits += 8;", "sink.writeBit(_has_extgroup0_0);", "nbits += 3;",
+                                "sink = coder.createNestedStream(bitstream0);", "// Encode extension 'b'",
+                                "nbits += coder.completeWrappedEncoding(sink);", "if (_has_extgroup0_0)", "sink.writeBit(this.e != null);",
+                                "ee.appendFieldContext(\"extension group #1\", \"Ext\");", "sink.close();", "sink = bitstream0;"},
+         {}},
+        {"Ext", value_decoder, {"boolean has_b0 = len0 > 0 ? source.readBit() : false;",
+                                "boolean _has_extgroup0_0 = len0 > 2 ? source.readBit() : false;", "if (len0 > 3)",
+                                "source = coder.createNestedStream(bitstream0);", "boolean has_e0 = source.readBit();",
+                                "coder.completeWrappedEncoding(source);", "source = bitstream0;", "} else {", "this.b = null;",
+                                "this.e = null;"},
+         {}},
+        // Eight additions fill the bitmap's octet.
+        {"Eight", value_encoder, {"nbits += 2 + sink.writePaddingBits();", "nbits += coder.encodeLength(2, sink);", "sink.write(0); nbits += 8;",
+                                "nbits += 8;"},
+         {}},
+        // CHOICE: the tag word of each alternative; the decoder's case labels.
+        {"Pick", value_encoder, {"int idx0 = this.mChosenFlag;", "if (idx0 < 1 || idx0 > 2)", "_bad_choice, null, idx0);", "case a_chosen:",
+                               "UNSIGNED item1 = (UNSIGNED)this.mChosenValue;", "nbits += coder.encodeTag((short)0x8000, sink);",
+                               "case b_chosen:", "nbits += coder.encodeTag((short)0x8001, sink);"},
+         {"createNestedStream"}},
+        {"Pick", value_decoder, {"short tag0 = coder.decodeTag(source);", "case (short)0x8000:", "this.mChosenValue = item1;",
+                               "this.mChosenFlag = a_chosen;", "case (short)0x8001:", "default:",
+                               "throw new DecoderException(com.vyr.util.ExceptionDescriptor._unknown_field, null, tag0);"},
+         {"unreadTag"}},
+        {"Marks", value_encoder, {"encodeTag((short)0x4005, sink)", "encodeTag((short)0xc046, sink)", "encodeTag((short)0x0003, sink)"}, {}},
+        // An extension alternative goes as an open type after its tag, written on the outer stream.
+        {"Grown", value_encoder, {"boolean extroot0 = true;", "if (idx0 < 1)", "else if (idx0 > 3) {",
+                                  "\"relay-safe encoding has not been enabled\"", "extroot0 = idx0 <= 1;", "if (extroot0) {",
+                                  "} else {", "sink = coder.createNestedStream(bitstream0);", "// Encode extension 'b'",
+                                  "nbits += coder.encodeTag((short)0x8001, bitstream0);", "nbits += coder.completeWrappedEncoding(sink);",
+                                  "Item item1 = (Item)this.mChosenValue;", "nbits += (item1.encodeValue(coder, sink));"},
+         {}},
+        {"Grown", value_decoder, {"InputBitStream bitstream0 = null;", "case (short)0x8001:", "// Decode extension 'b'",
+                                  "bitstream0 = source;", "source = coder.createNestedStream(bitstream0);", "coder.completeWrappedEncoding(source);",
+                                  "} finally {", "source.close();", "source = bitstream0;", "item1.decodeValue(coder, source);", "default:",
+                                  "coder.skip(source);", "this.mChosenFlag = (tag0 & 0xFFFF) + 3;"},
+         {"_unknown_field"}},
+        {"Young", value_decoder, {"this.mChosenFlag = (tag0 & 0xFFFF) + 1;", "de.appendElementContext(\"unknownExtension\", \"unknown\", 0);"}, {}},
+        // An untagged CHOICE alternative: its alternatives' tags select it and it reads the tag again.
+        {"Outer", "public Outer decodeValue(OerCoder coder, InputBitStream source)", {"case (short)0x8000:", "case (short)0x8001:", "coder.unreadTag(tag0);", "case (short)0x8005:"}, {}},
+        // Lists: the quantity, then the elements; only a SET OF asks the coder for canonical order.
+        {"Numbers", value_encoder, {"int total_len0 = this.elements.size();", "int idx0 = 0;",
+                                  "nbits += coder.encodeUnrestrictedUnsignedInteger(total_len0, sink);", "while (total_len0 > 0) {",
+                                  "UNSIGNED item1 = this.elements.get(idx0);", "ee.appendElementContext(null, \"INTEGER\", idx0);",
+                                  "--total_len0; ++idx0;"},
+         {"isCanonical"}},
+        {"Bag", value_encoder, {"OutputBitStream bitstream0 = sink;", "if (coder.isCanonical()) {",
+                              "sink = new com.vyr.coders.oer.SetOfEncodings(sink, total_len0);", "while (total_len0 > 0) {",
+                              "((com.vyr.coders.oer.SetOfEncodings)sink).markElement();", "--total_len0; ++idx0;",
+                              "((com.vyr.coders.oer.SetOfEncodings)sink).flushEncodings();", "sink = bitstream0;"},
+         {}},
+        // A SEQUENCE element is added before it is filled in; an INTEGER after; an OCTET STRING
+        // is assigned as a new object.
+        {"Records", value_decoder, {"total_len0 = coder.decodeQuantity(source);", "if (this.elements != null)", "this.elements.clear();",
+                                  "this.elements = new java.util.ArrayList<Item>();", "Item item1 = new Item();",
+                                  "this.elements.add(item1);", "item1.decodeValue(coder, source);"},
+         {}},
+        {"Numbers", value_decoder, {"UNSIGNED item1 = new UNSIGNED();", "item1.setValue(", "this.elements.add(item1);"}, {}},
+        {"Blobs", value_decoder, {"OctetString item1;", "item1 = new OctetString(coder.decodeOctets(source, -1));", "this.elements.add(item1);"},
+         {"new OctetString()"}},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerstructures");
+        std::string method = method_text(text, r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+}
+
+// BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
+// upper bound is known and the constraint not extensible, named bits through getLastBit or
+// the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths, the identifiers
+// and EXTERNAL, as a table over oer-more.asn.
+TEST_F(OerCoders, TheMethodsOfBitStringsTimesHugeIntegersAndIdentifiers) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-more.asn").status, 0);
+    const std::string bits = "com.vyr.coders.oer.OerBitString.";
+    const std::string size_throw = "throw new EncoderException(com.vyr.util.ExceptionDescriptor._sizeConstraint, null, \"length = \" + ";
+    struct row {
+        const char* type;
+        std::vector<std::string> encoder; // pieces of the PDU encoder, in order
+        std::vector<std::string> absent;
+        std::string decoder;
+    };
+    const row rows[] = {
+        {"Flags", {"int len0 = this.getSize();", "byte[] temp0 = this.mValue;", "return " + bits + "encode(coder, temp0, len0, len0, sink);"},
+         {"if (", "total_len0"}, bits + "decode(coder, source, -1, this);"},
+        {"Exact", {"if (len0 != 8)", size_throw + "len0);", "return " + bits + "encode(coder, temp0, len0, len0, 8, 8, sink);"}, {},
+         bits + "decode(coder, source, 8, this);"},
+        {"Ranged", {"if (len0 < 1 || len0 > 8)", size_throw + "len0);", "return " + bits + "encode(coder, temp0, len0, len0, 1, 8, sink);"},
+         {}, bits + "decode(coder, source, -1, this);"},
+        {"Opened", {"if (len0 < 0 || len0 > 8)", "return " + bits + "encode(coder, temp0, len0, len0, 0, 8, sink);"}, {},
+         bits + "decode(coder, source, -1, this);"},
+        {"Lots", {"return " + bits + "encode(coder, temp0, len0, len0, sink);"}, {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"Grows", {"return " + bits + "encode(coder, temp0, len0, len0, sink);"}, {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"Named", {"int total_len0;", "total_len0 = this.getLastBit();", "return " + bits + "encode(coder, temp0, len0, total_len0, sink);"},
+         {"if ("}, bits + "decode(coder, source, -1, this);"},
+        {"NamedSized", {"total_len0 = com.vyr.util.BitTool.computeMinimalLength(this, _cBounds_);", "if (total_len0 < 4 || total_len0 > 8)",
+                        "return " + bits + "encode(coder, temp0, len0, total_len0, 4, 8, sink);"},
+         {}, bits + "decode(coder, source, -1, this);"},
+        {"Stamp", {"return com.vyr.coders.oer.OerUTCGenTime.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerUTCGenTime.decodeUTCTime(coder, source, this);"},
+        {"When", {"return com.vyr.coders.oer.OerUTCGenTime.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerUTCGenTime.decodeGeneralizedTime(coder, source, this);"},
+        // The BigInteger widths: an 8-octet value is checked too, unlike a long one.
+        {"Huge", {"java.math.BigInteger temp0 = this.mValue;", "if (temp0.signum() == -1 || temp0.bitLength() > 64) {",
+                  "_valueRange, null, temp0.toString());", "return coder.encodeNonNegativeBinaryInteger(temp0, 8, sink);"},
+         {}, "this.mValue = coder.decodeNonNegativeHugeBinaryInteger(source, 8);"},
+        {"SmallBig", {"java.math.BigInteger temp0 = this.mValue;", "if (temp0.bitLength() > 7) {",
+                      "return coder.encode2sComplementBinaryInteger(temp0, 1, sink);"},
+         {"signum"}, "this.mValue = coder.decode2sComplementHugeBinaryInteger(source, 1);"},
+        {"Big", {"return coder.encodeUnconstrainedHugeWholeNumber(this.mValue, false, sink);"}, {"temp0", "if ("},
+         "this.mValue = coder.decodeUnconstrainedHugeWholeNumber(source, false);"},
+        {"BigNat", {"if (temp0.signum() == -1) {", "return coder.encodeUnconstrainedHugeWholeNumber(temp0, true, sink);"}, {},
+         "this.mValue = coder.decodeUnconstrainedHugeWholeNumber(source, true);"},
+        {"Oid", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
+        {"Moment", {"return com.vyr.coders.oer.OerISO8601String.encode(coder, this, sink);"}, {},
+         "com.vyr.coders.oer.OerISO8601String.decode(coder, source, this);"},
+        {"Rel", {"return coder.encodeOctets(this.byteArrayValue(), -1, sink);"}, {}, "this.setValue(temp0);"},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oermore");
+        std::string encoder = method_text(text, "public int encode(OerCoder coder, OutputBitStream sink)");
+        ASSERT_FALSE(encoder.empty()) << r.type << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.encoder) {
+            size_t found = encoder.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(encoder.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << encoder;
+        std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << "\n" << decoder;
+    }
+    // The identifiers' decoder refuses empty contents unless relaxed, and contents ending
+    // inside a subidentifier.
+    std::string oid = method_text(class_text("Oid", "oermore"), "public AbstractData decode(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"byte[] temp0 = coder.decodeOctets(source, -1);", "int len0 = temp0.length;",
+                              "if(!coder.relaxedDecodingEnabled() && len0 == 0)",
+                              "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inval_enc, null);",
+                              "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)"})
+        EXPECT_NE(oid.find(piece), std::string::npos) << piece << "\n" << oid;
+    // EXTERNAL as the SEQUENCE of its X.690 form: three presence bits, the encoding CHOICE.
+    std::string outside = class_text("Outside", "oermore");
+    std::string external = method_text(outside, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"sink.writeBit(this.direct_reference != null);", "sink.writeBit(this.indirect_reference != null);",
+                              "sink.writeBit(this.data_value_descriptor != null);", "nbits += 3 + sink.writePaddingBits();"})
+        EXPECT_NE(external.find(piece), std::string::npos) << piece << "\n" << external;
+    EXPECT_NE(outside.find("nbits += coder.encodeTag((short)0x8001, sink);"), std::string::npos) << outside;
+    EXPECT_EQ(outside.find("OerExternal"), std::string::npos) << outside;
+    // As components: the getters, and the kinds built as new objects.
+    std::string mixed = class_text("Mixed", "oermore");
+    std::string encoder = method_text(mixed, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"int len1 = item1.getSize();", "byte[] temp1 = item1.byteArrayValue();",
+                              "com.vyr.coders.oer.OerUTCGenTime.encode(coder, item1, sink)", "coder.encodeOctets(item1.byteArrayValue(), -1, sink)",
+                              "java.math.BigInteger temp1 = item1.bigIntegerValue();"})
+        EXPECT_NE(encoder.find(piece), std::string::npos) << piece << "\n" << encoder;
+    std::string decoder = method_text(mixed, "public Mixed decodeValue(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"this.f = new BitString();", "com.vyr.coders.oer.OerBitString.decode(coder, source, -1, this.f);",
+                              "com.vyr.coders.oer.OerBitString.decode(coder, source, 8, this.b);", "this.t = new UTCTime();",
+                              "this.o = new ObjectIdentifier(temp1);", "this.h = new HugeInteger(coder.decodeNonNegativeHugeBinaryInteger(source, 8));"})
+        EXPECT_NE(decoder.find(piece), std::string::npos) << piece << "\n" << decoder;
+}
+
+// Open types and CONTAINING types, as a table over oer-contents.asn: the contained value
+// into an aside stream of the same coder, ENCODED BY canonical OER through a canonical
+// coder of its own, a rule this run does not write as the throw that names it; the
+// decoder reads the contents with the current coder, or keeps the octets.
+TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-contents.asn").status, 0);
+    const char* encoder = "public int encode(OerCoder coder, OutputBitStream sink)";
+    const char* decoder = "public AbstractData decode(OerCoder coder, InputBitStream source)";
+    struct row {
+        const char* type;
+        const char* method;
+        std::vector<std::string> pieces; // in order
+        std::vector<std::string> absent;
+    };
+    const std::string option = "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
+    const row rows[] = {
+        {"Wrapped", encoder, {"byte[] temp0 = this.getEncodedValue();", "if (temp0 == null && " + option + ")",
+                              "TypeForValue1 otype0 = (TypeForValue1)this.getDecodedValue();", "if (otype0 != null) {",
+                              "OutputBitStream bitstream0 = sink;", "sink = coder.createAsideOutput();", "int nbits0 = nbits;",
+                              "otype0.encodeValue(coder, sink)", "coder.completeOuterLevelEncoding(sink);",
+                              "ee.appendElementContext(null, \"TypeForValue1\", -2);", "sink.close();", "temp0 = sink.saveAsByteArray();",
+                              "nbits = nbits0;", "sink = bitstream0;", "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"setCanonical"}},
+        {"Wrapped", decoder, {"this.setEncodedValue(coder.decodeOctets(source, -1));", "if (" + option + ") {",
+                              "InputBitStream bitstream0 = source;", "source = coder.createAsideInput(this.getEncodedValue());",
+                              "otype0 = new TypeForValue1();", "otype0.decodeValue(coder, source);",
+                              "coder.completeOuterLevelEncoding(source);", "this.setDecodedValue(otype0);", "source.close();",
+                              "source = bitstream0;", "} else", "this.setDecodedValue(null);"},
+         {}},
+        {"Canon", encoder, {"OerCoder oerCoder0 = new OerCoder(coder);", "OutputBitStream outBitStream0 = oerCoder0.createAsideOutput();",
+                            "oerCoder0.setCanonical(true);", "content0.encode(oerCoder0, outBitStream0);",
+                            "oerCoder0.completeOuterLevelEncoding(outBitStream0);", "outBitStream0.close();",
+                            "temp0 = outBitStream0.saveAsByteArray();"},
+         {}},
+        {"Basic", encoder, {"OerCoder oerCoder0 = new OerCoder(coder);", "content0.encode(oerCoder0, outBitStream0);"}, {"setCanonical"}},
+        // The decoder reads OER and canonical OER contents with the current coder.
+        {"Canon", decoder, {"source = coder.createAsideInput(this.getEncodedValue());", "this.setDecodedValue(otype0);"}, {"OerCoder oerCoder"}},
+        {"ViaBer", encoder, {"throw new EncoderException(com.vyr.util.ExceptionDescriptor._contconstr_coder_error, null, "
+                             "\"switching from OER to BER has not been implemented yet\");",
+                             "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"BerCoder"}},
+        {"ViaBer", decoder, {"this.setEncodedValue(coder.decodeOctets(source, -1));", "if (" + option + ") {", "} else",
+                             "this.setDecodedValue(null);"},
+         {"createAsideInput", "BerCoder"}},
+        {"Carrier", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink)"}, {}},
+        // A BIT STRING carrier: the bits of the aside stream, or those of the octets given.
+        {"Bits", encoder, {"byte[] temp0 = this.getEncodedValue();", "int len0 = 0;", "len0 = sink.bitsWritten();", "} else {",
+                           "len0 = this.getSize();", "com.vyr.coders.oer.OerBitString.encode(coder, temp0, len0, len0, sink);"},
+         {"completeOuterLevelEncoding"}},
+        {"Bits", decoder, {"com.vyr.coders.oer.OerBitString.decode(coder, source, -1, this);",
+                           "source = coder.createAsideInput(this.getEncodedValue(), this.getSize());", "this.setDecodedValue(otype0);"},
+         {"completeOuterLevelEncoding"}},
+        // ANY DEFINED BY goes as an open type, never as nothing.
+        {"Tagged", "public int encodeValue(OerCoder coder, OutputBitStream sink)", {"nbits += (com.vyr.coders.oer.OerOpenType.encode(coder, item1, sink));"}, {}},
+        {"Tagged", "public Tagged decodeValue(OerCoder coder, InputBitStream source)", {"this.v.setEncodedValue(coder.decodeOctets(source, -1));"}, {}},
+        {"Carrier", "public Carrier decodeValue(OerCoder coder, InputBitStream source)",
+         {"this.body = new OpenType();", "this.body.setEncodedValue(coder.decodeOctets(source, -1));", "this.body.setDecodedValue(null);",
+          "this.w.setEncodedValue(coder.decodeOctets(source, -1));", "otype1.setValue(coder.decodeNonNegativeBinaryInteger(source, 1, false));",
+          "this.w.setDecodedValue(otype1);"},
+         {}},
+    };
+    for (const row& r : rows) {
+        std::string method = method_text(class_text(r.type, "oercontents"), r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+}
+
+// Removed components and alternatives (oer-removed.asn): the presence bit stays, written as
+// false, with no code; the decoder refuses the bit set; a removed alternative keeps its
+// number in the encoder's switch and its tag in the decoder's, both refusing it.
+TEST_F(OerCoders, RemovedComponentsAndAlternatives) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-removed.asn").status, 0);
+    std::string r = class_text("R", "oerremoved");
+    std::string encoder = method_text(r, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    size_t at = 0;
+    for (const char* piece : {"sink.writeBit(false);", "sink.writeBit(this.c != null);", "nbits += 2 + sink.writePaddingBits();",
+                              "// Encode field 'a'", "// Encode field 'c'"}) {
+        size_t found = encoder.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << piece << "\n" << encoder;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(encoder.find("// Encode field 'b'"), std::string::npos) << encoder;
+    std::string decoder = method_text(r, "public R decodeValue(OerCoder coder, InputBitStream source)");
+    EXPECT_NE(decoder.find("if (source.readBit())\n\t    throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, "
+                           "null, \"b\");"),
+              std::string::npos)
+        << decoder;
+    EXPECT_EQ(decoder.find("has_b0"), std::string::npos) << decoder;
+    std::string k = class_text("K", "oerremoved");
+    std::string choice = method_text(k, "public int encodeValue(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"if (idx0 < 1 || idx0 > 3)", "case x_chosen:", "case z_chosen:", "case 2:", "// Removed alternative 'y'",
+                              "throw new EncoderException(com.vyr.util.ExceptionDescriptor._bad_choice, null, idx0);"})
+        EXPECT_NE(choice.find(piece), std::string::npos) << piece << "\n" << choice;
+    std::string choice_decoder = method_text(k, "public K decodeValue(OerCoder coder, InputBitStream source)");
+    EXPECT_NE(choice_decoder.find("case (short)0x8001:"), std::string::npos) << choice_decoder;
+    EXPECT_NE(choice_decoder.find("throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, null, \"y\");"),
+              std::string::npos)
+        << choice_decoder;
+}
+
 // A kind whose OER writer this build lacks ends the run with the message that names it,
 // never with a method missing its code.
 TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
-    temp_directory::write_file("rec.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN }\nEND\n");
-    jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
-    EXPECT_NE(result.status, 0);
-    EXPECT_TRUE(result.has("C1330S")) << result.messages;
-    EXPECT_NE(result.messages.find("OER encoder methods, OER decoder methods"), std::string::npos) << result.messages;
+    struct row {
+        const char* component; // the type of the component b
+        const char* missing;   // the writers named
+    };
+    const row rows[] = {
+        {"EMBEDDED PDV", "OER encoder methods, OER decoder methods"},
+        // The structured time encodings need the encoding number of the settings.
+        {"DATE", "OER coders of TIME types with property settings"},
+    };
+    for (const row& r : rows) {
+        temp_directory::write_file("rec.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b ") +
+                                                  r.component + " }\nEND\n");
+        jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
+        EXPECT_NE(result.status, 0) << r.component;
+        EXPECT_TRUE(result.has("C1330S")) << r.component << "\n" << result.messages;
+        EXPECT_NE(result.messages.find(r.missing), std::string::npos) << r.component << "\n" << result.messages;
+    }
 }
 
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
@@ -279,26 +615,62 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     for (const char* rule : {"-oer", "-coer"}) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn"}) {
+        for (const char* fixture :
+             {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn", "oer-removed.asn"}) {
             jalvern_result result = write_tree({"-toed", rule}, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest"})
+        for (const char* program :
+             {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program : {"OerNumbersTest", "OerStringsTest"}) {
+        for (const std::string program :
+             {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
             EXPECT_EQ(status, 0) << rule << " " << program << "\n" << log;
             EXPECT_NE(log.find(program + ": passed"), std::string::npos) << rule << "\n" << log;
         }
+    }
+}
+
+// With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of
+// overview_of_oer.asn and the personnel record of X.696 Annex A, through the methods written
+// for their sources (tests/java/OerPeerTest.java).
+TEST_F(OerCoders, ThePeerRowsAndTheAnnexRecordEncodeAndDecode) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    const std::string overview = std::string(CORPUS_DIR) + "/asn1/overview_of_oer.asn";
+    if (!std::filesystem::exists(overview)) GTEST_SKIP() << "no corpus at " << CORPUS_DIR << " (overview_of_oer.asn)";
+    for (const char* rule : {"-oer", "-coer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        for (const std::string& fixture : {java_fixture("oer-peer-choices.asn"), java_fixture("oer-peer-sequences.asn"), overview,
+                                           java_fixture("../values/oer_personnel.asn")}) {
+            jalvern_result result = run_jalvern({"-toed", rule, "-output", "demo.oer", "-path", ".", fixture});
+            ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
+        }
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        for (const char* program : {"OerRows", "OerPeerTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerPeerTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerPeerTest: passed"), std::string::npos) << rule << "\n" << log;
     }
 }
 

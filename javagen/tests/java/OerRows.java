@@ -61,14 +61,22 @@ public class OerRows {
         }
     }
 
+    // The PDU method, or the value method of a type that is no PDU (one that others use).
+    static java.lang.reflect.Method method(AbstractData value, String pdu, String own, Class<?> stream) throws Exception {
+        try {
+            return value.getClass().getMethod(pdu, OerCoder.class, stream);
+        } catch (NoSuchMethodException e) {
+            return value.getClass().getMethod(own, OerCoder.class, stream);
+        }
+    }
+
     static int invokeEncode(AbstractData value, OerCoder coder, OutputBitStream sink) throws Exception {
-        return (Integer) value.getClass().getMethod("encode", OerCoder.class, OutputBitStream.class).invoke(value, coder, sink);
+        return (Integer) method(value, "encode", "encodeValue", OutputBitStream.class).invoke(value, coder, sink);
     }
 
     static AbstractData invokeDecode(AbstractData value, OerCoder coder, InputBitStream source) throws Exception {
         try {
-            return (AbstractData) value.getClass().getMethod("decode", OerCoder.class, InputBitStream.class)
-                .invoke(value, coder, source);
+            return (AbstractData) method(value, "decode", "decodeValue", InputBitStream.class).invoke(value, coder, source);
         } catch (java.lang.reflect.InvocationTargetException e) {
             throw (Exception) e.getCause();
         }
@@ -94,6 +102,30 @@ public class OerRows {
         } catch (Exception e) {
             fail(label + ": " + e);
         }
+    }
+
+    // Every cut and every changed octet of a good encoding, under both variants: a value or a
+    // DecoderException, never another exception.
+    static void mutations(Supplier<AbstractData> fresh, byte[] good) {
+        java.util.List<byte[]> inputs = new java.util.ArrayList<>();
+        for (int n = 0; n < good.length; ++n)
+            inputs.add(Arrays.copyOf(good, n));
+        for (int i = 0; i < good.length; ++i)
+            for (int change : new int[] {0x00, 0xFF, 0x80, 0x7F, good[i] ^ 0x01}) {
+                byte[] bad = good.clone();
+                bad[i] = (byte) change;
+                inputs.add(bad);
+            }
+        for (byte[] input : inputs)
+            for (boolean canonical : new boolean[] {false, true}) {
+                try {
+                    invokeDecode(fresh.get(), coder(canonical), new InputBitStream(input));
+                } catch (DecoderException e) {
+                    // refused, as it may be
+                } catch (Throwable e) {
+                    fail("decoding " + hex(input) + " as " + fresh.get().getClass().getSimpleName() + ": " + e);
+                }
+            }
     }
 
     static void finish(String program) {

@@ -53,6 +53,35 @@ public abstract class AbstractObjectIdentifier extends AbstractData {
         return result;
     }
 
+    /** Whether the first subidentifier of the contents holds the first two arcs (an OBJECT IDENTIFIER). */
+    protected boolean joinsFirstTwoArcs() {
+        return false;
+    }
+
+    /**
+     * The contents octets of the arcs as X.690 encodes them: each subidentifier in base 128,
+     * bit 8 set on every octet but its last (the encodings of the rules that carry them).
+     */
+    public byte[] byteArrayValue() {
+        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+        int start = 0;
+        if (joinsFirstTwoArcs() && mArcs.length >= 2) {
+            subidentifier(out, mArcs[0] * 40 + mArcs[1]);
+            start = 2;
+        }
+        for (int i = start; i < mArcs.length; ++i)
+            subidentifier(out, mArcs[i]);
+        return out.toByteArray();
+    }
+
+    private static void subidentifier(java.io.ByteArrayOutputStream out, long value) {
+        int septets = 1;
+        while (septets < 10 && (value >>> (7 * septets)) != 0)
+            ++septets;
+        for (int i = septets - 1; i >= 0; --i)
+            out.write((int) ((value >>> (7 * i)) & 0x7F) | (i > 0 ? 0x80 : 0));
+    }
+
     public long[] getArcs() {
         return mArcs.clone();
     }

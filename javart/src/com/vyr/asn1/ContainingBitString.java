@@ -31,6 +31,14 @@ public class ContainingBitString extends AbstractOpenType {
         return mSigBits;
     }
 
+    /** The encoding: the first sigBits bits of the octets. */
+    public void setEncodedValue(byte[] encoded, int sigBits) {
+        if (encoded != null && (sigBits < 0 || sigBits > encoded.length * 8))
+            throw new IllegalArgumentException(sigBits + " significant bits do not fit " + encoded.length + " octets");
+        super.setEncodedValue(encoded);
+        mSigBits = encoded != null ? sigBits : 0;
+    }
+
     @Override
     public void setEncodedValue(byte[] encoded) {
         super.setEncodedValue(encoded);

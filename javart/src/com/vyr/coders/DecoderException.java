@@ -22,6 +22,11 @@ public class DecoderException extends CoderException {
         super(descriptor, info, detail);
     }
 
+    /** The exception with a whole number as its detail (an unknown tag, a count beyond a limit). */
+    public DecoderException(ExceptionDescriptor descriptor, String info, long detail) {
+        super(descriptor, info, Long.toString(detail));
+    }
+
     /** The exception as an DecoderException: itself, or a new one that wraps it. */
     public static DecoderException wrapException(Throwable e) {
         if (e instanceof DecoderException) return (DecoderException) e;

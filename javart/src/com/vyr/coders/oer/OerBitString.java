@@ -4,6 +4,7 @@
 package com.vyr.coders.oer;
 
 import com.vyr.asn1.BitString;
+import com.vyr.asn1.ContainingBitString;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
@@ -46,9 +47,42 @@ public final class OerBitString {
         return octets;
     }
 
-    /** Reads a BIT STRING (size: the fixed size, or -1) into the value. */
+    /** Reads the BIT STRING that holds a contained value's encoding: its octets and bits. */
+    public static void decode(OerCoder coder, InputBitStream source, long size, ContainingBitString value) throws DecoderException {
+        BitString bits = new BitString();
+        decode(coder, source, size, bits);
+        value.setEncodedValue(bits.byteArrayValue(), bits.getSize());
+    }
+
+    /**
+     * Reads a BIT STRING (size: the fixed size, or -1 when the encoding has a length) into the
+     * value. The initial octet counts 0 to 7 unused bits, none when there are no bits; canonical
+     * OER also refuses unused bits that are not zero.
+     */
     public static void decode(OerCoder coder, InputBitStream source, long size, BitString value) throws DecoderException {
-        // PENDING: BitString setter: a BitString cannot yet take a new number of bits in place
-        throw new DecoderException("decoding an OER BIT STRING into a BitString is not available yet");
+        byte[] octets;
+        int bits;
+        if (size >= 0) {
+            if (size > Integer.MAX_VALUE - 7) throw new DecoderException("a BIT STRING of " + size + " bits");
+            bits = (int) size;
+            octets = OerCoder.readOctets(source, (bits + 7) / 8);
+        } else {
+            int length = coder.decodeLength(source);
+            if (length < 1) throw new DecoderException("a BIT STRING without its initial octet");
+            if (length - 1 > (Integer.MAX_VALUE >> 3)) throw new DecoderException("a BIT STRING of " + length + " octets");
+            int unused = OerCoder.octet(source);
+            if (unused > 7) throw new DecoderException("a BIT STRING with " + unused + " unused bits");
+            if (length == 1 && unused != 0) throw new DecoderException("an empty BIT STRING with " + unused + " unused bits");
+            octets = OerCoder.readOctets(source, length - 1);
+            bits = (length - 1) * 8 - unused;
+        }
+        int unused = octets.length * 8 - bits;
+        if (coder.isCanonical() && unused > 0 && (octets[octets.length - 1] & ((1 << unused) - 1)) != 0)
+            throw new DecoderException("canonical OER: the unused bits of a BIT STRING are not zero");
+        try {
+            value.setValue(octets, bits);
+        } catch (IllegalArgumentException e) {
+            throw new DecoderException(e.getMessage(), e);
+        }
     }
 }

@@ -81,6 +81,11 @@ public class OerCoder extends com.vyr.coders.Coder {
         return new InputBitStream(octets);
     }
 
+    /** An input over the first `bits` bits of octets that a BIT STRING container holds. */
+    public InputBitStream createAsideInput(byte[] octets, int bits) {
+        return new InputBitStream(octets, bits);
+    }
+
     /** Ends the encoding of an outermost value: OER values end on an octet boundary. */
     public void completeOuterLevelEncoding(OutputBitStream sink) {
         sink.align();
@@ -245,6 +250,17 @@ public class OerCoder extends com.vyr.coders.Coder {
 
     // ---- length determinants (X.696 8.6) --------------------------------------------------
 
+    /**
+     * The quantity of a SEQUENCE OF or SET OF (X.696 20.6: a length-prefixed unsigned integer),
+     * refused when a Java list cannot hold that many elements.
+     */
+    public int decodeQuantity(InputBitStream source) throws DecoderException {
+        long quantity = decodeUnrestrictedUnsignedInteger(source);
+        if (quantity < 0 || quantity > Integer.MAX_VALUE)
+            throw new DecoderException("the quantity " + Long.toUnsignedString(quantity) + " exceeds the elements a list holds");
+        return (int) quantity;
+    }
+
     /** The short form below 128, else 0x80 plus the number of length octets and the fewest octets. */
     public int encodeLength(int length, OutputBitStream sink) {
         if (length < 0) throw new IllegalArgumentException("a length cannot be negative: " + length);
@@ -283,6 +299,10 @@ public class OerCoder extends com.vyr.coders.Coder {
      * last octet.
      */
     public int encodeTag(int tag, OutputBitStream sink) {
+        if (mCapturing) {
+            mCapturedTag = tag & 0xFFFF;
+            mCapturing = false;
+        }
         int tagClass = (tag >> 14) & 3;
         int number = tag & 0x3FFF;
         if (number < 63) {
@@ -303,8 +323,11 @@ public class OerCoder extends com.vyr.coders.Coder {
         return encodeTag(tag & 0xFFFF, sink);
     }
 
-    /** Reads a tag word (see encodeTag), or the one put back by unreadTag. */
-    public int decodeTag(InputBitStream source) throws DecoderException {
+    /**
+     * Reads a tag word (see encodeTag), or the one put back by unreadTag. The word is a short,
+     * as the case labels of generated decoders are ((short)0x8000 for [0]).
+     */
+    public short decodeTag(InputBitStream source) throws DecoderException {
         int tag;
         if (mUnreadTag >= 0) {
             tag = mUnreadTag;
@@ -331,7 +354,7 @@ public class OerCoder extends com.vyr.coders.Coder {
             mCapturedTag = tag;
             mCapturing = false;
         }
-        return tag;
+        return (short) tag;
     }
 
     /** Puts a tag back: the next decodeTag hands it back without reading. */
@@ -339,7 +362,10 @@ public class OerCoder extends com.vyr.coders.Coder {
         mUnreadTag = tag & 0xFFFF;
     }
 
-    /** Keeps the next tag that decodeTag reads, for endCaptureTag. */
+    /**
+     * Keeps the next tag that decodeTag reads or encodeTag writes, for endCaptureTag (the
+     * encoder of an untagged CHOICE extension alternative learns the tag of its value).
+     */
     public void beginCaptureTag() {
         mCapturing = true;
         mCapturedTag = -1;

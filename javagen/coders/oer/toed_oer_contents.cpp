@@ -1,0 +1,298 @@
+// The OER code of open types (X.696 clause 30: a length and the octets) and of contents
+// constraints: an OCTET STRING (CONTAINING T) holds the encoding of its T value, by the
+// coder itself or, with ENCODED BY basic or canonical OER, by a coder of that variant; the
+// contained value is encoded into the octets and decoded out of them when the coder's
+// option cENCDEC_CONTAINED_VALUE is on. The run-time's containers keep the octets and the
+// value through getEncodedValue/setEncodedValue and getDecodedValue/setDecodedValue.
+#include "javagen/coders/oer/toed_oer.h"
+
+#include <string>
+
+#include "compiler/ast/encoding_oids.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/component_constraints.h"
+#include "compiler/check/generated_model.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
+constexpr char OPEN_TYPE_CLASS[] = "com.vyr.coders.oer.OerOpenType";
+constexpr char OPTION[] = "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
+
+// The names of the rules in messages, by the rule number of ENCODED BY.
+constexpr const char* RULE_NAMES[] = {"BER",          "ALIGNED PER",   "UNALIGNED PER", "DER",
+                                      "UNKNOWN RULES", "BASIC XER",     "CANONICAL XER", "CER",
+                                      "EXTENDED XER",  "OER",           "CANONICAL OER", "JSON/ER"};
+constexpr int RULE_NONE = -1;
+
+int32_t level() {
+    return java_emitter.level;
+}
+
+const char* prefix_of(const toed_ctx* ctx) {
+    return ctx->prefix != nullptr ? ctx->prefix : "";
+}
+
+// The rule that ENCODED BY names, RULE_NONE without one.
+int rule_of(const gen_type* wrapper) {
+    const contents_record* contents = contents_record_of(wrapper->info);
+    if (contents == nullptr || contents->encoding_rule == nullptr) return RULE_NONE;
+    return contents->encoding_rule->rule_id;
+}
+
+// Whether this generator can switch to the rule for the contents: OER and canonical OER.
+bool oer_rule(int rule) {
+    return rule == RULE_NONE || rule == ENCODING_RULE_OER || rule == ENCODING_RULE_COER;
+}
+
+// Whether the methods of the other rule are written in this run.
+bool rule_available(int rule) {
+    switch (rule) {
+    case ENCODING_RULE_BER: return flag_on(flag::ber);
+    case ENCODING_RULE_DER: return flag_on(flag::der);
+    case ENCODING_RULE_PER_ALIGNED: return flag_on(flag::per);
+    case ENCODING_RULE_PER_UNALIGNED: return flag_on(flag::uper);
+    case ENCODING_RULE_XER: return flag_on(flag::xer);
+    case ENCODING_RULE_CXER: return flag_on(flag::cxer);
+    default: return false;
+    }
+}
+
+const char* rule_name(int rule) {
+    return rule >= 0 && rule < int(sizeof RULE_NAMES / sizeof RULE_NAMES[0]) ? RULE_NAMES[rule] : "UNKNOWN RULES";
+}
+
+const structure_info* parts_of(const gen_type* wrapper) {
+    return static_cast<const structure_info*>(wrapper->detail);
+}
+
+const gen_type* contained_of(const gen_type* wrapper) {
+    const structure_info* parts = parts_of(wrapper);
+    return parts != nullptr && parts->field_count > 1 ? parts->fields[1].type : nullptr;
+}
+
+const gen_type* carrier_of(const gen_type* wrapper) {
+    const structure_info* parts = parts_of(wrapper);
+    return parts != nullptr && parts->field_count > 0 ? parts->fields[0].type : nullptr;
+}
+
+bool bit_string_carrier(const gen_type* wrapper) {
+    const gen_type* carrier = carrier_of(wrapper);
+    int32_t kind = carrier != nullptr ? carrier->kind : -1;
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED || kind == GK_BIT_STRING_VARYING_DLINKED;
+}
+
+bool makes_new_object(const gen_type* type) {
+    switch (type->kind) {
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM: case GK_CHAR_STRING_UNBOUNDED:
+    case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED: case GK_CHAR_STRING_UNBOUNDED_LINKED:
+    case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED: case GK_CHAR_STRING_UNBOUNDED_DLINKED:
+    case GK_BMP_STRING: case GK_UNIVERSAL_STRING: case GK_CHAR_STRING_ONECHAR: case GK_HUGE_INTEGER: case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool pdu_with_encoder(const gen_type* type) {
+    const toed_index_entry* entry = toed_lookup(type);
+    return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_encoder_uses(entry) > 0;
+}
+
+} // namespace
+
+void toed_oer_open_type_encoder(toed_ctx* ctx) {
+    toed_ctx_set_result(ctx, (std::string(OPEN_TYPE_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
+}
+
+void toed_oer_open_type_decoder(toed_ctx* ctx) {
+    // Without a constraint that governs it, an open type keeps its octets alone.
+    if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
+        // PENDING: the automatic decoding of open types needs the governing constraint of
+        // the coder-generation services.
+        java_pending("OER automatic decoding of open types");
+        return;
+    }
+    // The run-time's open types keep their octets behind the setters, in the type's own
+    // methods too.
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0) {
+        java_emit_line("%s = new %s(coder.decodeOctets(source, -1));", ctx->value, ctx->class_name);
+        return;
+    }
+    java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix_of(ctx));
+    java_emit_line("%ssetDecodedValue(null);", prefix_of(ctx));
+}
+
+void toed_oer_containing_encoder(toed_ctx* ctx) {
+    const gen_type* wrapper = toed_named_base_type(ctx->type);
+    const gen_type* contained = contained_of(wrapper);
+    int rule = rule_of(wrapper);
+    bool bits = bit_string_carrier(wrapper);
+    if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
+        // PENDING: the contents of another rule come with that rule's CONTAINING methods.
+        java_pending("OER CONTAINING encoders with contents of another rule");
+        return;
+    }
+    toed_oer_use_bit_counter();
+    const char* prefix = prefix_of(ctx);
+    int d = ctx->depth;
+    const char* octets = java_declare_temp_in(uint32_t(d), java_emitter.block, "byte[]", 2, arena_concat(prefix, "getEncodedValue()"));
+    // The bits of a BIT STRING carrier: those of the contained value's encoding, or of the
+    // octets given.
+    const char* count = bits ? java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 0, "0") : nullptr;
+    if (contained != nullptr) {
+        java_emit_line("if (%s == null && %s)", octets, OPTION);
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        java_open_block("");
+        if (rule == RULE_NONE) {
+            const char* value = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 7,
+                                                     arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
+            java_emit_line("if (%s != null) {", value);
+            ++java_emitter.level;
+            const char* saved = arena_format("bitstream%d", d);
+            java_emit_line("OutputBitStream %s = sink;", saved);
+            java_emit_line("sink = coder.createAsideOutput();");
+            java_emit_line("int nbits%d = nbits;", d);
+            java_open_block("try ");
+            nested.value = value;
+            nested.prefix = arena_concat(value, ".");
+            toed_oer_encode_value(&nested);
+            if (bits)
+                java_emit_line("%s = sink.bitsWritten();", count);
+            else
+                java_emit_line("coder.completeOuterLevelEncoding(sink);");
+            java_close_block(" catch (Exception e) {");
+            java_emit_line_at(level() + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(level() + 1, "ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+            java_emit_line_at(level() + 1, "throw ee;");
+            java_emit_line("} finally {");
+            java_emit_line_at(level() + 1, "sink.close();");
+            java_emit_line("}");
+            java_emit_line("%s = sink.saveAsByteArray();", octets);
+            java_emit_line("nbits = nbits%d;", d);
+            java_emit_line("sink = %s;", saved);
+            --java_emitter.level;
+            java_emit_line("}");
+        } else if (oer_rule(rule)) {
+            const char* content = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 30,
+                                                       arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
+            java_emit_line("OerCoder oerCoder%d = new OerCoder(coder);", d);
+            java_emit_line("OutputBitStream outBitStream%d = oerCoder%d.createAsideOutput();", d, d);
+            if (rule == ENCODING_RULE_COER) java_emit_line("oerCoder%d.setCanonical(true);", d);
+            if (!pdu_with_encoder(contained)) {
+                // PENDING: a contained type that is no PDU is encoded by a static CONTAINING method.
+                java_pending("OER CONTAINING helper methods");
+            } else {
+                java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
+            }
+            if (bits)
+                java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
+            else
+                java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
+            java_emit_line("try {");
+            java_emit_line_at(level() + 1, "outBitStream%d.close();", d);
+            java_emit_line("} catch (Exception e) {");
+            java_emit_line_at(level() + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(level() + 1, "throw ee;");
+            java_emit_line("}");
+            java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
+        } else {
+            java_emit_line("throw new EncoderException(%s._contconstr_coder_error, null, \"switching from OER to %s has not been implemented yet\");",
+                           DESCRIPTOR, rule_name(rule));
+        }
+        toed_ctx_release(&nested);
+        if (bits) {
+            java_close_block("\b");
+            java_emit_line("} else {");
+            java_emit_line_at(level() + 1, "%s = %sgetSize();", count, prefix);
+            java_emit_line("}");
+        } else {
+            java_close_block("");
+        }
+    } else if (bits) {
+        java_emit_line("%s = %sgetSize();", count, prefix);
+    }
+    if (!bits) {
+        java_emit_line("nbits += coder.encodeOctets(%s, -1, sink);", octets);
+        return;
+    }
+    // The carrier by the BIT STRING encoder with the octets and their bits.
+    toed_ctx carrier;
+    toed_ctx_init_nested(&carrier, ctx->parent != nullptr ? ctx->parent : ctx, carrier_of(wrapper));
+    carrier.depth = ctx->depth;
+    carrier.value = ctx->value;
+    carrier.prefix = ctx->prefix;
+    toed_oer_bit_string_encoder(&carrier, octets, count);
+    if (carrier.result != nullptr) java_emit_line("nbits += %s;", carrier.result);
+    toed_ctx_release(&carrier);
+}
+
+void toed_oer_containing_decoder(toed_ctx* ctx) {
+    const gen_type* wrapper = toed_named_base_type(ctx->type);
+    const gen_type* contained = contained_of(wrapper);
+    int rule = rule_of(wrapper);
+    bool bits = bit_string_carrier(wrapper);
+    if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
+        // PENDING: the contents of another rule come with that rule's CONTAINING methods.
+        java_pending("OER CONTAINING decoders with contents of another rule");
+        return;
+    }
+    const char* prefix = prefix_of(ctx);
+    int d = ctx->depth;
+    if (bits)
+        java_emit_line("com.vyr.coders.oer.OerBitString.decode(coder, source, %ld, %s);", toed_oer_fixed_size(carrier_of(wrapper)),
+                       ctx->value);
+    else
+        java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix);
+    if (contained == nullptr) {
+        java_emit_line("%ssetDecodedValue(null);", prefix);
+        return;
+    }
+    java_open_block(arena_concat("if (", OPTION, ") "));
+    if (oer_rule(rule)) {
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        bool fresh = makes_new_object(contained);
+        const char* value = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 7, nullptr);
+        const char* saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "InputBitStream", 25, "source");
+        if (bits)
+            java_emit_line("source = coder.createAsideInput(%sgetEncodedValue(), %sgetSize());", prefix, prefix);
+        else
+            java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", prefix);
+        java_open_block("try ");
+        if (fresh)
+            nested.flags |= TOED_CTX_NEW_OBJECT;
+        else
+            java_emit_line("%s = new %s();", value, nested.class_name);
+        nested.value = value;
+        nested.prefix = arena_concat(value, ".");
+        toed_oer_decode_value(&nested);
+        if (!bits) java_emit_line("coder.completeOuterLevelEncoding(source);");
+        java_emit_line("%ssetDecodedValue(%s);", prefix, value);
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(level() + 1, "DecoderException de = DecoderException.wrapException(e);");
+        java_emit_line_at(level() + 1, "de.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+        java_emit_line_at(level() + 1, "throw de;");
+        java_emit_line("} finally {");
+        java_emit_line_at(level() + 1, "source.close();");
+        java_emit_line("}");
+        java_emit_line("source = %s;", saved);
+        toed_ctx_release(&nested);
+    }
+    java_close_block("\b");
+    java_emit_line("} else");
+    java_emit_line_at(level() + 1, "%ssetDecodedValue(null);", prefix);
+}
