@@ -8,13 +8,6 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the PER decoder writers replace this entry.
-// A type that no decoder reaches (-encodeonly) gets no PER decoder methods.
-void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
-    if (entry != nullptr && toed_decoder_uses(entry) == 0) return;
-    java_pending("PER decoder methods");
-}
-
 // PENDING: the JSON decoder writers replace this entry. A type without decoder uses
 // (-encodeonly) gets no JSON decoder method.
 void toed_json_decoders(const gen_type* type, const toed_index_entry* entry) {

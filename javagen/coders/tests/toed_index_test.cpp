@@ -177,8 +177,7 @@ TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
         const char* writers;
     } rows[] = {
         {{"-xer", "-json", "-oer", "-per"},
-         "PER decoder methods, OER encoder methods, OER decoder methods, JSON decoder methods, XER decoder "
-         "methods"},
+         "OER encoder methods, OER decoder methods, JSON decoder methods, XER decoder methods"},
     };
     for (const row& r : rows) {
         dump(PAIR, r.options);
