@@ -45,7 +45,8 @@ struct per_dec_bounds {
     bool single = false;
     bool ext = false;
 };
-per_dec_bounds per_dec_size_bounds(const gen_type* type);
+// The size bounds; with `zero_is_bound` a lower bound of 0 counts as one (the list checks).
+per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound = false);
 
 // Component walks shared with the encoders' model of SET, SEQUENCE and CHOICE.
 bool per_dec_removed(const gen_field* component);

@@ -508,7 +508,7 @@ void toed_per_list_decoder(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
     if (element == nullptr) return;
-    per_dec_bounds b = per_dec_size_bounds(ctx->type);
+    per_dec_bounds b = per_dec_size_bounds(ctx->type, true);
     const char* x = per_dec_descriptor();
     int d = ctx->depth;
     bool traced = per_dec_traced();

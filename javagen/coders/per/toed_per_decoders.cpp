@@ -251,11 +251,13 @@ void unsigned_decoder(toed_ctx* ctx) {
 void enum_decoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const auto* table = static_cast<const named_item_table*>(type->detail);
+    // The item count and the extension-item count both count the extension marker.
     int n = table != nullptr ? table->count : 0;
-    int known_ext = table != nullptr ? table->extension_count : 0;
-    bool ext = toed_type_extensible(type) || known_ext > 0 ||
+    int extension_items = table != nullptr ? table->extension_count : 0;
+    bool ext = toed_type_extensible(type) || extension_items > 0 ||
                (type->info != nullptr && value_extensible(type->info->constraints, 0));
-    int r = ext ? n - known_ext : n;
+    int r = ext ? n - extension_items : n;
+    int known_ext = extension_items > 0 ? extension_items - 1 : 0;
     int d = ctx->depth;
     const char* c = ctx->class_name;
     bool traced = per_dec_traced();
@@ -584,7 +586,7 @@ void per_dec_return(const toed_ctx* ctx) {
     java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : ctx->value);
 }
 
-per_dec_bounds per_dec_size_bounds(const gen_type* type) {
+per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_sizes : nullptr;
     b.ext = type->info != nullptr && size_extensible(type->info->constraints, 0, false);
@@ -593,6 +595,10 @@ per_dec_bounds per_dec_size_bounds(const gen_type* type) {
     num_value* high = nullptr;
     uint16_t marks = range_check_flags(list, &low, &high, 1);
     if ((marks & 8) == 0 && low != nullptr) b.lo = java_long_literal(low, type->line);
+    // The size services take a lower bound of 0 for none; the list checks keep it.
+    if (zero_is_bound && b.lo.empty() && low != nullptr &&
+        std::string(java_long_literal(low, type->line)) == "0")
+        b.lo = "0";
     if ((marks & 16) == 0 && high != nullptr) b.hi = java_long_literal(high, type->line);
     b.single = (marks & 1) == 0 && !b.hi.empty();
     if (b.single && b.lo.empty()) b.lo = b.hi;

@@ -1,0 +1,247 @@
+// The PER decoder methods that jalvern -toed -per writes: the generated text of the whole
+// numbers, ENUMERATED, the sized strings, SEQUENCE with extensions, CHOICE and the lists,
+// the trace and detailed-message variants, and, with a real JVM, the generated decoders
+// reading X.691's A.2 record and hand-worked octets of both variants back to their values
+// (and re-encoding those values to the same octets where the encoders exist), with bad and
+// truncated octets refused as DecoderException.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class PerDecoderText : public JalvernTest {
+protected:
+    void generate(std::vector<std::string> options) {
+        for (const char* word : {"-toed", "-per", "-decodeonly", "-path", "."})
+            options.push_back(word);
+        options.push_back(java_fixture("per-decode-text.asn"));
+        jalvern_result result = run_jalvern(options);
+        ASSERT_EQ(result.status, 0) << result.messages;
+    }
+    static std::string type_file(const char* name) {
+        return temp_directory::read_file(std::string("per_decode_text/perdecodetext/") + name + ".java");
+    }
+    // The PDU decoder method of the type's class, from its signature to its closing brace.
+    static std::string decode_method(const char* name) {
+        std::string text = type_file(name);
+        size_t start = text.find("public AbstractData decode(PerCoder coder, InputBitStream source)");
+        if (start == std::string::npos) return "";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    struct row {
+        const char* type;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    static void check_rows(const std::vector<row>& rows) {
+        for (const row& r : rows) {
+            std::string method = decode_method(r.type);
+            ASSERT_FALSE(method.empty()) << r.type << " has no PER decode method\n" << type_file(r.type);
+            for (const std::string& text : r.present)
+                EXPECT_NE(method.find(text), std::string::npos) << r.type << " lacks: " << text << "\n" << method;
+            for (const std::string& text : r.absent)
+                EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
+        }
+    }
+};
+
+TEST_F(PerDecoderText, WholeNumbersAndEnumerationsAsTheirConstraintsSay) {
+    generate({});
+    check_rows({
+        {"Seven",
+         {"temp0 = coder.decodeConstrainedWholeNumber(source, -1, 7);", "if (temp0 > 7)",
+          "throw new DecoderException(com.vyr.util.ExceptionDescriptor._valueRange, null, Long.toString(temp0));",
+          "this.mValue = temp0;"},
+         {"readBit", "_singleValue"}},
+        {"Above", {"this.mValue = coder.decodeSemiconstrainedWholeNumber(source, -5);"}, {"temp0", "throw new"}},
+        {"Positive", {"long temp0 = coder.decodeSemiconstrainedWholeNumberU(source, 1);", "this.mValue = temp0;"},
+         {"unsigned_cmp", "throw new DecoderException"}},
+        {"Five",
+         {"coder.decodeConstrainedWholeNumberU(source, 5, 5)", "if (temp0 != 5)",
+          "ExceptionDescriptor._singleValue, null, UNSIGNED.toString(temp0)"},
+         {"_valueRange"}},
+        {"Capped", {"source.readBit();", "this.mValue = coder.decodeUnconstrainedWholeNumber(source);"},
+         {"extroot0", "if ("}},
+        {"Grown",
+         {"boolean extroot0 = !source.readBit();", "if (extroot0) {",
+          "temp0 = coder.decodeConstrainedWholeNumber(source, 0, 10);", "if (temp0 > 10)",
+          "} else\n\t\ttemp0 = coder.decodeUnconstrainedWholeNumber(source);", "this.mValue = temp0;"},
+         {}},
+        {"Whole", {"this.mValue = coder.decodeUnconstrainedWholeNumber(source);"}, {"readBit", "temp0"}},
+        {"Grades",
+         {"boolean extroot0 = !source.readBit();", "idx0 = (int)coder.decodeConstrainedWholeNumber(source, 0, 1);",
+          "if (idx0 < 0 || idx0 > 1)", "_not_enumerated, null, \"index = \" + idx0",
+          "temp0 = Grades.cNamedNumbers[idx0];", "idx0 = 2 + (int)coder.decodeNormallySmallNumber(source);",
+          "return temp0;"},
+         {"if (idx0 < 2)", "if (idx0 < 3)"}},
+        {"Levels", {"if (idx0 < 3)\n\t\t    temp0 = Levels.cNamedNumbers[idx0];\n\t\telse"}, {}},
+    });
+}
+
+TEST_F(PerDecoderText, StringsPassTheirSizeBounds) {
+    generate({});
+    check_rows({
+        {"Four", {"this.mValue = com.vyr.coders.per.PerOctets.decode(coder, source, 4, 4);"}, {"readBit", "temp0"}},
+        {"Few",
+         {"boolean extroot0 = !source.readBit();", "byte[] temp0;",
+          "if (extroot0) {\n\t\ttemp0 = com.vyr.coders.per.PerOctets.decode(coder, source, 1, 8);\n\t    } else {\n"
+          "\t\ttemp0 = com.vyr.coders.per.PerOctets.decode(coder, source, extroot0 ? 1 : -1);\n\t    }",
+          "this.mValue = temp0;"},
+         {}},
+        {"Bits", {"com.vyr.coders.per.PerBitstring.decode(coder, source, -1, this);"}, {"readBit", "mValue ="}},
+        {"Letters", {"this.mValue = com.vyr.coders.per.PerKMCString.decode(coder, source, 2, 6, _cEPAInfo_);"}, {}},
+    });
+}
+
+TEST_F(PerDecoderText, SequencesChoicesAndLists) {
+    generate({});
+    check_rows({
+        // The top value returns when the extension bit is clear, its additions set to null.
+        {"Ext",
+         {"boolean _has_extensions0 = source.readBit();",
+          "if (!_has_extensions0) {\n\t\tthis.b = null;\n\t\tthis.c = null;\n\t\tthis.d = null;\n\t\treturn this;\n\t    }",
+          "len0 = coder.decodeNormallySmallLength(source);",
+          "boolean has_b0 = len0 > 0 ? source.readBit() : false;",
+          "boolean _has_extgroup0_0 = len0 > 1 ? source.readBit() : false;",
+          "for (int idx0 = 0; idx0 < len0 - 2; idx0++) {", "source = coder.createNestedStream(bitstream0);",
+          "boolean has_d0 = source.readBit();", "de.appendFieldContext(\"extension group #1\", \"Ext\");",
+          "com.vyr.coders.per.PerOctets.skip(coder, source);", "de.appendExtensionContext(null, idx0);"},
+         {"boolean has_c0"}},
+        {"Plain", {"/** Decode root fields **/", "// Decode field 'a'", "// Decode field 'b'"},
+         {"readBit() ? ", "_has_extensions", "has_a0", "/** Decode extensions **/"}},
+        // Decoded inside another value, an extensible SEQUENCE keeps the later components.
+        {"Box", {"if (_has_extensions1) {", "} else {\n\t\t}", "// Decode field 'after'"}, {"if (!_has_extensions1)"}},
+        {"One",
+         {"idx0 = (int)coder.decodeConstrainedWholeNumber(source, 0, 0) + 1;", "if (idx0 < 1 || idx0 > 1)",
+          "_bad_choice", "this.mChosenFlag = idx0;", "case a_chosen:", "this.mChosenValue = item1;",
+          "idx0 = (int)coder.decodeNormallySmallNumber(source) + 2;", "else {\n\t\t    this.mChosenFlag = idx0;",
+          "this.mChosenValue = null;", "de.appendExtensionContext(null, idx0 - 2);"},
+         {"else if (idx0 >", "createNestedStream"}},
+        {"Trio",
+         {"(int)coder.decodeConstrainedWholeNumber(source, 0, 1) + 1;", "else if (idx0 > 3) {", "case c_chosen:",
+          "source = coder.createNestedStream(bitstream0);", "coder.completeWrappedEncoding(source);",
+          "source.close();", "source = bitstream0;"},
+         {}},
+        {"Ten",
+         {"idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, 0, 10);", "if (fragmentLength0 > 10)",
+          "\"length = \" + fragmentLength0", "idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, fragmentLength0);",
+          "if ((total_len0 + fragmentLength0) > 10)", "if (total_len0 < 0)",
+          "if (this.elements != null)\n\t\tthis.elements.clear();\n\t    else\n"
+          "\t\tthis.elements = new java.util.ArrayList<INTEGER>(fragmentLength0);",
+          "this.elements.add(item1);"},
+         {"readBit();"}},
+        {"Any", {"idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, -1);"}, {"_sizeConstraint"}},
+        {"Wide",
+         {"boolean extroot0 = !source.readBit();", "decodeLengthDeterminant(source, 1, 4);",
+          "if (extroot0 && (total_len0 + fragmentLength0) > 4)", "if (extroot0 && total_len0 < 1)"},
+         {}},
+        {"Open", {"this.body = new OpenType(com.vyr.coders.per.PerOpenType.decode(coder, source, -1));"}, {}},
+    });
+    // The alternative constants are the 1-based positions the removed-alternative labels use.
+    std::string trio = type_file("Trio");
+    for (const char* constant : {"int  a_chosen = 1;", "int  b_chosen = 2;", "int  c_chosen = 3;"})
+        EXPECT_NE(trio.find(constant), std::string::npos) << constant << "\n" << trio;
+}
+
+TEST_F(PerDecoderText, TraceAndMessageVariants) {
+    generate({});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        EXPECT_EQ(method.find("com.vyr.coders.per.debug"), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("_debug"), std::string::npos) << type << method;
+    }
+    generate({"-debug", "2"});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        for (const char* text : {"boolean _debug = coder.getOption(com.vyr.coders.Coder.cDEBUG);",
+                                 "boolean _aborted = false;", "coder.beginDebug();",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceException(de));",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceEndPDV(source.bitsRead()));",
+                                 "coder.endDebug();"})
+            EXPECT_NE(method.find(text), std::string::npos) << type << " lacks: " << text << "\n" << method;
+    }
+    EXPECT_NE(decode_method("Ext").find("boolean has_d0 = coder.loadPresence(source, _debug);"), std::string::npos);
+    EXPECT_NE(decode_method("Ext").find("com.vyr.coders.per.debug.PerOctets.skip(coder, source, _debug);"),
+              std::string::npos);
+    EXPECT_NE(decode_method("Ten").find("coder.trace(new com.vyr.coders.per.debug.PerTraceContainer(false, false, "
+                                        "fragmentLength0, ++fragment0, true));"),
+              std::string::npos);
+    generate({"-nodebug"});
+    for (const char* type : {"Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        EXPECT_EQ(method.find("appendFieldContext(\""), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("appendElementContext"), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("appendExtensionContext"), std::string::npos) << type << method;
+    }
+}
+
+// With a real JVM: the generated trees compiled with the test programs, which decode the
+// octets of both variants and compare the values.
+class PerDecoderJvm : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+    static int run(const std::string& command, const char* log_name, std::string& log) {
+        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
+        log = temp_directory::read_file(log_name);
+        return status;
+    }
+};
+
+TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
+    std::string annex = std::string(CORPUS_DIR) + "/asn1/x691_a2.asn";
+    if (!std::filesystem::exists(annex)) GTEST_SKIP() << "no corpus module " << annex;
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "classes"})
+            std::filesystem::remove_all(tree);
+        // The values module has encoders too (the round trip); the list encoders are not
+        // written yet, so the list module and the annex record are decoded only.
+        struct run_row {
+            std::vector<std::string> options;
+            std::string module;
+        } runs[] = {{{"-toed", "-per"}, java_fixture("per-simple-values.asn")},
+                    {{"-toed", "-per", "-decodeonly"}, java_fixture("per-decode-lists.asn")},
+                    {{"-toed", "-per", "-decodeonly"}, annex}};
+        for (const run_row& r : runs) {
+            std::vector<std::string> words = r.options;
+            words.insert(words.end(), {"-path", "."});
+            words.insert(words.end(), extra.begin(), extra.end());
+            words.push_back(r.module);
+            jalvern_result result = run_jalvern(words);
+            ASSERT_EQ(result.status, 0) << label << " " << r.module << result.messages;
+        }
+        std::ofstream sources("sources.txt");
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2"})
+            for (const std::string& file : files_below(tree))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << tree << "/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerDecodeValuesTest.java\n" << JAVA_TESTS_DIR << "/PerDecodeListsTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        for (const char* program : {"PerDecodeValuesTest", "PerDecodeListsTest"}) {
+            EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program, "java.log", log), 0)
+                << label << " " << program << "\n"
+                << log;
+            EXPECT_NE(log.find("ok"), std::string::npos) << label << " " << program << "\n" << log;
+        }
+    }
+}
+
+} // namespace
