@@ -14,7 +14,9 @@
 #include "javagen/coders/per/toed_per.h"
 #include "javagen/coders/per/toed_per_dec.h"
 #include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
 namespace {
@@ -324,6 +326,106 @@ void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, cons
     }
 }
 
+// --- the method-size limit of the SEQUENCE decoder --------------------------------------
+
+// The line weights of a component under -nodebug, the default and -debug 2, and the
+// number of presence bits from which an array may hold them.
+const int SEQUENCE_WEIGHTS[3] = {4, 9, 15};
+constexpr int PRESENCE_ARRAY_THRESHOLD = 11;
+
+// The root phase of a SEQUENCE decoder under -limitmethodsize: the presence array and the
+// state that a split-off method receives.
+struct root_phase {
+    bool array = false;               // the presence bits stand in optField
+    std::vector<std::string> names;   // the presence variables otherwise
+    std::vector<int> slots;           // the array index of each optional root component, -1 removed
+    bool may_split = false;           // the method is the type's own value method
+    int limit = 0;
+    int weight = 0;
+};
+
+// Writes the presence bits into the array optField; returns the index of each optional
+// root component (in order; -1 for a removed one).
+void presence_array(const std::vector<const gen_field*>& roots, int kept, int removed, root_phase& phase) {
+    std::string read =
+        per_dec_traced() ? std::string("coder.loadPresence(source, ") + per_dec.debug + ")" : "source.readBit()";
+    std::vector<const gen_field*> optional;
+    for (const gen_field* c : roots)
+        if (per_dec_optional(c)) optional.push_back(c);
+    // Whether an array element follows the optional component at position i.
+    auto kept_after = [&](size_t i) {
+        for (size_t j = i + 1; j < optional.size(); ++j)
+            if (!per_dec_removed(optional[j])) return true;
+        return false;
+    };
+    int k = 0;
+    bool initialiser = toed_split_lines() + removed + 1 + kept < phase.limit;
+    if (initialiser) {
+        java_emit_line("boolean[] optField = {");
+        for (size_t i = 0; i < optional.size(); ++i) {
+            const gen_field* c = optional[i];
+            bool more = kept_after(i);
+            if (per_dec_removed(c)) {
+                java_emit_line_at(java_emitter.level + 1, "checkRemoved(%s, \"%s\")%s", read.c_str(), name_of(c),
+                                  more ? " ||" : ";");
+                per_dec.check_removed = true;
+                phase.slots.push_back(-1);
+            } else {
+                java_emit_line_at(java_emitter.level + 1, "%s%s /* %s */", read.c_str(), more ? "," : "};",
+                                  java_component_identifier(c));
+                phase.slots.push_back(k++);
+            }
+        }
+        return;
+    }
+    java_emit_line("boolean[] optField = new boolean[%d];", kept);
+    for (const gen_field* c : optional) {
+        if (per_dec_removed(c)) {
+            java_emit_line("if (%s)", read.c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._per_field_removed, null, \"%s\");",
+                              per_dec_descriptor(), name_of(c));
+            phase.slots.push_back(-1);
+        } else {
+            java_emit_line("optField[%d] = %s; /* %s */", k, read.c_str(), java_component_identifier(c));
+            phase.slots.push_back(k++);
+        }
+    }
+}
+
+// Ends the method being written at a component boundary and continues in the next
+// split-off method, which receives the decoding state.
+void split_root_phase(toed_ctx* ctx, const root_phase& phase, const char* has_ext, const char* len,
+                      const char* saved) {
+    std::string arguments = "(coder, source, data";
+    std::string parameters = std::string("(PerCoder coder, InputBitStream source, ") + ctx->class_name + " data";
+    if (phase.array) {
+        arguments += ", optField";
+        parameters += ", boolean[] optField";
+    } else {
+        for (const std::string& name : phase.names) {
+            arguments += ", " + name;
+            parameters += ", boolean " + name;
+        }
+    }
+    if (has_ext != nullptr) {
+        arguments += std::string(", ") + has_ext + ", " + len + ", " + saved;
+        parameters += std::string(", boolean ") + has_ext + ", int " + len + ", InputBitStream " + saved;
+    }
+    if (per_dec_traced()) {
+        arguments += std::string(", ") + per_dec.debug;
+        parameters += std::string(", boolean ") + per_dec.debug;
+    }
+    int k = toed_split_next_number();
+    int level = java_emitter.level;
+    java_emit_line("return decodeValue%d%s);", k, arguments.c_str());
+    java_emit_line_at(level - 1, "}");
+    java_emit("\n");
+    java_emit_line_at(level - 1, "private static %s decodeValue%d%s)", ctx->class_name, k, parameters.c_str());
+    java_emit_line_at(level + 1, "throws IOException, DecoderException, DecodeFailedException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
 } // namespace
 
 void toed_per_sequence_decoder(toed_ctx* ctx) {
@@ -377,13 +479,53 @@ void toed_per_sequence_decoder(toed_ctx* ctx) {
     int mandatory = 0;
     for (const gen_field* c : roots)
         if (!per_dec_optional(c)) ++mandatory;
-    presence_bits(roots, d);
+    root_phase phase;
+    phase.limit = java_options.method_size_limit;
+    if (phase.limit > 0) {
+        phase.weight = toed_pick_by_debug_level(SEQUENCE_WEIGHTS);
+        phase.may_split = d == 0 && (ctx->flags & PER_DEC_OWN_METHOD) != 0;
+        int kept = 0;
+        int removed = 0;
+        for (const gen_field* c : roots)
+            if (per_dec_optional(c)) ++(per_dec_removed(c) ? removed : kept);
+        phase.array = kept >= PRESENCE_ARRAY_THRESHOLD &&
+                      int64_t(toed_split_lines()) + int64_t(toed_counted_estimate(type)) * phase.weight >= phase.limit;
+        if (phase.array) presence_array(roots, kept, removed, phase);
+    }
+    if (!phase.array) {
+        presence_bits(roots, d);
+        for (const gen_field* c : roots)
+            if (per_dec_optional(c) && !per_dec_removed(c))
+                phase.names.push_back(arena_format("has_%s%d", java_component_identifier(c), d));
+    }
     if (per_dec_traced())
         traced_line(trace_new("PerTraceComponents", mandatory == 0 ? std::string("coder.endTracePresence()")
                                                                    : "coder.endTracePresence() + " +
                                                                          std::to_string(mandatory)));
     java_emit_line_at(java_emitter.level - 1, "/** Decode root fields **/");
-    decode_components(ctx, roots, d, false, true);
+    if (phase.limit <= 0) {
+        decode_components(ctx, roots, d, false, true);
+    } else {
+        size_t slot = 0;
+        for (const gen_field* c : roots) {
+            bool optional = per_dec_optional(c);
+            int index = optional ? phase.slots.empty() ? 0 : phase.slots[slot] : 0;
+            if (optional) ++slot;
+            if (per_dec_removed(c)) continue;
+            if (phase.may_split && phase.weight + toed_split_lines() > phase.limit)
+                split_root_phase(ctx, phase, has_ext, len, saved);
+            std::vector<const gen_field*> one = {c};
+            if (!phase.array || !optional) {
+                decode_components(ctx, one, d, false, true);
+                continue;
+            }
+            java_open_block(arena_format("if (optField[%d]) ", index));
+            field_decoder(ctx, c, false, true);
+            java_close_block(" else {");
+            java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, java_component_identifier(c));
+            java_emit_line("}");
+        }
+    }
     if (!ext) return;
     java_emit_line_at(java_emitter.level - 1, "/** Decode extensions **/");
     // The top value of its method returns when the extension bit is clear; a value decoded

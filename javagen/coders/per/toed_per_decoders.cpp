@@ -14,6 +14,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/encoding/exer_diagnostics.h"
@@ -93,6 +94,14 @@ bool size_extensible(const constraint_node* list, int depth, bool inside_size) {
     return false;
 }
 
+// Whether the type's effective constraint is extensible: the front end keeps the mark of
+// the last PER-visible constraint applied (a constraint without "..." applied after an
+// extensible one ends the extensibility); the constraint text says which kind of
+// constraint carries it.
+bool effective_extensible(const gen_type* type) {
+    return type->info != nullptr && (type->info->directives[0] & DIRECTIVE1_EXTENSIBLE) != 0;
+}
+
 bool list_kind(int32_t kind) {
     return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
            kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
@@ -139,7 +148,7 @@ std::string literal(num_value* number, const gen_type* type, bool unsigned_form)
 per_dec_bounds value_bounds(const gen_type* type, bool unsigned_form) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
-    b.ext = type->info != nullptr && value_extensible(type->info->constraints, 0);
+    b.ext = effective_extensible(type) && value_extensible(type->info->constraints, 0);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -419,6 +428,32 @@ void utf8_decoder(toed_ctx* ctx) {
                   per_dec_helper("PerUTF8") + ".decode" + suffix + "(coder, source" + per_dec_debug_arg() + ")");
 }
 
+// OBJECT IDENTIFIER and RELATIVE-OID: the contents octets as an unconstrained octet string,
+// checked, then stored. The run-time classes keep arcs and take the octets through their
+// setter or constructor (no value field).
+void oid_decoder(toed_ctx* ctx) {
+    int d = ctx->depth;
+    std::string call = per_dec_helper("PerOctets") + ".decode(coder, source, -1)";
+    const char* t = temp("byte[]", 2, d, call.c_str());
+    const char* len = temp(nullptr, 0, d, arena_concat(t, ".length"));
+    java_emit_line("if(!coder.relaxedDecodingEnabled() && %s == 0)", len);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", DESCRIPTOR);
+    java_emit_line("if(%s > 0 && (%s[%s - 1] & 0x80) != 0)", len, t, len);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", DESCRIPTOR);
+    if (per_dec_traced()) {
+        // The run-time has no text form of raw subidentifiers: the octets are traced.
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(8*%s.length, 0, false, false, true));",
+                          per_dec_trace("PerTracePrimitive"), t);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", per_dec_trace("PerTraceContents"), t);
+        java_emit_line("}");
+    }
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+        per_dec_store(ctx, nullptr, t);
+    else
+        java_emit_line("%ssetValue(%s);", ctx->prefix, t);
+}
+
 void open_type_decoder(toed_ctx* ctx) {
     // The octets are kept; the contained value is decoded on request by the application.
     // PENDING: the automatic decoding through the governing type or object set comes with
@@ -589,7 +624,7 @@ void per_dec_return(const toed_ctx* ctx) {
 per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_sizes : nullptr;
-    b.ext = type->info != nullptr && size_extensible(type->info->constraints, 0, false);
+    b.ext = effective_extensible(type) && size_extensible(type->info->constraints, 0, false);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -718,9 +753,7 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         break;
     case GK_OID_ENCODED:
     case GK_RELATIVE_OID_ENCODED:
-        // PENDING: the run-time OBJECT IDENTIFIER classes hold arcs, not the contents octets
-        // that the PER octets call gives; the writer comes with that accessor.
-        java_pending("PER decoders of OBJECT IDENTIFIER and RELATIVE-OID values");
+        oid_decoder(ctx);
         break;
     case GK_EMBEDDED_PDV:
     case GK_CHARACTER_STRING:

@@ -1,7 +1,7 @@
 // The PER decoder methods that jalvern -toed -per writes: the generated text of the whole
 // numbers, ENUMERATED, the sized strings, SEQUENCE with extensions, CHOICE and the lists,
 // the trace and detailed-message variants, and, with a real JVM, the generated decoders
-// reading X.691's A.2 record and hand-worked octets of both variants back to their values
+// reading X.691's A.2, A.3 and A.4 octets and hand-worked octets of both variants back to their values
 // (and re-encoding those values to the same octets where the encoders exist), with bad and
 // truncated octets refused as DecoderException.
 #include <gtest/gtest.h>
@@ -98,6 +98,14 @@ TEST_F(PerDecoderText, StringsPassTheirSizeBounds) {
          {}},
         {"Bits", {"com.vyr.coders.per.PerBitstring.decode(coder, source, -1, this);"}, {"readBit", "mValue ="}},
         {"Letters", {"this.mValue = com.vyr.coders.per.PerKMCString.decode(coder, source, 2, 6, _cEPAInfo_);"}, {}},
+        // A constraint without "..." applied to an extensible type leaves it not extensible.
+        {"Three", {"this.mValue = com.vyr.coders.per.PerKMCString.decode(coder, source, 3, 3, _cEPAInfo_);"},
+         {"readBit", "extroot0"}},
+        {"Oid",
+         {"byte[] temp0 = com.vyr.coders.per.PerOctets.decode(coder, source, -1);", "int len0 = temp0.length;",
+          "if(!coder.relaxedDecodingEnabled() && len0 == 0)", "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)",
+          "ExceptionDescriptor._inval_enc, null);", "this.setValue(temp0);"},
+         {}},
     });
 }
 
@@ -183,6 +191,25 @@ TEST_F(PerDecoderText, TraceAndMessageVariants) {
     }
 }
 
+TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) {
+    generate({});
+    EXPECT_EQ(type_file("Twelve").find("optField"), std::string::npos) << "only under the limit";
+    EXPECT_EQ(type_file("Twelve").find("decodeValue1"), std::string::npos) << "only under the limit";
+    generate({"-limitmethodsize", "100"});
+    std::string twelve = type_file("Twelve");
+    for (const char* text : {"public static Twelve decodeValue(PerCoder coder, InputBitStream source, Twelve data)",
+                             "boolean[] optField = {\n\t    source.readBit(), /* f1 */",
+                             "\t    source.readBit()}; /* f12 */", "if (optField[0]) {", "if (optField[11]) {",
+                             "return decodeValue1(coder, source, data, optField);",
+                             "private static Twelve decodeValue1(PerCoder coder, InputBitStream source, Twelve data, "
+                             "boolean[] optField)\n\t    throws IOException, DecoderException, DecodeFailedException"})
+        EXPECT_NE(twelve.find(text), std::string::npos) << text << "\n" << twelve;
+    // Ten optional components never use the array, whatever the limit.
+    std::string ten = type_file("Ten10");
+    EXPECT_EQ(ten.find("optField"), std::string::npos) << ten;
+    EXPECT_NE(ten.find("boolean has_f10"), std::string::npos) << ten;
+}
+
 // With a real JVM: the generated trees compiled with the test programs, which decode the
 // octets of both variants and compare the values.
 class PerDecoderJvm : public JalvernTest {
@@ -199,21 +226,24 @@ protected:
 };
 
 TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
-    std::string annex = std::string(CORPUS_DIR) + "/asn1/x691_a2.asn";
-    if (!std::filesystem::exists(annex)) GTEST_SKIP() << "no corpus module " << annex;
+    std::string annex = std::string(CORPUS_DIR) + "/asn1/x691_a";
+    for (const char* part : {"2", "3", "4"})
+        if (!std::filesystem::exists(annex + part + ".asn")) GTEST_SKIP() << "no corpus module " << annex << part;
     std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
     for (const std::vector<std::string>& extra : variants) {
         std::string label = extra.empty() ? "plain" : extra[0];
-        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "classes"})
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "x691_a3", "x691_a4", "classes"})
             std::filesystem::remove_all(tree);
         // The values module has encoders too (the round trip); the list encoders are not
-        // written yet, so the list module and the annex record are decoded only.
+        // written yet, so the list module and the annex modules are decoded only.
         struct run_row {
             std::vector<std::string> options;
             std::string module;
         } runs[] = {{{"-toed", "-per"}, java_fixture("per-simple-values.asn")},
                     {{"-toed", "-per", "-decodeonly"}, java_fixture("per-decode-lists.asn")},
-                    {{"-toed", "-per", "-decodeonly"}, annex}};
+                    {{"-toed", "-per", "-decodeonly"}, annex + "2.asn"},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "3.asn"},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "4.asn"}};
         for (const run_row& r : runs) {
             std::vector<std::string> words = r.options;
             words.insert(words.end(), {"-path", "."});
@@ -223,7 +253,7 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
             ASSERT_EQ(result.status, 0) << label << " " << r.module << result.messages;
         }
         std::ofstream sources("sources.txt");
-        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2"})
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "x691_a3", "x691_a4"})
             for (const std::string& file : files_below(tree))
                 if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
                     sources << tree << "/" << file << "\n";

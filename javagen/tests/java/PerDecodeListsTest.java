@@ -1,8 +1,9 @@
-// Decodes PER encodings through the generated PER decoder methods of x691_a2.asn (X.691
-// A.2, the record of A.2.1 with the octets of A.2.3 aligned and A.2.4 unaligned) and of
+// Decodes PER encodings through the generated PER decoder methods of x691_a2.asn, x691_a3.asn
+// and x691_a4.asn (X.691 A.2, A.3 and A.4: the values of A.2.1, A.3.1 and A.4.1 with the
+// octets of the annex, aligned and unaligned) and of
 // testdata/java/per-decode-lists.asn (octets worked out by hand from X.691: 20 SEQUENCE OF
 // with constrained, unconstrained and extensible sizes, 19 SEQUENCE with an extensible
-// SEQUENCE inside, 23 CHOICE), in both variants, and compares the values with those built
+// SEQUENCE inside, 23 CHOICE, 24 and 25 OBJECT IDENTIFIER and RELATIVE-OID), in both variants, and compares the values with those built
 // here. Every shortened annex encoding and thousands of mutated ones give a value or a
 // DecoderException, never another exception.
 import com.vyr.asn1.AbstractData;
@@ -95,6 +96,47 @@ public class PerDecodeListsTest {
         }
     }
 
+    static x691_a3.x691_a3.Name name3(String given, String initial, String family) {
+        return new x691_a3.x691_a3.Name(new x691_a3.x691_a3.NameString(given), new x691_a3.x691_a3.NameString(initial),
+                new x691_a3.x691_a3.NameString(family));
+    }
+
+    // A.3: the record of A.2 in extensible types, the second child with the extension
+    // addition sex (female).
+    static void annex3() {
+        Coder[] coders = {x691_a3.X691_a3.getPERAlignedCoder(), x691_a3.X691_a3.getPERUnalignedCoder()};
+        x691_a3.x691_a3.PersonnelRecord.Children children = new x691_a3.x691_a3.PersonnelRecord.Children(
+                new x691_a3.x691_a3.ChildInformation[] {
+                    new x691_a3.x691_a3.ChildInformation(name3("Ralph", "T", "Smith"), new x691_a3.x691_a3.Date("19571111")),
+                    new x691_a3.x691_a3.ChildInformation(name3("Susan", "B", "Jones"), new x691_a3.x691_a3.Date("19590717"),
+                            x691_a3.x691_a3.ChildInformation.Sex.female)});
+        x691_a3.x691_a3.PersonnelRecord john = new x691_a3.x691_a3.PersonnelRecord(name3("John", "P", "Smith"), 51,
+                new com.vyr.asn1.VisibleString("Director"), new x691_a3.x691_a3.Date("19710917"),
+                name3("Mary", "T", "Smith"), children);
+        String aligned = "40 C0 4A 6F 68 6E 50 08 53 6D 69 74 68 00 00 33 08 44 69 72 65 63 74 6F 72 00 19 71 09 17 03 4D 61"
+                + " 72 79 54 08 53 6D 69 74 68 01 00 52 61 6C 70 68 54 08 53 6D 69 74 68 00 19 57 11 11 82 00 53 75 73"
+                + " 61 6E 42 08 4A 6F 6E 65 73 00 19 59 07 17 01 01 40";
+        String unaligned = "40 CB AA 3A 51 08 A5 12 5F 18 03 30 88 9A 79 65 C7 D3 7F 20 CB 88 48 B8 19 CE 5B A2 A1 14 A2 4B E3"
+                + " 01 13 72 7A E3 54 22 94 49 7C 61 95 71 11 18 22 98 5C E5 21 84 2E AA 60 B8 32 B2 0E 2E 02 02 80";
+        check("A.3", coders, john, aligned, unaligned);
+        robust("A.3 aligned", coders[0], aligned, new x691_a3.x691_a3.PersonnelRecord());
+        robust("A.3 unaligned", coders[1], unaligned, new x691_a3.x691_a3.PersonnelRecord());
+    }
+
+    // A.4: extension groups in a SEQUENCE and in a CHOICE.
+    static void annex4() {
+        Coder[] coders = {x691_a4.X691_a4.getPERAlignedCoder(), x691_a4.X691_a4.getPERUnalignedCoder()};
+        x691_a4.x691_a4.Ax ax = new x691_a4.x691_a4.Ax();
+        ax.setA(253);
+        ax.setB(true);
+        ax.setC(x691_a4.x691_a4.Ax.C.createCWithE(true));
+        ax.setG(new com.vyr.asn1.NumericString("123"));
+        ax.setH(true);
+        check("A.4", coders, ax, "9E 00 01 80 01 02 91 A4", "9E 00 06 00 04 0A 46 90");
+        robust("A.4 aligned", coders[0], "9E 00 01 80 01 02 91 A4", new x691_a4.x691_a4.Ax());
+        robust("A.4 unaligned", coders[1], "9E 00 06 00 04 0A 46 90", new x691_a4.x691_a4.Ax());
+    }
+
     static x691_a2.x691_a2.Name name(String given, String initial, String family) {
         return new x691_a2.x691_a2.Name(new x691_a2.x691_a2.NameString(given), new x691_a2.x691_a2.NameString(initial),
                 new x691_a2.x691_a2.NameString(family));
@@ -165,10 +207,31 @@ public class PerDecodeListsTest {
         three.setA(3);
         check("Either s {a 3}", coders, per_decode_lists.perdecodelists.Either.createEitherWithS(three), "8C", "8C");
         refused("Either index 3", coders[0], "C0", new per_decode_lists.perdecodelists.Either(), "the alternative is not valid");
+        // Twelve optional components: twelve presence bits (in an array under the
+        // method-size limit), then the present ones; the second Flags has none.
+        per_decode_lists.perdecodelists.Flags some = new per_decode_lists.perdecodelists.Flags();
+        some.setF1(true);
+        some.setF12(false);
+        per_decode_lists.perdecodelists.FlagPair flags = new per_decode_lists.perdecodelists.FlagPair();
+        flags.setA(some);
+        flags.setB(new per_decode_lists.perdecodelists.Flags());
+        check("FlagPair", coders, flags, "80180000", "80180000");
+        // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
+        // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
+        per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
+        id.setArcs(new long[] {1, 2, 840, 113549});
+        check("Id", coders, id, "062A864886F70D", "062A864886F70D");
+        per_decode_lists.perdecodelists.Rel rel = new per_decode_lists.perdecodelists.Rel();
+        rel.setArcs(new long[] {8571, 3, 2});
+        check("Rel", coders, rel, "04C27B0302", "04C27B0302");
+        refused("Id empty", coders[0], "00", new per_decode_lists.perdecodelists.Id(), "invalid encoding");
+        refused("Id cut in a subidentifier", coders[1], "022A86", new per_decode_lists.perdecodelists.Id(), "invalid encoding");
     }
 
     public static void main(String[] args) {
         annex();
+        annex3();
+        annex4();
         lists();
         if (failures != 0) {
             System.out.println(failures + " mismatches");
