@@ -650,6 +650,12 @@ void toed_per_list_decoder(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
     if (element == nullptr) return;
+    if (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+        element->kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
+        // PENDING: the deferred-decoding elements have no PER reader in the run-time yet.
+        java_pending("PER decoders of deferred-decoding components");
+        return;
+    }
     per_dec_bounds b = per_dec_size_bounds(ctx->type, true);
     const char* x = per_dec_descriptor();
     int d = ctx->depth;

@@ -594,8 +594,12 @@ std::string per_dec_debug_arg() {
 bool per_dec_makes_object(const gen_type* type) {
     switch (type->kind) {
     case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
-    case 20: case 21: case 31: case 32: case 38: case 39:
-    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED: case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED:
+    case GK_CHAR_STRING_UNBOUNDED_LINKED: case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED:
+    case GK_CHAR_STRING_UNBOUNDED_DLINKED:
     case GK_BMP_STRING: case GK_UNIVERSAL_STRING: case GK_CHAR_STRING_ONECHAR:
     case GK_OPEN_TYPE: case GK_HUGE_INTEGER: case GK_OID_ENCODED: case GK_RELATIVE_OID_ENCODED:
         return true;
@@ -707,13 +711,19 @@ void toed_per_decode_inline(toed_ctx* ctx) {
     case GK_CHOICE:
         toed_per_choice_decoder(ctx);
         break;
-    case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
+    case GK_BIT_STRING_PADDED_INT: case GK_BIT_STRING_PADDED: case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING: case GK_BIT_STRING_UNBOUNDED_LINKED: case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED: case GK_BIT_STRING_VARYING_DLINKED:
         bitstring_decoder(ctx);
         break;
-    case 20: case 21: case 31: case 32: case 38: case 39:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
         returning_sized_decoder(ctx, "PerOctets", "byte[]", "");
         break;
-    case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 61: {
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED: case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED:
+    case GK_CHAR_STRING_UNBOUNDED_LINKED: case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED:
+    case GK_CHAR_STRING_UNBOUNDED_DLINKED: case GK_CHAR_STRING_ONECHAR: {
         int index = java_string_class_index(type);
         if (known_multiplier(type))
             returning_sized_decoder(ctx, "PerKMCString", "String", toed_pa_info_reference(ctx, "_cEPAInfo_"));
@@ -765,8 +775,15 @@ void toed_per_decode_inline(toed_ctx* ctx) {
     case GK_TIME:
         java_pending("PER decoders of the TIME types");
         break;
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case GK_OPEN_TYPE_DEFER_FLAGGED:
+        // PENDING: the deferred-decoding components keep their octets through the
+        // run-time's deferred holders, which have no PER reader yet.
+        java_pending("PER decoders of deferred-decoding components");
+        break;
     default:
-        // The open types of deferred decoding, ANY and the compiler-only kinds: nothing.
+        // ANY and the compiler-only kinds: nothing.
         break;
     }
 }

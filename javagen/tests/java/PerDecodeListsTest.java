@@ -161,7 +161,7 @@ public class PerDecodeListsTest {
         robust("A.2 unaligned", coders[1], unaligned, new x691_a2.x691_a2.PersonnelRecord());
     }
 
-    static void lists() {
+    static void lists() throws Exception {
         Coder[] coders = {per_decode_lists.Per_decode_lists.getPERAlignedCoder(),
                           per_decode_lists.Per_decode_lists.getPERUnalignedCoder()};
         // SIZE(0..10): a 4-bit count, then 3 bits an element.
@@ -216,6 +216,13 @@ public class PerDecodeListsTest {
         flags.setA(some);
         flags.setB(new per_decode_lists.perdecodelists.Flags());
         check("FlagPair", coders, flags, "80180000", "80180000");
+        // The time types as VisibleString (X.691 32): a length, then 8-bit characters
+        // aligned and 7-bit ones unaligned; GeneralString as a length and its octets.
+        check("Stamp", coders, new per_decode_lists.perdecodelists.Stamp("910506234540Z"),
+                "0D3931303530363233343534305A", "0D72C583560D993368D5A30B40");
+        check("When", coders, new per_decode_lists.perdecodelists.When("19851106210627.3Z"),
+                "1131393835313130363231303632372E335A", "1162E5C3562C583664C583664DD733B4");
+        check("Gen", coders, new per_decode_lists.perdecodelists.Gen("ab"), "026162", "026162");
         // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
         // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
         per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
@@ -228,7 +235,7 @@ public class PerDecodeListsTest {
         refused("Id cut in a subidentifier", coders[1], "022A86", new per_decode_lists.perdecodelists.Id(), "invalid encoding");
     }
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws Exception {
         annex();
         annex3();
         annex4();

@@ -101,4 +101,13 @@ public final class PerKMCString {
                                 boolean debug) throws DecoderException {
         return decode(coder, source, lb, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
     }
+
+    public static PAInfo readable(com.vyr.metadata.EPAInfo alphabet) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.readable(alphabet);
+    }
+
+    /** The alphabet needs no trace of its own. */
+    public static PAInfo readable(com.vyr.metadata.EPAInfo alphabet, boolean debug) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.readable(alphabet);
+    }
 }
