@@ -17,6 +17,7 @@ inline constexpr unsigned PER_DEC_OWN_METHOD = 0x2;
 struct per_decoder_state {
     const char* debug = nullptr; // the debug variable, -debug 2 only
     bool check_removed = false;  // the method asked for the checkRemoved helper
+    bool return_needed = true;   // the method still needs its return statement and end
 };
 extern per_decoder_state per_dec;
 

@@ -303,10 +303,37 @@ void alternative_decoder(toed_ctx* ctx, const gen_field* c, bool extension) {
                        java_type_display_name(c->type) + "\", 0);");
 }
 
+// The split-off method of a moved CHOICE switch: its header and the state it receives.
+struct switch_split {
+    int weight = 0;
+    int limit = 0;
+    std::string arguments;  // "(coder, source, data, idx0...);"
+    std::string parameters; // "(PerCoder coder, ..., int idx0...)"
+};
+
+void split_method_header(toed_ctx* ctx, int number, const std::string& parameters) {
+    java_emit_line_at(java_emitter.level - 1, "private static %s decodeValue%d%s", ctx->class_name, number,
+                      parameters.c_str());
+    java_emit_line_at(java_emitter.level + 1, "throws IOException, DecoderException, DecodeFailedException");
+    java_emit_line_at(java_emitter.level - 1, "{");
+    toed_split_reset_lines();
+}
+
 void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, const std::vector<int>& numbers,
-                  bool extension) {
+                  bool extension, const switch_split* split = nullptr, const char* idx = nullptr) {
     for (const gen_field* c : part) {
         if (per_dec_removed(c)) continue;
+        if (split != nullptr && split->weight + 3 + toed_split_lines() >= split->limit) {
+            // The rest of the switch continues in the next split-off method.
+            int k = toed_split_next_number();
+            java_emit_line("default:");
+            java_emit_line_at(java_emitter.level + 1, "decodeValue%d%s", k, split->arguments.c_str());
+            java_emit_line("}");
+            java_emit_line("return data;");
+            java_emit_line_at(java_emitter.level - 1, "}");
+            split_method_header(ctx, k, split->parameters);
+            java_emit_line("switch (%s) {", idx);
+        }
         if (ctx->depth == 0)
             java_emit_line("case %s_chosen:", java_component_identifier(c));
         else
@@ -592,10 +619,64 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
         traced_line(trace_new("PerTraceChoice", std::string(idx) + " - 1, " + (ext ? "true" : "false") + ", false, " +
                                                     (r > 1 ? "true" : "false")));
     if (d == 0) java_emit_line("%smChosenFlag = %s;", ctx->prefix, idx);
-    java_emit_line("switch (%s) {", idx);
-    choice_cases(ctx, root, root_numbers, false);
-    java_emit_line("}");
-    if (!ext) return;
+    // Under -limitmethodsize a switch too long for the method moves into split-off methods
+    // of the type's own value method.
+    static const int choice_weights[3] = {5, 10, 16};
+    int limit = java_options.method_size_limit;
+    bool may_move = limit > 0 && d == 0 && (ctx->flags & PER_DEC_OWN_METHOD) != 0;
+    int weight = may_move ? toed_pick_by_debug_level(choice_weights) : 0;
+    auto too_long = [&](const std::vector<const gen_field*>& part) {
+        int kept = 0;
+        int removed = 0;
+        for (const gen_field* c : part) ++(per_dec_removed(c) ? removed : kept);
+        return may_move && int64_t(toed_split_lines()) + int64_t(weight) * kept + 2 + removed >= limit;
+    };
+    std::string debug_argument = per_dec_traced() ? std::string(", ") + per_dec.debug : "";
+    std::string debug_parameter = per_dec_traced() ? std::string(", boolean ") + per_dec.debug : "";
+    std::string prefix = std::string("(PerCoder coder, InputBitStream source, ") + ctx->class_name + " data, int " + idx;
+    switch_split root_split;
+    int root_number = 0;
+    if (too_long(root)) {
+        root_number = toed_split_next_number();
+        root_split = {weight, limit, std::string("(coder, source, data, ") + idx + debug_argument + ");",
+                      prefix + debug_parameter + ")"};
+        java_emit_line("decodeValue%d%s", root_number, root_split.arguments.c_str());
+    } else {
+        java_emit_line("switch (%s) {", idx);
+        choice_cases(ctx, root, root_numbers, false);
+        java_emit_line("}");
+    }
+    switch_split extension_split;
+    int extension_number = 0;
+    auto moved_switches = [&]() {
+        if (root_number == 0 && extension_number == 0) return;
+        // The method ends here; the moved switches follow as methods of their own.
+        per_dec_return(ctx);
+        java_emit_line_at(java_emitter.level - 1, "}");
+        per_dec.return_needed = false;
+        struct moved {
+            int number;
+            const switch_split* split;
+            const std::vector<const gen_field*>* part;
+            const std::vector<int>* numbers;
+            bool extension;
+        } parts[] = {{root_number, &root_split, &root, &root_numbers, false},
+                     {extension_number, &extension_split, &extension, &extension_numbers, true}};
+        for (const moved& m : parts) {
+            if (m.number == 0) continue;
+            java_emit("\n");
+            split_method_header(ctx, m.number, m.split->parameters);
+            java_emit_line("switch (%s) {", idx);
+            choice_cases(ctx, *m.part, *m.numbers, m.extension, m.split, idx);
+            java_emit_line("}");
+            java_emit_line("return data;");
+            java_emit_line_at(java_emitter.level - 1, "}");
+        }
+    };
+    if (!ext) {
+        moved_switches();
+        return;
+    }
     java_close_block(" else {");
     ++java_emitter.level;
     java_emit_line("%s = (int)coder.decodeNormallySmallNumber(source) + %d;", idx, r + 1);
@@ -628,9 +709,18 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
         java_emit_line("source = coder.createNestedStream(%s);", saved);
         java_open_block("try ");
         if (d == 0) java_emit_line("%smChosenFlag = %s;", ctx->prefix, idx);
-        java_emit_line("switch (%s) {", idx);
-        choice_cases(ctx, extension, extension_numbers, true);
-        java_emit_line("}");
+        if (too_long(extension)) {
+            extension_number = toed_split_next_number();
+            extension_split = {weight, limit,
+                               std::string("(coder, source, data, ") + idx + ", " + extroot + ", " + saved +
+                                   debug_argument + ");",
+                               prefix + ", boolean " + extroot + ", InputBitStream " + saved + debug_parameter + ")"};
+            java_emit_line("decodeValue%d%s", extension_number, extension_split.arguments.c_str());
+        } else {
+            java_emit_line("switch (%s) {", idx);
+            choice_cases(ctx, extension, extension_numbers, true);
+            java_emit_line("}");
+        }
         java_close_block(" finally {");
         java_emit_line_at(java_emitter.level + 1, "source.close();");
         java_emit_line("}");
@@ -642,6 +732,7 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
     }
     --java_emitter.level;
     java_emit_line("}");
+    moved_switches();
 }
 
 // --- SET OF and SEQUENCE OF ----------------------------------------------------------------

@@ -500,10 +500,17 @@ void value_decoder_method(const gen_type* type) {
         toed_split_reset_lines();
     }
     declare_debug_variable();
+    per_dec.return_needed = true;
     toed_per_decode_value(&ctx);
-    if (java_block_used(0)) java_emit("\n");
-    per_dec_return(&ctx);
-    java_close_block("");
+    if (per_dec.return_needed) {
+        if (java_block_used(0)) java_emit("\n");
+        per_dec_return(&ctx);
+        java_close_block("");
+    } else {
+        // The body ended the method itself (a CHOICE whose switches moved).
+        java_close_block("\b");
+    }
+    per_dec.return_needed = true;
     toed_ctx_release(&ctx);
     if (per_dec.check_removed) write_check_removed();
     arena_release_to(&compiler_string_arena, mark);

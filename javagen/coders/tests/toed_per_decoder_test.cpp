@@ -204,6 +204,21 @@ TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) 
                              "private static Twelve decodeValue1(PerCoder coder, InputBitStream source, Twelve data, "
                              "boolean[] optField)\n\t    throws IOException, DecoderException, DecodeFailedException"})
         EXPECT_NE(twelve.find(text), std::string::npos) << text << "\n" << twelve;
+    // A CHOICE switch too long for the method moves into split-off methods, chained by
+    // their default labels.
+    std::string many = type_file("Many");
+    for (const char* text : {"decodeValue1(coder, source, data, idx0);\n\treturn data;\n    }",
+                             "private static Many decodeValue1(PerCoder coder, InputBitStream source, Many data, "
+                             "int idx0)\n\t    throws IOException, DecoderException, DecodeFailedException\n    {\n"
+                             "\tswitch (idx0) {\n\tcase a1_chosen:",
+                             "default:\n\t    decodeValue2(coder, source, data, idx0);\n\t}\n\treturn data;\n    }"})
+        EXPECT_NE(many.find(text), std::string::npos) << text << "\n" << many;
+    std::string big = type_file("Big");
+    EXPECT_NE(big.find("decodeValue1(coder, source, data, idx0, extroot0, bitstream0);"), std::string::npos) << big;
+    EXPECT_NE(big.find("private static Big decodeValue1(PerCoder coder, InputBitStream source, Big data, int idx0, "
+                       "boolean extroot0, InputBitStream bitstream0)"),
+              std::string::npos)
+        << big;
     // Ten optional components never use the array, whatever the limit.
     std::string ten = type_file("Ten10");
     EXPECT_EQ(ten.find("optField"), std::string::npos) << ten;

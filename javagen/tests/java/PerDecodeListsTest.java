@@ -223,6 +223,18 @@ public class PerDecodeListsTest {
         check("When", coders, new per_decode_lists.perdecodelists.When("19851106210627.3Z"),
                 "1131393835313130363231303632372E335A", "1162E5C3562C583664C583664DD733B4");
         check("Gen", coders, new per_decode_lists.perdecodelists.Gen("ab"), "026162", "026162");
+        // CHOICEs of fourteen root and of twelve extension alternatives (their switches move
+        // into split-off methods under the method-size limit): a 4-bit index 13 and TRUE, index
+        // 0 and FALSE; bit 1, the normally small number 11, the open type 01 80, then bit 0,
+        // no index bits (one root alternative) and FALSE.
+        per_decode_lists.perdecodelists.OptionPair options = new per_decode_lists.perdecodelists.OptionPair();
+        options.setX(per_decode_lists.perdecodelists.Options.createOptionsWithA14(true));
+        options.setY(per_decode_lists.perdecodelists.Options.createOptionsWithA1(false));
+        check("OptionPair", coders, options, "D800", "D800");
+        per_decode_lists.perdecodelists.BigPair big = new per_decode_lists.perdecodelists.BigPair();
+        big.setX(per_decode_lists.perdecodelists.Big.createBigWithE12(true));
+        big.setY(per_decode_lists.perdecodelists.Big.createBigWithR(false));
+        check("BigPair", coders, big, "8B018000", "8B018000");
         // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
         // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
         per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
