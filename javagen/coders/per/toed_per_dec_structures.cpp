@@ -84,6 +84,11 @@ bool group_all_removed(const std::vector<const gen_field*>& members) {
 
 // --- SET and SEQUENCE -------------------------------------------------------------------
 
+// The line weights of a component under -nodebug, the default and -debug 2, and the
+// number of presence bits from which an array may hold them.
+const int SEQUENCE_WEIGHTS[3] = {4, 9, 15};
+constexpr int PRESENCE_ARRAY_THRESHOLD = 11;
+
 // One component: its block, the object it is decoded into, its traces and wrapping.
 void field_decoder(toed_ctx* ctx, const gen_field* c, bool extension, bool wrapped) {
     java_emit_line("// Decode %s '%s'", extension ? "extension" : "field", name_of(c));
@@ -159,8 +164,57 @@ void null_additions(toed_ctx* ctx, const structure_info* s, const std::vector<co
     }
 }
 
+void extension_end(int d, const char* saved);
+
+// The splitting of the extension part under -limitmethodsize (the type's own value method
+// only): the first split-off method is called as a statement, after which the method ends
+// the extension part and returns; later ones are returned.
+struct extension_split {
+    bool may_split = false;
+    int limit = 0;
+    bool closed = false; // the extension part has been ended in an earlier method
+    bool array = false;  // the presence bits stand in extField
+};
+
+void split_extension_phase(toed_ctx* ctx, extension_split& split, const std::vector<std::string>& names,
+                           const char* len, const char* saved) {
+    std::string arguments = "(coder, source, data";
+    std::string parameters = std::string("(PerCoder coder, InputBitStream source, ") + ctx->class_name + " data";
+    if (split.array) {
+        arguments += ", extField";
+        parameters += ", boolean[] extField";
+    }
+    for (const std::string& name : names) {
+        if (name.empty() || split.array) continue;
+        arguments += ", " + name;
+        parameters += ", boolean " + name;
+    }
+    arguments += std::string(", ") + len + ", " + saved;
+    parameters += std::string(", int ") + len + ", InputBitStream " + saved;
+    if (per_dec_traced()) {
+        arguments += std::string(", ") + per_dec.debug;
+        parameters += std::string(", boolean ") + per_dec.debug;
+    }
+    int k = toed_split_next_number();
+    if (!split.closed) {
+        java_emit_line("decodeValue%d%s);", k, arguments.c_str());
+        extension_end(ctx->depth, saved);
+        per_dec_return(ctx);
+        split.closed = true;
+    } else {
+        java_emit_line("return decodeValue%d%s);", k, arguments.c_str());
+    }
+    int level = java_emitter.level;
+    java_emit_line_at(level - 1, "}");
+    java_emit("\n");
+    java_emit_line_at(level - 1, "private static %s decodeValue%d%s)", ctx->class_name, k, parameters.c_str());
+    java_emit_line_at(level + 1, "throws IOException, DecoderException, DecodeFailedException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
 void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<const gen_field*>& additions,
-                    const char* len, const char* saved) {
+                    const char* len, const char* saved, extension_split split = {}) {
     int d = ctx->depth;
     const char* x = per_dec_descriptor();
     int count = int(additions.size());
@@ -168,10 +222,46 @@ void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<co
     java_emit_line("if (coder.moreFragments())");
     java_emit_line_at(java_emitter.level + 1,
                       "throw new DecoderException(%s._too_many_ext_additions, null, \"%d or more\");", x, 16384);
+    if (java_options.method_size_limit > 0) java_emit_line_at(java_emitter.level - 1, "/** Extensions preamble **/");
     // The presence bitmap: a bit at each known position that the bitmap reaches.
     std::vector<std::string> tests(additions.size());
     int group = 0;
+    std::vector<bool> kept(additions.size());
+    int variables = 0;
     for (int i = 0; i < count; ++i) {
+        const gen_field* a = additions[size_t(i)];
+        kept[size_t(i)] = is_group(a) ? !group_all_removed(group_members(s, a)) : !per_dec_removed(a);
+        if (kept[size_t(i)]) ++variables;
+    }
+    // Under -limitmethodsize eleven or more presence variables may stand in one array.
+    int limit = java_options.method_size_limit;
+    split.array = limit > 0 && variables >= PRESENCE_ARRAY_THRESHOLD &&
+                  int64_t(toed_split_lines()) +
+                          int64_t(toed_pick_by_debug_level(SEQUENCE_WEIGHTS) + 3) * variables >=
+                      limit;
+    if (split.array) {
+        java_emit_line("boolean[] extField = {");
+        int k = 0;
+        for (int i = 0; i < count; ++i) {
+            bool more = false;
+            for (int j = i + 1; j < count && !more; ++j)
+                more = kept[size_t(j)];
+            const gen_field* a = additions[size_t(i)];
+            if (kept[size_t(i)]) {
+                tests[size_t(i)] = arena_format("extField[%d]", k++);
+                java_emit_line_at(java_emitter.level + 1, "%s > %d ? source.readBit() : false%s /* %s */", len, i,
+                                  more ? "," : "};", java_component_identifier(a));
+            } else {
+                // A removed position is read only where the bitmap reaches it.
+                std::vector<const gen_field*> members = is_group(a) ? group_members(s, a)
+                                                                    : std::vector<const gen_field*>{a};
+                java_emit_line_at(java_emitter.level + 1, "checkRemoved(%s > %d && source.readBit(), \"%s\")%s", len,
+                                  i, members.empty() ? "" : name_of(members[0]), more ? " ||" : ";");
+                per_dec.check_removed = true;
+            }
+        }
+    }
+    for (int i = 0; i < count && !split.array; ++i) {
         const gen_field* a = additions[size_t(i)];
         if (!is_group(a)) {
             if (!per_dec_removed(a)) {
@@ -210,6 +300,8 @@ void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<co
     group = 0;
     for (int i = 0; i < count; ++i) {
         const gen_field* a = additions[size_t(i)];
+        if (split.may_split && !tests[size_t(i)].empty() && toed_split_lines() + 2 >= split.limit)
+            split_extension_phase(ctx, split, tests, len, saved);
         if (!is_group(a)) {
             if (tests[size_t(i)].empty()) continue;
             java_open_block(arena_concat("if (", tests[size_t(i)].c_str(), ") "));
@@ -243,7 +335,11 @@ void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<co
                 java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, java_component_identifier(m));
         java_emit_line("}");
     }
-    // The end of the extension part: the nested stream closed, unknown additions skipped.
+    if (!split.closed) extension_end(d, saved);
+}
+
+// The end of the extension part: the nested stream closed, unknown additions skipped.
+void extension_end(int d, const char* saved) {
     java_close_block(" finally {");
     java_emit_line_at(java_emitter.level + 1, "source.close();");
     java_emit_line("}");
@@ -355,10 +451,6 @@ void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, cons
 
 // --- the method-size limit of the SEQUENCE decoder --------------------------------------
 
-// The line weights of a component under -nodebug, the default and -debug 2, and the
-// number of presence bits from which an array may hold them.
-const int SEQUENCE_WEIGHTS[3] = {4, 9, 15};
-constexpr int PRESENCE_ARRAY_THRESHOLD = 11;
 
 // The root phase of a SEQUENCE decoder under -limitmethodsize: the presence array and the
 // state that a split-off method receives.
@@ -564,7 +656,10 @@ void toed_per_sequence_decoder(toed_ctx* ctx) {
         null_additions(ctx, s, additions);
         per_dec_return(ctx);
         java_close_block("");
-        extension_part(ctx, s, additions, len, saved);
+        extension_split split;
+        split.may_split = phase.may_split;
+        split.limit = phase.limit;
+        extension_part(ctx, s, additions, len, saved, split);
         return;
     }
     java_open_block(arena_concat("if (", has_ext, ") "));

@@ -195,6 +195,7 @@ TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) 
     generate({});
     EXPECT_EQ(type_file("Twelve").find("optField"), std::string::npos) << "only under the limit";
     EXPECT_EQ(type_file("Twelve").find("decodeValue1"), std::string::npos) << "only under the limit";
+    EXPECT_EQ(type_file("Later12").find("Extensions preamble"), std::string::npos) << "only under the limit";
     generate({"-limitmethodsize", "100"});
     std::string twelve = type_file("Twelve");
     for (const char* text : {"public static Twelve decodeValue(PerCoder coder, InputBitStream source, Twelve data)",
@@ -219,6 +220,20 @@ TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) 
                        "boolean extroot0, InputBitStream bitstream0)"),
               std::string::npos)
         << big;
+    // Twelve extension additions: their presence bits in extField, the first split-off
+    // method called before the nested stream is closed and the unknown additions skipped,
+    // the later ones returned.
+    std::string later = type_file("Later12");
+    for (const char* text : {"/** Extensions preamble **/", "boolean[] extField = {",
+                             "len0 > 0 ? source.readBit() : false, /* b1 */",
+                             "len0 > 11 ? source.readBit() : false}; /* b12 */", "if (extField[0]) {",
+                             "decodeValue1(coder, source, data, extField, len0, bitstream0);\n\t} finally {",
+                             "private static Later12 decodeValue1(PerCoder coder, InputBitStream source, Later12 data, "
+                             "boolean[] extField, int len0, InputBitStream bitstream0)",
+                             "return decodeValue2(coder, source, data, extField, len0, bitstream0);"})
+        EXPECT_NE(later.find(text), std::string::npos) << text << "\n" << later;
+    EXPECT_EQ(later.find("finally", later.find("private static Later12 decodeValue1")), std::string::npos)
+        << "the extension part ends once\n" << later;
     // Ten optional components never use the array, whatever the limit.
     std::string ten = type_file("Ten10");
     EXPECT_EQ(ten.find("optField"), std::string::npos) << ten;

@@ -235,6 +235,18 @@ public class PerDecodeListsTest {
         big.setX(per_decode_lists.perdecodelists.Big.createBigWithE12(true));
         big.setY(per_decode_lists.perdecodelists.Big.createBigWithR(false));
         check("BigPair", coders, big, "8B018000", "8B018000");
+        // Twelve extension additions (an extField array and split-off methods under the
+        // method-size limit): bit 1, a TRUE, the bitmap length 12 as 0 001011, the bitmap with
+        // the last bit set, the open type 01 80 of b12; then bit 0 and a FALSE.
+        per_decode_lists.perdecodelists.Later12 first = new per_decode_lists.perdecodelists.Later12();
+        first.setA(true);
+        first.setB12(true);
+        per_decode_lists.perdecodelists.Later12 second = new per_decode_lists.perdecodelists.Later12();
+        second.setA(false);
+        per_decode_lists.perdecodelists.LaterPair pair = new per_decode_lists.perdecodelists.LaterPair();
+        pair.setX(first);
+        pair.setY(second);
+        check("LaterPair", coders, pair, "C58008018000", "C580080C00");
         // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
         // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
         per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
