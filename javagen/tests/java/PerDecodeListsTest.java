@@ -247,6 +247,13 @@ public class PerDecodeListsTest {
         pair.setX(first);
         pair.setY(second);
         check("LaterPair", coders, pair, "C58008018000", "C580080C00");
+        // A removed optional component keeps its presence bit, which must be 0: bits 0 (gone),
+        // 1 (b), then a TRUE and b FALSE; the same with the bit of gone set is refused.
+        per_decode_lists.perdecodelists.Rec rec = new per_decode_lists.perdecodelists.Rec();
+        rec.setA(true);
+        rec.setB(false);
+        check("Rec", coders, rec, "60", "60");
+        refused("Rec with gone", coders[0], "E0", new per_decode_lists.perdecodelists.Rec(), "gone");
         // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
         // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
         per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
