@@ -6,6 +6,7 @@
 // truncated octets refused as DecoderException.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,61 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
             EXPECT_NE(log.find("ok"), std::string::npos) << label << " " << program << "\n" << log;
         }
     }
+}
+
+// Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
+// all trees), or the run ends with the notice of the writer it lacks, or the module is one
+// whose source the front end refuses.
+TEST_F(PerDecoderJvm, TheDecoderTreesOfTheCorpusCompile) {
+    std::string folder = std::string(CORPUS_DIR) + "/asn1";
+    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus folder " << folder;
+    struct expectation {
+        const char* module;
+        const char* missing; // the missing-writer notice, or "" for refused source text
+    } stops[] = {
+        {"all_types.asn", ""},
+        {"rfc3281.asn", ""},
+        {"information_object.asn", "relation analysis of the time-optimized coders"},
+        {"rfc3447.asn", "relation analysis of the time-optimized coders"},
+        {"time_types.asn", "PER decoders of the TIME types"},
+        {"x680.asn", "PER decoders of REAL values in both forms"},
+    };
+    std::vector<std::string> modules;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".asn") modules.push_back(entry.path().filename().string());
+    std::sort(modules.begin(), modules.end());
+    std::ofstream sources("sources.txt");
+    int trees = 0;
+    for (const std::string& module : modules) {
+        const expectation* stop = nullptr;
+        for (const expectation& e : stops)
+            if (module == e.module) stop = &e;
+        std::string tree = "t_" + module.substr(0, module.size() - 4);
+        std::filesystem::remove_all(tree);
+        std::filesystem::create_directories(tree);
+        jalvern_result result = run_jalvern({"-toed", "-per", "-decodeonly", "-path", tree, folder + "/" + module});
+        if (stop == nullptr) {
+            EXPECT_EQ(result.status, 0) << module << "\n" << result.messages;
+            for (const std::string& file : files_below(tree))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) {
+                    sources << tree << "/" << file << "\n";
+                    ++trees;
+                }
+        } else if (*stop->missing != '\0') {
+            EXPECT_NE(result.messages.find(std::string("C1330S: The compiler phase '") + stop->missing),
+                      std::string::npos)
+                << module << "\n" << result.messages;
+        } else {
+            EXPECT_NE(result.messages.find("E: "), std::string::npos) << module << "\n" << result.messages;
+        }
+    }
+    sources.close();
+    ASSERT_GT(trees, 0);
+    std::string log;
+    EXPECT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                  "javac.log", log),
+              0)
+        << log;
 }
 
 } // namespace
