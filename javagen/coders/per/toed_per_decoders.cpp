@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
@@ -115,6 +116,41 @@ bool method_kind(const gen_type* type) {
     if (list_kind(kind)) return true;
     if (kind == GK_CONTENTS_WRAPPER) return !is_external_type(type);
     return kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
+}
+
+// Whether a value of `from` can hold a value of `target` (through components,
+// alternatives and elements); `seen` keeps the types walked.
+bool holds_type(const gen_type* from, const gen_type* target, std::vector<const gen_type*>& seen) {
+    if (from == nullptr) return false;
+    const gen_type* base = toed_named_base_type(from);
+    if (base == target) return true;
+    for (const gen_type* t : seen)
+        if (t == base) return false;
+    seen.push_back(base);
+    if (base->kind == GK_SET || base->kind == GK_SEQUENCE || base->kind == GK_CHOICE) {
+        const auto* s = static_cast<const structure_info*>(base->detail);
+        for (int32_t i = 0; s != nullptr && i < s->field_count; ++i)
+            if (toed_component_generated(&s->fields[i]) && holds_type(s->fields[i].type, target, seen)) return true;
+        return false;
+    }
+    if (list_kind(base->kind)) return holds_type(static_cast<const gen_type*>(base->detail), target, seen);
+    return false;
+}
+
+// Whether values of the type can nest in themselves, so that input decides how deep the
+// decoder's calls go.
+bool recursive_type(const gen_type* type) {
+    std::vector<const gen_type*> seen;
+    const gen_type* base = toed_named_base_type(type);
+    seen.push_back(base);
+    if (base->kind == GK_SET || base->kind == GK_SEQUENCE || base->kind == GK_CHOICE) {
+        const auto* s = static_cast<const structure_info*>(base->detail);
+        for (int32_t i = 0; s != nullptr && i < s->field_count; ++i)
+            if (toed_component_generated(&s->fields[i]) && holds_type(s->fields[i].type, base, seen)) return true;
+        return false;
+    }
+    if (list_kind(base->kind)) return holds_type(static_cast<const gen_type*>(base->detail), base, seen);
+    return false;
 }
 
 bool has_value_decoder(const gen_type* type, const toed_index_entry* entry) {
@@ -669,7 +705,19 @@ void toed_per_decode_value(toed_ctx* ctx) {
         toed_per_decode_inline(ctx);
         return;
     }
-    java_emit_line("%s.decodeValue(coder, source, %s);", toed_class_name(entry->key), ctx->value);
+    if (!recursive_type(entry->key)) {
+        java_emit_line("%s.decodeValue(coder, source, %s);", toed_class_name(entry->key), ctx->value);
+        return;
+    }
+    // A value of a recursive type counts its nesting, so that input cannot drive the
+    // calls deeper than the coder allows.
+    java_emit_line("coder.enterValue();");
+    java_emit_line("try {");
+    java_emit_line_at(java_emitter.level + 1, "%s.decodeValue(coder, source, %s);", toed_class_name(entry->key),
+                      ctx->value);
+    java_emit_line("} finally {");
+    java_emit_line_at(java_emitter.level + 1, "coder.leaveValue();");
+    java_emit_line("}");
 }
 
 void toed_per_decode_inline(toed_ctx* ctx) {

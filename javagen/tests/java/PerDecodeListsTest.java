@@ -254,6 +254,22 @@ public class PerDecodeListsTest {
         rec.setB(false);
         check("Rec", coders, rec, "60", "60");
         refused("Rec with gone", coders[0], "E0", new per_decode_lists.perdecodelists.Rec(), "gone");
+        // Recursive types: Link { v TRUE, next { v FALSE } } is 1 1 0 0, the Branch leaf TRUE
+        // is 0 1. Links nested deeper than the coder follows are refused, not followed until
+        // the stack overflows: every octet FF is four more levels.
+        per_decode_lists.perdecodelists.Link inner = new per_decode_lists.perdecodelists.Link();
+        inner.setV(false);
+        per_decode_lists.perdecodelists.Link outer = new per_decode_lists.perdecodelists.Link();
+        outer.setV(true);
+        outer.setNext(inner);
+        per_decode_lists.perdecodelists.Chain chain = new per_decode_lists.perdecodelists.Chain();
+        chain.setN(outer);
+        chain.setT(per_decode_lists.perdecodelists.Branch.createBranchWithLeaf(true));
+        check("Chain", coders, chain, "C4", "C4");
+        refused("Chain too deep", coders[1], "FF".repeat(4000), new per_decode_lists.perdecodelists.Chain(), "nest deeper");
+        // Aligned: Link 0 0, then kids (1), a length octet 01 on an octet boundary, and again.
+        refused("Branch too deep", coders[0], "2001" + "8001".repeat(2000), new per_decode_lists.perdecodelists.Chain(),
+                "nest deeper");
         // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of X.690
         // 8.19 and 8.20 (1.2.840.113549: 2A 86 48 86 F7 0D; 8571.3.2: C2 7B 03 02).
         per_decode_lists.perdecodelists.Id id = new per_decode_lists.perdecodelists.Id();
