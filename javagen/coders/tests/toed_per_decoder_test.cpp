@@ -192,6 +192,18 @@ TEST_F(PerDecoderText, TraceAndMessageVariants) {
     }
 }
 
+TEST_F(PerDecoderText, BothVariantsShareOneSetOfMethods) {
+    generate({"-uper"});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string text = type_file(type);
+        size_t first = text.find("public AbstractData decode(PerCoder coder, InputBitStream source)");
+        ASSERT_NE(first, std::string::npos) << type << text;
+        EXPECT_EQ(text.find("public AbstractData decode(PerCoder coder, InputBitStream source)", first + 1),
+                  std::string::npos)
+            << type << text;
+    }
+}
+
 TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) {
     generate({});
     EXPECT_EQ(type_file("Twelve").find("optField"), std::string::npos) << "only under the limit";
