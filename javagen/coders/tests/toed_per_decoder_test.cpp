@@ -1,7 +1,7 @@
 // The PER decoder methods that jalvern -toed -per writes: the generated text of the whole
 // numbers, ENUMERATED, the sized strings, SEQUENCE with extensions, CHOICE and the lists,
 // the trace and detailed-message variants, and, with a real JVM, the generated decoders
-// reading X.691's A.2, A.3 and A.4 octets and hand-worked octets of both variants back to their values
+// reading X.691's A.1 to A.4 octets and hand-worked octets of both variants back to their values
 // (and re-encoding those values to the same octets where the encoders exist), with bad and
 // truncated octets refused as DecoderException.
 #include <gtest/gtest.h>
@@ -270,12 +270,13 @@ protected:
 
 TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
     std::string annex = std::string(CORPUS_DIR) + "/asn1/x691_a";
-    for (const char* part : {"2", "3", "4"})
+    for (const char* part : {"1", "2", "3", "4"})
         if (!std::filesystem::exists(annex + part + ".asn")) GTEST_SKIP() << "no corpus module " << annex << part;
     std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
     for (const std::vector<std::string>& extra : variants) {
         std::string label = extra.empty() ? "plain" : extra[0];
-        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "x691_a3", "x691_a4", "classes"})
+        for (const char* tree :
+             {"per_simple_values", "per_decode_lists", "x691_a1", "x691_a2", "x691_a3", "x691_a4", "classes"})
             std::filesystem::remove_all(tree);
         // The values module has encoders too (the round trip); the list encoders are not
         // written yet, so the list module and the annex modules are decoded only.
@@ -284,6 +285,7 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
             std::string module;
         } runs[] = {{{"-toed", "-per"}, java_fixture("per-simple-values.asn")},
                     {{"-toed", "-per", "-decodeonly"}, java_fixture("per-decode-lists.asn")},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "1.asn"},
                     {{"-toed", "-per", "-decodeonly"}, annex + "2.asn"},
                     {{"-toed", "-per", "-decodeonly"}, annex + "3.asn"},
                     {{"-toed", "-per", "-decodeonly"}, annex + "4.asn"}};
@@ -296,7 +298,7 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
             ASSERT_EQ(result.status, 0) << label << " " << r.module << result.messages;
         }
         std::ofstream sources("sources.txt");
-        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a2", "x691_a3", "x691_a4"})
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a1", "x691_a2", "x691_a3", "x691_a4"})
             for (const std::string& file : files_below(tree))
                 if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
                     sources << tree << "/" << file << "\n";

@@ -1,6 +1,6 @@
-// Decodes PER encodings through the generated PER decoder methods of x691_a2.asn, x691_a3.asn
-// and x691_a4.asn (X.691 A.2, A.3 and A.4: the values of A.2.1, A.3.1 and A.4.1 with the
-// octets of the annex, aligned and unaligned) and of
+// Decodes PER encodings through the generated PER decoder methods of x691_a1.asn to x691_a4.asn
+// (X.691 A.1 to A.4: the records and values of the annex with its octets, aligned and
+// unaligned) and of
 // testdata/java/per-decode-lists.asn (octets worked out by hand from X.691: 20 SEQUENCE OF
 // with constrained, unconstrained and extensible sizes, 19 SEQUENCE with an extensible
 // SEQUENCE inside, 23 CHOICE, 24 and 25 OBJECT IDENTIFIER and RELATIVE-OID), in both variants, and compares the values with those built
@@ -94,6 +94,33 @@ public class PerDecodeListsTest {
             System.out.println(label + ": " + others + " mutated encodings failed other than as DecoderException");
             ++failures;
         }
+    }
+
+    static x691_a1.x691_a1.Name name1(String given, String initial, String family) {
+        return new x691_a1.x691_a1.Name(new com.vyr.asn1.VisibleString(given), new com.vyr.asn1.VisibleString(initial),
+                new com.vyr.asn1.VisibleString(family));
+    }
+
+    // A.1: the record without PER-visible constraints: every string a length and its
+    // characters (8 bits aligned, 7 unaligned), the number an unconstrained whole number.
+    static void annex1() {
+        Coder[] coders = {x691_a1.X691_a1.getPERAlignedCoder(), x691_a1.X691_a1.getPERUnalignedCoder()};
+        x691_a1.x691_a1.PersonnelRecord.Children children = new x691_a1.x691_a1.PersonnelRecord.Children(
+                new x691_a1.x691_a1.ChildInformation[] {
+                    new x691_a1.x691_a1.ChildInformation(name1("Ralph", "T", "Smith"), new com.vyr.asn1.VisibleString("19571111")),
+                    new x691_a1.x691_a1.ChildInformation(name1("Susan", "B", "Jones"), new com.vyr.asn1.VisibleString("19590717"))});
+        x691_a1.x691_a1.PersonnelRecord john = new x691_a1.x691_a1.PersonnelRecord(name1("John", "P", "Smith"), 51,
+                new com.vyr.asn1.VisibleString("Director"), new com.vyr.asn1.VisibleString("19710917"),
+                name1("Mary", "T", "Smith"), children);
+        String aligned = "80 04 4A 6F 68 6E 01 50 05 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 08 31 39 37 31 30 39 31"
+                + " 37 04 4D 61 72 79 01 54 05 53 6D 69 74 68 02 05 52 61 6C 70 68 01 54 05 53 6D 69 74 68 08 31 39 35"
+                + " 37 31 31 31 31 05 53 75 73 61 6E 01 42 05 4A 6F 6E 65 73 08 31 39 35 39 30 37 31 37";
+        String unaligned = "82 4A DF A3 70 0D 00 5A 7B 74 F4 D0 02 66 11 13 4F 2C B8 FA 6F E4 10 C5 CB 76 2C 1C B1 6E 09 37 0F"
+                + " 2F 20 35 01 69 ED D3 D3 40 10 2D 2C 3B 38 68 01 A8 0B 4F 6E 9E 9A 02 18 B9 6A DD 8B 16 2C 41 69 F5"
+                + " E7 87 70 0C 20 59 5B F7 65 E6 10 C5 CB 57 2C 1B B1 6E";
+        check("A.1", coders, john, aligned, unaligned);
+        robust("A.1 aligned", coders[0], aligned, new x691_a1.x691_a1.PersonnelRecord());
+        robust("A.1 unaligned", coders[1], unaligned, new x691_a1.x691_a1.PersonnelRecord());
     }
 
     static x691_a3.x691_a3.Name name3(String given, String initial, String family) {
@@ -283,6 +310,7 @@ public class PerDecodeListsTest {
     }
 
     public static void main(String[] args) throws Exception {
+        annex1();
         annex();
         annex3();
         annex4();
