@@ -247,6 +247,17 @@ TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) 
         EXPECT_NE(later.find(text), std::string::npos) << text << "\n" << later;
     EXPECT_EQ(later.find("finally", later.find("private static Later12 decodeValue1")), std::string::npos)
         << "the extension part ends once\n" << later;
+    // A removed component's bit is tested and joined to the next element; after the last
+    // element it stands alone; the helper follows the value method.
+    std::string gapped = type_file("Gapped");
+    for (const char* text : {"\t    source.readBit(), /* f2 */\n\t    checkRemoved(source.readBit(), \"f3\") ||\n"
+                             "\t    source.readBit(), /* f4 */",
+                             "\t    source.readBit()}; /* f12 */\n\t    checkRemoved(source.readBit(), \"f13\");",
+                             "public static boolean checkRemoved(boolean removePresent, String name)\n"
+                             "\tthrows DecoderException\n    {\n\tif (removePresent)\n\t    throw new DecoderException("
+                             "com.vyr.util.ExceptionDescriptor._per_field_removed, null, name);\n\telse\n"
+                             "\t    return false;\n    }"})
+        EXPECT_NE(gapped.find(text), std::string::npos) << text << "\n" << gapped;
     // Ten optional components never use the array, whatever the limit.
     std::string ten = type_file("Ten10");
     EXPECT_EQ(ten.find("optField"), std::string::npos) << ten;
