@@ -522,7 +522,6 @@ void value_decoder_method(const gen_type* type) {
     const char* mark = compiler_string_arena.next;
     toed_ctx ctx;
     const char* class_name = toed_ctx_init(&ctx, type, 0);
-    per_dec.check_removed = false;
     write_javadoc(" * Implements PER value decoder for the type");
     java_emit_line("public static %s decodeValue(PerCoder coder, InputBitStream source, %s data)", class_name,
                    class_name);
@@ -548,7 +547,6 @@ void value_decoder_method(const gen_type* type) {
     }
     per_dec.return_needed = true;
     toed_ctx_release(&ctx);
-    if (per_dec.check_removed) write_check_removed();
     arena_release_to(&compiler_string_arena, mark);
 }
 
@@ -849,7 +847,11 @@ void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
         // PENDING: the list decoder with bounds comes with the list methods with bounds.
         java_pending("PER list decoder methods with bounds");
     java_emit("\n");
+    per_dec.check_removed = false;
     if (has_value_decoder(type, entry)) value_decoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_decoder_method(type);
+    // The helper of the presence arrays that hold removed components, once per class.
+    if (per_dec.check_removed) write_check_removed();
+    per_dec.check_removed = false;
     per_dec.debug = nullptr;
 }
