@@ -201,6 +201,22 @@ public class PerDecodeListsTest {
         check("Many", coders, new per_decode_lists.perdecodelists.Many(new com.vyr.asn1.BOOLEAN[] {
                 new com.vyr.asn1.BOOLEAN(true), new com.vyr.asn1.BOOLEAN(false), new com.vyr.asn1.BOOLEAN(true)}), "03A0", "03A0");
         refused("Many cut", coders[1], "03", new per_decode_lists.perdecodelists.Many(), null);
+        // 16387 elements: a fragment of 16K (C1) with its 16384 bits, then the remaining
+        // count 03 and three bits (X.691 11.9.3.8).
+        com.vyr.asn1.BOOLEAN[] lots = new com.vyr.asn1.BOOLEAN[16387];
+        for (int i = 0; i < lots.length; ++i) lots[i] = new com.vyr.asn1.BOOLEAN(i % 3 == 0);
+        StringBuilder bits = new StringBuilder("C1");
+        for (int octet = 0; octet < 2048; ++octet) {
+            int value = 0;
+            for (int bit = 0; bit < 8; ++bit) value = (value << 1) | ((octet * 8 + bit) % 3 == 0 ? 1 : 0);
+            bits.append(String.format("%02X", value));
+        }
+        // Elements 16384, 16385, 16386: 16384 % 3 == 1, so FALSE, FALSE, TRUE.
+        bits.append("0320");
+        check("Many in two fragments", coders, new per_decode_lists.perdecodelists.Many(lots), bits.toString(),
+                bits.toString());
+        refused("Many fragment cut", coders[0], bits.substring(0, 2 + 2 * 2048), new per_decode_lists.perdecodelists.Many(),
+                null);
         // SIZE(1..2, ...): bit 0 and a 1-bit count in the root; bit 1 and a length beyond it.
         check("Growing {5}", coders, new per_decode_lists.perdecodelists.Growing(
                 new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(5)}), "28", "28");
