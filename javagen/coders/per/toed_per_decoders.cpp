@@ -484,10 +484,20 @@ void oid_decoder(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", per_dec_trace("PerTraceContents"), t);
         java_emit_line("}");
     }
+    // The classes turn the octets into arcs and refuse malformed subidentifiers (a first
+    // octet 0x80, an arc beyond 64 bits) with a run-time exception: that is an invalid
+    // encoding.
+    java_emit_line("try {");
+    ++java_emitter.level;
     if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
         per_dec_store(ctx, nullptr, t);
     else
         java_emit_line("%ssetValue(%s);", ctx->prefix, t);
+    --java_emitter.level;
+    java_emit_line("} catch (IllegalArgumentException e) {");
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null, e.getMessage());",
+                      DESCRIPTOR);
+    java_emit_line("}");
 }
 
 void open_type_decoder(toed_ctx* ctx) {

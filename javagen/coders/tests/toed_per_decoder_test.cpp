@@ -105,7 +105,8 @@ TEST_F(PerDecoderText, StringsPassTheirSizeBounds) {
         {"Oid",
          {"byte[] temp0 = com.vyr.coders.per.PerOctets.decode(coder, source, -1);", "int len0 = temp0.length;",
           "if(!coder.relaxedDecodingEnabled() && len0 == 0)", "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)",
-          "ExceptionDescriptor._inval_enc, null);", "this.setValue(temp0);"},
+          "ExceptionDescriptor._inval_enc, null);", "try {\n\t\tthis.setValue(temp0);\n\t    } catch (IllegalArgumentException e) {",
+          "_inval_enc, null, e.getMessage());"},
          {}},
     });
 }

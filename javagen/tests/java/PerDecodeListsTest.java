@@ -325,12 +325,52 @@ public class PerDecodeListsTest {
         refused("Id cut in a subidentifier", coders[1], "022A86", new per_decode_lists.perdecodelists.Id(), "invalid encoding");
     }
 
+    // Mutations of the hand-worked encodings of the structured rows: a value or a
+    // DecoderException each.
+    static void mutations() {
+        Coder[] coders = {per_decode_lists.Per_decode_lists.getPERAlignedCoder(),
+                          per_decode_lists.Per_decode_lists.getPERUnalignedCoder()};
+        String[][] rows = {{"Shelf", "804100B010018000", "90402C040600"}, {"LaterPair", "C58008018000", "C580080C00"},
+                           {"BigPair", "8B018000", "8B018000"}, {"Growing", "80032980", "8194C0"},
+                           {"Id", "062A864886F70D", "062A864886F70D"}, {"Chain", "C4", "C4"}};
+        AbstractData[] prototypes = {new per_decode_lists.perdecodelists.Shelf(), new per_decode_lists.perdecodelists.LaterPair(),
+                                     new per_decode_lists.perdecodelists.BigPair(), new per_decode_lists.perdecodelists.Growing(),
+                                     new per_decode_lists.perdecodelists.Id(), new per_decode_lists.perdecodelists.Chain()};
+        for (int r = 0; r < rows.length; ++r)
+            for (int v = 0; v < 2; ++v)
+                mutate(rows[r][0] + (v == 0 ? " aligned" : " unaligned"), coders[v], rows[r][1 + v], prototypes[r]);
+    }
+
+    static void mutate(String label, Coder coder, String octets, AbstractData prototype) {
+        byte[] whole = bytes(octets);
+        Random random = new Random(680);
+        int others = 0;
+        for (int round = 0; round < 3000; ++round) {
+            byte[] mutated = whole.clone();
+            int changes = 1 + random.nextInt(3);
+            for (int c = 0; c < changes; ++c) mutated[random.nextInt(mutated.length)] ^= (byte) (1 << random.nextInt(8));
+            if (random.nextInt(4) == 0) mutated = java.util.Arrays.copyOf(mutated, random.nextInt(mutated.length + 1));
+            try {
+                coder.decode(new ByteArrayInputStream(mutated), prototype);
+            } catch (DecodeFailedException e) {
+                if (!refusal(e) && ++others <= 3) System.out.println(label + ", mutation " + round + ": " + e.getCause());
+            } catch (Exception e) {
+                if (++others <= 3) System.out.println(label + ", mutation " + round + ": " + e);
+            }
+        }
+        if (others != 0) {
+            System.out.println(label + ": " + others + " mutated encodings failed other than as DecoderException");
+            ++failures;
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         annex1();
         annex();
         annex3();
         annex4();
         lists();
+        mutations();
         if (failures != 0) {
             System.out.println(failures + " mismatches");
             System.exit(1);
