@@ -108,6 +108,30 @@ public class PerDecodeValuesTest {
         }
     }
 
+    // Mutated encodings of the rows decode to a value or fail as a DecoderException.
+    static void mutate(String label, int variant, String octets, AbstractData prototype) {
+        byte[] whole = bytes(octets);
+        java.util.Random random = new java.util.Random(68);
+        int others = 0;
+        for (int round = 0; round < 2000; ++round) {
+            byte[] mutated = whole.clone();
+            for (int c = 1 + random.nextInt(3); c > 0; --c)
+                mutated[random.nextInt(mutated.length)] ^= (byte) (1 << random.nextInt(8));
+            if (random.nextInt(4) == 0) mutated = java.util.Arrays.copyOf(mutated, random.nextInt(mutated.length + 1));
+            try {
+                coders()[variant].decode(new ByteArrayInputStream(mutated), prototype);
+            } catch (DecodeFailedException e) {
+                if (!refusal(e) && ++others <= 3) System.out.println(label + ", mutation " + round + ": " + e.getCause());
+            } catch (Exception e) {
+                if (++others <= 3) System.out.println(label + ", mutation " + round + ": " + e);
+            }
+        }
+        if (others != 0) {
+            System.out.println(label + ": " + others + " mutated encodings failed other than as DecoderException");
+            ++failures;
+        }
+    }
+
     public static void main(String[] args) {
         check("Octet 0", new Octet(0), "00", "00");
         check("Octet 255", new Octet(255), "FF", "FF");
@@ -212,6 +236,13 @@ public class PerDecodeValuesTest {
         refused("Flag empty", 1, "", new Flag(false), null);
         refused("Entry cut", 0, "B02801", new Entry(), null);
         refused("Wide cut", 1, "8001", new Wide(), null);
+        String[][] rows = {{"Entry", "B0300190", "B0300C80"}, {"Wide", "800180", "800180"}, {"Few", "8009000000000000000000", "8480000000000000000000"},
+                           {"Word", "204142", "306100"}, {"Hex", "042054", "0442C0"}, {"Text", "0368C3A9", "0368C3A9"},
+                           {"Bits", "18A0", "1D"}, {"Outer", "44804142", "44C184"}, {"Grown", "80010B", "808580"}};
+        AbstractData[] prototypes = {new Entry(), new Wide(), new Few(new byte[1]), new Word("A"), new Hex("A"), new Text(""),
+                                     new Bits(new byte[0], 0), new Outer(), new Grown(0)};
+        for (int r = 0; r < rows.length; ++r)
+            for (int v = 0; v < 2; ++v) mutate(rows[r][0] + (v == 0 ? " aligned" : " unaligned"), v, rows[r][1 + v], prototypes[r]);
         if (failures != 0) {
             System.out.println(failures + " mismatches");
             System.exit(1);
