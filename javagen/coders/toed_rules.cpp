@@ -8,13 +8,6 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the PER decoder writers replace this entry.
-// A type that no decoder reaches (-encodeonly) gets no PER decoder methods.
-void toed_per_decoders(const gen_type*, const toed_index_entry* entry) {
-    if (entry != nullptr && toed_decoder_uses(entry) == 0) return;
-    java_pending("PER decoder methods");
-}
-
 // PENDING: the CONTAINING writers of each rule replace this entry.
 void toed_containing_writers(toed_queue_id, const toed_request*) {
     java_pending("CONTAINING helper methods");

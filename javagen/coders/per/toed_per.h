@@ -16,3 +16,11 @@ inline constexpr char TOED_PER_FILE_CODE[] = "0012";
 void toed_per_encode_value(toed_ctx* ctx);
 // Writes the inline code of the context's value by its type kind.
 void toed_per_encode_inline(toed_ctx* ctx);
+
+// The PER decoder writers. The decoded value is stored into the context's value or, for
+// the kinds decoded as new objects, left as the context's result expression.
+// Writes the code that decodes into the context's value: the call of its type's own
+// value decoder method or the inline code.
+void toed_per_decode_value(toed_ctx* ctx);
+// Writes the inline decoder code of the context's value by its type kind.
+void toed_per_decode_inline(toed_ctx* ctx);

@@ -172,19 +172,25 @@ TEST_F(ToedIndex, HeavyTypesGetMethodsOfTheirOwnAndWeighOneWhereReferenced) {
 }
 
 TEST_F(ToedIndex, TheDriverReachesTheRuleWritersInItsOrder) {
-    struct row {
-        std::vector<std::string> options;
-        const char* writers;
-    } rows[] = {
-        {{"-xer", "-json", "-oer", "-per"},
-         "PER decoder methods'"},
-    };
-    for (const row& r : rows) {
-        dump(PAIR, r.options);
-        EXPECT_NE(result_.messages.find(std::string("C1330S: The compiler phase '") + r.writers),
-                  std::string::npos)
-            << r.options[0] << "\n"
-            << result_.messages;
+    // Every rule writer runs for the PDU, each rule's encoder before its decoder and the
+    // rules in the driver's order: PER, OER, JSON, XER.
+    {
+        dump(PAIR, {"-xer", "-json", "-oer", "-per"});
+        EXPECT_EQ(result_.messages.find("C1330S"), std::string::npos) << result_.messages;
+        std::ifstream file("m/m/Pair.java");
+        std::stringstream text;
+        text << file.rdbuf();
+        size_t last = 0;
+        for (const char* method :
+             {"public int encode(PerCoder coder", "public AbstractData decode(PerCoder coder",
+              "public int encode(OerCoder coder", "public AbstractData decode(OerCoder coder",
+              "public void encode(JsonCoder coder", "public AbstractData decode(JsonCoder coder",
+              "public void encode(XerCoder coder", "public AbstractData decode(XerCoder coder"}) {
+            size_t at = text.str().find(method);
+            ASSERT_NE(at, std::string::npos) << method << "\n" << text.str();
+            EXPECT_GT(at, last) << method;
+            last = at;
+        }
     }
     // The BER encoders come before the DER ones; "-der" alone writes only the DER ones.
     for (const std::vector<std::string>& options : {std::vector<std::string>{"-ber", "-der"},

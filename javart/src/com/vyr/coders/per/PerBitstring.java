@@ -48,9 +48,11 @@ public final class PerBitstring {
         return new BitString(octets.toByteArray(), total);
     }
 
+    /** The bits under SIZE(lb..ub) stored into the existing value. */
     public static void decode(PerCoder coder, InputBitStream source, long lb, long ub, BitString value) throws DecoderException {
-        // PENDING: BitString setter: a BitString cannot yet take new bits in place (decodeBits returns a new value)
-        throw new DecoderException("decoding a PER BIT STRING into an existing BitString is not available yet");
+        if (value == null) throw new DecoderException("no BIT STRING value to decode into");
+        BitString decoded = decodeBits(coder, source, lb, ub);
+        value.setValue(decoded.byteArrayValue(), decoded.getSize());
     }
 
     public static void decode(PerCoder coder, InputBitStream source, long lb, BitString value) throws DecoderException {

@@ -48,6 +48,22 @@ public class PerCoder extends com.vyr.coders.Coder {
     private Appendable mTrace;
     private int mNesting;
 
+    /** The deepest nesting of values of recursive types that a decoder follows. */
+    public static final int MAX_VALUE_NESTING = 1000;
+    private int mValueNesting;
+
+    /** Enters one value of a recursive type; refused beyond MAX_VALUE_NESTING levels. */
+    public void enterValue() throws DecoderException {
+        if (mValueNesting >= MAX_VALUE_NESTING)
+            throw new DecoderException("values of recursive types nest deeper than " + MAX_VALUE_NESTING + " levels");
+        ++mValueNesting;
+    }
+
+    /** Leaves the value that enterValue entered. */
+    public void leaveValue() {
+        if (mValueNesting > 0) --mValueNesting;
+    }
+
     /** An ALIGNED coder. */
     public PerCoder() {
         this(true);

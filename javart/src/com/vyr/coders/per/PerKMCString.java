@@ -49,4 +49,20 @@ public final class PerKMCString {
         if (alphabet instanceof PAInfo) return (PAInfo) alphabet;
         throw new EncoderException("the permitted alphabet of the string type is missing");
     }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, ub, readable(alphabet));
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, -1, readable(alphabet));
+    }
+
+    /** The alphabet of a class constant as the decoder reads it; a constant of another form is refused. */
+    public static PAInfo readable(com.vyr.metadata.EPAInfo alphabet) throws DecoderException {
+        if (alphabet instanceof PAInfo) return (PAInfo) alphabet;
+        throw new DecoderException("the permitted alphabet of the string type is missing");
+    }
 }

@@ -33,4 +33,15 @@ public final class PerKMCString2 {
     public static String decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet) throws DecoderException {
         return decode(coder, source, lb, -1, alphabet);
     }
+
+    /** The forms that take the alphabet as its class constant declares it. */
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, ub, PerKMCString.readable(alphabet));
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, -1, PerKMCString.readable(alphabet));
+    }
 }

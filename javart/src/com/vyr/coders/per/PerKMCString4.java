@@ -29,4 +29,15 @@ public final class PerKMCString4 {
     public static int[] decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet) throws DecoderException {
         return decode(coder, source, lb, -1, alphabet);
     }
+
+    /** The forms that take the alphabet as its class constant declares it. */
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, ub, PerKMCString.readable(alphabet));
+    }
+
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return decode(coder, source, lb, -1, PerKMCString.readable(alphabet));
+    }
 }

@@ -34,4 +34,9 @@ public final class PerOctets {
     public static byte[] decode(PerCoder coder, InputBitStream source, long lb) throws DecoderException {
         return decode(coder, source, lb, -1);
     }
+
+    /** Reads and drops the octets of an open-type field (an unknown extension addition or alternative). */
+    public static void skip(PerCoder coder, InputBitStream source) throws DecoderException {
+        coder.decodeFragmented(source, -1, (count, in) -> in.readOctets(count));
+    }
 }

@@ -81,4 +81,33 @@ public final class PerKMCString {
     public static PAInfo permitted(com.vyr.metadata.EPAInfo alphabet, boolean debug) throws EncoderException {
         return com.vyr.coders.per.PerKMCString.permitted(alphabet);
     }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.decode(coder, source, lb, ub, alphabet);
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                                boolean debug) throws DecoderException {
+        return decode(coder, source, lb, ub, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.decode(coder, source, lb, alphabet);
+    }
+
+    public static String decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet,
+                                boolean debug) throws DecoderException {
+        return decode(coder, source, lb, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
+    }
+
+    public static PAInfo readable(com.vyr.metadata.EPAInfo alphabet) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.readable(alphabet);
+    }
+
+    /** The alphabet needs no trace of its own. */
+    public static PAInfo readable(com.vyr.metadata.EPAInfo alphabet, boolean debug) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString.readable(alphabet);
+    }
 }

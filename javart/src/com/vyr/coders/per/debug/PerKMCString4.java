@@ -52,4 +52,24 @@ public final class PerKMCString4 {
         if (debug) coder.trace(new PerTraceContents(result));
         return result;
     }
+
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return com.vyr.coders.per.PerKMCString4.decode(coder, source, lb, ub, alphabet);
+    }
+
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                                boolean debug) throws DecoderException {
+        return decode(coder, source, lb, ub, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
+    }
+
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet)
+            throws DecoderException {
+        return com.vyr.coders.per.PerKMCString4.decode(coder, source, lb, alphabet);
+    }
+
+    public static int[] decode(PerCoder coder, InputBitStream source, long lb, com.vyr.metadata.EPAInfo alphabet,
+                                boolean debug) throws DecoderException {
+        return decode(coder, source, lb, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
+    }
 }

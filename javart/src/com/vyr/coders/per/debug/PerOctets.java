@@ -51,4 +51,14 @@ public final class PerOctets {
         if (debug) coder.trace(new PerTraceContents(result));
         return result;
     }
+
+    public static void skip(PerCoder coder, InputBitStream source) throws DecoderException {
+        com.vyr.coders.per.PerOctets.skip(coder, source);
+    }
+
+    public static void skip(PerCoder coder, InputBitStream source, boolean debug) throws DecoderException {
+        int before = source.bitsRead();
+        com.vyr.coders.per.PerOctets.skip(coder, source);
+        if (debug) coder.trace(new PerTraceContents("skipped", source.bitsRead() - before));
+    }
 }

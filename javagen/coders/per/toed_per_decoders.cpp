@@ -1,0 +1,867 @@
+// The PER decoder methods of a type and the PER decoder value writer: which methods a type
+// gets (value method, PDU method, the checkRemoved helper), their frames, the choice
+// between calling a type's own value decoder and writing its code inline, and the inline
+// code of the simple kinds, the whole numbers, ENUMERATED, the strings and open types.
+// One set of methods serves aligned and unaligned PER: the PerCoder given at run time
+// decides the alignment. Every decoded value is read from "source" through "coder" and
+// stored into the context's value, or handed back as a new object.
+#include "javagen/coders/per/toed_per_dec.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/constraint_state.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/per/toed_per.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_rules.h"
+#include "javagen/driver/java_coder_services.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
+#include "javagen/driver/java_marks.h"
+#include "javagen/driver/java_options.h"
+#include "javagen/driver/java_pending.h"
+
+per_decoder_state per_dec;
+
+namespace {
+
+enum : int32_t {
+    CHECK_UNSIGNED_FORM = 3758,
+    CHECK_UTF8_KIND = 6087,
+};
+
+constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
+constexpr char DEBUG_PACKAGE[] = "com.vyr.coders.per.debug.";
+
+[[noreturn]] void internal_error(int32_t check) {
+    exer_internal_error(TOED_PER_FILE_CODE, check);
+}
+
+const char* temp(const char* type, int kind, int depth, const char* initializer) {
+    return java_declare_temp_in(uint32_t(depth), java_emitter.block, type, kind, initializer);
+}
+
+// Whether the constraint list makes the value constraint extensible.
+bool value_extensible(const constraint_node* list, int depth) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            return true;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (value_extensible(c->operand[0].element, depth + 1)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Whether the size constraint is extensible: a marker inside SIZE, or one that an
+// enclosing set operation carries over the SIZE it holds.
+bool size_extensible(const constraint_node* list, int depth, bool inside_size) {
+    if (depth > 64) return true;
+    for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        switch (c->kind) {
+        case CONSTRAINT_EXTENSIBLE:
+            if (inside_size || size_extensible(c->operand[0].element, depth + 1, false)) return true;
+            break;
+        case CONSTRAINT_SIZE:
+            if (size_extensible(c->operand[0].element, depth + 1, true)) return true;
+            break;
+        case CONSTRAINT_UNION:
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            if (size_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Whether the type's effective constraint is extensible: the front end keeps the mark of
+// the last PER-visible constraint applied (a constraint without "..." applied after an
+// extensible one ends the extensibility); the constraint text says which kind of
+// constraint carries it.
+bool effective_extensible(const gen_type* type) {
+    return type->info != nullptr && (type->info->directives[0] & DIRECTIVE1_EXTENSIBLE) != 0;
+}
+
+bool list_kind(int32_t kind) {
+    return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
+           kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
+}
+
+// The kinds that can have PER decoder methods of their own.
+bool method_kind(const gen_type* type) {
+    int32_t kind = type->kind;
+    if (kind == GK_SET || kind == GK_CHOICE) return true;
+    if (kind == GK_SEQUENCE) return !is_external_type(type);
+    if (list_kind(kind)) return true;
+    if (kind == GK_CONTENTS_WRAPPER) return !is_external_type(type);
+    return kind == JK_HUGE_SET_OF || kind == JK_HUGE_SEQUENCE_OF;
+}
+
+// Whether a value of `from` can hold a value of `target` (through components,
+// alternatives and elements); `seen` keeps the types walked.
+bool holds_type(const gen_type* from, const gen_type* target, std::vector<const gen_type*>& seen) {
+    if (from == nullptr) return false;
+    const gen_type* base = toed_named_base_type(from);
+    if (base == target) return true;
+    for (const gen_type* t : seen)
+        if (t == base) return false;
+    seen.push_back(base);
+    if (base->kind == GK_SET || base->kind == GK_SEQUENCE || base->kind == GK_CHOICE) {
+        const auto* s = static_cast<const structure_info*>(base->detail);
+        for (int32_t i = 0; s != nullptr && i < s->field_count; ++i)
+            if (toed_component_generated(&s->fields[i]) && holds_type(s->fields[i].type, target, seen)) return true;
+        return false;
+    }
+    if (list_kind(base->kind)) return holds_type(static_cast<const gen_type*>(base->detail), target, seen);
+    return false;
+}
+
+// Whether values of the type can nest in themselves, so that input decides how deep the
+// decoder's calls go.
+bool recursive_type(const gen_type* type) {
+    std::vector<const gen_type*> seen;
+    const gen_type* base = toed_named_base_type(type);
+    seen.push_back(base);
+    if (base->kind == GK_SET || base->kind == GK_SEQUENCE || base->kind == GK_CHOICE) {
+        const auto* s = static_cast<const structure_info*>(base->detail);
+        for (int32_t i = 0; s != nullptr && i < s->field_count; ++i)
+            if (toed_component_generated(&s->fields[i]) && holds_type(s->fields[i].type, base, seen)) return true;
+        return false;
+    }
+    if (list_kind(base->kind)) return holds_type(static_cast<const gen_type*>(base->detail), base, seen);
+    return false;
+}
+
+bool has_value_decoder(const gen_type* type, const toed_index_entry* entry) {
+    return toed_decoder_uses(entry) > 0 && method_kind(type) && (entry->flags & TOED_ENTRY_OWN_DECODER) != 0;
+}
+
+void write_javadoc(const char* first_line) {
+    java_emit_line("/**");
+    java_emit_line("%s (reserved for internal use).", first_line);
+    java_emit_line(" * This method is reserved for internal use and must not be invoked from the application code.");
+    java_emit_line(" */");
+}
+
+void declare_debug_variable() {
+    per_dec.debug = nullptr;
+    if (!per_dec_traced()) return;
+    per_dec.debug = java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 17,
+                                         "coder.getOption(com.vyr.coders.Coder.cDEBUG)");
+}
+
+// "if (_debug)" with one statement one level deeper.
+void traced_line(const std::string& statement) {
+    java_emit_line("if (%s)", per_dec.debug);
+    java_emit_line_at(java_emitter.level + 1, "%s", statement.c_str());
+}
+
+std::string literal(num_value* number, const gen_type* type, bool unsigned_form) {
+    return unsigned_form ? java_unsigned_long_literal(number, type->line) : java_long_literal(number, type->line);
+}
+
+per_dec_bounds value_bounds(const gen_type* type, bool unsigned_form) {
+    per_dec_bounds b;
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    b.ext = effective_extensible(type) && value_extensible(type->info->constraints, 0);
+    if (list == nullptr) return b;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = range_check_flags(list, &low, &high, 0);
+    if ((marks & 8) == 0 && low != nullptr) b.lo = literal(low, type, unsigned_form);
+    if ((marks & 16) == 0 && high != nullptr) b.hi = literal(high, type, unsigned_form);
+    b.single = (marks & 1) == 0 && !b.hi.empty();
+    return b;
+}
+
+// --- simple kinds --------------------------------------------------------------------
+
+void null_decoder() {
+    java_emit_line("// NULL ASN.1 type never contributes to the octets of an encoding");
+    if (!per_dec_traced()) return;
+    java_emit_line("if (%s) {", per_dec.debug);
+    java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(0, 0, false, false, false));",
+                      per_dec_trace("PerTracePrimitive"));
+    java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"NULL\"));", per_dec_trace("PerTraceContents"));
+    java_emit_line("}");
+}
+
+void boolean_decoder(toed_ctx* ctx) {
+    if (per_dec_traced()) traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTracePrimitive") +
+                                      "(1, 0, false, false, false));");
+    per_dec_store(ctx, nullptr, "source.readBit()");
+    if (per_dec_traced())
+        traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTraceContents") + "(" + ctx->prefix +
+                    "booleanValue() ? \"TRUE\" : \"FALSE\"));");
+}
+
+// A helper that fills the existing value: "<helper>.decode(coder, source, V[, _debug]);".
+void filling_call(toed_ctx* ctx, const char* helper) {
+    java_emit_line("%s.decode(coder, source, %s%s);", per_dec_helper(helper).c_str(), ctx->value,
+                   per_dec_debug_arg().c_str());
+}
+
+// --- whole numbers and ENUMERATED ----------------------------------------------------
+
+void integer_decoder(toed_ctx* ctx) {
+    per_dec_bounds b = value_bounds(ctx->type, false);
+    int d = ctx->depth;
+    bool traced = per_dec_traced();
+    const char* extroot = nullptr;
+    if (b.ext && (!b.lo.empty() || traced)) extroot = temp(nullptr, 18, d, "!source.readBit()");
+    const char* t = nullptr;
+    if ((b.ext && !b.lo.empty()) || (!b.ext && !b.hi.empty()) || traced) t = temp("long", 2, d, nullptr);
+    if (b.ext && extroot == nullptr) java_emit_line("source.readBit();");
+    bool block = b.ext && !b.lo.empty();
+    if (block) java_open_block(arena_concat("if (", extroot, ") "));
+    if (!b.lo.empty()) {
+        if (!b.hi.empty()) {
+            per_dec_store(ctx, t, "coder.decodeConstrainedWholeNumber(source, " + b.lo + ", " + b.hi + ")");
+            java_emit_line("if (%s %s %s)", t, b.single ? "!=" : ">", b.hi.c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s.%s, null, Long.toString(%s));",
+                              DESCRIPTOR, b.single ? "_singleValue" : "_valueRange", t);
+        } else {
+            per_dec_store(ctx, t, "coder.decodeSemiconstrainedWholeNumber(source, " + b.lo + ")");
+        }
+    }
+    if (b.ext || b.lo.empty()) {
+        if (block) {
+            java_close_block(" else");
+            ++java_emitter.level;
+        }
+        per_dec_store(ctx, t, "coder.decodeUnconstrainedWholeNumber(source)");
+        if (block) --java_emitter.level;
+    }
+    if (traced) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        if (b.ext)
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"));
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", per_dec_trace("PerTraceContents"), t);
+        java_emit_line("}");
+    }
+    if (t != nullptr) per_dec_store(ctx, nullptr, t);
+}
+
+// INTEGER held as unsigned long: never extensible, always with a lower bound.
+void unsigned_decoder(toed_ctx* ctx) {
+    per_dec_bounds b = value_bounds(ctx->type, true);
+    if (b.ext || b.lo.empty()) internal_error(CHECK_UNSIGNED_FORM);
+    const char* k = java_kind(GK_INTEGER_UNSIGNED).default_class;
+    std::string call = b.hi.empty() ? "coder.decodeSemiconstrainedWholeNumberU(source, " + b.lo + ")"
+                                    : "coder.decodeConstrainedWholeNumberU(source, " + b.lo + ", " + b.hi + ")";
+    const char* t = temp("long", 2, ctx->depth, call.c_str());
+    if (per_dec_traced())
+        traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTracePrimitive") +
+                    "(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));");
+    if (b.single)
+        java_emit_line("if (%s != %s)", t, b.hi.c_str());
+    else if (!b.hi.empty())
+        java_emit_line("if (%s.unsigned_cmp(%s, %s) > 0)", k, t, b.hi.c_str());
+    if (!b.hi.empty())
+        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s.%s, null, %s.toString(%s));",
+                          DESCRIPTOR, b.single ? "_singleValue" : "_valueRange", k, t);
+    if (per_dec_traced())
+        traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTraceContents") + "(" + k + ".toString(" + t +
+                    ")));");
+    per_dec_store(ctx, nullptr, t);
+}
+
+void enum_decoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const auto* table = static_cast<const named_item_table*>(type->detail);
+    // The item count and the extension-item count both count the extension marker.
+    int n = table != nullptr ? table->count : 0;
+    int extension_items = table != nullptr ? table->extension_count : 0;
+    bool ext = toed_type_extensible(type) || extension_items > 0 ||
+               (type->info != nullptr && value_extensible(type->info->constraints, 0));
+    int r = ext ? n - extension_items : n;
+    int known_ext = extension_items > 0 ? extension_items - 1 : 0;
+    int d = ctx->depth;
+    const char* c = ctx->class_name;
+    bool traced = per_dec_traced();
+    const char* idx = temp(nullptr, 1, d, nullptr);
+    const char* t = (ext || traced) ? temp(c, 2, d, nullptr) : nullptr;
+    const char* extroot = nullptr;
+    // The enumeration classes list their enumerators in index order in cNamedNumbers.
+    auto at = [&](const char* index) { return std::string(c) + ".cNamedNumbers[" + index + "]"; };
+    std::string bad = std::string("throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"index = \" + ") +
+                      idx + ");";
+    if (ext) {
+        extroot = temp(nullptr, 18, d, "!source.readBit()");
+        java_open_block(arena_concat("if (", extroot, ") "));
+    }
+    java_emit_line("%s = (int)coder.decodeConstrainedWholeNumber(source, 0, %d);", idx, r - 1);
+    java_emit_line("if (%s < 0 || %s > %d)", idx, idx, r - 1);
+    java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+    if (t != nullptr) java_emit_line("%s = %s;", t, at(idx).c_str());
+    if (ext) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+        java_emit_line("%s = %d + (int)coder.decodeNormallySmallNumber(source);", idx, r);
+        java_emit_line("if (%s < 0)", idx);
+        java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
+        if (known_ext > 0) {
+            java_emit_line("if (%s < %d)", idx, r + known_ext);
+            java_emit_line_at(java_emitter.level + 1, "%s = %s;", t, at(idx).c_str());
+            java_emit_line("else");
+            ++java_emitter.level;
+        }
+        // PENDING: the enumeration classes have no unknown-enumerator member yet; until the
+        // class writer gives them one, an enumerator beyond the known ones is refused.
+        java_emit_line("%s", bad.c_str());
+        if (known_ext > 0) --java_emitter.level;
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+    if (traced) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        if (ext)
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"));
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s.longValue()));",
+                          per_dec_trace("PerTraceContents"), t);
+        java_emit_line("}");
+    }
+    std::string result = t != nullptr ? std::string(t) : at(idx);
+    if (d > 0)
+        java_emit_line("%s = %s;", toed_strip_cast(ctx->value), result.c_str());
+    else
+        toed_ctx_set_result(ctx, result.c_str());
+}
+
+// --- strings ---------------------------------------------------------------------------
+
+// The common prologue of the sized string decoders; returns the extension temporary.
+const char* string_prologue(toed_ctx* ctx, const per_dec_bounds& b) {
+    const char* extroot = nullptr;
+    if (b.ext) {
+        if (b.lo.empty() && b.hi.empty() && !per_dec_traced())
+            java_emit_line("source.readBit();");
+        else
+            extroot = temp(nullptr, 18, ctx->depth, "!source.readBit()");
+    }
+    if (per_dec_traced()) {
+        if (extroot != nullptr)
+            traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTracePrimitive") + "(true, !" + extroot +
+                        "));");
+        else
+            traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTracePrimitive") + "(" +
+                        (b.ext ? "true, false" : "false, false") + "));");
+    }
+    return extroot;
+}
+
+// The calls of a sized decoder, built from the bound arguments and the extra argument
+// that follows them (the value for BIT STRING, the alphabet for the character strings).
+struct sized_calls {
+    std::string bounded;   // with U
+    std::string unbounded; // the other case
+};
+
+sized_calls sized_call_texts(const std::string& head, const per_dec_bounds& b, const char* extroot,
+                             const std::string& extra) {
+    std::string tail = (extra.empty() ? "" : ", " + extra) + per_dec_debug_arg() + ")";
+    sized_calls calls;
+    if (!b.hi.empty()) calls.bounded = head + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + tail;
+    if (b.lo.empty())
+        calls.unbounded = head + "-1" + tail;
+    else if (b.ext && extroot != nullptr)
+        calls.unbounded = head + extroot + " ? " + b.lo + " : -1" + tail;
+    else
+        calls.unbounded = head + b.lo + tail;
+    return calls;
+}
+
+void bitstring_decoder(toed_ctx* ctx) {
+    per_dec_bounds b = per_dec_size_bounds(ctx->type);
+    const char* extroot = string_prologue(ctx, b);
+    bool open = b.ext && !b.hi.empty();
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+        java_emit_line("%s = new %s();", toed_strip_cast(ctx->value), ctx->class_name);
+    sized_calls calls =
+        sized_call_texts(per_dec_helper("PerBitstring") + ".decode(coder, source, ", b, extroot, ctx->value);
+    if (!b.hi.empty()) java_emit_line("%s;", calls.bounded.c_str());
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open) java_emit_line("%s;", calls.unbounded.c_str());
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+}
+
+// OCTET STRING and the known-multiplier strings: the helper returns the value.
+void returning_sized_decoder(toed_ctx* ctx, const char* helper, const char* java_type, const std::string& extra) {
+    per_dec_bounds b = per_dec_size_bounds(ctx->type);
+    const char* extroot = string_prologue(ctx, b);
+    bool open = b.ext && !b.hi.empty();
+    const char* t = open ? temp(java_type, 2, ctx->depth, nullptr) : nullptr;
+    sized_calls calls = sized_call_texts(per_dec_helper(helper) + ".decode(coder, source, ", b, extroot, extra);
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    if (!b.hi.empty()) per_dec_store(ctx, t, calls.bounded);
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open) per_dec_store(ctx, t, calls.unbounded);
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+        per_dec_store(ctx, nullptr, t);
+    }
+}
+
+bool known_multiplier(const gen_type* type) {
+    switch (java_string_class_index(type)) {
+    case 18: case 19: case 22: case 26: case 28: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void utf8_decoder(toed_ctx* ctx) {
+    const char* suffix = ctx->type->kind == GK_UNIVERSAL_STRING ? "4" : "2";
+    if (ctx->type->kind != GK_UNIVERSAL_STRING && ctx->type->kind != GK_BMP_STRING &&
+        !(ctx->type->kind >= GK_CHAR_STRING_PADDED && ctx->type->kind <= GK_CHAR_STRING_UNBOUNDED))
+        internal_error(CHECK_UTF8_KIND);
+    per_dec_store(ctx, nullptr,
+                  per_dec_helper("PerUTF8") + ".decode" + suffix + "(coder, source" + per_dec_debug_arg() + ")");
+}
+
+// OBJECT IDENTIFIER and RELATIVE-OID: the contents octets as an unconstrained octet string,
+// checked, then stored. The run-time classes keep arcs and take the octets through their
+// setter or constructor (no value field).
+void oid_decoder(toed_ctx* ctx) {
+    int d = ctx->depth;
+    std::string call = per_dec_helper("PerOctets") + ".decode(coder, source, -1)";
+    const char* t = temp("byte[]", 2, d, call.c_str());
+    const char* len = temp(nullptr, 0, d, arena_concat(t, ".length"));
+    java_emit_line("if(!coder.relaxedDecodingEnabled() && %s == 0)", len);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", DESCRIPTOR);
+    java_emit_line("if(%s > 0 && (%s[%s - 1] & 0x80) != 0)", len, t, len);
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null);", DESCRIPTOR);
+    if (per_dec_traced()) {
+        // The run-time has no text form of raw subidentifiers: the octets are traced.
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(8*%s.length, 0, false, false, true));",
+                          per_dec_trace("PerTracePrimitive"), t);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s));", per_dec_trace("PerTraceContents"), t);
+        java_emit_line("}");
+    }
+    // The classes turn the octets into arcs and refuse malformed subidentifiers (a first
+    // octet 0x80, an arc beyond 64 bits) with a run-time exception: that is an invalid
+    // encoding.
+    java_emit_line("try {");
+    ++java_emitter.level;
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+        per_dec_store(ctx, nullptr, t);
+    else
+        java_emit_line("%ssetValue(%s);", ctx->prefix, t);
+    --java_emitter.level;
+    java_emit_line("} catch (IllegalArgumentException e) {");
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null, e.getMessage());",
+                      DESCRIPTOR);
+    java_emit_line("}");
+}
+
+void open_type_decoder(toed_ctx* ctx) {
+    // The octets are kept; the contained value is decoded on request by the application.
+    // PENDING: the automatic decoding through the governing type or object set comes with
+    // the relation analysis of the set-up.
+    std::string call = per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + per_dec_debug_arg() + ")";
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, call.c_str());
+        return;
+    }
+    // The run-time open type keeps its octets behind its setter at every depth.
+    java_emit_line("%ssetEncodedValue(%s);", ctx->prefix, call.c_str());
+    java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+}
+
+// --- the method frames -----------------------------------------------------------------
+
+void write_check_removed() {
+    java_emit_line("public static boolean checkRemoved(boolean removePresent, String name)");
+    java_emit_line_at(java_emitter.level + 1, "throws DecoderException");
+    java_emit_line("{");
+    java_emit_line_at(java_emitter.level + 1, "if (removePresent)");
+    java_emit_line_at(java_emitter.level + 2,
+                      "throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, null, name);");
+    java_emit_line_at(java_emitter.level + 1, "else");
+    java_emit_line_at(java_emitter.level + 2, "return false;");
+    java_emit_line("}");
+}
+
+void value_decoder_method(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    write_javadoc(" * Implements PER value decoder for the type");
+    java_emit_line("public static %s decodeValue(PerCoder coder, InputBitStream source, %s data)", class_name,
+                   class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException, DecodeFailedException");
+    ctx.flags |= PER_DEC_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
+    declare_debug_variable();
+    per_dec.return_needed = true;
+    toed_per_decode_value(&ctx);
+    if (per_dec.return_needed) {
+        if (java_block_used(0)) java_emit("\n");
+        per_dec_return(&ctx);
+        java_close_block("");
+    } else {
+        // The body ended the method itself (a CHOICE whose switches moved).
+        java_close_block("\b");
+    }
+    per_dec.return_needed = true;
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+void pdu_decoder_method(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    ctx.value = "this";
+    ctx.prefix = "this.";
+    write_javadoc(" * Decode the PDU using PER");
+    java_emit_line("public AbstractData decode(PerCoder coder, InputBitStream source)");
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    declare_debug_variable();
+    bool traced = per_dec_traced();
+    if (traced) {
+        java_open_block(arena_concat("if (", per_dec.debug, ") "));
+        java_emit_line("coder.beginDebug();");
+        std::string reference = toed_type_reference_name(type, "");
+        java_emit_line("coder.trace(new %s(\"%s\", \"%s\"));", per_dec_trace("PerTraceBeginPDV"), reference.c_str(),
+                       toed_kind_asn1_name(&ctx));
+        java_close_block("");
+        java_emit_line("boolean _aborted = false;");
+    }
+    java_open_block("try ");
+    toed_per_decode_value(&ctx);
+    per_dec_return(&ctx);
+    java_close_block("\b");
+    java_emit_line("} catch (Exception e) {");
+    ++java_emitter.level;
+    java_emit_line("DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line("de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    if (traced) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(de));", per_dec_trace("PerTraceException"));
+        java_emit_line_at(java_emitter.level + 1, "_aborted = true;");
+        java_emit_line("}");
+    }
+    java_emit_line("throw de;");
+    --java_emitter.level;
+    if (traced) {
+        java_emit_line("} finally {");
+        ++java_emitter.level;
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "if (!_aborted)");
+        java_emit_line_at(java_emitter.level + 2, "coder.trace(new %s(source.bitsRead()));",
+                          per_dec_trace("PerTraceEndPDV"));
+        java_emit_line_at(java_emitter.level + 1, "coder.endDebug();");
+        java_emit_line("}");
+        --java_emitter.level;
+    }
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+} // namespace
+
+// --- shared services -------------------------------------------------------------------
+
+bool per_dec_traced() {
+    return java_options.debug_level2;
+}
+
+bool per_dec_detailed() {
+    return flag_on(flag::debug);
+}
+
+const char* per_dec_descriptor() {
+    return DESCRIPTOR;
+}
+
+std::string per_dec_helper(const char* name) {
+    return (per_dec_traced() ? std::string(DEBUG_PACKAGE) : std::string("com.vyr.coders.per.")) + name;
+}
+
+const char* per_dec_trace(const char* name) {
+    return arena_concat(DEBUG_PACKAGE, name);
+}
+
+std::string per_dec_debug_arg() {
+    return per_dec_traced() && per_dec.debug != nullptr ? std::string(", ") + per_dec.debug : std::string();
+}
+
+bool per_dec_makes_object(const gen_type* type) {
+    switch (type->kind) {
+    case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED: case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED:
+    case GK_CHAR_STRING_UNBOUNDED_LINKED: case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED:
+    case GK_CHAR_STRING_UNBOUNDED_DLINKED:
+    case GK_BMP_STRING: case GK_UNIVERSAL_STRING: case GK_CHAR_STRING_ONECHAR:
+    case GK_OPEN_TYPE: case GK_HUGE_INTEGER: case GK_OID_ENCODED: case GK_RELATIVE_OID_ENCODED:
+        return true;
+    case GK_TIME:
+        return java_string_class_index(type) == 14;
+    default:
+        return false;
+    }
+}
+
+void per_dec_store(const toed_ctx* ctx, const char* t, const std::string& e) {
+    if (t != nullptr)
+        java_emit_line("%s = %s;", t, e.c_str());
+    else if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+        java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, e.c_str());
+    else if (ctx->depth == 0 && !toed_state.accessor_mode)
+        java_emit_line("%smValue = %s;", ctx->prefix, e.c_str());
+    else
+        java_emit_line("%ssetValue(%s);", ctx->prefix, e.c_str());
+}
+
+void per_dec_return(const toed_ctx* ctx) {
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : ctx->value);
+}
+
+per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound) {
+    per_dec_bounds b;
+    range_cell* list = type->info != nullptr ? type->info->root_sizes : nullptr;
+    b.ext = effective_extensible(type) && size_extensible(type->info->constraints, 0, false);
+    if (list == nullptr) return b;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = range_check_flags(list, &low, &high, 1);
+    if ((marks & 8) == 0 && low != nullptr) b.lo = java_long_literal(low, type->line);
+    // The size services take a lower bound of 0 for none; the list checks keep it.
+    if (zero_is_bound && b.lo.empty() && low != nullptr &&
+        std::string(java_long_literal(low, type->line)) == "0")
+        b.lo = "0";
+    if ((marks & 16) == 0 && high != nullptr) b.hi = java_long_literal(high, type->line);
+    b.single = (marks & 1) == 0 && !b.hi.empty();
+    if (b.single && b.lo.empty()) b.lo = b.hi;
+    return b;
+}
+
+bool per_dec_removed(const gen_field* c) {
+    return c->type != nullptr && c->offset < 0 && (c->flags & GEN_FIELD_EXTENSION_MARKER) == 0 &&
+           !(java_marks_exist(c->type) && java_marks_of(c->type).left_out);
+}
+
+bool per_dec_optional(const gen_field* c) {
+    return (c->flags & GEN_FIELD_OPTIONAL) != 0;
+}
+
+// --- the value writer and the dispatcher -------------------------------------------------
+
+void toed_per_decode_value(toed_ctx* ctx) {
+    const toed_index_entry* entry = toed_lookup(ctx->type);
+    bool own = (ctx->flags & PER_DEC_OWN_METHOD) != 0;
+    if (own || entry->key == nullptr || !has_value_decoder(entry->key, entry)) {
+        toed_per_decode_inline(ctx);
+        return;
+    }
+    if (!recursive_type(entry->key)) {
+        java_emit_line("%s.decodeValue(coder, source, %s);", toed_class_name(entry->key), ctx->value);
+        return;
+    }
+    // A value of a recursive type counts its nesting, so that input cannot drive the
+    // calls deeper than the coder allows.
+    java_emit_line("coder.enterValue();");
+    java_emit_line("try {");
+    java_emit_line_at(java_emitter.level + 1, "%s.decodeValue(coder, source, %s);", toed_class_name(entry->key),
+                      ctx->value);
+    java_emit_line("} finally {");
+    java_emit_line_at(java_emitter.level + 1, "coder.leaveValue();");
+    java_emit_line("}");
+}
+
+void toed_per_decode_inline(toed_ctx* ctx) {
+    // The texts built here stay in the arena until the method ends: the declarations of
+    // the temporaries point into it until their block is written.
+    const gen_type* type = ctx->type;
+    switch (type->kind) {
+    case GK_INTEGER:
+        integer_decoder(ctx);
+        break;
+    case GK_INTEGER_UNSIGNED:
+        unsigned_decoder(ctx);
+        break;
+    case GK_ENUMERATED:
+    case GK_ENUMERATED_UNSIGNED:
+        enum_decoder(ctx);
+        break;
+    case GK_NULL:
+        null_decoder();
+        break;
+    case GK_BOOLEAN:
+        boolean_decoder(ctx);
+        break;
+    case GK_REAL:
+    case GK_REAL_DECIMAL:
+        filling_call(ctx, "PerReal");
+        break;
+    case GK_REAL_MIXED:
+        // PENDING: the run-time class of REAL values in both forms is not read by PerReal yet.
+        java_pending("PER decoders of REAL values in both forms");
+        break;
+    case GK_UTC_TIME:
+        filling_call(ctx, "PerUTCTime");
+        break;
+    case GK_GENERALIZED_TIME:
+        filling_call(ctx, "PerGeneralizedTime");
+        break;
+    case GK_SET:
+    case GK_SEQUENCE:
+        if (is_external_type(type))
+            // PENDING: the PER EXTERNAL helper of the run-time does not decode yet.
+            java_pending("PER decoders of EXTERNAL, EMBEDDED PDV and CHARACTER STRING values");
+        else
+            toed_per_sequence_decoder(ctx);
+        break;
+    case GK_CHOICE:
+        toed_per_choice_decoder(ctx);
+        break;
+    case GK_BIT_STRING_PADDED_INT: case GK_BIT_STRING_PADDED: case GK_BIT_STRING_UNBOUNDED:
+    case GK_BIT_STRING_VARYING: case GK_BIT_STRING_UNBOUNDED_LINKED: case GK_BIT_STRING_VARYING_LINKED:
+    case GK_BIT_STRING_UNBOUNDED_DLINKED: case GK_BIT_STRING_VARYING_DLINKED:
+        bitstring_decoder(ctx);
+        break;
+    case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
+    case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+        returning_sized_decoder(ctx, "PerOctets", "byte[]", "");
+        break;
+    case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
+    case GK_CHAR_STRING_UNBOUNDED: case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED:
+    case GK_CHAR_STRING_UNBOUNDED_LINKED: case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED:
+    case GK_CHAR_STRING_UNBOUNDED_DLINKED: case GK_CHAR_STRING_ONECHAR: {
+        int index = java_string_class_index(type);
+        if (known_multiplier(type))
+            returning_sized_decoder(ctx, "PerKMCString", "String", toed_pa_info_reference(ctx, "_cEPAInfo_"));
+        else if (index == 11 || index == 12)
+            // A UTF8String comes as its UTF-8 octets, as the encoder writes it.
+            utf8_decoder(ctx);
+        else
+            per_dec_store(ctx, nullptr,
+                          per_dec_helper("PerNKMCString") + ".decode(coder, source" + per_dec_debug_arg() + ")");
+        break;
+    }
+    case GK_BMP_STRING: {
+        int index = java_string_class_index(type);
+        if (index == 12 || index == 35 || index == 36)
+            utf8_decoder(ctx);
+        else
+            returning_sized_decoder(ctx, "PerKMCString2", "String", toed_pa_info_reference(ctx, "_cEPAInfo_"));
+        break;
+    }
+    case GK_UNIVERSAL_STRING:
+        if (java_string_class_index(type) == 13)
+            utf8_decoder(ctx);
+        else
+            returning_sized_decoder(ctx, "PerKMCString4", "int[]", toed_pa_info_reference(ctx, "_cEPAInfo_"));
+        break;
+    case GK_OPEN_TYPE:
+        open_type_decoder(ctx);
+        break;
+    case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
+    case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+        toed_per_list_decoder(ctx);
+        break;
+    case GK_HUGE_INTEGER:
+        // PENDING: the INTEGER held as BigInteger has no bounds metadata in the classes yet.
+        java_pending("PER decoders of INTEGER values held as BigInteger");
+        break;
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+        oid_decoder(ctx);
+        break;
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING:
+        java_pending("PER decoders of EXTERNAL, EMBEDDED PDV and CHARACTER STRING values");
+        break;
+    case GK_CONTENTS_WRAPPER:
+        java_pending("PER CONTAINING decoders");
+        break;
+    case GK_TIME:
+        java_pending("PER decoders of the TIME types");
+        break;
+    case GK_OPEN_TYPE_DEFER:
+    case GK_OPEN_TYPE_OBJHANDLE:
+    case GK_OPEN_TYPE_DEFER_FLAGGED:
+        // PENDING: the deferred-decoding components keep their octets through the
+        // run-time's deferred holders, which have no PER reader yet.
+        java_pending("PER decoders of deferred-decoding components");
+        break;
+    default:
+        // ANY and the compiler-only kinds: nothing.
+        break;
+    }
+}
+
+void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
+    if (type == nullptr || entry == nullptr || toed_decoder_uses(entry) == 0) return;
+    if ((entry->flags & TOED_ENTRY_PER_LIST_DECODER) != 0 && method_kind(type) && list_kind(type->kind))
+        // PENDING: the list decoder with bounds comes with the list methods with bounds.
+        java_pending("PER list decoder methods with bounds");
+    java_emit("\n");
+    per_dec.check_removed = false;
+    if (has_value_decoder(type, entry)) value_decoder_method(type);
+    if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_decoder_method(type);
+    // The helper of the presence arrays that hold removed components, once per class.
+    if (per_dec.check_removed) write_check_removed();
+    per_dec.check_removed = false;
+    per_dec.debug = nullptr;
+}

@@ -1,0 +1,389 @@
+// The PER decoder methods that jalvern -toed -per writes: the generated text of the whole
+// numbers, ENUMERATED, the sized strings, SEQUENCE with extensions, CHOICE and the lists,
+// the trace and detailed-message variants, and, with a real JVM, the generated decoders
+// reading X.691's A.1 to A.4 octets and hand-worked octets of both variants back to their values
+// (and re-encoding those values to the same octets where the encoders exist), with bad and
+// truncated octets refused as DecoderException.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+class PerDecoderText : public JalvernTest {
+protected:
+    void generate(std::vector<std::string> options) {
+        for (const char* word : {"-toed", "-per", "-decodeonly", "-path", "."})
+            options.push_back(word);
+        options.push_back(java_fixture("per-decode-text.asn"));
+        jalvern_result result = run_jalvern(options);
+        ASSERT_EQ(result.status, 0) << result.messages;
+    }
+    static std::string type_file(const char* name) {
+        return temp_directory::read_file(std::string("per_decode_text/perdecodetext/") + name + ".java");
+    }
+    // The PDU decoder method of the type's class, from its signature to its closing brace.
+    static std::string decode_method(const char* name) {
+        std::string text = type_file(name);
+        size_t start = text.find("public AbstractData decode(PerCoder coder, InputBitStream source)");
+        if (start == std::string::npos) return "";
+        size_t end = text.find("\n    }\n", start);
+        return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    struct row {
+        const char* type;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    static void check_rows(const std::vector<row>& rows) {
+        for (const row& r : rows) {
+            std::string method = decode_method(r.type);
+            ASSERT_FALSE(method.empty()) << r.type << " has no PER decode method\n" << type_file(r.type);
+            for (const std::string& text : r.present)
+                EXPECT_NE(method.find(text), std::string::npos) << r.type << " lacks: " << text << "\n" << method;
+            for (const std::string& text : r.absent)
+                EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
+        }
+    }
+};
+
+TEST_F(PerDecoderText, WholeNumbersAndEnumerationsAsTheirConstraintsSay) {
+    generate({});
+    check_rows({
+        {"Seven",
+         {"temp0 = coder.decodeConstrainedWholeNumber(source, -1, 7);", "if (temp0 > 7)",
+          "throw new DecoderException(com.vyr.util.ExceptionDescriptor._valueRange, null, Long.toString(temp0));",
+          "this.mValue = temp0;"},
+         {"readBit", "_singleValue"}},
+        {"Above", {"this.mValue = coder.decodeSemiconstrainedWholeNumber(source, -5);"}, {"temp0", "throw new"}},
+        {"Positive", {"long temp0 = coder.decodeSemiconstrainedWholeNumberU(source, 1);", "this.mValue = temp0;"},
+         {"unsigned_cmp", "throw new DecoderException"}},
+        {"Five",
+         {"coder.decodeConstrainedWholeNumberU(source, 5, 5)", "if (temp0 != 5)",
+          "ExceptionDescriptor._singleValue, null, UNSIGNED.toString(temp0)"},
+         {"_valueRange"}},
+        {"Capped", {"source.readBit();", "this.mValue = coder.decodeUnconstrainedWholeNumber(source);"},
+         {"extroot0", "if ("}},
+        {"Grown",
+         {"boolean extroot0 = !source.readBit();", "if (extroot0) {",
+          "temp0 = coder.decodeConstrainedWholeNumber(source, 0, 10);", "if (temp0 > 10)",
+          "} else\n\t\ttemp0 = coder.decodeUnconstrainedWholeNumber(source);", "this.mValue = temp0;"},
+         {}},
+        {"Whole", {"this.mValue = coder.decodeUnconstrainedWholeNumber(source);"}, {"readBit", "temp0"}},
+        {"Grades",
+         {"boolean extroot0 = !source.readBit();", "idx0 = (int)coder.decodeConstrainedWholeNumber(source, 0, 1);",
+          "if (idx0 < 0 || idx0 > 1)", "_not_enumerated, null, \"index = \" + idx0",
+          "temp0 = Grades.cNamedNumbers[idx0];", "idx0 = 2 + (int)coder.decodeNormallySmallNumber(source);",
+          "return temp0;"},
+         {"if (idx0 < 2)", "if (idx0 < 3)"}},
+        {"Levels", {"if (idx0 < 3)\n\t\t    temp0 = Levels.cNamedNumbers[idx0];\n\t\telse"}, {}},
+    });
+}
+
+TEST_F(PerDecoderText, StringsPassTheirSizeBounds) {
+    generate({});
+    check_rows({
+        {"Four", {"this.mValue = com.vyr.coders.per.PerOctets.decode(coder, source, 4, 4);"}, {"readBit", "temp0"}},
+        {"Few",
+         {"boolean extroot0 = !source.readBit();", "byte[] temp0;",
+          "if (extroot0) {\n\t\ttemp0 = com.vyr.coders.per.PerOctets.decode(coder, source, 1, 8);\n\t    } else {\n"
+          "\t\ttemp0 = com.vyr.coders.per.PerOctets.decode(coder, source, extroot0 ? 1 : -1);\n\t    }",
+          "this.mValue = temp0;"},
+         {}},
+        {"Bits", {"com.vyr.coders.per.PerBitstring.decode(coder, source, -1, this);"}, {"readBit", "mValue ="}},
+        {"Letters", {"this.mValue = com.vyr.coders.per.PerKMCString.decode(coder, source, 2, 6, _cEPAInfo_);"}, {}},
+        // A constraint without "..." applied to an extensible type leaves it not extensible.
+        {"Three", {"this.mValue = com.vyr.coders.per.PerKMCString.decode(coder, source, 3, 3, _cEPAInfo_);"},
+         {"readBit", "extroot0"}},
+        {"Oid",
+         {"byte[] temp0 = com.vyr.coders.per.PerOctets.decode(coder, source, -1);", "int len0 = temp0.length;",
+          "if(!coder.relaxedDecodingEnabled() && len0 == 0)", "if(len0 > 0 && (temp0[len0 - 1] & 0x80) != 0)",
+          "ExceptionDescriptor._inval_enc, null);", "try {\n\t\tthis.setValue(temp0);\n\t    } catch (IllegalArgumentException e) {",
+          "_inval_enc, null, e.getMessage());"},
+         {}},
+    });
+}
+
+TEST_F(PerDecoderText, SequencesChoicesAndLists) {
+    generate({});
+    check_rows({
+        // The top value returns when the extension bit is clear, its additions set to null.
+        {"Ext",
+         {"boolean _has_extensions0 = source.readBit();",
+          "if (!_has_extensions0) {\n\t\tthis.b = null;\n\t\tthis.c = null;\n\t\tthis.d = null;\n\t\treturn this;\n\t    }",
+          "len0 = coder.decodeNormallySmallLength(source);",
+          "boolean has_b0 = len0 > 0 ? source.readBit() : false;",
+          "boolean _has_extgroup0_0 = len0 > 1 ? source.readBit() : false;",
+          "for (int idx0 = 0; idx0 < len0 - 2; idx0++) {", "source = coder.createNestedStream(bitstream0);",
+          "boolean has_d0 = source.readBit();", "de.appendFieldContext(\"extension group #1\", \"Ext\");",
+          "com.vyr.coders.per.PerOctets.skip(coder, source);", "de.appendExtensionContext(null, idx0);"},
+         {"boolean has_c0"}},
+        {"Plain", {"/** Decode root fields **/", "// Decode field 'a'", "// Decode field 'b'"},
+         {"readBit() ? ", "_has_extensions", "has_a0", "/** Decode extensions **/"}},
+        // Decoded inside another value, an extensible SEQUENCE keeps the later components.
+        {"Box", {"if (_has_extensions1) {", "} else {\n\t\t}", "// Decode field 'after'"}, {"if (!_has_extensions1)"}},
+        {"One",
+         {"idx0 = (int)coder.decodeConstrainedWholeNumber(source, 0, 0) + 1;", "if (idx0 < 1 || idx0 > 1)",
+          "_bad_choice", "this.mChosenFlag = idx0;", "case a_chosen:", "this.mChosenValue = item1;",
+          "idx0 = (int)coder.decodeNormallySmallNumber(source) + 2;", "else {\n\t\t    this.mChosenFlag = idx0;",
+          "this.mChosenValue = null;", "de.appendExtensionContext(null, idx0 - 2);"},
+         {"else if (idx0 >", "createNestedStream"}},
+        {"Trio",
+         {"(int)coder.decodeConstrainedWholeNumber(source, 0, 1) + 1;", "else if (idx0 > 3) {", "case c_chosen:",
+          "source = coder.createNestedStream(bitstream0);", "coder.completeWrappedEncoding(source);",
+          "source.close();", "source = bitstream0;"},
+         {}},
+        {"Ten",
+         {"idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, 0, 10);", "if (fragmentLength0 > 10)",
+          "\"length = \" + fragmentLength0", "idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, fragmentLength0);",
+          "if ((total_len0 + fragmentLength0) > 10)", "if (total_len0 < 0)",
+          "if (this.elements != null)\n\t\tthis.elements.clear();\n\t    else\n"
+          "\t\tthis.elements = new java.util.ArrayList<INTEGER>(fragmentLength0);",
+          "this.elements.add(item1);"},
+         {"readBit();"}},
+        {"Any", {"idx0 = fragmentLength0 = coder.decodeLengthDeterminant(source, -1);"}, {"_sizeConstraint"}},
+        {"Wide",
+         {"boolean extroot0 = !source.readBit();", "decodeLengthDeterminant(source, 1, 4);",
+          "if (extroot0 && (total_len0 + fragmentLength0) > 4)", "if (extroot0 && total_len0 < 1)"},
+         {}},
+        {"Open", {"this.body = new OpenType(com.vyr.coders.per.PerOpenType.decode(coder, source, -1));"}, {}},
+    });
+    // The alternative constants are the 1-based positions the removed-alternative labels use.
+    std::string trio = type_file("Trio");
+    for (const char* constant : {"int  a_chosen = 1;", "int  b_chosen = 2;", "int  c_chosen = 3;"})
+        EXPECT_NE(trio.find(constant), std::string::npos) << constant << "\n" << trio;
+}
+
+TEST_F(PerDecoderText, TraceAndMessageVariants) {
+    generate({});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        EXPECT_EQ(method.find("com.vyr.coders.per.debug"), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("_debug"), std::string::npos) << type << method;
+    }
+    generate({"-debug", "2"});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        for (const char* text : {"boolean _debug = coder.getOption(com.vyr.coders.Coder.cDEBUG);",
+                                 "boolean _aborted = false;", "coder.beginDebug();",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceException(de));",
+                                 "coder.trace(new com.vyr.coders.per.debug.PerTraceEndPDV(source.bitsRead()));",
+                                 "coder.endDebug();"})
+            EXPECT_NE(method.find(text), std::string::npos) << type << " lacks: " << text << "\n" << method;
+    }
+    EXPECT_NE(decode_method("Ext").find("boolean has_d0 = coder.loadPresence(source, _debug);"), std::string::npos);
+    EXPECT_NE(decode_method("Ext").find("com.vyr.coders.per.debug.PerOctets.skip(coder, source, _debug);"),
+              std::string::npos);
+    EXPECT_NE(decode_method("Ten").find("coder.trace(new com.vyr.coders.per.debug.PerTraceContainer(false, false, "
+                                        "fragmentLength0, ++fragment0, true));"),
+              std::string::npos);
+    generate({"-nodebug"});
+    for (const char* type : {"Ext", "Trio", "Ten"}) {
+        std::string method = decode_method(type);
+        EXPECT_EQ(method.find("appendFieldContext(\""), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("appendElementContext"), std::string::npos) << type << method;
+        EXPECT_EQ(method.find("appendExtensionContext"), std::string::npos) << type << method;
+    }
+}
+
+TEST_F(PerDecoderText, BothVariantsShareOneSetOfMethods) {
+    generate({"-uper"});
+    for (const char* type : {"Seven", "Ext", "Trio", "Ten"}) {
+        std::string text = type_file(type);
+        size_t first = text.find("public AbstractData decode(PerCoder coder, InputBitStream source)");
+        ASSERT_NE(first, std::string::npos) << type << text;
+        EXPECT_EQ(text.find("public AbstractData decode(PerCoder coder, InputBitStream source)", first + 1),
+                  std::string::npos)
+            << type << text;
+    }
+}
+
+TEST_F(PerDecoderText, TheMethodSizeLimitGathersPresenceBitsAndSplitsTheMethod) {
+    generate({});
+    EXPECT_EQ(type_file("Twelve").find("optField"), std::string::npos) << "only under the limit";
+    EXPECT_EQ(type_file("Twelve").find("decodeValue1"), std::string::npos) << "only under the limit";
+    EXPECT_EQ(type_file("Later12").find("Extensions preamble"), std::string::npos) << "only under the limit";
+    generate({"-limitmethodsize", "100"});
+    std::string twelve = type_file("Twelve");
+    for (const char* text : {"public static Twelve decodeValue(PerCoder coder, InputBitStream source, Twelve data)",
+                             "boolean[] optField = {\n\t    source.readBit(), /* f1 */",
+                             "\t    source.readBit()}; /* f12 */", "if (optField[0]) {", "if (optField[11]) {",
+                             "return decodeValue1(coder, source, data, optField);",
+                             "private static Twelve decodeValue1(PerCoder coder, InputBitStream source, Twelve data, "
+                             "boolean[] optField)\n\t    throws IOException, DecoderException, DecodeFailedException"})
+        EXPECT_NE(twelve.find(text), std::string::npos) << text << "\n" << twelve;
+    // A CHOICE switch too long for the method moves into split-off methods, chained by
+    // their default labels.
+    std::string many = type_file("Many");
+    for (const char* text : {"decodeValue1(coder, source, data, idx0);\n\treturn data;\n    }",
+                             "private static Many decodeValue1(PerCoder coder, InputBitStream source, Many data, "
+                             "int idx0)\n\t    throws IOException, DecoderException, DecodeFailedException\n    {\n"
+                             "\tswitch (idx0) {\n\tcase a1_chosen:",
+                             "default:\n\t    decodeValue2(coder, source, data, idx0);\n\t}\n\treturn data;\n    }"})
+        EXPECT_NE(many.find(text), std::string::npos) << text << "\n" << many;
+    std::string big = type_file("Big");
+    EXPECT_NE(big.find("decodeValue1(coder, source, data, idx0, extroot0, bitstream0);"), std::string::npos) << big;
+    EXPECT_NE(big.find("private static Big decodeValue1(PerCoder coder, InputBitStream source, Big data, int idx0, "
+                       "boolean extroot0, InputBitStream bitstream0)"),
+              std::string::npos)
+        << big;
+    // Twelve extension additions: their presence bits in extField, the first split-off
+    // method called before the nested stream is closed and the unknown additions skipped,
+    // the later ones returned.
+    std::string later = type_file("Later12");
+    for (const char* text : {"/** Extensions preamble **/", "boolean[] extField = {",
+                             "len0 > 0 ? source.readBit() : false, /* b1 */",
+                             "len0 > 11 ? source.readBit() : false}; /* b12 */", "if (extField[0]) {",
+                             "decodeValue1(coder, source, data, extField, len0, bitstream0);\n\t} finally {",
+                             "private static Later12 decodeValue1(PerCoder coder, InputBitStream source, Later12 data, "
+                             "boolean[] extField, int len0, InputBitStream bitstream0)",
+                             "return decodeValue2(coder, source, data, extField, len0, bitstream0);"})
+        EXPECT_NE(later.find(text), std::string::npos) << text << "\n" << later;
+    EXPECT_EQ(later.find("finally", later.find("private static Later12 decodeValue1")), std::string::npos)
+        << "the extension part ends once\n" << later;
+    // A removed component's bit is tested and joined to the next element; after the last
+    // element it stands alone; the helper follows the value method.
+    std::string gapped = type_file("Gapped");
+    for (const char* text : {"\t    source.readBit(), /* f2 */\n\t    checkRemoved(source.readBit(), \"f3\") ||\n"
+                             "\t    source.readBit(), /* f4 */",
+                             "\t    source.readBit()}; /* f12 */\n\t    checkRemoved(source.readBit(), \"f13\");",
+                             "public static boolean checkRemoved(boolean removePresent, String name)\n"
+                             "\tthrows DecoderException\n    {\n\tif (removePresent)\n\t    throw new DecoderException("
+                             "com.vyr.util.ExceptionDescriptor._per_field_removed, null, name);\n\telse\n"
+                             "\t    return false;\n    }"})
+        EXPECT_NE(gapped.find(text), std::string::npos) << text << "\n" << gapped;
+    // Ten optional components never use the array, whatever the limit.
+    std::string ten = type_file("Ten10");
+    EXPECT_EQ(ten.find("optField"), std::string::npos) << ten;
+    EXPECT_NE(ten.find("boolean has_f10"), std::string::npos) << ten;
+}
+
+// With a real JVM: the generated trees compiled with the test programs, which decode the
+// octets of both variants and compare the values.
+class PerDecoderJvm : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+    static int run(const std::string& command, const char* log_name, std::string& log) {
+        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
+        log = temp_directory::read_file(log_name);
+        return status;
+    }
+};
+
+TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
+    std::string annex = std::string(CORPUS_DIR) + "/asn1/x691_a";
+    for (const char* part : {"1", "2", "3", "4"})
+        if (!std::filesystem::exists(annex + part + ".asn")) GTEST_SKIP() << "no corpus module " << annex << part;
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        for (const char* tree :
+             {"per_simple_values", "per_decode_lists", "x691_a1", "x691_a2", "x691_a3", "x691_a4", "classes"})
+            std::filesystem::remove_all(tree);
+        // The values module has encoders too (the round trip); the list encoders are not
+        // written yet, so the list module and the annex modules are decoded only.
+        struct run_row {
+            std::vector<std::string> options;
+            std::string module;
+        } runs[] = {{{"-toed", "-per"}, java_fixture("per-simple-values.asn")},
+                    {{"-toed", "-per", "-decodeonly"}, java_fixture("per-decode-lists.asn")},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "1.asn"},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "2.asn"},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "3.asn"},
+                    {{"-toed", "-per", "-decodeonly"}, annex + "4.asn"}};
+        for (const run_row& r : runs) {
+            std::vector<std::string> words = r.options;
+            words.insert(words.end(), {"-path", "."});
+            words.insert(words.end(), extra.begin(), extra.end());
+            words.push_back(r.module);
+            jalvern_result result = run_jalvern(words);
+            ASSERT_EQ(result.status, 0) << label << " " << r.module << result.messages;
+        }
+        std::ofstream sources("sources.txt");
+        for (const char* tree : {"per_simple_values", "per_decode_lists", "x691_a1", "x691_a2", "x691_a3", "x691_a4"})
+            for (const std::string& file : files_below(tree))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << tree << "/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerDecodeValuesTest.java\n" << JAVA_TESTS_DIR << "/PerDecodeListsTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        for (const char* program : {"PerDecodeValuesTest", "PerDecodeListsTest"}) {
+            EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program, "java.log", log), 0)
+                << label << " " << program << "\n"
+                << log;
+            EXPECT_NE(log.find("ok"), std::string::npos) << label << " " << program << "\n" << log;
+        }
+    }
+}
+
+// Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
+// all trees), or the run ends with the notice of the writer it lacks, or the module is one
+// whose source the front end refuses.
+TEST_F(PerDecoderJvm, TheDecoderTreesOfTheCorpusCompile) {
+    std::string folder = std::string(CORPUS_DIR) + "/asn1";
+    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus folder " << folder;
+    struct expectation {
+        const char* module;
+        const char* missing; // the missing-writer notice, or "" for refused source text
+    } stops[] = {
+        {"all_types.asn", ""},
+        {"rfc3281.asn", ""},
+        {"information_object.asn", "relation analysis of the time-optimized coders"},
+        {"rfc3447.asn", "relation analysis of the time-optimized coders"},
+        {"time_types.asn", "PER decoders of the TIME types"},
+        {"x680.asn", "PER decoders of REAL values in both forms"},
+    };
+    std::vector<std::string> modules;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".asn") modules.push_back(entry.path().filename().string());
+    std::sort(modules.begin(), modules.end());
+    std::ofstream sources("sources.txt");
+    int trees = 0;
+    for (const std::string& module : modules) {
+        const expectation* stop = nullptr;
+        for (const expectation& e : stops)
+            if (module == e.module) stop = &e;
+        std::string tree = "t_" + module.substr(0, module.size() - 4);
+        std::filesystem::remove_all(tree);
+        std::filesystem::create_directories(tree);
+        jalvern_result result = run_jalvern({"-toed", "-per", "-decodeonly", "-path", tree, folder + "/" + module});
+        if (stop == nullptr) {
+            EXPECT_EQ(result.status, 0) << module << "\n" << result.messages;
+            for (const std::string& file : files_below(tree))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) {
+                    sources << tree << "/" << file << "\n";
+                    ++trees;
+                }
+        } else if (*stop->missing != '\0') {
+            EXPECT_NE(result.messages.find(std::string("C1330S: The compiler phase '") + stop->missing),
+                      std::string::npos)
+                << module << "\n" << result.messages;
+        } else {
+            EXPECT_NE(result.messages.find("E: "), std::string::npos) << module << "\n" << result.messages;
+        }
+    }
+    sources.close();
+    ASSERT_GT(trees, 0);
+    std::string log;
+    EXPECT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                  "javac.log", log),
+              0)
+        << log;
+}
+
+} // namespace

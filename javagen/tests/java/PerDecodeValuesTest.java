@@ -1,0 +1,252 @@
+// Decodes PER encodings through the generated PER decoder methods of
+// testdata/java/per-simple-values.asn and testdata/java/per-decode-lists.asn, aligned and
+// unaligned: the octets (worked out by hand from X.691: 11.3 to 11.8 whole numbers, 11.9
+// ENUMERATED, 12 BOOLEAN, 16 BIT STRING, 17 OCTET STRING, 19 SEQUENCE, 20 SEQUENCE OF, 23
+// CHOICE, 30 character strings, 11.9.3.8 extension bitmaps, 11.2 open types) decode to a
+// value equal to the one built here, and that value re-encodes to the same octets. Bad
+// encodings (indexes beyond the root, values beyond their range, counts beyond their size,
+// truncated octets) fail with a DecoderException and never with another exception.
+import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.Coder;
+import com.vyr.asn1.DecodeFailedException;
+import com.vyr.coders.DecoderException;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import per_simple_values.Per_simple_values;
+import per_simple_values.persimplevalues.*;
+
+public class PerDecodeValuesTest {
+    static int failures = 0;
+
+    static String hex(byte[] octets) {
+        StringBuilder text = new StringBuilder();
+        for (byte b : octets) text.append(String.format("%02X", b & 0xFF));
+        return text.toString();
+    }
+
+    static byte[] bytes(String hex) {
+        byte[] octets = new byte[hex.length() / 2];
+        for (int i = 0; i < octets.length; ++i) octets[i] = (byte) Integer.parseInt(hex.substring(2 * i, 2 * i + 2), 16);
+        return octets;
+    }
+
+    static Coder[] coders() {
+        return new Coder[] {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()};
+    }
+
+    static byte[] encode(Coder coder, AbstractData value) throws Exception {
+        ByteArrayOutputStream sink = new ByteArrayOutputStream();
+        coder.encode(value, sink);
+        return sink.toByteArray();
+    }
+
+    static AbstractData decode(Coder coder, String octets, AbstractData prototype) throws Exception {
+        return coder.decode(new ByteArrayInputStream(bytes(octets)), prototype);
+    }
+
+    // The octets of both variants decode to the value and re-encode to the same octets.
+    static void check(String label, AbstractData value, String aligned, String unaligned) {
+        check(label, value, aligned, unaligned, true);
+    }
+
+    static void check(String label, AbstractData value, String aligned, String unaligned, boolean again) {
+        String[] expected = {aligned, unaligned};
+        Coder[] coders = coders();
+        for (int i = 0; i < 2; ++i) {
+            String variant = i == 0 ? "aligned" : "unaligned";
+            if (expected[i] == null) continue;
+            try {
+                AbstractData decoded = decode(coders[i], expected[i], value);
+                if (!value.abstractEqualTo(decoded) || !decoded.abstractEqualTo(value)) {
+                    System.out.println(label + " " + variant + ": decoded " + decoded + ", expected " + value);
+                    ++failures;
+                    continue;
+                }
+                String octets = again ? hex(encode(coders[i], decoded)) : expected[i];
+                if (!octets.equals(expected[i])) {
+                    System.out.println(label + " " + variant + ": re-encoded as " + octets + ", expected " + expected[i]);
+                    ++failures;
+                }
+            } catch (Exception e) {
+                System.out.println(label + " " + variant + ": " + e + " / " + e.getCause());
+                ++failures;
+            }
+        }
+    }
+
+    // Whether the failure is a decoder's refusal all along its causes: no run-time exception
+    // or error of the JVM stands behind it.
+    static boolean refusal(Throwable e) {
+        boolean decoder = false;
+        for (Throwable t = e; t != null; t = t.getCause()) {
+            if (t instanceof RuntimeException || t instanceof Error) return false;
+            if (t instanceof DecoderException) decoder = true;
+            if (t.getCause() == t) break;
+        }
+        return decoder;
+    }
+
+    // The octets must fail to decode in the variant, with a DecoderException whose text has
+    // the part.
+    static void refused(String label, int variant, String octets, AbstractData prototype, String part) {
+        try {
+            AbstractData decoded = decode(coders()[variant], octets, prototype);
+            System.out.println(label + ": decoded as " + decoded + " instead of failing");
+            ++failures;
+        } catch (DecodeFailedException e) {
+            String text = String.valueOf(e.getMessage()) + " " + e.getCause();
+            if (!refusal(e)) {
+                System.out.println(label + ": failed other than as DecoderException: " + e.getCause());
+                ++failures;
+            } else if (part != null && !text.contains(part)) {
+                System.out.println(label + ": failed without \"" + part + "\": " + text);
+                ++failures;
+            }
+        } catch (Exception e) {
+            System.out.println(label + ": " + e);
+            ++failures;
+        }
+    }
+
+    // Mutated encodings of the rows decode to a value or fail as a DecoderException.
+    static void mutate(String label, int variant, String octets, AbstractData prototype) {
+        byte[] whole = bytes(octets);
+        java.util.Random random = new java.util.Random(68);
+        int others = 0;
+        for (int round = 0; round < 2000; ++round) {
+            byte[] mutated = whole.clone();
+            for (int c = 1 + random.nextInt(3); c > 0; --c)
+                mutated[random.nextInt(mutated.length)] ^= (byte) (1 << random.nextInt(8));
+            if (random.nextInt(4) == 0) mutated = java.util.Arrays.copyOf(mutated, random.nextInt(mutated.length + 1));
+            try {
+                coders()[variant].decode(new ByteArrayInputStream(mutated), prototype);
+            } catch (DecodeFailedException e) {
+                if (!refusal(e) && ++others <= 3) System.out.println(label + ", mutation " + round + ": " + e.getCause());
+            } catch (Exception e) {
+                if (++others <= 3) System.out.println(label + ", mutation " + round + ": " + e);
+            }
+        }
+        if (others != 0) {
+            System.out.println(label + ": " + others + " mutated encodings failed other than as DecoderException");
+            ++failures;
+        }
+    }
+
+    public static void main(String[] args) {
+        check("Octet 0", new Octet(0), "00", "00");
+        check("Octet 255", new Octet(255), "FF", "FF");
+        check("Small 7", new Small(7), "70", "70");
+        check("Small 10", new Small(10), "A0", "A0");
+        check("Five 5", new Five(5), "00", "00");
+        check("Natural 0", new Natural(0), "0100", "0100");
+        check("Natural 300", new Natural(300), "02012C", "02012C");
+        check("UpToTen -1", new UpToTen(-1), "01FF", "01FF");
+        check("UpToTen 10", new UpToTen(10), "010A", "010A");
+        check("Whole 128", new Whole(128), "020080", "020080");
+        check("Whole -129", new Whole(-129), "02FF7F", "02FF7F");
+        check("Whole 65536", new Whole(65536), "03010000", "03010000");
+        check("Whole max", new Whole(Long.MAX_VALUE), "087FFFFFFFFFFFFFFF", "087FFFFFFFFFFFFFFF");
+        check("Whole min", new Whole(Long.MIN_VALUE), "088000000000000000", "088000000000000000");
+        check("Grown 7", new Grown(7), "38", "38");
+        check("Grown 0", new Grown(0), "00", "00");
+        check("Grown 11", new Grown(11), "80010B", "808580");
+        check("Grown -1", new Grown(-1), "8001FF", "80FF80");
+        check("Colour red", Colour.red, "00", "00");
+        check("Colour blue", Colour.blue, "80", "80");
+        check("Shade dark", Shade.dark, "40", "40");
+        check("Shade dim", Shade.dim, "80", "80");
+        check("Flag true", new Flag(true), "80", "80");
+        check("Flag false", new Flag(false), "00", "00");
+        check("Nothing", new Nothing(), "00", "00");
+        check("Four", new Four(new byte[] {1, 2, 3, 4}), "01020304", "01020304");
+        check("Octets", new Octets(new byte[] {(byte) 0xAB, (byte) 0xCD}), "02ABCD", "02ABCD");
+        check("Few 3", new Few(new byte[] {0x11, 0x22, 0x33}), "20112233", "21122330");
+        check("Few 9", new Few(new byte[9]), "8009000000000000000000", "8480000000000000000000");
+        check("Twelve", new Twelve(new byte[] {(byte) 0xAA, (byte) 0xF0}, 12), "AAF0", "AAF0");
+        check("Bits 101", new Bits(new byte[] {(byte) 0xA0}, 3), "18A0", "1D");
+        check("Word AB", new Word("AB"), "204142", "306100");
+        check("Hex CAFE", new Hex("CAFE"), "042054", "0442C0");
+        check("Text", new Text("h\u00E9"), "0368C3A9", "0368C3A9");
+        Pair pair = new Pair();
+        check("Pair {}", pair, "00", "00");
+        pair.setB(false);
+        check("Pair {b FALSE}", pair, "40", "40");
+        pair.setA(5);
+        pair.setB(true);
+        check("Pair {a 5, b TRUE}", pair, "EC", "EC");
+        Entry record = new Entry();
+        record.setA(3);
+        check("Entry {a 3}", record, "30", "30");
+        Open open = new Open();
+        open.setA(3);
+        check("Open {a 3}", open, "30", "30");
+        check("Pick a 5", Pick.createPickWithA(5), "50", "50");
+        check("Pick b TRUE", Pick.createPickWithB(true), "C0", "C0");
+        check("Wide a 5", Wide.createWideWithA(5), "50", "50");
+        check("Wide c TRUE", Wide.createWideWithC(true), "800180", "800180");
+        record.setZ(true);
+        check("Entry {a 3, z TRUE}", record, "B0280180", "B0280C00");
+        record = new Entry();
+        record.setA(3);
+        record.setX(2);
+        check("Entry {a 3, [[x 2]]}", record, "B0300190", "B0300C80");
+        Outer outer = new Outer();
+        Inner inner = new Inner();
+        inner.setA(1);
+        outer.setP(inner);
+        outer.setN(new com.vyr.asn1.Null());
+        outer.setW(new Name("AB"));
+        check("Outer", outer, "44804142", "44C184");
+
+        // An extension addition this version does not know (a third bitmap bit, set, and its
+        // open type 01 80) is skipped: 1 011, 0 000010 (three additions), 0 0 1, then the open
+        // type (aligned: from an octet boundary).
+        Entry three = new Entry();
+        three.setA(3);
+        check("Entry with an unknown addition", three, "B0440180", "B0440600", false);
+        // An extension alternative this version does not know: index 1 (the second
+        // extension alternative) after bit 1, its open type skipped; the value keeps the
+        // index and no chosen value.
+        try {
+            AbstractData wide = decode(coders()[0], "81020000", new Wide());
+            if (!(wide instanceof Wide) || ((Wide) wide).getChosenFlag() != 3 || ((Wide) wide).getChosenValue() != null) {
+                System.out.println("Wide unknown alternative: decoded " + wide);
+                ++failures;
+            }
+        } catch (Exception e) {
+            System.out.println("Wide unknown alternative: " + e + " / " + e.getCause());
+            ++failures;
+        }
+
+        // Beyond the root: the ENUMERATED index 3 of three enumerators, INTEGER (0..10) as
+        // 11 in its 4 bits, (0..255) needs no check (all 8-bit values are in range).
+        refused("Colour index 3", 0, "C0", Colour.red, "index = 3");
+        refused("Small 11", 1, "B0", new Small(0), "11");
+        refused("Small 15", 0, "F0", new Small(0), "15");
+        // Counts beyond the size bound: BIT STRING SIZE(0..20) with a 5-bit length of 21,
+        // VisibleString SIZE(1..5) with 3-bit length 7 (6 characters) in the unaligned variant.
+        refused("Bits 21", 0, "A8000000", new Bits(new byte[0], 0), null);
+        refused("Word 6", 1, "E0000000000000", new Word("A"), null);
+        // Truncated: a fixed size of four octets with three, a length of two with one octet
+        // after it, an unconstrained number cut in its contents, an empty input for a value
+        // that needs bits, an extension addition whose open type is cut.
+        refused("Four cut", 0, "010203", new Four(new byte[4]), null);
+        refused("Octets cut", 1, "02AB", new Octets(new byte[0]), null);
+        refused("Whole cut", 0, "0200", new Whole(0), null);
+        refused("Flag empty", 1, "", new Flag(false), null);
+        refused("Entry cut", 0, "B02801", new Entry(), null);
+        refused("Wide cut", 1, "8001", new Wide(), null);
+        String[][] rows = {{"Entry", "B0300190", "B0300C80"}, {"Wide", "800180", "800180"}, {"Few", "8009000000000000000000", "8480000000000000000000"},
+                           {"Word", "204142", "306100"}, {"Hex", "042054", "0442C0"}, {"Text", "0368C3A9", "0368C3A9"},
+                           {"Bits", "18A0", "1D"}, {"Outer", "44804142", "44C184"}, {"Grown", "80010B", "808580"}};
+        AbstractData[] prototypes = {new Entry(), new Wide(), new Few(new byte[1]), new Word("A"), new Hex("A"), new Text(""),
+                                     new Bits(new byte[0], 0), new Outer(), new Grown(0)};
+        for (int r = 0; r < rows.length; ++r)
+            for (int v = 0; v < 2; ++v) mutate(rows[r][0] + (v == 0 ? " aligned" : " unaligned"), v, rows[r][1 + v], prototypes[r]);
+        if (failures != 0) {
+            System.out.println(failures + " mismatches");
+            System.exit(1);
+        }
+        System.out.println("ok");
+    }
+}
