@@ -31,6 +31,7 @@
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_value_writers.h"
 
 namespace {
 
@@ -104,10 +105,43 @@ void write_javadoc(const char* first_line) {
     java_emit_line(" */");
 }
 
+// A type constrained again (a constrained reference) holds the intersection of its
+// parent's constraint, parenthesised, and its own. X.680 makes such a serial application
+// extensible only when the constraint applied last is: this returns that constraint, or
+// none when the node is no serial application.
+const constraint_node* serial_last(const constraint_node* c) {
+    if (c->kind != CONSTRAINT_INTERSECTION) return nullptr;
+    const constraint_node* first = c->operand[0].element;
+    if (first == nullptr || first->kind != CONSTRAINT_PARENTHESISED || first->next == nullptr ||
+        first->next->next != nullptr)
+        return nullptr;
+    return first->next;
+}
+
+bool value_constraint_extensible(const constraint_node* list, int depth);
+bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size);
+
+// The same tests over one node of a list, without the nodes that follow it.
+bool value_constraint_extensible_one(const constraint_node* c, int depth) {
+    constraint_node copy = *c;
+    copy.next = nullptr;
+    return value_constraint_extensible(&copy, depth);
+}
+
+bool size_constraint_extensible_one(const constraint_node* c, int depth, bool inside_size) {
+    constraint_node copy = *c;
+    copy.next = nullptr;
+    return size_constraint_extensible(&copy, depth, inside_size);
+}
+
 // Whether the constraint list says that the value constraint is extensible.
 bool value_constraint_extensible(const constraint_node* list, int depth) {
     if (depth > 64) return true;
     for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (const constraint_node* last = serial_last(c)) {
+            if (value_constraint_extensible_one(last, depth + 1)) return true;
+            continue;
+        }
         switch (c->kind) {
         case CONSTRAINT_EXTENSIBLE:
             return true;
@@ -284,6 +318,10 @@ void unsigned_encoder(toed_ctx* ctx) {
 bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size) {
     if (depth > 64) return true;
     for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (const constraint_node* last = serial_last(c)) {
+            if (size_constraint_extensible_one(last, depth + 1, inside_size)) return true;
+            continue;
+        }
         switch (c->kind) {
         case CONSTRAINT_EXTENSIBLE:
             if (inside_size || size_constraint_extensible(c->operand[0].element, depth + 1, false)) return true;
@@ -338,11 +376,9 @@ std::string per_class(const char* name) {
     return (debug2() ? std::string(DEBUG_PACKAGE) : std::string("com.vyr.coders.per.")) + name;
 }
 
-// The common scheme of the sized writers: the length check, the extension bit and the
-// call with or without the bounds.
-void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
-                   const std::function<std::string(const char*)>& constrained,
-                   const std::function<std::string(const char*)>& unconstrained) {
+// The length check and the extension bit of a sized value; returns the root flag, which
+// exists when the size constraint is extensible with bounded ranges.
+const char* size_check(toed_ctx* ctx, const size_bounds& b, const char* length) {
     int d = ctx->depth;
     std::string throw_line = std::string("throw new EncoderException(") + DESCRIPTOR +
                              "._sizeConstraint, null, \"length = \" + " + length + ");";
@@ -366,6 +402,15 @@ void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, cons
         else
             java_emit_line("sink.writeBit(false); ++nbits;");
     }
+    return extroot;
+}
+
+// The common scheme of the sized writers: the length check, the extension bit and the
+// call with or without the bounds.
+void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
+                   const std::function<std::string(const char*)>& constrained,
+                   const std::function<std::string(const char*)>& unconstrained) {
+    const char* extroot = size_check(ctx, b, length);
     if (debug2()) {
         java_emit_line("if (%s)", method.debug);
         if (b.ext && b.bounded)
@@ -450,10 +495,12 @@ bool known_multiplier(const gen_type* type) {
     }
 }
 
-void kmc_string_encoder(toed_ctx* ctx, const char* class_name) {
+// A known-multiplier string held as String (row 6) or, for UniversalString, as an int
+// array of code points (row 7).
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 6);
-    const char* length = toed_accessor(ctx, "mValue.length()", "getSize()");
+    const char* value = toed_value_access(ctx, code_points ? 7 : 6);
+    const char* length = toed_accessor(ctx, code_points ? "mValue.length" : "mValue.length()", "getSize()");
     length = temp_name(nullptr, 0, ctx->depth, length);
     std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
     std::string cls = per_class(class_name);
@@ -1131,12 +1178,254 @@ void choice_encoder(toed_ctx* ctx) {
     java_emit_line("}");
 }
 
+// --- SET OF and SEQUENCE OF ----------------------------------------------------------
+
+// The context bit of a list whose size bounds differ from its named base type's: its
+// elements are written by the base type's list method with bounds.
+constexpr uint32_t PER_CTX_OTHER_BOUNDS = 0x10;
+
+// Whether two size-range lists hold the same ranges.
+bool same_sizes(const range_cell* a, const range_cell* b) {
+    for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+        if ((a->flags & RANGE_IS_RANGE) != (b->flags & RANGE_IS_RANGE)) return false;
+        const num_value* al = a->lower != nullptr ? bound_number(a->lower) : nullptr;
+        const num_value* bl = b->lower != nullptr ? bound_number(b->lower) : nullptr;
+        const num_value* au = cell_upper(a) != nullptr ? bound_number(cell_upper(a)) : nullptr;
+        const num_value* bu = cell_upper(b) != nullptr ? bound_number(cell_upper(b)) : nullptr;
+        if ((al == nullptr) != (bl == nullptr) || (au == nullptr) != (bu == nullptr)) return false;
+        if (al != nullptr && num_compare(al, bl) != 0) return false;
+        if (au != nullptr && num_compare(au, bu) != 0) return false;
+    }
+    return a == nullptr && b == nullptr;
+}
+
+// Whether a list type's PER-visible size constraint differs from its named base type's.
+bool list_bounds_differ(const gen_type* type) {
+    const gen_type* base = toed_named_base_type(type);
+    if (base == nullptr || base == type) return false;
+    const range_cell* mine = type->info != nullptr ? type->info->root_sizes : nullptr;
+    const range_cell* theirs = base->info != nullptr ? base->info->root_sizes : nullptr;
+    return !same_sizes(mine, theirs);
+}
+
+const char* element_class_of(const gen_type* type) {
+    return arena_dup(java_base_class_name(type).c_str());
+}
+
+// One element of a list inside the element loop: the value at the index, in a block of
+// its own that wraps a failure with the element's position.
+void list_element_encoder(toed_ctx* ctx, const char* idx, const char* element_class) {
+    const gen_type* element = static_cast<const gen_type*>(toed_named_base_type(ctx->type)->detail);
+    if (element == nullptr) return;
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    bool null_type = element->kind == GK_NULL;
+    if (!null_type) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, element);
+    nested.member_name = "element";
+    const char* value = null_type ? "placeholder"
+                                  : temp_name(element_class, 24, nested.depth,
+                                              arena_concat(prefix, "elements.get(", idx, ")"));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, \"%s\", \"%s\"));",
+                          trace_class("PerTraceElement"), idx, toed_type_reference_name(element, ""),
+                          toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (null_type) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendElementContext(null, \"%s\", %s);",
+                          java_type_display_name(element).c_str(), idx);
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+// The variables of the element loop.
+struct list_loop {
+    const char* count;           // the elements still to write
+    const char* fragment_length; // the elements still to write in the current fragment
+    const char* more;            // whether the current length determinant began a fragment
+    const char* idx;             // the element index
+    const char* fragment;        // the fragment counter (-debug 2)
+};
+
+// The loop over the elements after the first length determinant: each fragment of the
+// coder's fragment length is followed by the next length determinant. `trace` gives the
+// trace record of a further fragment (-debug 2), `first_trace` that of the first.
+void list_element_loop(toed_ctx* ctx, const list_loop& v, const char* element_class,
+                       const std::function<void()>& first_trace, const std::function<void()>& next_trace) {
+    java_emit_line("%s = coder.moreFragments();", v.more);
+    java_emit_line("%s = (%s ? coder.fragmentLength() : %s);", v.fragment_length, v.more, v.count);
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        java_emit_line("if (%s)", v.more);
+        java_emit_line_at(java_emitter.level + 1, "++%s;", v.fragment);
+        first_trace();
+        java_close_block("");
+    }
+    java_open_block(arena_concat("while (", v.count, " > 0) "));
+    list_element_encoder(ctx, v.idx, element_class);
+    java_emit_line("--%s; --%s; ++%s;", v.count, v.fragment_length, v.idx);
+    java_open_block(arena_concat("if (", v.fragment_length, " == 0) "));
+    java_open_block(arena_concat("if (", v.more, ") "));
+    java_emit_line("nbits += coder.encodeLengthDeterminant(%s, sink);", v.count);
+    java_emit_line("%s = coder.moreFragments();", v.more);
+    java_emit_line("%s = (%s ? coder.fragmentLength() : %s);", v.fragment_length, v.more, v.count);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        ++java_emitter.level;
+        next_trace();
+        --java_emitter.level;
+    }
+    java_close_block("");
+    java_close_block("");
+    java_close_block("");
+}
+
+// SET OF and SEQUENCE OF inline: the size check, the extension bit of an extensible size,
+// the length determinant and the elements in fragments, or, for a list whose bounds
+// differ from its named base type's, the call of that type's list method with the bounds.
+void list_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const gen_type* base = toed_named_base_type(type);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    bool other_bounds = (ctx->flags & PER_CTX_OTHER_BOUNDS) != 0;
+    int d = ctx->depth;
+    size_bounds b = size_bounds_of(type);
+    const char* element_class = element_class_of(base);
+    const char* total = temp_name(nullptr, 4, d, arena_concat(prefix, "elements.size()"));
+    list_loop v{total, nullptr, nullptr, nullptr, nullptr};
+    if (!other_bounds) {
+        v.fragment_length = temp_name(nullptr, 22, d, nullptr);
+        v.more = temp_name(nullptr, 21, d, nullptr);
+        v.idx = temp_name(nullptr, 1, d, "0");
+        if (debug2()) v.fragment = temp_name(nullptr, 23, d, "0");
+    }
+    count_use();
+    const char* extroot = size_check(ctx, b, total);
+    bool ext_bounded = b.ext && b.bounded;
+    if (debug2() && other_bounds) {
+        java_emit_line("if (%s)", method.debug);
+        if (ext_bounded)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(true, !%s));",
+                              trace_class("PerTraceContainer"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, false));",
+                              trace_class("PerTraceContainer"), b.ext ? "true" : "false");
+    }
+    std::string lo = b.lo.empty() ? "0" : b.lo;
+    const char* list_class = toed_class_name(base);
+    auto length_call = [&](const std::string& hi) {
+        if (other_bounds)
+            java_emit_line("nbits += %s.encodeValue(coder, %s, %s, %s, sink, %s);", list_class, total, lo.c_str(),
+                           hi.c_str(), ctx->value);
+        else if (hi != "-1")
+            java_emit_line("nbits += coder.encodeLengthDeterminant(%s, %s, %s, sink);", total, lo.c_str(), hi.c_str());
+        else
+            java_emit_line("nbits += coder.encodeLengthDeterminant(%s, sink);", total);
+    };
+    bool split = ext_bounded && !b.hi.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!b.hi.empty()) length_call(b.hi);
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || split) length_call("-1");
+    if (split) --java_emitter.level;
+    if (other_bounds) return;
+    std::string more = std::string(v.more) + (ext_bounded && !b.hi.empty() ? std::string(" || !") + extroot : "");
+    list_element_loop(
+        ctx, v, element_class,
+        [&] {
+            if (ext_bounded)
+                java_emit_line("coder.trace(new %s(true, !%s, %s, %s, %s));", trace_class("PerTraceContainer"),
+                               extroot, v.fragment_length, v.fragment, b.hi.empty() ? "true" : more.c_str());
+            else
+                java_emit_line("coder.trace(new %s(%s, false, %s, %s, %s));", trace_class("PerTraceContainer"),
+                               b.ext ? "true" : "false", v.fragment_length, v.fragment,
+                               b.hi.empty() ? "true" : more.c_str());
+        },
+        [&] {
+            if (ext_bounded)
+                java_emit_line("coder.trace(new %s(true, !%s, %s, ++%s, true));", trace_class("PerTraceContainer"),
+                               extroot, v.fragment_length, v.fragment);
+            else
+                java_emit_line("coder.trace(new %s(%s, false, %s, ++%s, true));", trace_class("PerTraceContainer"),
+                               b.ext ? "true" : "false", v.fragment_length, v.fragment);
+        });
+}
+
+// The list encoder method with bounds: the length determinant with the caller's bounds
+// (ub < 0: none) and the elements in fragments; the caller has checked the size.
+void list_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    write_javadoc(" * Implements PER value encoder for the type");
+    java_emit_line("public static int encodeValue(PerCoder coder, int size, int lb, int ub, OutputBitStream sink, %s data)",
+                   class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+    ctx.flags |= PER_CTX_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    method.counter_uses = 0;
+    declare_debug_variable();
+    list_loop v{"size", nullptr, nullptr, nullptr, nullptr};
+    v.fragment_length = temp_name(nullptr, 22, 0, nullptr);
+    v.more = temp_name(nullptr, 21, 0, nullptr);
+    v.idx = temp_name(nullptr, 1, 0, "0");
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+    if (debug2()) v.fragment = temp_name(nullptr, 23, 0, "0");
+    count_use();
+    java_emit_line("if (ub < 0)");
+    java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeLengthDeterminant(size, sink);");
+    java_emit_line("else");
+    java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeLengthDeterminant(size, lb, ub, sink);");
+    list_element_loop(
+        &ctx, v, element_class_of(toed_named_base_type(type)),
+        [&] {
+            java_emit_line("coder.trace(new %s(%s, %s, %s || ub < 0 || lb != ub));", trace_class("PerTraceContainer"),
+                           v.fragment_length, v.fragment, v.more);
+        },
+        [&] {
+            java_emit_line("coder.trace(new %s(%s, ++%s, true));", trace_class("PerTraceContainer"),
+                           v.fragment_length, v.fragment);
+        });
+    if (java_block_used(0)) java_emit("\n");
+    java_emit_line("return nbits;");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    method.debug = nullptr;
+}
+
 } // namespace
 
 void toed_per_encode_value(toed_ctx* ctx) {
     const toed_index_entry* entry = toed_lookup(ctx->type);
-    if ((ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) || entry->key == nullptr ||
-        !has_value_method(entry->key, entry)) {
+    bool other_bounds = list_kind(ctx->type->kind) && entry->key != nullptr &&
+                        (entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(entry->key) &&
+                        list_bounds_differ(ctx->type);
+    if (other_bounds) ctx->flags |= PER_CTX_OTHER_BOUNDS;
+    if (other_bounds || (ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) ||
+        entry->key == nullptr || !has_value_method(entry->key, entry)) {
         toed_per_encode_inline(ctx);
     } else {
         const char* class_name = toed_class_name(entry->key);
@@ -1212,6 +1501,20 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         else
             toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
         return;
+    case 53: {
+        int string_class = java_string_class_index(ctx->type);
+        if (string_class == 11 || string_class == 12 || string_class == 35 || string_class == 36)
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", toed_value_access(ctx, 6)).c_str());
+        else
+            kmc_string_encoder(ctx, "PerKMCString2");
+        return;
+    }
+    case 54:
+        if (java_string_class_index(ctx->type) == 13)
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode4", toed_value_access(ctx, 7)).c_str());
+        else
+            kmc_string_encoder(ctx, "PerKMCString4", true);
+        return;
     case GK_SET:
     case GK_SEQUENCE:
         if (!is_external_type(ctx->type)) {
@@ -1221,6 +1524,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         break;
     case GK_CHOICE:
         choice_encoder(ctx);
+        return;
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+        list_encoder(ctx);
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
@@ -1237,10 +1543,11 @@ void toed_per_encode_inline(toed_ctx* ctx) {
 void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr || toed_encoder_uses(entry) == 0) return;
     if (huge_list_kind(type->kind) && method_kind(type)) internal_error(CHECK_HUGE_LIST_KIND);
-    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind))
-        // PENDING: the list encoder with bounds comes with the list writers.
-        java_pending("PER list encoder methods with bounds");
     java_emit("\n");
+    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind)) {
+        list_encoder_method(type);
+        java_emit("\n");
+    }
     if (has_value_method(type, entry)) value_encoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
     method.debug = nullptr;

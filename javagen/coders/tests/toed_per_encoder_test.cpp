@@ -124,6 +124,28 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
           "sink = bitstream0;"},
          {}},
         {"Outer", {"nbits += Inner.encodeValue(coder, sink, item1);", "// Encode field 'n'"}, {}},
+        {"Three",
+         {"int total_len0 = this.elements.size();", "if (total_len0 != 3)",
+          "_sizeConstraint, null, \"length = \" + total_len0",
+          "nbits += coder.encodeLengthDeterminant(total_len0, 3, 3, sink);", "= this.elements.get(idx0);",
+          "--total_len0; --fragmentLength0; ++idx0;", "ee.appendElementContext(null, \"INTEGER\", idx0);",
+          "return nbits;"},
+         {"writeBit"}},
+        {"Bools",
+         {"nbits += coder.encodeLengthDeterminant(total_len0, sink);",
+          "moreFragments0 = coder.moreFragments();\n\t    fragmentLength0 = (moreFragments0 ? coder.fragmentLength() : "
+          "total_len0);\n\t    while (total_len0 > 0) {",
+          "if (fragmentLength0 == 0) {\n\t\t    if (moreFragments0) {\n\t\t\tnbits += "
+          "coder.encodeLengthDeterminant(total_len0, sink);"},
+         {"_sizeConstraint", "writeBit(!"}},
+        {"Bounded",
+         {"if (total_len1 < 1 || total_len1 > 4)", "nbits += Many.encodeValue(coder, total_len1, 1, 4, sink, item1);",
+          "if (extroot1)\n\t\t    nbits += Many.encodeValue(coder, total_len1, 1, 4, sink, item1);\n\t\telse\n\t\t    "
+          "nbits += Many.encodeValue(coder, total_len1, 1, -1, sink, item1);",
+          "extroot1 = total_len1 >= 0 && total_len1 <= 2;",
+          "if (extroot1)\n\t\t    nbits += coder.encodeLengthDeterminant(total_len1, 0, 2, sink);\n\t\telse\n\t\t    "
+          "nbits += coder.encodeLengthDeterminant(total_len1, sink);"},
+         {}},
         {"Pick",
          {"int idx0 = this.mChosenFlag;", "if (idx0 < 1 || idx0 > 2)", "_bad_choice, null, idx0",
           "nbits += coder.encodeConstrainedWholeNumber(idx0 - 1, 0, 1, sink);", "switch (idx0) {", "case a_chosen:",
@@ -159,6 +181,27 @@ TEST_F(PerEncoderText, ATypeThatOtherEncodersReachGetsItsValueMethod) {
     EXPECT_NE(text.find("sink.writeBit(data.a != null);"), std::string::npos) << "the body is inline\n" << text;
     EXPECT_EQ(text.find("Inner.encodeValue("), std::string::npos) << "the method does not call itself\n" << text;
     EXPECT_EQ(text.find("public int encode(PerCoder"), std::string::npos) << "Inner is no PDU\n" << text;
+}
+
+TEST_F(PerEncoderText, AListUsedWithOtherBoundsGetsItsListMethod) {
+    generate({"-toed", "-per", "-encodeonly"});
+    std::string text = type_file("Many");
+    const std::string head =
+        "public static int encodeValue(PerCoder coder, int size, int lb, int ub, OutputBitStream sink, Many data)\n"
+        "\t    throws IOException, EncoderException, EncodeFailedException";
+    size_t start = text.find(head);
+    ASSERT_NE(start, std::string::npos) << text;
+    std::string method = text.substr(start, text.find("\n    }\n", start) - start);
+    for (const char* part : {"if (ub < 0)\n\t    nbits += coder.encodeLengthDeterminant(size, sink);\n\telse\n\t    "
+                             "nbits += coder.encodeLengthDeterminant(size, lb, ub, sink);",
+                             "fragmentLength0 = (moreFragments0 ? coder.fragmentLength() : size);",
+                             "while (size > 0) {", "--size; --fragmentLength0; ++idx0;", "return nbits;"})
+        EXPECT_NE(method.find(part), std::string::npos) << part << "\n" << method;
+    EXPECT_EQ(method.find("_sizeConstraint"), std::string::npos) << "the caller checks the size\n" << method;
+    EXPECT_EQ(occurrences(text, head), 1u) << text;
+    EXPECT_NE(text.find("public static int encodeValue(PerCoder coder, OutputBitStream sink, Many data)"),
+              std::string::npos)
+        << "the plain value method stays beside it\n" << text;
 }
 
 TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {
@@ -240,6 +283,39 @@ TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
             << log;
         EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSimpleValuesTest", "java.log", log),
                   0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+TEST_F(PerEncoderJvm, TheAnnexValuesOfX691GiveTheAnnexOctets) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("classes");
+        std::ofstream sources("sources.txt");
+        for (const char* module : {"x691-a2", "x691-a3", "x691-a4"}) {
+            std::string tree = std::string(module).replace(4, 1, "_");
+            std::filesystem::remove_all(tree);
+            std::vector<std::string> words = {"-toed", "-per", "-encodeonly", "-path", "."};
+            words.insert(words.end(), extra.begin(), extra.end());
+            words.push_back(java_fixture((std::string(module) + ".asn").c_str()));
+            jalvern_result result = run_jalvern(words);
+            ASSERT_EQ(result.status, 0) << label << " " << module << result.messages;
+            for (const std::string& file : files_below(tree))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << tree << "/" << file << "\n";
+        }
+        sources << JAVA_TESTS_DIR << "/PerAnnexValuesTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerAnnexValuesTest", "java.log", log), 0)
             << label << "\n"
             << log;
         EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;

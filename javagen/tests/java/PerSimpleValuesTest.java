@@ -2,7 +2,8 @@
 // methods, aligned and unaligned, and compares the octets with those worked out by hand
 // from X.691 (clauses 11.3 to 11.8 for whole numbers, 11.9 for ENUMERATED, 12 for
 // BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding, 16 for BIT STRING,
-// 17 for OCTET STRING, 30 and 32 for character strings).
+// 17 for OCTET STRING, 20 for SEQUENCE OF with 11.9 for its length determinants and
+// fragments, 30 and 32 for character strings).
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.Coder;
 import java.io.ByteArrayOutputStream;
@@ -58,6 +59,30 @@ public class PerSimpleValuesTest {
                 }
             }
         }
+    }
+
+    static com.vyr.asn1.BOOLEAN[] booleans(String bits) {
+        com.vyr.asn1.BOOLEAN[] values = new com.vyr.asn1.BOOLEAN[bits.length()];
+        for (int i = 0; i < bits.length(); ++i) values[i] = new com.vyr.asn1.BOOLEAN(bits.charAt(i) == '1');
+        return values;
+    }
+
+    // `count` TRUE elements of a SEQUENCE OF BOOLEAN: fragments of m times 16K elements
+    // (m from 1 to 4, as many as are left) after the length octet 0xC0 + m, then the
+    // remainder's length determinant (a zero octet when no element is left) and the
+    // remaining bits; every part ends on an octet boundary here.
+    static String fragmented(int count) {
+        StringBuilder text = new StringBuilder();
+        int left = count;
+        while (left >= 16384) {
+            int m = Math.min(left / 16384, 4);
+            text.append(String.format("%02X", 0xC0 + m)).append("FF".repeat(2048 * m));
+            left -= 16384 * m;
+        }
+        text.append(left < 128 ? String.format("%02X", left) : String.format("%04X", 0x8000 | left));
+        text.append("FF".repeat(left / 8));
+        if (left % 8 != 0) text.append(String.format("%02X", (0xFF << (8 - left % 8)) & 0xFF));
+        return text.toString();
     }
 
     public static void main(String[] args) {
@@ -158,6 +183,30 @@ public class PerSimpleValuesTest {
         outer.setN(new com.vyr.asn1.Null());
         outer.setW(new Name("AB"));
         check("Outer", outer, "44804142", "44C184");
+        // SEQUENCE OF: a fixed count has no length; no constraint is a length octet
+        // (aligned: on an octet boundary) and the elements. A list whose size differs from
+        // its named type's goes through that type's list method with the bounds: s SIZE(1..4)
+        // is a 2-bit length; t SIZE(1..4, ...) is bit 0 and that length within the root, or
+        // bit 1 and a general length beyond it; u SIZE(0..2, ...) likewise.
+        check("Three {1,2,3}", new Three(new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(1), new com.vyr.asn1.UNSIGNED(2), new com.vyr.asn1.UNSIGNED(3)}),
+                "2980", "2980");
+        check("Bools {T,F,T}", new Bools(booleans("101")), "03A0", "03A0");
+        check("Bools {}", new Bools(booleans("")), "00", "00");
+        check("Bools 16384", new Bools(booleans("1".repeat(16384))), fragmented(16384), fragmented(16384));
+        check("Bools 17000", new Bools(booleans("1".repeat(17000))), fragmented(17000), fragmented(17000));
+        check("Bools 40000", new Bools(booleans("1".repeat(40000))), fragmented(40000), fragmented(40000));
+        check("Bools 140000", new Bools(booleans("1".repeat(140000))), fragmented(140000), fragmented(140000));
+        Bounded bounded = new Bounded();
+        bounded.setS(new Many(booleans("1")));
+        bounded.setT(new Many(booleans("10")));
+        bounded.setU(new Bounded.U(booleans("1")));
+        check("Bounded in the roots", bounded, "2630", "2630");
+        bounded.setT(new Many(booleans("11111")));
+        bounded.setU(new Bounded.U(booleans("101")));
+        check("Bounded beyond the roots", bounded, "3005FC03A0", "305FC0E8");
+        bounded.setS(new Many(booleans("11111")));
+        refused("Bounded s of 5", bounded, null);
+        refused("Three of 2", new Three(new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(1), new com.vyr.asn1.UNSIGNED(2)}), null);
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);

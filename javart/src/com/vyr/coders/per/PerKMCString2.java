@@ -33,4 +33,15 @@ public final class PerKMCString2 {
     public static String decode(PerCoder coder, InputBitStream source, long lb, PAInfo alphabet) throws DecoderException {
         return decode(coder, source, lb, -1, alphabet);
     }
+
+    /** The forms that take the alphabet as its class constant declares it. */
+    public static int encode(PerCoder coder, String value, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                             OutputBitStream sink) throws EncoderException {
+        return encode(coder, value, lb, ub, PerKMCString.permitted(alphabet), sink);
+    }
+
+    public static int encode(PerCoder coder, String value, com.vyr.metadata.EPAInfo alphabet, OutputBitStream sink)
+            throws EncoderException {
+        return encode(coder, value, PerKMCString.permitted(alphabet), sink);
+    }
 }
