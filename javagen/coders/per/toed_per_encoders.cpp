@@ -608,11 +608,7 @@ void sequence_encoder(toed_ctx* ctx) {
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     int d = ctx->depth;
     bool ext = toed_type_extensible(type);
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown extensions comes with the relay-safe writers.
-        java_pending("PER relay-safe SET and SEQUENCE encoders");
-        return;
-    }
+    bool relay = ext && relay_safe();
     std::vector<const gen_field*> roots;
     std::vector<const gen_field*> additions; // singles and group firsts
     int optional_roots = 0;
@@ -663,15 +659,45 @@ void sequence_encoder(toed_ctx* ctx) {
         if (!t.empty()) any_present = true;
     const char* has_ext = nullptr;
     const char* saved = nullptr;
-    if (ext && any_present) {
+    const char* unknown_count = nullptr;
+    const char* rules = nullptr;
+    std::string loop_index = "idx" + std::to_string(d);
+    if (ext && (any_present || relay)) {
         has_ext = temp_name(nullptr, 19, d, "false");
         saved = temp_name("OutputBitStream", 25, d, "null");
     }
+    if (relay) {
+        unknown_count = temp_name(nullptr, 0, d, arena_concat(prefix, "numberOfUnknownExtensions()"));
+        rules = temp_name("String", 16, d, nullptr);
+    }
+    // Under relay an unknown extension sets the extension bit, and the rules that decoded
+    // it must be those that relay it: its open-type octets are in their form.
+    auto unknown_check = [&] {
+        const char* i = loop_index.c_str();
+        java_emit_line("for (int %s=0; %s < %s; %s++)", i, i, unknown_count, i);
+        ++java_emitter.level;
+        java_open_block(arena_concat("if (", prefix, "getUnknownExtension(", i, ") != null) "));
+        java_emit_line("%s = true;", has_ext);
+        java_emit_line("%s = %sgetRelayID();", rules, prefix);
+        java_emit_line("if (%s != coder.toString())", rules);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"extensions were decoded by the \" + %s + "
+                          "\" but are relayed by the \" + coder.toString());",
+                          DESCRIPTOR, rules);
+        java_emit_line("break;");
+        java_close_block("");
+        --java_emitter.level;
+    };
     int preamble = 0;
     if (ext) {
         count_use();
         if (!any_present) {
-            java_emit_line("sink.writeBit(false);");
+            if (relay) {
+                unknown_check();
+                java_emit_line("sink.writeBit(%s);", has_ext);
+            } else {
+                java_emit_line("sink.writeBit(false);");
+            }
         } else {
             std::string text;
             for (const std::string& t : addition_tests) {
@@ -680,6 +706,7 @@ void sequence_encoder(toed_ctx* ctx) {
                 text += t;
             }
             java_emit_line("%s = %s;", has_ext, text.c_str());
+            if (relay) unknown_check();
             java_emit_line("sink.writeBit(%s);", has_ext);
         }
         ++preamble;
@@ -724,9 +751,12 @@ void sequence_encoder(toed_ctx* ctx) {
         sequence_component(ctx, c, 0);
         if (guarded) java_close_block("");
     }
-    if (!ext || !any_present) return;
+    if (!ext || !(any_present || relay)) return;
     java_open_block(arena_concat("if (", has_ext, ") "));
-    java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
+    if (relay)
+        java_emit_line("nbits += coder.encodeNormallySmallLength(%d + %s, sink);", int(additions.size()), unknown_count);
+    else
+        java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
     java_emit_line("if (coder.moreFragments())");
     java_emit_line_at(java_emitter.level + 1,
                       "throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
@@ -736,7 +766,15 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("sink.writeBit(%s);", addition_tests[a].empty() ? "false" : addition_tests[a].c_str());
         ++bits;
     }
+    if (relay) {
+        const char* i = loop_index.c_str();
+        java_open_block(arena_format("for (int %s = 0; %s < %s; %s++) ", i, i, unknown_count, i));
+        java_emit_line("sink.writeBit(%sgetUnknownExtension(%s) != null);", prefix, i);
+        java_close_block("");
+    }
     write_preamble_count(bits);
+    // One presence bit for each unknown extension: the count is the bits written.
+    if (relay) java_emit_line("nbits += %s;", unknown_count);
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     if (detailed_messages()) java_open_block("try ");
@@ -792,6 +830,26 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("sink.close();");
     }
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        const char* i = loop_index.c_str();
+        java_open_block(arena_format("for (int %s = 0; %s < %s; %s++) ", i, i, unknown_count, i));
+        std::string temp = "temp" + std::to_string(d);
+        java_emit_line("byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
+        java_open_block(arena_concat("if (", temp.c_str(), " != null) "));
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"unknown extension #\" + %s, null, null));",
+                              trace_class("PerTraceField"), i);
+            java_emit_line("nbits += %s.encode(coder, %s, sink, %s);", per_class("PerOctets").c_str(), temp.c_str(),
+                           method.debug);
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+        } else {
+            java_emit_line("nbits += %s.encode(coder, %s, sink);", per_class("PerOctets").c_str(), temp.c_str());
+        }
+        java_close_block("");
+        java_close_block("");
+    }
     java_close_block("");
 }
 
@@ -1097,11 +1155,8 @@ void choice_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const auto* s = static_cast<const structure_info*>(type->detail);
     bool ext = toed_type_extensible(type);
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown alternatives comes with the relay-safe writers.
-        java_pending("PER relay-safe CHOICE encoders");
-        return;
-    }
+    bool relay = ext && relay_safe();
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     std::vector<const gen_field*> root, extension;
     std::vector<int> root_numbers, extension_numbers;
     int t = 0;
@@ -1127,16 +1182,28 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("if (%s < 1 || %s > %d)", idx, idx, t);
         java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
     } else {
-        if (e > 0) extroot = temp_name(nullptr, 18, d, "true");
+        if (e > 0 || relay) extroot = temp_name(nullptr, 18, d, "true");
         java_emit_line("if (%s < 1)", idx);
         java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
-        java_emit_line("else if (%s > %d)", idx, t);
-        java_emit_line_at(java_emitter.level + 1,
-                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
-                          "enabled\");",
-                          DESCRIPTOR);
+        java_open_block(arena_format("else if (%s > %d) ", idx, t));
+        if (relay) {
+            // The unknown alternative's open-type octets are in the form of the rules that
+            // decoded it: only those rules can relay it.
+            const char* rules = temp_name("String", 16, d, nullptr);
+            java_emit_line("%s = %sgetRelayID();", rules, prefix);
+            java_emit_line("if (%s != coder.toString())", rules);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" "
+                              "+ %s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+        } else {
+            java_emit_line("throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                           "enabled\");",
+                           DESCRIPTOR);
+        }
+        java_close_block("");
         count_use();
-        if (e == 0) {
+        if (e == 0 && !relay) {
             java_emit_line("sink.writeBit(false); ++nbits;");
         } else {
             java_emit_line("%s = %s <= %d;", extroot, idx, r);
@@ -1152,7 +1219,7 @@ void choice_encoder(toed_ctx* ctx) {
                           trace_class("PerTraceChoice"), idx, ext ? "true" : "false", r > 1 ? "true" : "false");
     }
     choice_cases(ctx, root, root_numbers, false, idx);
-    if (e == 0) return;
+    if (e == 0 && !relay) return;
     java_close_block(" else {");
     ++java_emitter.level;
     java_emit_line("nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r + 1);
@@ -1160,6 +1227,36 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("if (%s)", method.debug);
         java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, true, true, true));",
                           trace_class("PerTraceChoice"), idx);
+    }
+    if (relay) {
+        if (e > 0) java_open_block(arena_format("if (%s > %d) ", idx, t));
+        if (detailed_messages()) java_open_block("try ");
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"unknown alternative\", null, null));",
+                              trace_class("PerTraceField"));
+            java_emit_line("nbits += %s.encode(coder, %sgetUnknownExtension(), sink, %s);", per_class("PerOctets").c_str(),
+                           prefix, method.debug);
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+        } else {
+            java_emit_line("nbits += %s.encode(coder, %sgetUnknownExtension(), sink);", per_class("PerOctets").c_str(),
+                           prefix);
+        }
+        if (detailed_messages()) {
+            java_close_block(" catch (Exception e) {");
+            java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(java_emitter.level + 1, "ee.appendExtensionContext(null, %s - %d);", idx, t);
+            java_emit_line_at(java_emitter.level + 1, "throw ee;");
+            java_emit_line("}");
+        }
+        if (e == 0) {
+            --java_emitter.level;
+            java_emit_line("}");
+            return;
+        }
+        java_close_block(" else {");
+        ++java_emitter.level;
     }
     const char* saved = temp_name("OutputBitStream", 25, d, "null");
     java_emit_line("%s = sink;", saved);
@@ -1174,6 +1271,10 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("sink.close();");
     }
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
     --java_emitter.level;
     java_emit_line("}");
 }

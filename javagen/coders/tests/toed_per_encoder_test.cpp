@@ -205,9 +205,7 @@ TEST_F(PerEncoderText, AListUsedWithOtherBoundsGetsItsListMethod) {
 }
 
 TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {
-    // The relay-safe SEQUENCE and CHOICE encoders are not written yet; the ENUMERATED classes are.
-    generate({"-toed", "-per", "-encodeonly", "-relaySafe"}, "per-simple-values.asn",
-             "PER relay-safe SET and SEQUENCE encoders, PER relay-safe CHOICE encoders");
+    generate({"-toed", "-per", "-encodeonly", "-relaySafe"});
     std::string method = encode_method("Shade");
     for (const char* text :
          {"encRules0 = this.getRelayID();",
@@ -215,6 +213,44 @@ TEST_F(PerEncoderText, RelaySafeEnumeratedChecksWhichRulesDecodedTheExtension) {
           "idx0 = (int)this.mValue;", "_not_enumerated, null, \"index = \" + idx0", "extroot0 = false;"})
         EXPECT_NE(method.find(text), std::string::npos) << text << "\n" << method;
     EXPECT_EQ(method.find("relay-safe encoding has not been enabled"), std::string::npos) << method;
+}
+
+TEST_F(PerEncoderText, RelaySafeStructuresPassOnTheUnknownExtensions) {
+    generate({"-toed", "-per", "-encodeonly", "-relaySafe"});
+    struct row {
+        const char* type;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } rows[] = {
+        {"Open",
+         {"int len0 = this.numberOfUnknownExtensions();", "for (int idx0=0; idx0 < len0; idx0++)",
+          "if (this.getUnknownExtension(idx0) != null) {", "_has_extensions0 = true;", "encRules0 = this.getRelayID();",
+          "if (encRules0 != coder.toString())", "\"extensions were decoded by the \" + encRules0",
+          "sink.writeBit(_has_extensions0);", "nbits += coder.encodeNormallySmallLength(0 + len0, sink);",
+          "sink.writeBit(this.getUnknownExtension(idx0) != null);", "nbits += len0;",
+          "byte[] temp0 = this.getUnknownExtension(idx0);",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, sink);"},
+         {"sink.writeBit(false);"}},
+        {"Entry",
+         {"nbits += coder.encodeNormallySmallLength(2 + len0, sink);",
+          "sink.writeBit(_has_extgroup0_0);\n\t\tsink.writeBit(this.z != null);\n\t\tfor (int idx0 = 0; idx0 < len0; "
+          "idx0++) {",
+          "nbits += 2;\n\t\tnbits += len0;", "sink = bitstream0;\n\t\tfor (int idx0 = 0; idx0 < len0; idx0++) {"},
+         {}},
+        {"Wide",
+         {"else if (idx0 > 2) {", "encRules0 = this.getRelayID();", "\"the extension was decoded by the \" + encRules0",
+          "nbits += coder.encodeNormallySmallNumber(idx0 - 2, sink);", "if (idx0 > 2) {",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, this.getUnknownExtension(), sink);",
+          "ee.appendExtensionContext(null, idx0 - 2);", "case c_chosen:"},
+         {"relay-safe encoding has not been enabled"}},
+    };
+    for (const row& r : rows) {
+        std::string method = encode_method(r.type);
+        for (const std::string& text : r.present)
+            EXPECT_NE(method.find(text), std::string::npos) << r.type << " lacks: " << text << "\n" << method;
+        for (const std::string& text : r.absent)
+            EXPECT_EQ(method.find(text), std::string::npos) << r.type << " has: " << text << "\n" << method;
+    }
 }
 
 TEST_F(PerEncoderText, TheTraceVariablesOnlyWithDebugLevelTwo) {
@@ -286,6 +322,34 @@ TEST_F(PerEncoderJvm, TheGeneratedMethodsGiveTheOctetsOfBothVariants) {
             << label << "\n"
             << log;
         EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+// The PDU methods of a -relaySafe tree are called on a PerCoder of each variant directly, so
+// the program compiles the type classes without the project class.
+TEST_F(PerEncoderJvm, RelaySafeValuesPassOnTheirUnknownExtensions) {
+    for (const char* option : {"-debug", "-nodebug"}) {
+        std::filesystem::remove_all("per_relay_safe");
+        std::filesystem::remove_all("classes");
+        jalvern_result result = run_jalvern({"-toed", "-per", "-encodeonly", "-relaySafe", option, "-path", ".",
+                                             java_fixture("per-relay-safe.asn")});
+        ASSERT_EQ(result.status, 0) << option << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_relay_safe/perrelaysafe"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_relay_safe/perrelaysafe/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerRelaySafeTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << option << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerRelaySafeTest", "java.log", log), 0)
+            << option << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << option << "\n" << log;
     }
 }
 

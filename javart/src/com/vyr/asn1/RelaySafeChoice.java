@@ -3,6 +3,7 @@ package com.vyr.asn1;
 
 public class RelaySafeChoice extends Choice implements RelaySafe {
     protected byte[] mUnknownAlternative;
+    protected String mRelayID;
 
     public RelaySafeChoice() {
     }
@@ -18,6 +19,26 @@ public class RelaySafeChoice extends Choice implements RelaySafe {
             mChosenFlag = 0;
             mChosenValue = null;
         }
+    }
+
+    /** Chooses an alternative that the type does not know: its number among all the
+     *  alternatives (beyond the known ones), its open-type octets, and the coder that
+     *  decoded them (its toString()), whose rules alone can relay them. */
+    public void setUnknownExtension(int chosenFlag, byte[] encoding, String relayID) {
+        mChosenFlag = chosenFlag;
+        mChosenValue = null;
+        mUnknownAlternative = encoding;
+        mRelayID = relayID;
+    }
+
+    /** The open-type octets of the unknown alternative, or null. */
+    public byte[] getUnknownExtension() {
+        return mUnknownAlternative;
+    }
+
+    /** The coder that decoded the unknown alternative, or null. */
+    public String getRelayID() {
+        return mRelayID;
     }
 
     @Override

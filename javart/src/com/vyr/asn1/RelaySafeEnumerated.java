@@ -22,6 +22,11 @@ public class RelaySafeEnumerated extends Enumerated implements RelaySafe {
         return mTransferSyntaxID;
     }
 
+    /** The coder that decoded an unknown enumerator (its toString()), or null. */
+    public String getRelayID() {
+        return mTransferSyntaxID;
+    }
+
     @Override
     public boolean hasUnknownExtensions() {
         return indexOf() < 0;
