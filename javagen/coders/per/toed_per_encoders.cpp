@@ -40,6 +40,7 @@ enum : int32_t {
     CHECK_EMPTY_ROOT_LIST = 308,
     CHECK_UNSIGNED_FORM = 336,
     CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_HUGE_ROOT_WITHOUT_BOUNDS = 2869,
 };
 
 // The context bit of the top value of a type's own value method: written inline.
@@ -270,6 +271,80 @@ void integer_encoder(toed_ctx* ctx) {
             java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, %s, false, coder.numberLengthEncoded()));",
                            trace_class("PerTracePrimitive"), ext ? "true" : "false");
         java_emit_line("coder.trace(new %s(%s));", trace_class("PerTraceContents"), value);
+        java_close_block("");
+    }
+}
+
+// INTEGER held as BigInteger: the bounds are read at run time from the type's bounds
+// constant, the checks and calls are those of the long form in their huge shapes.
+void huge_integer_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const char* value = toed_value_access(ctx, 9);
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    bool lo = (marks & 8) == 0 && low != nullptr;
+    bool hi = (marks & 16) == 0 && high != nullptr;
+    bool single = (marks & 1) == 0 && lo && hi;
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
+    int d = ctx->depth;
+    std::string bounds = (lo || hi || bounded) ? toed_pa_info_reference(ctx, "_cBounds_") : "";
+    if (lo || hi || bounded) value = temp_name("java.math.BigInteger", 2, d, value);
+    std::string v = value;
+    const char* extroot = nullptr;
+    if (!ext) {
+        if (single)
+            java_emit_line("if (!%s.equals(%s.getLowerBound()))", value, bounds.c_str());
+        else if (lo || hi)
+            java_emit_line("if (%s%s%s)", lo ? (v + ".compareTo(" + bounds + ".getLowerBound()) < 0").c_str() : "",
+                           lo && hi ? " || " : "",
+                           hi ? (v + ".compareTo(" + bounds + ".getUpperBound()) > 0").c_str() : "");
+        if (lo || hi)
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s.toString());",
+                              DESCRIPTOR, single ? "_singleValue" : "_valueRange", value);
+    } else {
+        if (bounded) {
+            if (bounds.empty()) internal_error(CHECK_HUGE_ROOT_WITHOUT_BOUNDS);
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            java_emit_line("%s = %s.contains(%s, true);", extroot, bounds.c_str(), value);
+        }
+        count_use();
+        if (bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) count_use();
+    bool split = bounded && lo;
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (lo) {
+        if (!hi)
+            emit_call(ctx, "coder.encodeSemiconstrainedHugeWholeNumber(" + v + ", " + bounds + ".getLowerBound(), sink)");
+        else
+            emit_call(ctx, "coder.encodeConstrainedHugeWholeNumber(" + v + ", " + bounds + ".getLowerBound(), " + bounds +
+                               ".getUpperBound(), sink)");
+    }
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (!lo || split) emit_call(ctx, "coder.encodeUnconstrainedHugeWholeNumber(" + v + ", sink)");
+    if (split) --java_emitter.level;
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext && bounded)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, %s, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), ext ? "true" : "false");
+        java_emit_line("coder.trace(new %s(%s.toString()));", trace_class("PerTraceContents"), value);
         java_close_block("");
     }
 }
@@ -1552,6 +1627,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         return;
     case GK_INTEGER_UNSIGNED:
         unsigned_encoder(ctx);
+        return;
+    case 62:
+        huge_integer_encoder(ctx);
         return;
     case GK_ENUMERATED:
     case 58:

@@ -106,6 +106,24 @@ public class PerSimpleValuesTest {
         check("Whole 65536", new Whole(65536), "03010000", "03010000");
         check("Whole max", new Whole(Long.MAX_VALUE), "087FFFFFFFFFFFFFFF", "087FFFFFFFFFFFFFFF");
         check("Whole min", new Whole(Long.MIN_VALUE), "088000000000000000", "088000000000000000");
+        // The same forms over BigInteger: a range of 40 bits is, aligned, the octet count
+        // less one in 3 bits (1 to 5 octets) and the octets from an octet boundary, unaligned
+        // 40 bits; a semi-constrained number counts from -5; an unconstrained one of 2^70
+        // takes 9 octets.
+        java.math.BigInteger big = new java.math.BigInteger("999999999999");
+        check("HugeRange 5", new HugeRange(java.math.BigInteger.valueOf(5)), "0005", "0000000005");
+        check("HugeRange max", new HugeRange(big), "80E8D4A50FFF", "E8D4A50FFF");
+        check("HugeFrom 300", new HugeFrom(java.math.BigInteger.valueOf(300)), "020131", "020131");
+        check("HugeWhole 2^70", new HugeWhole(java.math.BigInteger.ONE.shiftLeft(70)), "09400000000000000000",
+                "09400000000000000000");
+        check("HugeWhole -1", new HugeWhole(java.math.BigInteger.ONE.negate()), "01FF", "01FF");
+        check("HugeGrown 7", new HugeGrown(java.math.BigInteger.valueOf(7)), "38", "38");
+        check("HugeGrown 11", new HugeGrown(java.math.BigInteger.valueOf(11)), "80010B", "808580");
+        check("HugeSeven 7", new HugeSeven(java.math.BigInteger.valueOf(7)), "00", "00");
+        refused("HugeRange -1", new HugeRange(java.math.BigInteger.ONE.negate()), null);
+        refused("HugeRange max + 1", new HugeRange(big.add(java.math.BigInteger.ONE)), null);
+        refused("HugeFrom -6", new HugeFrom(java.math.BigInteger.valueOf(-6)), null);
+        refused("HugeSeven 8", new HugeSeven(java.math.BigInteger.valueOf(8)), null);
         // Extensible root: bit 0 and 4 bits within the root; bit 1 and an unconstrained
         // number beyond it (aligned: the length octet starts on an octet boundary).
         check("Grown 7", new Grown(7), "38", "38");
