@@ -1023,6 +1023,24 @@ std::string one_call(const char* plain_class, const char* method_name, const std
     return call + ")";
 }
 
+// OBJECT IDENTIFIER and RELATIVE-OID: the contents octets of the value's X.690 encoding
+// as an unconstrained octet string.
+void object_identifier_encoder(toed_ctx* ctx) {
+    const char* field = toed_value_access(ctx, 3);
+    if (!debug2()) {
+        toed_ctx_set_result(ctx, one_call("PerOctets", "encode", field).c_str());
+        return;
+    }
+    // The trace lines below describe the value: the octets call itself traces nothing.
+    java_emit_line("nbits += %s.encode(coder, %s, sink);", per_class("PerOctets").c_str(), field);
+    count_use();
+    java_open_block(arena_concat("if (", method.debug, ") "));
+    java_emit_line("coder.trace(new %s(8*%s.length, 0, false, false, true));", trace_class("PerTracePrimitive"), field);
+    java_emit_line("coder.trace(new %s(%s.debugObjid(%s, %s, coder.traceLimit())));", trace_class("PerTraceContents"),
+                   "com.vyr.coders.Debug", field, ctx->type->kind == 74 ? "true" : "false");
+    java_close_block("");
+}
+
 void null_encoder() {
     java_emit_line("// NULL ASN.1 type never contributes to the octets of an encoding");
     if (debug2()) {
@@ -1660,9 +1678,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         return;
     case 63:
     case 74:
-        // PENDING: the run-time OBJECT IDENTIFIER classes hold arcs, not the contents octets
-        // that the PER octets call takes; the writer comes with that accessor.
-        java_pending("PER encoders of OBJECT IDENTIFIER and RELATIVE-OID values");
+        object_identifier_encoder(ctx);
         return;
     case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
         bitstring_encoder(ctx);

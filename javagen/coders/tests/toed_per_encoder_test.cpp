@@ -143,6 +143,8 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
           "sink);"},
          {"_valueRange"}},
         {"HugeWhole", {"return coder.encodeUnconstrainedHugeWholeNumber(this.mValue, sink);"}, {"temp0", "_cBounds_"}},
+        {"Oid", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"nbits"}},
+        {"Roid", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"nbits"}},
         {"Three",
          {"int total_len0 = this.elements.size();", "if (total_len0 != 3)",
           "_sizeConstraint, null, \"length = \" + total_len0",
@@ -287,6 +289,14 @@ TEST_F(PerEncoderText, TheTraceVariablesOnlyWithDebugLevelTwo) {
               std::string::npos)
         << "with the trace every part is a statement";
     EXPECT_NE(encode_method("Flag").find("PerTraceContents(this.mValue ? \"TRUE\" : \"FALSE\")"), std::string::npos);
+    for (const char* text : {"nbits += com.vyr.coders.per.debug.PerOctets.encode(coder, this.mValue, sink);",
+                             "coder.trace(new com.vyr.coders.per.debug.PerTracePrimitive(8*this.mValue.length, 0, false, "
+                             "false, true));",
+                             "com.vyr.coders.Debug.debugObjid(this.mValue, true, coder.traceLimit())"})
+        EXPECT_NE(encode_method("Roid").find(text), std::string::npos) << text << "\n" << encode_method("Roid");
+    EXPECT_NE(encode_method("Oid").find("com.vyr.coders.Debug.debugObjid(this.mValue, false, coder.traceLimit())"),
+              std::string::npos)
+        << encode_method("Oid");
 }
 
 TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {

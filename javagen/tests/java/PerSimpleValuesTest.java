@@ -85,7 +85,7 @@ public class PerSimpleValuesTest {
         return text.toString();
     }
 
-    public static void main(String[] args) {
+    public static void main(String[] args) throws Exception {
         // Constrained whole numbers: range 256 is one octet (aligned: an octet-aligned field
         // that starts the encoding anyway); range 11 is a 4-bit field in both variants.
         check("Octet 0", new Octet(0), "00", "00");
@@ -225,6 +225,13 @@ public class PerSimpleValuesTest {
         bounded.setS(new Many(booleans("11111")));
         refused("Bounded s of 5", bounded, null);
         refused("Three of 2", new Three(new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(1), new com.vyr.asn1.UNSIGNED(2)}), null);
+        // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of
+        // X.690 8.19 and 8.20 (40 * 1 + 2 = 0x2A; 840 = 0x86 0x48; 113549 = 0x86 0xF7 0x0D;
+        // under the root 2 the arc 999 joins it as 1079 = 0x88 0x37).
+        check("Oid {1 2 840 113549}", new Oid("1.2.840.113549"), "062A864886F70D", "062A864886F70D");
+        check("Oid {2 999 3}", new Oid("2.999.3"), "03883703", "03883703");
+        check("Roid {8571 3 2}", new Roid("8571.3.2"), "04C27B0302", "04C27B0302");
+        check("Roid {0}", new Roid("0"), "0100", "0100");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);

@@ -27,6 +27,11 @@ public class ObjectIdentifier extends AbstractObjectIdentifier {
             throw new IllegalArgumentException("under the root " + arcs[0] + " the second arc must be below 40");
     }
 
+    @Override
+    protected boolean joinsFirstArcs() {
+        return true;
+    }
+
     /** Replaces the arcs by those of the contents octets of an encoding. */
     public void setValue(byte[] contents) {
         setArcs(arcsOfContents(contents, true));
