@@ -1663,10 +1663,15 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 59:
         real_encoder(ctx);
         return;
-    case 60:
-        // PENDING: the run-time class of REAL values in both forms has no getBase yet.
-        java_pending("PER encoders of REAL values in both forms");
+    case 60: {
+        // REAL in both forms: the base of the form the value holds chooses the encoder.
+        const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+        const char* base = temp_name("int", 2, ctx->depth, arena_concat(prefix, "getBase()"));
+        toed_ctx_set_result(ctx, (std::string(base) + " == 2 ? " + one_call("PerBinaryReal", "encode", ctx->value) +
+                                  " : " + one_call("PerDecimalReal", "encode", ctx->value))
+                                     .c_str());
         return;
+    }
     case 29:
         toed_ctx_set_result(ctx, one_call("PerUTCTime", "encode", ctx->value).c_str());
         return;

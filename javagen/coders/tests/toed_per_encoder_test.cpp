@@ -145,6 +145,11 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
         {"HugeWhole", {"return coder.encodeUnconstrainedHugeWholeNumber(this.mValue, sink);"}, {"temp0", "_cBounds_"}},
         {"Oid", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"nbits"}},
         {"Roid", {"return com.vyr.coders.per.PerOctets.encode(coder, this.mValue, sink);"}, {"nbits"}},
+        {"Measure",
+         {"int temp0 = this.getBase();",
+          "return temp0 == 2 ? com.vyr.coders.per.PerBinaryReal.encode(coder, this, sink) : "
+          "com.vyr.coders.per.PerDecimalReal.encode(coder, this, sink);"},
+         {"nbits"}},
         {"Three",
          {"int total_len0 = this.elements.size();", "if (total_len0 != 3)",
           "_sizeConstraint, null, \"length = \" + total_len0",

@@ -232,6 +232,18 @@ public class PerSimpleValuesTest {
         check("Oid {2 999 3}", new Oid("2.999.3"), "03883703", "03883703");
         check("Roid {8571 3 2}", new Roid("8571.3.2"), "04C27B0302", "04C27B0302");
         check("Roid {0}", new Roid("0"), "0100", "0100");
+        // REAL in both forms (X.691 15, the contents octets of X.690 8.5 as CER and DER
+        // restrict them, after a length octet): binary 0.5 is 1 * 2^-1 (80 FF 01), 1.0 is
+        // 1 * 2^0 (80 00 01), zero has no contents; the decimal text 1.5 is NR3 "15.E-1"
+        // and 100 is "1.E2".
+        check("Measure 0.5", new Measure(0.5), "0380FF01", "0380FF01");
+        check("Measure 1.0", new Measure(1.0), "03800001", "03800001");
+        check("Measure 0", new Measure(0.0), "00", "00");
+        check("Measure \"1.5\"", new Measure("1.5"), "070331352E452D31", "070331352E452D31");
+        check("Measure \"100\"", new Measure("100"), "0503312E4532", "0503312E4532");
+        Measure measure = new Measure("1.5");
+        measure.setValue(0.5);
+        check("Measure \"1.5\" set to 0.5", measure, "0380FF01", "0380FF01");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
