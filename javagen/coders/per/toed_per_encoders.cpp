@@ -1721,7 +1721,27 @@ void toed_per_encode_inline(toed_ctx* ctx) {
             sequence_encoder(ctx);
             return;
         }
-        break;
+        toed_ctx_set_result(ctx, one_call("PerExternal", "encode", ctx->value).c_str());
+        return;
+    case 56:
+    case 57: {
+        // EMBEDDED PDV and CHARACTER STRING: the flag tells the run-time that a constraint
+        // fixes the identification, which the encoding then leaves out.
+        std::string argument = std::string(ctx->value) + (toed_fixed_identification(ctx->type, nullptr) ? ", true" : ", false");
+        toed_ctx_set_result(ctx, one_call("PerEmbeddedPDV", ctx->type->kind == 56 ? "encodeEPDV" : "encodeUCS", argument).c_str());
+        return;
+    }
+    case GK_TIME: {
+        std::string settings = toed_pa_info_reference(ctx, "_cTmInfo_");
+        int string_class = java_string_class_index(ctx->type);
+        if (string_class == 14)
+            toed_ctx_set_result(ctx, one_call("PerISO8601String", "encode", std::string(ctx->value) + ", " + settings).c_str());
+        else
+            toed_ctx_set_result(ctx, one_call("PerISO8601Time", "encode", std::string(ctx->value) + ", " +
+                                                                               std::to_string(string_class) + ", " + settings)
+                                         .c_str());
+        return;
+    }
     case GK_CHOICE:
         choice_encoder(ctx);
         return;

@@ -150,6 +150,8 @@ TEST_F(PerEncoderText, SimpleValuesAsTheirConstraintsSay) {
           "return temp0 == 2 ? com.vyr.coders.per.PerBinaryReal.encode(coder, this, sink) : "
           "com.vyr.coders.per.PerDecimalReal.encode(coder, this, sink);"},
          {"nbits"}},
+        {"When", {"return com.vyr.coders.per.PerISO8601String.encode(coder, this, _cTmInfo_, sink);"}, {}},
+        {"Day", {"return com.vyr.coders.per.PerISO8601Time.encode(coder, this, 31, _cTmInfo_, sink);"}, {}},
         {"Three",
          {"int total_len0 = this.elements.size();", "if (total_len0 != 3)",
           "_sizeConstraint, null, \"length = \" + total_len0",
