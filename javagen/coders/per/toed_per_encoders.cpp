@@ -677,6 +677,43 @@ void presence_bit(const char* test) {
         java_emit_line("sink.writeBit(%s);", test);
 }
 
+// The split of a long value method under -limitmethodsize: at a split point whose lines
+// would reach the limit, the method returns the call of the next split-off method, which
+// takes the bit count and the state written so far (`parameters`) and goes on with the
+// value's code. Only a type's own value method is split, at the level of its body.
+struct method_split {
+    struct parameter {
+        const char* type;
+        const char* name;
+    };
+    bool enabled = false;
+    const char* class_name = nullptr;
+    std::vector<parameter> parameters;
+
+    void check(int lines) {
+        if (!enabled || toed_split_lines() + lines < java_options.method_size_limit) return;
+        int number = toed_split_next_number();
+        std::string call = "(coder, sink, data, nbits";
+        std::string list = std::string("(PerCoder coder, OutputBitStream sink, ") + class_name + " data, int nbits";
+        for (const parameter& p : parameters) {
+            call += std::string(", ") + p.name;
+            list += std::string(", ") + p.type + " " + p.name;
+        }
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+        java_emit_line("return encodeValue%d%s);", number, call.c_str());
+        java_close_block("");
+        java_emit("\n");
+        java_emit_line("private static int encodeValue%d%s)", number, list.c_str());
+        java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+        java_open_block("");
+        // The parameters stand for the declarations of the method before.
+        java_decl_add(java_emitter.block, "int", "nbits", nullptr, JAVA_DECL_IN_PLACE);
+        for (const parameter& p : parameters)
+            java_decl_add(java_emitter.block, p.type, p.name, nullptr, JAVA_DECL_IN_PLACE);
+        toed_split_reset_lines();
+    }
+};
+
 void sequence_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const auto* s = static_cast<const structure_info*>(type->detail);
@@ -710,6 +747,7 @@ void sequence_encoder(toed_ctx* ctx) {
     }
     // Which additions can be present, and the group variables.
     std::vector<std::string> addition_tests(additions.size());
+    std::vector<std::string> group_variables;
     bool any_present = false;
     int group_number = 0;
     for (size_t a = 0; a < additions.size(); ++a) {
@@ -728,6 +766,7 @@ void sequence_encoder(toed_ctx* ctx) {
         if (!tests.empty()) {
             java_emit_line("boolean %s = %s;", name.c_str(), tests.c_str());
             addition_tests[a] = name;
+            group_variables.push_back(name);
         }
     }
     for (const std::string& t : addition_tests)
@@ -796,6 +835,21 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("coder.beginTracePresence();");
         java_close_block("");
     }
+    // With -limitmethodsize the root part of a long value method goes on in split-off
+    // methods that take the state written so far as parameters; the extension additions
+    // stay in the last one, where their nested stream opens and closes.
+    method_split split;
+    if (java_options.method_size_limit > 0 && d == 0 && (ctx->flags & PER_CTX_OWN_METHOD) != 0) {
+        split.enabled = true;
+        split.class_name = ctx->class_name;
+        if (unknown_count != nullptr) split.parameters.push_back({"int", unknown_count});
+        if (saved != nullptr) split.parameters.push_back({"OutputBitStream", saved});
+        if (has_ext != nullptr) split.parameters.push_back({"boolean", has_ext});
+        for (const std::string& g : group_variables)
+            split.parameters.push_back({"boolean", arena_dup(g.c_str())});
+        if (method.debug != nullptr) split.parameters.push_back({"boolean", method.debug});
+    }
+    int weight = debug2() ? 15 : detailed_messages() ? 9 : 4;
     int mandatory = 0;
     if (optional_roots > 0) count_use();
     for (const gen_field* c : roots) {
@@ -806,9 +860,11 @@ void sequence_encoder(toed_ctx* ctx) {
         presence_bit(component_removed(c) ? "false"
                                           : (std::string(prefix) + java_component_identifier(c) + " != null").c_str());
         ++preamble;
+        split.check(1);
     }
     if (preamble > 0) count_use();
     write_preamble_count(preamble);
+    split.check(1);
     if (debug2()) {
         java_emit_line("if (%s)", method.debug);
         if (mandatory == 0)
@@ -819,12 +875,15 @@ void sequence_encoder(toed_ctx* ctx) {
                               trace_class("PerTraceComponents"), mandatory);
     }
     if (!roots.empty() || ext) count_use();
-    for (const gen_field* c : roots) {
+    bool more_after_roots = ext && (any_present || relay);
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const gen_field* c = roots[i];
         if (component_removed(c)) continue;
         bool guarded = component_optional(c) && !(c->type->kind == GK_NULL && !debug2());
         if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(c), " != null) "));
         sequence_component(ctx, c, 0);
         if (guarded) java_close_block("");
+        if (i + 1 < roots.size() || more_after_roots) split.check(weight);
     }
     if (!ext || !(any_present || relay)) return;
     java_open_block(arena_concat("if (", has_ext, ") "));

@@ -306,6 +306,26 @@ TEST_F(PerEncoderText, TheTraceVariablesOnlyWithDebugLevelTwo) {
         << encode_method("Oid");
 }
 
+TEST_F(PerEncoderText, ALongSequenceGoesOnInSplitOffMethods) {
+    generate({"-toed", "-per", "-encodeonly", "-limitmethodsize", "100"});
+    std::string text = type_file("Survey");
+    for (const char* part :
+         {"\treturn encodeValue1(coder, sink, data, nbits, bitstream0, _has_extensions0, _has_extgroup0_0);\n    }\n\n",
+          "    private static int encodeValue1(PerCoder coder, OutputBitStream sink, Survey data, int nbits, "
+          "OutputBitStream bitstream0, boolean _has_extensions0, boolean _has_extgroup0_0)\n"
+          "\t    throws IOException, EncoderException, EncodeFailedException\n    {\n\tif (data.f"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    // The parameters are not declared again, and the additions stay in the last method.
+    EXPECT_EQ(occurrences(text, "int nbits = 0;"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "bitstream0 = null;"), 1u) << text;
+    size_t helper = text.find("private static int encodeValue1(");
+    ASSERT_NE(helper, std::string::npos);
+    EXPECT_GT(text.find("sink = coder.createNestedStream(bitstream0);"), helper) << text;
+    EXPECT_LT(text.find("sink.writeBit(data.f12 != null);"), helper) << "the presence bits stand before\n" << text;
+    generate({"-toed", "-per", "-encodeonly"});
+    EXPECT_EQ(type_file("Survey").find("encodeValue1"), std::string::npos) << "no split without the option";
+}
+
 TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {
     generate({"-toed", "-per", "-uper", "-encodeonly"});
     for (const char* type : {"Octet", "Grown", "Shade"}) {

@@ -244,6 +244,18 @@ public class PerSimpleValuesTest {
         Measure measure = new Measure("1.5");
         measure.setValue(0.5);
         check("Measure \"1.5\" set to 0.5", measure, "0380FF01", "0380FF01");
+        // A SEQUENCE long enough to be split under -limitmethodsize gives the same bits:
+        // Surveys' presence bit (second absent); Survey's extension bit, twelve presence
+        // bits, f1..f12 in 3 bits each, the additions' count (0 000001) and presence bits
+        // (group absent, h present), h as an open type; then tail.
+        Survey survey = new Survey();
+        survey.setF1(1); survey.setF2(2); survey.setF3(3); survey.setF4(4); survey.setF5(5); survey.setF6(6);
+        survey.setF7(7); survey.setF8(0); survey.setF9(1); survey.setF10(2); survey.setF11(3); survey.setF12(4);
+        survey.setH(true);
+        Surveys surveys = new Surveys();
+        surveys.setFirst(survey);
+        surveys.setTail(true);
+        check("Surveys", surveys, "7FFCA72EE0A700A0018080", "7FFCA72EE0A700A03010");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
