@@ -693,20 +693,35 @@ struct method_split {
     void check(int lines) {
         if (!enabled || toed_split_lines() + lines < java_options.method_size_limit) return;
         int number = toed_split_next_number();
-        std::string call = "(coder, sink, data, nbits";
-        std::string list = std::string("(PerCoder coder, OutputBitStream sink, ") + class_name + " data, int nbits";
-        for (const parameter& p : parameters) {
-            call += std::string(", ") + p.name;
-            list += std::string(", ") + p.type + " " + p.name;
-        }
+        java_emit_line("return encodeValue%d%s", number, call().c_str());
+        end_method();
+        open_method(number);
+    }
+
+    // The arguments of a call of a split-off method, with the closing ");".
+    std::string call() const {
+        std::string text = "(coder, sink, data, nbits";
+        for (const parameter& p : parameters)
+            text += std::string(", ") + p.name;
+        return text + ");";
+    }
+
+    // Ends the current method, whose code uses nbits.
+    static void end_method() {
         java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
-        java_emit_line("return encodeValue%d%s);", number, call.c_str());
         java_close_block("");
+    }
+
+    // The head of split-off method `number` and its block, in which the parameters stand
+    // for the declarations of the method before.
+    void open_method(int number) const {
+        std::string list = std::string("(PerCoder coder, OutputBitStream sink, ") + class_name + " data, int nbits";
+        for (const parameter& p : parameters)
+            list += std::string(", ") + p.type + " " + p.name;
         java_emit("\n");
         java_emit_line("private static int encodeValue%d%s)", number, list.c_str());
         java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
         java_open_block("");
-        // The parameters stand for the declarations of the method before.
         java_decl_add(java_emitter.block, "int", "nbits", nullptr, JAVA_DECL_IN_PLACE);
         for (const parameter& p : parameters)
             java_decl_add(java_emitter.block, p.type, p.name, nullptr, JAVA_DECL_IN_PLACE);
@@ -1272,15 +1287,31 @@ void choice_alternative(toed_ctx* ctx, const gen_field* c, bool extension) {
     }
 }
 
+// The switch over one part's alternatives. In a split-off method (`split`), before an
+// alternative whose lines would reach the limit, the switch's default case calls the next
+// split-off method, which goes on with the alternatives left.
 void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, const std::vector<int>& numbers,
-                  bool extension, const char* idx) {
+                  bool extension, const char* idx, const method_split* split = nullptr, int weight = 0) {
     java_emit_line("switch (%s) {", idx);
     bool removed = false;
+    int written = 0;
     for (const gen_field* c : part) {
         if (component_removed(c)) {
             removed = true;
             continue;
         }
+        if (split != nullptr && written > 0 && toed_split_lines() + weight + 3 >= java_options.method_size_limit) {
+            int number = toed_split_next_number();
+            java_emit_line("default:");
+            java_emit_line_at(java_emitter.level + 1, "nbits = encodeValue%d%s", number, split->call().c_str());
+            java_emit_line("}");
+            java_emit_line("return nbits;");
+            method_split::end_method();
+            split->open_method(number);
+            java_emit_line("switch (%s) {", idx);
+            written = 0;
+        }
+        ++written;
         if (ctx->depth == 0)
             java_emit_line("case %s_chosen:", java_component_identifier(c));
         else
@@ -1370,8 +1401,53 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, %s, false, %s));",
                           trace_class("PerTraceChoice"), idx, ext ? "true" : "false", r > 1 ? "true" : "false");
     }
-    choice_cases(ctx, root, root_numbers, false, idx);
-    if (e == 0 && !relay) return;
+    // With -limitmethodsize a switch too long for the method goes to a split-off method
+    // that the value method calls; the split-off methods follow the value method.
+    bool can_split = java_options.method_size_limit > 0 && d == 0 && (ctx->flags & PER_CTX_OWN_METHOD) != 0;
+    int weight = debug2() ? 16 : detailed_messages() ? 10 : 5;
+    auto too_long = [&](const std::vector<const gen_field*>& part) {
+        if (!can_split) return false;
+        int encodable = 0;
+        int removed = 0;
+        for (const gen_field* c : part)
+            (component_removed(c) ? removed : encodable) += 1;
+        return toed_split_lines() + weight * encodable + 2 + removed >= java_options.method_size_limit;
+    };
+    method_split root_split;
+    method_split extension_split;
+    int root_helper = 0;
+    int extension_helper = 0;
+    root_split.class_name = extension_split.class_name = ctx->class_name;
+    root_split.parameters.push_back({"int", idx});
+    if (too_long(root)) {
+        if (method.debug != nullptr) root_split.parameters.push_back({"boolean", method.debug});
+        root_helper = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d%s", root_helper, root_split.call().c_str());
+    } else {
+        choice_cases(ctx, root, root_numbers, false, idx);
+    }
+    auto write_helpers = [&] {
+        if (root_helper == 0 && extension_helper == 0) return;
+        java_emit_line("return nbits;");
+        method_split::end_method();
+        if (root_helper != 0) {
+            root_split.open_method(root_helper);
+            choice_cases(ctx, root, root_numbers, false, idx, &root_split, weight);
+            if (extension_helper != 0) {
+                java_emit_line("return nbits;");
+                method_split::end_method();
+            }
+        }
+        if (extension_helper != 0) {
+            extension_split.open_method(extension_helper);
+            choice_cases(ctx, extension, extension_numbers, true, idx, &extension_split, weight);
+        }
+        // The value method's end closes the last split-off method.
+    };
+    if (e == 0 && !relay) {
+        write_helpers();
+        return;
+    }
     java_close_block(" else {");
     ++java_emitter.level;
     java_emit_line("nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r + 1);
@@ -1405,6 +1481,7 @@ void choice_encoder(toed_ctx* ctx) {
         if (e == 0) {
             --java_emitter.level;
             java_emit_line("}");
+            write_helpers();
             return;
         }
         java_close_block(" else {");
@@ -1414,7 +1491,16 @@ void choice_encoder(toed_ctx* ctx) {
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     if (detailed_messages()) java_open_block("try ");
-    choice_cases(ctx, extension, extension_numbers, true, idx);
+    if (too_long(extension)) {
+        extension_split.parameters.push_back({"int", idx});
+        if (extroot != nullptr) extension_split.parameters.push_back({"boolean", extroot});
+        extension_split.parameters.push_back({"OutputBitStream", saved});
+        if (method.debug != nullptr) extension_split.parameters.push_back({"boolean", method.debug});
+        extension_helper = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d%s", extension_helper, extension_split.call().c_str());
+    } else {
+        choice_cases(ctx, extension, extension_numbers, true, idx);
+    }
     if (detailed_messages()) {
         java_close_block(" finally {");
         java_emit_line_at(java_emitter.level + 1, "sink.close();");
@@ -1429,6 +1515,7 @@ void choice_encoder(toed_ctx* ctx) {
     }
     --java_emitter.level;
     java_emit_line("}");
+    write_helpers();
 }
 
 // --- SET OF and SEQUENCE OF ----------------------------------------------------------

@@ -326,6 +326,28 @@ TEST_F(PerEncoderText, ALongSequenceGoesOnInSplitOffMethods) {
     EXPECT_EQ(type_file("Survey").find("encodeValue1"), std::string::npos) << "no split without the option";
 }
 
+TEST_F(PerEncoderText, ALongChoiceWritesItsSwitchesInSplitOffMethods) {
+    generate({"-toed", "-per", "-encodeonly", "-limitmethodsize", "100"});
+    std::string text = type_file("Menu");
+    size_t value = text.find("public static int encodeValue(PerCoder coder, OutputBitStream sink, Menu data)");
+    ASSERT_NE(value, std::string::npos) << text;
+    for (const char* part :
+         {"nbits = encodeValue1(coder, sink, data, nbits, idx0);",
+          "nbits = encodeValue2(coder, sink, data, nbits, idx0, extroot0, bitstream0);",
+          "private static int encodeValue1(PerCoder coder, OutputBitStream sink, Menu data, int nbits, int idx0)",
+          "private static int encodeValue2(PerCoder coder, OutputBitStream sink, Menu data, int nbits, int idx0, boolean "
+          "extroot0, OutputBitStream bitstream0)",
+          "\tdefault:\n\t    nbits = encodeValue3(coder, sink, data, nbits, idx0);\n\t}\n\treturn nbits;\n    }\n"})
+        EXPECT_NE(text.find(part, value), std::string::npos) << part << "\n" << text;
+    // The nested stream of the extension stays in the value method around the call.
+    size_t nested = text.find("sink = coder.createNestedStream(bitstream0);", value);
+    size_t call = text.find("nbits = encodeValue2(", value);
+    size_t close = text.find("sink.close();", value);
+    EXPECT_TRUE(nested < call && call < close) << text;
+    EXPECT_EQ(text.find("switch (idx0)", value), text.find("switch (idx0)", text.find("encodeValue1(PerCoder", value)))
+        << "no switch stays in the value method\n" << text;
+}
+
 TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {
     generate({"-toed", "-per", "-uper", "-encodeonly"});
     for (const char* type : {"Octet", "Grown", "Shade"}) {

@@ -256,6 +256,17 @@ public class PerSimpleValuesTest {
         surveys.setFirst(survey);
         surveys.setTail(true);
         check("Surveys", surveys, "7FFCA72EE0A700A0018080", "7FFCA72EE0A700A03010");
+        // A CHOICE whose switches go to split-off methods under -limitmethodsize gives the
+        // same bits: Menus' presence bit; a root alternative is bit 0, its index in 4 bits
+        // (12 root alternatives) and its value; an extension alternative is bit 1, its
+        // index beyond the root as a normally small number and its value as an open type.
+        Menus menus = new Menus();
+        menus.setFirst(Menu.createMenuWithA12(5));
+        menus.setSecond(Menu.createMenuWithX12(true));
+        check("Menus {a12 5, x12 TRUE}", menus, "AEC5800180", "AEC580C000");
+        menus.setFirst(Menu.createMenuWithA1(3));
+        menus.setSecond(Menu.createMenuWithX1(false));
+        check("Menus {a1 3, x1 FALSE}", menus, "81C0000100", "81C0008000");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
