@@ -570,12 +570,20 @@ bool known_multiplier(const gen_type* type) {
     }
 }
 
-// A known-multiplier string held as String (row 6) or, for UniversalString, as an int
-// array of code points (row 7).
+// The code points of a UniversalString value. Its run-time class holds the text as a
+// String at every depth, so the code points come through the getter even in the type's
+// own methods.
+const char* code_point_array(const toed_ctx* ctx) {
+    return arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "intArrayValue()");
+}
+
+// A known-multiplier string held as String (row 6) or, for UniversalString, as code
+// points (its length in code points from getSize()).
 void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, code_points ? 7 : 6);
-    const char* length = toed_accessor(ctx, code_points ? "mValue.length" : "mValue.length()", "getSize()");
+    const char* value = code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
+    const char* length = code_points ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
+                                     : toed_accessor(ctx, "mValue.length()", "getSize()");
     length = temp_name(nullptr, 0, ctx->depth, length);
     std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
     std::string cls = per_class(class_name);
@@ -1857,7 +1865,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     }
     case 54:
         if (java_string_class_index(ctx->type) == 13)
-            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode4", toed_value_access(ctx, 7)).c_str());
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode4", code_point_array(ctx)).c_str());
         else
             kmc_string_encoder(ctx, "PerKMCString4", true);
         return;

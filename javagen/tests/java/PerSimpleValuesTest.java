@@ -267,6 +267,12 @@ public class PerSimpleValuesTest {
         menus.setFirst(Menu.createMenuWithA1(3));
         menus.setSecond(Menu.createMenuWithX1(false));
         check("Menus {a1 3, x1 FALSE}", menus, "81C0000100", "81C0008000");
+        // UniversalString: 32 bits a character (aligned: from an octet boundary after the
+        // 2-bit length of SIZE(1..4)); U+1F600 is one character.
+        check("Wide4 A+U+1F600", new Wide4("A\uD83D\uDE00"), "40000000410001F600", "4000001040007D8000");
+        Holder4 holder4 = new Holder4();
+        holder4.setU(new com.vyr.asn1.UniversalString("A"));
+        check("Holder4 {u A}", holder4, "0100000041", "0100000041");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
