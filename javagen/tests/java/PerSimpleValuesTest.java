@@ -273,6 +273,21 @@ public class PerSimpleValuesTest {
         Holder4 holder4 = new Holder4();
         holder4.setU(new com.vyr.asn1.UniversalString("A"));
         check("Holder4 {u A}", holder4, "0100000041", "0100000041");
+        // Lists of structured elements: a SEQUENCE element (x in 2 bits, y), a NULL element
+        // (no bits: only the 2-bit count of SIZE(0..3)), a list element of fixed size 2 (no
+        // count of its own), CHOICE elements (index bit and alternative).
+        Rows.Sequence_ first = new Rows.Sequence_();
+        first.setX(1);
+        first.setY(true);
+        Rows.Sequence_ second = new Rows.Sequence_();
+        second.setX(2);
+        second.setY(false);
+        check("Rows", new Rows(new Rows.Sequence_[] {first, second}), "0270", "0270");
+        check("Nulls", new Nulls(new com.vyr.asn1.Null[] {new com.vyr.asn1.Null(), new com.vyr.asn1.Null()}), "80", "80");
+        check("Grid", new Grid(new Grid.SequenceOf_[] {new Grid.SequenceOf_(booleans("10")), new Grid.SequenceOf_(booleans("01"))}),
+                "0290", "0290");
+        check("Picks", new Picks(new Choice2[] {Choice2.createChoice2WithA(5), Choice2.createChoice2WithB(true)}), "025C", "025C");
+        refused("Grid of 3", new Grid(new Grid.SequenceOf_[] {new Grid.SequenceOf_(booleans("101"))}), null);
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
