@@ -1119,7 +1119,7 @@ void object_identifier_encoder(toed_ctx* ctx) {
     java_open_block(arena_concat("if (", method.debug, ") "));
     java_emit_line("coder.trace(new %s(8*%s.length, 0, false, false, true));", trace_class("PerTracePrimitive"), field);
     java_emit_line("coder.trace(new %s(%s.debugObjid(%s, %s, coder.traceLimit())));", trace_class("PerTraceContents"),
-                   "com.vyr.coders.Debug", field, ctx->type->kind == 74 ? "true" : "false");
+                   "com.vyr.coders.Debug", field, ctx->type->kind == GK_RELATIVE_OID_ENCODED ? "true" : "false");
     java_close_block("");
 }
 
@@ -1560,11 +1560,22 @@ const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
 }
 
+// A deferred-decoding value holds its encoding apart from its decoded form: writing
+// nothing for it would leave it out of the encoding, so its writer fails loudly.
+void deferred_pending() {
+    // PENDING: the PER encoders of deferred-decoding components come with their run-time class.
+    java_pending("PER encoders of deferred-decoding components");
+}
+
 // One element of a list inside the element loop: the value at the index, in a block of
 // its own that wraps a failure with the element's position.
 void list_element_encoder(toed_ctx* ctx, const char* idx, const char* element_class) {
     const gen_type* element = static_cast<const gen_type*>(toed_named_base_type(ctx->type)->detail);
     if (element == nullptr) return;
+    if (java_kind_is(element->kind, KIND_DEFERRED)) {
+        deferred_pending();
+        return;
+    }
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     bool null_type = element->kind == GK_NULL;
     if (!null_type) java_open_block(detailed_messages() ? "try " : "");
@@ -1793,6 +1804,10 @@ void toed_per_encode_value(toed_ctx* ctx) {
 }
 
 void toed_per_encode_inline(toed_ctx* ctx) {
+    if (java_kind_is(ctx->type->kind, KIND_DEFERRED)) {
+        deferred_pending();
+        return;
+    }
     switch (ctx->type->kind) {
     case GK_INTEGER:
         integer_encoder(ctx);
@@ -1800,7 +1815,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case GK_INTEGER_UNSIGNED:
         unsigned_encoder(ctx);
         return;
-    case 62:
+    case GK_HUGE_INTEGER:
         huge_integer_encoder(ctx);
         return;
     case GK_ENUMERATED:
@@ -1817,7 +1832,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 59:
         real_encoder(ctx);
         return;
-    case 60: {
+    case GK_REAL_MIXED: {
         // REAL in both forms: the base of the form the value holds chooses the encoder.
         const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
         const char* base = temp_name("int", 2, ctx->depth, arena_concat(prefix, "getBase()"));
@@ -1835,8 +1850,8 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 51:
         open_type_encoder(ctx);
         return;
-    case 63:
-    case 74:
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
         object_identifier_encoder(ctx);
         return;
     case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
@@ -1855,7 +1870,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         else
             toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
         return;
-    case 53: {
+    case GK_BMP_STRING: {
         int string_class = java_string_class_index(ctx->type);
         if (string_class == 11 || string_class == 12 || string_class == 35 || string_class == 36)
             toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", toed_value_access(ctx, 6)).c_str());
@@ -1863,7 +1878,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
             kmc_string_encoder(ctx, "PerKMCString2");
         return;
     }
-    case 54:
+    case GK_UNIVERSAL_STRING:
         if (java_string_class_index(ctx->type) == 13)
             toed_ctx_set_result(ctx, one_call("PerUTF8", "encode4", code_point_array(ctx)).c_str());
         else
@@ -1877,12 +1892,12 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         }
         toed_ctx_set_result(ctx, one_call("PerExternal", "encode", ctx->value).c_str());
         return;
-    case 56:
-    case 57: {
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING: {
         // EMBEDDED PDV and CHARACTER STRING: the flag tells the run-time that a constraint
         // fixes the identification, which the encoding then leaves out.
         std::string argument = std::string(ctx->value) + (toed_fixed_identification(ctx->type, nullptr) ? ", true" : ", false");
-        toed_ctx_set_result(ctx, one_call("PerEmbeddedPDV", ctx->type->kind == 56 ? "encodeEPDV" : "encodeUCS", argument).c_str());
+        toed_ctx_set_result(ctx, one_call("PerEmbeddedPDV", ctx->type->kind == GK_EMBEDDED_PDV ? "encodeEPDV" : "encodeUCS", argument).c_str());
         return;
     }
     case GK_TIME: {
