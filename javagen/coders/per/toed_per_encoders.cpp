@@ -1556,6 +1556,17 @@ bool list_bounds_differ(const gen_type* type) {
     return !same_sizes(mine, theirs);
 }
 
+// Whether a list type's size constraint is extensible where its named base type's is not,
+// or the other way round.
+bool list_extension_differs(const gen_type* type) {
+    const gen_type* base = toed_named_base_type(type);
+    if (base == nullptr || base == type) return false;
+    auto extensible = [](const gen_type* t) {
+        return t->info != nullptr && size_constraint_extensible(t->info->constraints, 0, false);
+    };
+    return extensible(type) != extensible(base);
+}
+
 const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
 }
@@ -1783,8 +1794,12 @@ void toed_per_encode_value(toed_ctx* ctx) {
                         (entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(entry->key) &&
                         list_bounds_differ(ctx->type);
     if (other_bounds) ctx->flags |= PER_CTX_OTHER_BOUNDS;
-    if (other_bounds || (ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) ||
-        entry->key == nullptr || !has_value_method(entry->key, entry)) {
+    // A list whose size constraint adds an extension marker to its named type's (as
+    // SIZE(2..MAX, ...) does, whose bounds the model leaves out) has its own extension
+    // bit, which the named type's method does not write: it is written inline.
+    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && list_extension_differs(ctx->type);
+    if (other_bounds || own_extension_bit || (ctx->flags & PER_CTX_OWN_METHOD) != 0 ||
+        !calls_value_method(ctx, entry) || entry->key == nullptr || !has_value_method(entry->key, entry)) {
         toed_per_encode_inline(ctx);
     } else {
         const char* class_name = toed_class_name(entry->key);

@@ -288,6 +288,11 @@ public class PerSimpleValuesTest {
                 "0290", "0290");
         check("Picks", new Picks(new Choice2[] {Choice2.createChoice2WithA(5), Choice2.createChoice2WithB(true)}), "025C", "025C");
         refused("Grid of 3", new Grid(new Grid.SequenceOf_[] {new Grid.SequenceOf_(booleans("101"))}), null);
+        // SIZE(2..MAX, ...) on a list type without an extension marker: the list's own
+        // extension bit (0), then the general length (aligned: on an octet boundary).
+        Loose loose = new Loose();
+        loose.setA(new Many(booleans("10")));
+        check("Loose {a {T,F}}", loose, "000280", "0140");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);
