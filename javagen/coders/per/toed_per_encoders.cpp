@@ -31,6 +31,7 @@
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_value_writers.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ enum : int32_t {
     CHECK_EMPTY_ROOT_LIST = 308,
     CHECK_UNSIGNED_FORM = 336,
     CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_HUGE_ROOT_WITHOUT_BOUNDS = 2869,
 };
 
 // The context bit of the top value of a type's own value method: written inline.
@@ -104,10 +106,43 @@ void write_javadoc(const char* first_line) {
     java_emit_line(" */");
 }
 
+// A type constrained again (a constrained reference) holds the intersection of its
+// parent's constraint, parenthesised, and its own. X.680 makes such a serial application
+// extensible only when the constraint applied last is: this returns that constraint, or
+// none when the node is no serial application.
+const constraint_node* serial_last(const constraint_node* c) {
+    if (c->kind != CONSTRAINT_INTERSECTION) return nullptr;
+    const constraint_node* first = c->operand[0].element;
+    if (first == nullptr || first->kind != CONSTRAINT_PARENTHESISED || first->next == nullptr ||
+        first->next->next != nullptr)
+        return nullptr;
+    return first->next;
+}
+
+bool value_constraint_extensible(const constraint_node* list, int depth);
+bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size);
+
+// The same tests over one node of a list, without the nodes that follow it.
+bool value_constraint_extensible_one(const constraint_node* c, int depth) {
+    constraint_node copy = *c;
+    copy.next = nullptr;
+    return value_constraint_extensible(&copy, depth);
+}
+
+bool size_constraint_extensible_one(const constraint_node* c, int depth, bool inside_size) {
+    constraint_node copy = *c;
+    copy.next = nullptr;
+    return size_constraint_extensible(&copy, depth, inside_size);
+}
+
 // Whether the constraint list says that the value constraint is extensible.
 bool value_constraint_extensible(const constraint_node* list, int depth) {
     if (depth > 64) return true;
     for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (const constraint_node* last = serial_last(c)) {
+            if (value_constraint_extensible_one(last, depth + 1)) return true;
+            continue;
+        }
         switch (c->kind) {
         case CONSTRAINT_EXTENSIBLE:
             return true;
@@ -240,6 +275,80 @@ void integer_encoder(toed_ctx* ctx) {
     }
 }
 
+// INTEGER held as BigInteger: the bounds are read at run time from the type's bounds
+// constant, the checks and calls are those of the long form in their huge shapes.
+void huge_integer_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const char* value = toed_value_access(ctx, 9);
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    bool lo = (marks & 8) == 0 && low != nullptr;
+    bool hi = (marks & 16) == 0 && high != nullptr;
+    bool single = (marks & 1) == 0 && lo && hi;
+    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
+    int d = ctx->depth;
+    std::string bounds = (lo || hi || bounded) ? toed_pa_info_reference(ctx, "_cBounds_") : "";
+    if (lo || hi || bounded) value = temp_name("java.math.BigInteger", 2, d, value);
+    std::string v = value;
+    const char* extroot = nullptr;
+    if (!ext) {
+        if (single)
+            java_emit_line("if (!%s.equals(%s.getLowerBound()))", value, bounds.c_str());
+        else if (lo || hi)
+            java_emit_line("if (%s%s%s)", lo ? (v + ".compareTo(" + bounds + ".getLowerBound()) < 0").c_str() : "",
+                           lo && hi ? " || " : "",
+                           hi ? (v + ".compareTo(" + bounds + ".getUpperBound()) > 0").c_str() : "");
+        if (lo || hi)
+            java_emit_line_at(java_emitter.level + 1, "throw new EncoderException(%s.%s, null, %s.toString());",
+                              DESCRIPTOR, single ? "_singleValue" : "_valueRange", value);
+    } else {
+        if (bounded) {
+            if (bounds.empty()) internal_error(CHECK_HUGE_ROOT_WITHOUT_BOUNDS);
+            extroot = temp_name(nullptr, 18, d, nullptr);
+            java_emit_line("%s = %s.contains(%s, true);", extroot, bounds.c_str(), value);
+        }
+        count_use();
+        if (bounded)
+            java_emit_line("sink.writeBit(!%s); ++nbits;", extroot);
+        else
+            java_emit_line("sink.writeBit(false); ++nbits;");
+    }
+    if (debug2()) count_use();
+    bool split = bounded && lo;
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (lo) {
+        if (!hi)
+            emit_call(ctx, "coder.encodeSemiconstrainedHugeWholeNumber(" + v + ", " + bounds + ".getLowerBound(), sink)");
+        else
+            emit_call(ctx, "coder.encodeConstrainedHugeWholeNumber(" + v + ", " + bounds + ".getLowerBound(), " + bounds +
+                               ".getUpperBound(), sink)");
+    }
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (!lo || split) emit_call(ctx, "coder.encodeUnconstrainedHugeWholeNumber(" + v + ", sink)");
+    if (split) --java_emitter.level;
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        if (ext && bounded)
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), extroot);
+        else
+            java_emit_line("coder.trace(new %s(coder.numberWidth(), 0, %s, false, coder.numberLengthEncoded()));",
+                           trace_class("PerTracePrimitive"), ext ? "true" : "false");
+        java_emit_line("coder.trace(new %s(%s.toString()));", trace_class("PerTraceContents"), value);
+        java_close_block("");
+    }
+}
+
 // INTEGER held as unsigned long: never extensible, always with a lower bound.
 void unsigned_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
@@ -284,6 +393,10 @@ void unsigned_encoder(toed_ctx* ctx) {
 bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size) {
     if (depth > 64) return true;
     for (const constraint_node* c = list; c != nullptr; c = c->next) {
+        if (const constraint_node* last = serial_last(c)) {
+            if (size_constraint_extensible_one(last, depth + 1, inside_size)) return true;
+            continue;
+        }
         switch (c->kind) {
         case CONSTRAINT_EXTENSIBLE:
             if (inside_size || size_constraint_extensible(c->operand[0].element, depth + 1, false)) return true;
@@ -338,11 +451,9 @@ std::string per_class(const char* name) {
     return (debug2() ? std::string(DEBUG_PACKAGE) : std::string("com.vyr.coders.per.")) + name;
 }
 
-// The common scheme of the sized writers: the length check, the extension bit and the
-// call with or without the bounds.
-void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
-                   const std::function<std::string(const char*)>& constrained,
-                   const std::function<std::string(const char*)>& unconstrained) {
+// The length check and the extension bit of a sized value; returns the root flag, which
+// exists when the size constraint is extensible with bounded ranges.
+const char* size_check(toed_ctx* ctx, const size_bounds& b, const char* length) {
     int d = ctx->depth;
     std::string throw_line = std::string("throw new EncoderException(") + DESCRIPTOR +
                              "._sizeConstraint, null, \"length = \" + " + length + ");";
@@ -366,6 +477,15 @@ void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, cons
         else
             java_emit_line("sink.writeBit(false); ++nbits;");
     }
+    return extroot;
+}
+
+// The common scheme of the sized writers: the length check, the extension bit and the
+// call with or without the bounds.
+void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, const char* value,
+                   const std::function<std::string(const char*)>& constrained,
+                   const std::function<std::string(const char*)>& unconstrained) {
+    const char* extroot = size_check(ctx, b, length);
     if (debug2()) {
         java_emit_line("if (%s)", method.debug);
         if (b.ext && b.bounded)
@@ -450,10 +570,20 @@ bool known_multiplier(const gen_type* type) {
     }
 }
 
-void kmc_string_encoder(toed_ctx* ctx, const char* class_name) {
+// The code points of a UniversalString value. Its run-time class holds the text as a
+// String at every depth, so the code points come through the getter even in the type's
+// own methods.
+const char* code_point_array(const toed_ctx* ctx) {
+    return arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "intArrayValue()");
+}
+
+// A known-multiplier string held as String (row 6) or, for UniversalString, as code
+// points (its length in code points from getSize()).
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 6);
-    const char* length = toed_accessor(ctx, "mValue.length()", "getSize()");
+    const char* value = code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
+    const char* length = code_points ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
+                                     : toed_accessor(ctx, "mValue.length()", "getSize()");
     length = temp_name(nullptr, 0, ctx->depth, length);
     std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
     std::string cls = per_class(class_name);
@@ -555,17 +685,65 @@ void presence_bit(const char* test) {
         java_emit_line("sink.writeBit(%s);", test);
 }
 
+// The split of a long value method under -limitmethodsize: at a split point whose lines
+// would reach the limit, the method returns the call of the next split-off method, which
+// takes the bit count and the state written so far (`parameters`) and goes on with the
+// value's code. Only a type's own value method is split, at the level of its body.
+struct method_split {
+    struct parameter {
+        const char* type;
+        const char* name;
+    };
+    bool enabled = false;
+    const char* class_name = nullptr;
+    std::vector<parameter> parameters;
+
+    void check(int lines) {
+        if (!enabled || toed_split_lines() + lines < java_options.method_size_limit) return;
+        int number = toed_split_next_number();
+        java_emit_line("return encodeValue%d%s", number, call().c_str());
+        end_method();
+        open_method(number);
+    }
+
+    // The arguments of a call of a split-off method, with the closing ");".
+    std::string call() const {
+        std::string text = "(coder, sink, data, nbits";
+        for (const parameter& p : parameters)
+            text += std::string(", ") + p.name;
+        return text + ");";
+    }
+
+    // Ends the current method, whose code uses nbits.
+    static void end_method() {
+        java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+        java_close_block("");
+    }
+
+    // The head of split-off method `number` and its block, in which the parameters stand
+    // for the declarations of the method before.
+    void open_method(int number) const {
+        std::string list = std::string("(PerCoder coder, OutputBitStream sink, ") + class_name + " data, int nbits";
+        for (const parameter& p : parameters)
+            list += std::string(", ") + p.type + " " + p.name;
+        java_emit("\n");
+        java_emit_line("private static int encodeValue%d%s)", number, list.c_str());
+        java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+        java_open_block("");
+        java_decl_add(java_emitter.block, "int", "nbits", nullptr, JAVA_DECL_IN_PLACE);
+        for (const parameter& p : parameters)
+            java_decl_add(java_emitter.block, p.type, p.name, nullptr, JAVA_DECL_IN_PLACE);
+        toed_split_reset_lines();
+    }
+};
+
 void sequence_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const auto* s = static_cast<const structure_info*>(type->detail);
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     int d = ctx->depth;
     bool ext = toed_type_extensible(type);
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown extensions comes with the relay-safe writers.
-        java_pending("PER relay-safe SET and SEQUENCE encoders");
-        return;
-    }
+    bool relay = ext && relay_safe();
     std::vector<const gen_field*> roots;
     std::vector<const gen_field*> additions; // singles and group firsts
     int optional_roots = 0;
@@ -592,6 +770,7 @@ void sequence_encoder(toed_ctx* ctx) {
     }
     // Which additions can be present, and the group variables.
     std::vector<std::string> addition_tests(additions.size());
+    std::vector<std::string> group_variables;
     bool any_present = false;
     int group_number = 0;
     for (size_t a = 0; a < additions.size(); ++a) {
@@ -610,21 +789,52 @@ void sequence_encoder(toed_ctx* ctx) {
         if (!tests.empty()) {
             java_emit_line("boolean %s = %s;", name.c_str(), tests.c_str());
             addition_tests[a] = name;
+            group_variables.push_back(name);
         }
     }
     for (const std::string& t : addition_tests)
         if (!t.empty()) any_present = true;
     const char* has_ext = nullptr;
     const char* saved = nullptr;
-    if (ext && any_present) {
+    const char* unknown_count = nullptr;
+    const char* rules = nullptr;
+    std::string loop_index = "idx" + std::to_string(d);
+    if (ext && (any_present || relay)) {
         has_ext = temp_name(nullptr, 19, d, "false");
         saved = temp_name("OutputBitStream", 25, d, "null");
     }
+    if (relay) {
+        unknown_count = temp_name(nullptr, 0, d, arena_concat(prefix, "numberOfUnknownExtensions()"));
+        rules = temp_name("String", 16, d, nullptr);
+    }
+    // Under relay an unknown extension sets the extension bit, and the rules that decoded
+    // it must be those that relay it: its open-type octets are in their form.
+    auto unknown_check = [&] {
+        const char* i = loop_index.c_str();
+        java_emit_line("for (int %s=0; %s < %s; %s++)", i, i, unknown_count, i);
+        ++java_emitter.level;
+        java_open_block(arena_concat("if (", prefix, "getUnknownExtension(", i, ") != null) "));
+        java_emit_line("%s = true;", has_ext);
+        java_emit_line("%s = %sgetRelayID();", rules, prefix);
+        java_emit_line("if (%s != coder.toString())", rules);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"extensions were decoded by the \" + %s + "
+                          "\" but are relayed by the \" + coder.toString());",
+                          DESCRIPTOR, rules);
+        java_emit_line("break;");
+        java_close_block("");
+        --java_emitter.level;
+    };
     int preamble = 0;
     if (ext) {
         count_use();
         if (!any_present) {
-            java_emit_line("sink.writeBit(false);");
+            if (relay) {
+                unknown_check();
+                java_emit_line("sink.writeBit(%s);", has_ext);
+            } else {
+                java_emit_line("sink.writeBit(false);");
+            }
         } else {
             std::string text;
             for (const std::string& t : addition_tests) {
@@ -633,6 +843,7 @@ void sequence_encoder(toed_ctx* ctx) {
                 text += t;
             }
             java_emit_line("%s = %s;", has_ext, text.c_str());
+            if (relay) unknown_check();
             java_emit_line("sink.writeBit(%s);", has_ext);
         }
         ++preamble;
@@ -647,6 +858,21 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("coder.beginTracePresence();");
         java_close_block("");
     }
+    // With -limitmethodsize the root part of a long value method goes on in split-off
+    // methods that take the state written so far as parameters; the extension additions
+    // stay in the last one, where their nested stream opens and closes.
+    method_split split;
+    if (java_options.method_size_limit > 0 && d == 0 && (ctx->flags & PER_CTX_OWN_METHOD) != 0) {
+        split.enabled = true;
+        split.class_name = ctx->class_name;
+        if (unknown_count != nullptr) split.parameters.push_back({"int", unknown_count});
+        if (saved != nullptr) split.parameters.push_back({"OutputBitStream", saved});
+        if (has_ext != nullptr) split.parameters.push_back({"boolean", has_ext});
+        for (const std::string& g : group_variables)
+            split.parameters.push_back({"boolean", arena_dup(g.c_str())});
+        if (method.debug != nullptr) split.parameters.push_back({"boolean", method.debug});
+    }
+    int weight = debug2() ? 15 : detailed_messages() ? 9 : 4;
     int mandatory = 0;
     if (optional_roots > 0) count_use();
     for (const gen_field* c : roots) {
@@ -657,9 +883,11 @@ void sequence_encoder(toed_ctx* ctx) {
         presence_bit(component_removed(c) ? "false"
                                           : (std::string(prefix) + java_component_identifier(c) + " != null").c_str());
         ++preamble;
+        split.check(1);
     }
     if (preamble > 0) count_use();
     write_preamble_count(preamble);
+    split.check(1);
     if (debug2()) {
         java_emit_line("if (%s)", method.debug);
         if (mandatory == 0)
@@ -670,16 +898,22 @@ void sequence_encoder(toed_ctx* ctx) {
                               trace_class("PerTraceComponents"), mandatory);
     }
     if (!roots.empty() || ext) count_use();
-    for (const gen_field* c : roots) {
+    bool more_after_roots = ext && (any_present || relay);
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const gen_field* c = roots[i];
         if (component_removed(c)) continue;
         bool guarded = component_optional(c) && !(c->type->kind == GK_NULL && !debug2());
         if (guarded) java_open_block(arena_concat("if (", prefix, java_component_identifier(c), " != null) "));
         sequence_component(ctx, c, 0);
         if (guarded) java_close_block("");
+        if (i + 1 < roots.size() || more_after_roots) split.check(weight);
     }
-    if (!ext || !any_present) return;
+    if (!ext || !(any_present || relay)) return;
     java_open_block(arena_concat("if (", has_ext, ") "));
-    java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
+    if (relay)
+        java_emit_line("nbits += coder.encodeNormallySmallLength(%d + %s, sink);", int(additions.size()), unknown_count);
+    else
+        java_emit_line("nbits += coder.encodeNormallySmallLength(%d, sink);", int(additions.size()));
     java_emit_line("if (coder.moreFragments())");
     java_emit_line_at(java_emitter.level + 1,
                       "throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
@@ -689,7 +923,15 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("sink.writeBit(%s);", addition_tests[a].empty() ? "false" : addition_tests[a].c_str());
         ++bits;
     }
+    if (relay) {
+        const char* i = loop_index.c_str();
+        java_open_block(arena_format("for (int %s = 0; %s < %s; %s++) ", i, i, unknown_count, i));
+        java_emit_line("sink.writeBit(%sgetUnknownExtension(%s) != null);", prefix, i);
+        java_close_block("");
+    }
     write_preamble_count(bits);
+    // One presence bit for each unknown extension: the count is the bits written.
+    if (relay) java_emit_line("nbits += %s;", unknown_count);
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     if (detailed_messages()) java_open_block("try ");
@@ -745,6 +987,26 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("sink.close();");
     }
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        const char* i = loop_index.c_str();
+        java_open_block(arena_format("for (int %s = 0; %s < %s; %s++) ", i, i, unknown_count, i));
+        std::string temp = "temp" + std::to_string(d);
+        java_emit_line("byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
+        java_open_block(arena_concat("if (", temp.c_str(), " != null) "));
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"unknown extension #\" + %s, null, null));",
+                              trace_class("PerTraceField"), i);
+            java_emit_line("nbits += %s.encode(coder, %s, sink, %s);", per_class("PerOctets").c_str(), temp.c_str(),
+                           method.debug);
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+        } else {
+            java_emit_line("nbits += %s.encode(coder, %s, sink);", per_class("PerOctets").c_str(), temp.c_str());
+        }
+        java_close_block("");
+        java_close_block("");
+    }
     java_close_block("");
 }
 
@@ -841,6 +1103,24 @@ std::string one_call(const char* plain_class, const char* method_name, const std
     std::string call = cls + "." + method_name + "(coder, " + argument + ", sink";
     if (debug2()) call += std::string(", ") + method.debug;
     return call + ")";
+}
+
+// OBJECT IDENTIFIER and RELATIVE-OID: the contents octets of the value's X.690 encoding
+// as an unconstrained octet string.
+void object_identifier_encoder(toed_ctx* ctx) {
+    const char* field = toed_value_access(ctx, 3);
+    if (!debug2()) {
+        toed_ctx_set_result(ctx, one_call("PerOctets", "encode", field).c_str());
+        return;
+    }
+    // The trace lines below describe the value: the octets call itself traces nothing.
+    java_emit_line("nbits += %s.encode(coder, %s, sink);", per_class("PerOctets").c_str(), field);
+    count_use();
+    java_open_block(arena_concat("if (", method.debug, ") "));
+    java_emit_line("coder.trace(new %s(8*%s.length, 0, false, false, true));", trace_class("PerTracePrimitive"), field);
+    java_emit_line("coder.trace(new %s(%s.debugObjid(%s, %s, coder.traceLimit())));", trace_class("PerTraceContents"),
+                   "com.vyr.coders.Debug", field, ctx->type->kind == GK_RELATIVE_OID_ENCODED ? "true" : "false");
+    java_close_block("");
 }
 
 void null_encoder() {
@@ -1015,15 +1295,31 @@ void choice_alternative(toed_ctx* ctx, const gen_field* c, bool extension) {
     }
 }
 
+// The switch over one part's alternatives. In a split-off method (`split`), before an
+// alternative whose lines would reach the limit, the switch's default case calls the next
+// split-off method, which goes on with the alternatives left.
 void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& part, const std::vector<int>& numbers,
-                  bool extension, const char* idx) {
+                  bool extension, const char* idx, const method_split* split = nullptr, int weight = 0) {
     java_emit_line("switch (%s) {", idx);
     bool removed = false;
+    int written = 0;
     for (const gen_field* c : part) {
         if (component_removed(c)) {
             removed = true;
             continue;
         }
+        if (split != nullptr && written > 0 && toed_split_lines() + weight + 3 >= java_options.method_size_limit) {
+            int number = toed_split_next_number();
+            java_emit_line("default:");
+            java_emit_line_at(java_emitter.level + 1, "nbits = encodeValue%d%s", number, split->call().c_str());
+            java_emit_line("}");
+            java_emit_line("return nbits;");
+            method_split::end_method();
+            split->open_method(number);
+            java_emit_line("switch (%s) {", idx);
+            written = 0;
+        }
+        ++written;
         if (ctx->depth == 0)
             java_emit_line("case %s_chosen:", java_component_identifier(c));
         else
@@ -1050,11 +1346,8 @@ void choice_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const auto* s = static_cast<const structure_info*>(type->detail);
     bool ext = toed_type_extensible(type);
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown alternatives comes with the relay-safe writers.
-        java_pending("PER relay-safe CHOICE encoders");
-        return;
-    }
+    bool relay = ext && relay_safe();
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     std::vector<const gen_field*> root, extension;
     std::vector<int> root_numbers, extension_numbers;
     int t = 0;
@@ -1080,16 +1373,28 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("if (%s < 1 || %s > %d)", idx, idx, t);
         java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
     } else {
-        if (e > 0) extroot = temp_name(nullptr, 18, d, "true");
+        if (e > 0 || relay) extroot = temp_name(nullptr, 18, d, "true");
         java_emit_line("if (%s < 1)", idx);
         java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
-        java_emit_line("else if (%s > %d)", idx, t);
-        java_emit_line_at(java_emitter.level + 1,
-                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
-                          "enabled\");",
-                          DESCRIPTOR);
+        java_open_block(arena_format("else if (%s > %d) ", idx, t));
+        if (relay) {
+            // The unknown alternative's open-type octets are in the form of the rules that
+            // decoded it: only those rules can relay it.
+            const char* rules = temp_name("String", 16, d, nullptr);
+            java_emit_line("%s = %sgetRelayID();", rules, prefix);
+            java_emit_line("if (%s != coder.toString())", rules);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" "
+                              "+ %s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+        } else {
+            java_emit_line("throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been "
+                           "enabled\");",
+                           DESCRIPTOR);
+        }
+        java_close_block("");
         count_use();
-        if (e == 0) {
+        if (e == 0 && !relay) {
             java_emit_line("sink.writeBit(false); ++nbits;");
         } else {
             java_emit_line("%s = %s <= %d;", extroot, idx, r);
@@ -1104,8 +1409,53 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, %s, false, %s));",
                           trace_class("PerTraceChoice"), idx, ext ? "true" : "false", r > 1 ? "true" : "false");
     }
-    choice_cases(ctx, root, root_numbers, false, idx);
-    if (e == 0) return;
+    // With -limitmethodsize a switch too long for the method goes to a split-off method
+    // that the value method calls; the split-off methods follow the value method.
+    bool can_split = java_options.method_size_limit > 0 && d == 0 && (ctx->flags & PER_CTX_OWN_METHOD) != 0;
+    int weight = debug2() ? 16 : detailed_messages() ? 10 : 5;
+    auto too_long = [&](const std::vector<const gen_field*>& part) {
+        if (!can_split) return false;
+        int encodable = 0;
+        int removed = 0;
+        for (const gen_field* c : part)
+            (component_removed(c) ? removed : encodable) += 1;
+        return toed_split_lines() + weight * encodable + 2 + removed >= java_options.method_size_limit;
+    };
+    method_split root_split;
+    method_split extension_split;
+    int root_helper = 0;
+    int extension_helper = 0;
+    root_split.class_name = extension_split.class_name = ctx->class_name;
+    root_split.parameters.push_back({"int", idx});
+    if (too_long(root)) {
+        if (method.debug != nullptr) root_split.parameters.push_back({"boolean", method.debug});
+        root_helper = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d%s", root_helper, root_split.call().c_str());
+    } else {
+        choice_cases(ctx, root, root_numbers, false, idx);
+    }
+    auto write_helpers = [&] {
+        if (root_helper == 0 && extension_helper == 0) return;
+        java_emit_line("return nbits;");
+        method_split::end_method();
+        if (root_helper != 0) {
+            root_split.open_method(root_helper);
+            choice_cases(ctx, root, root_numbers, false, idx, &root_split, weight);
+            if (extension_helper != 0) {
+                java_emit_line("return nbits;");
+                method_split::end_method();
+            }
+        }
+        if (extension_helper != 0) {
+            extension_split.open_method(extension_helper);
+            choice_cases(ctx, extension, extension_numbers, true, idx, &extension_split, weight);
+        }
+        // The value method's end closes the last split-off method.
+    };
+    if (e == 0 && !relay) {
+        write_helpers();
+        return;
+    }
     java_close_block(" else {");
     ++java_emitter.level;
     java_emit_line("nbits += coder.encodeNormallySmallNumber(%s - %d, sink);", idx, r + 1);
@@ -1114,11 +1464,51 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s - 1, true, true, true));",
                           trace_class("PerTraceChoice"), idx);
     }
+    if (relay) {
+        if (e > 0) java_open_block(arena_format("if (%s > %d) ", idx, t));
+        if (detailed_messages()) java_open_block("try ");
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"unknown alternative\", null, null));",
+                              trace_class("PerTraceField"));
+            java_emit_line("nbits += %s.encode(coder, %sgetUnknownExtension(), sink, %s);", per_class("PerOctets").c_str(),
+                           prefix, method.debug);
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+        } else {
+            java_emit_line("nbits += %s.encode(coder, %sgetUnknownExtension(), sink);", per_class("PerOctets").c_str(),
+                           prefix);
+        }
+        if (detailed_messages()) {
+            java_close_block(" catch (Exception e) {");
+            java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(java_emitter.level + 1, "ee.appendExtensionContext(null, %s - %d);", idx, t);
+            java_emit_line_at(java_emitter.level + 1, "throw ee;");
+            java_emit_line("}");
+        }
+        if (e == 0) {
+            --java_emitter.level;
+            java_emit_line("}");
+            write_helpers();
+            return;
+        }
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
     const char* saved = temp_name("OutputBitStream", 25, d, "null");
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     if (detailed_messages()) java_open_block("try ");
-    choice_cases(ctx, extension, extension_numbers, true, idx);
+    if (too_long(extension)) {
+        extension_split.parameters.push_back({"int", idx});
+        if (extroot != nullptr) extension_split.parameters.push_back({"boolean", extroot});
+        extension_split.parameters.push_back({"OutputBitStream", saved});
+        if (method.debug != nullptr) extension_split.parameters.push_back({"boolean", method.debug});
+        extension_helper = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d%s", extension_helper, extension_split.call().c_str());
+    } else {
+        choice_cases(ctx, extension, extension_numbers, true, idx);
+    }
     if (detailed_messages()) {
         java_close_block(" finally {");
         java_emit_line_at(java_emitter.level + 1, "sink.close();");
@@ -1127,16 +1517,289 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("sink.close();");
     }
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
     --java_emitter.level;
     java_emit_line("}");
+    write_helpers();
+}
+
+// --- SET OF and SEQUENCE OF ----------------------------------------------------------
+
+// The context bit of a list whose size bounds differ from its named base type's: its
+// elements are written by the base type's list method with bounds.
+constexpr uint32_t PER_CTX_OTHER_BOUNDS = 0x10;
+
+// Whether two size-range lists hold the same ranges.
+bool same_sizes(const range_cell* a, const range_cell* b) {
+    for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+        if ((a->flags & RANGE_IS_RANGE) != (b->flags & RANGE_IS_RANGE)) return false;
+        const num_value* al = a->lower != nullptr ? bound_number(a->lower) : nullptr;
+        const num_value* bl = b->lower != nullptr ? bound_number(b->lower) : nullptr;
+        const num_value* au = cell_upper(a) != nullptr ? bound_number(cell_upper(a)) : nullptr;
+        const num_value* bu = cell_upper(b) != nullptr ? bound_number(cell_upper(b)) : nullptr;
+        if ((al == nullptr) != (bl == nullptr) || (au == nullptr) != (bu == nullptr)) return false;
+        if (al != nullptr && num_compare(al, bl) != 0) return false;
+        if (au != nullptr && num_compare(au, bu) != 0) return false;
+    }
+    return a == nullptr && b == nullptr;
+}
+
+// Whether a list type's PER-visible size constraint differs from its named base type's.
+bool list_bounds_differ(const gen_type* type) {
+    const gen_type* base = toed_named_base_type(type);
+    if (base == nullptr || base == type) return false;
+    const range_cell* mine = type->info != nullptr ? type->info->root_sizes : nullptr;
+    const range_cell* theirs = base->info != nullptr ? base->info->root_sizes : nullptr;
+    return !same_sizes(mine, theirs);
+}
+
+// Whether a list type's size constraint is extensible where its named base type's is not,
+// or the other way round.
+bool list_extension_differs(const gen_type* type) {
+    const gen_type* base = toed_named_base_type(type);
+    if (base == nullptr || base == type) return false;
+    auto extensible = [](const gen_type* t) {
+        return t->info != nullptr && size_constraint_extensible(t->info->constraints, 0, false);
+    };
+    return extensible(type) != extensible(base);
+}
+
+const char* element_class_of(const gen_type* type) {
+    return arena_dup(java_base_class_name(type).c_str());
+}
+
+// A deferred-decoding value holds its encoding apart from its decoded form: writing
+// nothing for it would leave it out of the encoding, so its writer fails loudly.
+void deferred_pending() {
+    // PENDING: the PER encoders of deferred-decoding components come with their run-time class.
+    java_pending("PER encoders of deferred-decoding components");
+}
+
+// One element of a list inside the element loop: the value at the index, in a block of
+// its own that wraps a failure with the element's position.
+void list_element_encoder(toed_ctx* ctx, const char* idx, const char* element_class) {
+    const gen_type* element = static_cast<const gen_type*>(toed_named_base_type(ctx->type)->detail);
+    if (element == nullptr) return;
+    if (java_kind_is(element->kind, KIND_DEFERRED)) {
+        deferred_pending();
+        return;
+    }
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    bool null_type = element->kind == GK_NULL;
+    if (!null_type) java_open_block(detailed_messages() ? "try " : "");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, element);
+    nested.member_name = "element";
+    const char* value = null_type ? "placeholder"
+                                  : temp_name(element_class, 24, nested.depth,
+                                              arena_concat(prefix, "elements.get(", idx, ")"));
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, \"%s\", \"%s\"));",
+                          trace_class("PerTraceElement"), idx, toed_type_reference_name(element, ""),
+                          toed_kind_asn1_name(&nested));
+    }
+    toed_per_encode_value(&nested);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s());", trace_class("PerTraceEndItem"));
+    }
+    toed_ctx_release(&nested);
+    if (null_type) return;
+    if (detailed_messages()) {
+        java_close_block(" catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendElementContext(null, \"%s\", %s);",
+                          java_type_display_name(element).c_str(), idx);
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+        java_emit_line("}");
+    } else {
+        java_close_block("");
+    }
+}
+
+// The variables of the element loop.
+struct list_loop {
+    const char* count;           // the elements still to write
+    const char* fragment_length; // the elements still to write in the current fragment
+    const char* more;            // whether the current length determinant began a fragment
+    const char* idx;             // the element index
+    const char* fragment;        // the fragment counter (-debug 2)
+};
+
+// The loop over the elements after the first length determinant: each fragment of the
+// coder's fragment length is followed by the next length determinant. `trace` gives the
+// trace record of a further fragment (-debug 2), `first_trace` that of the first.
+void list_element_loop(toed_ctx* ctx, const list_loop& v, const char* element_class,
+                       const std::function<void()>& first_trace, const std::function<void()>& next_trace) {
+    java_emit_line("%s = coder.moreFragments();", v.more);
+    java_emit_line("%s = (%s ? coder.fragmentLength() : %s);", v.fragment_length, v.more, v.count);
+    if (debug2()) {
+        java_open_block(arena_concat("if (", method.debug, ") "));
+        java_emit_line("if (%s)", v.more);
+        java_emit_line_at(java_emitter.level + 1, "++%s;", v.fragment);
+        first_trace();
+        java_close_block("");
+    }
+    java_open_block(arena_concat("while (", v.count, " > 0) "));
+    list_element_encoder(ctx, v.idx, element_class);
+    java_emit_line("--%s; --%s; ++%s;", v.count, v.fragment_length, v.idx);
+    java_open_block(arena_concat("if (", v.fragment_length, " == 0) "));
+    java_open_block(arena_concat("if (", v.more, ") "));
+    java_emit_line("nbits += coder.encodeLengthDeterminant(%s, sink);", v.count);
+    java_emit_line("%s = coder.moreFragments();", v.more);
+    java_emit_line("%s = (%s ? coder.fragmentLength() : %s);", v.fragment_length, v.more, v.count);
+    if (debug2()) {
+        java_emit_line("if (%s)", method.debug);
+        ++java_emitter.level;
+        next_trace();
+        --java_emitter.level;
+    }
+    java_close_block("");
+    java_close_block("");
+    java_close_block("");
+}
+
+// SET OF and SEQUENCE OF inline: the size check, the extension bit of an extensible size,
+// the length determinant and the elements in fragments, or, for a list whose bounds
+// differ from its named base type's, the call of that type's list method with the bounds.
+void list_encoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    const gen_type* base = toed_named_base_type(type);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    bool other_bounds = (ctx->flags & PER_CTX_OTHER_BOUNDS) != 0;
+    int d = ctx->depth;
+    size_bounds b = size_bounds_of(type);
+    const char* element_class = element_class_of(base);
+    const char* total = temp_name(nullptr, 4, d, arena_concat(prefix, "elements.size()"));
+    list_loop v{total, nullptr, nullptr, nullptr, nullptr};
+    if (!other_bounds) {
+        v.fragment_length = temp_name(nullptr, 22, d, nullptr);
+        v.more = temp_name(nullptr, 21, d, nullptr);
+        v.idx = temp_name(nullptr, 1, d, "0");
+        if (debug2()) v.fragment = temp_name(nullptr, 23, d, "0");
+    }
+    count_use();
+    const char* extroot = size_check(ctx, b, total);
+    bool ext_bounded = b.ext && b.bounded;
+    if (debug2() && other_bounds) {
+        java_emit_line("if (%s)", method.debug);
+        if (ext_bounded)
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(true, !%s));",
+                              trace_class("PerTraceContainer"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s, false));",
+                              trace_class("PerTraceContainer"), b.ext ? "true" : "false");
+    }
+    std::string lo = b.lo.empty() ? "0" : b.lo;
+    const char* list_class = toed_class_name(base);
+    auto length_call = [&](const std::string& hi) {
+        if (other_bounds)
+            java_emit_line("nbits += %s.encodeValue(coder, %s, %s, %s, sink, %s);", list_class, total, lo.c_str(),
+                           hi.c_str(), ctx->value);
+        else if (hi != "-1")
+            java_emit_line("nbits += coder.encodeLengthDeterminant(%s, %s, %s, sink);", total, lo.c_str(), hi.c_str());
+        else
+            java_emit_line("nbits += coder.encodeLengthDeterminant(%s, sink);", total);
+    };
+    bool split = ext_bounded && !b.hi.empty();
+    if (split) {
+        java_emit_line("if (%s)", extroot);
+        ++java_emitter.level;
+    }
+    if (!b.hi.empty()) length_call(b.hi);
+    if (split) {
+        --java_emitter.level;
+        java_emit_line("else");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || split) length_call("-1");
+    if (split) --java_emitter.level;
+    if (other_bounds) return;
+    std::string more = std::string(v.more) + (ext_bounded && !b.hi.empty() ? std::string(" || !") + extroot : "");
+    list_element_loop(
+        ctx, v, element_class,
+        [&] {
+            if (ext_bounded)
+                java_emit_line("coder.trace(new %s(true, !%s, %s, %s, %s));", trace_class("PerTraceContainer"),
+                               extroot, v.fragment_length, v.fragment, b.hi.empty() ? "true" : more.c_str());
+            else
+                java_emit_line("coder.trace(new %s(%s, false, %s, %s, %s));", trace_class("PerTraceContainer"),
+                               b.ext ? "true" : "false", v.fragment_length, v.fragment,
+                               b.hi.empty() ? "true" : more.c_str());
+        },
+        [&] {
+            if (ext_bounded)
+                java_emit_line("coder.trace(new %s(true, !%s, %s, ++%s, true));", trace_class("PerTraceContainer"),
+                               extroot, v.fragment_length, v.fragment);
+            else
+                java_emit_line("coder.trace(new %s(%s, false, %s, ++%s, true));", trace_class("PerTraceContainer"),
+                               b.ext ? "true" : "false", v.fragment_length, v.fragment);
+        });
+}
+
+// The list encoder method with bounds: the length determinant with the caller's bounds
+// (ub < 0: none) and the elements in fragments; the caller has checked the size.
+void list_encoder_method(const gen_type* type) {
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    write_javadoc(" * Implements PER value encoder for the type");
+    java_emit_line("public static int encodeValue(PerCoder coder, int size, int lb, int ub, OutputBitStream sink, %s data)",
+                   class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, EncoderException, EncodeFailedException");
+    ctx.flags |= PER_CTX_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    method.counter_uses = 0;
+    declare_debug_variable();
+    list_loop v{"size", nullptr, nullptr, nullptr, nullptr};
+    v.fragment_length = temp_name(nullptr, 22, 0, nullptr);
+    v.more = temp_name(nullptr, 21, 0, nullptr);
+    v.idx = temp_name(nullptr, 1, 0, "0");
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+    if (debug2()) v.fragment = temp_name(nullptr, 23, 0, "0");
+    count_use();
+    java_emit_line("if (ub < 0)");
+    java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeLengthDeterminant(size, sink);");
+    java_emit_line("else");
+    java_emit_line_at(java_emitter.level + 1, "nbits += coder.encodeLengthDeterminant(size, lb, ub, sink);");
+    list_element_loop(
+        &ctx, v, element_class_of(toed_named_base_type(type)),
+        [&] {
+            java_emit_line("coder.trace(new %s(%s, %s, %s || ub < 0 || lb != ub));", trace_class("PerTraceContainer"),
+                           v.fragment_length, v.fragment, v.more);
+        },
+        [&] {
+            java_emit_line("coder.trace(new %s(%s, ++%s, true));", trace_class("PerTraceContainer"),
+                           v.fragment_length, v.fragment);
+        });
+    if (java_block_used(0)) java_emit("\n");
+    java_emit_line("return nbits;");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    method.debug = nullptr;
 }
 
 } // namespace
 
 void toed_per_encode_value(toed_ctx* ctx) {
     const toed_index_entry* entry = toed_lookup(ctx->type);
-    if ((ctx->flags & PER_CTX_OWN_METHOD) != 0 || !calls_value_method(ctx, entry) || entry->key == nullptr ||
-        !has_value_method(entry->key, entry)) {
+    bool other_bounds = list_kind(ctx->type->kind) && entry->key != nullptr &&
+                        (entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(entry->key) &&
+                        list_bounds_differ(ctx->type);
+    if (other_bounds) ctx->flags |= PER_CTX_OTHER_BOUNDS;
+    // A list whose size constraint adds an extension marker to its named type's (as
+    // SIZE(2..MAX, ...) does, whose bounds the model leaves out) has its own extension
+    // bit, which the named type's method does not write: it is written inline.
+    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && list_extension_differs(ctx->type);
+    if (other_bounds || own_extension_bit || (ctx->flags & PER_CTX_OWN_METHOD) != 0 ||
+        !calls_value_method(ctx, entry) || entry->key == nullptr || !has_value_method(entry->key, entry)) {
         toed_per_encode_inline(ctx);
     } else {
         const char* class_name = toed_class_name(entry->key);
@@ -1156,12 +1819,19 @@ void toed_per_encode_value(toed_ctx* ctx) {
 }
 
 void toed_per_encode_inline(toed_ctx* ctx) {
+    if (java_kind_is(ctx->type->kind, KIND_DEFERRED)) {
+        deferred_pending();
+        return;
+    }
     switch (ctx->type->kind) {
     case GK_INTEGER:
         integer_encoder(ctx);
         return;
     case GK_INTEGER_UNSIGNED:
         unsigned_encoder(ctx);
+        return;
+    case GK_HUGE_INTEGER:
+        huge_integer_encoder(ctx);
         return;
     case GK_ENUMERATED:
     case 58:
@@ -1177,10 +1847,15 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 59:
         real_encoder(ctx);
         return;
-    case 60:
-        // PENDING: the run-time class of REAL values in both forms has no getBase yet.
-        java_pending("PER encoders of REAL values in both forms");
+    case GK_REAL_MIXED: {
+        // REAL in both forms: the base of the form the value holds chooses the encoder.
+        const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+        const char* base = temp_name("int", 2, ctx->depth, arena_concat(prefix, "getBase()"));
+        toed_ctx_set_result(ctx, (std::string(base) + " == 2 ? " + one_call("PerBinaryReal", "encode", ctx->value) +
+                                  " : " + one_call("PerDecimalReal", "encode", ctx->value))
+                                     .c_str());
         return;
+    }
     case 29:
         toed_ctx_set_result(ctx, one_call("PerUTCTime", "encode", ctx->value).c_str());
         return;
@@ -1190,11 +1865,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 51:
         open_type_encoder(ctx);
         return;
-    case 63:
-    case 74:
-        // PENDING: the run-time OBJECT IDENTIFIER classes hold arcs, not the contents octets
-        // that the PER octets call takes; the writer comes with that accessor.
-        java_pending("PER encoders of OBJECT IDENTIFIER and RELATIVE-OID values");
+    case GK_OID_ENCODED:
+    case GK_RELATIVE_OID_ENCODED:
+        object_identifier_encoder(ctx);
         return;
     case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
         bitstring_encoder(ctx);
@@ -1212,15 +1885,52 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         else
             toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", toed_value_access(ctx, 6)).c_str());
         return;
+    case GK_BMP_STRING: {
+        int string_class = java_string_class_index(ctx->type);
+        if (string_class == 11 || string_class == 12 || string_class == 35 || string_class == 36)
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", toed_value_access(ctx, 6)).c_str());
+        else
+            kmc_string_encoder(ctx, "PerKMCString2");
+        return;
+    }
+    case GK_UNIVERSAL_STRING:
+        if (java_string_class_index(ctx->type) == 13)
+            toed_ctx_set_result(ctx, one_call("PerUTF8", "encode4", code_point_array(ctx)).c_str());
+        else
+            kmc_string_encoder(ctx, "PerKMCString4", true);
+        return;
     case GK_SET:
     case GK_SEQUENCE:
         if (!is_external_type(ctx->type)) {
             sequence_encoder(ctx);
             return;
         }
-        break;
+        toed_ctx_set_result(ctx, one_call("PerExternal", "encode", ctx->value).c_str());
+        return;
+    case GK_EMBEDDED_PDV:
+    case GK_CHARACTER_STRING: {
+        // EMBEDDED PDV and CHARACTER STRING: the flag tells the run-time that a constraint
+        // fixes the identification, which the encoding then leaves out.
+        std::string argument = std::string(ctx->value) + (toed_fixed_identification(ctx->type, nullptr) ? ", true" : ", false");
+        toed_ctx_set_result(ctx, one_call("PerEmbeddedPDV", ctx->type->kind == GK_EMBEDDED_PDV ? "encodeEPDV" : "encodeUCS", argument).c_str());
+        return;
+    }
+    case GK_TIME: {
+        std::string settings = toed_pa_info_reference(ctx, "_cTmInfo_");
+        int string_class = java_string_class_index(ctx->type);
+        if (string_class == 14)
+            toed_ctx_set_result(ctx, one_call("PerISO8601String", "encode", std::string(ctx->value) + ", " + settings).c_str());
+        else
+            toed_ctx_set_result(ctx, one_call("PerISO8601Time", "encode", std::string(ctx->value) + ", " +
+                                                                               std::to_string(string_class) + ", " + settings)
+                                         .c_str());
+        return;
+    }
     case GK_CHOICE:
         choice_encoder(ctx);
+        return;
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+        list_encoder(ctx);
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
@@ -1237,10 +1947,11 @@ void toed_per_encode_inline(toed_ctx* ctx) {
 void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr || toed_encoder_uses(entry) == 0) return;
     if (huge_list_kind(type->kind) && method_kind(type)) internal_error(CHECK_HUGE_LIST_KIND);
-    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind))
-        // PENDING: the list encoder with bounds comes with the list writers.
-        java_pending("PER list encoder methods with bounds");
     java_emit("\n");
+    if ((entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(type) && list_kind(type->kind)) {
+        list_encoder_method(type);
+        java_emit("\n");
+    }
     if (has_value_method(type, entry)) value_encoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
     method.debug = nullptr;

@@ -2,7 +2,8 @@
 // methods, aligned and unaligned, and compares the octets with those worked out by hand
 // from X.691 (clauses 11.3 to 11.8 for whole numbers, 11.9 for ENUMERATED, 12 for
 // BOOLEAN, 11.1.3 for the one octet of an empty outermost encoding, 16 for BIT STRING,
-// 17 for OCTET STRING, 30 and 32 for character strings).
+// 17 for OCTET STRING, 20 for SEQUENCE OF with 11.9 for its length determinants and
+// fragments, 30 and 32 for character strings).
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.Coder;
 import java.io.ByteArrayOutputStream;
@@ -60,7 +61,31 @@ public class PerSimpleValuesTest {
         }
     }
 
-    public static void main(String[] args) {
+    static com.vyr.asn1.BOOLEAN[] booleans(String bits) {
+        com.vyr.asn1.BOOLEAN[] values = new com.vyr.asn1.BOOLEAN[bits.length()];
+        for (int i = 0; i < bits.length(); ++i) values[i] = new com.vyr.asn1.BOOLEAN(bits.charAt(i) == '1');
+        return values;
+    }
+
+    // `count` TRUE elements of a SEQUENCE OF BOOLEAN: fragments of m times 16K elements
+    // (m from 1 to 4, as many as are left) after the length octet 0xC0 + m, then the
+    // remainder's length determinant (a zero octet when no element is left) and the
+    // remaining bits; every part ends on an octet boundary here.
+    static String fragmented(int count) {
+        StringBuilder text = new StringBuilder();
+        int left = count;
+        while (left >= 16384) {
+            int m = Math.min(left / 16384, 4);
+            text.append(String.format("%02X", 0xC0 + m)).append("FF".repeat(2048 * m));
+            left -= 16384 * m;
+        }
+        text.append(left < 128 ? String.format("%02X", left) : String.format("%04X", 0x8000 | left));
+        text.append("FF".repeat(left / 8));
+        if (left % 8 != 0) text.append(String.format("%02X", (0xFF << (8 - left % 8)) & 0xFF));
+        return text.toString();
+    }
+
+    public static void main(String[] args) throws Exception {
         // Constrained whole numbers: range 256 is one octet (aligned: an octet-aligned field
         // that starts the encoding anyway); range 11 is a 4-bit field in both variants.
         check("Octet 0", new Octet(0), "00", "00");
@@ -81,6 +106,24 @@ public class PerSimpleValuesTest {
         check("Whole 65536", new Whole(65536), "03010000", "03010000");
         check("Whole max", new Whole(Long.MAX_VALUE), "087FFFFFFFFFFFFFFF", "087FFFFFFFFFFFFFFF");
         check("Whole min", new Whole(Long.MIN_VALUE), "088000000000000000", "088000000000000000");
+        // The same forms over BigInteger: a range of 40 bits is, aligned, the octet count
+        // less one in 3 bits (1 to 5 octets) and the octets from an octet boundary, unaligned
+        // 40 bits; a semi-constrained number counts from -5; an unconstrained one of 2^70
+        // takes 9 octets.
+        java.math.BigInteger big = new java.math.BigInteger("999999999999");
+        check("HugeRange 5", new HugeRange(java.math.BigInteger.valueOf(5)), "0005", "0000000005");
+        check("HugeRange max", new HugeRange(big), "80E8D4A50FFF", "E8D4A50FFF");
+        check("HugeFrom 300", new HugeFrom(java.math.BigInteger.valueOf(300)), "020131", "020131");
+        check("HugeWhole 2^70", new HugeWhole(java.math.BigInteger.ONE.shiftLeft(70)), "09400000000000000000",
+                "09400000000000000000");
+        check("HugeWhole -1", new HugeWhole(java.math.BigInteger.ONE.negate()), "01FF", "01FF");
+        check("HugeGrown 7", new HugeGrown(java.math.BigInteger.valueOf(7)), "38", "38");
+        check("HugeGrown 11", new HugeGrown(java.math.BigInteger.valueOf(11)), "80010B", "808580");
+        check("HugeSeven 7", new HugeSeven(java.math.BigInteger.valueOf(7)), "00", "00");
+        refused("HugeRange -1", new HugeRange(java.math.BigInteger.ONE.negate()), null);
+        refused("HugeRange max + 1", new HugeRange(big.add(java.math.BigInteger.ONE)), null);
+        refused("HugeFrom -6", new HugeFrom(java.math.BigInteger.valueOf(-6)), null);
+        refused("HugeSeven 8", new HugeSeven(java.math.BigInteger.valueOf(8)), null);
         // Extensible root: bit 0 and 4 bits within the root; bit 1 and an unconstrained
         // number beyond it (aligned: the length octet starts on an octet boundary).
         check("Grown 7", new Grown(7), "38", "38");
@@ -158,6 +201,98 @@ public class PerSimpleValuesTest {
         outer.setN(new com.vyr.asn1.Null());
         outer.setW(new Name("AB"));
         check("Outer", outer, "44804142", "44C184");
+        // SEQUENCE OF: a fixed count has no length; no constraint is a length octet
+        // (aligned: on an octet boundary) and the elements. A list whose size differs from
+        // its named type's goes through that type's list method with the bounds: s SIZE(1..4)
+        // is a 2-bit length; t SIZE(1..4, ...) is bit 0 and that length within the root, or
+        // bit 1 and a general length beyond it; u SIZE(0..2, ...) likewise.
+        check("Three {1,2,3}", new Three(new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(1), new com.vyr.asn1.UNSIGNED(2), new com.vyr.asn1.UNSIGNED(3)}),
+                "2980", "2980");
+        check("Bools {T,F,T}", new Bools(booleans("101")), "03A0", "03A0");
+        check("Bools {}", new Bools(booleans("")), "00", "00");
+        check("Bools 16384", new Bools(booleans("1".repeat(16384))), fragmented(16384), fragmented(16384));
+        check("Bools 17000", new Bools(booleans("1".repeat(17000))), fragmented(17000), fragmented(17000));
+        check("Bools 40000", new Bools(booleans("1".repeat(40000))), fragmented(40000), fragmented(40000));
+        check("Bools 140000", new Bools(booleans("1".repeat(140000))), fragmented(140000), fragmented(140000));
+        Bounded bounded = new Bounded();
+        bounded.setS(new Many(booleans("1")));
+        bounded.setT(new Many(booleans("10")));
+        bounded.setU(new Bounded.U(booleans("1")));
+        check("Bounded in the roots", bounded, "2630", "2630");
+        bounded.setT(new Many(booleans("11111")));
+        bounded.setU(new Bounded.U(booleans("101")));
+        check("Bounded beyond the roots", bounded, "3005FC03A0", "305FC0E8");
+        bounded.setS(new Many(booleans("11111")));
+        refused("Bounded s of 5", bounded, null);
+        refused("Three of 2", new Three(new com.vyr.asn1.UNSIGNED[] {new com.vyr.asn1.UNSIGNED(1), new com.vyr.asn1.UNSIGNED(2)}), null);
+        // OBJECT IDENTIFIER and RELATIVE-OID: a length octet and the contents octets of
+        // X.690 8.19 and 8.20 (40 * 1 + 2 = 0x2A; 840 = 0x86 0x48; 113549 = 0x86 0xF7 0x0D;
+        // under the root 2 the arc 999 joins it as 1079 = 0x88 0x37).
+        check("Oid {1 2 840 113549}", new Oid("1.2.840.113549"), "062A864886F70D", "062A864886F70D");
+        check("Oid {2 999 3}", new Oid("2.999.3"), "03883703", "03883703");
+        check("Roid {8571 3 2}", new Roid("8571.3.2"), "04C27B0302", "04C27B0302");
+        check("Roid {0}", new Roid("0"), "0100", "0100");
+        // REAL in both forms (X.691 15, the contents octets of X.690 8.5 as CER and DER
+        // restrict them, after a length octet): binary 0.5 is 1 * 2^-1 (80 FF 01), 1.0 is
+        // 1 * 2^0 (80 00 01), zero has no contents; the decimal text 1.5 is NR3 "15.E-1"
+        // and 100 is "1.E2".
+        check("Measure 0.5", new Measure(0.5), "0380FF01", "0380FF01");
+        check("Measure 1.0", new Measure(1.0), "03800001", "03800001");
+        check("Measure 0", new Measure(0.0), "00", "00");
+        check("Measure \"1.5\"", new Measure("1.5"), "070331352E452D31", "070331352E452D31");
+        check("Measure \"100\"", new Measure("100"), "0503312E4532", "0503312E4532");
+        Measure measure = new Measure("1.5");
+        measure.setValue(0.5);
+        check("Measure \"1.5\" set to 0.5", measure, "0380FF01", "0380FF01");
+        // A SEQUENCE long enough to be split under -limitmethodsize gives the same bits:
+        // Surveys' presence bit (second absent); Survey's extension bit, twelve presence
+        // bits, f1..f12 in 3 bits each, the additions' count (0 000001) and presence bits
+        // (group absent, h present), h as an open type; then tail.
+        Survey survey = new Survey();
+        survey.setF1(1); survey.setF2(2); survey.setF3(3); survey.setF4(4); survey.setF5(5); survey.setF6(6);
+        survey.setF7(7); survey.setF8(0); survey.setF9(1); survey.setF10(2); survey.setF11(3); survey.setF12(4);
+        survey.setH(true);
+        Surveys surveys = new Surveys();
+        surveys.setFirst(survey);
+        surveys.setTail(true);
+        check("Surveys", surveys, "7FFCA72EE0A700A0018080", "7FFCA72EE0A700A03010");
+        // A CHOICE whose switches go to split-off methods under -limitmethodsize gives the
+        // same bits: Menus' presence bit; a root alternative is bit 0, its index in 4 bits
+        // (12 root alternatives) and its value; an extension alternative is bit 1, its
+        // index beyond the root as a normally small number and its value as an open type.
+        Menus menus = new Menus();
+        menus.setFirst(Menu.createMenuWithA12(5));
+        menus.setSecond(Menu.createMenuWithX12(true));
+        check("Menus {a12 5, x12 TRUE}", menus, "AEC5800180", "AEC580C000");
+        menus.setFirst(Menu.createMenuWithA1(3));
+        menus.setSecond(Menu.createMenuWithX1(false));
+        check("Menus {a1 3, x1 FALSE}", menus, "81C0000100", "81C0008000");
+        // UniversalString: 32 bits a character (aligned: from an octet boundary after the
+        // 2-bit length of SIZE(1..4)); U+1F600 is one character.
+        check("Wide4 A+U+1F600", new Wide4("A\uD83D\uDE00"), "40000000410001F600", "4000001040007D8000");
+        Holder4 holder4 = new Holder4();
+        holder4.setU(new com.vyr.asn1.UniversalString("A"));
+        check("Holder4 {u A}", holder4, "0100000041", "0100000041");
+        // Lists of structured elements: a SEQUENCE element (x in 2 bits, y), a NULL element
+        // (no bits: only the 2-bit count of SIZE(0..3)), a list element of fixed size 2 (no
+        // count of its own), CHOICE elements (index bit and alternative).
+        Rows.Sequence_ first = new Rows.Sequence_();
+        first.setX(1);
+        first.setY(true);
+        Rows.Sequence_ second = new Rows.Sequence_();
+        second.setX(2);
+        second.setY(false);
+        check("Rows", new Rows(new Rows.Sequence_[] {first, second}), "0270", "0270");
+        check("Nulls", new Nulls(new com.vyr.asn1.Null[] {new com.vyr.asn1.Null(), new com.vyr.asn1.Null()}), "80", "80");
+        check("Grid", new Grid(new Grid.SequenceOf_[] {new Grid.SequenceOf_(booleans("10")), new Grid.SequenceOf_(booleans("01"))}),
+                "0290", "0290");
+        check("Picks", new Picks(new Choice2[] {Choice2.createChoice2WithA(5), Choice2.createChoice2WithB(true)}), "025C", "025C");
+        refused("Grid of 3", new Grid(new Grid.SequenceOf_[] {new Grid.SequenceOf_(booleans("101"))}), null);
+        // SIZE(2..MAX, ...) on a list type without an extension marker: the list's own
+        // extension bit (0), then the general length (aligned: on an octet boundary).
+        Loose loose = new Loose();
+        loose.setA(new Many(booleans("10")));
+        check("Loose {a {T,F}}", loose, "000280", "0140");
         refused("Four 3", new Four(new byte[3]), null);
         refused("Word empty", new Word(""), null);
         refused("Octet 256", new Octet(256), null);

@@ -6,6 +6,8 @@ import java.util.Arrays;
 
 public abstract class AbstractObjectIdentifier extends AbstractData {
     protected long[] mArcs = new long[0];
+    /** The contents octets of the value's encoding (X.690 8.19, 8.20), kept with the arcs. */
+    protected byte[] mValue = new byte[0];
 
     protected AbstractObjectIdentifier() {
     }
@@ -53,35 +55,6 @@ public abstract class AbstractObjectIdentifier extends AbstractData {
         return result;
     }
 
-    /** Whether the first subidentifier of the contents holds the first two arcs (an OBJECT IDENTIFIER). */
-    protected boolean joinsFirstTwoArcs() {
-        return false;
-    }
-
-    /**
-     * The contents octets of the arcs as X.690 encodes them: each subidentifier in base 128,
-     * bit 8 set on every octet but its last (the encodings of the rules that carry them).
-     */
-    public byte[] byteArrayValue() {
-        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
-        int start = 0;
-        if (joinsFirstTwoArcs() && mArcs.length >= 2) {
-            subidentifier(out, mArcs[0] * 40 + mArcs[1]);
-            start = 2;
-        }
-        for (int i = start; i < mArcs.length; ++i)
-            subidentifier(out, mArcs[i]);
-        return out.toByteArray();
-    }
-
-    private static void subidentifier(java.io.ByteArrayOutputStream out, long value) {
-        int septets = 1;
-        while (septets < 10 && (value >>> (7 * septets)) != 0)
-            ++septets;
-        for (int i = septets - 1; i >= 0; --i)
-            out.write((int) ((value >>> (7 * i)) & 0x7F) | (i > 0 ? 0x80 : 0));
-    }
-
     public long[] getArcs() {
         return mArcs.clone();
     }
@@ -92,6 +65,35 @@ public abstract class AbstractObjectIdentifier extends AbstractData {
             if (arc < 0) throw new IllegalArgumentException("an arc must not be negative: " + arc);
         checkArcs(arcs);
         mArcs = arcs.clone();
+        mValue = contentsOf(mArcs, joinsFirstArcs());
+    }
+
+    /** The contents octets of the value's encoding; the caller must not change them. */
+    public byte[] byteArrayValue() {
+        return mValue;
+    }
+
+    /** Whether the first subidentifier holds the first two arcs (OBJECT IDENTIFIER). */
+    protected boolean joinsFirstArcs() {
+        return false;
+    }
+
+    /**
+     * The contents octets of arcs as X.690 encodes them: each subidentifier in base 128,
+     * bit 8 set on every octet but its last; `joined`: the first subidentifier is
+     * 40 * arc 1 + arc 2, taken as an unsigned 64-bit number.
+     */
+    protected static byte[] contentsOf(long[] arcs, boolean joined) {
+        java.io.ByteArrayOutputStream octets = new java.io.ByteArrayOutputStream();
+        for (int i = joined && arcs.length >= 2 ? 1 : 0; i < arcs.length; ++i) {
+            long subidentifier = joined && i == 1 ? arcs[0] * 40 + arcs[1] : arcs[i];
+            int septets = 1;
+            while (septets < 10 && (subidentifier >>> (7 * septets)) != 0)
+                ++septets;
+            for (int s = septets - 1; s >= 0; --s)
+                octets.write((int) ((subidentifier >>> (7 * s)) & 0x7F) | (s > 0 ? 0x80 : 0));
+        }
+        return octets.toByteArray();
     }
 
     /** The type's own rule for the arcs; none by default. */

@@ -8,4 +8,9 @@ public abstract class AbstractString32 extends AbstractString {
     protected AbstractString32(String value) {
         super(value);
     }
+
+    /** The characters as code points. */
+    public int[] intArrayValue() {
+        return mValue.codePoints().toArray();
+    }
 }

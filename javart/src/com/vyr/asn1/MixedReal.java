@@ -25,4 +25,16 @@ public class MixedReal extends Real {
         mValue = Double.parseDouble(decimal);
         mDecimal = decimal;
     }
+
+    /** A binary value: the decimal text, if any, no longer stands for it. */
+    @Override
+    public void setValue(double value) {
+        super.setValue(value);
+        mDecimal = null;
+    }
+
+    /** The base of the form the value is held in: 10 with a decimal text, else 2. */
+    public int getBase() {
+        return mDecimal != null ? 10 : 2;
+    }
 }

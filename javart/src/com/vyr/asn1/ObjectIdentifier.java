@@ -28,7 +28,7 @@ public class ObjectIdentifier extends AbstractObjectIdentifier {
     }
 
     @Override
-    protected boolean joinsFirstTwoArcs() {
+    protected boolean joinsFirstArcs() {
         return true;
     }
 

@@ -35,6 +35,16 @@ public class RelaySafeChoice extends Choice implements RelaySafe {
         mRelayID = relayID;
     }
 
+    /** Chooses an alternative that the type does not know: its number among all the
+     *  alternatives (beyond the known ones), its open-type octets, and the coder that
+     *  decoded them (its toString()), whose rules alone can relay them. */
+    public void setUnknownExtension(int chosenFlag, byte[] encoding, String relayID) {
+        mChosenFlag = chosenFlag;
+        mChosenValue = null;
+        mUnknownAlternative = encoding;
+        mRelayID = relayID;
+    }
+
     public void removeAllUnknownExtensions() {
         mUnknownAlternative = null;
     }

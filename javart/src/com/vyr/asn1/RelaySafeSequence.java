@@ -48,6 +48,25 @@ public class RelaySafeSequence extends Sequence implements RelaySafe {
         return !mUnknownExtensions.isEmpty();
     }
 
+    /** The number of unknown extension additions kept, absent ones included. */
+    public int numberOfUnknownExtensions() {
+        return mUnknownExtensions.encodings().size();
+    }
+
+    /** The open-type octets of the unknown extension at the index, or null when it is absent. */
+    public byte[] getUnknownExtension(int index) {
+        return mUnknownExtensions.encodings().get(index);
+    }
+
+    public void addUnknownExtension(byte[] encoding, String relayID) {
+        mUnknownExtensions.add(encoding, relayID);
+    }
+
+    /** The coder that decoded the unknown extensions (its toString()), or null. */
+    public String getRelayID() {
+        return mUnknownExtensions.relayID();
+    }
+
     @Override
     public RelaySafeSequence clone() {
         RelaySafeSequence copy = (RelaySafeSequence) super.clone();

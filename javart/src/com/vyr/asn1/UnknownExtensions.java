@@ -7,6 +7,7 @@ import java.util.List;
 
 public final class UnknownExtensions {
     private final List<byte[]> mEncodings;
+    private String mRelayID;
 
     public UnknownExtensions() {
         mEncodings = new ArrayList<>();
@@ -26,6 +27,20 @@ public final class UnknownExtensions {
 
     /** A copy whose list can change apart from this one. */
     public UnknownExtensions copy() {
-        return new UnknownExtensions(new ArrayList<>(mEncodings));
+        UnknownExtensions copy = new UnknownExtensions(new ArrayList<>(mEncodings));
+        copy.mRelayID = mRelayID;
+        return copy;
+    }
+
+    /** Adds the encoding of an unknown extension (null: an absent one) and names the coder
+     *  that decoded it (its toString()): only that coder's rules can relay it. */
+    public void add(byte[] encoding, String relayID) {
+        mEncodings.add(encoding);
+        mRelayID = relayID;
+    }
+
+    /** The coder that decoded the unknown extensions, or null. */
+    public String relayID() {
+        return mRelayID;
     }
 }

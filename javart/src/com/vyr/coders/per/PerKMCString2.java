@@ -44,4 +44,14 @@ public final class PerKMCString2 {
             throws DecoderException {
         return decode(coder, source, lb, -1, PerKMCString.readable(alphabet));
     }
+
+    public static int encode(PerCoder coder, String value, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                             OutputBitStream sink) throws EncoderException {
+        return encode(coder, value, lb, ub, PerKMCString.permitted(alphabet), sink);
+    }
+
+    public static int encode(PerCoder coder, String value, com.vyr.metadata.EPAInfo alphabet, OutputBitStream sink)
+            throws EncoderException {
+        return encode(coder, value, PerKMCString.permitted(alphabet), sink);
+    }
 }

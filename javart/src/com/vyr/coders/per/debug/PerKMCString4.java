@@ -72,4 +72,25 @@ public final class PerKMCString4 {
                                 boolean debug) throws DecoderException {
         return decode(coder, source, lb, com.vyr.coders.per.PerKMCString.readable(alphabet), debug);
     }
+
+    /** The forms that take the alphabet as its class constant declares it. */
+    public static int encode(PerCoder coder, int[] value, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                             OutputBitStream sink) throws EncoderException {
+        return com.vyr.coders.per.PerKMCString4.encode(coder, value, lb, ub, alphabet, sink);
+    }
+
+    public static int encode(PerCoder coder, int[] value, long lb, long ub, com.vyr.metadata.EPAInfo alphabet,
+                             OutputBitStream sink, boolean debug) throws EncoderException {
+        return encode(coder, value, lb, ub, com.vyr.coders.per.PerKMCString.permitted(alphabet), sink, debug);
+    }
+
+    public static int encode(PerCoder coder, int[] value, com.vyr.metadata.EPAInfo alphabet, OutputBitStream sink)
+            throws EncoderException {
+        return com.vyr.coders.per.PerKMCString4.encode(coder, value, alphabet, sink);
+    }
+
+    public static int encode(PerCoder coder, int[] value, com.vyr.metadata.EPAInfo alphabet, OutputBitStream sink,
+                             boolean debug) throws EncoderException {
+        return encode(coder, value, com.vyr.coders.per.PerKMCString.permitted(alphabet), sink, debug);
+    }
 }
