@@ -3,7 +3,6 @@ package com.vyr.asn1;
 
 public class RelaySafeSet extends Set implements RelaySafe {
     protected UnknownExtensions mUnknownExtensions = new UnknownExtensions();
-    protected String mRelayID;
 
     public RelaySafeSet() {
     }
@@ -14,18 +13,19 @@ public class RelaySafeSet extends Set implements RelaySafe {
 
     /** The coder (its toString()) that decoded the unknown extensions, or null. */
     public String getRelayID() {
-        return mRelayID;
+        return mUnknownExtensions.relayID();
     }
 
     public void setRelayID(String relayID) {
-        mRelayID = relayID;
+        mUnknownExtensions.setRelayID(relayID);
     }
 
+    /** The number of unknown extension additions kept, absent ones included. */
     public int numberOfUnknownExtensions() {
         return mUnknownExtensions.encodings().size();
     }
 
-    /** The encoding of the unknown extension at the index (null for one that is absent). */
+    /** The open-type octets of the unknown extension at the index, or null when it is absent. */
     public byte[] getUnknownExtension(int index) {
         return mUnknownExtensions.encodings().get(index);
     }
@@ -39,6 +39,11 @@ public class RelaySafeSet extends Set implements RelaySafe {
         mUnknownExtensions.encodings().add(encoding);
     }
 
+    /** Appends an unknown extension and names the coder that decoded it. */
+    public void addUnknownExtension(byte[] encoding, String relayID) {
+        mUnknownExtensions.add(encoding, relayID);
+    }
+
     public void removeAllUnknownExtensions() {
         mUnknownExtensions.encodings().clear();
     }
@@ -46,25 +51,6 @@ public class RelaySafeSet extends Set implements RelaySafe {
     @Override
     public boolean hasUnknownExtensions() {
         return !mUnknownExtensions.isEmpty();
-    }
-
-    /** The number of unknown extension additions kept, absent ones included. */
-    public int numberOfUnknownExtensions() {
-        return mUnknownExtensions.encodings().size();
-    }
-
-    /** The open-type octets of the unknown extension at the index, or null when it is absent. */
-    public byte[] getUnknownExtension(int index) {
-        return mUnknownExtensions.encodings().get(index);
-    }
-
-    public void addUnknownExtension(byte[] encoding, String relayID) {
-        mUnknownExtensions.add(encoding, relayID);
-    }
-
-    /** The coder that decoded the unknown extensions (its toString()), or null. */
-    public String getRelayID() {
-        return mUnknownExtensions.relayID();
     }
 
     @Override

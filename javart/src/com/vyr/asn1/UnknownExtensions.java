@@ -43,4 +43,8 @@ public final class UnknownExtensions {
     public String relayID() {
         return mRelayID;
     }
+
+    public void setRelayID(String relayID) {
+        mRelayID = relayID;
+    }
 }
