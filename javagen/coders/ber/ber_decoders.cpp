@@ -339,18 +339,21 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                               GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
                               GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF})) {
         toed_ber_decode_list(ctx);
-    } else if (kind == GK_ANY) {
-        // ANY keeps the whole encoding of its value, as an open type does: the value
-        // after its own tags, or the value whose tag the caller has read.
-        if (short_array_count(type->tags) > 0)
-            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
-        else
+    } else if (kind == GK_ANY || kind == GK_OPEN_TYPE) {
+        // An open type (and ANY) keeps the whole encoding of its value: the value whose
+        // identifier the caller has read when the open type has no tag of its own (its tag
+        // checks left the tags flag set), else the value inside its own tags.
+        if ((ctx->flags & TOED_BER_TAGS) != 0)
             java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+        else
+            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
+        if (t) java_emit_line("BerDebug.traceContents(%sgetEncodedValue(), %s);", p, coder());
+        java_emit_line("%ssetDecodedValue(null);", p);
     } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");
-    } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
-        java_pending("BER open-type and CONTAINING decoders");
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        java_pending("BER CONTAINING decoders");
     }
 }
 
@@ -442,6 +445,53 @@ bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
 }
 
 } // namespace
+
+namespace {
+
+void collect_start_tags(const gen_type* type, bool* any, std::vector<unsigned>* tags, int depth) {
+    uint32_t n = short_array_count(type->tags);
+    int32_t kind = toed_named_base_type(type)->kind;
+    bool untagged_kind = kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY;
+    if (n == 0) {
+        if (kind != GK_CHOICE) {
+            *any = true;
+            return;
+        }
+        // An untagged CHOICE starts with the tag of its chosen alternative. A CHOICE can only
+        // hold itself untagged through an invalid loop; the bound keeps that finite.
+        if (depth >= 64) return;
+        for (const gen_field* alternative : toed_ber_members(toed_named_base_type(type)))
+            collect_start_tags(alternative->type, any, tags, depth + 1);
+        return;
+    }
+    uint16_t tag = type->tags->slots[0];
+    int form = n == 1 && !untagged_kind ? toed_ber_innermost_form_any(type) : 1;
+    if (form == 2 || form == 3) tags->push_back(unsigned(tag_octets_value(tag, 0)));
+    if (form == 1 || form == 3) tags->push_back(unsigned(tag_octets_value(tag, 1)));
+}
+
+} // namespace
+
+std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any) {
+    std::vector<unsigned> tags;
+    bool reached = false;
+    collect_start_tags(type, &reached, &tags, 0);
+    if (reached) *any = true;
+    return tags;
+}
+
+bool toed_ber_untagged(const gen_type* type) {
+    return short_array_count(type->tags) == 0;
+}
+
+std::vector<const gen_field*> toed_ber_members(const gen_type* base) {
+    std::vector<const gen_field*> list;
+    const auto* structure = base != nullptr ? static_cast<const structure_info*>(base->detail) : nullptr;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
+        if (toed_component_generated(&structure->fields[i])) list.push_back(&structure->fields[i]);
+    return list;
+}
 
 void toed_ber_declare_tag(toed_ctx* ctx) {
     if ((ctx->flags & TOED_BER_TAG_HELD) != 0) return;

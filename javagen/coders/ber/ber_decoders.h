@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+struct gen_field;
+struct gen_type;
 struct toed_ctx;
 
 // Bits of toed_ctx::flags read and set by the BER decoder writers.
@@ -26,3 +29,17 @@ void toed_ber_declare_tag(toed_ctx* ctx);
 // Stores the decoded expression into the context's value through the accessor row, or as
 // a new object when the context is marked so.
 void toed_ber_store_value(toed_ctx* ctx, const char* expression, int row);
+
+// The identifier values that can start a value of the type: its outermost tag in the forms
+// the type allows, or for an untagged CHOICE those of its alternatives, nested untagged
+// CHOICEs included. `any` is set when a value may start with any tag (an untagged open
+// type or ANY is reached); it is left alone otherwise.
+std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any);
+
+// Whether a value of the type carries no tag of its own (an untagged CHOICE, open type or
+// ANY), so that its first tag depends on the value.
+bool toed_ber_untagged(const gen_type* type);
+
+// The generated components of a SET or SEQUENCE, or the alternatives of a CHOICE, in
+// declaration order.
+std::vector<const gen_field*> toed_ber_members(const gen_type* base);

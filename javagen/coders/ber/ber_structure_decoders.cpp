@@ -36,20 +36,30 @@ const char* java_name_of(const gen_field* component) {
     return name != nullptr ? name : component->name;
 }
 
-// The identifier values that can start a component: its outermost tag in the forms its
-// type allows. Empty for an untagged CHOICE, open type or ANY.
-std::vector<unsigned> start_tags(const gen_field* component) {
-    std::vector<unsigned> tags;
-    const gen_type* type = component->type;
-    uint32_t n = short_array_count(type->tags);
-    if (n == 0) return tags;
-    uint16_t tag = type->tags->slots[0];
-    int form = n == 1 ? toed_ber_innermost_form_any(type) : 1;
-    int32_t kind = toed_named_base_type(type)->kind;
-    if (n == 1 && (kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY)) form = 1;
-    if (form == 2 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 0)));
-    if (form == 1 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 1)));
-    return tags;
+// The identifier values that can start a component; `any` is set for a component that may
+// start with any tag (an untagged open type or ANY, or an untagged CHOICE that reaches one).
+std::vector<unsigned> start_tags(const gen_field* component, bool* any) {
+    return toed_ber_start_tags(component->type, any);
+}
+
+bool optional_component(const gen_field* component) {
+    return (component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0;
+}
+
+// The test that selects a component which may start with any tag: a value is there (not the
+// end of the contents, -1, nor an end-of-contents mark, 0) and, for an optional one, its tag
+// starts none of the components that may follow it, up to the first mandatory one.
+std::string any_tag_test(const std::vector<const gen_field*>& components, size_t k) {
+    const char* tag = toed_names.tag;
+    std::string text = arena_format("%s != -1 && %s != 0", tag, tag);
+    if (!optional_component(components[k])) return text;
+    for (size_t j = k + 1; j < components.size(); ++j) {
+        bool any = false;
+        for (unsigned t : start_tags(components[j], &any))
+            text += arena_format(" && %s != 0x%X", tag, t);
+        if (!optional_component(components[j])) break;
+    }
+    return text;
 }
 
 std::string tag_test(const std::vector<unsigned>& tags, bool positive) {
@@ -149,14 +159,22 @@ void end_checks(const char* total_len, const char* end_pos) {
 void decode_sequence(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
                      const char* total_len, const char* end_pos) {
     read_next_tag(end_pos);
-    for (const gen_field* component : components) {
-        std::vector<unsigned> tags = start_tags(component);
-        if (tags.empty()) {
-            java_pending("BER SEQUENCE decoders with untagged CHOICE, ANY or open-type components");
-            continue;
-        }
-        bool optional = (component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0;
-        if (optional) {
+    for (size_t k = 0; k < components.size(); ++k) {
+        const gen_field* component = components[k];
+        bool any = false;
+        std::vector<unsigned> tags = start_tags(component, &any);
+        bool optional = optional_component(component);
+        if (any) {
+            // An untagged open type (or a CHOICE that holds one) takes whatever value comes.
+            std::string test = any_tag_test(components, k);
+            if (optional) {
+                java_open_block(arena_format("if (%s) ", test.c_str()));
+            } else {
+                java_emit_line("if (!(%s))", test.c_str());
+                java_emit_line_at(java_emitter.level + 1, "%s.raiseTagMismatchException(%s);", toed_names.input,
+                                  toed_names.tag);
+            }
+        } else if (optional) {
             java_open_block(arena_format("if (%s) ", tag_test(tags, true).c_str()));
         } else {
             java_emit_line("if (%s)", tag_test(tags, false).c_str());
@@ -171,14 +189,26 @@ void decode_sequence(toed_ctx* ctx, const std::vector<const gen_field*>& compone
     end_checks(total_len, end_pos);
 }
 
+// The case of a SET component: its duplicate check and its decoder.
+void decode_set_member(toed_ctx* ctx, const gen_field* component) {
+    java_emit_line("if (%s%s != null)", ctx->prefix, java_name_of(component));
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_repeat, null);",
+                      toed_names.exception_descriptor);
+    decode_component(ctx, component);
+    java_emit_line("break;");
+}
+
 void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
                 const char* total_len, const char* end_pos) {
     const char* tag = toed_names.tag;
-    for (const gen_field* component : components)
-        if (start_tags(component).empty()) {
-            java_pending("BER SET decoders with untagged CHOICE, ANY or open-type components");
-            return;
-        }
+    // A component that may start with any tag is decoded in the default branch; the tags of
+    // SET components are distinct, so there is at most one of them.
+    const gen_field* catch_all = nullptr;
+    for (const gen_field* component : components) {
+        bool any = false;
+        start_tags(component, &any);
+        if (any && catch_all == nullptr) catch_all = component;
+    }
     // Every component starts absent, so that a repeated one and a missing one are seen.
     for (const gen_field* component : components)
         java_emit_line("%s%s = null;", ctx->prefix, java_name_of(component));
@@ -188,19 +218,21 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     java_emit_line_at(java_emitter.level + 1, "break;");
     java_open_block(arena_format("switch (%s) ", tag));
     for (const gen_field* component : components) {
-        for (unsigned t : start_tags(component))
+        if (component == catch_all) continue;
+        bool any = false;
+        std::vector<unsigned> tags = start_tags(component, &any);
+        if (tags.empty()) continue;
+        for (unsigned t : tags)
             java_emit_line("case 0x%X:", t);
         ++java_emitter.level;
-        java_emit_line("if (%s%s != null)", ctx->prefix, java_name_of(component));
-        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_repeat, null);",
-                          toed_names.exception_descriptor);
-        decode_component(ctx, component);
-        java_emit_line("break;");
+        decode_set_member(ctx, component);
         --java_emitter.level;
     }
     java_emit_line("default:");
     ++java_emitter.level;
-    if (extensible) {
+    if (catch_all != nullptr) {
+        decode_set_member(ctx, catch_all);
+    } else if (extensible) {
         decode_unknown_extensions(ctx, end_pos, true);
         java_emit_line("break;");
     } else {
@@ -211,7 +243,7 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     java_close_block("");
     // A decoded value never holds null in a mandatory component.
     for (const gen_field* component : components) {
-        if ((component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0) continue;
+        if (optional_component(component)) continue;
         java_emit_line("if (%s%s == null)", ctx->prefix, java_name_of(component));
         java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_omit, null, \"%s\");",
                           toed_names.exception_descriptor, component->name != nullptr ? component->name : "");

@@ -15,11 +15,13 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_decoders.h"
 #include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -138,6 +140,83 @@ void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
     }
 }
 
+// An identifier value with the constructed bit of its first octet cleared.
+unsigned primitive_form(unsigned identifier) {
+    int octets = (identifier & 0xFF000000u) != 0 ? 4 : (identifier & 0xFF0000u) != 0 ? 3 : (identifier & 0xFF00u) != 0 ? 2 : 1;
+    return identifier & ~(0x20u << (8 * (octets - 1)));
+}
+
+// The identifier values, in primitive form, that the chosen alternative of an untagged
+// CHOICE can carry.
+std::vector<unsigned> choice_case_tags(const gen_type* type) {
+    bool any = false;
+    std::vector<unsigned> tags;
+    for (unsigned t : toed_ber_start_tags(type, &any)) {
+        unsigned p = primitive_form(t);
+        if (std::find(tags.begin(), tags.end(), p) == tags.end()) tags.push_back(p);
+    }
+    return tags;
+}
+
+bool untagged_choice(const gen_field* component) {
+    return outermost_tag(component) < 0 && toed_named_base_type(component->type)->kind == GK_CHOICE;
+}
+
+// The DER SET whose order is known only at run time (an untagged CHOICE component takes the
+// tag of its chosen alternative, relayed extensions bring theirs): an array of the
+// components' identifier values sorted in the canonical order of tags (class, then number;
+// X.690 10.3), walked from the highest down as the output is filled backwards, each entry
+// selecting its component's code.
+void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool relay,
+                       const char* len) {
+    int32_t d = ctx->depth;
+    const char* array = arena_format("sort_tags%d", d);
+    std::string entries;
+    for (const gen_field* c : components) {
+        if (!entries.empty()) entries += ", ";
+        if (untagged_choice(c)) {
+            const char* value = arena_concat(ctx->prefix, java_name_of(c), nullptr);
+            const char* tag = arena_format("com.vyr.coders.der.DerCoder.choiceTag(%s.getTag())", value);
+            if ((c->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0)
+                entries += arena_format("%s != null ? %s : -1", value, tag);
+            else
+                entries += tag;
+        } else {
+            entries += arena_format("0x%X", unsigned(tag_octets_value(uint16_t(outermost_tag(c)), 0)));
+        }
+    }
+    java_emit_line("int[] %s = {%s};", array, entries.c_str());
+    std::string value_name(ctx->prefix, std::strlen(ctx->prefix) - 1);
+    if (relay)
+        java_emit_line("%s = %s.mergeUnknownExtensions(%s, %s);", array, toed_names.coder, value_name.c_str(),
+                       array);
+    else
+        java_emit_line("com.vyr.coders.der.DerCoder.sortTags(%s);", array);
+    java_open_block(arena_format("for (int i%d = %s.length - 1; i%d >= 0; i%d--) ", d, array, d, d));
+    java_open_block(arena_format("switch (%s[i%d]) ", array, d));
+    for (size_t i = components.size(); i > 0; --i) {
+        const gen_field* c = components[i - 1];
+        if (untagged_choice(c)) {
+            for (unsigned t : choice_case_tags(c->type))
+                java_emit_line("case 0x%X:", t);
+        } else {
+            java_emit_line("case 0x%X:", unsigned(tag_octets_value(uint16_t(outermost_tag(c)), 0)));
+        }
+        ++java_emitter.level;
+        encode_component(ctx, c);
+        java_emit_line("break;");
+        --java_emitter.level;
+    }
+    if (relay) {
+        // An entry of an unknown extension: its index in bits 16-31.
+        java_emit_line("default:");
+        java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension((%s[i%d] >> 16) & 0xFFFF));",
+                          len, toed_names.output, ctx->prefix, array, d);
+    }
+    java_close_block("");
+    java_close_block("");
+}
+
 int32_t count_access_steps(const char* text) {
     int32_t n = 0;
     for (const char* c = text; c != nullptr && *c != '\0'; ++c)
@@ -173,11 +252,16 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
     if (toed_der_switch && is_set) {
         // DER: the components in the canonical order of their outermost tags, written
         // from the highest tag down as the output is filled backwards.
-        bool untagged = false;
+        bool untagged = false, open = false;
         for (const gen_field* c : components)
-            if (outermost_tag(c) < 0) untagged = true;
-        if (untagged || relay) {
-            java_pending("DER SET encoders with untagged components or relayed extensions");
+            if (outermost_tag(c) < 0) {
+                untagged = true;
+                if (!untagged_choice(c)) open = true;
+            }
+        if (open) {
+            java_pending("DER SET encoders with untagged open-type components");
+        } else if ((untagged && components.size() > 1) || relay) {
+            encode_set_sorted(ctx, components, relay, len);
         } else {
             std::vector<const gen_field*> sorted = components;
             std::stable_sort(sorted.begin(), sorted.end(), [](const gen_field* a, const gen_field* b) {

@@ -355,6 +355,8 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip"},
     // The personnel record of the X.690 annex under BER and DER.
     {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip"},
+    // Untagged CHOICE and open-type members, DER SET order by the chosen alternatives.
+    {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip"},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
