@@ -85,12 +85,17 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
     toed_ber_declare_tag(ctx);
     bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
     const char* tag = toed_names.tag;
+    bool splittable = toed_ber_may_split(ctx, java_emitter.block);
     java_open_block(arena_format("switch (%s) ", tag));
+    bool started = false;
     for (const gen_field* alternative : alternatives) {
         if (alternative == catch_all) continue;
         bool any = false;
         std::vector<unsigned> tags = toed_ber_start_tags(alternative->type, &any);
         if (tags.empty()) continue;
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(alternative->type)))
+            toed_ber_split_tag_switch(ctx);
+        started = true;
         for (unsigned t : tags)
             java_emit_line("case 0x%X:", t);
         decode_alternative(ctx, alternative, own);

@@ -493,6 +493,32 @@ std::vector<const gen_field*> toed_ber_members(const gen_type* base) {
     return list;
 }
 
+void toed_ber_split_decoder(const toed_ctx* ctx, const char* call, int32_t number, const char* parameters) {
+    int32_t level = java_emitter.level;
+    if (call != nullptr) java_emit_line("%s", call);
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private %s %s%d(BerCoder %s, %s %s, %s)", ctx->class_name, toed_names.value_decoder,
+                      number, coder(), toed_names.ber_input, source(), parameters);
+    java_emit_line_at(level + 1, "throws DecoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+void toed_ber_split_tag_switch(const toed_ctx* ctx) {
+    int32_t number = toed_split_next_number();
+    int32_t level = java_emitter.level - 1; // the switch statement's
+    java_emit_line("default:");
+    java_emit_line_at(level + 2, "%s%d(%s, %s, %s);", toed_names.value_decoder, number, coder(), source(), tag_name());
+    java_emit_line_at(level, "}");
+    int32_t saved = java_emitter.level;
+    java_emitter.level = level;
+    toed_ber_split_decoder(ctx, nullptr, number, arena_format("int %s", tag_name()));
+    java_emitter.level = saved;
+    java_emit_line_at(level, "switch (%s) {", tag_name());
+}
+
 void toed_ber_declare_tag(toed_ctx* ctx) {
     if ((ctx->flags & TOED_BER_TAG_HELD) != 0) return;
     auto* root = const_cast<toed_ctx*>(root_of(ctx));

@@ -43,3 +43,12 @@ bool toed_ber_untagged(const gen_type* type);
 // The generated components of a SET or SEQUENCE, or the alternatives of a CHOICE, in
 // declaration order.
 std::vector<const gen_field*> toed_ber_members(const gen_type* base);
+
+// -limitmethodsize: ends the value decoder method here (its result returned after `call`,
+// the statement that hands the rest to the split-off method, when there is one) and begins the split-off
+// method `number`, whose parameters after the coder and the input are `parameters`.
+void toed_ber_split_decoder(const toed_ctx* ctx, const char* call, int32_t number, const char* parameters);
+
+// -limitmethodsize inside a tag switch of the method's outermost block: the default branch
+// hands the tag to a split-off method that goes on with the rest of the switch.
+void toed_ber_split_tag_switch(const toed_ctx* ctx);

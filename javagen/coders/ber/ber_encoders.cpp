@@ -424,6 +424,21 @@ void toed_ber_encode_value(toed_ctx* ctx, bool trace) {
     if (traced) java_emit_line("%s", toed_ber_trace_begin_type(ctx));
 }
 
+bool toed_ber_may_split(const toed_ctx* ctx, const java_block* block) {
+    return java_options.method_size_limit > 0 && toed_ber_weights.split_permission > 0 && ctx->depth == 0 &&
+           (ctx->flags & TOED_BER_INLINE) != 0 && block != nullptr && block == java_outermost_block();
+}
+
+int64_t toed_ber_member_weight(const gen_type* type) {
+    int64_t unit = toed_ber_line_weight();
+    int64_t weight = unit * toed_counted_estimate(type);
+    return weight >= java_options.method_size_limit / toed_ber_weights.divisor ? unit : weight;
+}
+
+bool toed_ber_split_due(int64_t weight) {
+    return int64_t(toed_split_lines()) + weight >= java_options.method_size_limit;
+}
+
 namespace {
 
 const char* coder_class() {

@@ -157,10 +157,20 @@ void end_checks(const char* total_len, const char* end_pos) {
 }
 
 void decode_sequence(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
-                     const char* total_len, const char* end_pos) {
+                     const char* total_len, const char* end_pos, bool splittable) {
     read_next_tag(end_pos);
     for (size_t k = 0; k < components.size(); ++k) {
         const gen_field* component = components[k];
+        if (splittable && k > 0 && toed_ber_split_due(toed_ber_member_weight(component->type))) {
+            // The rest of the components and the end checks go to a split-off method that
+            // takes the end position, the tag read and the length.
+            int32_t number = toed_split_next_number();
+            const char* tag = toed_names.tag;
+            toed_ber_split_decoder(ctx,
+                                   arena_format("%s%d(%s, %s, %s, %s, %s);", toed_names.value_decoder, number,
+                                                toed_names.coder, toed_names.input, end_pos, tag, total_len),
+                                   number, arena_format("int %s, int %s, int %s", end_pos, tag, total_len));
+        }
         bool any = false;
         std::vector<unsigned> tags = start_tags(component, &any);
         bool optional = optional_component(component);
@@ -198,30 +208,20 @@ void decode_set_member(toed_ctx* ctx, const gen_field* component) {
     java_emit_line("break;");
 }
 
-void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
-                const char* total_len, const char* end_pos) {
+// The switch over the tag of a SET's next component.
+void decode_set_switch(toed_ctx* ctx, const std::vector<const gen_field*>& components, const gen_field* catch_all,
+                       bool extensible, const char* end_pos, bool splittable) {
     const char* tag = toed_names.tag;
-    // A component that may start with any tag is decoded in the default branch; the tags of
-    // SET components are distinct, so there is at most one of them.
-    const gen_field* catch_all = nullptr;
-    for (const gen_field* component : components) {
-        bool any = false;
-        start_tags(component, &any);
-        if (any && catch_all == nullptr) catch_all = component;
-    }
-    // Every component starts absent, so that a repeated one and a missing one are seen.
-    for (const gen_field* component : components)
-        java_emit_line("%s%s = null;", ctx->prefix, java_name_of(component));
-    java_open_block("for (;;) ");
-    read_next_tag(end_pos);
-    java_emit_line("if (%s == -1 || %s == 0)", tag, tag);
-    java_emit_line_at(java_emitter.level + 1, "break;");
     java_open_block(arena_format("switch (%s) ", tag));
+    bool started = false;
     for (const gen_field* component : components) {
         if (component == catch_all) continue;
         bool any = false;
         std::vector<unsigned> tags = start_tags(component, &any);
         if (tags.empty()) continue;
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(component->type)))
+            toed_ber_split_tag_switch(ctx);
+        started = true;
         for (unsigned t : tags)
             java_emit_line("case 0x%X:", t);
         ++java_emitter.level;
@@ -240,6 +240,36 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     }
     --java_emitter.level;
     java_close_block("");
+}
+
+void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
+                const char* total_len, const char* end_pos, bool splittable) {
+    const char* tag = toed_names.tag;
+    // A component that may start with any tag is decoded in the default branch; the tags of
+    // SET components are distinct, so there is at most one of them.
+    const gen_field* catch_all = nullptr;
+    for (const gen_field* component : components) {
+        bool any = false;
+        start_tags(component, &any);
+        if (any && catch_all == nullptr) catch_all = component;
+    }
+    // With -limitmethodsize a large SET hands each tag to a split-off method that holds the
+    // switch; the loop and the end checks stay here.
+    int32_t split = 0;
+    if (splittable && int64_t(toed_ber_line_weight()) * toed_counted_estimate(ctx->type) + 15 >=
+                          java_options.method_size_limit)
+        split = toed_split_next_number();
+    // Every component starts absent, so that a repeated one and a missing one are seen.
+    for (const gen_field* component : components)
+        java_emit_line("%s%s = null;", ctx->prefix, java_name_of(component));
+    java_open_block("for (;;) ");
+    read_next_tag(end_pos);
+    java_emit_line("if (%s == -1 || %s == 0)", tag, tag);
+    java_emit_line_at(java_emitter.level + 1, "break;");
+    if (split != 0)
+        java_emit_line("%s%d(%s, %s, %s);", toed_names.value_decoder, split, toed_names.coder, toed_names.input, tag);
+    else
+        decode_set_switch(ctx, components, catch_all, extensible, end_pos, false);
     java_close_block("");
     // A decoded value never holds null in a mandatory component.
     for (const gen_field* component : components) {
@@ -251,6 +281,10 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     // Components with a DEFAULT value that were absent stay null (their getters give the
     // default).
     end_checks(total_len, end_pos);
+    if (split != 0) {
+        toed_ber_split_decoder(ctx, nullptr, split, arena_format("int %s", tag));
+        decode_set_switch(ctx, components, catch_all, extensible, end_pos, true);
+    }
 }
 
 } // namespace
@@ -279,10 +313,13 @@ void toed_ber_decode_structure(toed_ctx* ctx) {
         const char* temp = java_declare_temp(uint32_t(ctx->depth), ctx->class_name, 2, ctx->value);
         ctx->prefix = arena_concat(temp, ".", nullptr);
     }
+    // A split-off method takes the value as "this": only the value method's own top value
+    // is split, never one reached through a cached access path.
+    bool splittable = toed_ber_may_split(ctx, java_emitter.block) && std::strcmp(ctx->prefix, "this.") == 0;
     if (base->kind == GK_SET && components.size() > 1)
-        decode_set(ctx, components, extensible, total_len, end_pos);
+        decode_set(ctx, components, extensible, total_len, end_pos, splittable);
     else
-        decode_sequence(ctx, components, extensible, total_len, end_pos);
+        decode_sequence(ctx, components, extensible, total_len, end_pos, splittable);
     ctx->prefix = saved_prefix;
     if (scope != 0) java_close_block("");
 }

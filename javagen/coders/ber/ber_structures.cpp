@@ -140,6 +140,40 @@ void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
     }
 }
 
+// Ends the method at this point and goes on in a split-off method that takes the structure's
+// value and its length so far: the method returns what the split-off one returns.
+void split_encoder(const toed_ctx* ctx, const char* len) {
+    int32_t number = toed_split_next_number();
+    std::string value_name(ctx->prefix, std::strlen(ctx->prefix) - 1);
+    int32_t level = java_emitter.level;
+    java_emit_line("return %s%d(%s, %s, %s, %s);", toed_names.value_encoder, number, toed_names.coder,
+                   toed_names.output, value_name.c_str(), len);
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private int %s%d(%s %s, %s %s, %s %s, int %s)", toed_names.value_encoder, number,
+                      toed_der_switch ? "DerCoder" : "BerCoder", toed_names.coder, toed_names.ber_output,
+                      toed_names.output, ctx->class_name, value_name.c_str(), len);
+    java_emit_line_at(level + 1, "throws EncoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+// Encodes the components from the last to the first; with -limitmethodsize a component whose
+// code would bring the method to the limit begins a split-off method (not the first one
+// written, which would leave the method empty).
+struct component_walk {
+    toed_ctx* ctx;
+    const char* len;
+    bool splittable;
+    bool started = false;
+    void encode(const gen_field* component) {
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(component->type)))
+            split_encoder(ctx, len);
+        encode_component(ctx, component);
+        started = true;
+    }
+};
+
 // An identifier value with the constructed bit of its first octet cleared.
 unsigned primitive_form(unsigned identifier) {
     int octets = (identifier & 0xFF000000u) != 0 ? 4 : (identifier & 0xFF0000u) != 0 ? 3 : (identifier & 0xFF00u) != 0 ? 2 : 1;
@@ -249,6 +283,9 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
         const char* temp = java_declare_temp(uint32_t(ctx->depth), ctx->class_name, 2, ctx->value);
         ctx->prefix = arena_concat(temp, ".", nullptr);
     }
+    // A split-off method takes the value through the cached temporary, never as "this".
+    component_walk walk{ctx, len,
+                        toed_ber_may_split(ctx, java_emitter.block) && ctx->prefix != saved_prefix};
     if (toed_der_switch && is_set) {
         // DER: the components in the canonical order of their outermost tags, written
         // from the highest tag down as the output is filled backwards.
@@ -271,7 +308,7 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
                 return tag_code_number(uint16_t(ta)) < tag_code_number(uint16_t(tb));
             });
             for (size_t i = sorted.size(); i > 0; --i)
-                encode_component(ctx, sorted[i - 1]);
+                walk.encode(sorted[i - 1]);
         }
     } else {
         // BER: the components of a SET in the order of their definition (the model keeps
@@ -282,10 +319,10 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
         size_t trailing = trailing_root_count(components);
         size_t e = components.size();
         for (size_t i = e; i > e - trailing; --i)
-            encode_component(ctx, components[i - 1]);
+            walk.encode(components[i - 1]);
         if (relay && (!toed_der_switch || !is_set)) relay_unknown_extensions(ctx, len);
         for (size_t i = e - trailing; i > 0; --i)
-            encode_component(ctx, components[i - 1]);
+            walk.encode(components[i - 1]);
     }
     if (scope != 0) java_close_block("");
     ctx->prefix = saved_prefix;

@@ -348,6 +348,7 @@ struct round_trip_case {
     const char* package;   // the -output name
     const char* directory; // the package directory of its classes
     const char* program;   // the Java program of tests/java
+    std::vector<std::string> options = {}; // more options of the jalvern run
 };
 
 const round_trip_case ROUND_TRIPS[] = {
@@ -357,15 +358,26 @@ const round_trip_case ROUND_TRIPS[] = {
     {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip"},
     // Untagged CHOICE and open-type members, DER SET order by the chosen alternatives.
     {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip"},
+    // The same bytes from trees whose methods are split, or that trace.
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip"},
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip", {"-limitmethodsize", "100"}},
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip", {"-debug", "2"}},
+    {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip", {"-limitmethodsize", "100"}},
+    {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip", {"-limitmethodsize", "100"}},
+    {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip", {"-debug", "2"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
     for (const round_trip_case& c : ROUND_TRIPS) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        run_jalvern({"-toed", "-ber", "-der", "-output", c.package, "-path", ".",
-                     std::string(TESTDATA_DIR) + "/" + c.fixture});
-        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture;
+        std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", c.package, "-path", "."};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.push_back(std::string(TESTDATA_DIR) + "/" + c.fixture);
+        // (ber-encoders.asn holds an extensible ENUMERATED whose decoder is still missing:
+        // the run says so and ends with status 1, the tree is complete otherwise)
+        jalvern_result run = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture << "\n" << run.messages;
         {
             std::ofstream sources("sources.txt");
             for (const std::string& file : files_below("demo"))
@@ -376,11 +388,25 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << c.fixture << "\n" << temp_directory::read_file("javac.log");
+        // Under -limitmethodsize the tree must hold split-off coder methods, or the run
+        // would show nothing about them.
+        if (!c.options.empty() && c.options[0] == "-limitmethodsize" && std::string(c.program) == "BigRoundTrip") {
+            std::string big = temp_directory::read_file(std::string(c.directory) + "/Big.java");
+            for (const char* split : {"private int encodeValue1(BerCoder coder, EncoderOutput sink, Big temp0, int len0)",
+                                      "private Big decodeValue1(BerCoder coder, DecoderInput source, int end_pos0, "
+                                      "int tag, int total_len0)"})
+                EXPECT_NE(big.find(split), std::string::npos) << split;
+            std::string many = temp_directory::read_file(std::string(c.directory) + "/Many.java");
+            EXPECT_NE(many.find("private Many decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
+            EXPECT_NE(many.find("private int encodeValue1(DerCoder coder, EncoderOutput sink, int len0)"), std::string::npos);
+            std::string set = temp_directory::read_file(std::string(c.directory) + "/BigSet.java");
+            EXPECT_NE(set.find("private BigSet decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
+        }
         std::string java =
             std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + c.program + " > java.log 2>&1";
         int status = std::system(java.c_str());
         std::string log = temp_directory::read_file("java.log");
-        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(status, 0) << c.fixture << (c.options.empty() ? "" : " " + c.options[0]) << "\n" << log;
         EXPECT_NE(log.find(std::string(c.program) + ": passed"), std::string::npos) << log;
     }
 }

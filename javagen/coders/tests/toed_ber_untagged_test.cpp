@@ -160,3 +160,73 @@ TEST_F(BerUntagged, DerSetSortsAtRunTimeWhenTheOrderDependsOnTheValue) {
 }
 
 } // namespace
+
+namespace {
+
+// -limitmethodsize 100 over types of sixteen members: each method that reaches the limit
+// hands the rest of its members to a split-off method that takes what the rest needs.
+class BerSplits : public JalvernTest {
+protected:
+    std::string class_text(const std::vector<std::string>& options, const char* type) {
+        std::vector<std::string> words = {"-toed", "-output", "out"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back(java_fixture("ber-big.asn"));
+        jalvern_result result = run_jalvern(words);
+        EXPECT_EQ(result.status, 0) << result.messages;
+        std::ifstream file("out/berbig/" + std::string(type) + ".java");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::filesystem::remove_all("out");
+        return text.str();
+    }
+};
+
+struct split_case {
+    const char* type;
+    std::vector<std::string> options;
+    std::vector<std::string> pieces; // consecutive lines, each piece in this order
+};
+
+const split_case SPLITS[] = {
+    {"Big",
+     {"-ber", "-limitmethodsize", "100"},
+     {"\treturn encodeValue1(coder, sink, temp0, len0);\n    }\n\n"
+      "    private int encodeValue1(BerCoder coder, EncoderOutput sink, Big temp0, int len0)\n"
+      "\t    throws EncoderException\n    {\n",
+      "\tdecodeValue1(coder, source, end_pos0, tag, total_len0);\n\treturn this;\n    }\n\n"
+      "    private Big decodeValue1(BerCoder coder, DecoderInput source, int end_pos0, int tag, int total_len0)\n"
+      "\t    throws DecoderException\n    {\n"}},
+    {"Many",
+     {"-der", "-limitmethodsize", "100"},
+     {"\t    default:\n\t\treturn encodeValue1(coder, sink, len0);\n\t}\n\treturn len0;\n    }\n\n"
+      "    private int encodeValue1(DerCoder coder, EncoderOutput sink, int len0)\n\t    throws EncoderException\n"
+      "    {\n\tswitch (this.mChosenFlag) {\n",
+      "\t    default:\n\t\tdecodeValue1(coder, source, tag);\n\t}\n\treturn this;\n    }\n\n"
+      "    private Many decodeValue1(BerCoder coder, DecoderInput source, int tag)\n\t    throws DecoderException\n"
+      "    {\n\tswitch (tag) {\n"}},
+    {"BigSet",
+     {"-ber", "-limitmethodsize", "100"},
+     {"\t    decodeValue1(coder, source, tag);\n\t}\n",
+      "\treturn this;\n    }\n\n    private BigSet decodeValue1(BerCoder coder, DecoderInput source, int tag)\n"
+      "\t    throws DecoderException\n    {\n\tswitch (tag) {\n"}},
+};
+
+TEST_F(BerSplits, ALongMethodGoesOnInASplitOffMethod) {
+    for (const split_case& c : SPLITS) {
+        std::string text = class_text(c.options, c.type);
+        size_t at = 0;
+        for (const std::string& piece : c.pieces) {
+            size_t found = text.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << c.type << ": missing or out of order:\n" << piece << "\n" << text;
+            if (found == std::string::npos) break;
+            at = found + piece.size();
+        }
+    }
+    // Without the option no method is split.
+    for (const char* type : {"Big", "Many", "BigSet"}) {
+        std::string text = class_text({"-ber", "-der"}, type);
+        EXPECT_EQ(text.find("Value1("), std::string::npos) << type << "\n" << text;
+    }
+}
+
+} // namespace
