@@ -295,7 +295,11 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                               GK_CHAR_STRING_NULLTERM_LINKED, GK_CHAR_STRING_UNBOUNDED_LINKED,
                               GK_CHAR_STRING_VARYING_DLINKED, GK_CHAR_STRING_NULLTERM_DLINKED,
                               GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR})) {
-        toed_ber_store_value(ctx, coder_read(".decodeChars("), 6);
+        // A UTF8String or OID-IRI of a one-octet kind is read as UTF-8 (see the encoder).
+        const char* read = ".decodeChars(";
+        if (toed_ber_utf8_class(type))
+            read = std::strcmp(string_class_of(type), "UTF8String") == 0 ? ".decodeUTF8Text(" : ".decodeUTF8String16(";
+        toed_ber_store_value(ctx, coder_read(read), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_BMP_STRING) {
         const char* cls = string_class_of(type);
@@ -304,8 +308,9 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String16(" : ".decode2ByteChars("), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_UNIVERSAL_STRING) {
+        // The string classes keep a Java string, not code points: the coder's text form.
         bool utf8 = std::strcmp(string_class_of(type), "UTF8String32") == 0;
-        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String32(" : ".decode4ByteChars("), 7);
+        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8Text(" : ".decode4ByteCharsText("), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_emit_line("%s.decodeTime(%s, %s);", coder(), v, source());

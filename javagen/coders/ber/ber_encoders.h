@@ -71,3 +71,7 @@ int64_t toed_ber_member_weight(const gen_type* type);
 // Whether the lines written since the method (or its last split) began and the weight of
 // what comes next reach the limit.
 bool toed_ber_split_due(int64_t weight);
+
+// Whether the Java string class of a character-string type holds a UTF8String or an OID-IRI
+// value, whose octets are the characters' UTF-8 form whatever the type's kind.
+bool toed_ber_utf8_class(const gen_type* type);

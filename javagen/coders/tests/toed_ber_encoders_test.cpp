@@ -61,7 +61,8 @@ const return_case RETURNS[] = {
     {"Color", "BerCoder", "return sink.encodeLengthTag(coder.encodeEnumerated(this, sink), 0xA);"},
     {"Ratio", "BerCoder",
      "return sink.encodeLengthTag(com.vyr.coders.ber.BerReal.encodeMixed_Def(coder, this, sink), 0x9);"},
-    {"Text", "BerCoder", "return sink.encodeLengthTag(coder.encodeString1(this, sink), 0xC);"},
+    // UTF8String: the UTF-8 form (X.690 8.23.10), whatever kind the front end gives it.
+    {"Text", "BerCoder", "return sink.encodeLengthTag(coder.encodeUTF8String(this, sink), 0xC);"},
     {"Wide", "BerCoder", "return sink.encodeLengthTag(coder.encodeString2(this, sink), 0x1E);"},
     {"When", "DerCoder", "return sink.encodeLengthTag(coder.encodeTime_Def(this, sink), 0x17);"},
     {"Bits", "BerCoder", "return sink.encodeLengthTag(coder.encodeBitString(this, sink), 0x3);"},
