@@ -5,6 +5,7 @@
 // -debug 2; and the choice between BerCoder and DerCoder in the signatures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -410,6 +411,48 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
         EXPECT_EQ(status, 0) << c.fixture << (c.options.empty() ? "" : " " + c.options[0]) << "\n" << log;
         EXPECT_NE(log.find(std::string(c.program) + ": passed"), std::string::npos) << log;
     }
+}
+
+// The BER and DER trees of every corpus module compile, written plainly, split under
+// -limitmethodsize 100 (also without detailed messages) and traced under -debug 2: one javac
+// run over them all. A module that jalvern refuses, or whose tree reaches a writer still
+// missing, is named and left out.
+TEST_F(BerRoundTripRun, TheCorpusTreesCompileUnderEveryVariant) {
+    std::vector<std::string> modules;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CORPUS_DIR) + "/asn1", error))
+        if (entry.path().extension() == ".asn") modules.push_back(entry.path().string());
+    if (modules.empty()) GTEST_SKIP() << "no corpus at " << CORPUS_DIR;
+    std::sort(modules.begin(), modules.end());
+    const std::vector<std::vector<std::string>> variants = {
+        {}, {"-limitmethodsize", "100"}, {"-nodebug", "-limitmethodsize", "100"}, {"-debug", "2"}};
+    std::ofstream sources("sources.txt");
+    int written = 0;
+    std::string left_out;
+    for (size_t v = 0; v < variants.size(); ++v)
+        for (size_t i = 0; i < modules.size(); ++i) {
+            std::string package = "corpus.v" + std::to_string(v) + "m" + std::to_string(i);
+            std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", package, "-path", "."};
+            words.insert(words.end(), variants[v].begin(), variants[v].end());
+            words.push_back(modules[i]);
+            jalvern_result run = run_jalvern(words);
+            std::string directory = "corpus/v" + std::to_string(v) + "m" + std::to_string(i);
+            if (run.status != 0) {
+                if (v == 0) left_out += "  " + std::filesystem::path(modules[i]).filename().string() + "\n";
+                std::filesystem::remove_all(directory);
+                continue;
+            }
+            ++written;
+            for (const std::string& file : files_below(directory))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << directory << "/" << file << "\n";
+        }
+    sources.close();
+    ASSERT_GT(written, 0) << "no corpus tree was written";
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::printf("corpus trees compiled: %d; modules left out:\n%s", written, left_out.c_str());
 }
 
 } // namespace
