@@ -485,10 +485,6 @@ std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any) {
     return tags;
 }
 
-bool toed_ber_untagged(const gen_type* type) {
-    return short_array_count(type->tags) == 0;
-}
-
 std::vector<const gen_field*> toed_ber_members(const gen_type* base) {
     std::vector<const gen_field*> list;
     const auto* structure = base != nullptr ? static_cast<const structure_info*>(base->detail) : nullptr;

@@ -36,10 +36,6 @@ void toed_ber_store_value(toed_ctx* ctx, const char* expression, int row);
 // type or ANY is reached); it is left alone otherwise.
 std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any);
 
-// Whether a value of the type carries no tag of its own (an untagged CHOICE, open type or
-// ANY), so that its first tag depends on the value.
-bool toed_ber_untagged(const gen_type* type);
-
 // The generated components of a SET or SEQUENCE, or the alternatives of a CHOICE, in
 // declaration order.
 std::vector<const gen_field*> toed_ber_members(const gen_type* base);
