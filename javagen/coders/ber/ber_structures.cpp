@@ -201,8 +201,22 @@ bool untagged_choice(const gen_field* component) {
 // components' identifier values sorted in the canonical order of tags (class, then number;
 // X.690 10.3), walked from the highest down as the output is filled backwards, each entry
 // selecting its component's code.
-void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool relay,
-                       const char* len) {
+// The head of a split-off method of a sorted DER SET, which takes the value, the identifier
+// of the entry and the length so far (the caller's level is that of the method body).
+void begin_sorted_split(const toed_ctx* ctx, int32_t number, const std::string& value_name, const char* entry,
+                        const char* len, int32_t level) {
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private int %s%d(DerCoder %s, %s %s, %s %s, int %s, int %s)", toed_names.value_encoder,
+                      number, toed_names.coder, toed_names.ber_output, toed_names.output, ctx->class_name,
+                      value_name.c_str(), entry, len);
+    java_emit_line_at(level + 1, "throws EncoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool relay, const char* len,
+                       bool splittable) {
     int32_t d = ctx->depth;
     const char* array = arena_format("sort_tags%d", d);
     std::string entries;
@@ -227,9 +241,38 @@ void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& compo
     else
         java_emit_line("com.vyr.coders.der.DerCoder.sortTags(%s);", array);
     java_open_block(arena_format("for (int i%d = %s.length - 1; i%d >= 0; i%d--) ", d, array, d, d));
-    java_open_block(arena_format("switch (%s[i%d]) ", array, d));
+    // -limitmethodsize: a SET that brings the method to the limit hands each entry to a
+    // split-off method that holds the switch.
+    const char* selector = arena_format("%s[i%d]", array, d);
+    bool split = splittable && toed_counted_estimate(ctx->type) >= 3 &&
+                 toed_ber_split_due(int64_t(toed_ber_line_weight()) * toed_counted_estimate(ctx->type));
+    if (split) {
+        int32_t number = toed_split_next_number();
+        java_emit_line("%s = %s%d(%s, %s, %s, %s, %s);", len, toed_names.value_encoder, number, toed_names.coder,
+                       toed_names.output, value_name.c_str(), selector, len);
+        int32_t level = java_emitter.level - 1;
+        java_close_block("//for");
+        java_emit_line("return %s;", len);
+        selector = arena_format("st%d", d);
+        begin_sorted_split(ctx, number, value_name, selector, len, level);
+    }
+    java_open_block(arena_format("switch (%s) ", selector));
+    bool started = false;
     for (size_t i = components.size(); i > 0; --i) {
         const gen_field* c = components[i - 1];
+        if (split && started && toed_ber_split_due(toed_ber_member_weight(c->type))) {
+            // The rest of the cases go on in the next split-off method.
+            int32_t number = toed_split_next_number();
+            int32_t level = java_emitter.level - 1; // the method body's, which holds the switch
+            java_emit_line("default:");
+            java_emit_line_at(level + 2, "%s = %s%d(%s, %s, %s, %s, %s);", len, toed_names.value_encoder, number,
+                              toed_names.coder, toed_names.output, value_name.c_str(), selector, len);
+            java_emit_line_at(level, "}");
+            java_emit_line_at(level, "return %s;", len);
+            begin_sorted_split(ctx, number, value_name, selector, len, level);
+            java_emit_line_at(level, "switch (%s) {", selector);
+        }
+        started = true;
         if (untagged_choice(c)) {
             for (unsigned t : choice_case_tags(c->type))
                 java_emit_line("case 0x%X:", t);
@@ -244,11 +287,11 @@ void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& compo
     if (relay) {
         // An entry of an unknown extension: its index in bits 16-31.
         java_emit_line("default:");
-        java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension((%s[i%d] >> 16) & 0xFFFF));",
-                          len, toed_names.output, ctx->prefix, array, d);
+        java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension((%s >> 16) & 0xFFFF));", len,
+                          toed_names.output, ctx->prefix, selector);
     }
-    java_close_block("");
-    java_close_block("");
+    java_close_block("//switch");
+    if (!split) java_close_block("//for");
 }
 
 int32_t count_access_steps(const char* text) {
@@ -298,7 +341,7 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
         if (open) {
             java_pending("DER SET encoders with untagged open-type components");
         } else if ((untagged && components.size() > 1) || relay) {
-            encode_set_sorted(ctx, components, relay, len);
+            encode_set_sorted(ctx, components, relay, len, walk.splittable);
         } else {
             std::vector<const gen_field*> sorted = components;
             std::stable_sort(sorted.begin(), sorted.end(), [](const gen_field* a, const gen_field* b) {

@@ -402,6 +402,10 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
             std::string many = temp_directory::read_file(std::string(c.directory) + "/Many.java");
             EXPECT_NE(many.find("private Many decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
             EXPECT_NE(many.find("private int encodeValue1(DerCoder coder, EncoderOutput sink, int len0)"), std::string::npos);
+            std::string mixed = temp_directory::read_file(std::string(c.directory) + "/BigMixed.java");
+            EXPECT_NE(mixed.find("private int encodeValue1(DerCoder coder, EncoderOutput sink, BigMixed temp0, int st0, "
+                                 "int len0)"),
+                      std::string::npos);
             std::string set = temp_directory::read_file(std::string(c.directory) + "/BigSet.java");
             EXPECT_NE(set.find("private BigSet decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
         }

@@ -17,7 +17,9 @@ import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
 import demo.big.berbig.Big;
+import demo.big.berbig.BigMixed;
 import demo.big.berbig.BigSet;
+import demo.big.berbig.Pick;
 import demo.big.berbig.Holder;
 import demo.big.berbig.Many;
 
@@ -148,6 +150,25 @@ public class BigRoundTrip {
                 ExceptionDescriptor._field_repeat);
         refused("BigSet without a15", (c, s, t) -> new BigSet().decode(c, s, t), "63 28 " + BER.substring(0, BER.length() - 12),
                 ExceptionDescriptor._field_omit);
+
+        // SET { p Pick, a0 ... a15 } as [APPLICATION 4] (64), Pick an untagged CHOICE of
+        // n INTEGER (02) and b [PRIVATE 0] BOOLEAN (C0): DER puts the CHOICE where the tag
+        // of its chosen alternative goes, first as universal, last as private (10.3); BER
+        // keeps the order of the definition.
+        Object[][] mixed = {{Pick.createPickWithB(true), "64 2C " + DER + " C0 01 FF", "64 2F C0 01 FF " + BER},
+            {Pick.createPickWithN(5), "64 2C 02 01 05 " + DER, "64 2F 02 01 05 " + BER}};
+        for (Object[] row : mixed) {
+            Pick pick = (Pick) row[0];
+            BigMixed value = new BigMixed(pick, new INTEGER(0), new INTEGER(1), null, new BOOLEAN(true), new IA5String("ab"),
+                    new INTEGER(5), new INTEGER(6), new Null(), new INTEGER(8), new OctetString(new byte[] {(byte) 0xAB, (byte) 0xCD}),
+                    new INTEGER(10), new BOOLEAN(false), new INTEGER(12), null, new INTEGER(14), new INTEGER(256));
+            encodes("BigMixed (DER) " + row[1], s -> value.encode(new DerCoder(), s), (String) row[1]);
+            encodes("BigMixed (BER) " + row[2], s -> value.encode(new BerCoder(), s), (String) row[2]);
+            BigMixed back = (BigMixed) decodes("BigMixed from " + row[2], (c, s, t) -> new BigMixed().decode(c, s, t), (String) row[2]);
+            if (back != null) same("BigMixed from " + row[2], back, value);
+            BigMixed mixedDer = (BigMixed) decodes("BigMixed from " + row[1], (c, s, t) -> new BigMixed().decode(c, s, t), (String) row[1]);
+            if (mixedDer != null) encodes("BigMixed from " + row[1] + " again (DER)", s -> mixedDer.encode(new DerCoder(), s), (String) row[1]);
+        }
 
         // SEQUENCE { m Many, n INTEGER } as [APPLICATION 2] (62), n 300 (02 02 01 2C); each
         // alternative of the CHOICE under its own context tag.
