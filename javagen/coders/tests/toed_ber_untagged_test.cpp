@@ -204,6 +204,17 @@ const split_case SPLITS[] = {
       "\t    default:\n\t\tdecodeValue1(coder, source, tag);\n\t}\n\treturn this;\n    }\n\n"
       "    private Many decodeValue1(BerCoder coder, DecoderInput source, int tag)\n\t    throws DecoderException\n"
       "    {\n\tswitch (tag) {\n"}},
+    // The sorted DER SET: the loop hands each entry of the sort array to the method that holds
+    // the switch.
+    {"BigMixed",
+     {"-der", "-limitmethodsize", "100"},
+     {"\tfor (int i0 = sort_tags0.length - 1; i0 >= 0; i0--) {\n"
+      "\t    len0 = encodeValue1(coder, sink, temp0, sort_tags0[i0], len0);\n\t}//for\n\treturn len0;\n    }\n\n"
+      "    private int encodeValue1(DerCoder coder, EncoderOutput sink, BigMixed temp0, int st0, int len0)\n"
+      "\t    throws EncoderException\n    {\n\tswitch (st0) {\n",
+      "\t    default:\n\t\tlen0 = encodeValue2(coder, sink, temp0, st0, len0);\n\t}\n\treturn len0;\n    }\n\n"
+      "    private int encodeValue2(DerCoder coder, EncoderOutput sink, BigMixed temp0, int st0, int len0)\n",
+      "\t}//switch\n\n\treturn len0;\n    }\n"}},
     {"BigSet",
      {"-ber", "-limitmethodsize", "100"},
      {"\t    decodeValue1(coder, source, tag);\n\t}\n",
@@ -223,7 +234,7 @@ TEST_F(BerSplits, ALongMethodGoesOnInASplitOffMethod) {
         }
     }
     // Without the option no method is split.
-    for (const char* type : {"Big", "Many", "BigSet"}) {
+    for (const char* type : {"Big", "Many", "BigSet", "BigMixed"}) {
         std::string text = class_text({"-ber", "-der"}, type);
         EXPECT_EQ(text.find("Value1("), std::string::npos) << type << "\n" << text;
     }
