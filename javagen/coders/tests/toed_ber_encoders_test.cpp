@@ -460,4 +460,31 @@ TEST_F(BerRoundTripRun, TheCorpusTreesCompileUnderEveryVariant) {
     std::printf("corpus trees compiled: %d; modules left out:\n%s", written, left_out.c_str());
 }
 
+// The test program that -test writes beside a tree with value references encodes each value
+// with each coder, reads it back and compares; it runs under java and exits 0. The octet
+// counts are X.690's: rec is 61 12 with 02 01 05, 80 01 78, 16 02 68 69 and 30 06 02 01 01
+// 16 01 7A (20 octets), num is 02 01 07.
+TEST_F(BerRoundTripRun, TheTestProgramOfAFixtureWithValuesRunsClean) {
+    jalvern_result run = run_jalvern({"-toed", "-ber", "-der", "-test", "-output", "demo.bv", "-path", ".",
+                                      java_fixture("ber-values.asn")});
+    ASSERT_EQ(run.status, 0) << run.messages;
+    ASSERT_TRUE(std::filesystem::exists("demo/bv/Test.java")) << run.messages;
+    {
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    }
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes demo.bv.Test > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    for (const char* line : {"BerValues.rec [BER]: passed (20 octets)", "BerValues.rec [DER]: passed (20 octets)",
+                             "BerValues.num [BER]: passed (3 octets)", "BerValues.num [DER]: passed (3 octets)",
+                             "4 value/coder pairs, 0 failed"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 } // namespace
