@@ -3,8 +3,10 @@
 // read through the value-notation loader for the same type, and the two values must compare
 // equal with VyrCmpValue. Rows that cannot take part are listed in the output with the reason;
 // the test skips, saying so, when the vectors are absent.
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/ber/peer_vectors_reader.h"
@@ -17,27 +19,27 @@
 
 namespace {
 
-// Rows left out, each with its hex text and the reason: the row disagrees with the standard,
-// or its value notation is beyond what the value-notation loader takes.
-struct known_row {
-    const char* hex;
-    const char* reason;
-};
-const known_row disagreeing_rows[] = {
-    {"090980cd08cccccccccccd",
-     "encodes the binary REAL 2476979795053773 * 2^-51 but gives the decimal value 1.1E0; X.680 makes "
-     "them different abstract values"},
-    {"090a8103cb1fffffffffffff",
-     "its value notation 1.7976931348623157e+308E0 carries two exponents, which X.680 realnumber does not allow"},
-    {"09048103ff01", "its value notation is a decimal REAL of over 300 digits, beyond the loader's limit (71)"},
-    {"090a8100e90292e32ac68559", "its value notation is a decimal REAL of 86 digits, beyond the loader's limit (71)"},
-};
+// Rows left out, read from the list that every peer-vector test shares (testdata/
+// peer_rows_left_out.txt, the rows marked "all"): the row disagrees with the standard, or its
+// value notation is beyond what the value-notation loader takes.
+std::map<std::string, std::string> disagreeing_rows() {
+    std::map<std::string, std::string> rows;
+    std::ifstream in(std::string(TESTDATA_DIR) + "/peer_rows_left_out.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        size_t tab2 = tab == std::string::npos ? std::string::npos : line.find('\t', tab + 1);
+        if (tab2 != std::string::npos && line.compare(tab + 1, tab2 - tab - 1, "all") == 0)
+            rows[line.substr(0, tab)] = line.substr(tab2 + 1);
+    }
+    return rows;
+}
 
 const char* disagreement(const std::string& hex) {
-    for (const known_row& k : disagreeing_rows)
-        if (k.hex && hex == k.hex)
-            return k.reason;
-    return nullptr;
+    static const std::map<std::string, std::string> rows = disagreeing_rows();
+    auto k = rows.find(hex);
+    return k != rows.end() ? k->second.c_str() : nullptr;
 }
 
 TEST(BerPeerValues, DecodedValuesEqualTheRowsValueNotation) {

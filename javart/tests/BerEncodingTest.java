@@ -240,6 +240,16 @@ public class BerEncodingTest {
         DerCoder.sortTags(tags);
         Check.equal("[2, 24351, 128, 129, 40736, 193]", java.util.Arrays.toString(tags),
                 "universal, application, context ([0], [1], [32]), private: by class, then number");
+        // X.690 8.1.2.5: bit 6 of the first identifier octet marks the constructed form.
+        int[][] choiceTags = {{0x30, 0x10}, {0x02, 0x02}, {0xA1, 0x81}, {0xBF1F, 0x9F1F}, {0xFF8148, 0xDF8148}, {0x7F2001, 0x5F2001}};
+        for (int[] row : choiceTags) {
+            try {
+                Check.equal(row[1], DerCoder.choiceTag(row[0]), "the primitive form of " + Integer.toHexString(row[0]));
+            } catch (EncoderException e) {
+                Check.fail("choiceTag(" + Integer.toHexString(row[0]) + "): " + e);
+            }
+        }
+        Check.fails(EncoderException.class, () -> DerCoder.choiceTag(0), "a CHOICE with no alternative chosen");
     }
 
     // A relay-safe DER SET { a [0] INTEGER, b [APPLICATION 31] BOOLEAN, c CHOICE OPTIONAL (absent), ... }

@@ -25,21 +25,6 @@ bool detailed_messages() {
     return flag_on(flag::debug);
 }
 
-// The identifier values that can start an alternative (its outermost tag in the forms its
-// type allows); empty for an untagged CHOICE, open type or ANY.
-std::vector<unsigned> start_tags(const gen_type* type) {
-    std::vector<unsigned> tags;
-    uint32_t n = short_array_count(type->tags);
-    if (n == 0) return tags;
-    uint16_t tag = type->tags->slots[0];
-    int32_t kind = toed_named_base_type(type)->kind;
-    int form = n == 1 ? toed_ber_innermost_form_any(type) : 1;
-    if (n == 1 && (kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY)) form = 1;
-    if (form == 2 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 0)));
-    if (form == 1 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 1)));
-    return tags;
-}
-
 void catch_lines(const char* context_line) {
     if (!detailed_messages()) return;
     toed_ber_open_catch("DecoderException");
@@ -87,24 +72,42 @@ void decode_alternative(toed_ctx* choice, const gen_field* alternative, bool own
 
 void toed_ber_decode_choice(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
-    const auto* structure = static_cast<const structure_info*>(base->detail);
-    std::vector<const gen_field*> alternatives;
-    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
-         ++i)
-        if (toed_component_generated(&structure->fields[i])) alternatives.push_back(&structure->fields[i]);
-    for (const gen_field* alternative : alternatives)
-        if (start_tags(alternative->type).empty()) {
-            java_pending("BER CHOICE decoders with untagged CHOICE, ANY or open-type alternatives");
-            return;
-        }
+    std::vector<const gen_field*> alternatives = toed_ber_members(base);
+    // An alternative that may start with any tag (an untagged open type, or an untagged
+    // CHOICE that holds one) is decoded in the default branch; there is at most one, as the
+    // alternatives' tags are distinct.
+    const gen_field* catch_all = nullptr;
+    for (const gen_field* alternative : alternatives) {
+        bool any = false;
+        toed_ber_start_tags(alternative->type, &any);
+        if (any && catch_all == nullptr) catch_all = alternative;
+    }
     toed_ber_declare_tag(ctx);
     bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
     const char* tag = toed_names.tag;
+    bool splittable = toed_ber_may_split(ctx, java_emitter.block);
     java_open_block(arena_format("switch (%s) ", tag));
+    bool started = false;
     for (const gen_field* alternative : alternatives) {
-        for (unsigned t : start_tags(alternative->type))
+        if (alternative == catch_all) continue;
+        bool any = false;
+        std::vector<unsigned> tags = toed_ber_start_tags(alternative->type, &any);
+        if (tags.empty()) continue;
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(alternative->type)))
+            toed_ber_split_tag_switch(ctx);
+        started = true;
+        for (unsigned t : tags)
             java_emit_line("case 0x%X:", t);
         decode_alternative(ctx, alternative, own);
+    }
+    if (catch_all != nullptr) {
+        java_emit_line("default:");
+        // Any value but an end-of-contents mark.
+        java_emit_line_at(java_emitter.level + 1, "if (%s == 0)", tag);
+        java_emit_line_at(java_emitter.level + 2, "%s.raiseUnknownFieldException(%s);", toed_names.input, tag);
+        decode_alternative(ctx, catch_all, own);
+        java_close_block("");
+        return;
     }
     java_emit_line("default:");
     ++java_emitter.level;

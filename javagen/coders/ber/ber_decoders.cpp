@@ -295,7 +295,11 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                               GK_CHAR_STRING_NULLTERM_LINKED, GK_CHAR_STRING_UNBOUNDED_LINKED,
                               GK_CHAR_STRING_VARYING_DLINKED, GK_CHAR_STRING_NULLTERM_DLINKED,
                               GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR})) {
-        toed_ber_store_value(ctx, coder_read(".decodeChars("), 6);
+        // A UTF8String or OID-IRI of a one-octet kind is read as UTF-8 (see the encoder).
+        const char* read = ".decodeChars(";
+        if (toed_ber_utf8_class(type))
+            read = std::strcmp(string_class_of(type), "UTF8String") == 0 ? ".decodeUTF8Text(" : ".decodeUTF8String16(";
+        toed_ber_store_value(ctx, coder_read(read), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_BMP_STRING) {
         const char* cls = string_class_of(type);
@@ -304,8 +308,9 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String16(" : ".decode2ByteChars("), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_UNIVERSAL_STRING) {
+        // The string classes keep a Java string, not code points: the coder's text form.
         bool utf8 = std::strcmp(string_class_of(type), "UTF8String32") == 0;
-        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8String32(" : ".decode4ByteChars("), 7);
+        toed_ber_store_value(ctx, coder_read(utf8 ? ".decodeUTF8Text(" : ".decode4ByteCharsText("), 6);
         if (t) trace_contents(v);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
         java_emit_line("%s.decodeTime(%s, %s);", coder(), v, source());
@@ -339,18 +344,21 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                               GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
                               GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF})) {
         toed_ber_decode_list(ctx);
-    } else if (kind == GK_ANY) {
-        // ANY keeps the whole encoding of its value, as an open type does: the value
-        // after its own tags, or the value whose tag the caller has read.
-        if (short_array_count(type->tags) > 0)
-            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
-        else
+    } else if (kind == GK_ANY || kind == GK_OPEN_TYPE) {
+        // An open type (and ANY) keeps the whole encoding of its value: the value whose
+        // identifier the caller has read when the open type has no tag of its own (its tag
+        // checks left the tags flag set), else the value inside its own tags.
+        if ((ctx->flags & TOED_BER_TAGS) != 0)
             java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+        else
+            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
+        if (t) java_emit_line("BerDebug.traceContents(%sgetEncodedValue(), %s);", p, coder());
+        java_emit_line("%ssetDecodedValue(null);", p);
     } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");
-    } else if (kind == GK_OPEN_TYPE || kind == GK_CONTENTS_WRAPPER) {
-        java_pending("BER open-type and CONTAINING decoders");
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        java_pending("BER CONTAINING decoders");
     }
 }
 
@@ -442,6 +450,75 @@ bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
 }
 
 } // namespace
+
+namespace {
+
+void collect_start_tags(const gen_type* type, bool* any, std::vector<unsigned>* tags, int depth) {
+    uint32_t n = short_array_count(type->tags);
+    int32_t kind = toed_named_base_type(type)->kind;
+    bool untagged_kind = kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY;
+    if (n == 0) {
+        if (kind != GK_CHOICE) {
+            *any = true;
+            return;
+        }
+        // An untagged CHOICE starts with the tag of its chosen alternative. A CHOICE can only
+        // hold itself untagged through an invalid loop; the bound keeps that finite.
+        if (depth >= 64) return;
+        for (const gen_field* alternative : toed_ber_members(toed_named_base_type(type)))
+            collect_start_tags(alternative->type, any, tags, depth + 1);
+        return;
+    }
+    uint16_t tag = type->tags->slots[0];
+    int form = n == 1 && !untagged_kind ? toed_ber_innermost_form_any(type) : 1;
+    if (form == 2 || form == 3) tags->push_back(unsigned(tag_octets_value(tag, 0)));
+    if (form == 1 || form == 3) tags->push_back(unsigned(tag_octets_value(tag, 1)));
+}
+
+} // namespace
+
+std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any) {
+    std::vector<unsigned> tags;
+    bool reached = false;
+    collect_start_tags(type, &reached, &tags, 0);
+    if (reached) *any = true;
+    return tags;
+}
+
+std::vector<const gen_field*> toed_ber_members(const gen_type* base) {
+    std::vector<const gen_field*> list;
+    const auto* structure = base != nullptr ? static_cast<const structure_info*>(base->detail) : nullptr;
+    for (int32_t i = 0; structure != nullptr && structure->fields != nullptr && i < structure->field_count;
+         ++i)
+        if (toed_component_generated(&structure->fields[i])) list.push_back(&structure->fields[i]);
+    return list;
+}
+
+void toed_ber_split_decoder(const toed_ctx* ctx, const char* call, int32_t number, const char* parameters) {
+    int32_t level = java_emitter.level;
+    if (call != nullptr) java_emit_line("%s", call);
+    java_emit_line("return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private %s %s%d(BerCoder %s, %s %s, %s)", ctx->class_name, toed_names.value_decoder,
+                      number, coder(), toed_names.ber_input, source(), parameters);
+    java_emit_line_at(level + 1, "throws DecoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+void toed_ber_split_tag_switch(const toed_ctx* ctx) {
+    int32_t number = toed_split_next_number();
+    int32_t level = java_emitter.level - 1; // the switch statement's
+    java_emit_line("default:");
+    java_emit_line_at(level + 2, "%s%d(%s, %s, %s);", toed_names.value_decoder, number, coder(), source(), tag_name());
+    java_emit_line_at(level, "}");
+    int32_t saved = java_emitter.level;
+    java_emitter.level = level;
+    toed_ber_split_decoder(ctx, nullptr, number, arena_format("int %s", tag_name()));
+    java_emitter.level = saved;
+    java_emit_line_at(level, "switch (%s) {", tag_name());
+}
 
 void toed_ber_declare_tag(toed_ctx* ctx) {
     if ((ctx->flags & TOED_BER_TAG_HELD) != 0) return;

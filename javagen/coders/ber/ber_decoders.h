@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+struct gen_field;
+struct gen_type;
 struct toed_ctx;
 
 // Bits of toed_ctx::flags read and set by the BER decoder writers.
@@ -26,3 +29,22 @@ void toed_ber_declare_tag(toed_ctx* ctx);
 // Stores the decoded expression into the context's value through the accessor row, or as
 // a new object when the context is marked so.
 void toed_ber_store_value(toed_ctx* ctx, const char* expression, int row);
+
+// The identifier values that can start a value of the type: its outermost tag in the forms
+// the type allows, or for an untagged CHOICE those of its alternatives, nested untagged
+// CHOICEs included. `any` is set when a value may start with any tag (an untagged open
+// type or ANY is reached); it is left alone otherwise.
+std::vector<unsigned> toed_ber_start_tags(const gen_type* type, bool* any);
+
+// The generated components of a SET or SEQUENCE, or the alternatives of a CHOICE, in
+// declaration order.
+std::vector<const gen_field*> toed_ber_members(const gen_type* base);
+
+// -limitmethodsize: ends the value decoder method here (its result returned after `call`,
+// the statement that hands the rest to the split-off method, when there is one) and begins the split-off
+// method `number`, whose parameters after the coder and the input are `parameters`.
+void toed_ber_split_decoder(const toed_ctx* ctx, const char* call, int32_t number, const char* parameters);
+
+// -limitmethodsize inside a tag switch of the method's outermost block: the default branch
+// hands the tag to a split-off method that goes on with the rest of the switch.
+void toed_ber_split_tag_switch(const toed_ctx* ctx);

@@ -207,7 +207,10 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ctx_set_result(ctx, arena_concat(sink(), ".write(", toed_value_access(ctx, 4), ")", nullptr));
     } else if (string1_kind(kind)) {
         if (traced) trace_contents(v);
-        toed_ctx_set_result(ctx, coder_call(ctx, ".encodeString1("));
+        // A UTF8String (or an OID-IRI type) of a one-octet kind (the front end gives an
+        // unbounded UTF8String one) still goes as its UTF-8 octets: one octet a character
+        // would write U+0080 to U+00FF wrongly and refuse every character above.
+        toed_ctx_set_result(ctx, coder_call(ctx, toed_ber_utf8_class(type) ? ".encodeUTF8String(" : ".encodeString1("));
     } else if (kind == GK_BMP_STRING) {
         if (traced) trace_contents(v);
         const char* cls = string_class_of(type);
@@ -422,6 +425,28 @@ void toed_ber_encode_value(toed_ctx* ctx, bool trace) {
         java_emit_line(assign ? "%s = %s;" : "%s += %s;", result_variable(ctx->parent), ctx->result);
     }
     if (traced) java_emit_line("%s", toed_ber_trace_begin_type(ctx));
+}
+
+bool toed_ber_utf8_class(const gen_type* type) {
+    const char* cls = string_class_of(type);
+    return std::strcmp(cls, "UTF8String") == 0 || std::strcmp(cls, "UTF8String16") == 0 ||
+           std::strcmp(cls, "UTF8String32") == 0 || std::strcmp(cls, "ObjectIdentifierIri") == 0 ||
+           std::strcmp(cls, "RelativeObjectIdentifierIri") == 0;
+}
+
+bool toed_ber_may_split(const toed_ctx* ctx, const java_block* block) {
+    return java_options.method_size_limit > 0 && toed_ber_weights.split_permission > 0 && ctx->depth == 0 &&
+           (ctx->flags & TOED_BER_INLINE) != 0 && block != nullptr && block == java_outermost_block();
+}
+
+int64_t toed_ber_member_weight(const gen_type* type) {
+    int64_t unit = toed_ber_line_weight();
+    int64_t weight = unit * toed_counted_estimate(type);
+    return weight >= java_options.method_size_limit / toed_ber_weights.divisor ? unit : weight;
+}
+
+bool toed_ber_split_due(int64_t weight) {
+    return int64_t(toed_split_lines()) + weight >= java_options.method_size_limit;
 }
 
 namespace {

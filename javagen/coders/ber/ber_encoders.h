@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct gen_type;
+struct java_block;
 struct toed_ctx;
 
 // The file code of the BER/DER writers' internal errors.
@@ -59,3 +60,18 @@ int toed_ber_innermost_form(const gen_type* type);
 // The same before -cer is taken into account: 3 for the kinds whose input may hold
 // either form (the decoders accept both).
 int toed_ber_innermost_form_any(const gen_type* type);
+
+// -limitmethodsize: whether the code of the context may end its method and go on in a
+// split-off method: the top value of the type's own value method, written in the method's
+// outermost block (`block`), while splitting is permitted.
+bool toed_ber_may_split(const toed_ctx* ctx, const java_block* block);
+// The weight that the code of a member of the type adds to the line count: the line weight
+// times its counted size estimate, or one size unit when the member calls a method of its own.
+int64_t toed_ber_member_weight(const gen_type* type);
+// Whether the lines written since the method (or its last split) began and the weight of
+// what comes next reach the limit.
+bool toed_ber_split_due(int64_t weight);
+
+// Whether the Java string class of a character-string type holds a UTF8String or an OID-IRI
+// value, whose octets are the characters' UTF-8 form whatever the type's kind.
+bool toed_ber_utf8_class(const gen_type* type);

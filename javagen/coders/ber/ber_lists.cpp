@@ -79,8 +79,32 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
     }
     const char* coder = toed_names.coder;
     bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
-    java_open_block(arena_format("switch (%s) ", toed_value_access(ctx, 0)));
+    bool splittable = toed_ber_may_split(ctx, java_emitter.block);
+    const char* chosen = toed_value_access(ctx, 0);
+    java_open_block(arena_format("switch (%s) ", chosen));
+    bool started = false;
     for (const gen_field* alternative : alternatives) {
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(alternative->type))) {
+            // The remaining alternatives go to a split-off method that the default branch
+            // calls with the length variable.
+            int32_t number = toed_split_next_number();
+            int32_t level = java_emitter.level - 1; // the switch statement's
+            java_emit_line("default:");
+            java_emit_line_at(level + 2, "return %s%d(%s, %s, %s);", toed_names.value_encoder, number, coder,
+                              toed_names.output, len);
+            java_emit_line_at(level, "}");
+            java_emit_line_at(level, "return %s;", len);
+            java_emit_line_at(level - 1, "}");
+            java_emit_ln("%s", "");
+            java_emit_line_at(level - 1, "private int %s%d(%s %s, %s %s, int %s)", toed_names.value_encoder, number,
+                              toed_der_switch ? "DerCoder" : "BerCoder", coder, toed_names.ber_output,
+                              toed_names.output, len);
+            java_emit_line_at(level + 1, "throws EncoderException");
+            java_emit_line_at(level - 1, "{");
+            java_emit_line_at(level, "switch (%s) {", chosen);
+            toed_split_reset_lines();
+        }
+        started = true;
         const char* mark = compiler_string_arena.next;
         toed_ctx alt;
         toed_ctx_init_nested(&alt, ctx, alternative->type);
@@ -159,8 +183,10 @@ void toed_ber_encode_list(toed_ctx* ctx) {
         return;
     }
     uintptr_t saved_word = ctx->reserved7;
-    int scope = java_emitter.block != nullptr ? java_open_scope_if_used() : 0;
+    // The length goes into the context's own block, where the traced value's temporary of
+    // the same name may stand already (one declaration), not into the nested scope.
     const char* len = declare_length(ctx, CHECK_LIST_WITHOUT_BLOCK);
+    int scope = java_open_scope_if_used();
     const char* element_class = toed_class_name(element);
     const char* temp = java_declare_temp(uint32_t(ctx->depth),
                                          arena_concat("java.util.ArrayList<", element_class, ">", nullptr), 2,

@@ -36,20 +36,30 @@ const char* java_name_of(const gen_field* component) {
     return name != nullptr ? name : component->name;
 }
 
-// The identifier values that can start a component: its outermost tag in the forms its
-// type allows. Empty for an untagged CHOICE, open type or ANY.
-std::vector<unsigned> start_tags(const gen_field* component) {
-    std::vector<unsigned> tags;
-    const gen_type* type = component->type;
-    uint32_t n = short_array_count(type->tags);
-    if (n == 0) return tags;
-    uint16_t tag = type->tags->slots[0];
-    int form = n == 1 ? toed_ber_innermost_form_any(type) : 1;
-    int32_t kind = toed_named_base_type(type)->kind;
-    if (n == 1 && (kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY)) form = 1;
-    if (form == 2 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 0)));
-    if (form == 1 || form == 3) tags.push_back(unsigned(tag_octets_value(tag, 1)));
-    return tags;
+// The identifier values that can start a component; `any` is set for a component that may
+// start with any tag (an untagged open type or ANY, or an untagged CHOICE that reaches one).
+std::vector<unsigned> start_tags(const gen_field* component, bool* any) {
+    return toed_ber_start_tags(component->type, any);
+}
+
+bool optional_component(const gen_field* component) {
+    return (component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0;
+}
+
+// The test that selects a component which may start with any tag: a value is there (not the
+// end of the contents, -1, nor an end-of-contents mark, 0) and, for an optional one, its tag
+// starts none of the components that may follow it, up to the first mandatory one.
+std::string any_tag_test(const std::vector<const gen_field*>& components, size_t k) {
+    const char* tag = toed_names.tag;
+    std::string text = arena_format("%s != -1 && %s != 0", tag, tag);
+    if (!optional_component(components[k])) return text;
+    for (size_t j = k + 1; j < components.size(); ++j) {
+        bool any = false;
+        for (unsigned t : start_tags(components[j], &any))
+            text += arena_format(" && %s != 0x%X", tag, t);
+        if (!optional_component(components[j])) break;
+    }
+    return text;
 }
 
 std::string tag_test(const std::vector<unsigned>& tags, bool positive) {
@@ -147,16 +157,34 @@ void end_checks(const char* total_len, const char* end_pos) {
 }
 
 void decode_sequence(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
-                     const char* total_len, const char* end_pos) {
+                     const char* total_len, const char* end_pos, bool splittable) {
     read_next_tag(end_pos);
-    for (const gen_field* component : components) {
-        std::vector<unsigned> tags = start_tags(component);
-        if (tags.empty()) {
-            java_pending("BER SEQUENCE decoders with untagged CHOICE, ANY or open-type components");
-            continue;
+    for (size_t k = 0; k < components.size(); ++k) {
+        const gen_field* component = components[k];
+        if (splittable && k > 0 && toed_ber_split_due(toed_ber_member_weight(component->type))) {
+            // The rest of the components and the end checks go to a split-off method that
+            // takes the end position, the tag read and the length.
+            int32_t number = toed_split_next_number();
+            const char* tag = toed_names.tag;
+            toed_ber_split_decoder(ctx,
+                                   arena_format("%s%d(%s, %s, %s, %s, %s);", toed_names.value_decoder, number,
+                                                toed_names.coder, toed_names.input, end_pos, tag, total_len),
+                                   number, arena_format("int %s, int %s, int %s", end_pos, tag, total_len));
         }
-        bool optional = (component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0;
-        if (optional) {
+        bool any = false;
+        std::vector<unsigned> tags = start_tags(component, &any);
+        bool optional = optional_component(component);
+        if (any) {
+            // An untagged open type (or a CHOICE that holds one) takes whatever value comes.
+            std::string test = any_tag_test(components, k);
+            if (optional) {
+                java_open_block(arena_format("if (%s) ", test.c_str()));
+            } else {
+                java_emit_line("if (!(%s))", test.c_str());
+                java_emit_line_at(java_emitter.level + 1, "%s.raiseTagMismatchException(%s);", toed_names.input,
+                                  toed_names.tag);
+            }
+        } else if (optional) {
             java_open_block(arena_format("if (%s) ", tag_test(tags, true).c_str()));
         } else {
             java_emit_line("if (%s)", tag_test(tags, false).c_str());
@@ -171,36 +199,40 @@ void decode_sequence(toed_ctx* ctx, const std::vector<const gen_field*>& compone
     end_checks(total_len, end_pos);
 }
 
-void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
-                const char* total_len, const char* end_pos) {
+// The case of a SET component: its duplicate check and its decoder.
+void decode_set_member(toed_ctx* ctx, const gen_field* component) {
+    java_emit_line("if (%s%s != null)", ctx->prefix, java_name_of(component));
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_repeat, null);",
+                      toed_names.exception_descriptor);
+    decode_component(ctx, component);
+    java_emit_line("break;");
+}
+
+// The switch over the tag of a SET's next component.
+void decode_set_switch(toed_ctx* ctx, const std::vector<const gen_field*>& components, const gen_field* catch_all,
+                       bool extensible, const char* end_pos, bool splittable) {
     const char* tag = toed_names.tag;
-    for (const gen_field* component : components)
-        if (start_tags(component).empty()) {
-            java_pending("BER SET decoders with untagged CHOICE, ANY or open-type components");
-            return;
-        }
-    // Every component starts absent, so that a repeated one and a missing one are seen.
-    for (const gen_field* component : components)
-        java_emit_line("%s%s = null;", ctx->prefix, java_name_of(component));
-    java_open_block("for (;;) ");
-    read_next_tag(end_pos);
-    java_emit_line("if (%s == -1 || %s == 0)", tag, tag);
-    java_emit_line_at(java_emitter.level + 1, "break;");
     java_open_block(arena_format("switch (%s) ", tag));
+    bool started = false;
     for (const gen_field* component : components) {
-        for (unsigned t : start_tags(component))
+        if (component == catch_all) continue;
+        bool any = false;
+        std::vector<unsigned> tags = start_tags(component, &any);
+        if (tags.empty()) continue;
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(component->type)))
+            toed_ber_split_tag_switch(ctx);
+        started = true;
+        for (unsigned t : tags)
             java_emit_line("case 0x%X:", t);
         ++java_emitter.level;
-        java_emit_line("if (%s%s != null)", ctx->prefix, java_name_of(component));
-        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_repeat, null);",
-                          toed_names.exception_descriptor);
-        decode_component(ctx, component);
-        java_emit_line("break;");
+        decode_set_member(ctx, component);
         --java_emitter.level;
     }
     java_emit_line("default:");
     ++java_emitter.level;
-    if (extensible) {
+    if (catch_all != nullptr) {
+        decode_set_member(ctx, catch_all);
+    } else if (extensible) {
         decode_unknown_extensions(ctx, end_pos, true);
         java_emit_line("break;");
     } else {
@@ -208,10 +240,40 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     }
     --java_emitter.level;
     java_close_block("");
+}
+
+void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool extensible,
+                const char* total_len, const char* end_pos, bool splittable) {
+    const char* tag = toed_names.tag;
+    // A component that may start with any tag is decoded in the default branch; the tags of
+    // SET components are distinct, so there is at most one of them.
+    const gen_field* catch_all = nullptr;
+    for (const gen_field* component : components) {
+        bool any = false;
+        start_tags(component, &any);
+        if (any && catch_all == nullptr) catch_all = component;
+    }
+    // With -limitmethodsize a large SET hands each tag to a split-off method that holds the
+    // switch; the loop and the end checks stay here.
+    int32_t split = 0;
+    if (splittable && int64_t(toed_ber_line_weight()) * toed_counted_estimate(ctx->type) + 15 >=
+                          java_options.method_size_limit)
+        split = toed_split_next_number();
+    // Every component starts absent, so that a repeated one and a missing one are seen.
+    for (const gen_field* component : components)
+        java_emit_line("%s%s = null;", ctx->prefix, java_name_of(component));
+    java_open_block("for (;;) ");
+    read_next_tag(end_pos);
+    java_emit_line("if (%s == -1 || %s == 0)", tag, tag);
+    java_emit_line_at(java_emitter.level + 1, "break;");
+    if (split != 0)
+        java_emit_line("%s%d(%s, %s, %s);", toed_names.value_decoder, split, toed_names.coder, toed_names.input, tag);
+    else
+        decode_set_switch(ctx, components, catch_all, extensible, end_pos, false);
     java_close_block("");
     // A decoded value never holds null in a mandatory component.
     for (const gen_field* component : components) {
-        if ((component->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0) continue;
+        if (optional_component(component)) continue;
         java_emit_line("if (%s%s == null)", ctx->prefix, java_name_of(component));
         java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._field_omit, null, \"%s\");",
                           toed_names.exception_descriptor, component->name != nullptr ? component->name : "");
@@ -219,6 +281,10 @@ void decode_set(toed_ctx* ctx, const std::vector<const gen_field*>& components, 
     // Components with a DEFAULT value that were absent stay null (their getters give the
     // default).
     end_checks(total_len, end_pos);
+    if (split != 0) {
+        toed_ber_split_decoder(ctx, nullptr, split, arena_format("int %s", tag));
+        decode_set_switch(ctx, components, catch_all, extensible, end_pos, true);
+    }
 }
 
 } // namespace
@@ -247,10 +313,13 @@ void toed_ber_decode_structure(toed_ctx* ctx) {
         const char* temp = java_declare_temp(uint32_t(ctx->depth), ctx->class_name, 2, ctx->value);
         ctx->prefix = arena_concat(temp, ".", nullptr);
     }
+    // A split-off method takes the value as "this": only the value method's own top value
+    // is split, never one reached through a cached access path.
+    bool splittable = toed_ber_may_split(ctx, java_emitter.block) && std::strcmp(ctx->prefix, "this.") == 0;
     if (base->kind == GK_SET && components.size() > 1)
-        decode_set(ctx, components, extensible, total_len, end_pos);
+        decode_set(ctx, components, extensible, total_len, end_pos, splittable);
     else
-        decode_sequence(ctx, components, extensible, total_len, end_pos);
+        decode_sequence(ctx, components, extensible, total_len, end_pos, splittable);
     ctx->prefix = saved_prefix;
     if (scope != 0) java_close_block("");
 }

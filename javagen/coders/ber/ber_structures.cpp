@@ -15,11 +15,13 @@
 #include "compiler/check/generated_model.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_decoders.h"
 #include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -138,6 +140,160 @@ void relay_unknown_extensions(const toed_ctx* ctx, const char* len) {
     }
 }
 
+// Ends the method at this point and goes on in a split-off method that takes the structure's
+// value and its length so far: the method returns what the split-off one returns.
+void split_encoder(const toed_ctx* ctx, const char* len) {
+    int32_t number = toed_split_next_number();
+    std::string value_name(ctx->prefix, std::strlen(ctx->prefix) - 1);
+    int32_t level = java_emitter.level;
+    java_emit_line("return %s%d(%s, %s, %s, %s);", toed_names.value_encoder, number, toed_names.coder,
+                   toed_names.output, value_name.c_str(), len);
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private int %s%d(%s %s, %s %s, %s %s, int %s)", toed_names.value_encoder, number,
+                      toed_der_switch ? "DerCoder" : "BerCoder", toed_names.coder, toed_names.ber_output,
+                      toed_names.output, ctx->class_name, value_name.c_str(), len);
+    java_emit_line_at(level + 1, "throws EncoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+// Encodes the components from the last to the first; with -limitmethodsize a component whose
+// code would bring the method to the limit begins a split-off method (not the first one
+// written, which would leave the method empty).
+struct component_walk {
+    toed_ctx* ctx;
+    const char* len;
+    bool splittable;
+    bool started = false;
+    void encode(const gen_field* component) {
+        if (splittable && started && toed_ber_split_due(toed_ber_member_weight(component->type)))
+            split_encoder(ctx, len);
+        encode_component(ctx, component);
+        started = true;
+    }
+};
+
+// An identifier value with the constructed bit of its first octet cleared.
+unsigned primitive_form(unsigned identifier) {
+    int octets = (identifier & 0xFF000000u) != 0 ? 4 : (identifier & 0xFF0000u) != 0 ? 3 : (identifier & 0xFF00u) != 0 ? 2 : 1;
+    return identifier & ~(0x20u << (8 * (octets - 1)));
+}
+
+// The identifier values, in primitive form, that the chosen alternative of an untagged
+// CHOICE can carry.
+std::vector<unsigned> choice_case_tags(const gen_type* type) {
+    bool any = false;
+    std::vector<unsigned> tags;
+    for (unsigned t : toed_ber_start_tags(type, &any)) {
+        unsigned p = primitive_form(t);
+        if (std::find(tags.begin(), tags.end(), p) == tags.end()) tags.push_back(p);
+    }
+    return tags;
+}
+
+bool untagged_choice(const gen_field* component) {
+    return outermost_tag(component) < 0 && toed_named_base_type(component->type)->kind == GK_CHOICE;
+}
+
+// The DER SET whose order is known only at run time (an untagged CHOICE component takes the
+// tag of its chosen alternative, relayed extensions bring theirs): an array of the
+// components' identifier values sorted in the canonical order of tags (class, then number;
+// X.690 10.3), walked from the highest down as the output is filled backwards, each entry
+// selecting its component's code.
+// The head of a split-off method of a sorted DER SET, which takes the value, the identifier
+// of the entry and the length so far (the caller's level is that of the method body).
+void begin_sorted_split(const toed_ctx* ctx, int32_t number, const std::string& value_name, const char* entry,
+                        const char* len, int32_t level) {
+    java_emit_line_at(level - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(level - 1, "private int %s%d(DerCoder %s, %s %s, %s %s, int %s, int %s)", toed_names.value_encoder,
+                      number, toed_names.coder, toed_names.ber_output, toed_names.output, ctx->class_name,
+                      value_name.c_str(), entry, len);
+    java_emit_line_at(level + 1, "throws EncoderException");
+    java_emit_line_at(level - 1, "{");
+    toed_split_reset_lines();
+}
+
+void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& components, bool relay, const char* len,
+                       bool splittable) {
+    int32_t d = ctx->depth;
+    const char* array = arena_format("sort_tags%d", d);
+    std::string entries;
+    for (const gen_field* c : components) {
+        if (!entries.empty()) entries += ", ";
+        if (untagged_choice(c)) {
+            const char* value = arena_concat(ctx->prefix, java_name_of(c), nullptr);
+            const char* tag = arena_format("com.vyr.coders.der.DerCoder.choiceTag(%s.getTag())", value);
+            if ((c->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0)
+                entries += arena_format("%s != null ? %s : -1", value, tag);
+            else
+                entries += tag;
+        } else {
+            entries += arena_format("0x%X", unsigned(tag_octets_value(uint16_t(outermost_tag(c)), 0)));
+        }
+    }
+    java_emit_line("int[] %s = {%s};", array, entries.c_str());
+    std::string value_name(ctx->prefix, std::strlen(ctx->prefix) - 1);
+    if (relay)
+        java_emit_line("%s = %s.mergeUnknownExtensions(%s, %s);", array, toed_names.coder, value_name.c_str(),
+                       array);
+    else
+        java_emit_line("com.vyr.coders.der.DerCoder.sortTags(%s);", array);
+    java_open_block(arena_format("for (int i%d = %s.length - 1; i%d >= 0; i%d--) ", d, array, d, d));
+    // -limitmethodsize: a SET that brings the method to the limit hands each entry to a
+    // split-off method that holds the switch.
+    const char* selector = arena_format("%s[i%d]", array, d);
+    bool split = splittable && toed_counted_estimate(ctx->type) >= 3 &&
+                 toed_ber_split_due(int64_t(toed_ber_line_weight()) * toed_counted_estimate(ctx->type));
+    if (split) {
+        int32_t number = toed_split_next_number();
+        java_emit_line("%s = %s%d(%s, %s, %s, %s, %s);", len, toed_names.value_encoder, number, toed_names.coder,
+                       toed_names.output, value_name.c_str(), selector, len);
+        int32_t level = java_emitter.level - 1;
+        java_close_block("//for");
+        java_emit_line("return %s;", len);
+        selector = arena_format("st%d", d);
+        begin_sorted_split(ctx, number, value_name, selector, len, level);
+    }
+    java_open_block(arena_format("switch (%s) ", selector));
+    bool started = false;
+    for (size_t i = components.size(); i > 0; --i) {
+        const gen_field* c = components[i - 1];
+        if (split && started && toed_ber_split_due(toed_ber_member_weight(c->type))) {
+            // The rest of the cases go on in the next split-off method.
+            int32_t number = toed_split_next_number();
+            int32_t level = java_emitter.level - 1; // the method body's, which holds the switch
+            java_emit_line("default:");
+            java_emit_line_at(level + 2, "%s = %s%d(%s, %s, %s, %s, %s);", len, toed_names.value_encoder, number,
+                              toed_names.coder, toed_names.output, value_name.c_str(), selector, len);
+            java_emit_line_at(level, "}");
+            java_emit_line_at(level, "return %s;", len);
+            begin_sorted_split(ctx, number, value_name, selector, len, level);
+            java_emit_line_at(level, "switch (%s) {", selector);
+        }
+        started = true;
+        if (untagged_choice(c)) {
+            for (unsigned t : choice_case_tags(c->type))
+                java_emit_line("case 0x%X:", t);
+        } else {
+            java_emit_line("case 0x%X:", unsigned(tag_octets_value(uint16_t(outermost_tag(c)), 0)));
+        }
+        ++java_emitter.level;
+        encode_component(ctx, c);
+        java_emit_line("break;");
+        --java_emitter.level;
+    }
+    if (relay) {
+        // An entry of an unknown extension: its index in bits 16-31.
+        java_emit_line("default:");
+        java_emit_line_at(java_emitter.level + 1, "%s += %s.write(%sgetUnknownExtension((%s >> 16) & 0xFFFF));", len,
+                          toed_names.output, ctx->prefix, selector);
+    }
+    java_close_block("//switch");
+    if (!split) java_close_block("//for");
+}
+
 int32_t count_access_steps(const char* text) {
     int32_t n = 0;
     for (const char* c = text; c != nullptr && *c != '\0'; ++c)
@@ -170,14 +326,22 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
         const char* temp = java_declare_temp(uint32_t(ctx->depth), ctx->class_name, 2, ctx->value);
         ctx->prefix = arena_concat(temp, ".", nullptr);
     }
+    // A split-off method takes the value through the cached temporary, never as "this".
+    component_walk walk{ctx, len,
+                        toed_ber_may_split(ctx, java_emitter.block) && ctx->prefix != saved_prefix};
     if (toed_der_switch && is_set) {
         // DER: the components in the canonical order of their outermost tags, written
         // from the highest tag down as the output is filled backwards.
-        bool untagged = false;
+        bool untagged = false, open = false;
         for (const gen_field* c : components)
-            if (outermost_tag(c) < 0) untagged = true;
-        if (untagged || relay) {
-            java_pending("DER SET encoders with untagged components or relayed extensions");
+            if (outermost_tag(c) < 0) {
+                untagged = true;
+                if (!untagged_choice(c)) open = true;
+            }
+        if (open) {
+            java_pending("DER SET encoders with untagged open-type components");
+        } else if ((untagged && components.size() > 1) || relay) {
+            encode_set_sorted(ctx, components, relay, len, walk.splittable);
         } else {
             std::vector<const gen_field*> sorted = components;
             std::stable_sort(sorted.begin(), sorted.end(), [](const gen_field* a, const gen_field* b) {
@@ -187,7 +351,7 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
                 return tag_code_number(uint16_t(ta)) < tag_code_number(uint16_t(tb));
             });
             for (size_t i = sorted.size(); i > 0; --i)
-                encode_component(ctx, sorted[i - 1]);
+                walk.encode(sorted[i - 1]);
         }
     } else {
         // BER: the components of a SET in the order of their definition (the model keeps
@@ -198,10 +362,10 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
         size_t trailing = trailing_root_count(components);
         size_t e = components.size();
         for (size_t i = e; i > e - trailing; --i)
-            encode_component(ctx, components[i - 1]);
+            walk.encode(components[i - 1]);
         if (relay && (!toed_der_switch || !is_set)) relay_unknown_extensions(ctx, len);
         for (size_t i = e - trailing; i > 0; --i)
-            encode_component(ctx, components[i - 1]);
+            walk.encode(components[i - 1]);
     }
     if (scope != 0) java_close_block("");
     ctx->prefix = saved_prefix;

@@ -107,6 +107,8 @@ const read_case READS[] = {
     {"Ratio", "com.vyr.coders.ber.BerReal.decode(coder, this, source);"},
     {"When", "coder.decodeTime(this, source);"},
     {"Wide", "this.mValue = coder.decode2ByteChars(source);"},
+    // UTF8String: UTF-8 octets, not one octet a character.
+    {"Text", "this.mValue = coder.decodeUTF8Text(source);"},
     // BIT STRING: the octets, then the significant bits without the unused ones.
     {"Bits", "byte[] b = coder.decodeBitString(source);"},
     {"Bits", "this.setValue(b, b.length * 8 - coder.getUnused());"},

@@ -5,6 +5,7 @@
 // -debug 2; and the choice between BerCoder and DerCoder in the signatures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,7 +62,8 @@ const return_case RETURNS[] = {
     {"Color", "BerCoder", "return sink.encodeLengthTag(coder.encodeEnumerated(this, sink), 0xA);"},
     {"Ratio", "BerCoder",
      "return sink.encodeLengthTag(com.vyr.coders.ber.BerReal.encodeMixed_Def(coder, this, sink), 0x9);"},
-    {"Text", "BerCoder", "return sink.encodeLengthTag(coder.encodeString1(this, sink), 0xC);"},
+    // UTF8String: the UTF-8 form (X.690 8.23.10), whatever kind the front end gives it.
+    {"Text", "BerCoder", "return sink.encodeLengthTag(coder.encodeUTF8String(this, sink), 0xC);"},
     {"Wide", "BerCoder", "return sink.encodeLengthTag(coder.encodeString2(this, sink), 0x1E);"},
     {"When", "DerCoder", "return sink.encodeLengthTag(coder.encodeTime_Def(this, sink), 0x17);"},
     {"Bits", "BerCoder", "return sink.encodeLengthTag(coder.encodeBitString(this, sink), 0x3);"},
@@ -348,6 +350,7 @@ struct round_trip_case {
     const char* package;   // the -output name
     const char* directory; // the package directory of its classes
     const char* program;   // the Java program of tests/java
+    std::vector<std::string> options = {}; // more options of the jalvern run
 };
 
 const round_trip_case ROUND_TRIPS[] = {
@@ -355,15 +358,29 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip"},
     // The personnel record of the X.690 annex under BER and DER.
     {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip"},
+    // Untagged CHOICE and open-type members, DER SET order by the chosen alternatives.
+    {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip"},
+    // The same bytes from trees whose methods are split, or that trace.
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip"},
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip", {"-limitmethodsize", "100"}},
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip", {"-debug", "2"}},
+    {"java/ber-big.asn", "demo.big", "demo/big/berbig", "BigRoundTrip", {"-limitmethodsize", "100", "-nodebug"}},
+    {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip", {"-limitmethodsize", "100"}},
+    {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip", {"-limitmethodsize", "100"}},
+    {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip", {"-debug", "2"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
     for (const round_trip_case& c : ROUND_TRIPS) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        run_jalvern({"-toed", "-ber", "-der", "-output", c.package, "-path", ".",
-                     std::string(TESTDATA_DIR) + "/" + c.fixture});
-        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture;
+        std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", c.package, "-path", "."};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.push_back(std::string(TESTDATA_DIR) + "/" + c.fixture);
+        // (ber-encoders.asn holds an extensible ENUMERATED whose decoder is still missing:
+        // the run says so and ends with status 1, the tree is complete otherwise)
+        jalvern_result run = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture << "\n" << run.messages;
         {
             std::ofstream sources("sources.txt");
             for (const std::string& file : files_below("demo"))
@@ -374,13 +391,100 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << c.fixture << "\n" << temp_directory::read_file("javac.log");
+        // Under -limitmethodsize the tree must hold split-off coder methods, or the run
+        // would show nothing about them.
+        if (c.options.size() == 2 && c.options[0] == "-limitmethodsize" && std::string(c.program) == "BigRoundTrip") {
+            std::string big = temp_directory::read_file(std::string(c.directory) + "/Big.java");
+            for (const char* split : {"private int encodeValue1(BerCoder coder, EncoderOutput sink, Big temp0, int len0)",
+                                      "private Big decodeValue1(BerCoder coder, DecoderInput source, int end_pos0, "
+                                      "int tag, int total_len0)"})
+                EXPECT_NE(big.find(split), std::string::npos) << split;
+            std::string many = temp_directory::read_file(std::string(c.directory) + "/Many.java");
+            EXPECT_NE(many.find("private Many decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
+            EXPECT_NE(many.find("private int encodeValue1(DerCoder coder, EncoderOutput sink, int len0)"), std::string::npos);
+            std::string mixed = temp_directory::read_file(std::string(c.directory) + "/BigMixed.java");
+            EXPECT_NE(mixed.find("private int encodeValue1(DerCoder coder, EncoderOutput sink, BigMixed temp0, int st0, "
+                                 "int len0)"),
+                      std::string::npos);
+            std::string set = temp_directory::read_file(std::string(c.directory) + "/BigSet.java");
+            EXPECT_NE(set.find("private BigSet decodeValue1(BerCoder coder, DecoderInput source, int tag)"), std::string::npos);
+        }
         std::string java =
             std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + c.program + " > java.log 2>&1";
         int status = std::system(java.c_str());
         std::string log = temp_directory::read_file("java.log");
-        EXPECT_EQ(status, 0) << log;
+        EXPECT_EQ(status, 0) << c.fixture << (c.options.empty() ? "" : " " + c.options[0]) << "\n" << log;
         EXPECT_NE(log.find(std::string(c.program) + ": passed"), std::string::npos) << log;
     }
+}
+
+// The BER and DER trees of every corpus module compile, written plainly, split under
+// -limitmethodsize 100 (also without detailed messages) and traced under -debug 2: one javac
+// run over them all. A module that jalvern refuses, or whose tree reaches a writer still
+// missing, is named and left out.
+TEST_F(BerRoundTripRun, TheCorpusTreesCompileUnderEveryVariant) {
+    std::vector<std::string> modules;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CORPUS_DIR) + "/asn1", error))
+        if (entry.path().extension() == ".asn") modules.push_back(entry.path().string());
+    if (modules.empty()) GTEST_SKIP() << "no corpus at " << CORPUS_DIR;
+    std::sort(modules.begin(), modules.end());
+    const std::vector<std::vector<std::string>> variants = {
+        {}, {"-limitmethodsize", "100"}, {"-nodebug", "-limitmethodsize", "100"}, {"-debug", "2"}};
+    std::ofstream sources("sources.txt");
+    int written = 0;
+    std::string left_out;
+    for (size_t v = 0; v < variants.size(); ++v)
+        for (size_t i = 0; i < modules.size(); ++i) {
+            std::string package = "corpus.v" + std::to_string(v) + "m" + std::to_string(i);
+            std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", package, "-path", "."};
+            words.insert(words.end(), variants[v].begin(), variants[v].end());
+            words.push_back(modules[i]);
+            jalvern_result run = run_jalvern(words);
+            std::string directory = "corpus/v" + std::to_string(v) + "m" + std::to_string(i);
+            if (run.status != 0) {
+                if (v == 0) left_out += "  " + std::filesystem::path(modules[i]).filename().string() + "\n";
+                std::filesystem::remove_all(directory);
+                continue;
+            }
+            ++written;
+            for (const std::string& file : files_below(directory))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << directory << "/" << file << "\n";
+        }
+    sources.close();
+    ASSERT_GT(written, 0) << "no corpus tree was written";
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::printf("corpus trees compiled: %d; modules left out:\n%s", written, left_out.c_str());
+}
+
+// The test program that -test writes beside a tree with value references encodes each value
+// with each coder, reads it back and compares; it runs under java and exits 0. The octet
+// counts are X.690's: rec is 61 12 with 02 01 05, 80 01 78, 16 02 68 69 and 30 06 02 01 01
+// 16 01 7A (20 octets), num is 02 01 07.
+TEST_F(BerRoundTripRun, TheTestProgramOfAFixtureWithValuesRunsClean) {
+    jalvern_result run = run_jalvern({"-toed", "-ber", "-der", "-test", "-output", "demo.bv", "-path", ".",
+                                      java_fixture("ber-values.asn")});
+    ASSERT_EQ(run.status, 0) << run.messages;
+    ASSERT_TRUE(std::filesystem::exists("demo/bv/Test.java")) << run.messages;
+    {
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    }
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes demo.bv.Test > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    for (const char* line : {"BerValues.rec [BER]: passed (20 octets)", "BerValues.rec [DER]: passed (20 octets)",
+                             "BerValues.num [BER]: passed (3 octets)", "BerValues.num [DER]: passed (3 octets)",
+                             "4 value/coder pairs, 0 failed"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 } // namespace

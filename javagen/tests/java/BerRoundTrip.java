@@ -28,6 +28,7 @@ import demo.ber.berencoders.Shape;
 import demo.ber.berencoders.SizedFlags;
 import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
+import demo.ber.berencoders.Text;
 import demo.ber.berencoders.Three;
 
 public class BerRoundTrip {
@@ -122,6 +123,13 @@ public class BerRoundTrip {
                 ExceptionDescriptor._pdu_mismatch);
         refused("INTEGER in constructed form", (c, s, t) -> new Num().decode(c, s, t), "22 03 02 01 05",
                 ExceptionDescriptor._expec_prim_fnd_constr);
+
+        // UTF8String (8.23.10): the UTF-8 octets, e-acute C3 A9, the euro sign E2 82 AC.
+        encodes("Text (BER)", s -> new Text("a\u00e9\u20ac").encode(new BerCoder(), s), "0C 06 61 C3 A9 E2 82 AC");
+        encodes("Text (DER)", s -> new Text("a\u00e9\u20ac").encode(new DerCoder(), s), "0C 06 61 C3 A9 E2 82 AC");
+        Text text = (Text) decodes("Text", (c, s, t) -> new Text().decode(c, s, t), "0C 06 61 C3 A9 E2 82 AC");
+        if (text != null) same("Text decoded", text.stringValue(), "a\u00e9\u20ac");
+        refused("Text whose octets are no UTF-8", (c, s, t) -> new Text().decode(c, s, t), "0C 02 C3 28", null);
 
         // Explicit tags: [1] [APPLICATION 3] INTEGER 5 nests 02 01 05 in 63 and A1 (8.14).
         encodes("Three", s -> new Three(5).encode(new BerCoder(), s), "A1 05 63 03 02 01 05");

@@ -318,6 +318,17 @@ public class BerCoder extends com.vyr.coders.Coder {
         return points;
     }
 
+    /** UniversalString held as a Java string (the value classes keep one): the characters of decode4ByteChars. */
+    public String decode4ByteCharsText(DecoderInput source) throws DecoderException {
+        int[] points = decode4ByteChars(source);
+        return new String(points, 0, points.length);
+    }
+
+    /** UTF8String held as a Java string of any characters. */
+    public String decodeUTF8Text(DecoderInput source) throws DecoderException {
+        return utf8(decodeOctets(source, 0x04, false));
+    }
+
     /** UTF8String held in 16-bit characters: the characters must lie in U+0000..U+FFFF. */
     public String decodeUTF8String16(DecoderInput source) throws DecoderException {
         String text = utf8(decodeOctets(source, 0x04, false));

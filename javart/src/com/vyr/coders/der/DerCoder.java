@@ -9,6 +9,7 @@ import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.RelaySafeSet;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.ber.BerCoder;
+import com.vyr.util.ExceptionDescriptor;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -42,6 +43,17 @@ public class DerCoder extends BerCoder {
         java.util.Arrays.sort(boxed, (a, b) -> Long.compare(canonicalKey(a), canonicalKey(b)));
         for (int i = 0; i < boxed.length; ++i)
             identifiers[i] = boxed[i];
+    }
+
+    /**
+     * The identifier of the alternative that an untagged CHOICE component of a DER SET has
+     * chosen (its getTag()), in primitive form as the SET's sort array holds identifiers. A
+     * CHOICE with no alternative chosen (0) cannot be encoded.
+     */
+    public static int choiceTag(int identifier) throws EncoderException {
+        if (identifier == 0) throw new EncoderException(ExceptionDescriptor._bad_choice, null);
+        int octets = (identifier & 0xFF000000) != 0 ? 4 : (identifier & 0xFF0000) != 0 ? 3 : (identifier & 0xFF00) != 0 ? 2 : 1;
+        return identifier & ~(0x20 << (8 * (octets - 1)));
     }
 
     /**
