@@ -1,0 +1,509 @@
+// The sample-value generator: see java_sample_values.h.
+#include "javagen/samples/java_sample_values.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <set>
+
+#include "compiler/ast/module_record.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/string_pieces.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/basic/command_line_state.h"
+#include "compiler/basic/files.h"
+#include "compiler/basic/message_catalogue.h"
+#include "compiler/basic/messages.h"
+#include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/check/effective_constraints.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/check/range_lists.h"
+#include "compiler/check/range_lists_internal.h"
+#include "compiler/check/value_constraints.h"
+#include "compiler/outputs/listing_engine.h"
+#include "compiler/outputs/listing_printer.h"
+#include "compiler/outputs/output_resets.h"
+#include "javagen/driver/java_options.h"
+
+namespace {
+
+std::vector<sample_entry> samples;
+
+// Bounds every walk of the generator, whatever the settings say: a mandatory recursive
+// component is built anyway, and it stops here.
+constexpr int32_t HARD_DEPTH_EXTRA = 10;
+
+struct build_context {
+    const sample_settings* settings;
+    std::set<type_node*> in_progress; // resolved nodes being built
+    std::string pdu_name;             // names the PDU's own node in messages
+    type_node* pdu = nullptr;
+};
+
+int64_t number_of(value_node* bound) {
+    num_value* number = bound != nullptr ? bound_number(bound) : nullptr;
+    return number != nullptr ? std::strtoll(num_to_text(number), nullptr, 10) : 0;
+}
+
+bool satisfies(value_node* value, type_node* type) {
+    return value_satisfies_constraints(value, type, "");
+}
+
+// The effective size ranges of the type, or none.
+range_cell* size_ranges(type_node* type) {
+    type_info* info = parent_record(type);
+    if (info == nullptr || info->root_sizes == nullptr || range_is_marker(info->root_sizes)) return nullptr;
+    return info->root_sizes;
+}
+
+bool size_allowed(range_cell* cells, int64_t n) {
+    for (range_cell* cell = cells; cell != nullptr; cell = cell->next) {
+        int64_t low = (cell->flags & RANGE_LOWER_MIN) != 0 ? 0 : number_of(cell->lower);
+        int64_t high = cell->upper == nullptr ? low
+                       : (cell->flags & RANGE_UPPER_MAX) != 0 ? INT64_MAX
+                                                              : number_of(cell->upper);
+        if (n >= low && n <= high) return true;
+    }
+    return false;
+}
+
+int64_t size_lower_bound(range_cell* cells) {
+    int64_t lowest = INT64_MAX;
+    for (range_cell* cell = cells; cell != nullptr; cell = cell->next) {
+        int64_t low = (cell->flags & RANGE_LOWER_MIN) != 0 ? 0 : number_of(cell->lower);
+        if (low < lowest) lowest = low;
+    }
+    return lowest == INT64_MAX ? 0 : lowest;
+}
+
+// The number of items (bits, octets, elements, characters) to create.
+// The name of the type for messages: a reference's own name, the PDU's name for the PDU's node.
+std::string message_name(type_node* type, const build_context& context) {
+    if (type == context.pdu && !context.pdu_name.empty()) return context.pdu_name;
+    return type_name_for_messages(type);
+}
+
+int32_t sample_size(type_node* type, type_node* resolved, int32_t default_count, const build_context& context) {
+    range_cell* cells = size_ranges(type);
+    int64_t count = default_count;
+    if (cells != nullptr && !size_allowed(cells, count)) {
+        int64_t low = size_lower_bound(cells);
+        count = low == 0 && size_allowed(cells, 1) ? 1 : low;
+    }
+    int32_t limit = context.settings->max_item_size;
+    if (count > limit) {
+        const char* unit = resolved->form == FORM_BIT_STRING     ? "bits"
+                           : resolved->form == FORM_OCTET_STRING ? "octets"
+                           : resolved->form == FORM_SEQUENCE_OF || resolved->form == FORM_SET_OF ? "elements"
+                                                                                                : "characters";
+        report_warning(0, type->line, msg::C1285W, message_name(type, context).c_str(), int(count), unsigned(limit), unit);
+        count = limit;
+    }
+    return int32_t(count);
+}
+
+value_node* number_value(type_node* type, int64_t number) {
+    value_node* value = new_value(type, nullptr);
+    value->payload[0].number = num_from_int64(number);
+    return value;
+}
+
+value_node* string_of(type_node* type, const std::string& text) {
+    value_node* value = new_value(type, nullptr);
+    value->payload[0].string = make_cstring_value(text.c_str());
+    return value;
+}
+
+// The fixed samples of the time types and the IRI types, by type code; none for a
+// character string type.
+const char* fixed_time_text(int32_t code) {
+    switch (code) {
+    case 14: return "1988-10-14T13:05:00";
+    case 23: return "980528142900Z";
+    case 24: return "19980528142959Z";
+    case 31: return "2008-03-22";
+    case 32: return "15:27:46";
+    case 33: return "2008-03-22T18:15:14";
+    case 34: return "PT2M0.000S";
+    case 35: return "/ITU-T/Identified-Organization";
+    case 36: return "ITU-T/Identified-Organization";
+    default: return nullptr;
+    }
+}
+
+uint32_t character_string(type_node* type, type_node* resolved, value_node** out, const build_context& context) {
+    int32_t code = resolved->payload[0].code;
+    if (const char* fixed = fixed_time_text(code)) {
+        *out = string_of(type, fixed);
+        return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
+    }
+    *out = string_of(type, code == 18 ? "0123456789" : "Test");
+    if (satisfies(*out, type)) return 0;
+    int32_t n = sample_size(type, resolved, 1, context);
+    std::string text = std::string("Test").substr(0, size_t(n));
+    if (n > 4) text.append(size_t(n - 4), ' ');
+    if (code == 18) {
+        // NumericString: digits from 0 upwards, as many as the size asks for.
+        text.clear();
+        for (int32_t i = 0; i < n; ++i)
+            text.push_back(char('0' + i % 10));
+    }
+    *out = string_of(type, text);
+    return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
+}
+
+uint32_t integer_value(type_node* type, type_node* resolved, value_node** out) {
+    for (named_number_cell* cell = resolved->payload[0].named_numbers; cell != nullptr; cell = cell->next) {
+        if (cell->entry == nullptr || cell->entry->payload[0].number == nullptr) continue;
+        value_node* candidate = new_value(type, nullptr);
+        candidate->payload[0].number = cell->entry->payload[0].number;
+        if (satisfies(candidate, type)) {
+            *out = candidate;
+            return 0;
+        }
+    }
+    *out = number_value(type, 0);
+    if (satisfies(*out, type)) return 0;
+    // A bound of the value constraint: the only one given, else the one nearer zero (the
+    // upper one on a tie).
+    type_info* info = parent_record(type);
+    range_cell* cell = info != nullptr && info->root_values != nullptr && !range_is_marker(info->root_values)
+                           ? info->root_values
+                           : nullptr;
+    if (cell != nullptr) {
+        bool has_low = (cell->flags & RANGE_LOWER_MIN) == 0 && cell->lower != nullptr;
+        bool has_high = cell->upper != nullptr && (cell->flags & RANGE_UPPER_MAX) == 0;
+        if (cell->upper == nullptr) has_high = false;
+        int64_t low = has_low ? number_of(cell->lower) : 0;
+        int64_t high = has_high ? number_of(cell->upper) : 0;
+        int64_t chosen = !has_high ? low : !has_low ? high : (std::llabs(low) < std::llabs(high) ? low : high);
+        if ((cell->flags & RANGE_LOWER_OPEN) != 0 && chosen == low && has_low) ++chosen;
+        if ((cell->flags & RANGE_UPPER_OPEN) != 0 && chosen == high && has_high) --chosen;
+        *out = number_value(type, chosen);
+        if (satisfies(*out, type)) return 0;
+    }
+    return SAMPLE_UNCHECKED;
+}
+
+uint32_t build(build_context& context, type_node* type, value_node** out, int32_t depth);
+
+// Whether the effective constraint of an ENUMERATED type holds the enumeration's number.
+bool enumeration_allowed(type_node* type, const num_value* number) {
+    type_info* info = parent_record(type);
+    range_cell* cells = info == nullptr ? nullptr : info->root_values != nullptr ? info->root_values : info->full_values;
+    if (cells == nullptr) return true;
+    if (range_is_marker(cells)) return false;
+    for (range_cell* cell = cells; cell != nullptr; cell = cell->next) {
+        value_node* bound = cell->lower != nullptr ? defining_value(cell->lower) : nullptr;
+        if (bound != nullptr && bound->payload[0].number != nullptr && num_equal(bound->payload[0].number, number))
+            return true;
+    }
+    return false;
+}
+
+// The components of a SEQUENCE or SET in order, COMPONENTS OF expanded when the check did so.
+component_record* components_of(type_node* resolved) {
+    return resolved->payload[3].component != nullptr ? resolved->payload[3].component
+                                                     : resolved->payload[0].component;
+}
+
+// The depth a component's type is built at: one level more when it is being built already.
+int32_t depth_for(build_context& context, type_node* type, int32_t depth) {
+    type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
+    return resolved != nullptr && context.in_progress.count(resolved) != 0 ? depth + 1 : depth;
+}
+
+uint32_t structure_value(build_context& context, type_node* type, type_node* resolved, value_node** out,
+                         int32_t depth) {
+    std::vector<named_value*> built;
+    uint32_t result = 0;
+    for (component_record* component = components_of(resolved); component != nullptr;
+         component = component->next) {
+        if (component->kind != COMPONENT_NAMED_TYPE || component->type == nullptr) continue;
+        int32_t inner = depth_for(context, component->type, depth);
+        bool optional = (component->flags & COMPONENT_OPTIONAL) != 0;
+        if (optional && inner > context.settings->max_depth) continue;
+        if (inner > context.settings->max_depth + HARD_DEPTH_EXTRA) return SAMPLE_FAILED;
+        value_node* value = nullptr;
+        uint32_t bits = build(context, component->type, &value, inner);
+        if ((bits & SAMPLE_FAILED) != 0) {
+            if (optional) continue;
+            return SAMPLE_FAILED;
+        }
+        result |= bits;
+        built.push_back(new_named_value(value, type->line, component, nullptr));
+    }
+    value_node* value = new_value(type, nullptr);
+    named_value** tail = &value->payload[0].components;
+    for (named_value* item : built) {
+        *tail = item;
+        tail = &item->next;
+    }
+    *out = value;
+    return result;
+}
+
+uint32_t list_value(build_context& context, type_node* type, type_node* resolved, value_node** out, int32_t depth) {
+    type_node* element = resolved->payload[0].type;
+    type_info* info = element != nullptr ? parent_record(element) : nullptr;
+    int32_t wanted = info != nullptr && (info->sample_code_flags & 2) != 0 ? info->sample_code_count : 2;
+    int32_t count = sample_size(type, resolved, wanted, context);
+    value_node* value = new_value(type, nullptr);
+    *out = value;
+    uint32_t result = 0;
+    int32_t inner = depth_for(context, element, depth);
+    if (inner > context.settings->max_depth) {
+        range_cell* cells = size_ranges(type);
+        return cells != nullptr && !size_allowed(cells, 0) ? SAMPLE_UNCHECKED : 0;
+    }
+    list_cell** tail = &value->payload[0].elements;
+    for (int32_t i = 0; i < count; ++i) {
+        value_node* item = nullptr;
+        uint32_t bits = build(context, element, &item, inner);
+        if ((bits & SAMPLE_FAILED) != 0) return SAMPLE_FAILED;
+        result |= bits;
+        *tail = new_list_cell(item, type->line, nullptr);
+        tail = &(*tail)->next;
+    }
+    return result;
+}
+
+uint32_t choice_value(build_context& context, type_node* type, type_node* resolved, value_node** out,
+                      int32_t depth) {
+    std::vector<component_record*> alternatives;
+    for (component_record* a = resolved->payload[0].component; a != nullptr; a = a->next)
+        if (a->kind == COMPONENT_NAMED_TYPE && a->type != nullptr) alternatives.push_back(a);
+    if (alternatives.empty()) {
+        report_error(ERROR_FATAL, 0, type->line, msg::C1283S, 1446);
+        return SAMPLE_FAILED;
+    }
+    std::vector<component_record*> order;
+    // At the depth limit an alternative that does not recurse comes first.
+    for (component_record* a : alternatives)
+        if (depth_for(context, a->type, depth) <= context.settings->max_depth) order.push_back(a);
+    for (component_record* a : alternatives)
+        if (depth_for(context, a->type, depth) > context.settings->max_depth) order.push_back(a);
+    for (component_record* a : order) {
+        int32_t inner = depth_for(context, a->type, depth);
+        if (inner > context.settings->max_depth + HARD_DEPTH_EXTRA) continue;
+        value_node* chosen = nullptr;
+        uint32_t bits = build(context, a->type, &chosen, inner);
+        if ((bits & SAMPLE_FAILED) != 0) continue;
+        value_node* value = new_value(type, nullptr);
+        value->payload[0].value = chosen;
+        value->payload[1].component = a;
+        value->payload[2].number32 = type->line;
+        *out = value;
+        return bits;
+    }
+    return SAMPLE_FAILED;
+}
+
+value_node* oid_value(type_node* type, int32_t arcs) {
+    value_node* last = nullptr;
+    for (int32_t i = 0; i < arcs; ++i) {
+        value_node* arc = new_value(type, nullptr);
+        arc->payload[2].value = number_value(predefined_integer, i == 0 ? 1 : 0);
+        arc->payload[4].value = last;
+        last = arc;
+    }
+    return last;
+}
+
+uint32_t build_resolved(build_context& context, type_node* type, type_node* resolved, value_node** out,
+                        int32_t depth) {
+    switch (resolved->form) {
+    case FORM_BOOLEAN: {
+        value_node* value = new_value(type, nullptr);
+        value->payload[0].boolean = 1;
+        if (!satisfies(value, type)) value->payload[0].boolean = 0;
+        *out = value;
+        return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
+    }
+    case FORM_INTEGER:
+        return integer_value(type, resolved, out);
+    case FORM_ENUMERATED: {
+        named_number_cell* first = nullptr;
+        for (named_number_cell* cell = resolved->payload[0].named_numbers; cell != nullptr; cell = cell->next) {
+            if (cell->entry == nullptr || cell->entry->payload[0].number == nullptr) continue;
+            if (first == nullptr) first = cell;
+            if (enumeration_allowed(type, cell->entry->payload[0].number)) {
+                *out = cell->entry;
+                return 0;
+            }
+        }
+        if (first == nullptr) return SAMPLE_FAILED;
+        *out = first->entry;
+        return SAMPLE_UNCHECKED;
+    }
+    case FORM_REAL: {
+        value_node* value = new_value(type, nullptr);
+        value->payload[0].real = nullptr;
+        *out = value;
+        return SAMPLE_FAILED; // no REAL sample: the value records of REAL are not built here
+    }
+    case FORM_NULL:
+        *out = new_value(type, nullptr);
+        return 0;
+    case FORM_BIT_STRING:
+    case FORM_OCTET_STRING: {
+        bool octets = resolved->form == FORM_OCTET_STRING;
+        int32_t n = sample_size(type, resolved, 1, context);
+        value_node* value = new_value(type, nullptr);
+        std::string text;
+        if (octets) {
+            text.assign(size_t(n) * 2, '0');
+            value->payload[0].text = new_string_piece(text.data(), text.size());
+        } else {
+            text.assign(size_t(n), '0');
+            value->payload[0].number32 = BIT_STRING_BSTRING;
+            value->payload[1].text = new_string_piece(text.data(), text.size());
+        }
+        *out = value;
+        return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
+    }
+    case FORM_OBJECT_IDENTIFIER:
+        *out = oid_value(type, 2);
+        return 0;
+    case FORM_RELATIVE_OID:
+        *out = oid_value(type, 1);
+        return 0;
+    case FORM_STRING:
+    case FORM_USEFUL_TIME:
+    case FORM_TIME:
+        return character_string(type, resolved, out, context);
+    case FORM_SEQUENCE:
+    case FORM_SET:
+        return structure_value(context, type, resolved, out, depth);
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        return list_value(context, type, resolved, out, depth);
+    case FORM_CHOICE:
+        return choice_value(context, type, resolved, out, depth);
+    default:
+        // Open types, ANY, EXTERNAL and the class forms get no sample here.
+        return SAMPLE_FAILED;
+    }
+}
+
+uint32_t build(build_context& context, type_node* type, value_node** out, int32_t depth) {
+    type_node* resolved = resolve_type(type);
+    if (resolved == nullptr) return SAMPLE_FAILED;
+    bool entered = context.in_progress.insert(resolved).second;
+    uint32_t bits = build_resolved(context, type, resolved, out, depth);
+    if (entered) context.in_progress.erase(resolved);
+    return bits;
+}
+
+// The name of the PDU's type as its assignment gives it.
+std::string pdu_name(const gen_type* pdu) {
+    if (pdu->info != nullptr && pdu->info->assigned_name != nullptr) return pdu->info->assigned_name;
+    return type_name_for_messages(pdu->node);
+}
+
+void write_module(const std::vector<sample_entry>& entries) {
+    if (listing_file_name == nullptr) return;
+    std::string base = listing_file_name;
+    size_t slash = base.find_last_of('/');
+    size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
+    FILE* file = open_output_file((base + "-samplevalues.lst").c_str());
+    if (file == nullptr) return;
+    std::fputs("VYR-SAMPLE-VALUES-MODULE \nDEFINITIONS ::=\nBEGIN", file);
+    // The types, grouped by the modules that define them.
+    std::vector<const module_record*> modules;
+    for (const sample_entry& entry : entries)
+        if (entry.module != nullptr && std::find(modules.begin(), modules.end(), entry.module) == modules.end())
+            modules.push_back(entry.module);
+    if (!modules.empty()) {
+        std::fputs("\nIMPORTS", file);
+        for (const module_record* module : modules) {
+            std::set<std::string> names;
+            for (const sample_entry& entry : entries)
+                if (entry.module == module) names.insert(entry.type_name);
+            bool first = true;
+            for (const std::string& name : names) {
+                std::fprintf(file, "%s %s", first ? "" : ",", name.c_str());
+                first = false;
+            }
+            std::fprintf(file, " FROM %s", atom_text(module->name));
+        }
+        std::fputs(";", file);
+    }
+    std::fputs("\n-- This module contains auto-generated values created\n", file);
+    std::fputs("-- by the ASN.1 compiler with the -sampleCode option.\n", file);
+    for (const sample_entry& entry : entries)
+        std::fprintf(file, "\n%s %s ::= %s\n", entry.name.c_str(), entry.type_name.c_str(), entry.text.c_str());
+    std::fputs("\nEND\n\n", file);
+    close_file(file);
+}
+
+} // namespace
+
+uint32_t sample_pdu_value(type_node* type, value_node** value, const sample_settings& settings,
+                          const char* name) {
+    build_context context{&settings, {}, name != nullptr ? name : "", type};
+    *value = nullptr;
+    return build(context, type, value, 0);
+}
+
+std::string sample_value_text(value_node* value, type_node* type) {
+    FILE* stream = std::tmpfile();
+    if (stream == nullptr) return std::string();
+    FILE* saved = listing.stream;
+    listing_reset();
+    listing.stream = stream;
+    print_value(value, type);
+    listing_flush();
+    listing.stream = saved;
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        text.append(buffer, n);
+    std::fclose(stream);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+void register_sample_values(codegen_model* model, const sample_settings& settings) {
+    samples.clear();
+    if (model == nullptr || !flag_on(flag::sampleCode)) return;
+    if (java_options.sample_code_mode != SAMPLE_CODE_VALUES && model->pdus != nullptr) {
+        for (int32_t i = 0; i < model->pdus->count; ++i) {
+            auto* pdu = static_cast<gen_type*>(model->pdus->slots[i]);
+            if (pdu == nullptr || pdu->node == nullptr || (pdu->flags & GEN_TYPE_PDU_OWN_RIGHT) == 0) continue;
+            std::string name = pdu_name(pdu);
+            value_node* value = nullptr;
+            uint32_t bits = sample_pdu_value(pdu->node, &value, settings, name.c_str());
+            if ((bits & SAMPLE_FAILED) != 0 || value == nullptr) continue;
+            sample_entry entry{"samplevalue-" + name, name, pdu->module, pdu->node, value,
+                               sample_value_text(value, pdu->node)};
+            intern_name(entry.name.c_str());
+            samples.push_back(entry);
+            if ((bits & SAMPLE_UNCHECKED) != 0) report_warning(0, pdu->line, msg::C1284W, name.c_str());
+        }
+    }
+    if (samples.empty()) {
+        if (java_options.sample_code_mode != SAMPLE_CODE_VALUES) report_warning(0, 0, "%s", msg::C1286W);
+        return;
+    }
+    if (flag_on(flag::zdebug) && flag_on(flag::listingfile)) write_module(samples);
+}
+
+const std::vector<sample_entry>& sample_values() {
+    return samples;
+}
+
+void sample_values_reset() {
+    samples.clear();
+}

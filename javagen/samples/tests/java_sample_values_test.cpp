@@ -1,0 +1,210 @@
+// The sample values of -sampleCode: the value each PDU gets, the recursion bound, the
+// size cut with C1285W, C1284W and C1286W, and the sample-values module that asncheck
+// compiles beside its input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/samples/java_sample_values.h"
+
+namespace {
+
+// The text with each run of white space made one blank.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(blank ? ' ' : c);
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+class SampleValues : public JalvernTest {
+protected:
+    void write(const char* name, const std::string& text) { std::ofstream(name) << text; }
+    // The samples of a run, by value name, in value notation.
+    std::map<std::string, std::string> samples_of(const std::vector<std::string>& words, jalvern_result* result) {
+        *result = run_jalvern(words);
+        std::map<std::string, std::string> texts;
+        for (const sample_entry& entry : sample_values())
+            texts[entry.name] = squeezed(entry.text);
+        return texts;
+    }
+};
+
+const char* const KINDS_MODULE =
+    "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Two ::= IA5String (SIZE(2))\n"
+    "Six ::= IA5String (SIZE(6))\n"
+    "Num ::= NumericString\n"
+    "Num3 ::= NumericString (SIZE(3))\n"
+    "List ::= SEQUENCE OF INTEGER\n"
+    "Lim ::= INTEGER (5..10)\n"
+    "Neg ::= INTEGER (-10..-3)\n"
+    "Named ::= INTEGER { one(1), two(2), three(3) } (2..5)\n"
+    "Flags ::= BIT STRING (SIZE(3))\n"
+    "Oct ::= OCTET STRING (SIZE(2))\n"
+    "Gt ::= GeneralizedTime\n"
+    "Ut ::= UTCTime\n"
+    "Day ::= DATE\n"
+    "Tod ::= TIME-OF-DAY\n"
+    "Dt ::= DATE-TIME\n"
+    "Du ::= DURATION\n"
+    "Bool ::= BOOLEAN (FALSE)\n"
+    "Col ::= ENUMERATED { red, green, blue } (green | blue)\n"
+    "Nu ::= NULL\n"
+    "Node ::= SEQUENCE { a INTEGER, next Node OPTIONAL }\n"
+    "Tree ::= CHOICE { sub SEQUENCE OF Tree, leaf BOOLEAN }\n"
+    "Holder ::= SEQUENCE { node Node, tree Tree, opt OCTET STRING (SIZE(1)) OPTIONAL }\n"
+    "END\n";
+
+TEST_F(SampleValues, EachKindGetsTheValueItsConstraintsAllow) {
+    write("m.asn", KINDS_MODULE);
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "m.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* name;
+        const char* value;
+    };
+    const row rows[] = {
+        {"samplevalue-Two", "\"Te\""},
+        {"samplevalue-Six", "\"Test \""}, // "Test" and two blanks (squeezed to one here)
+        {"samplevalue-Num", "\"0123456789\""},
+        {"samplevalue-Num3", "\"012\""},
+        {"samplevalue-List", "{0, 0 }"},
+        {"samplevalue-Lim", "5"},
+        {"samplevalue-Neg", "-3"},
+        {"samplevalue-Named", "2"},
+        {"samplevalue-Flags", "'000'B"},
+        {"samplevalue-Oct", "'0000'H"},
+        {"samplevalue-Gt", "\"19980528142959Z\""},
+        {"samplevalue-Ut", "\"980528142900Z\""},
+        {"samplevalue-Day", "\"2008-03-22\""},
+        {"samplevalue-Tod", "\"15:27:46\""},
+        {"samplevalue-Dt", "\"2008-03-22T18:15:14\""},
+        {"samplevalue-Du", "\"PT2M0.000S\""},
+        {"samplevalue-Bool", "FALSE"},
+        {"samplevalue-Col", "green"},
+        {"samplevalue-Nu", "NULL"},
+        // The optional recursive component stops one level down; the CHOICE at the depth
+        // takes its alternative that does not recurse.
+        {"samplevalue-Holder", "{ node { a 0, next { a 0 } }, tree sub : {leaf : TRUE, leaf : TRUE }, opt '00'H }"},
+    };
+    for (const row& r : rows) {
+        ASSERT_TRUE(texts.count(r.name)) << r.name;
+        EXPECT_EQ(texts[r.name], r.value) << r.name;
+    }
+    // The two blanks of SIZE(6), unsqueezed.
+    for (const sample_entry& entry : sample_values())
+        if (entry.name == "samplevalue-Six") {
+            EXPECT_EQ(entry.text, "\"Test  \"");
+        }
+    // Types referenced by others are not PDUs and get no sample of their own.
+    EXPECT_EQ(texts.count("samplevalue-Node"), 0u);
+    EXPECT_FALSE(result.has("C1284W")) << result.messages;
+}
+
+TEST_F(SampleValues, LargeSizeLowerBoundIsCutWithC1285W) {
+    write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Big ::= SEQUENCE (SIZE(5000)) OF INTEGER\n"
+                   "Str ::= IA5String (SIZE(2000..3000))\n"
+                   "END\n");
+    jalvern_result result = run_jalvern({"-sampleCode", "-warningMessages", "m.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    size_t elements = 0, characters = 0;
+    for (const sample_entry& entry : sample_values()) {
+        const std::string& text = entry.text;
+        if (entry.name == "samplevalue-Big")
+            for (char c : text)
+                elements += c == '0';
+        if (entry.name == "samplevalue-Str") characters = text.size() - 2;
+    }
+    EXPECT_EQ(elements, 1024u);
+    EXPECT_EQ(characters, 1024u);
+    EXPECT_NE(result.messages.find("C1285W: The lower bound in size constraint for the type 'Big' is too large "
+                                   "(5000). The sample value created for this type will be truncated to 1024 "
+                                   "elements"),
+              std::string::npos)
+        << result.messages;
+    EXPECT_NE(result.messages.find("'Str' is too large (2000). The sample value created for this type will be "
+                                   "truncated to 1024 characters"),
+              std::string::npos)
+        << result.messages;
+}
+
+TEST_F(SampleValues, ValueThatMissesItsConstraintGivesC1284W) {
+    write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Pat ::= BIT STRING ('101'B)\n"
+                   "Fine ::= BIT STRING\n"
+                   "END\n");
+    jalvern_result result = run_jalvern({"-sampleCode", "-warningMessages", "m.asn"});
+    EXPECT_NE(result.messages.find("C1284W: A sample value for PDU 'Pat' created by the ASN.1 compiler may not "
+                                   "satisfy the constraints on its Type."),
+              std::string::npos)
+        << result.messages;
+    EXPECT_EQ(result.messages.find("PDU 'Fine'"), std::string::npos) << result.messages;
+}
+
+TEST_F(SampleValues, NoPduOrValuesModeGivesNoSample) {
+    // Every type is referenced by the other: no PDU.
+    write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "A ::= SEQUENCE { b B OPTIONAL }\n"
+                   "B ::= SEQUENCE { a A OPTIONAL }\n"
+                   "END\n");
+    write("p.asn", "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nT ::= INTEGER\nEND\n");
+    struct row {
+        std::vector<std::string> words;
+        bool c1286w;
+    };
+    const row rows[] = {
+        {{"-sampleCode", "-warningMessages", "m.asn"}, true},
+        {{"-sampleCode", "values", "-warningMessages", "p.asn"}, false},
+    };
+    for (const row& r : rows) {
+        jalvern_result result = run_jalvern(r.words);
+        EXPECT_TRUE(sample_values().empty()) << r.words.back();
+        EXPECT_EQ(result.has("C1286W"), r.c1286w) << result.messages;
+    }
+    jalvern_result with_pdu = run_jalvern({"-sampleCode", "-warningMessages", "p.asn"});
+    ASSERT_EQ(sample_values().size(), 1u);
+    EXPECT_EQ(sample_values()[0].name, "samplevalue-T");
+    EXPECT_FALSE(with_pdu.has("C1286W"));
+}
+
+TEST_F(SampleValues, SampleModuleCompilesBesideItsInput) {
+    write("m.asn", KINDS_MODULE);
+    jalvern_result result = run_jalvern({"-sampleCode", "-zdebug", "-listingfile", "m.lst", "m.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::ifstream in("m-samplevalues.lst");
+    std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(module.rfind("VYR-SAMPLE-VALUES-MODULE \nDEFINITIONS ::=\nBEGIN\nIMPORTS ", 0), 0u) << module;
+    EXPECT_NE(module.find("\nsamplevalue-Two Two ::= \"Te\"\n"), std::string::npos) << module;
+    EXPECT_NE(module.find(" FROM M;\n-- This module contains auto-generated values created\n"
+                          "-- by the ASN.1 compiler with the -sampleCode option.\n"),
+              std::string::npos)
+        << module;
+    EXPECT_EQ(module.substr(module.size() - 6), "\nEND\n\n");
+    std::string command = std::string(ASNCHECK_PATH) + " m.asn m-samplevalues.lst 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("C0043I: 0 error messages"), std::string::npos) << output;
+    EXPECT_EQ(output.find("E: "), std::string::npos) << output;
+    EXPECT_EQ(output.find("W: "), std::string::npos) << output;
+}
+
+} // namespace
