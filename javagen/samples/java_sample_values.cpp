@@ -21,7 +21,10 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/ast/real_value.h"
+#include "compiler/basic/range_list.h"
 #include "compiler/check/effective_constraints.h"
+#include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
@@ -137,22 +140,68 @@ const char* fixed_time_text(int32_t code) {
     }
 }
 
+// The characters the type allows: its permitted alphabet, else its string type's.
+range_list* alphabet_of(type_node* type, type_node* resolved) {
+    type_info* info = parent_record(type);
+    if (info != nullptr && info->alphabet != nullptr) {
+        if (info->alphabet->root != nullptr) return info->alphabet->root;
+        if (info->alphabet->full != nullptr) return info->alphabet->full;
+    }
+    return string_type_alphabet(resolved);
+}
+
+bool alphabet_holds(const range_list* ranges, uint32_t c) {
+    for (const range_list* r = ranges; r != nullptr; r = r->next)
+        if (c >= r->low && c <= r->high) return true;
+    return false;
+}
+
+// n characters of the alphabet: its characters from the low end upwards, one each, from
+// the first range again once the last one ends. Only the printable part (32 to 126) is
+// used when the alphabet has one; empty when the characters it gives are not printable.
+std::string chars_from_alphabet(const range_list* ranges, int32_t n) {
+    std::vector<std::pair<uint32_t, uint32_t>> parts;
+    for (const range_list* r = ranges; r != nullptr; r = r->next) {
+        uint32_t low = std::max<uint32_t>(r->low, 32), high = std::min<uint32_t>(r->high, 126);
+        if (low <= high) parts.emplace_back(low, high);
+    }
+    std::string text;
+    if (parts.empty()) return text;
+    size_t part = 0;
+    uint32_t c = parts[0].first;
+    while (int32_t(text.size()) < n) {
+        text.push_back(char(c));
+        if (c < parts[part].second) {
+            ++c;
+        } else {
+            part = (part + 1) % parts.size();
+            c = parts[part].first;
+        }
+    }
+    return text;
+}
+
 uint32_t character_string(type_node* type, type_node* resolved, value_node** out, const build_context& context) {
     int32_t code = resolved->payload[0].code;
     if (const char* fixed = fixed_time_text(code)) {
         *out = string_of(type, fixed);
         return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
     }
-    *out = string_of(type, code == 18 ? "0123456789" : "Test");
+    *out = string_of(type, code == STRING_CODE_NUMERIC ? "0123456789" : "Test");
     if (satisfies(*out, type)) return 0;
     int32_t n = sample_size(type, resolved, 1, context);
-    std::string text = std::string("Test").substr(0, size_t(n));
-    if (n > 4) text.append(size_t(n - 4), ' ');
-    if (code == 18) {
-        // NumericString: digits from 0 upwards, as many as the size asks for.
+    std::string text;
+    range_list* alphabet = alphabet_of(type, resolved);
+    if (n == 0) {
         text.clear();
-        for (int32_t i = 0; i < n; ++i)
-            text.push_back(char('0' + i % 10));
+    } else if (alphabet == nullptr || (alphabet_holds(alphabet, 'T') && alphabet_holds(alphabet, 'e') &&
+                                       alphabet_holds(alphabet, 's') && alphabet_holds(alphabet, 't') &&
+                                       alphabet_holds(alphabet, ' '))) {
+        text = std::string("Test").substr(0, size_t(n));
+        if (n > 4) text.append(size_t(n - 4), ' ');
+    } else {
+        text = chars_from_alphabet(alphabet, n);
+        if (text.empty()) return SAMPLE_FAILED;
     }
     *out = string_of(type, text);
     return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
@@ -316,6 +365,33 @@ value_node* oid_value(type_node* type, int32_t arcs) {
     return last;
 }
 
+// REAL: a bound of the value constraint's ranges, lower then upper, else 0.
+uint32_t real_value_sample(type_node* type, value_node** out) {
+    value_node* value = new_value(type, nullptr);
+    *out = value;
+    type_info* info = parent_record(type);
+    range_cell* cells = info != nullptr && info->root_values != nullptr && !range_is_marker(info->root_values)
+                            ? info->root_values
+                            : nullptr;
+    for (range_cell* cell = cells; cell != nullptr; cell = cell->next)
+        for (value_node* bound : {cell->lower, cell->upper}) {
+            value_node* defined = bound != nullptr ? defining_value(bound) : nullptr;
+            if (defined == nullptr || defined->payload[0].real == nullptr) continue;
+            value->payload[0].real = defined->payload[0].real;
+            if (satisfies(value, type)) return 0;
+        }
+    value->payload[0].real = real_from_text("0", 1);
+    return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
+}
+
+// An open type: a value of INTEGER.
+uint32_t open_type_sample(type_node* type, value_node** out) {
+    value_node* value = new_value(type, nullptr);
+    value->payload[0].value = number_value(predefined_integer, 0);
+    *out = value;
+    return 0;
+}
+
 uint32_t build_resolved(build_context& context, type_node* type, type_node* resolved, value_node** out,
                         int32_t depth) {
     switch (resolved->form) {
@@ -342,12 +418,8 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
         *out = first->entry;
         return SAMPLE_UNCHECKED;
     }
-    case FORM_REAL: {
-        value_node* value = new_value(type, nullptr);
-        value->payload[0].real = nullptr;
-        *out = value;
-        return SAMPLE_FAILED; // no REAL sample: the value records of REAL are not built here
-    }
+    case FORM_REAL:
+        return real_value_sample(type, out);
     case FORM_NULL:
         *out = new_value(type, nullptr);
         return 0;
@@ -386,8 +458,10 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
         return list_value(context, type, resolved, out, depth);
     case FORM_CHOICE:
         return choice_value(context, type, resolved, out, depth);
+    case FORM_OPEN_TYPE:
+        return open_type_sample(type, out);
     default:
-        // Open types, ANY, EXTERNAL and the class forms get no sample here.
+        // ANY, EXTERNAL and the class forms get no sample here.
         return SAMPLE_FAILED;
     }
 }

@@ -45,6 +45,11 @@ const char* const KINDS_MODULE =
     "Six ::= IA5String (SIZE(6))\n"
     "Num ::= NumericString\n"
     "Num3 ::= NumericString (SIZE(3))\n"
+    "Up ::= IA5String (FROM(\"A\"..\"Z\") ^ SIZE(3))\n"
+    "Mix ::= PrintableString (FROM(\"ab\" | \"0\"..\"1\") ^ SIZE(7))\n"
+    "Empty ::= IA5String (SIZE(0))\n"
+    "Real ::= REAL\n"
+    "Real2 ::= REAL (5..10)\n"
     "List ::= SEQUENCE OF INTEGER\n"
     "Lim ::= INTEGER (5..10)\n"
     "Neg ::= INTEGER (-10..-3)\n"
@@ -78,7 +83,14 @@ TEST_F(SampleValues, EachKindGetsTheValueItsConstraintsAllow) {
         {"samplevalue-Two", "\"Te\""},
         {"samplevalue-Six", "\"Test \""}, // "Test" and two blanks (squeezed to one here)
         {"samplevalue-Num", "\"0123456789\""},
-        {"samplevalue-Num3", "\"012\""},
+        // Without "Test" in the alphabet: its characters from the low end upwards, from the
+        // first range again after the last.
+        {"samplevalue-Num3", "\" 01\""},
+        {"samplevalue-Up", "\"ABC\""},
+        {"samplevalue-Mix", "\"01ab01a\""},
+        {"samplevalue-Empty", "\"\""},
+        {"samplevalue-Real", "0"},
+        {"samplevalue-Real2", "5"},
         {"samplevalue-List", "{0, 0 }"},
         {"samplevalue-Lim", "5"},
         {"samplevalue-Neg", "-3"},
