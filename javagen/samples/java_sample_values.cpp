@@ -26,6 +26,7 @@
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/directives/directive_state.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/value_constraints.h"
@@ -47,7 +48,19 @@ struct build_context {
     std::set<type_node*> in_progress; // resolved nodes being built
     std::string pdu_name;             // names the PDU's own node in messages
     type_node* pdu = nullptr;
+    // Samples of the variants of one PDU: the CHOICE alternatives marked for samples of
+    // their own, and those the earlier samples took.
+    bool variants = false;
+    std::set<component_record*>* taken = nullptr;
 };
+
+// The selection mark of the sample-code directive on an alternative's type.
+bool selected_alternative(const component_record* alternative) {
+    type_node* type = alternative->type;
+    type_info* info = type != nullptr ? type->info : nullptr;
+    if (info == nullptr && type != nullptr) info = parent_record(type);
+    return info != nullptr && (info->sample_code_flags & 1) != 0;
+}
 
 int64_t number_of(value_node* bound) {
     num_value* number = bound != nullptr ? bound_number(bound) : nullptr;
@@ -300,8 +313,13 @@ uint32_t structure_value(build_context& context, type_node* type, type_node* res
 
 uint32_t list_value(build_context& context, type_node* type, type_node* resolved, value_node** out, int32_t depth) {
     type_node* element = resolved->payload[0].type;
-    type_info* info = element != nullptr ? parent_record(element) : nullptr;
-    int32_t wanted = info != nullptr && (info->sample_code_flags & 2) != 0 ? info->sample_code_count : 2;
+    // The count of the sample-code directive: on the list type, on its element, else the
+    // global one; 2 without any.
+    int32_t wanted = directive_state.sample_code_count > 0 ? directive_state.sample_code_count : 2;
+    for (type_node* marked : {element, type}) {
+        type_info* info = marked != nullptr ? parent_record(marked) : nullptr;
+        if (info != nullptr && (info->sample_code_flags & 2) != 0) wanted = info->sample_code_count;
+    }
     int32_t count = sample_size(type, resolved, wanted, context);
     value_node* value = new_value(type, nullptr);
     *out = value;
@@ -333,6 +351,12 @@ uint32_t choice_value(build_context& context, type_node* type, type_node* resolv
         return SAMPLE_FAILED;
     }
     std::vector<component_record*> order;
+    if (context.variants && context.taken != nullptr)
+        for (component_record* a : alternatives)
+            if (selected_alternative(a) && context.taken->count(a) == 0) {
+                order.push_back(a);
+                break;
+            }
     // At the depth limit an alternative that does not recurse comes first.
     for (component_record* a : alternatives)
         if (depth_for(context, a->type, depth) <= context.settings->max_depth) order.push_back(a);
@@ -349,6 +373,7 @@ uint32_t choice_value(build_context& context, type_node* type, type_node* resolv
         value->payload[1].component = a;
         value->payload[2].number32 = type->line;
         *out = value;
+        if (context.variants && context.taken != nullptr && selected_alternative(a)) context.taken->insert(a);
         return bits;
     }
     return SAMPLE_FAILED;
@@ -475,6 +500,34 @@ uint32_t build(build_context& context, type_node* type, value_node** out, int32_
     return bits;
 }
 
+// How many samples of their own the type's CHOICE alternatives ask for.
+int32_t sample_value_variants(type_node* type, std::set<type_node*>& visiting, int32_t depth) {
+    type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
+    if (resolved == nullptr || depth > 1000 || !visiting.insert(resolved).second) return 0;
+    int32_t count = 0;
+    switch (resolved->form) {
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+        count = sample_value_variants(resolved->payload[0].type, visiting, depth + 1);
+        break;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+    case FORM_CHOICE:
+        for (component_record* c = resolved->form == FORM_CHOICE ? resolved->payload[0].component
+                                                                 : components_of(resolved);
+             c != nullptr; c = c->next) {
+            if (c->kind != COMPONENT_NAMED_TYPE || c->type == nullptr) continue;
+            if (resolved->form == FORM_CHOICE && selected_alternative(c)) ++count;
+            count += sample_value_variants(c->type, visiting, depth + 1);
+        }
+        break;
+    default:
+        break;
+    }
+    visiting.erase(resolved);
+    return count;
+}
+
 // The name of the PDU's type as its assignment gives it.
 std::string pdu_name(const gen_type* pdu) {
     if (pdu->info != nullptr && pdu->info->assigned_name != nullptr) return pdu->info->assigned_name;
@@ -520,9 +573,19 @@ void write_module(const std::vector<sample_entry>& entries) {
 
 } // namespace
 
+uint32_t sample_variant_value(type_node* type, value_node** value, const sample_settings& settings,
+                              const char* name, std::set<component_record*>* taken);
+
 uint32_t sample_pdu_value(type_node* type, value_node** value, const sample_settings& settings,
                           const char* name) {
+    return sample_variant_value(type, value, settings, name, nullptr);
+}
+
+uint32_t sample_variant_value(type_node* type, value_node** value, const sample_settings& settings,
+                              const char* name, std::set<component_record*>* taken) {
     build_context context{&settings, {}, name != nullptr ? name : "", type};
+    context.variants = taken != nullptr;
+    context.taken = taken;
     *value = nullptr;
     return build(context, type, value, 0);
 }
@@ -557,14 +620,24 @@ void register_sample_values(codegen_model* model, const sample_settings& setting
             auto* pdu = static_cast<gen_type*>(model->pdus->slots[i]);
             if (pdu == nullptr || pdu->node == nullptr || (pdu->flags & GEN_TYPE_PDU_OWN_RIGHT) == 0) continue;
             std::string name = pdu_name(pdu);
-            value_node* value = nullptr;
-            uint32_t bits = sample_pdu_value(pdu->node, &value, settings, name.c_str());
-            if ((bits & SAMPLE_FAILED) != 0 || value == nullptr) continue;
-            sample_entry entry{"samplevalue-" + name, name, pdu->module, pdu->node, value,
-                               sample_value_text(value, pdu->node)};
-            intern_name(entry.name.c_str());
-            samples.push_back(entry);
-            if ((bits & SAMPLE_UNCHECKED) != 0) report_warning(0, pdu->line, msg::C1284W, name.c_str());
+            std::set<type_node*> visiting;
+            int32_t variants = sample_value_variants(pdu->node, visiting, 0);
+            std::set<component_record*> taken;
+            uint32_t all_bits = 0;
+            for (int32_t n = 1; n == 1 || n <= variants; ++n) {
+                value_node* value = nullptr;
+                uint32_t bits = sample_variant_value(pdu->node, &value, settings, name.c_str(),
+                                                     variants > 0 ? &taken : nullptr);
+                if ((bits & SAMPLE_FAILED) != 0 || value == nullptr) break;
+                all_bits |= bits;
+                std::string value_name = variants > 1 ? "samplevalue" + std::to_string(n) + "-" + name
+                                                      : "samplevalue-" + name;
+                sample_entry entry{value_name, name, pdu->module, pdu->node, value,
+                                   sample_value_text(value, pdu->node)};
+                intern_name(entry.name.c_str());
+                samples.push_back(entry);
+            }
+            if ((all_bits & SAMPLE_UNCHECKED) != 0) report_warning(0, pdu->line, msg::C1284W, name.c_str());
         }
     }
     if (samples.empty()) {

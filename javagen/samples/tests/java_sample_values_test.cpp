@@ -191,6 +191,27 @@ TEST_F(SampleValues, NoPduOrValuesModeGivesNoSample) {
     EXPECT_FALSE(with_pdu.has("C1286W"));
 }
 
+TEST_F(SampleValues, SelectedAlternativesGiveNumberedSamplesAndCountSetsTheElements) {
+    write("v.asn", "--<VYR.SampleCode selection V.Msg.b>--\n"
+                   "--<VYR.SampleCode selection V.Msg.c>--\n"
+                   "--<VYR.SampleCode count:3 V.L>--\n"
+                   "V DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Msg ::= CHOICE { a INTEGER, b BOOLEAN, c IA5String }\n"
+                   "Other ::= CHOICE { a INTEGER, b BOOLEAN }\n"
+                   "L ::= SEQUENCE OF INTEGER\n"
+                   "END\n");
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "v.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    const std::map<std::string, std::string> expected = {
+        {"samplevalue1-Msg", "b : TRUE"},
+        {"samplevalue2-Msg", "c : \"Test\""},
+        {"samplevalue-Other", "a : 0"},
+        {"samplevalue-L", "{0, 0, 0 }"},
+    };
+    EXPECT_EQ(texts, expected);
+}
+
 TEST_F(SampleValues, SampleModuleCompilesBesideItsInput) {
     write("m.asn", KINDS_MODULE);
     jalvern_result result = run_jalvern({"-sampleCode", "-zdebug", "-listingfile", "m.lst", "m.asn"});
