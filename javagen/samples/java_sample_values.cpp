@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
@@ -31,6 +32,7 @@
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/value_constraints.h"
 #include "compiler/outputs/listing_engine.h"
+#include "compiler/parse/oid_arcs.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/output_resets.h"
 #include "javagen/driver/java_options.h"
@@ -220,18 +222,27 @@ uint32_t character_string(type_node* type, type_node* resolved, value_node** out
     return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
 }
 
+// Whether an INTEGER value lies in the type's effective value ranges (those the check
+// computed, in which named numbers are resolved), else whether it meets the constraints.
+bool integer_fits(value_node* value, type_node* type) {
+    type_info* info = parent_record(type);
+    range_cell* cells = info == nullptr ? nullptr : info->root_values != nullptr ? info->root_values : info->full_values;
+    if (cells != nullptr && !range_is_marker(cells)) return value_in_cells(value, cells, type);
+    return satisfies(value, type);
+}
+
 uint32_t integer_value(type_node* type, type_node* resolved, value_node** out) {
     for (named_number_cell* cell = resolved->payload[0].named_numbers; cell != nullptr; cell = cell->next) {
         if (cell->entry == nullptr || cell->entry->payload[0].number == nullptr) continue;
         value_node* candidate = new_value(type, nullptr);
         candidate->payload[0].number = cell->entry->payload[0].number;
-        if (satisfies(candidate, type)) {
+        if (integer_fits(candidate, type)) {
             *out = candidate;
             return 0;
         }
     }
     *out = number_value(type, 0);
-    if (satisfies(*out, type)) return 0;
+    if (integer_fits(*out, type)) return 0;
     // A bound of the value constraint: the only one given, else the one nearer zero (the
     // upper one on a tie).
     type_info* info = parent_record(type);
@@ -248,12 +259,89 @@ uint32_t integer_value(type_node* type, type_node* resolved, value_node** out) {
         if ((cell->flags & RANGE_LOWER_OPEN) != 0 && chosen == low && has_low) ++chosen;
         if ((cell->flags & RANGE_UPPER_OPEN) != 0 && chosen == high && has_high) --chosen;
         *out = number_value(type, chosen);
-        if (satisfies(*out, type)) return 0;
+        if (integer_fits(*out, type)) return 0;
     }
     return SAMPLE_UNCHECKED;
 }
 
 uint32_t build(build_context& context, type_node* type, value_node** out, int32_t depth);
+
+// What the inner-subtype constraints of a SEQUENCE, SET or CHOICE say of its components:
+// the entries of WITH COMPONENTS (the first member of a union stands for the union) and
+// whether one of them was a full specification; for lists the WITH COMPONENT constraints.
+struct inner_entries {
+    std::vector<named_constraint*> entries;
+    std::vector<constraint_node*> element_constraints;
+    bool full = false;
+    const named_constraint* find(const name_atom* name) const {
+        for (const named_constraint* entry : entries)
+            if (entry->name == name) return entry;
+        return nullptr;
+    }
+};
+
+void gather_inner(constraint_node* chain, inner_entries& out, int32_t depth) {
+    if (depth > 100) return;
+    for (constraint_node* e = chain; e != nullptr; e = e->next) {
+        switch (e->kind) {
+        case CONSTRAINT_WITH_COMPONENTS:
+            if (e->operand[1].full_specification != 0) out.full = true;
+            for (named_constraint* n = e->operand[0].named; n != nullptr; n = n->next)
+                out.entries.push_back(n);
+            break;
+        case CONSTRAINT_WITH_COMPONENT:
+            if (e->operand[0].element != nullptr) out.element_constraints.push_back(e->operand[0].element);
+            break;
+        case CONSTRAINT_INTERSECTION:
+        case CONSTRAINT_PARENTHESISED:
+            gather_inner(e->operand[0].element, out, depth + 1);
+            break;
+        case CONSTRAINT_UNION: {
+            // The first member of the union, alone.
+            constraint_node* first = e->operand[0].element;
+            if (first != nullptr) {
+                constraint_node* saved = first->next;
+                first->next = nullptr;
+                gather_inner(first, out, depth + 1);
+                first->next = saved;
+            }
+            break;
+        }
+        case CONSTRAINT_EXTENSIBLE:
+            gather_inner(e->operand[0].element, out, depth + 1);
+            break;
+        case CONSTRAINT_CONTAINED_SUBTYPE:
+        case CONSTRAINT_TYPE: {
+            // A type in the constraint: what its own constraints say.
+            type_info* info = e->operand[0].type != nullptr ? parent_record(e->operand[0].type) : nullptr;
+            if (info != nullptr) gather_inner(info->constraints, out, depth + 1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+inner_entries inner_constraints_of(type_node* type) {
+    inner_entries out;
+    type_info* info = parent_record(type);
+    if (info != nullptr) gather_inner(info->constraints, out, 0);
+    return out;
+}
+
+// The type with a further constraint: a constrained node over it.
+type_node* constrained_by(type_node* type, constraint_node* constraint) {
+    if (constraint == nullptr) return type;
+    type_node* node = new_type(FORM_CONSTRAINED);
+    node->payload[0].constraint = constraint;
+    node->payload[1].type = type;
+    node->line = type->line;
+    node->module = type->module;
+    node->resolved = type->resolved;
+    node->target = type->target;
+    return node;
+}
 
 // Whether the effective constraint of an ENUMERATED type holds the enumeration's number.
 bool enumeration_allowed(type_node* type, const num_value* number) {
@@ -285,15 +373,21 @@ uint32_t structure_value(build_context& context, type_node* type, type_node* res
                          int32_t depth) {
     std::vector<named_value*> built;
     uint32_t result = 0;
+    inner_entries inner_set = inner_constraints_of(type);
     for (component_record* component = components_of(resolved); component != nullptr;
          component = component->next) {
         if (component->kind != COMPONENT_NAMED_TYPE || component->type == nullptr) continue;
-        int32_t inner = depth_for(context, component->type, depth);
+        const named_constraint* entry = inner_set.find(component->name);
+        int32_t presence = entry != nullptr ? entry->presence : PRESENCE_NONE;
         bool optional = (component->flags & COMPONENT_OPTIONAL) != 0;
-        if (optional && inner > context.settings->max_depth) continue;
+        if (presence == PRESENCE_ABSENT) continue;
+        if (optional && entry == nullptr && inner_set.full) continue;
+        int32_t inner = depth_for(context, component->type, depth);
+        if (optional && presence != PRESENCE_PRESENT && inner > context.settings->max_depth) continue;
         if (inner > context.settings->max_depth + HARD_DEPTH_EXTRA) return SAMPLE_FAILED;
+        type_node* component_type = constrained_by(component->type, entry != nullptr ? entry->constraint : nullptr);
         value_node* value = nullptr;
-        uint32_t bits = build(context, component->type, &value, inner);
+        uint32_t bits = build(context, component_type, &value, inner);
         if ((bits & SAMPLE_FAILED) != 0) {
             if (optional) continue;
             return SAMPLE_FAILED;
@@ -308,7 +402,7 @@ uint32_t structure_value(build_context& context, type_node* type, type_node* res
         tail = &item->next;
     }
     *out = value;
-    return result;
+    return satisfies(value, type) ? result : result | SAMPLE_UNCHECKED;
 }
 
 uint32_t list_value(build_context& context, type_node* type, type_node* resolved, value_node** out, int32_t depth) {
@@ -329,23 +423,35 @@ uint32_t list_value(build_context& context, type_node* type, type_node* resolved
         range_cell* cells = size_ranges(type);
         return cells != nullptr && !size_allowed(cells, 0) ? SAMPLE_UNCHECKED : 0;
     }
+    inner_entries inner_set = inner_constraints_of(type);
+    type_node* element_type = element;
+    for (constraint_node* constraint : inner_set.element_constraints)
+        element_type = constrained_by(element_type, constraint);
     list_cell** tail = &value->payload[0].elements;
     for (int32_t i = 0; i < count; ++i) {
         value_node* item = nullptr;
-        uint32_t bits = build(context, element, &item, inner);
+        uint32_t bits = build(context, element_type, &item, inner);
         if ((bits & SAMPLE_FAILED) != 0) return SAMPLE_FAILED;
         result |= bits;
         *tail = new_list_cell(item, type->line, nullptr);
         tail = &(*tail)->next;
     }
-    return result;
+    return satisfies(value, type) ? result : result | SAMPLE_UNCHECKED;
 }
 
 uint32_t choice_value(build_context& context, type_node* type, type_node* resolved, value_node** out,
                       int32_t depth) {
     std::vector<component_record*> alternatives;
-    for (component_record* a = resolved->payload[0].component; a != nullptr; a = a->next)
-        if (a->kind == COMPONENT_NAMED_TYPE && a->type != nullptr) alternatives.push_back(a);
+    inner_entries inner_set = inner_constraints_of(type);
+    component_record* present = nullptr;
+    for (component_record* a = resolved->payload[0].component; a != nullptr; a = a->next) {
+        if (a->kind != COMPONENT_NAMED_TYPE || a->type == nullptr) continue;
+        const named_constraint* entry = inner_set.find(a->name);
+        if (entry != nullptr && entry->presence == PRESENCE_PRESENT) present = a;
+        if (entry != nullptr ? entry->presence == PRESENCE_ABSENT : inner_set.full) continue;
+        alternatives.push_back(a);
+    }
+    if (present != nullptr) alternatives.assign(1, present);
     if (alternatives.empty()) {
         report_error(ERROR_FATAL, 0, type->line, msg::C1283S, 1446);
         return SAMPLE_FAILED;
@@ -366,7 +472,9 @@ uint32_t choice_value(build_context& context, type_node* type, type_node* resolv
         int32_t inner = depth_for(context, a->type, depth);
         if (inner > context.settings->max_depth + HARD_DEPTH_EXTRA) continue;
         value_node* chosen = nullptr;
-        uint32_t bits = build(context, a->type, &chosen, inner);
+        const named_constraint* entry = inner_set.find(a->name);
+        uint32_t bits = build(context, constrained_by(a->type, entry != nullptr ? entry->constraint : nullptr),
+                              &chosen, inner);
         if ((bits & SAMPLE_FAILED) != 0) continue;
         value_node* value = new_value(type, nullptr);
         value->payload[0].value = chosen;
@@ -374,20 +482,62 @@ uint32_t choice_value(build_context& context, type_node* type, type_node* resolv
         value->payload[2].number32 = type->line;
         *out = value;
         if (context.variants && context.taken != nullptr && selected_alternative(a)) context.taken->insert(a);
-        return bits;
+        return satisfies(value, type) ? bits : bits | SAMPLE_UNCHECKED;
     }
     return SAMPLE_FAILED;
 }
 
-value_node* oid_value(type_node* type, int32_t arcs) {
+// The single values of a constraint chain, through unions, intersections, parentheses
+// and extension roots.
+void gather_single_values(constraint_node* chain, std::vector<value_node*>& out, int32_t depth) {
+    if (depth > 100) return;
+    for (constraint_node* e = chain; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_SINGLE_VALUE && e->operand[0].value != nullptr) out.push_back(e->operand[0].value);
+        if (e->kind == CONSTRAINT_UNION || e->kind == CONSTRAINT_INTERSECTION || e->kind == CONSTRAINT_PARENTHESISED ||
+            e->kind == CONSTRAINT_EXTENSIBLE)
+            gather_single_values(e->operand[0].element, out, depth + 1);
+    }
+}
+
+// An OBJECT IDENTIFIER or RELATIVE-OID value of the numbers, in number form.
+value_node* oid_of_numbers(type_node* type, const std::vector<const num_value*>& numbers) {
     value_node* last = nullptr;
-    for (int32_t i = 0; i < arcs; ++i) {
+    for (const num_value* number : numbers) {
         value_node* arc = new_value(type, nullptr);
-        arc->payload[2].value = number_value(predefined_integer, i == 0 ? 1 : 0);
+        arc->payload[2].value = new_value(predefined_integer, nullptr);
+        arc->payload[2].value->payload[0].number = num_copy(number);
         arc->payload[4].value = last;
         last = arc;
     }
     return last;
+}
+
+// The fixed sample: two arcs {1 0} for OBJECT IDENTIFIER, one {1} for RELATIVE-OID. When
+// the constraint leaves it out, the first of the constraint's single values whose arcs
+// are all known numbers, written in number form (the names it was written with may not
+// be visible where the sample is used).
+uint32_t oid_sample(type_node* type, int32_t arcs, value_node** out) {
+    std::vector<const num_value*> numbers;
+    for (int32_t i = 0; i < arcs; ++i)
+        numbers.push_back(num_from_int64(i == 0 ? 1 : 0));
+    *out = oid_of_numbers(type, numbers);
+    if (satisfies(*out, type)) return 0;
+    std::vector<value_node*> singles;
+    type_info* info = parent_record(type);
+    if (info != nullptr) gather_single_values(info->constraints, singles, 0);
+    for (value_node* written : singles) {
+        value_node* single = defining_value(written);
+        std::vector<oid_arc> found;
+        if (single == nullptr || !collect_oid_arcs(single, found) || found.empty()) continue;
+        std::vector<const num_value*> known;
+        for (const oid_arc& arc : found)
+            if (arc.has_number) known.push_back(&arc.number);
+        if (known.size() != found.size()) continue;
+        // A value of the constraint's own list: it is in the value set.
+        *out = oid_of_numbers(type, known);
+        return 0;
+    }
+    return SAMPLE_UNCHECKED;
 }
 
 // REAL: a bound of the value constraint's ranges, lower then upper, else 0.
@@ -409,7 +559,7 @@ uint32_t real_value_sample(type_node* type, value_node** out) {
     return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
 }
 
-// An open type: a value of INTEGER.
+// An open type or ANY: a value of INTEGER.
 uint32_t open_type_sample(type_node* type, value_node** out) {
     value_node* value = new_value(type, nullptr);
     value->payload[0].value = number_value(predefined_integer, 0);
@@ -466,11 +616,9 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
         return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
     }
     case FORM_OBJECT_IDENTIFIER:
-        *out = oid_value(type, 2);
-        return 0;
+        return oid_sample(type, 2, out);
     case FORM_RELATIVE_OID:
-        *out = oid_value(type, 1);
-        return 0;
+        return oid_sample(type, 1, out);
     case FORM_STRING:
     case FORM_USEFUL_TIME:
     case FORM_TIME:
@@ -484,6 +632,8 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
     case FORM_CHOICE:
         return choice_value(context, type, resolved, out, depth);
     case FORM_OPEN_TYPE:
+    case FORM_ANY:
+    case FORM_ANY_DEFINED_BY:
         return open_type_sample(type, out);
     default:
         // ANY, EXTERNAL and the class forms get no sample here.

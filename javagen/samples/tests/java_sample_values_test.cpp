@@ -124,6 +124,46 @@ TEST_F(SampleValues, EachKindGetsTheValueItsConstraintsAllow) {
     EXPECT_FALSE(result.has("C1284W")) << result.messages;
 }
 
+TEST_F(SampleValues, InnerSubtypeConstraintsChooseTheComponents) {
+    write("w.asn", "W DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Base ::= SEQUENCE { a INTEGER OPTIONAL, b BOOLEAN OPTIONAL, c IA5String OPTIONAL }\n"
+                   "Alt ::= CHOICE { x INTEGER, y BOOLEAN, z NULL }\n"
+                   "Full ::= Base (WITH COMPONENTS { b PRESENT })\n"
+                   "Partial ::= Base (WITH COMPONENTS { ..., a ABSENT, c (SIZE(2)) })\n"
+                   "Picked ::= Alt (WITH COMPONENTS { ..., z PRESENT })\n"
+                   "Only ::= Alt (WITH COMPONENTS { y })\n"
+                   "Valued ::= Alt (WITH COMPONENTS { ..., x (7..9) })\n"
+                   "Elements ::= SEQUENCE (SIZE(1)) OF Alt (WITH COMPONENTS { y })\n"
+                   "Nested ::= SEQUENCE { list SEQUENCE OF Alt } (WITH COMPONENTS { list (WITH COMPONENT "
+                   "(WITH COMPONENTS { z })) })\n"
+                   "Id ::= OBJECT IDENTIFIER ({2 5 4 3} | {2 5 4 6})\n"
+                   "Rel ::= RELATIVE-OID\n"
+                   "Any ::= SEQUENCE { kind INTEGER, body ANY DEFINED BY kind }\n"
+                   "END\n");
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "w.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    const std::map<std::string, std::string> expected = {
+        // A full specification leaves out the optional components it does not name.
+        {"samplevalue-Full", "{ b TRUE }"},
+        {"samplevalue-Partial", "{ b TRUE, c \"Te\" }"},
+        {"samplevalue-Picked", "z : NULL"},
+        {"samplevalue-Only", "y : TRUE"},
+        {"samplevalue-Valued", "x : 7"},
+        {"samplevalue-Elements", "{y : TRUE }"},
+        {"samplevalue-Nested", "{ list {z : NULL, z : NULL } }"},
+        // {1 0} is outside the constraint: its first value, in number form.
+        {"samplevalue-Id", "{2 5 4 3 }"},
+        {"samplevalue-Rel", "{1 }"},
+        {"samplevalue-Any", "{ kind 0, body INTEGER : 0 }"},
+    };
+    for (const auto& row : expected) {
+        ASSERT_TRUE(texts.count(row.first)) << row.first;
+        EXPECT_EQ(texts[row.first], row.second) << row.first;
+    }
+    EXPECT_FALSE(result.has("C1284W")) << result.messages;
+}
+
 TEST_F(SampleValues, LargeSizeLowerBoundIsCutWithC1285W) {
     write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                    "Big ::= SEQUENCE (SIZE(5000)) OF INTEGER\n"
