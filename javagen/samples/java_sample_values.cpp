@@ -10,6 +10,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/ast/type_info.h"
@@ -721,6 +722,36 @@ void write_module(const std::vector<sample_entry>& entries) {
     close_file(file);
 }
 
+// The generated type of a type node, through its attribute records.
+const gen_type* generated_of(type_node* type) {
+    if (type == nullptr) return nullptr;
+    if (type->generated != nullptr) return type->generated;
+    type_info* info = parent_record(type);
+    return info != nullptr ? info->generated : nullptr;
+}
+
+// The value assignments of the input modules whose type is a PDU, after the PDU samples.
+void add_value_samples() {
+    for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
+        module_record* module = cell->module;
+        if (module == nullptr) continue;
+        for (module_assignment* a = module->assignments; a != nullptr; a = a->next) {
+            name_binding* binding = a->binding;
+            if (binding == nullptr || binding->kind != BIND_VALUEREFERENCE) continue;
+            auto* named = static_cast<value_node*>(binding->definition);
+            if (named == nullptr || named->type == nullptr || (named->flags & VALUE_FLAG_IMPORTED) != 0) continue;
+            value_node* value = named->payload[0].value != nullptr ? named->payload[0].value : named;
+            if (value == named && named->name != nullptr) continue; // no value of its own
+            const gen_type* generated = generated_of(named->type);
+            if (generated == nullptr || (generated->flags & GEN_TYPE_PDU) == 0) continue;
+            if (named->type->form != FORM_REFERENCE) continue; // the sample module names its type
+            sample_entry entry{atom_text(a->name), type_name_for_messages(named->type), generated->module,
+                               named->type, value, sample_value_text(value, named->type)};
+            samples.push_back(entry);
+        }
+    }
+}
+
 } // namespace
 
 uint32_t sample_variant_value(type_node* type, value_node** value, const sample_settings& settings,
@@ -790,6 +821,7 @@ void register_sample_values(codegen_model* model, const sample_settings& setting
             if ((all_bits & SAMPLE_UNCHECKED) != 0) report_warning(0, pdu->line, msg::C1284W, name.c_str());
         }
     }
+    if (java_options.sample_code_mode != SAMPLE_CODE_PDUS) add_value_samples();
     if (samples.empty()) {
         if (java_options.sample_code_mode != SAMPLE_CODE_VALUES) report_warning(0, 0, "%s", msg::C1286W);
         return;

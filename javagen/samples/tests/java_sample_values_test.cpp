@@ -252,6 +252,36 @@ TEST_F(SampleValues, SelectedAlternativesGiveNumberedSamplesAndCountSetsTheEleme
     EXPECT_EQ(texts, expected);
 }
 
+TEST_F(SampleValues, ValuesOfPduTypesJoinByMode) {
+    write("val.asn", "Val DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                     "T ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+                     "t1 T ::= { a 5, b FALSE }\n"
+                     "t2 T ::= { a 6, b TRUE }\n"
+                     "n INTEGER ::= 4\n"
+                     "END\n");
+    struct row {
+        std::vector<std::string> words;
+        std::vector<std::string> names; // in order
+    };
+    const row rows[] = {
+        {{"-sampleCode", "val.asn"}, {"samplevalue-T", "t1", "t2"}},
+        {{"-sampleCode", "pdus", "val.asn"}, {"samplevalue-T"}},
+        {{"-sampleCode", "values", "val.asn"}, {"t1", "t2"}},
+    };
+    for (const row& r : rows) {
+        jalvern_result result = run_jalvern(r.words);
+        ASSERT_EQ(result.status, 0) << result.messages;
+        std::vector<std::string> names;
+        for (const sample_entry& entry : sample_values())
+            names.push_back(entry.name);
+        EXPECT_EQ(names, r.names) << r.words[1];
+        for (const sample_entry& entry : sample_values())
+            if (entry.name == "t2") {
+                EXPECT_EQ(squeezed(entry.text), "{ a 6, b TRUE }");
+            }
+    }
+}
+
 TEST_F(SampleValues, SampleModuleCompilesBesideItsInput) {
     write("m.asn", KINDS_MODULE);
     jalvern_result result = run_jalvern({"-sampleCode", "-zdebug", "-listingfile", "m.lst", "m.asn"});
