@@ -28,6 +28,9 @@
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/target_sizes.h"
+#include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
@@ -722,6 +725,67 @@ void write_module(const std::vector<sample_entry>& entries) {
     close_file(file);
 }
 
+// What a sample-code directive says: none, on (with the mode of a module or global one),
+// off.
+enum class directive_says { none, on, off };
+
+// The directive of the type itself.
+directive_says type_directive(type_node* type) {
+    type_info* info = type != nullptr ? (type->info != nullptr ? type->info : parent_record(type)) : nullptr;
+    if (info == nullptr || (info->explicit_directives[2] & DIR3_SAMPLE_CODE) == 0) return directive_says::none;
+    return (info->directives[2] & DIR3_SAMPLE_CODE) != 0 ? directive_says::on : directive_says::off;
+}
+
+// The directive of the module (a module's words start from the global ones: only what
+// the module itself set counts). The mode goes to *mode.
+directive_says module_directive(const module_record* module, int32_t* mode) {
+    module_attributes* attributes = module != nullptr ? module->attributes : nullptr;
+    if (attributes == nullptr) return directive_says::none;
+    *mode = attributes->sample_code_mode;
+    if (attributes->sample_code_mode != 0) return directive_says::on;
+    bool given = (module_given(attributes, WORD_C) & DIR3_SAMPLE_CODE) != 0 &&
+                 (global_given(WORD_C) & DIR3_SAMPLE_CODE) == 0;
+    if (!given) return directive_says::none;
+    return (module_word(attributes, WORD_C) & DIR3_SAMPLE_CODE) != 0 ? directive_says::on : directive_says::off;
+}
+
+directive_says global_directive() {
+    if ((global_given(WORD_C) & DIR3_SAMPLE_CODE) == 0) return directive_says::none;
+    return (global_word(WORD_C) & DIR3_SAMPLE_CODE) != 0 ? directive_says::on : directive_says::off;
+}
+
+// Whether a PDU gets samples: under -sampleCode every true PDU does; without it the
+// directives decide, the type's first, then the module's, then the global one. A PDU only
+// through information objects needs its type's directive in every case.
+bool pdu_wants_samples(const gen_type* pdu, bool option) {
+    directive_says own = type_directive(pdu->node);
+    if ((pdu->flags & GEN_TYPE_PDU_OWN_RIGHT) == 0) return own == directive_says::on;
+    if (option) return true;
+    if (own != directive_says::none) return own == directive_says::on;
+    int32_t mode = 0;
+    directive_says module = module_directive(pdu->module, &mode);
+    if (module != directive_says::none) return module == directive_says::on && mode != SAMPLE_CODE_VALUES;
+    directive_says global = global_directive();
+    if (global != directive_says::none)
+        return global == directive_says::on && directive_state.sample_code_mode != SAMPLE_CODE_VALUES;
+    return false;
+}
+
+// Whether a value of a PDU type joins the samples: every one under -sampleCode; without
+// it the value's own directive, then the module's, then the global one.
+bool value_wants_samples(const value_node* named, const module_record* module, bool option) {
+    if (option) return true;
+    if ((named->flags2 & VALUE_DIRECTIVE_SAMPLE_CODE) != 0) return true;
+    if ((named->flags2 & VALUE_DIRECTIVE_NO_SAMPLE_CODE) != 0) return false;
+    int32_t mode = 0;
+    directive_says said = module_directive(module, &mode);
+    if (said != directive_says::none) return said == directive_says::on && mode != SAMPLE_CODE_PDUS;
+    said = global_directive();
+    if (said != directive_says::none)
+        return said == directive_says::on && directive_state.sample_code_mode != SAMPLE_CODE_PDUS;
+    return false;
+}
+
 // The generated type of a type node, through its attribute records.
 const gen_type* generated_of(type_node* type) {
     if (type == nullptr) return nullptr;
@@ -731,7 +795,7 @@ const gen_type* generated_of(type_node* type) {
 }
 
 // The value assignments of the input modules whose type is a PDU, after the PDU samples.
-void add_value_samples() {
+void add_value_samples(bool option) {
     for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
         module_record* module = cell->module;
         if (module == nullptr) continue;
@@ -745,6 +809,7 @@ void add_value_samples() {
             const gen_type* generated = generated_of(named->type);
             if (generated == nullptr || (generated->flags & GEN_TYPE_PDU) == 0) continue;
             if (named->type->form != FORM_REFERENCE) continue; // the sample module names its type
+            if (!value_wants_samples(named, module, option)) continue;
             sample_entry entry{atom_text(a->name), type_name_for_messages(named->type), generated->module,
                                named->type, value, sample_value_text(value, named->type)};
             samples.push_back(entry);
@@ -795,11 +860,15 @@ std::string sample_value_text(value_node* value, type_node* type) {
 
 void register_sample_values(codegen_model* model, const sample_settings& settings) {
     samples.clear();
-    if (model == nullptr || !flag_on(flag::sampleCode)) return;
-    if (java_options.sample_code_mode != SAMPLE_CODE_VALUES && model->pdus != nullptr) {
+    if (model == nullptr) return;
+    // -sampleCode, or without the option given either way the sample-code directives.
+    bool option = flag_on(flag::sampleCode);
+    if (!option && flag_explicit(flag::sampleCode)) return;
+    int32_t mode = option ? java_options.sample_code_mode : SAMPLE_CODE_DEFAULT;
+    if (mode != SAMPLE_CODE_VALUES && model->pdus != nullptr) {
         for (int32_t i = 0; i < model->pdus->count; ++i) {
             auto* pdu = static_cast<gen_type*>(model->pdus->slots[i]);
-            if (pdu == nullptr || pdu->node == nullptr || (pdu->flags & GEN_TYPE_PDU_OWN_RIGHT) == 0) continue;
+            if (pdu == nullptr || pdu->node == nullptr || !pdu_wants_samples(pdu, option)) continue;
             std::string name = pdu_name(pdu);
             std::set<type_node*> visiting;
             int32_t variants = sample_value_variants(pdu->node, visiting, 0);
@@ -821,9 +890,9 @@ void register_sample_values(codegen_model* model, const sample_settings& setting
             if ((all_bits & SAMPLE_UNCHECKED) != 0) report_warning(0, pdu->line, msg::C1284W, name.c_str());
         }
     }
-    if (java_options.sample_code_mode != SAMPLE_CODE_PDUS) add_value_samples();
+    if (mode != SAMPLE_CODE_PDUS) add_value_samples(option);
     if (samples.empty()) {
-        if (java_options.sample_code_mode != SAMPLE_CODE_VALUES) report_warning(0, 0, "%s", msg::C1286W);
+        if (option && mode != SAMPLE_CODE_VALUES) report_warning(0, 0, "%s", msg::C1286W);
         return;
     }
     if (flag_on(flag::zdebug) && flag_on(flag::listingfile)) write_module(samples);

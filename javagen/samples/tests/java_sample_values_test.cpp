@@ -282,6 +282,37 @@ TEST_F(SampleValues, ValuesOfPduTypesJoinByMode) {
     }
 }
 
+TEST_F(SampleValues, DirectivesSelectWithoutTheOption) {
+    const std::string body = "D DEFINITIONS ::= BEGIN\nT ::= INTEGER\nU ::= BOOLEAN\nt T ::= 3\nEND\n";
+    struct row {
+        const char* directives;
+        std::vector<std::string> words;
+        std::vector<std::string> names;
+    };
+    const row rows[] = {
+        {"--<VYR.SampleCode>--\n", {}, {"samplevalue-T", "samplevalue-U", "t"}},
+        {"--<VYR.SampleCode D.T>--\n", {}, {"samplevalue-T"}},
+        {"--<VYR.SampleCode values>--\n", {}, {"t"}},
+        {"--<VYR.SampleCode pdus>--\n", {}, {"samplevalue-T", "samplevalue-U"}},
+        {"--<VYR.NoSampleCode D.T>--\n--<VYR.SampleCode>--\n", {}, {"samplevalue-U", "t"}},
+        {"", {}, {}},
+        {"--<VYR.SampleCode>--\n", {"-noSampleCode"}, {}},
+        // The option: every PDU, whatever the global directive says.
+        {"--<VYR.SampleCode values>--\n", {"-sampleCode", "pdus"}, {"samplevalue-T", "samplevalue-U"}},
+    };
+    for (const row& r : rows) {
+        write("d.asn", std::string(r.directives) + body);
+        std::vector<std::string> words = r.words;
+        words.push_back("d.asn");
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << result.messages;
+        std::vector<std::string> names;
+        for (const sample_entry& entry : sample_values())
+            names.push_back(entry.name);
+        EXPECT_EQ(names, r.names) << r.directives;
+    }
+}
+
 TEST_F(SampleValues, SampleModuleCompilesBesideItsInput) {
     write("m.asn", KINDS_MODULE);
     jalvern_result result = run_jalvern({"-sampleCode", "-zdebug", "-listingfile", "m.lst", "m.asn"});
