@@ -544,6 +544,67 @@ uint32_t oid_sample(type_node* type, int32_t arcs, value_node** out) {
     return SAMPLE_UNCHECKED;
 }
 
+// The type of the contents constraint (CONTAINING) of the type, or none.
+type_node* contained_type_of(type_node* type) {
+    type_info* info = parent_record(type);
+    for (constraint_node* e = info != nullptr ? info->constraints : nullptr; e != nullptr; e = e->next)
+        if (e->kind == CONSTRAINT_CONTENTS && e->operand[0].type != nullptr) return e->operand[0].type;
+    return nullptr;
+}
+
+// BIT STRING and OCTET STRING: a value of the contained type; for BIT STRING with named
+// bits up to two of them below the size's upper bound; else n zero bits or octets.
+uint32_t bit_octet_sample(build_context& context, type_node* type, type_node* resolved, value_node** out,
+                          int32_t depth) {
+    bool octets = resolved->form == FORM_OCTET_STRING;
+    value_node* value = new_value(type, nullptr);
+    *out = value;
+    if (type_node* contained = contained_type_of(type)) {
+        value_node* inner = nullptr;
+        uint32_t bits = build(context, contained, &inner, depth_for(context, contained, depth));
+        if ((bits & SAMPLE_FAILED) != 0) return SAMPLE_FAILED;
+        value->payload[2].value = inner;
+        value->payload[3].type = contained;
+        return bits;
+    }
+    if (!octets && resolved->payload[0].named_numbers != nullptr) {
+        range_cell* cells = size_ranges(type);
+        int64_t upper = INT64_MAX;
+        for (range_cell* cell = cells; cell != nullptr; cell = cell->next)
+            if (cell->upper != nullptr && (cell->flags & RANGE_UPPER_MAX) == 0)
+                upper = std::min(upper, number_of(cell->upper));
+            else if (cell->upper == nullptr)
+                upper = std::min(upper, number_of(cell->lower));
+        list_cell** tail = &value->payload[1].elements;
+        int32_t taken = 0;
+        for (named_number_cell* bit = resolved->payload[0].named_numbers; bit != nullptr && taken < 2;
+             bit = bit->next) {
+            if (bit->entry == nullptr || bit->entry->payload[0].number == nullptr) continue;
+            int64_t number = std::strtoll(num_to_text(bit->entry->payload[0].number), nullptr, 10);
+            if (number >= upper) continue;
+            *tail = new_list_cell(bit->entry, type->line, nullptr);
+            tail = &(*tail)->next;
+            ++taken;
+        }
+        if (taken > 0) {
+            value->payload[0].number32 = BIT_STRING_NAMED_BITS;
+            if (satisfies(value, type)) return 0;
+            value->payload[1].elements = nullptr;
+        }
+    }
+    int32_t n = sample_size(type, resolved, 1, context);
+    std::string text;
+    if (octets) {
+        text.assign(size_t(n) * 2, '0');
+        value->payload[0].text = new_string_piece(text.data(), text.size());
+    } else {
+        text.assign(size_t(n), '0');
+        value->payload[0].number32 = BIT_STRING_BSTRING;
+        value->payload[1].text = new_string_piece(text.data(), text.size());
+    }
+    return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
+}
+
 // REAL: a bound of the value constraint's ranges, lower then upper, else 0.
 uint32_t real_value_sample(type_node* type, value_node** out) {
     value_node* value = new_value(type, nullptr);
@@ -603,22 +664,8 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
         *out = new_value(type, nullptr);
         return 0;
     case FORM_BIT_STRING:
-    case FORM_OCTET_STRING: {
-        bool octets = resolved->form == FORM_OCTET_STRING;
-        int32_t n = sample_size(type, resolved, 1, context);
-        value_node* value = new_value(type, nullptr);
-        std::string text;
-        if (octets) {
-            text.assign(size_t(n) * 2, '0');
-            value->payload[0].text = new_string_piece(text.data(), text.size());
-        } else {
-            text.assign(size_t(n), '0');
-            value->payload[0].number32 = BIT_STRING_BSTRING;
-            value->payload[1].text = new_string_piece(text.data(), text.size());
-        }
-        *out = value;
-        return satisfies(value, type) ? 0 : SAMPLE_UNCHECKED;
-    }
+    case FORM_OCTET_STRING:
+        return bit_octet_sample(context, type, resolved, out, depth);
     case FORM_OBJECT_IDENTIFIER:
         return oid_sample(type, 2, out);
     case FORM_RELATIVE_OID:
@@ -754,6 +801,15 @@ directive_says global_directive() {
     return (global_word(WORD_C) & DIR3_SAMPLE_CODE) != 0 ? directive_says::on : directive_says::off;
 }
 
+// Whether the module defines the type name by an assignment of its own (the compiler names
+// some inner types, the contained types of CONTAINING for one, that no module defines).
+bool assigned_in_module(const module_record* module, const std::string& name) {
+    for (const module_assignment* a = module != nullptr ? module->assignments : nullptr; a != nullptr; a = a->next)
+        if (a->binding != nullptr && a->binding->kind == BIND_TYPEREFERENCE && name == atom_text(a->name))
+            return true;
+    return false;
+}
+
 // Whether a PDU gets samples: under -sampleCode every true PDU does; without it the
 // directives decide, the type's first, then the module's, then the global one. A PDU only
 // through information objects needs its type's directive in every case.
@@ -810,6 +866,7 @@ void add_value_samples(bool option) {
             if (generated == nullptr || (generated->flags & GEN_TYPE_PDU) == 0) continue;
             if (named->type->form != FORM_REFERENCE) continue; // the sample module names its type
             if (!value_wants_samples(named, module, option)) continue;
+            if (!assigned_in_module(generated->module, type_name_for_messages(named->type))) continue;
             sample_entry entry{atom_text(a->name), type_name_for_messages(named->type), generated->module,
                                named->type, value, sample_value_text(value, named->type)};
             samples.push_back(entry);
@@ -870,6 +927,7 @@ void register_sample_values(codegen_model* model, const sample_settings& setting
             auto* pdu = static_cast<gen_type*>(model->pdus->slots[i]);
             if (pdu == nullptr || pdu->node == nullptr || !pdu_wants_samples(pdu, option)) continue;
             std::string name = pdu_name(pdu);
+            if (!assigned_in_module(pdu->module, name)) continue;
             std::set<type_node*> visiting;
             int32_t variants = sample_value_variants(pdu->node, visiting, 0);
             std::set<component_record*> taken;

@@ -164,6 +164,32 @@ TEST_F(SampleValues, InnerSubtypeConstraintsChooseTheComponents) {
     EXPECT_FALSE(result.has("C1284W")) << result.messages;
 }
 
+TEST_F(SampleValues, NamedBitsAndContainedTypes) {
+    write("b.asn", "B DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Bits ::= BIT STRING { a(0), b(1), c(2) }\n"
+                   "Few ::= BIT STRING { y(1), z(0), x(3) } (SIZE(2..4))\n"
+                   "High ::= BIT STRING { w(5) } (SIZE(5..8))\n"
+                   "Wrapped ::= OCTET STRING (CONTAINING Inner)\n"
+                   "WrappedBits ::= BIT STRING (CONTAINING INTEGER (3..4))\n"
+                   "Inner ::= SEQUENCE { k BOOLEAN }\n"
+                   "s PrintableString ::= \"x\"\n"
+                   "END\n");
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "b.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    // Two named bits at most, in their order.
+    // The contained types' own PDUs, which no module names, and a value of a built-in
+    // type get no sample.
+    const std::map<std::string, std::string> expected = {
+        {"samplevalue-Bits", "{a, b }"},
+        {"samplevalue-Few", "{y, z }"},
+        {"samplevalue-High", "{w }"},
+        {"samplevalue-Wrapped", "CONTAINING { k TRUE }"},
+        {"samplevalue-WrappedBits", "CONTAINING 3"},
+    };
+    EXPECT_EQ(texts, expected);
+}
+
 TEST_F(SampleValues, LargeSizeLowerBoundIsCutWithC1285W) {
     write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                    "Big ::= SEQUENCE (SIZE(5000)) OF INTEGER\n"
