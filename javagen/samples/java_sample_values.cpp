@@ -1,18 +1,20 @@
 // The sample-value generator: see java_sample_values.h.
 #include "javagen/samples/java_sample_values.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <set>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/module_record.h"
 #include "compiler/ast/predefined_types.h"
+#include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
+#include "compiler/ast/target_sizes.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
@@ -23,22 +25,19 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/ast/real_value.h"
 #include "compiler/basic/range_list.h"
 #include "compiler/check/effective_constraints.h"
-#include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/generated_model.h"
-#include "compiler/ast/directive_bits.h"
-#include "compiler/ast/target_sizes.h"
-#include "compiler/directives/directive_application.h"
-#include "compiler/directives/directive_state.h"
+#include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/value_constraints.h"
+#include "compiler/directives/directive_application.h"
+#include "compiler/directives/directive_state.h"
 #include "compiler/outputs/listing_engine.h"
-#include "compiler/parse/oid_arcs.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/output_resets.h"
+#include "compiler/parse/oid_arcs.h"
 #include "javagen/driver/java_options.h"
 
 namespace {
@@ -48,6 +47,8 @@ std::vector<sample_entry> samples;
 // Bounds every walk of the generator, whatever the settings say: a mandatory recursive
 // component is built anyway, and it stops here.
 constexpr int32_t HARD_DEPTH_EXTRA = 10;
+// Bounds the nesting of types inside one another that one sample goes through.
+constexpr int32_t NESTING_LIMIT = 1000;
 
 struct build_context {
     const sample_settings* settings;
@@ -58,6 +59,7 @@ struct build_context {
     // their own, and those the earlier samples took.
     bool variants = false;
     std::set<component_record*>* taken = nullptr;
+    int32_t nesting = 0;
 };
 
 // The selection mark of the sample-code directive on an alternative's type.
@@ -124,7 +126,8 @@ int32_t sample_size(type_node* type, type_node* resolved, int32_t default_count,
                            : resolved->form == FORM_OCTET_STRING ? "octets"
                            : resolved->form == FORM_SEQUENCE_OF || resolved->form == FORM_SET_OF ? "elements"
                                                                                                 : "characters";
-        report_warning(0, type->line, msg::C1285W, message_name(type, context).c_str(), int(count), unsigned(limit), unit);
+        report_warning(0, type->line, msg::C1285W, message_name(type, context).c_str(),
+                       int(std::min<int64_t>(count, INT32_MAX)), unsigned(limit), unit);
         count = limit;
     }
     return int32_t(count);
@@ -200,11 +203,49 @@ std::string chars_from_alphabet(const range_list* ranges, int32_t n) {
     return text;
 }
 
+// The text of a character-string value written as text, or "" for another form.
+std::string text_of(value_node* value) {
+    value = value != nullptr ? defining_value(value) : nullptr;
+    string_value* string = value != nullptr ? value->payload[0].string : nullptr;
+    std::string text;
+    if (string == nullptr || string->kind != STRING_VALUE_PIECES) return text;
+    for (string_pieces* p = string->first.pieces; p != nullptr; p = p->next)
+        if (p->piece != nullptr) text.append(piece_bytes(p->piece), size_t(p->piece->length));
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+// The sample paired with a PATTERN constraint of the type that is one of the known
+// language-tag and token patterns, or none.
+const char* pattern_sample(type_node* type) {
+    static const struct {
+        const char* pattern;
+        const char* sample;
+    } known[] = {
+        {"[a-zA-Z]#(1,8)(-[a-zA-Z0-9]#(1,8))*", "en"},
+        {"([a-zA-Z]#2|[iI]-[a-zA-Z]+|[xX]-[a-zA-Z]#(1,8))(-[a-zA-Z]#(1,8))*", "en"},
+        {"([^ ]([^ ]| [^ ])*)?", " "},
+    };
+    type_info* info = parent_record(type);
+    for (constraint_node* e = info != nullptr ? info->constraints : nullptr; e != nullptr; e = e->next) {
+        if (e->kind != CONSTRAINT_PATTERN) continue;
+        std::string text = text_of(e->operand[0].value);
+        for (const auto& row : known)
+            if (text == row.pattern) return row.sample;
+    }
+    return nullptr;
+}
+
 uint32_t character_string(type_node* type, type_node* resolved, value_node** out, const build_context& context) {
     int32_t code = resolved->payload[0].code;
     if (const char* fixed = fixed_time_text(code)) {
         *out = string_of(type, fixed);
         return satisfies(*out, type) ? 0 : SAMPLE_UNCHECKED;
+    }
+    if (const char* paired = pattern_sample(type)) {
+        *out = string_of(type, paired);
+        if (satisfies(*out, type)) return 0;
     }
     *out = string_of(type, code == STRING_CODE_NUMERIC ? "0123456789" : "Test");
     if (satisfies(*out, type)) return 0;
@@ -694,9 +735,11 @@ uint32_t build_resolved(build_context& context, type_node* type, type_node* reso
 
 uint32_t build(build_context& context, type_node* type, value_node** out, int32_t depth) {
     type_node* resolved = resolve_type(type);
-    if (resolved == nullptr) return SAMPLE_FAILED;
+    if (resolved == nullptr || context.nesting >= NESTING_LIMIT) return SAMPLE_FAILED;
     bool entered = context.in_progress.insert(resolved).second;
+    ++context.nesting;
     uint32_t bits = build_resolved(context, type, resolved, out, depth);
+    --context.nesting;
     if (entered) context.in_progress.erase(resolved);
     return bits;
 }

@@ -190,6 +190,25 @@ TEST_F(SampleValues, NamedBitsAndContainedTypes) {
     EXPECT_EQ(texts, expected);
 }
 
+TEST_F(SampleValues, KnownPatternsGiveTheirPairedText) {
+    write("p.asn", "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Lang ::= UTF8String (PATTERN \"[a-zA-Z]#(1,8)(-[a-zA-Z0-9]#(1,8))*\")\n"
+                   "Tag ::= UTF8String (PATTERN \"([a-zA-Z]#2|[iI]-[a-zA-Z]+|[xX]-[a-zA-Z]#(1,8))(-[a-zA-Z]#(1,8))*\")\n"
+                   "Token ::= UTF8String (PATTERN \"([^ ]([^ ]| [^ ])*)?\")\n"
+                   "Other ::= UTF8String (PATTERN \"[0-9]+\")\n"
+                   "END\n");
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "-warningMessages", "p.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(texts["samplevalue-Lang"], "\"en\"");
+    EXPECT_EQ(texts["samplevalue-Tag"], "\"en\"");
+    // The third pattern's paired blank is tried first and does not match it: "Test" does.
+    EXPECT_EQ(texts["samplevalue-Token"], "\"Test\"");
+    // An unknown pattern that "Test" misses: C1284W.
+    EXPECT_TRUE(result.has("C1284W")) << result.messages;
+    EXPECT_NE(result.messages.find("PDU 'Other'"), std::string::npos) << result.messages;
+}
+
 TEST_F(SampleValues, LargeSizeLowerBoundIsCutWithC1285W) {
     write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                    "Big ::= SEQUENCE (SIZE(5000)) OF INTEGER\n"
