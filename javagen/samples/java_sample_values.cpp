@@ -28,6 +28,9 @@
 #include "compiler/basic/range_list.h"
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/information_object_fields.h"
+#include "compiler/check/object_lookups.h"
+#include "compiler/check/table_constraints.h"
 #include "compiler/check/permitted_alphabets.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
@@ -310,6 +313,9 @@ uint32_t integer_value(type_node* type, type_node* resolved, value_node** out) {
 }
 
 uint32_t build(build_context& context, type_node* type, value_node** out, int32_t depth);
+void gather_single_values(constraint_node* chain, std::vector<value_node*>& out, int32_t depth);
+bool assigned_in_module(const module_record* module, const std::string& name);
+value_node* oid_of_numbers(type_node* type, const std::vector<const num_value*>& numbers);
 
 // What the inner-subtype constraints of a SEQUENCE, SET or CHOICE say of its components:
 // the entries of WITH COMPONENTS (the first member of a union stands for the union) and
@@ -414,14 +420,126 @@ int32_t depth_for(build_context& context, type_node* type, int32_t depth) {
     return resolved != nullptr && context.in_progress.count(resolved) != 0 ? depth + 1 : depth;
 }
 
+// The table constraint (kind 13, or the one a component relation holds) on a component's
+// type, or none.
+constraint_node* table_of(type_node* type) {
+    type_info* info = type != nullptr ? parent_record(type) : nullptr;
+    for (constraint_node* e = info != nullptr ? info->constraints : nullptr; e != nullptr; e = e->next) {
+        if (e->kind == CONSTRAINT_TABLE) return e;
+        if (e->kind == CONSTRAINT_COMPONENT_RELATION && e->operand[0].element != nullptr &&
+            e->operand[0].element->kind == CONSTRAINT_TABLE)
+            return e->operand[0].element;
+    }
+    return nullptr;
+}
+
+// The settings one information object gives the table-constrained components of a
+// SEQUENCE or SET: for each such component the field's value, or for a type field the
+// type. The first object of the first table's set for which every field is there.
+struct object_choice {
+    std::vector<std::pair<component_record*, value_node*>> settings;
+};
+
+object_choice choose_object(type_node* resolved) {
+    object_choice choice;
+    std::vector<std::pair<component_record*, constraint_node*>> tables;
+    for (component_record* c = components_of(resolved); c != nullptr; c = c->next)
+        if (c->kind == COMPONENT_NAMED_TYPE && c->type != nullptr)
+            if (constraint_node* table = table_of(c->type)) tables.emplace_back(c, table);
+    if (tables.empty()) return choice;
+    type_node* set_type = table_type_of(tables[0].second);
+    type_node* set = set_type != nullptr ? object_set_node(set_type) : nullptr;
+    if (set == nullptr) return choice;
+    std::vector<value_node*> objects;
+    gather_single_values(set->payload[0].constraint, objects, 0);
+    for (value_node* written : objects) {
+        bool deferred = false;
+        value_node* object = object_behind(written, &deferred);
+        if (object == nullptr || deferred) continue;
+        object_choice candidate;
+        for (const auto& table : tables) {
+            const field_name_cell* path = field_path_of_table(table.second);
+            value_node* setting = path != nullptr ? object_field_path_lookup(path, object, false) : nullptr;
+            if (setting == nullptr) break;
+            candidate.settings.emplace_back(table.first, setting);
+        }
+        if (candidate.settings.size() == tables.size()) return candidate;
+    }
+    return choice;
+}
+
+// The value of a table-constrained component from the object's setting: a value of the
+// field's type for a type field (an open type value), else the setting's own value.
+uint32_t component_from_object(build_context& context, component_record* component, value_node* setting,
+                               value_node** out, int32_t depth) {
+    type_node* resolved = resolve_type(component->type);
+    if (resolved != nullptr && resolved->form == FORM_OPEN_TYPE) {
+        value_node* defined = defining_value(setting);
+        type_node* field_type = defined != nullptr ? defined->payload[0].type : nullptr;
+        if (field_type == nullptr || resolve_type(field_type) == nullptr) return SAMPLE_FAILED;
+        if (resolve_type(field_type)->form == FORM_OPEN_TYPE) return SAMPLE_FAILED;
+        int32_t inner = depth_for(context, field_type, depth);
+        if (inner > context.settings->max_depth + HARD_DEPTH_EXTRA) return SAMPLE_FAILED;
+        value_node* contents = nullptr;
+        uint32_t bits = build(context, field_type, &contents, inner);
+        if ((bits & SAMPLE_FAILED) != 0) return bits;
+        // The open type value names its type: the field's type when a module assignment
+        // names it, else the built-in type it is (the compiler names some types of
+        // objects itself, and no module defines those names).
+        bool named = field_type->form == FORM_REFERENCE && field_type->module != nullptr &&
+                     assigned_in_module(field_type->module, type_name_for_messages(field_type));
+        contents->type = named ? field_type : resolve_type(field_type);
+        value_node* value = new_value(component->type, nullptr);
+        value->payload[0].value = contents;
+        *out = value;
+        return bits;
+    }
+    value_node* defined = defining_value(setting);
+    if (defined == nullptr) return SAMPLE_FAILED;
+    if (resolved != nullptr && (resolved->form == FORM_OBJECT_IDENTIFIER || resolved->form == FORM_RELATIVE_OID)) {
+        // In number form: the names the object was written with may not be visible.
+        std::vector<oid_arc> arcs;
+        if (!collect_oid_arcs(defined, arcs) || arcs.empty()) return SAMPLE_FAILED;
+        std::vector<const num_value*> numbers;
+        for (const oid_arc& arc : arcs) {
+            if (!arc.has_number) return SAMPLE_FAILED;
+            numbers.push_back(&arc.number);
+        }
+        *out = oid_of_numbers(component->type, numbers);
+        return 0;
+    }
+    if (defined->name != nullptr && resolved != nullptr && resolved->form != FORM_ENUMERATED) {
+        // A named number: its number.
+        if (resolved->form != FORM_INTEGER) return SAMPLE_FAILED;
+        *out = number_value(component->type, 0);
+        (*out)->payload[0].number = defined->payload[0].number;
+        return (*out)->payload[0].number != nullptr ? 0 : SAMPLE_FAILED;
+    }
+    *out = defined;
+    return 0;
+}
+
 uint32_t structure_value(build_context& context, type_node* type, type_node* resolved, value_node** out,
                          int32_t depth) {
     std::vector<named_value*> built;
     uint32_t result = 0;
     inner_entries inner_set = inner_constraints_of(type);
+    object_choice object = choose_object(resolved);
     for (component_record* component = components_of(resolved); component != nullptr;
          component = component->next) {
         if (component->kind != COMPONENT_NAMED_TYPE || component->type == nullptr) continue;
+        value_node* setting = nullptr;
+        for (const auto& item : object.settings)
+            if (item.first == component) setting = item.second;
+        if (setting != nullptr) {
+            value_node* value = nullptr;
+            uint32_t bits = component_from_object(context, component, setting, &value, depth);
+            if ((bits & SAMPLE_FAILED) == 0) {
+                result |= bits;
+                built.push_back(new_named_value(value, type->line, component, nullptr));
+                continue;
+            }
+        }
         const named_constraint* entry = inner_set.find(component->name);
         int32_t presence = entry != nullptr ? entry->presence : PRESENCE_NONE;
         bool optional = (component->flags & COMPONENT_OPTIONAL) != 0;

@@ -209,6 +209,30 @@ TEST_F(SampleValues, KnownPatternsGiveTheirPairedText) {
     EXPECT_NE(result.messages.find("PDU 'Other'"), std::string::npos) << result.messages;
 }
 
+TEST_F(SampleValues, TableConstrainedComponentsFollowOneObject) {
+    write("o.asn", "O DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "ITEM ::= CLASS { &id INTEGER UNIQUE, &oid OBJECT IDENTIFIER, &Type } "
+                   "WITH SYNTAX { ID &id OID &oid TYPE &Type }\n"
+                   "base OBJECT IDENTIFIER ::= { 1 3 6 }\n"
+                   "Payload ::= SEQUENCE { flag BOOLEAN }\n"
+                   "Items ITEM ::= { first | {ID 9 OID {base 2} TYPE IA5String} }\n"
+                   "first ITEM ::= {ID 7 OID {base 1} TYPE Payload}\n"
+                   "Message ::= SEQUENCE { body ITEM.&Type ({Items}{@id}), id ITEM.&id ({Items}), "
+                   "oid ITEM.&oid ({Items}{@id}) }\n"
+                   "Inline ::= SEQUENCE { id ITEM.&id ({Second}), body ITEM.&Type ({Second}{@id}) }\n"
+                   "Second ITEM ::= { {ID 4 OID {2 1} TYPE INTEGER (5..6)} }\n"
+                   "END\n");
+    jalvern_result result;
+    std::map<std::string, std::string> texts = samples_of({"-sampleCode", "o.asn"}, &result);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    // The first object of the set gives every component: the identifier, the object
+    // identifier in number form and a value of its type in the open type; a type without
+    // an assignment of its own is written as the built-in type.
+    EXPECT_EQ(texts["samplevalue-Message"], "{ body Payload : { flag TRUE }, id 7, oid {1 3 6 1 } }");
+    EXPECT_EQ(texts["samplevalue-Inline"], "{ id 4, body INTEGER : 5 }");
+    EXPECT_FALSE(result.has("C1284W")) << result.messages;
+}
+
 TEST_F(SampleValues, LargeSizeLowerBoundIsCutWithC1285W) {
     write("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                    "Big ::= SEQUENCE (SIZE(5000)) OF INTEGER\n"
