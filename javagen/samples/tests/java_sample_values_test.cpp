@@ -3,7 +3,9 @@
 // compiles beside its input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -24,6 +26,20 @@ std::string squeezed(const std::string& text) {
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
+}
+
+// What a shell command prints, and its status in *status.
+std::string command_output(const std::string& command, int* status = nullptr) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int code = pclose(pipe);
+    if (status != nullptr) *status = code;
+    return output;
 }
 
 class SampleValues : public JalvernTest {
@@ -395,19 +411,39 @@ TEST_F(SampleValues, SampleModuleCompilesBesideItsInput) {
               std::string::npos)
         << module;
     EXPECT_EQ(module.substr(module.size() - 6), "\nEND\n\n");
-    std::string command = std::string(ASNCHECK_PATH) + " m.asn m-samplevalues.lst 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int status = pclose(pipe);
+    int status = -1;
+    std::string output = command_output(std::string(ASNCHECK_PATH) + " m.asn m-samplevalues.lst 2>&1", &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("C0043I: 0 error messages"), std::string::npos) << output;
     EXPECT_EQ(output.find("E: "), std::string::npos) << output;
     EXPECT_EQ(output.find("W: "), std::string::npos) << output;
+}
+
+// The sample module of every corpus file that compiles alone: asncheck compiles it beside
+// the file without an error, and no sample misses its constraints.
+TEST_F(SampleValues, CorpusSampleModulesCompile) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(CORPUS_DIR) / "asn1", error))
+        if (entry.path().extension() == ".asn") files.push_back(entry.path().string());
+    if (files.empty()) GTEST_SKIP() << "the ASN.1 corpus is not present at " << CORPUS_DIR;
+    std::sort(files.begin(), files.end());
+    int compiled = 0;
+    for (const std::string& file : files) {
+        fs::remove("c-samplevalues.lst");
+        jalvern_result result = run_jalvern({"-sampleCode", "-warningMessages", "-zdebug", "-listingfile", "c.lst", file});
+        if (result.status != 0) continue; // the file needs others beside it
+        EXPECT_FALSE(result.has("C1284W")) << file << "\n" << result.messages;
+        if (!fs::exists("c-samplevalues.lst")) {
+            EXPECT_TRUE(result.has("C1286W")) << file;
+            continue;
+        }
+        ++compiled;
+        std::string output = command_output(std::string(ASNCHECK_PATH) + " " + file + " c-samplevalues.lst 2>&1");
+        EXPECT_NE(output.find("C0043I: 0 error messages"), std::string::npos) << file << "\n" << output;
+    }
+    EXPECT_GT(compiled, 0);
 }
 
 } // namespace
