@@ -20,6 +20,7 @@
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/command_line_state.h"
+#include "compiler/basic/file_paths.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
@@ -897,7 +898,8 @@ std::string pdu_name(const gen_type* pdu) {
 }
 
 void write_module(const std::vector<sample_entry>& entries) {
-    if (listing_file_name == nullptr) return;
+    // Nothing when the listing goes to the standard output.
+    if (listing_file_name == nullptr || std::strcmp(listing_file_name, STDOUT_NAME) == 0) return;
     std::string base = listing_file_name;
     size_t slash = base.find_last_of('/');
     size_t dot = base.find_last_of('.');
