@@ -36,6 +36,7 @@
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_table_phases.h"
 #include "javagen/driver/java_usage.h"
+#include "javagen/samples/java_sample_values.h"
 
 bool java_crash_handlers_wanted = false;
 
@@ -127,6 +128,7 @@ int jalvern_run(int count, char** words, FILE* messages) {
     java_marks_reset();
     java_pending_reset();
     java_param_superclass_reset();
+    sample_values_reset();
     FILE* saved = compile_stop.messages;
     compile_stop.messages = messages;
     int status = compile_main(nullptr, count, words);
@@ -171,6 +173,8 @@ int java_after_fix_names(codegen_model* model) {
         printtbl(combined_module, model);
     }
     if (flag_on(flag::verbose)) report_warning(DRIVER_MESSAGE_FLAGS, 0, "%s", msg::C0504I);
+    // The samples of -sampleCode, made once the model is complete.
+    register_sample_values(model);
     java_generate(module_list, combined_module, model);
     // The XML-schema writers, each while no error was counted: a writer that failed stops
     // the ones after it.
