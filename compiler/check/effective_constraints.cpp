@@ -49,7 +49,11 @@ value_node* resolve_bound(value_node* value, type_node* governing, int32_t form)
     }
     value_node* d = value->name != nullptr ? defining_value(value) : value;
     if (d == nullptr) return nullptr;
-    if (d->payload[0].word == nullptr && form != FORM_BOOLEAN && form != FORM_NULL) {
+    // BOOLEAN FALSE, NULL, an hstring BIT STRING (notation kind 0) and an object
+    // identifier whose first arc is a number hold nothing in their first payload word.
+    bool first_word_may_be_empty = form == FORM_BOOLEAN || form == FORM_NULL || form == FORM_BIT_STRING ||
+                                   form == FORM_OBJECT_IDENTIFIER || form == FORM_RELATIVE_OID;
+    if (d->payload[0].word == nullptr && !first_word_may_be_empty) {
         // A value read for its own type that holds another value: follow it once.
         return nullptr;
     }

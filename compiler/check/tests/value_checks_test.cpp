@@ -79,6 +79,22 @@ const message_case message_cases[] = {
      "C ::= CLASS {&T, &id INTEGER}\nS C ::= {{&T INTEGER, &id 1}}\no C ::= {&T S, &id 2}",
      {},
      {"A0973E"}},
+    {"OBJECT IDENTIFIER values that are single values of their constraint",
+     "a OBJECT IDENTIFIER ::= {1 3 6 1 5 5 7 2 1}\nb OBJECT IDENTIFIER ::= {1 3 6 1 5 5 7 2 2}\n"
+     "P ::= OBJECT IDENTIFIER (a | b)\nx P ::= a\ny P ::= {1 3 6 1 5 5 7 2 2}\n"
+     "Q ::= OBJECT IDENTIFIER ({1 3 6 1})\nq Q ::= {1 3 6 1}\n"
+     "R ::= RELATIVE-OID ({5 6})\nr R ::= {5 6}",
+     {},
+     {}},
+    {"OBJECT IDENTIFIER and RELATIVE-OID values outside their single values",
+     "a OBJECT IDENTIFIER ::= {1 3 6 1}\nP ::= OBJECT IDENTIFIER (a)\nx P ::= {1 3 6 2}\n"
+     "R ::= RELATIVE-OID ({5 6})\nr R ::= {5 7}",
+     {},
+     {"A0327W", "A0327W"}},
+    {"BIT STRING values written as hstrings meet single values written as hstrings",
+     "H ::= BIT STRING ('A0'H)\nh H ::= 'A0'H\nB ::= BIT STRING ('1010'B)\nb B ::= '1010'B\ng H ::= 'B0'H",
+     {},
+     {"A0327W"}},
     {"the value of an object's value field outside its constraint",
      "C ::= CLASS {&id INTEGER (1..3)}\no C ::= {&id 9}",
      {},
