@@ -372,7 +372,8 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
-        {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"}};
+        {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"},
+        {"-exer"}};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)
