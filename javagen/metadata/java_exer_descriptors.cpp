@@ -9,7 +9,10 @@
 #include "compiler/basic/files.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/encoding/exer_content_model.h"
+#include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/exer_records.h"
+#include "compiler/encoding/instruction_model.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/encoding/use_union_overlap.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_options.h"
@@ -157,6 +160,65 @@ bool has_pi_texts(const exer_value_texts* texts) {
     return false;
 }
 
+// The TEXT names of a type: the simple-content table of a type that carries TEXT.
+const exer_simple_content* text_table(const gen_type* type) {
+    const exer_type_record* record = record_of(type);
+    if (record == nullptr || record->content_kind != EXER_CONTENT_NAMED_VALUES || record->content_table == nullptr)
+        return nullptr;
+    if (!exer_carries(type, INSTRUCTION_TEXT)) return nullptr;
+    const auto* table = static_cast<const exer_simple_content*>(record->content_table);
+    return table->table.values != nullptr && table->table.count > 0 ? table : nullptr;
+}
+
+// The named numbers or enumerators of the type, or none.
+const named_item_table* named_items(const gen_type* type) {
+    bool named = type->kind == GK_ENUMERATED || type->kind == GK_ENUMERATED_UNSIGNED || type->kind == GK_INTEGER ||
+                 type->kind == GK_INTEGER_UNSIGNED;
+    const auto* table = named ? static_cast<const named_item_table*>(type->detail) : nullptr;
+    return table != nullptr && table->marker == -1 && table->items != nullptr ? table : nullptr;
+}
+
+// The TEXT names differ from the identifiers: no identifiers, a value no item has, or a
+// text other than the identifier of the item with the value.
+bool text_names_differ(const gen_type* type) {
+    const exer_simple_content* texts = text_table(type);
+    if (texts == nullptr) return false;
+    const named_item_table* items = named_items(type);
+    if (items == nullptr) return true;
+    for (uint32_t i = 0; i < texts->table.count; ++i) {
+        const exer_named_value& value = texts->table.values[i];
+        const named_item* match = nullptr;
+        for (uint16_t k = 0; k < items->count && match == nullptr; ++k)
+            if (value.number != nullptr && num_equal(&items->items[k].value, value.number)) match = &items->items[k];
+        if (match == nullptr) return true;
+        const char* identifier = match->identifier != nullptr ? match->identifier : match->name;
+        if (value.name == nullptr || identifier == nullptr || std::strcmp(value.name, identifier) != 0) return true;
+    }
+    return false;
+}
+
+void write_text_member_list(const gen_type* type, FILE* file) {
+    const exer_simple_content* texts = text_table(type);
+    java_line(file, "new MemberList (");
+    ++java_level;
+    java_line(file, "new MemberListElement[] {");
+    ++java_level;
+    for (uint32_t i = 0; i < texts->table.count; ++i) {
+        const exer_named_value& value = texts->table.values[i];
+        java_line(file, "new MemberListElement (");
+        ++java_level;
+        write_literal(file, value.name != nullptr ? value.name : "");
+        file_printf(file, ",");
+        java_line_printf(file, "%lldL", static_cast<long long>(num_to_int64(value.number, 0, 0)));
+        --java_level;
+        java_line(file, i + 1 < texts->table.count ? ")," : ")");
+    }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "),");
+}
+
 } // namespace
 
 bool java_has_xtags_properties(const gen_type* type) {
@@ -166,6 +228,7 @@ bool java_has_xtags_properties(const gen_type* type) {
     if (has_pi_texts(texts)) return true;
     if (texts != nullptr && (texts->default_value != nullptr || texts->variant != EXER_TEXTS_PLAIN)) return true;
     if (texts != nullptr && texts->type_identification != nullptr) return true;
+    if (text_names_differ(type)) return true;
     return !namespace_restriction_text(type).empty();
 }
 
@@ -214,7 +277,10 @@ void java_write_xtags_properties(const gen_type* type, FILE* file) {
     }
     java_line(file, "null,");
     // 6. TEXT names that differ from the enumerators
-    java_line(file, "null,");
+    if (text_names_differ(type))
+        write_text_member_list(type, file);
+    else
+        java_line(file, "null,");
     // 7. USE-UNION
     if (const exer_use_union_table* table = union_table(texts))
         java_write_union_data(file, table->entries, table->count);
@@ -235,6 +301,7 @@ void java_write_xtags(const gen_type* type, FILE* file) {
     java_line(file, "new XTags (");
     ++java_level;
     uint32_t flags = record->instruction_flags;
+    if (text_names_differ(type)) flags |= 0x400000;
     if ((record->property_flags & 0x8) != 0) flags |= 0x8000000;
     java_line_printf(file, "%ld,", long(flags));
     write_namespace_argument(file, record->ns);

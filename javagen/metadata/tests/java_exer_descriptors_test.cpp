@@ -58,6 +58,15 @@ TEST_F(ExerDescriptors, XTagsOfTypesAndComponents) {
          "\t\t\tnull,\n\t\t\tnull,\n\t\t\tnull\n\t\t    ),\n\t\t    null,\n\t\t    null,\n\t\t    null,\n"
          "\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    null\n\t\t)",
          "PI-OR-COMMENT"},
+        // a TEXT name that differs from its enumerator: 0x400000 joins the flag word and
+        // the properties list every TEXT name with its value
+        {"Color",
+         "\t    new XTags (\n\t\t4194432,\n\t\tnull,\n\t\t\"Color\",\n\t\tnew XTagsProperties (\n\t\t    null,\n"
+         "\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    new MemberList (\n"
+         "\t\t\tnew MemberListElement[] {\n\t\t\t    new MemberListElement (\n\t\t\t\t\"Rouge\",\n\t\t\t\t0L\n"
+         "\t\t\t    ),\n\t\t\t    new MemberListElement (\n\t\t\t\t\"green\",\n\t\t\t\t1L\n\t\t\t    )\n"
+         "\t\t\t}\n\t\t    ),\n\t\t    null,\n\t\t    null\n\t\t)\n\t    )",
+         "TEXT"},
         // the namespace constant the XTags refer to
         {"../Proj", "public static final XNamespace c_ns0 = new XNamespace(\n\t\"urn:example:rec\", \n\t\"ex\");",
          "the namespace table"},
