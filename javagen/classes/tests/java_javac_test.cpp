@@ -274,6 +274,17 @@ TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     EXPECT_NE(log.find("DescriptorTest: passed"), std::string::npos) << log;
 }
 
+// With a real JVM: the E-XER data of the descriptors of exer-descriptors.asn compiled with
+// -exer holds the module's encoding instructions (tests/java/ExerDescriptorTest.java).
+TEST_F(JavacTree, TheExerDescriptorsHoldTheInstructions) {
+    jalvern_result result = run_jalvern({"-exer", "-output", "demo.x", "-path", ".", java_fixture("exer-descriptors.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/x/exerdescriptors/Rec.java")) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/ExerDescriptorTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("ExerDescriptorTest", "", log), 0) << log;
+    EXPECT_NE(log.find("ExerDescriptorTest: passed"), std::string::npos) << log;
+}
+
 // With a real JVM: the value references of a fixture read through the API hold the values
 // of the module text.
 TEST_F(JavacTree, TheValueReferencesHoldTheValuesOfTheModule) {

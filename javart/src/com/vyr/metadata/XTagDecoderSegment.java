@@ -1,4 +1,6 @@
-// The names of one namespace (null: no namespace) with their component positions.
+// Local names with their component positions: the names of one namespace, or with a null
+// namespace names found by their local part alone (the coder checks the namespace of the
+// component it finds).
 package com.vyr.metadata;
 
 public final class XTagDecoderSegment extends XTagDecoder {
