@@ -16,7 +16,9 @@
 #include "compiler/encoding/use_union_overlap.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_options.h"
+#include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_xer_namespaces.h"
 
@@ -219,6 +221,45 @@ void write_text_member_list(const gen_type* type, FILE* file) {
     java_line(file, "),");
 }
 
+// "new XUseOrder (" with the position of the USE-ORDER component and, per ordered
+// component, the enumerator of the order list's ENUMERATED that stands for it (null for a
+// component the list does not order).
+bool write_use_order(const gen_type* type, const exer_use_order_table* table, FILE* file) {
+    const auto* structure = static_cast<const structure_info*>(type->detail);
+    if (structure == nullptr || structure->fields == nullptr || table->position >= structure->field_count) return false;
+    const gen_type* list = structure->fields[table->position].type;
+    const gen_type* element = list != nullptr ? static_cast<const gen_type*>(list->detail) : nullptr;
+    const named_item_table* items = element != nullptr ? named_items(element) : nullptr;
+    if (items == nullptr) return false;
+    std::string package, name;
+    java_type_qname(element, package, name);
+    java_line(file, "new XUseOrder (");
+    ++java_level;
+    java_line_printf(file, "%d,", int(table->position));
+    java_line(file, "new Enumerated[] {");
+    ++java_level;
+    java_new_line(file);
+    for (uint16_t i = 0; i < table->count; ++i) {
+        if (i > 0) file_printf(file, ", ");
+        const named_item* found = nullptr;
+        for (uint16_t k = 0; k < items->count && found == nullptr; ++k)
+            if (table->entries[i].number != table->unordered &&
+                num_low32(&items->items[k].value) == table->entries[i].number)
+                found = &items->items[k];
+        const char* member = found != nullptr ? java_item_name(found) : nullptr;
+        if (found != nullptr && member == nullptr) member = found->name;
+        if (member != nullptr)
+            file_printf(file, "%s.%s.%s", package.c_str(), name.c_str(), member);
+        else
+            file_printf(file, "null");
+    }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "),");
+    return true;
+}
+
 } // namespace
 
 bool java_has_xtags_properties(const gen_type* type) {
@@ -271,11 +312,11 @@ void java_write_xtags_properties(const gen_type* type, FILE* file) {
         java_line(file, "null,");
     }
     // 5. USE-ORDER
-    if (texts != nullptr && texts->variant == EXER_TEXTS_USE_ORDER) {
-        // PENDING: the USE-ORDER writer writes the XUseOrder of the order component here.
-        java_pending("USE-ORDER data of E-XER descriptors");
-    }
-    java_line(file, "null,");
+    const auto* order = texts != nullptr && texts->variant == EXER_TEXTS_USE_ORDER
+                            ? static_cast<const exer_use_order_table*>(texts->variant_table)
+                            : nullptr;
+    if (order == nullptr || order->entries == nullptr || !write_use_order(type, order, file))
+        java_line(file, "null,");
     // 6. TEXT names that differ from the enumerators
     if (text_names_differ(type))
         write_text_member_list(type, file);

@@ -67,6 +67,13 @@ TEST_F(ExerDescriptors, XTagsOfTypesAndComponents) {
          "\t\t\t    ),\n\t\t\t    new MemberListElement (\n\t\t\t\t\"green\",\n\t\t\t\t1L\n\t\t\t    )\n"
          "\t\t\t}\n\t\t    ),\n\t\t    null,\n\t\t    null\n\t\t)\n\t    )",
          "TEXT"},
+        // USE-ORDER: the order component at 0; the ATTRIBUTE a is not ordered (null), b and
+        // c are the enumerators of the order list
+        {"Ordered",
+         "\t\t    new XUseOrder (\n\t\t\t0,\n\t\t\tnew Enumerated[] {\n\t\t\t    null, "
+         "proj.exerdescriptors.Ordered.Order.Enumerated_.b, proj.exerdescriptors.Ordered.Order.Enumerated_.c\n"
+         "\t\t\t}\n\t\t    ),\n",
+         "USE-ORDER"},
         // the namespace constant the XTags refer to
         {"../Proj", "public static final XNamespace c_ns0 = new XNamespace(\n\t\"urn:example:rec\", \n\t\"ex\");",
          "the namespace table"},

@@ -2,7 +2,8 @@
 // exer-descriptors.asn (into the package demo.x) and checks it against the module's
 // encoding instructions: the NAME and NAMESPACE of Rec, the ATTRIBUTE flag of Rec.id, the
 // component decoders that find a to f by element name (none for the attribute), the
-// comment before Note's tag, the TEXT name of Color's red and the namespace table.
+// comment before Note's tag, the TEXT name of Color's red, the USE-ORDER enumerators of
+// Ordered and the namespace table.
 import com.vyr.metadata.*;
 import demo.x.X;
 import demo.x.exerdescriptors.*;
@@ -42,6 +43,10 @@ public class ExerDescriptorTest {
         equal(true, color.has(XTags.cTEXT_NAMES), "TEXT names differ");
         equal("Rouge", color.properties.textNames.members[0].name, "TEXT Color:red AS \"Rouge\"");
         equal(0L, color.properties.textNames.members[0].value, "red is 0");
+        XUseOrder order = Ordered.getStaticTypeInfo().tags.xtags.properties.useOrder;
+        equal(0, order.index, "the order component");
+        equal(null, order.order[0], "the attribute a is not ordered");
+        equal(Ordered.Order.Enumerated_.b, order.order[1], "b");
         if (failures == 0) System.out.println("ExerDescriptorTest: passed");
         System.exit(failures == 0 ? 0 : 1);
     }
