@@ -8,6 +8,7 @@
 
 #include "compiler/basic/files.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_classify.h"
 #include "compiler/encoding/exer_content_model.h"
 #include "compiler/encoding/exer_instructions.h"
 #include "compiler/encoding/exer_records.h"
@@ -162,6 +163,11 @@ bool has_pi_texts(const exer_value_texts* texts) {
     return false;
 }
 
+// The DEFAULT-FOR-EMPTY value of the texts (filled in by the value builder), or none.
+const gen_value* default_value_of(const exer_value_texts* texts) {
+    return texts != nullptr ? exer_default_value_of(texts) : nullptr;
+}
+
 // The TEXT names of a type: the simple-content table of a type that carries TEXT.
 const exer_simple_content* text_table(const gen_type* type) {
     const exer_type_record* record = record_of(type);
@@ -267,7 +273,7 @@ bool java_has_xtags_properties(const gen_type* type) {
     if (record == nullptr) return false;
     const exer_value_texts* texts = record->value_texts;
     if (has_pi_texts(texts)) return true;
-    if (texts != nullptr && (texts->default_value != nullptr || texts->variant != EXER_TEXTS_PLAIN)) return true;
+    if (texts != nullptr && (default_value_of(texts) != nullptr || texts->variant != EXER_TEXTS_PLAIN)) return true;
     if (texts != nullptr && texts->type_identification != nullptr) return true;
     if (text_names_differ(type)) return true;
     return !namespace_restriction_text(type).empty();
@@ -297,7 +303,7 @@ void java_write_xtags_properties(const gen_type* type, FILE* file) {
         java_line(file, "null,");
     }
     // 2. the DEFAULT-FOR-EMPTY value
-    if (texts != nullptr && texts->default_value != nullptr) {
+    if (default_value_of(texts) != nullptr) {
         // PENDING: the value writers write the DEFAULT-FOR-EMPTY value of the properties here.
         java_pending("DEFAULT-FOR-EMPTY values of E-XER descriptors");
     }
