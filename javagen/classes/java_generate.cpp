@@ -1,6 +1,7 @@
 // The Java generation driver: the project class, the module classes, the type classes
 // and the compile script, in this order.
 #include "javagen/classes/java_generate.h"
+#include "javagen/classes/java_jia_classes.h"
 
 #include <cctype>
 #include <cstring>
@@ -258,7 +259,7 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     }
     java_write_test_program();
     if (flag_on(flag::jiaapi)) {
-        // PENDING: the JIA API classes are written here.
-        java_pending("JIA API classes");
+        jia_write_project_class(model, modules);
+        jia_write_module_class(modules, model);
     }
 }

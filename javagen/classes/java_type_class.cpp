@@ -29,6 +29,7 @@
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_constructors.h"
+#include "javagen/metadata/java_xml_properties.h"
 
 namespace {
 
@@ -447,10 +448,8 @@ void java_end_type_class(gen_type* type, const char* class_name) {
         file_printf(file, "public boolean isEncodable()");
         java_braced_statement(file, "return false;");
     }
-    if ((flag_on(flag::xer) || flag_on(flag::cxer)) && (flag_on(flag::xsl) || flag_on(flag::dtd)) && is_pdu(type)) {
-        // PENDING: the XML properties of PDU classes are written into the class here.
-        java_pending("XML properties of PDU classes");
-    }
+    if (flag_on(flag::xer) || flag_on(flag::cxer))
+        java_write_xml_properties(file, type, (flag_on(flag::xsl) || flag_on(flag::dtd)) && is_pdu(type));
     --java_level;
     java_line_printf(file, "} // End class definition for %s\n", class_name);
     if (!class_stack.empty()) class_stack.pop_back();

@@ -16,6 +16,9 @@
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_type_metadata.h"
 #include "javagen/metadata/java_xer_namespaces.h"
+#include "javagen/metadata/java_permitted_alphabet.h"
+#include "compiler/encoding/exer_records.h"
+#include <vector>
 
 namespace {
 
@@ -106,6 +109,64 @@ void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
     java_line(file, ")");
 }
 
+namespace {
+
+// The E-XER part of the XER project info: the namespace constants in table order, the
+// default namespace (none is kept) and the PDUs by their E-XER names and namespaces.
+void write_exer_project_info(FILE* file, const codegen_model* model) {
+    file_printf(file, ",");
+    java_line(file, "new XNamespace[] {");
+    ++java_level;
+    bool first = true;
+    int number = 0;
+    for (const exer_namespace_entry* ns = nullptr; (ns = xer_namespace_at(number)) != nullptr; ++number) {
+        if (ns->uri == nullptr) continue; // the absent namespace has no constant
+        if (!first) file_printf(file, ",");
+        first = false;
+        java_line_printf(file, "c_ns%d", number);
+    }
+    --java_level;
+    java_line(file, "},");
+    java_line(file, "null,");
+    int32_t count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
+    std::vector<const gen_type*> pdus;
+    for (int32_t i = 0; i < count; ++i)
+        if (const gen_type* type = pdu_at(model, i)) pdus.push_back(type);
+    if (pdus.empty()) {
+        java_line(file, "null");
+        return;
+    }
+    java_line(file, "new XPDUDecoder(");
+    ++java_level;
+    java_line(file, "new XPDUDecoderElement[] {");
+    ++java_level;
+    for (size_t i = 0; i < pdus.size(); ++i) {
+        const gen_type* type = pdus[i];
+        const auto* record = static_cast<const exer_type_record*>(type->exer_record);
+        java_line(file, "new XPDUDecoderElement(");
+        ++java_level;
+        std::string name = record != nullptr && record->name != nullptr && record->name[0] != '\0' ? record->name : java_type_metadata_name(type);
+        java_write_string_literal(file, reinterpret_cast<const unsigned char*>(name.c_str()), uint32_t(name.size()));
+        file_printf(file, ",");
+        int ns = record != nullptr && record->ns != nullptr && record->ns->uri != nullptr
+                     ? xer_namespace_number(record->ns)
+                     : -1;
+        if (ns >= 0)
+            java_line_printf(file, "c_ns%d,", ns);
+        else
+            java_line(file, "null,");
+        write_pdu_type(file, type);
+        --java_level;
+        java_line(file, i + 1 < pdus.size() ? ")," : ")");
+    }
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, ")");
+}
+
+} // namespace
+
 void java_write_xer_info(FILE* file, const codegen_model* model) {
     javadoc_line(file, " * Initialize XER specific project info");
     if (flag_on(flag::exer)) java_write_xer_namespaces(file);
@@ -134,10 +195,7 @@ void java_write_xer_info(FILE* file, const codegen_model* model) {
         --java_level;
         java_line(file, ")");
     }
-    if (flag_on(flag::exer)) {
-        // PENDING: the E-XER descriptors write the namespaces, the default namespace and the E-XER PDU decoder here.
-        java_pending("E-XER project descriptors");
-    }
+    if (flag_on(flag::exer)) write_exer_project_info(file, model);
     --java_level;
     java_line(file, ");");
     java_new_line(file);

@@ -32,6 +32,7 @@
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_exer_descriptors.h"
 #include "javagen/metadata/java_constraints.h"
 #include "javagen/metadata/java_enum_methods.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
@@ -1018,11 +1019,37 @@ void write_decoder_init_methods(FILE* file) {
     decoder_split_queue.clear();
 }
 
-void write_exer_pending(const gen_type* type) {
-    if (flag_on(flag::exer) && type->exer_record != nullptr) {
-        // PENDING: the E-XER descriptors write the E-XER tags and tag decoders here.
-        java_pending("E-XER descriptors");
+bool exer_applies(const gen_type* type) {
+    return flag_on(flag::exer) && type->exer_record != nullptr;
+}
+
+// The E-XER arguments of a CHOICE or SET descriptor: the element decoder of its content
+// and, for a SET, the decoder of its attributes.
+void write_exer_collection_decoders(const gen_type* type, FILE* file) {
+    if (!exer_applies(type)) return;
+    file_printf(file, ",");
+    if (type->kind == GK_SET) {
+        java_write_set_xtag_decoder(type, file);
+        file_printf(file, ",");
+        java_write_attribute_xtag_decoder(type, file);
+    } else {
+        java_write_choice_xtag_decoder(type, file);
     }
+}
+
+// The E-XER arguments of a SEQUENCE descriptor: the position of the first root component
+// that follows the extension additions, the decoder of the USE-ORDER form and the decoders
+// of the components.
+void write_exer_sequence_decoders(const gen_type* type, FILE* file) {
+    if (!exer_applies(type)) return;
+    file_printf(file, ",");
+    const structure_info* structure = structure_of(type);
+    int32_t count = structure != nullptr ? structure->field_count : 0;
+    int32_t after = type->ext_count == 0 ? 0 : count - type->userfields_before - type->ext_count + 1;
+    java_line_printf(file, "%d,", after);
+    java_write_set_xtag_decoder(type, file);
+    file_printf(file, ",");
+    java_write_xtag_decoders(type, file);
 }
 
 // The deferred (underlying) type of a deferred-component wrapper, or none.
@@ -1170,8 +1197,8 @@ void java_write_tags(const gen_type* type, FILE* file) {
         java_line(file, "}");
     }
     if (flag_on(flag::exer) && type->exer_record != nullptr) {
-        // PENDING: the E-XER descriptors write the XTags argument here.
-        java_pending("E-XER descriptors");
+        file_printf(file, ",");
+        java_write_xtags(type, file);
     }
     --java_level;
     java_line(file, "),");
@@ -1259,7 +1286,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         write_fields(type, file);
         java_line_printf(file, "%d,", extension_additions(type));
         java_write_tag_decoder(file, tag_set_of(type), type, false);
-        write_exer_pending(type);
+        write_exer_collection_decoders(type, file);
         break;
     case TI_CONTAINER: {
         const gen_type* element = static_cast<const gen_type*>(type->detail);
@@ -1294,7 +1321,7 @@ void java_write_typeinfo_args(const gen_type* type, FILE* file, int number) {
         write_fields(type, file);
         java_line_printf(file, "%d,", extension_additions(type));
         write_tag_decoders(type, file, false);
-        write_exer_pending(type);
+        write_exer_sequence_decoders(type, file);
         break;
     case TI_VECTOR:
         java_write_bounds(file, type, 13);

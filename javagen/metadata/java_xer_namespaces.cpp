@@ -60,6 +60,15 @@ int xer_namespace_number(const exer_namespace_entry* wanted) {
     return number;
 }
 
+const exer_namespace_entry* xer_namespace_at(int wanted) {
+    const exer_namespace_entry* found = nullptr;
+    int position = 0;
+    for_each_namespace([&](const exer_namespace_entry* entry) {
+        if (position++ == wanted) found = entry;
+    });
+    return found;
+}
+
 const exer_namespace_entry* xer_namespace_by_uri(const char* uri) {
     const exer_namespace_entry* found = nullptr;
     if (uri == nullptr) return nullptr;

@@ -289,6 +289,17 @@ TEST_F(JavacTree, TheDescriptorsOfThePersonnelRecordMatchTheModule) {
     EXPECT_NE(log.find("DescriptorTest: passed"), std::string::npos) << log;
 }
 
+// With a real JVM: the E-XER data of the descriptors of exer-descriptors.asn compiled with
+// -exer holds the module's encoding instructions (tests/java/ExerDescriptorTest.java).
+TEST_F(JavacTree, TheExerDescriptorsHoldTheInstructions) {
+    jalvern_result result = run_jalvern({"-exer", "-output", "demo.x", "-path", ".", java_fixture("exer-descriptors.asn")});
+    ASSERT_TRUE(std::filesystem::exists("demo/x/exerdescriptors/Rec.java")) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac("demo", {std::string(JAVA_TESTS_DIR) + "/ExerDescriptorTest.java"}, log), 0) << log;
+    EXPECT_EQ(java("ExerDescriptorTest", "", log), 0) << log;
+    EXPECT_NE(log.find("ExerDescriptorTest: passed"), std::string::npos) << log;
+}
+
 // With a real JVM: the value references of a fixture read through the API hold the values
 // of the module text.
 TEST_F(JavacTree, TheValueReferencesHoldTheValuesOfTheModule) {
@@ -387,7 +398,8 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
-        {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"}};
+        {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"},
+        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)

@@ -178,15 +178,17 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Under -exer two types and the project reach the E-XER descriptor writers, which this
-    // build does not have yet: said once, and the tree is still written.
+    // Under -exer two components reach the writer of DEFAULT-FOR-EMPTY values in E-XER
+    // descriptors, which this build does not have yet: said once, and the tree is still written.
     temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                        "S ::= SEQUENCE { a INTEGER }\nT ::= SEQUENCE { b BOOLEAN }\nEND\n");
+                                        "S ::= SEQUENCE { a UTF8String }\nT ::= SEQUENCE { b UTF8String }\n"
+                                        "ENCODING-CONTROL XER\n  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
+                                        "  DEFAULT-FOR-EMPTY S.a AS \"x\"\n  DEFAULT-FOR-EMPTY T.b AS \"y\"\nEND\n");
     jalvern_result result = run_jalvern({"-exer", "-output", "proj", "m.asn"});
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("E-XER"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("DEFAULT-FOR-EMPTY"), std::string::npos) << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));

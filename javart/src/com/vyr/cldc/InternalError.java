@@ -1,9 +1,11 @@
-// The error that code generated for the micro edition throws for a broken invariant (the
-// micro edition's java.lang has no InternalError with a message).
+// An internal error of the run-time on platforms whose class library has no
+// java.lang.InternalError.
 package com.vyr.cldc;
 
 public class InternalError extends RuntimeException {
-    private static final long serialVersionUID = 1L;
+    public InternalError() {
+        super();
+    }
 
     public InternalError(String message) {
         super(message);
