@@ -32,7 +32,8 @@ test: all
 # X.509 module of the public corpus (skipped, saying why, without the store or the corpus);
 # the compiler's ASN.1 listing, DTD, XSL style sheet and XML Schema in build/run-outputs, with an
 # excerpt of the first two that ends at a whole declaration; last the sample value's PER ALIGNED
-# encoding field by field, its XML listing written into build/run-outputs.
+# encoding field by field, its XML listing written into build/run-outputs; jalvern's Java
+# classes of the sample, compiled by javac against the Java run-time.
 CORPUS ?= ../shared/corpus
 run: all
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -91,6 +92,18 @@ run: all
 	  echo "$$out" | grep -A1 -E "vyrPrintX?PER failed" | grep -q "0002S" || exit 1; \
 	fi; \
 	echo "$$(wc -l < $(BUILD)/run-outputs/sample-value.per.xml) lines of XML listing in $(BUILD)/run-outputs/sample-value.per.xml"
+	@echo; echo "=== jalvern: the sample's Java classes (with their type descriptors) in $(BUILD)/run-java,"
+	@echo "=== compiled by javac against $(BUILD)/javart/javart.jar"
+	@rm -rf $(BUILD)/run-java && mkdir -p $(BUILD)/run-java
+	@$(BUILD)/bin/jalvern -ber -der -per -uper -oer -xer -json -output sample -path $(BUILD)/run-java \
+	    testdata/samples/sample.asn; status=$$?; echo "jalvern ended with status $$status"; [ $$status -eq 0 ]
+	@cd $(BUILD)/run-java && find . -name '*.java' | sort
+	@if [ -f $(BUILD)/javart/javart.jar ] && command -v javac >/dev/null; then \
+	  find $(BUILD)/run-java -name '*.java' > $(BUILD)/run-java/sources.txt; \
+	  out=$$(javac --release 17 -nowarn -d $(BUILD)/run-java/classes -cp $(BUILD)/javart/javart.jar \
+	      @$(BUILD)/run-java/sources.txt 2>&1); status=$$?; echo "$$out" | grep -v '^Note:'; [ $$status -eq 0 ] && \
+	  echo "javac compiled $$(find $(BUILD)/run-java/classes -name '*.class' | wc -l) classes into $(BUILD)/run-java/classes"; \
+	else echo "Skipped: javac 17 or the run-time $(BUILD)/javart/javart.jar is not there."; fi
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
