@@ -10,6 +10,7 @@
 #include "compiler/codegen/tag_distinctness.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
+#include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
@@ -40,6 +41,14 @@ void write_pdu_type(FILE* file, const gen_type* type) {
     } else {
         java_write_qname(file, package.c_str(), name.c_str(), "", false);
     }
+}
+
+// Under -toed a PDU entry names the "_type" object of the type's class: a type that stands
+// for a run-time class (EMBEDDED PDV, CHARACTER STRING ...) and has no class of its own has
+// no such object, and its entry is left out so that the project class compiles.
+bool has_pdu_type_object(const gen_type* type) {
+    if (!flag_on(flag::toed) || enumerated_under_microedition(type)) return true;
+    return java_kind(type->kind).top_level != WRITE_NO_CLASS || java_derived_from(type) != nullptr;
 }
 
 const gen_type* pdu_at(const codegen_model* model, int32_t i) {
@@ -92,7 +101,7 @@ void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
     for (int pass = 0; pass < 2; ++pass)
         for (const java_pdu_tag& entry : tags) {
             bool first_pass = entry.tag == 0 || (entry.tag & 0x8000) != 0;
-            if (first_pass != (pass == 0)) continue;
+            if (first_pass != (pass == 0) || !has_pdu_type_object(entry.type)) continue;
             if (!first) file_printf(file, ",");
             first = false;
             java_line(file, enumerated_under_microedition(entry.type) ? "new EnumPDUDecoderElement ("
@@ -180,15 +189,18 @@ void java_write_xer_info(FILE* file, const codegen_model* model) {
         java_line(file, "new XPDUDecoderElement[] {");
         ++java_level;
         int32_t count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
+        bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             const gen_type* type = pdu_at(model, i);
-            if (type == nullptr) continue;
+            if (type == nullptr || !has_pdu_type_object(type)) continue;
+            if (!first) file_printf(file, ",");
+            first = false;
             java_line(file, enumerated_under_microedition(type) ? "new EnumXPDUDecoderElement(" : "new XPDUDecoderElement(");
             ++java_level;
             java_line_printf(file, "\"%s\",", java_type_metadata_name(type).c_str());
             write_pdu_type(file, type);
             --java_level;
-            java_line(file, i + 1 < count ? ")," : ")");
+            java_line(file, ")");
         }
         --java_level;
         java_line(file, "}");

@@ -157,12 +157,6 @@ int check_tags(toed_ctx* ctx) {
     return scopes;
 }
 
-// Whether the classes carry the unknownEnumerator members of extensible enumerations:
-// under -toed the class writer has not written them yet.
-bool toed_unknown_enumerators_written() {
-    return false;
-}
-
 void trace_contents(const char* value) {
     java_emit_line("BerDebug.traceContents(%s, %s);", value, coder());
 }
@@ -183,12 +177,6 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
         arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 1,
                                     arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
     const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx, "]", nullptr);
-    if (extensible && !toed_unknown_enumerators_written()) {
-        // PENDING: the unknownEnumerator members come with the time-optimized class
-        // methods; until then an unknown value is refused.
-        java_pending("BER decoders of extensible ENUMERATED types");
-        extensible = false;
-    }
     if (extensible) {
         const char* unknown = relay ? arena_concat(ctx->class_name, ".unknownEnumerator(", read, ", ",
                                                    coder(), ".BER_CODER)", nullptr)

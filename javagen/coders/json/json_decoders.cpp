@@ -95,12 +95,8 @@ void nest(toed_ctx* child, toed_ctx* parent, const gen_type* type, const char* v
 
 void decode_enumerated(toed_ctx* ctx) {
     const gen_type* base = ctx->base;
-    if (toed_type_extensible(base) || (base->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
-        (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0) {
-        // PENDING: the unknownEnumerator members come with the time-optimized class
-        // methods; until then an extensible enumeration has no JSON decoder.
-        java_pending("JSON decoders of extensible ENUMERATED types");
-    }
+    bool extensible = toed_type_extensible(base) || (base->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
+                      (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
     std::string name = depth_name("content", ctx->depth), idx = depth_name("idx", ctx->depth);
     std::string result = depth_name("temp", ctx->depth);
     java_emit_line("String %s = coder.decodeString(source);", name.c_str());
@@ -108,9 +104,16 @@ void decode_enumerated(toed_ctx* ctx) {
                    name.c_str());
     java_emit_line("%s %s;", ctx->class_name, result.c_str());
     java_emit_line("if (%s < 0 )", idx.c_str());
-    java_emit_line_at(java_emitter.level + 1,
-                      "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + %s);",
-                      name.c_str());
+    if (!extensible)
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, \"value = \" + %s);",
+                          name.c_str());
+    else if (flag_on(flag::relaySafe))
+        // The unknown enumerator keeps the name read and this coder as its relay id.
+        java_emit_line_at(java_emitter.level + 1, "%s = %s.unknownEnumerator(%s, coder.toString());",
+                          result.c_str(), ctx->class_name, name.c_str());
+    else
+        java_emit_line_at(java_emitter.level + 1, "%s = %s.unknownEnumerator();", result.c_str(), ctx->class_name);
     java_emit_line("else");
     java_emit_line_at(java_emitter.level + 1, "%s = %s.cNamedNumbers[%s];", result.c_str(), ctx->class_name,
                       idx.c_str());

@@ -333,9 +333,12 @@ void enum_decoder(toed_ctx* ctx) {
             java_emit_line("else");
             ++java_emitter.level;
         }
-        // PENDING: the enumeration classes have no unknown-enumerator member yet; until the
-        // class writer gives them one, an enumerator beyond the known ones is refused.
-        java_emit_line("%s", bad.c_str());
+        // An enumerator beyond the known ones is the unknown enumerator; under -relaySafe it
+        // keeps its index and this coder as its relay id.
+        if (flag_on(flag::relaySafe))
+            java_emit_line("%s = %s.unknownEnumerator(%s, coder.toString());", t, c, idx);
+        else
+            java_emit_line("%s = %s.unknownEnumerator();", t, c);
         if (known_ext > 0) --java_emitter.level;
         --java_emitter.level;
         java_emit_line("}");

@@ -143,13 +143,17 @@ TEST_F(BerDecoders, ConstrainedNamedBitsAreFilledUpToTheLowerBound) {
 }
 
 TEST_F(BerDecoders, EnumeratedTakesItsEnumeratorFromTheTable) {
-    // Until the classes carry their unknownEnumerator members an unknown value of the
-    // extensible Color is refused, and the run says that the writer is missing.
+    // A value that the extensible Color does not define is its unknown enumerator; under
+    // -relaySafe the value read and the coder's BER_CODER are kept with it.
     std::string plain = decode_method(class_text({"-ber"}, "Color"));
-    expect_in_order(plain, {"Color temp0;", "int idx0 = Color.indexOfValue(source.decodeInt());", "if (idx0 < 0)",
-                            "throw new DecoderException(ExceptionDescriptor._not_enumerated, null);",
-                            "temp0 = Color.cNamedNumbers[idx0];", "return temp0;"});
-    EXPECT_EQ(plain.find("unknownEnumerator"), std::string::npos) << plain;
+    expect_in_order(plain, {"Color temp0;", "int idx0 = Color.indexOfValue(source.decodeInt());",
+                            "temp0 = (idx0 < 0) ? Color.unknownEnumerator() : Color.cNamedNumbers[idx0];",
+                            "return temp0;"});
+    EXPECT_EQ(plain.find("_not_enumerated"), std::string::npos) << plain;
+    std::string relayed = decode_method(class_text({"-ber", "-relaySafe"}, "Color"));
+    expect_in_order(relayed, {"int content0 = source.decodeInt();", "int idx0 = Color.indexOfValue(content0);",
+                              "temp0 = (idx0 < 0) ? Color.unknownEnumerator(content0, coder.BER_CODER) : "
+                              "Color.cNamedNumbers[idx0];"});
 }
 
 TEST_F(BerDecoders, DerAloneWritesTheBerDecodersOnce) {

@@ -377,9 +377,8 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
         std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", c.package, "-path", "."};
         words.insert(words.end(), c.options.begin(), c.options.end());
         words.push_back(std::string(TESTDATA_DIR) + "/" + c.fixture);
-        // (ber-encoders.asn holds an extensible ENUMERATED whose decoder is still missing:
-        // the run says so and ends with status 1, the tree is complete otherwise)
         jalvern_result run = run_jalvern(words);
+        ASSERT_EQ(run.status, 0) << c.fixture << "\n" << run.messages;
         ASSERT_TRUE(std::filesystem::exists(c.directory)) << c.fixture << "\n" << run.messages;
         {
             std::ofstream sources("sources.txt");

@@ -177,21 +177,28 @@ void decode_enumerated(toed_ctx* ctx) {
     if ((ctx->flags & TOED_CTX_NEW_OBJECT) == 0) internal_error(CHECK_ENUMERATED_NOT_NEW);
     const gen_type* base = ctx->base;
     bool extensible = (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
-    if (extensible) {
-        // PENDING: the unknownEnumerator members come with the time-optimized class
-        // methods; until then an extensible enumeration has no XER decoder.
-        java_pending("XER decoders of extensible ENUMERATED types");
-    }
     java_block* own_block = java_emitter.block;
     int scope = java_open_scope_if_used();
     std::string content = depth_name("content", ctx->depth), idx = depth_name("idx", ctx->depth);
     java_emit_line("String %s = %s.decodeEmptyElementTag(%s);", content.c_str(), coder, source);
     java_emit_line("int %s = %s.resolveName(%s.cConstantNameList, %s);", idx.c_str(), coder, ctx->class_name,
                    content.c_str());
-    java_emit_line("if (%s < 0)", idx.c_str());
-    java_emit_line_at(java_emitter.level + 1,
-                      "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, %s);", content.c_str());
     const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx.c_str(), "]", nullptr);
+    if (extensible) {
+        // A name this version does not define is the unknown enumerator; under -relaySafe it
+        // keeps the name and this coder as its relay id, so that XER can write it back.
+        const char* unknown =
+            flag_on(flag::relaySafe)
+                ? arena_concat(ctx->class_name, ".unknownEnumerator(", content.c_str(), ", ", coder, ".XER_CODER)",
+                               nullptr)
+                : arena_concat(ctx->class_name, ".unknownEnumerator()", nullptr);
+        enumerator = arena_concat("(", idx.c_str(), " < 0) ? ", unknown, " : ", enumerator, nullptr);
+    } else {
+        java_emit_line("if (%s < 0)", idx.c_str());
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._not_enumerated, null, %s);",
+                          content.c_str());
+    }
     if (ctx->depth > 0) {
         if ((ctx->flags & XER_PARENT_SETTER) != 0) {
             if (ctx->parent == nullptr) internal_error(CHECK_ENUMERATED_WITHOUT_PARENT);
