@@ -278,6 +278,121 @@ void print_list(const print_context& c) {
     toed_line(file, "}");
 }
 
+// The fixed structure of EMBEDDED PDV and CHARACTER STRING values: the components of
+// their associated SEQUENCE types, with the identifiers of the notation and the names of
+// the run-time classes' fields. The same for every value, whatever the names the type's
+// own definition takes elsewhere.
+struct fixed_field {
+    const char* identifier;
+    const char* name;
+    bool integer; // printed through longValue(), the others through the printer
+};
+const fixed_field syntaxes_fields[] = {{"abstract", "_abstract", false}, {"transfer", "transfer", false}};
+const fixed_field negotiation_fields[] = {{"presentation-context-id", "presentation_context_id", true},
+                                          {"transfer-syntax", "transfer_syntax", false}};
+struct fixed_alternative {
+    const char* identifier;
+    const char* chosen; // the alternative's number constant
+    const char* cls;    // the class of the chosen value
+    const fixed_field* fields; // a SEQUENCE alternative's components, or none
+};
+const fixed_alternative identification_alternatives[] = {
+    {"syntaxes", "syntaxes_chosen", "EmbeddedPDV.Identification.Syntaxes", syntaxes_fields},
+    {"syntax", "syntax_chosen", "ObjectIdentifier", nullptr},
+    {"presentation-context-id", "presentation_context_id_chosen", "INTEGER", nullptr},
+    {"context-negotiation", "context_negotiation_chosen", "EmbeddedPDV.Identification.Context_negotiation",
+     negotiation_fields},
+    {"transfer-syntax", "transfer_syntax_chosen", "ObjectIdentifier", nullptr},
+    {"fixed", "fixed_chosen", "Null", nullptr},
+};
+
+void print_catch(FILE* file) {
+    toed_line(file, "} catch (Exception e) {");
+    toed_line(file, "    %s.reportError(e, null, %s);", printer, writer);
+    toed_line(file, "}");
+}
+
+// One component of the fixed structure in its try block: the comma before it (when it
+// is not the first), its identifier and its value.
+void print_fixed_component(bool first, const char* identifier, const std::string& value,
+                           bool integer) {
+    FILE* file = state.file;
+    toed_line(file, "try {");
+    ++java_level;
+    if (!first) toed_line(file, "%s.print(',');", writer);
+    toed_line(file, "%s.newLine(%s);", printer, writer);
+    toed_line(file, "%s.print(\"%s \");", writer, identifier);
+    if (integer)
+        toed_line(file, "%s.print(%s.longValue());", writer, value.c_str());
+    else
+        toed_line(file, "%s.print(%s, %s);", printer, value.c_str(), writer);
+    --java_level;
+    print_catch(file);
+}
+
+void print_fixed_close() {
+    FILE* file = state.file;
+    toed_line(file, "%s.undent();", printer);
+    toed_line(file, "%s.newLine(%s);", printer, writer);
+    toed_line(file, "%s.print('}');", writer);
+}
+
+// An EMBEDDED PDV or CHARACTER STRING value in one piece: { identification ..., data-value
+// ... } or { identification ..., string-value ... }, with a data-value-descriptor between
+// them when a value holds one.
+void print_fixed_structure(const print_context& c, bool embedded_pdv) {
+    FILE* file = state.file;
+    std::string identification = c.prefix + "identification";
+    toed_line(file, "%s.print('{');", writer);
+    toed_line(file, "%s.indent();", printer);
+    toed_line(file, "try {");
+    ++java_level;
+    toed_line(file, "%s.newLine(%s);", printer, writer);
+    toed_line(file, "%s.print(\"identification \");", writer);
+    toed_line(file, "switch (%s.getChosenFlag()) {", identification.c_str());
+    for (const fixed_alternative& a : identification_alternatives) {
+        toed_line(file, "case EmbeddedPDV.Identification.%s:", a.chosen);
+        ++java_level;
+        toed_line(file, "try {");
+        ++java_level;
+        toed_line(file, "%s.print(\"%s : \");", writer, a.identifier);
+        std::string chosen = "((" + std::string(a.cls) + ")" + identification + ".getChosenValue())";
+        if (a.fields == nullptr) {
+            if (std::string(a.cls) == "INTEGER")
+                toed_line(file, "%s.print(%s.longValue());", writer, chosen.c_str());
+            else
+                toed_line(file, "%s.print(%s, %s);", printer, chosen.c_str(), writer);
+        } else {
+            toed_line(file, "%s.print('{');", writer);
+            toed_line(file, "%s.indent();", printer);
+            for (int i = 0; i < 2; ++i)
+                print_fixed_component(i == 0, a.fields[i].identifier, chosen + "." + a.fields[i].name,
+                                      a.fields[i].integer);
+            print_fixed_close();
+        }
+        --java_level;
+        print_catch(file);
+        toed_line(file, "break;\n");
+        --java_level;
+    }
+    toed_line(file, "default:");
+    toed_line(file, "    %s.print(\"-- unknown selection --\");", writer);
+    toed_line(file, "}");
+    --java_level;
+    print_catch(file);
+    std::string descriptor = c.prefix + "data_value_descriptor";
+    toed_line(file, "if (%s != null) {", descriptor.c_str());
+    ++java_level;
+    print_fixed_component(false, "data-value-descriptor", descriptor, false);
+    --java_level;
+    toed_line(file, "}");
+    if (embedded_pdv)
+        print_fixed_component(false, "data-value", c.prefix + "data_value", false);
+    else
+        print_fixed_component(false, "string-value", c.prefix + "string_value", false);
+    print_fixed_close();
+}
+
 void print_inline(const print_context& c) {
     FILE* file = state.file;
     int kind = c.type->kind;
@@ -297,6 +412,12 @@ void print_inline(const print_context& c) {
         bool may_split = state.may_split;
         if (external) state.may_split = false;
         print_set_seq(c);
+        state.may_split = may_split;
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // Printed in one piece: no helper method splits it.
+        bool may_split = state.may_split;
+        state.may_split = false;
+        print_fixed_structure(c, kind == GK_EMBEDDED_PDV);
         state.may_split = may_split;
     } else if (kind == GK_CHOICE) {
         print_choice(c);

@@ -322,9 +322,12 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                            kind == GK_OID_ENCODED ? "false" : "true", coder());
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
         toed_ber_decode_structure(ctx);
-    } else if (kind == GK_SET || kind == GK_SEQUENCE || kind == GK_EMBEDDED_PDV ||
-               kind == GK_CHARACTER_STRING) {
-        java_pending("BER EXTERNAL, EMBEDDED PDV and CHARACTER STRING decoders");
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The contents of the associated SEQUENCE type, definite or indefinite.
+        java_emit_line("com.vyr.coders.ber.BerEmbeddedPDV.decode(%s, %s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
+    } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        java_pending("BER EXTERNAL decoders");
     } else if (kind == GK_CHOICE) {
         toed_ber_decode_choice(ctx);
     } else if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,

@@ -235,8 +235,13 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ctx_set_result(ctx, coder_call(ctx, ".encodeObjectIdentifier("));
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
         toed_ber_encode_structure(ctx);
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The contents of the associated SEQUENCE type, the same under BER and DER.
+        if (traced) trace_contents(v);
+        toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerEmbeddedPDV.encode(", coder(), ", ", v, ", ",
+                                              sink(), ")", nullptr));
     } else if (structure_kind(kind)) {
-        java_pending("BER/DER EXTERNAL, EMBEDDED PDV and CHARACTER STRING encoders");
+        java_pending("BER/DER EXTERNAL encoders");
         toed_ctx_set_result(ctx, "0");
     } else if (kind == GK_CHOICE) {
         toed_ber_encode_choice(ctx);

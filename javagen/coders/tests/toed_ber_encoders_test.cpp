@@ -368,6 +368,9 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-untagged.asn", "demo.ut", "demo/ut/beruntagged", "UntaggedRoundTrip", {"-limitmethodsize", "100"}},
     {"java/ber-encoders.asn", "demo.ber", "demo/ber/berencoders", "BerRoundTrip", {"-limitmethodsize", "100"}},
     {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel", "PersonnelRoundTrip", {"-debug", "2"}},
+    // EMBEDDED PDV and CHARACTER STRING as their associated SEQUENCE types.
+    {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip"},
+    {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip", {"-debug", "2"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
