@@ -107,7 +107,10 @@ void write_equal_to(FILE* file, const gen_type* type, const char* class_name) {
                                 return "private boolean equalTo" + std::to_string(n) + "(" + class_name + " that) {";
                             });
         const char* n = m.name;
-        if (!m.optional) {
+        // An extension addition may be absent although mandatory (its group left out, or a
+        // value from an earlier version): it is compared as an OPTIONAL one.
+        bool addition = m.field != nullptr && (m.field->flags & GEN_FIELD_EXTENSION) != 0;
+        if (!m.optional && !addition) {
             java_line_printf(file, "if (!this.%s.equalTo(that.%s))", n, n);
             java_line(file, "    return false;");
             continue;

@@ -750,6 +750,9 @@ void write_vfe_constants(FILE* file, const vfe_constants& constants) {
         java_new_line(file);
         java_value_writer_state saved = java_value_writer;
         java_value_writer.nested = true;
+        // An enumerator of a value set taken from another subtype (First ::= Months (Q1 | Q2))
+        // is named by the constant of the class that holds it.
+        if (c.type != nullptr && java_kind_is(c.type->kind, KIND_ENUMERATED)) java_value_writer.context = c.type;
         java_write_value(file, value, nullptr, c.cls.c_str());
         java_value_writer = saved;
         file_printf(file, ";");

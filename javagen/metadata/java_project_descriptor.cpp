@@ -27,11 +27,32 @@ bool enumerated_under_microedition(const gen_type* type) {
     return flag_on(flag::microedition) && java_kind_is(type->kind, KIND_ENUMERATED);
 }
 
+// Whether the type is written as a class of its own: a type derived from another one
+// gets a derived class; otherwise a kind without a top-level class (CHARACTER STRING)
+// leaves its values to the run-time class.
+bool written_as_class(const gen_type* type) {
+    const gen_type* base = java_derived_from(type);
+    bool base_is_plain = base != nullptr && (java_kind_is(type->kind, KIND_OPEN_TYPE) || type->kind == GK_OID_ARRAY ||
+                                             type->kind == GK_OID_LINKED || type->kind == GK_OID_UNBOUNDED);
+    if (base != nullptr && !base_is_plain) return true;
+    return java_kind(type->kind).top_level != WRITE_NO_CLASS || java_kind(type->kind).base_class == nullptr;
+}
+
 // The type argument of a PDU decoder element: the QName of the PDU's class, its "_type"
-// object under -toed, or its first enumerator constant under -microedition.
+// object under -toed, or its first enumerator constant under -microedition. A PDU without
+// a class of its own is decoded as its run-time class, which has no "_type" member: under
+// -toed a type object names that class.
 void write_pdu_type(FILE* file, const gen_type* type) {
     std::string package, name;
     java_type_qname(type, package, name);
+    if (!written_as_class(type)) {
+        package = "com.vyr.asn1";
+        name = java_kind(type->kind).base_class;
+        if (flag_on(flag::toed)) {
+            java_line_printf(file, "new com.vyr.asn1.ASN1Type(\"%s\", \"%s\")", package.c_str(), name.c_str());
+            return;
+        }
+    }
     if (enumerated_under_microedition(type)) {
         const named_item_table* table = static_cast<const named_item_table*>(type->detail);
         const char* first = table != nullptr && table->count > 0 ? java_item_name(&table->items[0]) : nullptr;
@@ -55,6 +76,35 @@ const gen_type* pdu_at(const codegen_model* model, int32_t i) {
     return static_cast<const gen_type*>(model->pdus->slots[i]);
 }
 
+bool usable_set(const tag_set* set) {
+    return set != nullptr && set != empty_tag_set() && set != error_tag_set() && set->entries != nullptr;
+}
+
+// The PDU that an entry of the model's PDU tag set decodes. The set lists an untagged
+// CHOICE PDU by the tags of its alternatives, with the alternatives' types: such an entry
+// stands for the CHOICE, found by the entry's position or else among the untagged CHOICE
+// PDUs by the tag.
+const gen_type* decoded_pdu(const codegen_model* model, const tag_set_entry& entry) {
+    int32_t count = model->pdus != nullptr ? model->pdus->count : 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (pdu_at(model, i) == entry.type) return entry.type;
+    auto untagged_choice = [](const gen_type* type) {
+        return type != nullptr && type->kind == GK_CHOICE && short_array_count(type->tags) == 0;
+    };
+    // The entry's position is that of its PDU in the list.
+    int32_t position = static_cast<int32_t>(tag_entry_position(entry)) - 1;
+    if (position >= 0 && position < count && untagged_choice(pdu_at(model, position))) return pdu_at(model, position);
+    for (int32_t i = 0; i < count; ++i) {
+        const gen_type* type = pdu_at(model, i);
+        if (!untagged_choice(type)) continue;
+        const tag_set* alternatives = tag_set_of(type);
+        if (!usable_set(alternatives)) continue;
+        for (uint32_t a = 0; a < tag_set_count(alternatives); ++a)
+            if (alternatives->entries[a].tag == entry.tag) return type;
+    }
+    return entry.type;
+}
+
 } // namespace
 
 std::vector<java_pdu_tag> java_pdu_tag_list(const codegen_model* model) {
@@ -63,7 +113,8 @@ std::vector<java_pdu_tag> java_pdu_tag_list(const codegen_model* model) {
     const tag_set* set = static_cast<const tag_set*>(model->pdu_tags);
     if (set != nullptr && set != empty_tag_set() && set != error_tag_set() && set->entries != nullptr) {
         for (uint32_t i = 0; i < tag_set_count(set); ++i)
-            if (set->entries[i].type != nullptr) list.push_back({set->entries[i].type, set->entries[i].tag});
+            if (set->entries[i].type != nullptr)
+                list.push_back({decoded_pdu(model, set->entries[i]), set->entries[i].tag});
         return list;
     }
     for (int32_t i = 0; model->pdus != nullptr && i < model->pdus->count; ++i) {

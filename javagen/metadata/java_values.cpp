@@ -181,7 +181,7 @@ bool parse_time(const std::string& text, bool generalized, time_fields& f) {
     if (at < text.size() && text[at] >= '0' && text[at] <= '9') {
         if (!digits_at(text, at, 2, f.second)) return false;
         at += 2;
-    } else if (generalized) {
+    } else {
         return false; // seconds left out: only the text keeps that form
     }
     if (generalized && at < text.size() && (text[at] == '.' || text[at] == ',')) {
@@ -217,7 +217,13 @@ bool write_time(FILE* file, const gen_value* value, const std::string& cls) {
     bool generalized = value->type->kind == GK_GENERALIZED_TIME;
     time_fields f;
     if (!parse_time(text, generalized, f)) {
-        file_printf(file, "new %s(%s)", cls.c_str(), java_string_literal(text).c_str());
+        // The run-time classes take the text as it stands; a generated class's String
+        // constructor declares a checked exception, so its text is set on a new value.
+        if (cls.compare(0, 13, "com.vyr.asn1.") == 0)
+            file_printf(file, "new %s(%s)", cls.c_str(), java_string_literal(text).c_str());
+        else
+            file_printf(file, "com.vyr.asn1.AbstractTime.withText(new %s(), %s)", cls.c_str(),
+                        java_string_literal(text).c_str());
         return true;
     }
     open_group_a(file, cls);
@@ -248,7 +254,10 @@ void write_structure(FILE* file, const gen_value* value, const std::string& cls)
     ++java_level;
     for (size_t i = 0; i < components.size(); ++i) {
         java_new_line(file);
-        ptrdiff_t index = components[i] - structure->fields;
+        // The values are in definition order; the fields of a SET may have been put into
+        // canonical tag order, and each keeps its definition position.
+        ptrdiff_t index = (structure->flags & STRUCTURE_REORDERED) != 0 ? components[i]->number
+                                                                         : components[i] - structure->fields;
         const gen_value* component =
             values != nullptr && index >= 0 && index < structure->field_count ? values[index] : nullptr;
         if (component == nullptr || component->type == nullptr)
@@ -265,6 +274,15 @@ void write_structure(FILE* file, const gen_value* value, const std::string& cls)
 void write_choice(FILE* file, const gen_value* value, const std::string& cls) {
     const auto* chosen = static_cast<const gen_value*>(value->datum);
     const auto* field = static_cast<const gen_field*>(value->data);
+    // The value names its alternative by its place in definition order; when the
+    // alternatives were put into canonical tag order that field now sits elsewhere.
+    const auto* structure = value->type != nullptr ? static_cast<const structure_info*>(value->type->detail) : nullptr;
+    if (field != nullptr && structure != nullptr && (structure->flags & STRUCTURE_REORDERED) != 0 &&
+        structure->fields != nullptr && field >= structure->fields && field < structure->fields + structure->field_count) {
+        ptrdiff_t defined = field - structure->fields;
+        for (int32_t i = 0; i < structure->field_count; ++i)
+            if (structure->fields[i].number == defined) field = &structure->fields[i];
+    }
     if (chosen == nullptr || field == nullptr || chosen->type == nullptr) {
         file_printf(file, "null");
         return;

@@ -148,6 +148,11 @@ public class BaseApiTest {
         Check.equal("\"20240229120000+0200\"",
                 new GeneralizedTime(new int[] {2024, 2, 29, 12, 0, 0, 120, 0}, false).toString(), "a local time with a difference");
         Check.equal("\"20240229120000\"", new GeneralizedTime(2024, 2, 29, 12, 0, 0, 0, 0, false).toString(), "local time");
+        Check.isTrue(new UTCTime("9105062345Z").equals(new UTCTime("910506234500Z"))
+                && new UTCTime("9105062345Z").hashCode() == new UTCTime("910506234500Z").hashCode(),
+                "a UTCTime without seconds equals the one with seconds 00");
+        Check.isTrue(!new UTCTime("9105062345Z").equals(new UTCTime("910506234501Z")), "other seconds differ");
+        Check.equal("\"9105062345Z\"", new UTCTime("9105062345Z").toString(), "a UTCTime keeps its text");
         Check.fails(IllegalArgumentException.class, () -> new UTCTime(1999, 13, 1, 0, 0, 0, 0), "month 13");
         Check.fails(IllegalArgumentException.class, () -> new UTCTime(new int[] {1999, 1, 1}), "too few components");
     }

@@ -135,6 +135,12 @@ public class BerEncodingTest {
                 "UTF8String");
         expect("17 0D 39 31 30 35 30 36 32 33 34 35 34 30 5A",
                 (c, s) -> s.encodeLengthTag(c.encodeTime_Def(new UTCTime("910506234540Z"), s), 0x17), "UTCTime");
+        // Seconds left out: BER keeps the text, DER always carries the seconds (X.690 11.8.2).
+        expect("17 0B 39 31 30 35 30 36 32 33 34 35 5A",
+                (c, s) -> s.encodeLengthTag(c.encodeTime_Def(new UTCTime("9105062345Z"), s), 0x17), "UTCTime without seconds");
+        expect(new DerCoder(), "17 0D 39 31 30 35 30 36 32 33 34 35 30 30 5A",
+                (c, s) -> s.encodeLengthTag(c.encodeTime_Def(new UTCTime("9105062345Z"), s), 0x17),
+                "DER UTCTime without seconds");
         Check.fails(EncoderException.class, () -> new BerCoder().encodeString1(new UTF8String("\u20ac"), new EncoderOutput()),
                 "a character beyond one octet in an 8-bit string type");
         Check.fails(EncoderException.class, () -> new BerCoder().encodeUTF8String(new UTF8String("a\ud800"), new EncoderOutput()),

@@ -119,6 +119,69 @@ TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
     EXPECT_NE(log.find("ValueApiTest (toed): passed"), std::string::npos) << log;
 }
 
+// The values and the project class of class-writer-values.asn under rule sets that put
+// SET components and CHOICE alternatives into canonical tag order, with and without the
+// time-optimized classes: the untagged CHOICE PDU is decoded as its own class (not as an
+// alternative's type), the CHARACTER STRING PDU as the run-time class, time values without seconds or zone keep their text without the
+// String constructor's checked exception, and SET and CHOICE values give each component
+// its own value, and an ENUMERATED subtype's validate() compares with its own
+// enumerators. The trees compile.
+TEST_F(JavacTree, ValuesAndPduDecodersFollowTheClassesTheyName) {
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"-per"}, {"-toed", "-oer"}, {"-toed", "-ber", "-relaySafe"}, {"-toed", "-per", "-der"},
+        {"-toed", "-constraints"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        std::string label = options.empty() ? "no option" : options[0] + (options.size() > 1 ? " " + options[1] : "");
+        bool toed = !options.empty() && options[0] == "-toed";
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.w", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("class-writer-values.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/w/writers/Writers.java")) << label << result.messages;
+        std::string project = temp_directory::read_file("demo/w/W.java");
+        std::string module = temp_directory::read_file("demo/w/writers/Writers.java");
+        const std::string pick = toed ? "\t\t    demo.w.writers.Pick._type\n"
+                                      : "\t\t    new QName (\n\t\t\t\"demo.w.writers\",\n\t\t\t\"Pick\"\n";
+        // BER tags of the alternatives: [0] 0x8000 and [1] 0x8001, both lead to Pick.
+        for (const char* tag : {"(short)0x8000,\n", "(short)0x8001,\n"})
+            EXPECT_NE(project.find(std::string(tag) + pick), std::string::npos) << label << " " << tag << "\n" << project;
+        // The CHARACTER STRING PDU [UNIVERSAL 29] has no class of its own: its run-time class decodes it.
+        const std::string unrestricted =
+            toed ? "(short)0x001d,\n\t\t    new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"UnrestrCharacterString\")\n"
+                 : "(short)0x001d,\n\t\t    new QName (\n\t\t\t\"com.vyr.asn1\",\n\t\t\t\"UnrestrCharacterString\"\n";
+        EXPECT_NE(project.find(unrestricted), std::string::npos) << label << "\n" << project;
+        EXPECT_EQ(project.find("Packed"), std::string::npos) << label << "\n" << project;
+        for (const char* wrong : {"INTEGER._type", "BOOLEAN._type", "UnknownExt._type", "\"INTEGER\"", "\"BOOLEAN\""})
+            EXPECT_EQ(project.find(wrong), std::string::npos) << label << " " << wrong << "\n" << project;
+        const char* texts[] = {
+            "stampLocal = \n\tcom.vyr.asn1.AbstractTime.withText(new Stamp(), \"202405011200\");\n",
+            "_short = \n\tcom.vyr.asn1.AbstractTime.withText(new Brief(), \"2405011200Z\");\n",
+            "shortSec = \n\tnew Brief (\n\t    2024, 5, 1, 12, 0, 30, 0);\n",
+            "stamp = \n\tnew Stamp (\n\t    2024, 5, 1, 12, 0, 0, 0, 0, true);\n",
+            "alt = \n\tAlt.createAltWithEarly (new com.vyr.asn1.BOOLEAN(true));\n",
+        };
+        for (const char* text : texts) EXPECT_NE(module.find(text), std::string::npos) << label << "\n" << text << "\n" << module;
+        // The SET value's arguments follow the constructor's parameters, whatever their order.
+        std::string both = temp_directory::read_file("demo/w/writers/Both.java");
+        bool tag_order = both.find("public Both(INTEGER a, BOOLEAN b, IA5String c)") != std::string::npos;
+        EXPECT_TRUE(tag_order || both.find("public Both(BOOLEAN b, INTEGER a, IA5String c)") != std::string::npos) << both;
+        std::string value = tag_order ? "both = \n\tnew Both (\n\t    new com.vyr.asn1.INTEGER(5),\n\t    new com.vyr.asn1.BOOLEAN(true),\n"
+                                      : "both = \n\tnew Both (\n\t    new com.vyr.asn1.BOOLEAN(true),\n\t    new com.vyr.asn1.INTEGER(5),\n";
+        EXPECT_NE(module.find(value), std::string::npos) << label << "\n" << module;
+        if (options.size() > 1 && options[1] == "-constraints") {
+            // The values Spring takes from Early are Spring's own enumerators.
+            std::string spring = temp_directory::read_file("demo/w/writers/Spring.java");
+            EXPECT_NE(spring.find("_v_1 = \n\tSpring.Spring_jan;\n"), std::string::npos) << spring;
+            EXPECT_EQ(spring.find("Early_jan"), std::string::npos) << spring;
+        }
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -416,23 +479,6 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
             words.push_back(modules[i]);
             jalvern_result result = run_jalvern(words);
             std::string name = std::filesystem::path(modules[i]).filename().string();
-            // Trees that jalvern writes but javac rejects, for a known fault of the class writers
-            // (time-optimized trees only); named here with the fault so that the list says what is missing.
-            const std::pair<const char*, const char*> rejected_toed[] = {
-                {"x680.asn", "the project class names the _type member of a CHARACTER STRING PDU with a WITH "
-                             "COMPONENTS constraint, whose class is not written"},
-            };
-            bool toed = std::find(options.begin(), options.end(), "-toed") != options.end();
-            bool known = false;
-            for (const auto& r : rejected_toed)
-                if (toed && name == r.first) {
-                    skipped += "  " + name + ": javac rejects the tree: " + r.second + "\n";
-                    known = true;
-                }
-            if (known) {
-                std::filesystem::remove_all("demo/c" + std::to_string(i));
-                continue;
-            }
             const std::string& messages = result.messages;
             size_t pending = messages.find("C1330S");
             if (pending != std::string::npos || result.status != 0) {

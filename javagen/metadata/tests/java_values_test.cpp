@@ -73,7 +73,9 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
          "Ch.createChWithS (new com.vyr.asn1.IA5String(\"hi\"));"},
         // UTCTime fields: year, month, day, hour, minute, second, minutes from UTC.
         {"u UTCTime ::= \"240501120000Z\"", "new com.vyr.asn1.UTCTime ( 2024, 5, 1, 12, 0, 0, 0);"},
-        {"u UTCTime ::= \"9912312359-0130\"", "new com.vyr.asn1.UTCTime ( 1999, 12, 31, 23, 59, 0, -90);"},
+        {"u UTCTime ::= \"991231235907-0130\"", "new com.vyr.asn1.UTCTime ( 1999, 12, 31, 23, 59, 7, -90);"},
+        // Without seconds only the text keeps the value's form.
+        {"u UTCTime ::= \"9912312359-0130\"", "new com.vyr.asn1.UTCTime(\"9912312359-0130\");"},
         // GeneralizedTime adds the milliseconds and the UTC mark.
         {"g GeneralizedTime ::= \"20240501120000.5Z\"",
          "new com.vyr.asn1.GeneralizedTime ( 2024, 5, 1, 12, 0, 0, 0, 500, true);"},

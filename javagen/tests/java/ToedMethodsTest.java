@@ -307,6 +307,18 @@ public class ToedMethodsTest {
         e2.level = new INTEGER(4);
         check(!e1.equalTo(e2) && !e2.equalTo(e1), "DEFAULT 3 absent on one side, 4 on the other");
 
+        // The group's mandatory member is null while the group is absent.
+        Grown g1 = new Grown();
+        g1.id = new INTEGER(1);
+        Grown g2 = g1.clone();
+        check(g1.equalTo(g2) && g1.hashCode() == g2.hashCode(), "equal values without their extension group");
+        g2.extra = new INTEGER(2);
+        check(!g1.equalTo(g2) && !g2.equalTo(g1), "an extension group present on one side only differs");
+        g1.extra = new INTEGER(2);
+        check(g1.equalTo(g2) && g1.hashCode() == g2.hashCode(), "extension groups present on both sides compare");
+        g1.extra = new INTEGER(3);
+        check(!g1.equalTo(g2), "extension groups with other members differ");
+
         check(bag(1, 2, 2).equalTo(bag(2, 1, 2)) && bag(1, 2, 2).hashCode() == bag(2, 2, 1).hashCode(),
                 "SET OF in another order");
         check(!bag(1, 1, 2).equalTo(bag(1, 2, 2)) && !bag(1, 2, 2).equalTo(bag(1, 1, 2)),

@@ -9,6 +9,16 @@ public abstract class AbstractTime extends AbstractString {
         super(value);
     }
 
+    /**
+     * The time given its text, for constants written as text: the String constructors of
+     * generated time classes declare the checked BadTimeFormatException, which a static
+     * initializer cannot throw.
+     */
+    public static <T extends AbstractTime> T withText(T time, String value) {
+        time.setValue(value);
+        return time;
+    }
+
     /** The time as the text that JSON and XML encodings carry: the value's own text. */
     public String formatTime() {
         return stringValue();

@@ -21,6 +21,30 @@ public class UTCTime extends AbstractTime {
         super(dateAndTime(year, month, day, hour, minute, second, 2) + (minDiff == 0 ? "Z" : zone(minDiff)));
     }
 
+    /**
+     * The text with its seconds: "YYMMDDhhmm" followed by the zone denotes the same time as
+     * with seconds 00, and is given them; any other text as it stands.
+     */
+    public static String withSeconds(String text) {
+        if (text == null || text.length() <= 10 || Character.isDigit(text.charAt(10))) return text;
+        for (int i = 0; i < 10; i++)
+            if (!Character.isDigit(text.charAt(i))) return text;
+        return text.substring(0, 10) + "00" + text.substring(10);
+    }
+
+    /** Times that differ only in leaving out seconds 00 are equal. */
+    @Override
+    public boolean equals(Object other) {
+        return other instanceof UTCTime && other.getClass() == getClass()
+                && java.util.Objects.equals(withSeconds(((UTCTime) other).stringValue()), withSeconds(stringValue()));
+    }
+
+    @Override
+    public int hashCode() {
+        String text = withSeconds(stringValue());
+        return text == null ? 0 : text.hashCode();
+    }
+
     /** From the array {year, month, day, hour, minute, second, minDiff}. */
     public UTCTime(int[] components) {
         this(component(components, 0, 7), components[1], components[2], components[3], components[4], components[5],

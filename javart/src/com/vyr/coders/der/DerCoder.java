@@ -6,9 +6,12 @@
 package com.vyr.coders.der;
 
 import com.vyr.asn1.AbstractData;
+import com.vyr.asn1.AbstractString;
 import com.vyr.asn1.RelaySafeSet;
+import com.vyr.asn1.UTCTime;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.ber.BerCoder;
+import com.vyr.coders.ber.VYRRevOutputStream;
 import com.vyr.util.ExceptionDescriptor;
 import java.util.ArrayList;
 import java.util.List;
@@ -28,6 +31,21 @@ public class DerCoder extends BerCoder {
     @Override
     public String toString() {
         return DER_CODER;
+    }
+
+    /**
+     * UTCTime and GeneralizedTime: a UTCTime whose text leaves out the seconds
+     * (YYMMDDhhmm then the zone) is written with seconds 00, which DER always carries
+     * (X.690 11.8.2); every other time as held.
+     */
+    @Override
+    public int encodeTime_Def(AbstractString value, VYRRevOutputStream sink) throws EncoderException {
+        if (value instanceof UTCTime) {
+            String text = value.stringValue();
+            String full = UTCTime.withSeconds(text);
+            if (full != null && !full.equals(text)) return super.encodeTime_Def(new UTCTime(full), sink);
+        }
+        return super.encodeTime_Def(value, sink);
     }
 
     /**
