@@ -153,29 +153,6 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     return rc;
 }
 
-// Bit `bit` of the presence mask at the start of `record` as presence_bit_is_set reads it: an
-// integer mask of 1, 2 or 4 octets (bit 0 its most significant bit), else an octet array. Kept
-// inline here because the walk asks it for every optional component.
-inline bool presence_bit(const ct_type_entry* type, const unsigned char* record, uint32_t bit) {
-    uint32_t width = type->aux_word;
-    if (width == 0 || bit >= 8 * width)
-        return false;
-    switch (width) {
-    case 1: return (record[0] >> (7 - bit)) & 1;
-    case 2: {
-        uint16_t mask;
-        std::memcpy(&mask, record, sizeof mask);
-        return (mask >> (15 - bit)) & 1;
-    }
-    case 4: {
-        uint32_t mask;
-        std::memcpy(&mask, record, sizeof mask);
-        return (mask >> (31 - bit)) & 1;
-    }
-    default: return (record[bit / 8] & (0x80u >> (bit % 8))) != 0;
-    }
-}
-
 // The components of a SET or SEQUENCE at the frame's value.
 void walk_structure(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -192,7 +169,10 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         else if (!field_presence_varies(field->field_flags))
             presence = component_presence::present;
         else if (field->presence_bit != -1)
-            presence = presence_bit(type, record, uint32_t(field->presence_bit))
+            // The mask read as presence_bit_is_set reads it: a bit beyond the mask's width
+            // (any bit of a type without a mask) is clear.
+            presence = uint32_t(field->presence_bit) < 8 * type->aux_word &&
+                               test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word)
                            ? component_presence::present
                            : component_presence::absent;
         else
