@@ -31,37 +31,6 @@ enum : int32_t { CODE_BAD_OID = 5, CODE_NULL = 11, CODE_TOO_LONG = 16 };
 // The universal tags of the strings whose built-in alphabet is checked.
 bool has_builtin_alphabet(uint32_t tag) { return tag == 18 || tag == 19 || tag == 22 || tag == 26; }
 
-// Integers of a width given at run time, read as get_uint_sized and get_int_sized read them
-// (below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and above 64 bits); inline here for the
-// walk's fast paths, which read a value and two bounds for every INTEGER.
-template <typename T8, typename T16, typename T32, typename T64>
-inline T64 sized_at(const void* address, uint32_t width) {
-    if (width < 2) {
-        T8 v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    if (width < 4) {
-        T16 v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    if (width < 8) {
-        T32 v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    T64 v;
-    std::memcpy(&v, address, sizeof v);
-    return v;
-}
-inline uint64_t uint_at(const void* address, uint32_t width) {
-    return sized_at<uint8_t, uint16_t, uint32_t, uint64_t>(address, width);
-}
-inline int64_t int_at(const void* address, uint32_t width) {
-    return sized_at<int8_t, int16_t, int32_t, int64_t>(address, width);
-}
-
 // How the walk reaches the parts of a value of a kind.
 enum class category { simple, structure, contents, choice, array, linked };
 
@@ -184,29 +153,6 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     return rc;
 }
 
-// Bit `bit` of the presence mask at the start of `record` as presence_bit_is_set reads it: an
-// integer mask of 1, 2 or 4 octets (bit 0 its most significant bit), else an octet array. Kept
-// inline here because the walk asks it for every optional component.
-inline bool presence_bit(const ct_type_entry* type, const unsigned char* record, uint32_t bit) {
-    uint32_t width = type->aux_word;
-    if (width == 0 || bit >= 8 * width)
-        return false;
-    switch (width) {
-    case 1: return (record[0] >> (7 - bit)) & 1;
-    case 2: {
-        uint16_t mask;
-        std::memcpy(&mask, record, sizeof mask);
-        return (mask >> (15 - bit)) & 1;
-    }
-    case 4: {
-        uint32_t mask;
-        std::memcpy(&mask, record, sizeof mask);
-        return (mask >> (31 - bit)) & 1;
-    }
-    default: return (record[bit / 8] & (0x80u >> (bit % 8))) != 0;
-    }
-}
-
 // The components of a SET or SEQUENCE at the frame's value.
 void walk_structure(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -223,7 +169,10 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
         else if (!field_presence_varies(field->field_flags))
             presence = component_presence::present;
         else if (field->presence_bit != -1)
-            presence = presence_bit(type, record, uint32_t(field->presence_bit))
+            // The mask read as presence_bit_is_set reads it: a bit beyond the mask's width
+            // (any bit of a type without a mask) is clear.
+            presence = uint32_t(field->presence_bit) < 8 * type->aux_word &&
+                               test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word)
                            ? component_presence::present
                            : component_presence::absent;
         else
@@ -242,7 +191,7 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
 // The chosen alternative of a CHOICE at the frame's value.
 void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     // The selector, as choice_selector reads it.
-    int64_t selector = int_at(frame_value(frame), type->aux_word);
+    int64_t selector = get_int_sized(frame_value(frame), type->aux_word);
     if (selector < 1 || selector > int64_t(type->count))
         return;
     uint32_t index = uint32_t(type->first_index) + uint32_t(selector) - 1;
@@ -336,7 +285,7 @@ bool inline_elements_readable(const control_table* table, const ct_type_entry* t
 // The elements of an array list (K_SET_OF_INLINE, K_SET_OF_POINTER, K_SEQUENCE_OF_INLINE,
 // K_SEQUENCE_OF_POINTER).
 void walk_array(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    int64_t count = int_at(frame_value(frame), type->aux_word);
+    int64_t count = get_int_sized(frame_value(frame), type->aux_word);
     frame->offset += type->optional_count;
     if (type->kind == K_SET_OF_POINTER || type->kind == K_SEQUENCE_OF_POINTER) {
         if (count < 0 || !list_frame_advance(frame, type->c_size))
@@ -529,8 +478,8 @@ namespace {
 // receives the number.
 bool enumerator_found(const control_table* table, const ct_type_entry* type, const unsigned char* form,
                       int64_t* number) {
-    int64_t value = type->kind == K_ENUMERATED ? int_at(form, type->aux_word)
-                                                : int64_t(uint_at(form, type->aux_word));
+    int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
+                                                : int64_t(get_uint_sized(form, type->aux_word));
     *number = value;
     const ct_aux_word* words = table->aux_table ? &table->aux_table[type->first_index] : nullptr;
     bool found = false;
@@ -618,15 +567,15 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
     uint32_t width = type->aux_word;
     bool inside;
     if (type->kind == K_INTEGER) {
-        int64_t number = int_at(value, width);
+        int64_t number = get_int_sized(value, width);
         v.violationNumber = number;
         v.violationRow = ROW_RANGE_SIGNED;
-        inside = int_at(bounds, width) <= number && number <= int_at(bounds + width, width);
+        inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
     } else {
-        uint64_t number = uint_at(value, width);
+        uint64_t number = get_uint_sized(value, width);
         v.violationNumber = int64_t(number);
         v.violationRow = ROW_RANGE_UNSIGNED;
-        inside = uint_at(bounds, width) <= number && number <= uint_at(bounds + width, width);
+        inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
     }
     v.violationArgument = &v.violationNumber;
     if (!inside)

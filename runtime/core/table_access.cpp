@@ -122,43 +122,7 @@ uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
     return name_prefix_value(world, name, 3);
 }
 
-uint64_t get_uint_sized(const void* address, uint32_t width) {
-    if (width < 2)
-        return *static_cast<const uint8_t*>(address);
-    if (width < 4) {
-        uint16_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    if (width < 8) {
-        uint32_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    uint64_t v;
-    std::memcpy(&v, address, sizeof v);
-    return v;
-}
-
-int64_t get_int_sized(const void* address, uint32_t width) {
-    if (width < 2)
-        return *static_cast<const int8_t*>(address);
-    if (width < 4) {
-        int16_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    if (width < 8) {
-        int32_t v;
-        std::memcpy(&v, address, sizeof v);
-        return v;
-    }
-    int64_t v;
-    std::memcpy(&v, address, sizeof v);
-    return v;
-}
-
-void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message) {
+void store_uint_sized_slow(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message) {
     switch (width) {
     case 8:
         std::memcpy(destination, &value, 8);
@@ -221,52 +185,6 @@ void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_
         return;
     }
     }
-}
-
-int test_bit_sized(const void* address, uint32_t n, uint32_t width) {
-    if (width == 1 || width == 2 || width == 4) {
-        if (n >= width * 8)
-            return 0;
-        uint64_t v = get_uint_sized(address, width);
-        return int((v >> (width * 8 - 1 - n)) & 1);
-    }
-    return (static_cast<const uint8_t*>(address)[n / 8] & (0x80u >> (n % 8))) ? 1 : 0;
-}
-
-namespace {
-// Writes back a 1-, 2- or 4-octet mask integer.
-void store_mask_integer(void* address, uint32_t width, uint32_t v) {
-    if (width == 1) {
-        *static_cast<uint8_t*>(address) = uint8_t(v);
-    } else if (width == 2) {
-        uint16_t s = uint16_t(v);
-        std::memcpy(address, &s, 2);
-    } else {
-        std::memcpy(address, &v, 4);
-    }
-}
-} // namespace
-
-void set_bit_sized(void* address, uint32_t n, uint32_t width) {
-    if (width == 1 || width == 2 || width == 4) {
-        if (n >= width * 8)
-            return;
-        uint32_t v = uint32_t(get_uint_sized(address, width));
-        store_mask_integer(address, width, v | (1u << (width * 8 - 1 - n)));
-        return;
-    }
-    static_cast<uint8_t*>(address)[n / 8] |= uint8_t(0x80u >> (n % 8));
-}
-
-void clear_bit_sized(void* address, uint32_t n, uint32_t width) {
-    if (width == 1 || width == 2 || width == 4) {
-        if (n >= width * 8)
-            return;
-        uint32_t v = uint32_t(get_uint_sized(address, width));
-        store_mask_integer(address, width, v & ~(1u << (width * 8 - 1 - n)));
-        return;
-    }
-    static_cast<uint8_t*>(address)[n / 8] &= uint8_t(~(0x80u >> (n % 8)));
 }
 
 int rt_utf8_decode_char(VyrGlobal* world, void* destination, const unsigned char* input, size_t available,

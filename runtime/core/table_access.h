@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/core/world.h"
 
@@ -33,12 +34,79 @@ int name_prefix_bit(const char* name, int16_t n);
 uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type);
 
 // Integers of a width given at run time: below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and
-// above 64 bits.
-uint64_t get_uint_sized(const void* address, uint32_t width);
-int64_t get_int_sized(const void* address, uint32_t width);
+// above 64 bits. Inline: every codec reads values and bounds through them once per value.
+inline uint64_t get_uint_sized(const void* address, uint32_t width) {
+    if (width < 2)
+        return *static_cast<const uint8_t*>(address);
+    if (width < 4) {
+        uint16_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 8) {
+        uint32_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    uint64_t v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+inline int64_t get_int_sized(const void* address, uint32_t width) {
+    if (width < 2)
+        return *static_cast<const int8_t*>(address);
+    if (width < 4) {
+        int16_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    if (width < 8) {
+        int32_t v;
+        std::memcpy(&v, address, sizeof v);
+        return v;
+    }
+    int64_t v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+
+// The rare ends of store_uint_sized, out of line: a value too wide for its width (raised, then
+// the low part stored when the error function returns) and a width that is not 1, 2, 4 or 8.
+void store_uint_sized_slow(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message);
+
 // Stores a value in 1, 2, 4 or 8 octets; a value too wide raises `message` with the value (the
 // low part is stored when the error function returns); another width raises row 101.
-void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value, int32_t message);
+inline void store_uint_sized(VyrGlobal* world, void* destination, uint32_t width, uint64_t value,
+                             int32_t message) {
+    switch (width) {
+    case 8:
+        std::memcpy(destination, &value, 8);
+        return;
+    case 4:
+        if (value <= 0xFFFFFFFFu) {
+            uint32_t v = uint32_t(value);
+            std::memcpy(destination, &v, 4);
+            return;
+        }
+        break;
+    case 2:
+        if (value <= 0xFFFFu) {
+            uint16_t v = uint16_t(value);
+            std::memcpy(destination, &v, 2);
+            return;
+        }
+        break;
+    case 1:
+        if (value <= 0xFFu) {
+            *static_cast<uint8_t*>(destination) = uint8_t(value);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    store_uint_sized_slow(world, destination, width, value, message);
+}
 // Stores a signed value in 1, 2, 4 or 8 octets; a value outside the width's signed range
 // raises `message` with the value (the low part is stored when the error function returns);
 // another width raises row 101.
@@ -46,10 +114,52 @@ void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_
 
 // Bit n of a mask held in a 1-, 2- or 4-octet integer (bit 0 its most significant bit) or,
 // for other widths, in an octet array (bit 0 the most significant bit of the first octet).
-int test_bit_sized(const void* address, uint32_t n, uint32_t width);
-void set_bit_sized(void* address, uint32_t n, uint32_t width);
+// A bit beyond an integer mask's width reads as clear and is never written.
+inline int test_bit_sized(const void* address, uint32_t n, uint32_t width) {
+    if (width == 1 || width == 2 || width == 4) {
+        if (n >= width * 8)
+            return 0;
+        uint64_t v = get_uint_sized(address, width);
+        return int((v >> (width * 8 - 1 - n)) & 1);
+    }
+    return (static_cast<const uint8_t*>(address)[n / 8] & (0x80u >> (n % 8))) ? 1 : 0;
+}
+
+namespace table_access_detail {
+// Writes back a 1-, 2- or 4-octet mask integer.
+inline void store_mask_integer(void* address, uint32_t width, uint32_t v) {
+    if (width == 1) {
+        *static_cast<uint8_t*>(address) = uint8_t(v);
+    } else if (width == 2) {
+        uint16_t s = uint16_t(v);
+        std::memcpy(address, &s, 2);
+    } else {
+        std::memcpy(address, &v, 4);
+    }
+}
+} // namespace table_access_detail
+
+inline void set_bit_sized(void* address, uint32_t n, uint32_t width) {
+    if (width == 1 || width == 2 || width == 4) {
+        if (n >= width * 8)
+            return;
+        uint32_t v = uint32_t(get_uint_sized(address, width));
+        table_access_detail::store_mask_integer(address, width, v | (1u << (width * 8 - 1 - n)));
+        return;
+    }
+    static_cast<uint8_t*>(address)[n / 8] |= uint8_t(0x80u >> (n % 8));
+}
 // Clears bit n of such a mask; bits beyond an integer mask's width are left alone.
-void clear_bit_sized(void* address, uint32_t n, uint32_t width);
+inline void clear_bit_sized(void* address, uint32_t n, uint32_t width) {
+    if (width == 1 || width == 2 || width == 4) {
+        if (n >= width * 8)
+            return;
+        uint32_t v = uint32_t(get_uint_sized(address, width));
+        table_access_detail::store_mask_integer(address, width, v & ~(1u << (width * 8 - 1 - n)));
+        return;
+    }
+    static_cast<uint8_t*>(address)[n / 8] &= uint8_t(~(0x80u >> (n % 8)));
+}
 
 // Decodes one UTF-8 character of `input` (`available` octets) into a destination of `width`
 // octets (1, 2 or 4). Returns 1, or 0 on a malformed or truncated sequence or without a

@@ -87,15 +87,6 @@ void take_bits(VyrGlobal* world, bit_sink& sink, uint64_t nbits) {
         take_from_input(world, sink, nbits);
 }
 
-// Takes a field of nbits bits (1-56) as a number when it lies in the current input block
-// outside fragmented contents: the common short read without a sink. False when the general
-// readers must take it.
-bool take_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* value) {
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
-        return false;
-    return bit_input(world).take_field(nbits, value);
-}
-
 } // namespace
 
 // --- Fragmented contents ---
@@ -163,10 +154,10 @@ void per_dec_align(VyrGlobal* world, int align) {
     per_pos_padding(world, padding);
 }
 
-int per_dec_bit(VyrGlobal* world, int align) {
+int per_dec_bit_general(VyrGlobal* world, int align) {
     per_dec_align(world, align);
     uint64_t bit = 0;
-    if (take_short_field(world, 1, &bit))
+    if (per_dec_short_field(world, 1, &bit))
         return int(bit);
     unsigned char octet = 0;
     bit_sink sink{&octet, 0};
@@ -179,7 +170,7 @@ uint8_t per_dec_bits(VyrGlobal* world, uint32_t n) {
         return 0;
     n = std::min<uint32_t>(n, 8);
     uint64_t bits = 0;
-    if (take_short_field(world, n, &bits))
+    if (per_dec_short_field(world, n, &bits))
         return uint8_t(bits);
     unsigned char octet = 0;
     bit_sink sink{&octet, 0};
@@ -210,7 +201,7 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
     // A short field in the current block: the number, big-endian in its (nbits + 7) / 8 octets,
     // which is the layout below (the leading nbits % 8 bits right-aligned in the first octet).
     uint64_t bits = 0;
-    if (take_short_field(world, nbits, &bits)) {
+    if (per_dec_short_field(world, nbits, &bits)) {
         for (uint32_t i = uint32_t((nbits + 7) / 8); i-- > 0; bits >>= 8)
             out[i] = uint8_t(bits);
         return;
@@ -226,10 +217,8 @@ void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int
     }
 }
 
-namespace {
-
 // A field number that is not read in one go: its bits through the general reader.
-[[gnu::noinline]] uint64_t field_number_by_octets(VyrGlobal* world, uint32_t nbits) {
+uint64_t per_dec_field_number_general(VyrGlobal* world, uint32_t nbits) {
     nbits = std::min<uint32_t>(nbits, 64);
     unsigned char octets[8] = {};
     per_dec_bit_field(world, octets, nbits, 0);
@@ -237,16 +226,6 @@ namespace {
     for (uint32_t i = 0; i < (nbits + 7) / 8; ++i)
         value = (value << 8) | octets[i];
     return value;
-}
-
-} // namespace
-
-uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
-    per_dec_align(world, 0);
-    uint64_t bits = 0;
-    if (take_short_field(world, nbits, &bits))
-        return bits;
-    return field_number_by_octets(world, nbits);
 }
 
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits) {

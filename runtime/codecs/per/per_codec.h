@@ -99,8 +99,27 @@ void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, i
 // Moves to the next octet boundary; under STRICT_ENCODING_DECODING_RULES the skipped bits must
 // be zero ("0263E: The padding bits [after the length encoding] are not zero").
 void per_dec_align(VyrGlobal* world, int align);
-// One bit, 0 or 1.
-int per_dec_bit(VyrGlobal* world, int align);
+// The short read under per_dec_bit and per_dec_field_number: a field of nbits bits (1-56) as
+// a number when it lies in the current input block outside fragmented contents; false
+// (nothing taken) when the general readers must take it.
+inline bool per_dec_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* value) {
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return false;
+    return bit_input(world).take_field(nbits, value);
+}
+// per_dec_bit's general path (an alignment to make, a fragmented content, the end of a block).
+int per_dec_bit_general(VyrGlobal* world, int align);
+// One bit, 0 or 1. Inline: a bit that needs no alignment and lies in the current block is read
+// here, after what per_dec_align does without an alignment to make.
+inline int per_dec_bit(VyrGlobal* world, int align) {
+    if (!align || !per_is_aligned(world) || per_input(world).bitPos == 0) {
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        uint64_t bit = 0;
+        if (per_dec_short_field(world, 1, &bit))
+            return int(bit);
+    }
+    return per_dec_bit_general(world, align);
+}
 // The next n bits (0-8) right-aligned in an octet; never aligns.
 uint8_t per_dec_bits(VyrGlobal* world, uint32_t n);
 // The next 8 bits.
@@ -110,8 +129,17 @@ void per_dec_octets(VyrGlobal* world, unsigned char* out, uint64_t n, int align)
 // An nbits-bit field as a big-endian number: the first nbits mod 8 bits right-aligned in
 // out[0], then nbits / 8 whole octets. `out` holds (nbits + 7) / 8 octets.
 void per_dec_bit_field(VyrGlobal* world, unsigned char* out, uint64_t nbits, int align);
-// The same field of 1-64 bits as a number (never aligned).
-uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits);
+// per_dec_field_number's general path: the field's bits through the general reader.
+uint64_t per_dec_field_number_general(VyrGlobal* world, uint32_t nbits);
+// The same field of 1-64 bits as a number (never aligned). Inline: a field in the current
+// block is read here, after what per_dec_align does without an alignment to make.
+inline uint64_t per_dec_field_number(VyrGlobal* world, uint32_t nbits) {
+    per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    uint64_t bits = 0;
+    if (per_dec_short_field(world, nbits, &bits))
+        return bits;
+    return per_dec_field_number_general(world, nbits);
+}
 // Move the position forward by nbits bits or n octets without storing anything.
 void per_dec_skip_bits(VyrGlobal* world, uint64_t nbits);
 void per_dec_skip_octets(VyrGlobal* world, uint64_t n);

@@ -343,11 +343,6 @@ per_trace_deeper::~per_trace_deeper() {
         --world_->inner->traceRecords.traceLevel;
 }
 
-unsigned char* per_value_address(const VyrGlobal* world) {
-    auto* base = static_cast<unsigned char*>(world->perValue.base);
-    return base ? base + world->perValue.offset : nullptr;
-}
-
 bool per_kind_is_container(const ct_type_entry* type) {
     uint32_t k = type->kind;
     return (k >= 9 && k <= 19) || k == 47 || k == 48 || k == 51 || k == 56 || k == 57 || k == 76 || k == 77;

@@ -67,7 +67,10 @@ enum : uint32_t {
 };
 
 // The address of the value at the cursor (null when the base is null).
-unsigned char* per_value_address(const VyrGlobal* world);
+inline unsigned char* per_value_address(const VyrGlobal* world) {
+    auto* base = static_cast<unsigned char*>(world->perValue.base);
+    return base ? base + world->perValue.offset : nullptr;
+}
 
 // True for the kinds whose values are reported to the trace through their parts (9 to 19,
 // 47, 48, 51, 56, 57, 76, 77).

@@ -107,6 +107,79 @@ TEST(SizedIntegers, StoreChecksTheWidth) {
     EXPECT_EQ(world.message(), "E0030S: Unknown size 3.\n");
 }
 
+// With an error function that returns (one that collects findings), a value too wide for its
+// width is reported with the value and its low part stored; no octet beyond the width is
+// written.
+TEST(SizedIntegers, StoreReportsAndKeepsTheLowPartWhenTheErrorFunctionReturns) {
+    TestWorld world;
+    static int32_t seen_message = 0;
+    static uint64_t seen_value = 0;
+    static int calls = 0;
+    seen_message = 0;
+    seen_value = 0;
+    calls = 0;
+    world.get()->errorHandler = [](VyrGlobal*, int32_t message, const void* argument) {
+        ++calls;
+        seen_message = message;
+        seen_value = *static_cast<const uint64_t*>(argument);
+    };
+    struct Case {
+        uint32_t width;
+        uint64_t value;
+        unsigned char stored[8];
+    };
+    const Case cases[] = {
+        {1, 0x1AB, {0xAB, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {2, 0x12345, {0x45, 0x23, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+        {4, 0x1122334455ull, {0x55, 0x44, 0x33, 0x22, 0xEE, 0xEE, 0xEE, 0xEE}},
+    };
+    for (const Case& c : cases) {
+        unsigned char out[8];
+        std::memset(out, 0xEE, sizeof out);
+        int before = calls;
+        EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), out, c.width, c.value, 10); }), 0);
+        EXPECT_EQ(calls, before + 1) << "width " << c.width;
+        EXPECT_EQ(seen_message, 10) << "width " << c.width;
+        EXPECT_EQ(seen_value, c.value) << "width " << c.width;
+        EXPECT_EQ(std::memcmp(out, c.stored, sizeof out), 0) << "width " << c.width;
+    }
+    // A value that fits raises nothing.
+    unsigned char out[8];
+    std::memset(out, 0xEE, sizeof out);
+    int before = calls;
+    EXPECT_EQ(world.call([&] { store_uint_sized(world.get(), out, 2, 0xFFFF, 10); }), 0);
+    EXPECT_EQ(calls, before);
+    const unsigned char fitted[8] = {0xFF, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(std::memcmp(out, fitted, sizeof out), 0);
+}
+
+// A bit beyond an integer mask's width reads as clear and is never written, whatever the
+// octets after the mask hold.
+TEST(SizedBits, BitsBeyondAnIntegerMaskAreOutside) {
+    struct Case {
+        uint32_t width;
+        uint32_t bit;
+    };
+    const Case cases[] = {{1, 8}, {1, 15}, {2, 16}, {2, 23}, {4, 32}, {4, 39}, {4, 1000}};
+    for (const Case& c : cases) {
+        unsigned char block[16];
+        std::memset(block, 0, sizeof block);
+        std::memset(block + c.width, 0xFF, sizeof block - c.width);
+        EXPECT_EQ(test_bit_sized(block, c.bit, c.width), 0) << c.width << "/" << c.bit;
+        unsigned char before[16];
+        std::memcpy(before, block, sizeof block);
+        set_bit_sized(block, c.bit, c.width);
+        EXPECT_EQ(std::memcmp(block, before, sizeof block), 0) << c.width << "/" << c.bit;
+        std::memset(block, 0xFF, sizeof block);
+        std::memset(block, 0, c.width);
+        clear_bit_sized(block, c.bit, c.width);
+        for (uint32_t i = 0; i < c.width; ++i)
+            EXPECT_EQ(block[i], 0) << c.width << "/" << c.bit;
+        for (uint32_t i = c.width; i < sizeof block; ++i)
+            EXPECT_EQ(block[i], 0xFF) << c.width << "/" << c.bit;
+    }
+}
+
 TEST(SizedBits, IntegerMasksAndOctetArrays) {
     uint16_t mask16 = 0x8000;
     EXPECT_EQ(test_bit_sized(&mask16, 0, 2), 1);

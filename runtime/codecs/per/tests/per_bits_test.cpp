@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runtime/codecs/per/tests/per_test_world.h"
 
@@ -211,6 +212,37 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::vector<uint32_t>(out, out + 2);
                  },
                  {0x0A, 0xBC}, 1, 4},
+        // ALIGNED 101 00000 | 1000 0000: a bit asked with alignment skips the padding and is
+        // the first bit of octet 1; asked without, it is the fourth bit of octet 0.
+        ReadCase{"AlignedBitSkipsThePaddingFirst", true, "A080",
+                 [](VyrGlobal* w) {
+                     uint32_t three = per_dec_bits(w, 3);
+                     return std::vector<uint32_t>{three, uint32_t(per_dec_bit(w, 1))};
+                 },
+                 {5, 1}, 1, 1},
+        ReadCase{"AlignedBitWithoutAlignmentStays", true, "B080",
+                 [](VyrGlobal* w) {
+                     uint32_t three = per_dec_bits(w, 3);
+                     return std::vector<uint32_t>{three, uint32_t(per_dec_bit(w, 0))};
+                 },
+                 {5, 1}, 0, 4},
+        // A field number wider than one 64-bit load can hold after its bit offset: bits 2-61
+        // of 01 23 45 67 89 AB CD EF are 0x0048D159E26AF37B (octet 7, bit 6).
+        ReadCase{"SixtyBitFieldNumberOffABoundary", false, "0123456789ABCDEF",
+                 [](VyrGlobal* w) {
+                     per_dec_skip_bits(w, 2);
+                     uint64_t v = per_dec_field_number(w, 60);
+                     return std::vector<uint32_t>{uint32_t(v >> 32), uint32_t(v)};
+                 },
+                 {0x0048D159u, 0xE26AF37Bu}, 7, 6},
+        // A field number at the input's end, shorter than one load: 1 0110 1001 | 1(000 0000),
+        // the 9 bits after the first are 0 1101 0011 = 0xD3.
+        ReadCase{"FieldNumberAtTheInputEnd", false, "B4C0",
+                 [](VyrGlobal* w) {
+                     uint32_t first = uint32_t(per_dec_bit(w, 0));
+                     return std::vector<uint32_t>{first, uint32_t(per_dec_field_number(w, 9))};
+                 },
+                 {1, 0xD3}, 1, 2},
         // Zero octets with the alignment request neither read nor align, nor do zero bits.
         ReadCase{"ZeroOctetsNeitherReadNorAlign", true, "FF",
                  [](VyrGlobal* w) {
@@ -263,6 +295,31 @@ TEST_P(Padding, AlignmentSkipsAndChecksPadding) {
         EXPECT_EQ(octet, c.octet);
     else
         EXPECT_EQ(raised_text(world), c.message);
+}
+
+// A field read between a length determinant and the next alignment ends the state after the
+// length: a padding error met then is the plain one, whichever reader took the field.
+TEST(Padding, AFieldAfterTheLengthEndsItsPaddingState) {
+    // 01 0 00001 | 5A: the length 1, one bit 0, then a padding bit set.
+    using Reader = void (*)(VyrGlobal*);
+    const std::pair<const char*, Reader> readers[] = {
+        {"bit", [](VyrGlobal* w) { per_dec_bit(w, 0); }},
+        {"field number", [](VyrGlobal* w) { per_dec_field_number(w, 1); }},
+    };
+    for (const auto& reader : readers) {
+        PerWorld world(true);
+        world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
+        world.begin_input("415A");
+        int32_t code = world.call([&] {
+            uint32_t count = 0;
+            uint16_t kind = 0;
+            per_dec_length(world.get(), &count, 0, 3, &kind);
+            reader.second(world.get());
+            per_dec_octet(world.get(), 1);
+        });
+        EXPECT_EQ(code, 5) << reader.first;
+        EXPECT_EQ(raised_text(world), "0263E: The padding bits are not zero") << reader.first;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -408,6 +465,27 @@ TEST(Fragments, ReadsAcrossAHeaderJoinBothFragments) {
     EXPECT_EQ(nibble, content[65537] >> 4);
     EXPECT_EQ(octet, uint8_t((content[65537] << 4) | (content[65538] >> 4)));
     EXPECT_EQ(reader.lastFragment, 1);
+}
+
+// A field number and a bit that straddle a fragment header are read from both fragments.
+TEST(Fragments, FieldNumberAndBitAcrossAHeader) {
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
+    for (bool aligned : {true, false}) {
+        PerWorld world(aligned);
+        frag_reader reader{};
+        uint64_t field = 0;
+        int bit = -1;
+        ASSERT_EQ(read_content(world, encoding, &reader, [&] {
+            per_dec_skip_octets(world.get(), 65535);
+            per_dec_skip_bits(world.get(), 7);
+            bit = per_dec_bit(world.get(), 0);                  // the last bit of the first fragment
+            field = per_dec_field_number(world.get(), 12);      // the first 12 bits after the header
+        }), 0);
+        EXPECT_EQ(bit, content[65535] & 1);
+        EXPECT_EQ(field, (uint64_t(content[65536]) << 4) | (content[65537] >> 4));
+        EXPECT_EQ(reader.lastFragment, 1);
+    }
 }
 
 TEST(Fragments, ExactlySixtyFourKEndsWithAnEmptyLength) {
