@@ -1547,8 +1547,10 @@ bool same_sizes(const range_cell* a, const range_cell* b) {
     return a == nullptr && b == nullptr;
 }
 
+} // namespace
+
 // Whether a list type's PER-visible size constraint differs from its named base type's.
-bool list_bounds_differ(const gen_type* type) {
+bool toed_per_list_bounds_differ(const gen_type* type) {
     const gen_type* base = toed_named_base_type(type);
     if (base == nullptr || base == type) return false;
     const range_cell* mine = type->info != nullptr ? type->info->root_sizes : nullptr;
@@ -1558,7 +1560,7 @@ bool list_bounds_differ(const gen_type* type) {
 
 // Whether a list type's size constraint is extensible where its named base type's is not,
 // or the other way round.
-bool list_extension_differs(const gen_type* type) {
+bool toed_per_list_extension_differs(const gen_type* type) {
     const gen_type* base = toed_named_base_type(type);
     if (base == nullptr || base == type) return false;
     auto extensible = [](const gen_type* t) {
@@ -1566,6 +1568,8 @@ bool list_extension_differs(const gen_type* type) {
     };
     return extensible(type) != extensible(base);
 }
+
+namespace {
 
 const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
@@ -1792,12 +1796,12 @@ void toed_per_encode_value(toed_ctx* ctx) {
     const toed_index_entry* entry = toed_lookup(ctx->type);
     bool other_bounds = list_kind(ctx->type->kind) && entry->key != nullptr &&
                         (entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(entry->key) &&
-                        list_bounds_differ(ctx->type);
+                        toed_per_list_bounds_differ(ctx->type);
     if (other_bounds) ctx->flags |= PER_CTX_OTHER_BOUNDS;
     // A list whose size constraint adds an extension marker to its named type's (as
     // SIZE(2..MAX, ...) does, whose bounds the model leaves out) has its own extension
     // bit, which the named type's method does not write: it is written inline.
-    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && list_extension_differs(ctx->type);
+    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && toed_per_list_extension_differs(ctx->type);
     if (other_bounds || own_extension_bit || (ctx->flags & PER_CTX_OWN_METHOD) != 0 ||
         !calls_value_method(ctx, entry) || entry->key == nullptr || !has_value_method(entry->key, entry)) {
         toed_per_encode_inline(ctx);
