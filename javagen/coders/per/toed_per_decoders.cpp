@@ -71,38 +71,6 @@ bool value_extensible(const constraint_node* list, int depth) {
     return false;
 }
 
-// Whether the size constraint is extensible: a marker inside SIZE, or one that an
-// enclosing set operation carries over the SIZE it holds.
-bool size_extensible(const constraint_node* list, int depth, bool inside_size) {
-    if (depth > 64) return true;
-    for (const constraint_node* c = list; c != nullptr; c = c->next) {
-        switch (c->kind) {
-        case CONSTRAINT_EXTENSIBLE:
-            if (inside_size || size_extensible(c->operand[0].element, depth + 1, false)) return true;
-            break;
-        case CONSTRAINT_SIZE:
-            if (size_extensible(c->operand[0].element, depth + 1, true)) return true;
-            break;
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_PARENTHESISED:
-            if (size_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// Whether the type's effective constraint is extensible: the front end keeps the mark of
-// the last PER-visible constraint applied (a constraint without "..." applied after an
-// extensible one ends the extensibility); the constraint text says which kind of
-// constraint carries it.
-bool effective_extensible(const gen_type* type) {
-    return type->info != nullptr && (type->info->directives[0] & DIRECTIVE1_EXTENSIBLE) != 0;
-}
-
 bool list_kind(int32_t kind) {
     return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
            kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
@@ -184,7 +152,7 @@ std::string literal(num_value* number, const gen_type* type, bool unsigned_form)
 per_dec_bounds value_bounds(const gen_type* type, bool unsigned_form) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
-    b.ext = effective_extensible(type) && value_extensible(type->info->constraints, 0);
+    b.ext = toed_needs_constraint_check(type, 0);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -304,7 +272,7 @@ void huge_integer_decoder(toed_ctx* ctx) {
     bool lo = (marks & 8) == 0 && low != nullptr;
     bool hi = (marks & 16) == 0 && high != nullptr;
     bool single = (marks & 1) == 0 && lo && hi;
-    bool ext = effective_extensible(type) && value_extensible(type->info->constraints, 0);
+    bool ext = toed_needs_constraint_check(type, 0);
     int d = ctx->depth;
     bool traced = per_dec_traced();
     std::string bounds = (lo || hi) ? toed_pa_info_reference(ctx, "_cBounds_") : "";
@@ -759,7 +727,7 @@ void per_dec_return(const toed_ctx* ctx) {
 per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_sizes : nullptr;
-    b.ext = effective_extensible(type) && size_extensible(type->info->constraints, 0, false);
+    b.ext = toed_needs_constraint_check(type, 1);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
