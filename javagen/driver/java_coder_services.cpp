@@ -11,8 +11,10 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/iso_time.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/check/constraint_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/check/size_constraints.h"
 #include "compiler/codegen/tag_distinctness.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/driver/java_emit.h"
@@ -470,4 +472,12 @@ int32_t java_write_byte_array(FILE* out, int32_t level, const std::string& value
     std::fprintf(out, "%s%s", java_byte_array_text(level, value, length, size, is_bit_string, &padding_changed).c_str(),
                  tail);
     return length;
+}
+
+bool toed_needs_constraint_check(const gen_type* type, int mode) {
+    if (type == nullptr || type->info == nullptr) return false;
+    const type_info* info = type->info;
+    if ((info->directives[0] & DIRECTIVE1_EXTENSIBLE) == 0) return false;
+    if (mode != 1) return true;
+    return info->root_sizes != nullptr || constraint_has_size(info->constraints);
 }

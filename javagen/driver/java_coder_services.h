@@ -70,6 +70,15 @@ bool ranges_are_bounded(const range_cell* list, int mode);
 // bit 0, also a range whose upper bound is 0 when that end is neither open nor MAX.
 bool range_is_single_value(const range_cell* range, int mode);
 
+// Whether the type's PER-visible constraint is extensible, the test for an extension bit:
+// mode 0 for a value constraint, mode 1 for a size constraint. The front end marks the
+// type's effective constraint as extensible when the constraint applied last carries an
+// extension marker (a constraint without "..." applied to an extensible type ends the
+// extensibility). With mode 1 the mark counts only when the type also has effective size
+// ranges or its constraint holds a SIZE element: an extensible permitted alphabet alone is
+// not PER-visible and gives no extension bit.
+bool toed_needs_constraint_check(const gen_type* type, int mode);
+
 // --- Literal texts -----------------------------------------------------------------------
 // The Java literal of an INTEGER value of the type: the number taken at the type's C size
 // (at least 4 bytes; exactly 4 with flag bit 0), cut to that size when it is longer (with

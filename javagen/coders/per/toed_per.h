@@ -7,6 +7,7 @@
 #pragma once
 
 struct toed_ctx;
+struct gen_type;
 
 // The file code of the PER writers' internal errors.
 inline constexpr char TOED_PER_FILE_CODE[] = "0012";
@@ -24,3 +25,10 @@ void toed_per_encode_inline(toed_ctx* ctx);
 void toed_per_decode_value(toed_ctx* ctx);
 // Writes the inline decoder code of the context's value by its type kind.
 void toed_per_decode_inline(toed_ctx* ctx);
+
+// Whether a list type's PER-visible size constraint differs from its named base type's:
+// its elements are then coded by the base type's list methods with bounds.
+bool toed_per_list_bounds_differ(const gen_type* type);
+// Whether a list type's size constraint is extensible where its named base type's is not,
+// or the other way round: the list then codes its own extension bit inline.
+bool toed_per_list_extension_differs(const gen_type* type);

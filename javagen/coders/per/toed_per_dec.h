@@ -12,6 +12,9 @@ struct toed_ctx;
 
 // The context bit of the top value of a type's own value decoder method: written inline.
 inline constexpr unsigned PER_DEC_OWN_METHOD = 0x2;
+// The context bit of a list whose size bounds differ from its named base type's: the base
+// type's list decoder with bounds reads its elements.
+inline constexpr unsigned PER_DEC_OTHER_BOUNDS = 0x10;
 
 // The generator state of the PER decoder method being written.
 struct per_decoder_state {
@@ -57,3 +60,6 @@ bool per_dec_optional(const gen_field* component);
 void toed_per_sequence_decoder(toed_ctx* ctx);
 void toed_per_choice_decoder(toed_ctx* ctx);
 void toed_per_list_decoder(toed_ctx* ctx);
+// The list decoder method with bounds of a list type: the length determinants under the
+// caller's bounds (ub < 0: none) and the elements; it returns the count decoded.
+void toed_per_list_decoder_method(const gen_type* type);

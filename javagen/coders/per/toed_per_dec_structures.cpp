@@ -3,6 +3,7 @@
 // nested stream, unknown additions skipped), CHOICE (root index, extension index, root and
 // extension switches, unknown alternatives skipped) and SET OF / SEQUENCE OF (length
 // determinants with fragments, elements, size checks).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -832,71 +833,52 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
 
 // --- SET OF and SEQUENCE OF ----------------------------------------------------------------
 
-void toed_per_list_decoder(toed_ctx* ctx) {
-    const gen_type* base = toed_named_base_type(ctx->type);
-    const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element == nullptr) return;
+namespace {
+
+// The variables of a list decoder's element loop.
+struct list_loop {
+    const char* total;           // the elements decoded so far
+    const char* fragment_length; // the count of the current fragment
+    const char* more;            // whether the current length determinant began a fragment
+    const char* idx;             // the elements still to decode in the current fragment
+    const char* fragment;        // the fragment counter (-debug 2)
+};
+
+// Whether the element type has a PER reader in the run-time.
+bool element_readable(const gen_type* element) {
     if (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         // PENDING: the deferred-decoding elements have no PER reader in the run-time yet.
         java_pending("PER decoders of deferred-decoding components");
-        return;
+        return false;
     }
-    per_dec_bounds b = per_dec_size_bounds(ctx->type, true);
-    const char* x = per_dec_descriptor();
-    int d = ctx->depth;
+    return true;
+}
+
+// The elements after the first length determinant: the list field cleared or made, the
+// element loop, and each further fragment's length read with the previous one's.
+// `first_trace` writes the trace record of the first fragment, `next_trace` that of a
+// further one, `next_check` the size check after a further fragment's length.
+void list_elements(toed_ctx* ctx, const gen_type* element, const list_loop& v, const std::function<void()>& first_trace,
+                   const std::function<void()>& next_trace, const std::function<void()>& next_check) {
     bool traced = per_dec_traced();
-    const char* total = temp(nullptr, 4, d, "0");
-    const char* fragment_length = temp(nullptr, 22, d, nullptr);
-    const char* more = temp(nullptr, 21, d, nullptr);
-    const char* idx = temp(nullptr, 1, d, "0");
-    const char* fragment = traced ? temp(nullptr, 23, d, "0") : nullptr;
-    const char* extroot = nullptr;
-    if (b.ext) {
-        if (b.lo.empty() && b.hi.empty() && !traced)
-            java_emit_line("source.readBit();");
-        else
-            extroot = temp(nullptr, 18, d, "!source.readBit()");
-    }
-    bool open = b.ext && !b.hi.empty();
-    if (open) java_open_block(arena_concat("if (", extroot, ") "));
-    if (!b.hi.empty()) {
-        java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, %s, %s);", idx, fragment_length,
-                       b.lo.empty() ? "0" : b.lo.c_str(), b.hi.c_str());
-        java_emit_line("if (%s > %s)", fragment_length, b.hi.c_str());
-        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);",
-                          x, fragment_length);
-    }
-    if (open) {
-        java_close_block(" else {");
-        ++java_emitter.level;
-    }
-    if (b.hi.empty() || open)
-        java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, -1);", idx, fragment_length);
-    if (open) {
-        --java_emitter.level;
-        java_emit_line("}");
-    }
-    java_emit_line("%s = coder.moreFragments();", more);
+    java_emit_line("%s = coder.moreFragments();", v.more);
     const char* element_class = toed_class_name(element);
     java_emit_line("if (%selements != null)", ctx->prefix);
     java_emit_line_at(java_emitter.level + 1, "%selements.clear();", ctx->prefix);
     java_emit_line("else");
     java_emit_line_at(java_emitter.level + 1, "%selements = new java.util.ArrayList<%s>(%s);", ctx->prefix,
-                      element_class, fragment_length);
-    std::string fl = std::string(more) + (extroot != nullptr ? std::string(" || !") + extroot : "");
-    std::string head = extroot != nullptr ? std::string("true, !") + extroot : "false, false";
+                      element_class, v.fragment_length);
     if (traced) {
         java_emit_line("if (%s) {", per_dec.debug);
-        java_emit_line_at(java_emitter.level + 1, "if (%s)", more);
-        java_emit_line_at(java_emitter.level + 2, "++%s;", fragment);
-        java_emit_line_at(java_emitter.level + 1, "%s",
-                          trace_new("PerTraceContainer", head + ", " + fragment_length + ", " + fragment + ", " +
-                                                             (b.single ? fl : std::string("true")))
-                              .c_str());
+        java_emit_line_at(java_emitter.level + 1, "if (%s)", v.more);
+        java_emit_line_at(java_emitter.level + 2, "++%s;", v.fragment);
+        ++java_emitter.level;
+        first_trace();
+        --java_emitter.level;
         java_emit_line("}");
     }
-    java_open_block(arena_format("while (%s > 0) ", idx));
+    java_open_block(arena_format("while (%s > 0) ", v.idx));
     {
         toed_ctx item;
         toed_ctx_init_nested(&item, ctx, element);
@@ -911,36 +893,223 @@ void toed_per_list_decoder(toed_ctx* ctx) {
         item.value = value;
         item.prefix = arena_concat(value, ".");
         java_open_block(per_dec_detailed() ? "try " : "");
-        if (traced) traced_line(trace_new("PerTraceElement", total));
+        if (traced) traced_line(trace_new("PerTraceElement", v.total));
         toed_per_decode_value(&item);
         java_emit_line("%selements.add(%s);", ctx->prefix, value);
         if (traced) traced_line(trace_new("PerTraceEndItem", ""));
         toed_ctx_release(&item);
         close_with_context(std::string("de.appendElementContext(null, \"") + java_type_display_name(element) +
-                           "\", " + total + ");");
+                           "\", " + v.total + ");");
     }
-    java_emit_line("--%s; ++%s;", idx, total);
-    java_emit_line("if (%s == 0) {", idx);
-    java_emit_line_at(java_emitter.level + 1, "if (%s) {", more);
+    java_emit_line("--%s; ++%s;", v.idx, v.total);
+    java_emit_line("if (%s == 0) {", v.idx);
+    java_emit_line_at(java_emitter.level + 1, "if (%s) {", v.more);
     java_emitter.level += 2;
-    java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, %s);", idx, fragment_length, fragment_length);
-    java_emit_line("%s = coder.moreFragments();", more);
-    if (traced)
-        traced_line(trace_new("PerTraceContainer", head + ", " + fragment_length + ", ++" + fragment + ", true"));
-    if (!b.hi.empty()) {
-        java_emit_line("if (%s(%s + %s) > %s)", extroot != nullptr ? arena_concat(extroot, " && ") : "", total,
-                       fragment_length, b.hi.c_str());
-        java_emit_line_at(java_emitter.level + 1,
-                          "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + (%s + %s));", x, total,
-                          fragment_length);
+    java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, %s);", v.idx, v.fragment_length,
+                   v.fragment_length);
+    java_emit_line("%s = coder.moreFragments();", v.more);
+    if (traced) {
+        java_emit_line("if (%s)", per_dec.debug);
+        ++java_emitter.level;
+        next_trace();
+        --java_emitter.level;
     }
+    next_check();
     java_emitter.level -= 2;
     java_emit_line_at(java_emitter.level + 1, "}");
     java_emit_line("}");
     java_close_block("");
+}
+
+// The call of the named base type's list decoder with bounds (a list whose size bounds
+// differ from that type's): the method reads the length determinants and the elements
+// and checks the upper bound; the lower bound is checked here on the count it returns.
+void list_decoder_with_bounds(toed_ctx* ctx, const per_dec_bounds& b) {
+    const char* x = per_dec_descriptor();
+    int d = ctx->depth;
+    bool traced = per_dec_traced();
+    const char* total = temp(nullptr, 4, d, "0");
+    const char* extroot = nullptr;
+    if (b.ext) {
+        if (b.lo.empty() && b.hi.empty() && !traced)
+            java_emit_line("source.readBit();");
+        else
+            extroot = temp(nullptr, 18, d, "!source.readBit()");
+    }
+    if (traced) {
+        if (extroot != nullptr)
+            traced_line(trace_new("PerTraceContainer", std::string("true, !") + extroot));
+        else
+            traced_line(trace_new("PerTraceContainer", b.ext ? "true, false" : "false, false"));
+    }
+    const char* list_class = toed_class_name(toed_named_base_type(ctx->type));
+    bool open = b.ext && !b.hi.empty();
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    std::string lo = b.lo.empty() ? "0" : b.lo;
+    if (!b.hi.empty())
+        java_emit_line("%s = %s.decodeValue(coder, source, %s, %s, %s);", total, list_class, lo.c_str(), b.hi.c_str(),
+                       ctx->value);
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open) {
+        if (extroot != nullptr && !b.lo.empty())
+            java_emit_line("%s = %s.decodeValue(coder, source, %s ? %s : 0, -1, %s);", total, list_class, extroot,
+                           b.lo.c_str(), ctx->value);
+        else
+            java_emit_line("%s = %s.decodeValue(coder, source, %s, -1, %s);", total, list_class, lo.c_str(),
+                           ctx->value);
+    }
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
     if (!b.lo.empty()) {
         java_emit_line("if (%s%s < %s)", extroot != nullptr ? arena_concat(extroot, " && ") : "", total, b.lo.c_str());
-        java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);",
-                          x, total);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);", x, total);
     }
+}
+
+} // namespace
+
+void toed_per_list_decoder(toed_ctx* ctx) {
+    const gen_type* base = toed_named_base_type(ctx->type);
+    const auto* element = static_cast<const gen_type*>(base->detail);
+    if (element == nullptr || !element_readable(element)) return;
+    per_dec_bounds b = per_dec_size_bounds(ctx->type, true);
+    if ((ctx->flags & PER_DEC_OTHER_BOUNDS) != 0) {
+        list_decoder_with_bounds(ctx, b);
+        return;
+    }
+    const char* x = per_dec_descriptor();
+    int d = ctx->depth;
+    bool traced = per_dec_traced();
+    list_loop v;
+    v.total = temp(nullptr, 4, d, "0");
+    v.fragment_length = temp(nullptr, 22, d, nullptr);
+    v.more = temp(nullptr, 21, d, nullptr);
+    v.idx = temp(nullptr, 1, d, "0");
+    v.fragment = traced ? temp(nullptr, 23, d, "0") : nullptr;
+    const char* extroot = nullptr;
+    if (b.ext) {
+        if (b.lo.empty() && b.hi.empty() && !traced)
+            java_emit_line("source.readBit();");
+        else
+            extroot = temp(nullptr, 18, d, "!source.readBit()");
+    }
+    bool open = b.ext && !b.hi.empty();
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    if (!b.hi.empty()) {
+        java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, %s, %s);", v.idx, v.fragment_length,
+                       b.lo.empty() ? "0" : b.lo.c_str(), b.hi.c_str());
+        java_emit_line("if (%s > %s)", v.fragment_length, b.hi.c_str());
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);", x,
+                          v.fragment_length);
+    }
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open)
+        java_emit_line("%s = %s = coder.decodeLengthDeterminant(source, -1);", v.idx, v.fragment_length);
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+    std::string fl = std::string(v.more) + (extroot != nullptr ? std::string(" || !") + extroot : "");
+    std::string head = extroot != nullptr ? std::string("true, !") + extroot : "false, false";
+    list_elements(
+        ctx, element, v,
+        [&] {
+            java_emit_line("%s", trace_new("PerTraceContainer", head + ", " + v.fragment_length + ", " + v.fragment +
+                                                                   ", " + (b.single ? fl : std::string("true")))
+                                     .c_str());
+        },
+        [&] {
+            java_emit_line("%s", trace_new("PerTraceContainer",
+                                           head + ", " + v.fragment_length + ", ++" + v.fragment + ", true")
+                                     .c_str());
+        },
+        [&] {
+            if (b.hi.empty()) return;
+            java_emit_line("if (%s(%s + %s) > %s)", extroot != nullptr ? arena_concat(extroot, " && ") : "", v.total,
+                           v.fragment_length, b.hi.c_str());
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + (%s + %s));", x,
+                              v.total, v.fragment_length);
+        });
+    if (!b.lo.empty()) {
+        java_emit_line("if (%s%s < %s)", extroot != nullptr ? arena_concat(extroot, " && ") : "", v.total,
+                       b.lo.c_str());
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);", x, v.total);
+    }
+}
+
+void toed_per_list_decoder_method(const gen_type* type) {
+    const char* mark = compiler_string_arena.next;
+    const auto* element = static_cast<const gen_type*>(toed_named_base_type(type)->detail);
+    if (element == nullptr || !element_readable(element)) return;
+    toed_ctx ctx;
+    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    java_emit_line("/**");
+    java_emit_line(" * Implements PER value decoder for the type (reserved for internal use).");
+    java_emit_line(" * This method is reserved for internal use and must not be invoked from the application code.");
+    java_emit_line(" */");
+    java_emit_line("public static int decodeValue(PerCoder coder, InputBitStream source, int lb, int ub, %s data)",
+                   class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException, DecodeFailedException");
+    ctx.flags |= PER_DEC_OWN_METHOD;
+    ctx.value = "data";
+    ctx.prefix = "data.";
+    java_open_block("");
+    per_dec.debug = nullptr;
+    if (per_dec_traced())
+        per_dec.debug = java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 17,
+                                             "coder.getOption(com.vyr.coders.Coder.cDEBUG)");
+    const char* x = per_dec_descriptor();
+    list_loop v;
+    v.total = temp(nullptr, 4, 0, "0");
+    v.fragment_length = temp(nullptr, 22, 0, nullptr);
+    v.more = temp(nullptr, 21, 0, nullptr);
+    v.idx = temp(nullptr, 1, 0, "0");
+    v.fragment = per_dec_traced() ? temp(nullptr, 23, 0, "0") : nullptr;
+    java_emit_line("if (ub < 0) {");
+    java_emit_line_at(java_emitter.level + 1, "%s = %s = coder.decodeLengthDeterminant(source, -1);", v.idx,
+                      v.fragment_length);
+    java_emit_line("} else {");
+    java_emit_line_at(java_emitter.level + 1, "%s = %s = coder.decodeLengthDeterminant(source, lb, ub);", v.idx,
+                      v.fragment_length);
+    java_emit_line_at(java_emitter.level + 1, "if (%s > ub)", v.fragment_length);
+    java_emit_line_at(java_emitter.level + 2,
+                      "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + %s);", x,
+                      v.fragment_length);
+    java_emit_line("}");
+    list_elements(
+        &ctx, element, v,
+        [&] {
+            java_emit_line("%s", trace_new("PerTraceContainer", std::string(v.fragment_length) + ", " + v.fragment +
+                                                                    ", " + v.more + " || ub < 0 || lb != ub")
+                                     .c_str());
+        },
+        [&] {
+            java_emit_line("%s", trace_new("PerTraceContainer",
+                                           std::string(v.fragment_length) + ", ++" + v.fragment + ", true")
+                                     .c_str());
+        },
+        [&] {
+            java_emit_line("if (ub >= 0 && (%s + %s) > ub)", v.total, v.fragment_length);
+            java_emit_line_at(java_emitter.level + 1,
+                              "throw new DecoderException(%s._sizeConstraint, null, \"length = \" + (%s + %s));", x,
+                              v.total, v.fragment_length);
+        });
+    if (java_block_used(0)) java_emit("\n");
+    java_emit_line("return %s;", v.total);
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    per_dec.debug = nullptr;
+    arena_release_to(&compiler_string_arena, mark);
 }

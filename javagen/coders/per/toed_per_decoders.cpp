@@ -71,38 +71,6 @@ bool value_extensible(const constraint_node* list, int depth) {
     return false;
 }
 
-// Whether the size constraint is extensible: a marker inside SIZE, or one that an
-// enclosing set operation carries over the SIZE it holds.
-bool size_extensible(const constraint_node* list, int depth, bool inside_size) {
-    if (depth > 64) return true;
-    for (const constraint_node* c = list; c != nullptr; c = c->next) {
-        switch (c->kind) {
-        case CONSTRAINT_EXTENSIBLE:
-            if (inside_size || size_extensible(c->operand[0].element, depth + 1, false)) return true;
-            break;
-        case CONSTRAINT_SIZE:
-            if (size_extensible(c->operand[0].element, depth + 1, true)) return true;
-            break;
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_PARENTHESISED:
-            if (size_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// Whether the type's effective constraint is extensible: the front end keeps the mark of
-// the last PER-visible constraint applied (a constraint without "..." applied after an
-// extensible one ends the extensibility); the constraint text says which kind of
-// constraint carries it.
-bool effective_extensible(const gen_type* type) {
-    return type->info != nullptr && (type->info->directives[0] & DIRECTIVE1_EXTENSIBLE) != 0;
-}
-
 bool list_kind(int32_t kind) {
     return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
            kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
@@ -184,7 +152,7 @@ std::string literal(num_value* number, const gen_type* type, bool unsigned_form)
 per_dec_bounds value_bounds(const gen_type* type, bool unsigned_form) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
-    b.ext = effective_extensible(type) && value_extensible(type->info->constraints, 0);
+    b.ext = toed_needs_constraint_check(type, 0);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -291,6 +259,67 @@ void unsigned_decoder(toed_ctx* ctx) {
         traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTraceContents") + "(" + k + ".toString(" + t +
                     ")));");
     per_dec_store(ctx, nullptr, t);
+}
+
+// INTEGER held as BigInteger: the steps of the long form, with the bounds read at run time
+// from the type's bounds constant (a bound may be too large for a Java long literal).
+void huge_integer_decoder(toed_ctx* ctx) {
+    const gen_type* type = ctx->type;
+    range_cell* list = type->info != nullptr ? type->info->root_values : nullptr;
+    num_value* low = nullptr;
+    num_value* high = nullptr;
+    uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
+    bool lo = (marks & 8) == 0 && low != nullptr;
+    bool hi = (marks & 16) == 0 && high != nullptr;
+    bool single = (marks & 1) == 0 && lo && hi;
+    bool ext = toed_needs_constraint_check(type, 0);
+    int d = ctx->depth;
+    bool traced = per_dec_traced();
+    std::string bounds = (lo || hi) ? toed_pa_info_reference(ctx, "_cBounds_") : "";
+    const char* extroot = nullptr;
+    if (ext && (lo || traced)) extroot = temp(nullptr, 18, d, "!source.readBit()");
+    const char* t = nullptr;
+    if ((ext && lo) || (!ext && hi) || traced) t = temp("java.math.BigInteger", 2, d, nullptr);
+    if (ext && extroot == nullptr) java_emit_line("source.readBit();");
+    bool block = ext && lo;
+    if (block) java_open_block(arena_concat("if (", extroot, ") "));
+    if (lo) {
+        if (hi) {
+            per_dec_store(ctx, t, "coder.decodeConstrainedHugeWholeNumber(source, " + bounds + ".getLowerBound(), " +
+                                      bounds + ".getUpperBound())");
+            if (single)
+                java_emit_line("if (!%s.equals(%s.getUpperBound()))", t, bounds.c_str());
+            else
+                java_emit_line("if (%s.compareTo(%s.getUpperBound()) > 0)", t, bounds.c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s.%s, null, %s.toString());",
+                              DESCRIPTOR, single ? "_singleValue" : "_valueRange", t);
+        } else {
+            per_dec_store(ctx, t, "coder.decodeSemiconstrainedHugeWholeNumber(source, " + bounds + ".getLowerBound())");
+        }
+    }
+    if (ext || !lo) {
+        if (block) {
+            java_close_block(" else");
+            ++java_emitter.level;
+        }
+        per_dec_store(ctx, t, "coder.decodeUnconstrainedHugeWholeNumber(source)");
+        if (block) --java_emitter.level;
+    }
+    if (traced) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        if (ext)
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, true, !%s, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"), extroot);
+        else
+            java_emit_line_at(java_emitter.level + 1,
+                              "coder.trace(new %s(coder.numberWidth(), 0, false, false, coder.numberLengthEncoded()));",
+                              per_dec_trace("PerTracePrimitive"));
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(%s.toString()));",
+                          per_dec_trace("PerTraceContents"), t);
+        java_emit_line("}");
+    }
+    if (t != nullptr) per_dec_store(ctx, nullptr, t);
 }
 
 void enum_decoder(toed_ctx* ctx) {
@@ -428,24 +457,28 @@ void bitstring_decoder(toed_ctx* ctx) {
     }
 }
 
-// OCTET STRING and the known-multiplier strings: the helper returns the value.
-void returning_sized_decoder(toed_ctx* ctx, const char* helper, const char* java_type, const std::string& extra) {
+// OCTET STRING and the known-multiplier strings: the helper returns the value. With
+// `convert`, the value is stored through that function (the code points of a
+// UniversalString become the text its class holds).
+void returning_sized_decoder(toed_ctx* ctx, const char* helper, const char* java_type, const std::string& extra,
+                             const char* convert = nullptr) {
     per_dec_bounds b = per_dec_size_bounds(ctx->type);
     const char* extroot = string_prologue(ctx, b);
     bool open = b.ext && !b.hi.empty();
     const char* t = open ? temp(java_type, 2, ctx->depth, nullptr) : nullptr;
     sized_calls calls = sized_call_texts(per_dec_helper(helper) + ".decode(coder, source, ", b, extroot, extra);
+    auto stored = [&](const std::string& e) { return convert != nullptr ? std::string(convert) + "(" + e + ")" : e; };
     if (open) java_open_block(arena_concat("if (", extroot, ") "));
-    if (!b.hi.empty()) per_dec_store(ctx, t, calls.bounded);
+    if (!b.hi.empty()) per_dec_store(ctx, t, t != nullptr ? calls.bounded : stored(calls.bounded));
     if (open) {
         java_close_block(" else {");
         ++java_emitter.level;
     }
-    if (b.hi.empty() || open) per_dec_store(ctx, t, calls.unbounded);
+    if (b.hi.empty() || open) per_dec_store(ctx, t, t != nullptr ? calls.unbounded : stored(calls.unbounded));
     if (open) {
         --java_emitter.level;
         java_emit_line("}");
-        per_dec_store(ctx, nullptr, t);
+        per_dec_store(ctx, nullptr, stored(t));
     }
 }
 
@@ -515,6 +548,21 @@ void open_type_decoder(toed_ctx* ctx) {
     // The run-time open type keeps its octets behind its setter at every depth.
     java_emit_line("%ssetEncodedValue(%s);", ctx->prefix, call.c_str());
     java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+}
+
+// TIME: a value of the TIME class comes back as its ISO 8601 text; the DATE, TIME-OF-DAY,
+// DATE-TIME and DURATION classes are filled in place, the string-class index telling the
+// helper which of them it reads.
+void time_decoder(toed_ctx* ctx) {
+    std::string settings = toed_pa_info_reference(ctx, "_cTmInfo_");
+    int string_class = java_string_class_index(ctx->type);
+    if (string_class == 14) {
+        per_dec_store(ctx, nullptr, per_dec_helper("PerISO8601String") + ".decode(coder, source, " + settings +
+                                        per_dec_debug_arg() + ")");
+        return;
+    }
+    java_emit_line("%s.decode(coder, source, %s, %d, %s%s);", per_dec_helper("PerISO8601Time").c_str(), ctx->value,
+                   string_class, settings.c_str(), per_dec_debug_arg().c_str());
 }
 
 // --- the method frames -----------------------------------------------------------------
@@ -682,7 +730,7 @@ void per_dec_return(const toed_ctx* ctx) {
 per_dec_bounds per_dec_size_bounds(const gen_type* type, bool zero_is_bound) {
     per_dec_bounds b;
     range_cell* list = type->info != nullptr ? type->info->root_sizes : nullptr;
-    b.ext = effective_extensible(type) && size_extensible(type->info->constraints, 0, false);
+    b.ext = toed_needs_constraint_check(type, 1);
     if (list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -712,7 +760,14 @@ bool per_dec_optional(const gen_field* c) {
 void toed_per_decode_value(toed_ctx* ctx) {
     const toed_index_entry* entry = toed_lookup(ctx->type);
     bool own = (ctx->flags & PER_DEC_OWN_METHOD) != 0;
-    if (own || entry->key == nullptr || !has_value_decoder(entry->key, entry)) {
+    bool list = list_kind(ctx->type->kind);
+    bool other_bounds = list && entry->key != nullptr && (entry->flags & TOED_ENTRY_PER_LIST_DECODER) != 0 &&
+                        method_kind(entry->key) && toed_per_list_bounds_differ(ctx->type);
+    if (other_bounds) ctx->flags |= PER_DEC_OTHER_BOUNDS;
+    // A list whose size constraint adds an extension marker to its named type's reads its
+    // own extension bit, which the named type's method does not read: it is decoded inline.
+    bool own_extension_bit = list && !other_bounds && toed_per_list_extension_differs(ctx->type);
+    if (own || other_bounds || own_extension_bit || entry->key == nullptr || !has_value_decoder(entry->key, entry)) {
         toed_per_decode_inline(ctx);
         return;
     }
@@ -757,8 +812,8 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         filling_call(ctx, "PerReal");
         break;
     case GK_REAL_MIXED:
-        // PENDING: the run-time class of REAL values in both forms is not read by PerReal yet.
-        java_pending("PER decoders of REAL values in both forms");
+        // PerReal keeps a decimal encoding in decimal form and a binary one as a double.
+        filling_call(ctx, "PerReal");
         break;
     case GK_UTC_TIME:
         filling_call(ctx, "PerUTCTime");
@@ -813,7 +868,8 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         if (java_string_class_index(type) == 13)
             utf8_decoder(ctx);
         else
-            returning_sized_decoder(ctx, "PerKMCString4", "int[]", toed_pa_info_reference(ctx, "_cEPAInfo_"));
+            returning_sized_decoder(ctx, "PerKMCString4", "int[]", toed_pa_info_reference(ctx, "_cEPAInfo_"),
+                                    "com.vyr.coders.per.PerKMCString4.text");
         break;
     case GK_OPEN_TYPE:
         open_type_decoder(ctx);
@@ -824,8 +880,7 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         toed_per_list_decoder(ctx);
         break;
     case GK_HUGE_INTEGER:
-        // PENDING: the INTEGER held as BigInteger has no bounds metadata in the classes yet.
-        java_pending("PER decoders of INTEGER values held as BigInteger");
+        huge_integer_decoder(ctx);
         break;
     case GK_OID_ENCODED:
     case GK_RELATIVE_OID_ENCODED:
@@ -839,7 +894,7 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         java_pending("PER CONTAINING decoders");
         break;
     case GK_TIME:
-        java_pending("PER decoders of the TIME types");
+        time_decoder(ctx);
         break;
     case GK_OPEN_TYPE_DEFER:
     case GK_OPEN_TYPE_OBJHANDLE:
@@ -856,10 +911,11 @@ void toed_per_decode_inline(toed_ctx* ctx) {
 
 void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr || toed_decoder_uses(entry) == 0) return;
-    if ((entry->flags & TOED_ENTRY_PER_LIST_DECODER) != 0 && method_kind(type) && list_kind(type->kind))
-        // PENDING: the list decoder with bounds comes with the list methods with bounds.
-        java_pending("PER list decoder methods with bounds");
     java_emit("\n");
+    if ((entry->flags & TOED_ENTRY_PER_LIST_DECODER) != 0 && method_kind(type) && list_kind(type->kind)) {
+        toed_per_list_decoder_method(type);
+        java_emit("\n");
+    }
     per_dec.check_removed = false;
     if (has_value_decoder(type, entry)) value_decoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_decoder_method(type);

@@ -120,19 +120,12 @@ const constraint_node* serial_last(const constraint_node* c) {
 }
 
 bool value_constraint_extensible(const constraint_node* list, int depth);
-bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size);
 
 // The same tests over one node of a list, without the nodes that follow it.
 bool value_constraint_extensible_one(const constraint_node* c, int depth) {
     constraint_node copy = *c;
     copy.next = nullptr;
     return value_constraint_extensible(&copy, depth);
-}
-
-bool size_constraint_extensible_one(const constraint_node* c, int depth, bool inside_size) {
-    constraint_node copy = *c;
-    copy.next = nullptr;
-    return size_constraint_extensible(&copy, depth, inside_size);
 }
 
 // Whether the constraint list says that the value constraint is extensible.
@@ -216,7 +209,7 @@ void integer_encoder(toed_ctx* ctx) {
     std::string lo = (marks & 8) == 0 && low != nullptr ? java_long_literal(low, type->line) : "";
     std::string hi = (marks & 16) == 0 && high != nullptr ? java_long_literal(high, type->line) : "";
     bool single = (marks & 1) == 0 && !lo.empty() && !hi.empty();
-    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool ext = toed_needs_constraint_check(type, 0);
     bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
     int d = ctx->depth;
     if (!lo.empty() || !hi.empty() || bounded) value = temp_name("long", 2, d, value);
@@ -287,7 +280,7 @@ void huge_integer_encoder(toed_ctx* ctx) {
     bool lo = (marks & 8) == 0 && low != nullptr;
     bool hi = (marks & 16) == 0 && high != nullptr;
     bool single = (marks & 1) == 0 && lo && hi;
-    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool ext = toed_needs_constraint_check(type, 0);
     bool bounded = ext && list != nullptr && ranges_are_bounded(list, 0);
     int d = ctx->depth;
     std::string bounds = (lo || hi || bounded) ? toed_pa_info_reference(ctx, "_cBounds_") : "";
@@ -356,7 +349,7 @@ void unsigned_encoder(toed_ctx* ctx) {
     num_value* low = nullptr;
     num_value* high = nullptr;
     uint16_t marks = list != nullptr ? range_check_flags(list, &low, &high, 0) : uint16_t(8 | 16 | 1);
-    bool ext = type->info != nullptr && value_constraint_extensible(type->info->constraints, 0);
+    bool ext = toed_needs_constraint_check(type, 0);
     if (ext || list == nullptr || low == nullptr) internal_error(CHECK_UNSIGNED_FORM);
     std::string lo = java_unsigned_long_literal(low, type->line);
     std::string hi = (marks & 16) == 0 && high != nullptr ? java_unsigned_long_literal(high, type->line) : "";
@@ -388,34 +381,6 @@ void unsigned_encoder(toed_ctx* ctx) {
     java_close_block("");
 }
 
-// Whether the size constraint of the list is extensible: an extension marker inside SIZE,
-// or one that an enclosing set operation carries over the SIZE it holds.
-bool size_constraint_extensible(const constraint_node* list, int depth, bool inside_size) {
-    if (depth > 64) return true;
-    for (const constraint_node* c = list; c != nullptr; c = c->next) {
-        if (const constraint_node* last = serial_last(c)) {
-            if (size_constraint_extensible_one(last, depth + 1, inside_size)) return true;
-            continue;
-        }
-        switch (c->kind) {
-        case CONSTRAINT_EXTENSIBLE:
-            if (inside_size || size_constraint_extensible(c->operand[0].element, depth + 1, false)) return true;
-            break;
-        case CONSTRAINT_SIZE:
-            if (size_constraint_extensible(c->operand[0].element, depth + 1, true)) return true;
-            break;
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_PARENTHESISED:
-            if (size_constraint_extensible(c->operand[0].element, depth + 1, inside_size)) return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 // The PER-visible size constraint of a type as the sized writers use it.
 struct size_bounds {
     range_cell* list = nullptr;
@@ -429,7 +394,7 @@ struct size_bounds {
 size_bounds size_bounds_of(const gen_type* type) {
     size_bounds b;
     b.list = type->info != nullptr ? type->info->root_sizes : nullptr;
-    b.ext = type->info != nullptr && size_constraint_extensible(type->info->constraints, 0, false);
+    b.ext = toed_needs_constraint_check(type, 1);
     if (b.list == nullptr) return b;
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -1547,8 +1512,10 @@ bool same_sizes(const range_cell* a, const range_cell* b) {
     return a == nullptr && b == nullptr;
 }
 
+} // namespace
+
 // Whether a list type's PER-visible size constraint differs from its named base type's.
-bool list_bounds_differ(const gen_type* type) {
+bool toed_per_list_bounds_differ(const gen_type* type) {
     const gen_type* base = toed_named_base_type(type);
     if (base == nullptr || base == type) return false;
     const range_cell* mine = type->info != nullptr ? type->info->root_sizes : nullptr;
@@ -1558,14 +1525,13 @@ bool list_bounds_differ(const gen_type* type) {
 
 // Whether a list type's size constraint is extensible where its named base type's is not,
 // or the other way round.
-bool list_extension_differs(const gen_type* type) {
+bool toed_per_list_extension_differs(const gen_type* type) {
     const gen_type* base = toed_named_base_type(type);
     if (base == nullptr || base == type) return false;
-    auto extensible = [](const gen_type* t) {
-        return t->info != nullptr && size_constraint_extensible(t->info->constraints, 0, false);
-    };
-    return extensible(type) != extensible(base);
+    return toed_needs_constraint_check(type, 1) != toed_needs_constraint_check(base, 1);
 }
+
+namespace {
 
 const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
@@ -1792,12 +1758,12 @@ void toed_per_encode_value(toed_ctx* ctx) {
     const toed_index_entry* entry = toed_lookup(ctx->type);
     bool other_bounds = list_kind(ctx->type->kind) && entry->key != nullptr &&
                         (entry->flags & TOED_ENTRY_PER_LIST_ENCODER) != 0 && method_kind(entry->key) &&
-                        list_bounds_differ(ctx->type);
+                        toed_per_list_bounds_differ(ctx->type);
     if (other_bounds) ctx->flags |= PER_CTX_OTHER_BOUNDS;
     // A list whose size constraint adds an extension marker to its named type's (as
     // SIZE(2..MAX, ...) does, whose bounds the model leaves out) has its own extension
     // bit, which the named type's method does not write: it is written inline.
-    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && list_extension_differs(ctx->type);
+    bool own_extension_bit = list_kind(ctx->type->kind) && !other_bounds && toed_per_list_extension_differs(ctx->type);
     if (other_bounds || own_extension_bit || (ctx->flags & PER_CTX_OWN_METHOD) != 0 ||
         !calls_value_method(ctx, entry) || entry->key == nullptr || !has_value_method(entry->key, entry)) {
         toed_per_encode_inline(ctx);

@@ -338,6 +338,34 @@ TEST_F(JalvernTest, TagIndexOfTheStructuresOfAModule) {
     EXPECT_EQ(untagged, (std::vector<std::pair<std::string, bool>>{{"Pick", false}, {"Nested", false}, {"Open", true}}));
 }
 
+// The extension bit of a PER-visible constraint (X.691 10.5, 10.9, and the types of its
+// A.3): NameString's SIZE(1..64, ...) is extensible, Initial's NameString (SIZE(1)) is
+// not, as a constraint without "..." applied last ends the extensibility; an extensible
+// permitted alphabet alone is not PER-visible, so no size extension bit.
+TEST_F(JalvernTest, TheExtensionBitOfAPerVisibleConstraint) {
+    struct row {
+        const char* type;
+        int mode;
+        bool extensible;
+    };
+    const row rows[] = {
+        {"NameString", 1, true}, {"Initial", 1, false},    {"Date", 1, true},       {"EmployeeNumber", 0, true},
+        {"Octal", 0, true},      {"Narrowed", 0, false},   {"Reopened", 0, true},   {"Plain", 0, false},
+        {"Whole", 0, false},     {"Sized", 1, true},       {"Serial", 1, false},    {"Fixed", 1, false},
+        {"Letters", 1, false},   {"Children", 1, true},    {"Bools", 1, false},
+    };
+    std::vector<std::pair<std::string, bool>> seen;
+    jalvern_result result = run_jalvern_with_model({java_fixture("constraint-extensibility.asn")}, [&](codegen_model* model) {
+        for (const row& r : rows)
+            if (gen_type* type = model_type_named(model, r.type))
+                seen.emplace_back(r.type, toed_needs_constraint_check(type, r.mode));
+    });
+    ASSERT_EQ(result.status, 0) << result.messages;
+    ASSERT_EQ(seen.size(), std::size(rows)) << result.messages;
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].second, rows[i].extensible) << seen[i].first;
+    EXPECT_FALSE(toed_needs_constraint_check(nullptr, 0));
+}
+
 // A model whose untagged CHOICE names an alternative that no tag selects, although the
 // CHOICE's own tag set does not say so: internal error 0013/1028.
 TEST_F(JavaCoderServices, AnAlternativeWithoutTagIsAnInternalError) {

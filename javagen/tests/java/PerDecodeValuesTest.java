@@ -30,6 +30,12 @@ public class PerDecodeValuesTest {
         return octets;
     }
 
+    static com.vyr.asn1.BOOLEAN[] booleans(String bits) {
+        com.vyr.asn1.BOOLEAN[] values = new com.vyr.asn1.BOOLEAN[bits.length()];
+        for (int i = 0; i < bits.length(); ++i) values[i] = new com.vyr.asn1.BOOLEAN(bits.charAt(i) == '1');
+        return values;
+    }
+
     static Coder[] coders() {
         return new Coder[] {Per_simple_values.getPERAlignedCoder(), Per_simple_values.getPERUnalignedCoder()};
     }
@@ -198,6 +204,66 @@ public class PerDecodeValuesTest {
         outer.setW(new Name("AB"));
         check("Outer", outer, "44804142", "44C184");
 
+        // INTEGER held as BigInteger (X.691 11.5 to 11.8): (0..999999999999) spans 40 bits:
+        // aligned, the octet count less one in 3 bits (1 to 5 octets), then the octets from
+        // an octet boundary; unaligned, 40 bits. (-5..MAX) counts from -5 in a counted octet
+        // field; an unconstrained 2^70 takes 9 octets; (0..10, ...) is the extension bit and
+        // 4 bits in the root, bit 1 and an unconstrained number beyond it; (7) takes no bits.
+        java.math.BigInteger big = new java.math.BigInteger("999999999999");
+        check("HugeRange 5", new HugeRange(java.math.BigInteger.valueOf(5)), "0005", "0000000005");
+        check("HugeRange 1000000", new HugeRange(java.math.BigInteger.valueOf(1000000)), "400F4240", "00000F4240");
+        check("HugeRange max", new HugeRange(big), "80E8D4A50FFF", "E8D4A50FFF");
+        check("HugeFrom -5", new HugeFrom(java.math.BigInteger.valueOf(-5)), "0100", "0100");
+        check("HugeFrom 300", new HugeFrom(java.math.BigInteger.valueOf(300)), "020131", "020131");
+        check("HugeWhole 2^70", new HugeWhole(java.math.BigInteger.ONE.shiftLeft(70)), "09400000000000000000",
+                "09400000000000000000");
+        check("HugeWhole -1", new HugeWhole(java.math.BigInteger.ONE.negate()), "01FF", "01FF");
+        check("HugeGrown 7", new HugeGrown(java.math.BigInteger.valueOf(7)), "38", "38");
+        check("HugeGrown 11", new HugeGrown(java.math.BigInteger.valueOf(11)), "80010B", "808580");
+        check("HugeSeven 7", new HugeSeven(java.math.BigInteger.valueOf(7)), "00", "00");
+        // The same forms as components: g's presence bit, h (aligned: the 3-bit count, then
+        // the octets from a boundary), g in its root or beyond it, r's length and contents.
+        Holders holders = new Holders();
+        holders.setH(new com.vyr.asn1.HugeInteger(java.math.BigInteger.valueOf(5)));
+        holders.setG(new com.vyr.asn1.HugeInteger(java.math.BigInteger.valueOf(11)));
+        holders.setR(new com.vyr.asn1.MixedReal(0.5));
+        check("Holders {h 5, g 11, r 0.5}", holders, "800580010B0380FF01", "8000000002C042C0E03FC040");
+        holders.setH(new com.vyr.asn1.HugeInteger(java.math.BigInteger.valueOf(1000000)));
+        holders.setG(new com.vyr.asn1.HugeInteger(java.math.BigInteger.valueOf(7)));
+        holders.setR(new com.vyr.asn1.MixedReal(1.0));
+        check("Holders {h 1000000, g 7, r 1.0}", holders, "A00F42403803800001", "800007A1201C0E000004");
+        // REAL in both forms (X.691 15: a length octet and the X.690 8.5 contents in their
+        // CER/DER form): binary 0.5 is 1 * 2^-1 (80 FF 01), 1.0 is 1 * 2^0 (80 00 01), zero
+        // has no contents; decimal 1.5 is NR3 "15.E-1" and 100 is "1.E2", both kept decimal.
+        check("Measure 0.5", new Measure(0.5), "0380FF01", "0380FF01");
+        check("Measure 1.0", new Measure(1.0), "03800001", "03800001");
+        check("Measure 0", new Measure(0.0), "00", "00");
+        check("Measure \"1.5\"", new Measure("1.5"), "070331352E452D31", "070331352E452D31");
+        check("Measure \"100\"", new Measure("100"), "0503312E4532", "0503312E4532");
+        // Lists whose size differs from their named type's go through that type's list
+        // decoder with bounds: s SIZE(1..4) is a 2-bit count; t SIZE(1..4, ...) is bit 0 and
+        // that count in the root, bit 1 and a general length (aligned: from an octet
+        // boundary) beyond it; u SIZE(0..2, ...) likewise, inline.
+        Bounded bounded = new Bounded();
+        bounded.setS(new Many(booleans("1")));
+        bounded.setT(new Many(booleans("10")));
+        bounded.setU(new Bounded.U(booleans("1")));
+        check("Bounded in the roots", bounded, "2630", "2630");
+        bounded.setT(new Many(booleans("11111")));
+        bounded.setU(new Bounded.U(booleans("101")));
+        check("Bounded beyond the roots", bounded, "3005FC03A0", "305FC0E8");
+        // SIZE(2..MAX, ...) on a list type without an extension marker: the list's own
+        // extension bit (0), then the general length (aligned: on an octet boundary).
+        Loose loose = new Loose();
+        loose.setA(new Many(booleans("10")));
+        check("Loose {a {T,F}}", loose, "000280", "0140");
+        // UniversalString: 32 bits a character after the 2-bit count of SIZE(1..4) (aligned:
+        // from an octet boundary); U+1F600 is one character.
+        check("Wide4 A+U+1F600", new Wide4("A\uD83D\uDE00"), "40000000410001F600", "4000001040007D8000");
+        Holder4 holder4 = new Holder4();
+        holder4.setU(new com.vyr.asn1.UniversalString("A"));
+        check("Holder4 {u A}", holder4, "0100000041", "0100000041");
+
         // An extension addition this version does not know (a third bitmap bit, set, and its
         // open type 01 80) is skipped: 1 011, 0 000010 (three additions), 0 0 1, then the open
         // type (aligned: from an octet boundary).
@@ -227,6 +293,14 @@ public class PerDecodeValuesTest {
         // VisibleString SIZE(1..5) with 3-bit length 7 (6 characters) in the unaligned variant.
         refused("Bits 21", 0, "A8000000", new Bits(new byte[0], 0), null);
         refused("Word 6", 1, "E0000000000000", new Word("A"), null);
+        // Beyond the bounds of the BigInteger forms: aligned, a count of 6 octets (bits 101)
+        // where 40 bits need 5; unaligned, the 40 bits FF..FF above 999999999999.
+        refused("HugeRange of 6 octets", 0, "A0FFFFFFFFFFFF", new HugeRange(), null);
+        refused("HugeRange above max", 1, "FFFFFFFFFF", new HugeRange(), "1099511627775");
+        // Counts beyond a list's bounds: Bounded's u with the count 3 (bits 11) in the root
+        // of SIZE(0..2, ...); a UniversalString character above U+10FFFF.
+        refused("Bounded u of 3", 0, "22C0", new Bounded(), "length = 3");
+        refused("Wide4 U+110000", 0, "0000110000", new Wide4("A"), null);
         // Truncated: a fixed size of four octets with three, a length of two with one octet
         // after it, an unconstrained number cut in its contents, an empty input for a value
         // that needs bits, an extension addition whose open type is cut.
@@ -238,9 +312,13 @@ public class PerDecodeValuesTest {
         refused("Wide cut", 1, "8001", new Wide(), null);
         String[][] rows = {{"Entry", "B0300190", "B0300C80"}, {"Wide", "800180", "800180"}, {"Few", "8009000000000000000000", "8480000000000000000000"},
                            {"Word", "204142", "306100"}, {"Hex", "042054", "0442C0"}, {"Text", "0368C3A9", "0368C3A9"},
-                           {"Bits", "18A0", "1D"}, {"Outer", "44804142", "44C184"}, {"Grown", "80010B", "808580"}};
+                           {"Bits", "18A0", "1D"}, {"Outer", "44804142", "44C184"}, {"Grown", "80010B", "808580"},
+                           {"HugeRange", "80E8D4A50FFF", "E8D4A50FFF"}, {"HugeGrown", "80010B", "808580"},
+                           {"Measure", "070331352E452D31", "0380FF01"}, {"Bounded", "3005FC03A0", "305FC0E8"},
+                           {"Wide4", "40000000410001F600", "4000001040007D8000"}};
         AbstractData[] prototypes = {new Entry(), new Wide(), new Few(new byte[1]), new Word("A"), new Hex("A"), new Text(""),
-                                     new Bits(new byte[0], 0), new Outer(), new Grown(0)};
+                                     new Bits(new byte[0], 0), new Outer(), new Grown(0),
+                                     new HugeRange(), new HugeGrown(), new Measure(), new Bounded(), new Wide4("A")};
         for (int r = 0; r < rows.length; ++r)
             for (int v = 0; v < 2; ++v) mutate(rows[r][0] + (v == 0 ? " aligned" : " unaligned"), v, rows[r][1 + v], prototypes[r]);
         if (failures != 0) {

@@ -16,7 +16,8 @@ public final class PerISO8601String {
         throw new EncoderException("PER encoding of TIME values is not available yet");
     }
 
-    public static AbstractData decode(PerCoder coder, InputBitStream source, Object settings) throws DecoderException {
+    /** The ISO 8601 text of the value read. */
+    public static String decode(PerCoder coder, InputBitStream source, Object settings) throws DecoderException {
         // PENDING: TIME under PER: the structured time encodings of the time settings
         throw new DecoderException("PER decoding of TIME values is not available yet");
     }

@@ -30,6 +30,15 @@ public final class PerKMCString4 {
         return decode(coder, source, lb, -1, alphabet);
     }
 
+    /** The text of decoded code points, as the string classes hold it; a code point that no
+     *  Java string can hold (above U+10FFFF) is an encoding this decoder refuses. */
+    public static String text(int[] codePoints) throws DecoderException {
+        for (int c : codePoints)
+            if (!Character.isValidCodePoint(c))
+                throw new DecoderException("the character " + Integer.toUnsignedString(c, 16) + " lies beyond U+10FFFF");
+        return new String(codePoints, 0, codePoints.length);
+    }
+
     /** The forms that take the alphabet as its class constant declares it. */
     public static int[] decode(PerCoder coder, InputBitStream source, long lb, long ub, com.vyr.metadata.EPAInfo alphabet)
             throws DecoderException {

@@ -23,12 +23,12 @@ public final class PerISO8601String {
         return written;
     }
 
-    public static AbstractData decode(PerCoder coder, InputBitStream source, Object settings) throws DecoderException {
+    public static String decode(PerCoder coder, InputBitStream source, Object settings) throws DecoderException {
         return com.vyr.coders.per.PerISO8601String.decode(coder, source, settings);
     }
 
-    public static AbstractData decode(PerCoder coder, InputBitStream source, Object settings, boolean debug) throws DecoderException {
-        AbstractData result = com.vyr.coders.per.PerISO8601String.decode(coder, source, settings);
+    public static String decode(PerCoder coder, InputBitStream source, Object settings, boolean debug) throws DecoderException {
+        String result = com.vyr.coders.per.PerISO8601String.decode(coder, source, settings);
         if (debug) coder.trace(new PerTraceContents(result));
         return result;
     }

@@ -93,4 +93,12 @@ public final class PerKMCString4 {
                              boolean debug) throws EncoderException {
         return encode(coder, value, com.vyr.coders.per.PerKMCString.permitted(alphabet), sink, debug);
     }
+
+    public static String text(int[] codePoints) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString4.text(codePoints);
+    }
+
+    public static String text(int[] codePoints, boolean debug) throws DecoderException {
+        return com.vyr.coders.per.PerKMCString4.text(codePoints);
+    }
 }
