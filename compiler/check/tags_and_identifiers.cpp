@@ -298,12 +298,9 @@ type_node* tagged_below_prefixes(type_node* type) {
 
 // Whether the component's type carries a tag written in the module (not one that
 // automatic tagging put there).
-// EXTERNAL, EMBEDDED PDV and CHARACTER STRING are built-in nodes that carry their universal
-// tag: that tag is not written in the module, so it does not turn automatic tagging off.
 bool has_written_tag(const component_record* component) {
     type_node* tagged = tagged_below_prefixes(component->type);
-    if (tagged == nullptr || tagged->payload[0].tag == nullptr || tagged->payload[0].tag->automatic != 0) return false;
-    return tagged != predefined_embedded_pdv && tagged != predefined_character_string && tagged != predefined_external;
+    return tagged != nullptr && tagged->payload[0].tag != nullptr && tagged->payload[0].tag->automatic == 0;
 }
 
 bool is_addition(const component_record* component) {
