@@ -64,14 +64,6 @@ void write_pdu_type(FILE* file, const gen_type* type) {
     }
 }
 
-// Under -toed a PDU entry names the "_type" object of the type's class: a type that stands
-// for a run-time class (EMBEDDED PDV, CHARACTER STRING ...) and has no class of its own has
-// no such object, and its entry is left out so that the project class compiles.
-bool has_pdu_type_object(const gen_type* type) {
-    if (!flag_on(flag::toed) || enumerated_under_microedition(type)) return true;
-    return java_kind(type->kind).top_level != WRITE_NO_CLASS || java_derived_from(type) != nullptr;
-}
-
 const gen_type* pdu_at(const codegen_model* model, int32_t i) {
     return static_cast<const gen_type*>(model->pdus->slots[i]);
 }
@@ -152,7 +144,7 @@ void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
     for (int pass = 0; pass < 2; ++pass)
         for (const java_pdu_tag& entry : tags) {
             bool first_pass = entry.tag == 0 || (entry.tag & 0x8000) != 0;
-            if (first_pass != (pass == 0) || !has_pdu_type_object(entry.type)) continue;
+            if (first_pass != (pass == 0)) continue;
             if (!first) file_printf(file, ",");
             first = false;
             java_line(file, enumerated_under_microedition(entry.type) ? "new EnumPDUDecoderElement ("
@@ -243,7 +235,7 @@ void java_write_xer_info(FILE* file, const codegen_model* model) {
         bool first = true;
         for (int32_t i = 0; i < count; ++i) {
             const gen_type* type = pdu_at(model, i);
-            if (type == nullptr || !has_pdu_type_object(type)) continue;
+            if (type == nullptr) continue;
             if (!first) file_printf(file, ",");
             first = false;
             java_line(file, enumerated_under_microedition(type) ? "new EnumXPDUDecoderElement(" : "new XPDUDecoderElement(");

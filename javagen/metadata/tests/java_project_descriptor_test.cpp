@@ -90,10 +90,10 @@ TEST_F(ProjectDescriptors, WithoutPdusAndTheXerDescriptor) {
     EXPECT_NE(toed.find("(short)0x0002,\n                proj.m.A._type\n"), std::string::npos) << toed;
 }
 
-TEST_F(ProjectDescriptors, TimeOptimizedTablesNameOnlyTypesWithAClass) {
+TEST_F(ProjectDescriptors, PdusWithoutAClassOfTheirOwnAreDecodedAsTheirRunTimeClass) {
     // EMBEDDED PDV and CHARACTER STRING types have no class of their own, so no "_type"
-    // object: under -toed their entries are left out of both PDU tables (the project class
-    // would not compile otherwise); the INTEGER beside them keeps its entry.
+    // object: their entries name the run-time class (a type object under -toed, a QName
+    // without), and the INTEGER beside them keeps its own class.
     const std::string module = "E ::= EMBEDDED PDV\nU ::= CHARACTER STRING\nA ::= INTEGER";
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-toed", "-ber"}, std::vector<std::string>{"-toed", "-xer"}}) {
@@ -101,10 +101,12 @@ TEST_F(ProjectDescriptors, TimeOptimizedTablesNameOnlyTypesWithAClass) {
         EXPECT_NE(text.find("proj.m.A._type"), std::string::npos) << text << last_.messages;
         EXPECT_EQ(text.find("proj.m.E._type"), std::string::npos) << text;
         EXPECT_EQ(text.find("proj.m.U._type"), std::string::npos) << text;
+        for (const char* run_time : {"new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"EmbeddedPDV\")",
+                                     "new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"UnrestrCharacterString\")"})
+            EXPECT_NE(text.find(run_time), std::string::npos) << run_time << "\n" << text;
     }
-    // Without -toed the entries name the types by QName, all three of them.
     std::string plain = project_info(module, {"-ber"}, false);
-    for (const char* name : {"\"E\"", "\"U\"", "\"A\""})
+    for (const char* name : {"\"EmbeddedPDV\"", "\"UnrestrCharacterString\"", "\"A\""})
         EXPECT_NE(plain.find(name), std::string::npos) << name << "\n" << plain;
 }
 
