@@ -8,6 +8,7 @@
 
 struct toed_ctx;
 struct gen_type;
+struct constraint_node;
 
 // The file code of the PER writers' internal errors.
 inline constexpr char TOED_PER_FILE_CODE[] = "0012";
@@ -32,3 +33,7 @@ bool toed_per_list_bounds_differ(const gen_type* type);
 // Whether a list type's size constraint is extensible where its named base type's is not,
 // or the other way round: the list then codes its own extension bit inline.
 bool toed_per_list_extension_differs(const gen_type* type);
+// Whether a constraint list makes an ENUMERATED value constraint extensible (a serial
+// constraint counts by the constraint applied last): the encoder and the decoder read
+// their extension bit by the same test.
+bool toed_per_value_constraint_extensible(const constraint_node* list);

@@ -52,25 +52,6 @@ const char* temp(const char* type, int kind, int depth, const char* initializer)
     return java_declare_temp_in(uint32_t(depth), java_emitter.block, type, kind, initializer);
 }
 
-// Whether the constraint list makes the value constraint extensible.
-bool value_extensible(const constraint_node* list, int depth) {
-    if (depth > 64) return true;
-    for (const constraint_node* c = list; c != nullptr; c = c->next) {
-        switch (c->kind) {
-        case CONSTRAINT_EXTENSIBLE:
-            return true;
-        case CONSTRAINT_UNION:
-        case CONSTRAINT_INTERSECTION:
-        case CONSTRAINT_PARENTHESISED:
-            if (value_extensible(c->operand[0].element, depth + 1)) return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 bool list_kind(int32_t kind) {
     return (kind >= GK_SET_OF_ARRAY && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED ||
            kind == GK_SEQUENCE_OF_DLINKED || kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
@@ -329,7 +310,7 @@ void enum_decoder(toed_ctx* ctx) {
     int n = table != nullptr ? table->count : 0;
     int extension_items = table != nullptr ? table->extension_count : 0;
     bool ext = toed_type_extensible(type) || extension_items > 0 ||
-               (type->info != nullptr && value_extensible(type->info->constraints, 0));
+               (type->info != nullptr && toed_per_value_constraint_extensible(type->info->constraints));
     int r = ext ? n - extension_items : n;
     int known_ext = extension_items > 0 ? extension_items - 1 : 0;
     int d = ctx->depth;

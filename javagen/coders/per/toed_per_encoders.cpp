@@ -1515,6 +1515,10 @@ bool same_sizes(const range_cell* a, const range_cell* b) {
 } // namespace
 
 // Whether a list type's PER-visible size constraint differs from its named base type's.
+bool toed_per_value_constraint_extensible(const constraint_node* list) {
+    return value_constraint_extensible(list, 0);
+}
+
 bool toed_per_list_bounds_differ(const gen_type* type) {
     const gen_type* base = toed_named_base_type(type);
     if (base == nullptr || base == type) return false;
