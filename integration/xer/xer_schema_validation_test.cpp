@@ -132,6 +132,9 @@ TEST(XerSchemaValidation, SampleAndCorpusDocumentsAreCheckedAgainstTheirDtdAndSc
                 counts.valid, counts.invalid.size());
     for (const std::string& line : counts.invalid)
         std::printf("  refused: %s\n", line.substr(0, line.find('\n')).c_str());
+    // The sample alone holds the documents whose schema xmllint cannot read: the share of
+    // valid documents says something only over the corpus.
+    if (corpus.empty()) GTEST_SKIP() << "the ASN.1 corpus is not present: only the sample was checked";
     EXPECT_GT(counts.valid, int(counts.invalid.size()));
 }
 
