@@ -389,6 +389,8 @@ TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
                 if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
                     sources << "demo/" << file << "\n";
             sources << JAVA_TESTS_DIR << "/" << c.program << ".java\n";
+            // The checks the round-trip programs share (unused by the others, harmless).
+            sources << JAVA_TESTS_DIR << "/BerChecks.java\n";
         }
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
