@@ -206,6 +206,28 @@ void sequence_component(toed_ctx* ctx, const gen_field* c, bool extension, bool 
                                java_type_display_name(c->type).c_str()));
 }
 
+// A structure beyond the coders' limits (optional root components, optional members of
+// one group, extension additions) gets a method that throws the exception of the limit;
+// true when it was written.
+bool beyond_limits(const component_plan& plan, const char* exception) {
+    if (plan.optional_roots >= MAX_OPTIONAL) {
+        java_emit_line("throw new %s(%s._too_many_optional_fields, null, %d);", exception, DESCRIPTOR,
+                       plan.optional_roots);
+        return true;
+    }
+    if (plan.largest_group >= MAX_OPTIONAL) {
+        java_emit_line("throw new %s(%s._too_many_optional_in_group, null, %d);", exception, DESCRIPTOR,
+                       plan.largest_group);
+        return true;
+    }
+    if (int(plan.positions.size()) >= MAX_EXTENSIONS) {
+        java_emit_line("throw new %s(%s._too_many_ext_additions, null, \"%d or more\");", exception, DESCRIPTOR,
+                       MAX_EXTENSIONS);
+        return true;
+    }
+    return false;
+}
+
 void sequence_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     const char* prefix = ctx->prefix;
@@ -217,21 +239,7 @@ void sequence_encoder(toed_ctx* ctx) {
         return;
     }
     component_plan plan = plan_of(type);
-    if (plan.optional_roots >= MAX_OPTIONAL) {
-        java_emit_line("throw new EncoderException(%s._too_many_optional_fields, null, %d);", DESCRIPTOR,
-                       plan.optional_roots);
-        return;
-    }
-    if (plan.largest_group >= MAX_OPTIONAL) {
-        java_emit_line("throw new EncoderException(%s._too_many_optional_in_group, null, %d);", DESCRIPTOR,
-                       plan.largest_group);
-        return;
-    }
-    if (int(plan.positions.size()) >= MAX_EXTENSIONS) {
-        java_emit_line("throw new EncoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
-                       MAX_EXTENSIONS);
-        return;
-    }
+    if (beyond_limits(plan, "EncoderException")) return;
     // The presence term of each extension position: none when it is never present.
     std::vector<std::string> terms(plan.positions.size());
     bool any_present = false;
@@ -414,21 +422,7 @@ void sequence_decoder(toed_ctx* ctx) {
         return;
     }
     component_plan plan = plan_of(type);
-    if (plan.optional_roots >= MAX_OPTIONAL) {
-        java_emit_line("throw new DecoderException(%s._too_many_optional_fields, null, %d);", DESCRIPTOR,
-                       plan.optional_roots);
-        return;
-    }
-    if (plan.largest_group >= MAX_OPTIONAL) {
-        java_emit_line("throw new DecoderException(%s._too_many_optional_in_group, null, %d);", DESCRIPTOR,
-                       plan.largest_group);
-        return;
-    }
-    if (int(plan.positions.size()) >= MAX_EXTENSIONS) {
-        java_emit_line("throw new DecoderException(%s._too_many_ext_additions, null, \"%d or more\");", DESCRIPTOR,
-                       MAX_EXTENSIONS);
-        return;
-    }
+    if (beyond_limits(plan, "DecoderException")) return;
     // The extension bit is read by the first declaration of the block: a block that already
     // holds statements gets a bare block of its own, so that nothing is read before them.
     int scope = java_open_scope_if_used();
