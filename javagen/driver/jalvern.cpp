@@ -36,6 +36,7 @@
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_table_phases.h"
 #include "javagen/driver/java_usage.h"
+#include "javagen/samples/java_sample_code.h"
 #include "javagen/samples/java_sample_values.h"
 
 bool java_crash_handlers_wanted = false;
@@ -192,8 +193,7 @@ int java_after_fix_names(codegen_model* model) {
     }
     if (model->samples != nullptr && model->samples->count > 0) {
         trace_phase("print sample code phase\n");
-        // PENDING: the sample program writes the sample classes here.
-        java_pending("sample programs");
+        java_write_sample_code(model->samples);
     }
     trace_phase("phases complete\n");
     java_report_pending();

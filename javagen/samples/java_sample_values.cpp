@@ -29,6 +29,7 @@
 #include "compiler/basic/range_list.h"
 #include "compiler/check/effective_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/generated_model_allocators.h"
 #include "compiler/check/information_object_fields.h"
 #include "compiler/check/object_lookups.h"
 #include "compiler/check/table_constraints.h"
@@ -36,6 +37,7 @@
 #include "compiler/check/range_lists.h"
 #include "compiler/check/range_lists_internal.h"
 #include "compiler/check/value_constraints.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/directives/directive_application.h"
 #include "compiler/directives/directive_state.h"
 #include "compiler/outputs/listing_engine.h"
@@ -1037,6 +1039,20 @@ void add_value_samples(bool option) {
     }
 }
 
+// Makes the samples the model's sample-code list: each value built in the shape of its
+// type's generated representation, named by its value assignment and flagged as a sample.
+// The types were generated before the samples were made, so no type is marked again.
+void model_sample_list(codegen_model* model, const std::vector<sample_entry>& entries) {
+    model->samples = gen_value_array_new(int32_t(entries.size()));
+    if (model->samples == nullptr) return;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        gen_value* out = &model->samples->values[i];
+        build_gen_value(entries[i].value, entries[i].type, out, entries[i].name.c_str(), GEN_VALUE_NO_VARIABLE);
+        out->name = intern_name(entries[i].name.c_str())->text;
+        out->flags |= SAMPLE_LIST_FLAG;
+    }
+}
+
 } // namespace
 
 uint32_t sample_variant_value(type_node* type, value_node** value, const sample_settings& settings,
@@ -1117,6 +1133,7 @@ void register_sample_values(codegen_model* model, const sample_settings& setting
         return;
     }
     if (flag_on(flag::zdebug) && flag_on(flag::listingfile)) write_module(samples);
+    model_sample_list(model, samples);
 }
 
 const std::vector<sample_entry>& sample_values() {

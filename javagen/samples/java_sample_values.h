@@ -17,6 +17,9 @@ struct module_record;
 constexpr uint32_t SAMPLE_FAILED = 0x1;    // no value could be built
 constexpr uint32_t SAMPLE_UNCHECKED = 0x2; // the value may not satisfy the constraints
 
+// The flag of an entry of the model's sample-code list.
+constexpr uint32_t SAMPLE_LIST_FLAG = 0x10000;
+
 // The settings of a run.
 struct sample_settings {
     int32_t max_item_size = 1024; // a larger size lower bound is cut to it (C1285W)
@@ -38,7 +41,8 @@ struct sample_entry {
 // Builds the samples of the model's PDUs (-sampleCode, unless its mode is "values"), gives
 // C1284W for a sample that may not meet its constraints and C1286W when no sample was
 // made; with -zdebug and -listingfile writes the "-samplevalues.lst" module. The samples
-// stay available through sample_values() until the next run.
+// become the model's sample-code list (generated values) and stay available through
+// sample_values() until the next run.
 void register_sample_values(codegen_model* model, const sample_settings& settings = sample_settings());
 
 // The samples of the last run.
