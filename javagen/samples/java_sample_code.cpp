@@ -186,6 +186,25 @@ std::string innermost_class(const std::string& alternative_class) {
     return split == std::string::npos ? alternative_class : alternative_class.substr(split + 1);
 }
 
+// The contained value of an open-type value that is built statement by statement: a
+// SET, SEQUENCE or list with contents (other contained values are written whole by the
+// open type's expression). Its class in *cls.
+const gen_value* open_type_contents(const gen_value* value, std::string* cls) {
+    if (!java_kind_is(value->type->kind, KIND_OPEN_TYPE) || java_kind_is(value->type->kind, KIND_HUGE)) return nullptr;
+    const auto* contained = static_cast<const gen_value*>(value->data2);
+    if (contained == nullptr || contained->type == nullptr) return nullptr;
+    int32_t kind = contained->type->kind;
+    if (!(is_structure(kind) || is_list(kind)) || !has_contents(contained)) return nullptr;
+    *cls = value_class_name(contained->type);
+    return contained;
+}
+
+// "new <open type class>(new <contained class>())": the open type holding its contained
+// value created empty.
+void write_open_type_creation(FILE* file, const std::string& cls, const std::string& contained_cls) {
+    file_printf(file, "new %s(new %s())", cls.c_str(), contained_cls.c_str());
+}
+
 // "<class> <variable> = " and the value, then the statements that fill it.
 void write_bound_value(FILE* file, const gen_value* value, const std::string& cls, const std::string& variable) {
     int32_t kind = value->type->kind;
@@ -202,6 +221,14 @@ void write_bound_value(FILE* file, const gen_value* value, const std::string& cl
     if (is_constructed(kind)) {
         file_printf(file, "new %s();", cls.c_str());
         write_filled_block(file, value, cls, "", variable);
+        return;
+    }
+    std::string contained_cls;
+    if (const gen_value* contained = open_type_contents(value, &contained_cls)) {
+        write_open_type_creation(file, cls, contained_cls);
+        file_printf(file, ";");
+        write_filled_block(file, contained, contained_cls,
+                           "(" + contained_cls + ")" + variable + ".getDecodedValue()", "");
         return;
     }
     write_expression(file, value, cls);
@@ -232,6 +259,14 @@ void write_component(FILE* file, const gen_type* owner, const gen_field* field, 
     if (is_constructed(kind)) {
         file_printf(file, "new %s());", cls.c_str());
         write_filled_block(file, component, cls, parent + ".get" + member + "()", "");
+        return;
+    }
+    std::string contained_cls;
+    if (const gen_value* contained = open_type_contents(component, &contained_cls)) {
+        write_open_type_creation(file, cls, contained_cls);
+        file_printf(file, ");");
+        write_filled_block(file, contained, contained_cls,
+                           "(" + contained_cls + ")" + parent + ".get" + member + "().getDecodedValue()", "");
         return;
     }
     write_expression(file, component, cls);
@@ -564,12 +599,15 @@ void java_write_sample_code(const gen_value_array* samples) {
     module_record* saved_module = java_current_module;
     int saved_level = java_level;
     for (const gen_type* type : types) {
-        // The sample package is not the package of any module, so every generated class
-        // is named with its package: a class named like a run-time class stays apart.
-        java_current_module = nullptr;
+        // The sample imports the package of its type's module: classes of that module are
+        // named plainly, those of other modules with their package.
+        java_current_module = type->module;
         java_level = 0;
-        std::string type_class = java_qualified_name(type);
-        std::string sample_class = last_part(type_class) + "Sample";
+        // The values are of the class that the type's values take (the defining type's
+        // class for a type defined as another); the sample is named after the type.
+        std::string qualified = java_qualified_name(type);
+        std::string type_class = value_class_name(type);
+        std::string sample_class = last_part(qualified) + "Sample";
         std::string package = root + "." + lower(module_class_of(type->module));
         const char* directory = java_package_dir(package.c_str(), java_options.output_path);
         std::string path = std::string(directory) + "/" + sample_class + ".java";
@@ -585,7 +623,7 @@ void java_write_sample_code(const gen_value_array* samples) {
         file_printf(file, "import com.vyr.asn1.*;\n");
         file_printf(file, "import com.vyr.util.*;\n");
         file_printf(file, "import %s.*;\n", java_module_package(type->module).c_str());
-        javadoc_class(file, last_part(type_class).c_str(), type_class, module_name_text(type->module), " sample code for");
+        javadoc_class(file, last_part(qualified).c_str(), qualified, module_name_text(type->module), " sample code for");
         file_printf(file, "public class %s extends SampleUtil {\n", sample_class.c_str());
         ++java_level;
         java_line(file, "/**");
