@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,32 +66,40 @@ bool left_out(const gen_field& field) {
            (java_marks_exist(field.type) && java_marks_of(field.type).left_out);
 }
 
-// The value of a SET or SEQUENCE component: the values are kept in definition order and
-// the fields of a SET may have been put into canonical tag order, each keeping its
-// definition position. None for an absent component.
+// The value of a SET or SEQUENCE component, found by the component's name: the value
+// builder fills the slots in the field order of the time it runs, and the fields of a SET
+// (or the alternatives of a CHOICE) may be put into canonical tag order before or after
+// the samples are built. An unnamed component is found by its definition position. None
+// for an absent component.
 const gen_value* component_value(const gen_value* value, const gen_field* field) {
     const structure_info* structure = structure_of(value->type);
     auto* const* values = static_cast<gen_value* const*>(value->datum);
     if (structure == nullptr || values == nullptr) return nullptr;
-    ptrdiff_t index = (structure->flags & STRUCTURE_REORDERED) != 0 ? field->number : field - structure->fields;
-    if (index < 0 || index >= structure->field_count) return nullptr;
-    const gen_value* component = values[index];
+    const gen_value* component = nullptr;
+    if (field->name != nullptr) {
+        for (int32_t i = 0; i < structure->field_count && component == nullptr; ++i)
+            if (values[i] != nullptr && values[i]->component_name != nullptr &&
+                std::strcmp(values[i]->component_name, field->name) == 0)
+                component = values[i];
+    } else {
+        ptrdiff_t index = (structure->flags & STRUCTURE_REORDERED) != 0 ? field->number : field - structure->fields;
+        if (index >= 0 && index < structure->field_count) component = values[index];
+    }
     return component != nullptr && component->type != nullptr ? component : nullptr;
 }
 
-// The chosen alternative of a CHOICE value and its field (after a canonical reordering of
-// the alternatives the value's field is found by its definition position).
+// The chosen alternative of a CHOICE value and its field, found by the alternative's name
+// (see component_value); none when nothing is chosen.
 const gen_field* chosen_field(const gen_value* value, const gen_value** chosen) {
     *chosen = static_cast<const gen_value*>(value->datum);
     const auto* field = static_cast<const gen_field*>(value->data);
     const structure_info* structure = structure_of(value->type);
-    if (field != nullptr && structure != nullptr && (structure->flags & STRUCTURE_REORDERED) != 0 &&
-        structure->fields != nullptr && field >= structure->fields && field < structure->fields + structure->field_count) {
-        ptrdiff_t defined = field - structure->fields;
-        for (int32_t i = 0; i < structure->field_count; ++i)
-            if (structure->fields[i].number == defined) field = &structure->fields[i];
-    }
     if (*chosen == nullptr || (*chosen)->type == nullptr || field == nullptr) return nullptr;
+    const char* name = (*chosen)->component_name;
+    if (name != nullptr && structure != nullptr && structure->fields != nullptr)
+        for (int32_t i = 0; i < structure->field_count; ++i)
+            if (structure->fields[i].name != nullptr && std::strcmp(structure->fields[i].name, name) == 0)
+                return &structure->fields[i];
     return field;
 }
 
