@@ -126,6 +126,35 @@ void write_expression(FILE* file, const gen_value* value, const std::string& cls
 
 void write_contents(FILE* file, const gen_value* value, const std::string& variable);
 
+// With -splitsamplecode a constructed component or list element whose nesting depth is
+// within the limit is built by a method of its own, named from the method that holds it,
+// "_" and the component's name or "element<n>"; the methods are written after the
+// creator, each once.
+struct split_method {
+    std::string name;
+    const gen_value* value;
+    std::string cls;
+    int depth; // the nesting depth of the value (its holder's components are at 1)
+};
+struct statement_state {
+    std::string method;  // the method being written
+    int depth = 0;       // the nesting depth of the values being filled in
+    std::vector<split_method> pending;
+};
+statement_state statements;
+
+bool split_here(const gen_value* value) {
+    return flag_on(flag::splitsamplecode) && is_constructed(value->type->kind) &&
+           statements.depth <= java_options.sample_split_depth;
+}
+
+// Registers the method that builds the value and returns its name.
+std::string split_off(const gen_value* value, const std::string& cls, const std::string& part) {
+    std::string name = statements.method + "_" + part;
+    statements.pending.push_back({name, value, cls, statements.depth});
+    return name;
+}
+
 // The block that fills a constructed value held by `variable` (of class `cls`): "{", the
 // statements, "}"; a local variable bound by `binding` ("%s" for the class, the name) is
 // declared first when given. Nothing when the value is empty.
@@ -139,7 +168,9 @@ void write_filled_block(FILE* file, const gen_value* value, const std::string& c
         variable = local_name(cls);
         java_line_printf(file, "%s %s = %s;", cls.c_str(), variable.c_str(), source.c_str());
     }
+    ++statements.depth;
     write_contents(file, value, variable);
+    --statements.depth;
     --java_level;
     java_line(file, "}");
 }
@@ -256,6 +287,11 @@ void write_component(FILE* file, const gen_type* owner, const gen_field* field, 
     std::string cls = java_component_class(field, owner, JAVA_NAME_PLAIN, true);
     int32_t kind = component->type->kind;
     java_line_printf(file, "%s.set%s(", parent.c_str(), member);
+    if (split_here(component)) {
+        std::string method = split_off(component, cls, java_component_identifier(field));
+        file_printf(file, "%s());", method.c_str());
+        return;
+    }
     if (is_choice(kind)) {
         std::string alternative_class;
         const gen_value* pending = write_choice_creation(file, component, cls, &alternative_class);
@@ -294,6 +330,9 @@ void write_contents(FILE* file, const gen_value* value, const std::string& varia
             std::string name = "element_" + std::to_string(java_level);
             if (element->type == nullptr)
                 java_line_printf(file, "%s %s = null;", element_cls.c_str(), name.c_str());
+            else if (split_here(element))
+                java_line_printf(file, "%s %s = %s();", element_cls.c_str(), name.c_str(),
+                                 split_off(element, element_cls, "element" + std::to_string(i + 1)).c_str());
             else
                 write_bound_value(file, element, element_cls, name);
             java_line_printf(file, "%s.addElement(%s);", variable.c_str(), name.c_str());
@@ -460,6 +499,41 @@ void java_write_value_statements(FILE* file, const gen_value* value, const char*
     write_bound_value(file, value, cls, variable);
 }
 
+namespace {
+
+// "public static <class> <method>()" with the braced statements that build the value into
+// "<class>_value" and return it; `depth` is the nesting depth of the value (0 for a
+// sample value itself).
+void write_value_method(FILE* file, const gen_value* value, const std::string& cls, const std::string& method,
+                        int depth) {
+    java_line_printf(file, "public static %s %s()", cls.c_str(), method.c_str());
+    java_line(file, "{");
+    ++java_level;
+    std::string local = last_part(cls);
+    if (!local.empty()) local[0] = char(std::tolower(static_cast<unsigned char>(local[0])));
+    local += "_value";
+    statement_state saved = statements;
+    statements.method = method;
+    statements.depth = depth;
+    statements.pending.clear();
+    java_write_value_statements(file, value, local.c_str(), cls.c_str());
+    std::vector<split_method> pending = statements.pending;
+    statements = saved;
+    java_line_printf(file, "return %s;", local.c_str());
+    --java_level;
+    java_line(file, "}");
+    java_new_line(file);
+    // The methods of the values that this one left to methods of their own.
+    for (const split_method& split : pending) {
+        java_line(file, "/**");
+        java_line_printf(file, " * Create %s Value", split.name.c_str());
+        java_line(file, " */");
+        write_value_method(file, split.value, split.cls, split.name, split.depth);
+    }
+}
+
+} // namespace
+
 std::string java_write_sample_creator(FILE* file, const gen_value* value, bool first) {
     std::string cls = value_class_name(value->type);
     std::string method = creator_name(value);
@@ -469,17 +543,7 @@ std::string java_write_sample_creator(FILE* file, const gen_value* value, bool f
     else
         java_line_printf(file, " * Create %s Value", value->name != nullptr ? value->name : "Sample");
     java_line(file, " */");
-    java_line_printf(file, "public static %s %s()", cls.c_str(), method.c_str());
-    java_line(file, "{");
-    ++java_level;
-    std::string local = last_part(cls);
-    if (!local.empty()) local[0] = char(std::tolower(static_cast<unsigned char>(local[0])));
-    local += "_value";
-    java_write_value_statements(file, value, local.c_str(), cls.c_str());
-    java_line_printf(file, "return %s;", local.c_str());
-    --java_level;
-    java_line(file, "}");
-    java_new_line(file);
+    write_value_method(file, value, cls, method, 0);
     return method;
 }
 

@@ -462,7 +462,7 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
         {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"},
-        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}};
+        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}, {"-sampleCode", "-ber"}};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)

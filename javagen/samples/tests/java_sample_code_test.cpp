@@ -231,6 +231,36 @@ TEST_F(SampleCode, TimeOptimizedCodeHasNoSamples) {
     EXPECT_TRUE(std::filesystem::exists("t/samples/t/PairSample.java"));
 }
 
+// With -splitsamplecode the elements of a SEQUENCE OF of SEQUENCE values (depth 1) are
+// built by one method each, written after the creator; their components (depth 2) stay
+// in place. The tree compiles.
+TEST_F(SampleCode, SplitSampleCodeGivesEachElementAMethod) {
+    std::ofstream("s.asn") << "S DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                              "Pt ::= SEQUENCE { x INTEGER, y SEQUENCE { z BOOLEAN } }\n"
+                              "Pts ::= SEQUENCE OF Pt\n"
+                              "END\n";
+    jalvern_result result = run_jalvern({"-sampleCode", "-ber", "-splitsamplecode", "1", "s.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string text = unindented(read("s/samples/s/PtsSample.java"));
+    EXPECT_NE(text.find("public static Pts create_samplevalue_Pts_Value()\n{\nPts pts_value = new Pts();\n{\n"
+                        "{\nPt element_4 = create_samplevalue_Pts_Value_element1();\npts_value.addElement(element_4);\n}\n"
+                        "{\nPt element_4 = create_samplevalue_Pts_Value_element2();\npts_value.addElement(element_4);\n}\n"
+                        "}\nreturn pts_value;\n}\n"),
+              std::string::npos)
+        << text;
+    for (const char* method : {"create_samplevalue_Pts_Value_element1", "create_samplevalue_Pts_Value_element2"}) {
+        std::string body = std::string("public static Pt ") + method +
+                           "()\n{\nPt pt_value = new Pt();\n{\npt_value.setX(new INTEGER(0));\n"
+                           "pt_value.setY(new s.s.Pt.Y());\n{\ns.s.Pt.Y y_4 = pt_value.getY();\n"
+                           "y_4.setZ(new BOOLEAN(true));\n}\n}\nreturn pt_value;\n}\n";
+        EXPECT_EQ(occurrences(text, body), 1u) << method << "\n" << text;
+    }
+    EXPECT_LT(text.find("create_samplevalue_Pts_Value_element2()\n{"), text.find("printValue(Pts value"));
+    if (!have_jdk()) return;
+    std::string log;
+    EXPECT_EQ(javac({"s"}, {}, log), 0) << log;
+}
+
 // With javac and a JVM: the sample trees of the fixture (under BER and DER) and of the
 // bundled sample compile; each program runs, prints one run per value, and either says
 // for each that the coder cannot encode it or that all were encoded and decoded; and the
