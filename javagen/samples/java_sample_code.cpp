@@ -245,10 +245,47 @@ void write_open_type_creation(FILE* file, const std::string& cls, const std::str
     file_printf(file, "new %s(new %s())", cls.c_str(), contained_cls.c_str());
 }
 
+// A CHOICE whose class extends the class of the type it is defined from: the static
+// creators belong to that class (and make its objects), so the value is created empty and
+// its alternative set.
+bool derived_choice(const gen_value* value, const std::string& cls) {
+    const gen_type* base = java_derived_from(value->type);
+    return base != nullptr && value_class_name(base) != cls;
+}
+
+void write_component(FILE* file, const gen_type* owner, const gen_field* field, const gen_value* component,
+                     const std::string& parent);
+
+// The block that sets the alternative of a derived CHOICE held by `holder` (an expression
+// bound to a local variable first when `bind` is set).
+void write_derived_choice_block(FILE* file, const gen_value* value, const std::string& cls, const std::string& holder,
+                                bool bind) {
+    const gen_value* chosen = nullptr;
+    const gen_field* field = chosen_field(value, &chosen);
+    if (field == nullptr) return;
+    java_line(file, "{");
+    ++java_level;
+    std::string variable = holder;
+    if (bind) {
+        variable = local_name(cls);
+        java_line_printf(file, "%s %s = %s;", cls.c_str(), variable.c_str(), holder.c_str());
+    }
+    ++statements.depth;
+    write_component(file, value->type, field, chosen, variable);
+    --statements.depth;
+    --java_level;
+    java_line(file, "}");
+}
+
 // "<class> <variable> = " and the value, then the statements that fill it.
 void write_bound_value(FILE* file, const gen_value* value, const std::string& cls, const std::string& variable) {
     int32_t kind = value->type->kind;
     java_line_printf(file, "%s %s = ", cls.c_str(), variable.c_str());
+    if (is_choice(kind) && derived_choice(value, cls)) {
+        file_printf(file, "new %s();", cls.c_str());
+        write_derived_choice_block(file, value, cls, variable, false);
+        return;
+    }
     if (is_choice(kind)) {
         std::string alternative_class;
         const gen_value* pending = write_choice_creation(file, value, cls, &alternative_class);
@@ -290,6 +327,11 @@ void write_component(FILE* file, const gen_type* owner, const gen_field* field, 
     if (split_here(component)) {
         std::string method = split_off(component, cls, java_component_identifier(field));
         file_printf(file, "%s());", method.c_str());
+        return;
+    }
+    if (is_choice(kind) && derived_choice(component, cls)) {
+        file_printf(file, "new %s());", cls.c_str());
+        write_derived_choice_block(file, component, cls, parent + ".get" + member + "()", true);
         return;
     }
     if (is_choice(kind)) {
@@ -664,6 +706,9 @@ void java_write_sample_code(const gen_value_array* samples) {
     for (int32_t i = 0; i < samples->count; ++i) {
         const gen_type* type = samples->values[i].type;
         if (type == nullptr || type->module == nullptr) continue;
+        // A PDU that stands for a run-time class (EMBEDDED PDV, CHARACTER STRING) has no
+        // class of its own, nor the nested classes its components would be built with.
+        if (java_kind(type->kind).top_level == WRITE_NO_CLASS && java_derived_from(type) == nullptr) continue;
         bool known = false;
         for (const gen_type* seen : types)
             known = known || seen == type;

@@ -1039,15 +1039,31 @@ void add_value_samples(bool option) {
     }
 }
 
-// Makes the samples the model's sample-code list: each value built in the shape of its
-// type's generated representation, named by its value assignment and flagged as a sample.
-// The types were generated before the samples were made, so no type is marked again.
+// The generated value of a value assignment of the model with the name and type, or none.
+const gen_value* model_value_named(const codegen_model* model, const std::string& name, const type_node* type) {
+    for (int32_t i = 0; model->values != nullptr && i < model->values->count; ++i) {
+        const gen_value& candidate = model->values->values[i];
+        if (candidate.name != nullptr && candidate.type != nullptr && candidate.type->node == type &&
+            name == candidate.name)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+// Makes the samples the model's sample-code list: each value in the shape of its type's
+// generated representation (a value assignment as the codegen phase built it, with its
+// references resolved; an invented sample built here), named by its value assignment and
+// flagged as a sample. The types were generated before the samples were made, so no type
+// is marked again.
 void model_sample_list(codegen_model* model, const std::vector<sample_entry>& entries) {
     model->samples = gen_value_array_new(int32_t(entries.size()));
     if (model->samples == nullptr) return;
     for (size_t i = 0; i < entries.size(); ++i) {
         gen_value* out = &model->samples->values[i];
-        build_gen_value(entries[i].value, entries[i].type, out, entries[i].name.c_str(), GEN_VALUE_NO_VARIABLE);
+        if (const gen_value* built = model_value_named(model, entries[i].name, entries[i].type))
+            *out = *built;
+        else
+            build_gen_value(entries[i].value, entries[i].type, out, entries[i].name.c_str(), GEN_VALUE_NO_VARIABLE);
         out->name = intern_name(entries[i].name.c_str())->text;
         out->flags |= SAMPLE_LIST_FLAG;
     }

@@ -13,6 +13,7 @@
 
 #include "compiler/parse/tests/test_input_files.h"
 #include "javagen/driver/tests/jalvern_runner.h"
+#include "javagen/samples/java_sample_values.h"
 
 namespace {
 
@@ -178,6 +179,10 @@ TEST_F(SampleCode, EachKindIsBuiltByItsStatements) {
     const row outer[] = {
         {"TwoSample.java", {"Two two_value = new Two(\"Te\");", "return two_value;"}},
         {"FlagsSample.java", {"Flags flags_value = new Flags (", "new byte[]", "{(byte)0x00}, 3);", "return flags_value;"}},
+        // A CHOICE whose class extends another has no creators of its own: created empty,
+        // its alternative set.
+        {"OnlySample.java", {"Only only_value = new Only();", "{", "only_value.setI(new INTEGER(0));", "}",
+                             "return only_value;"}},
     };
     for (const row& r : outer) {
         std::string text = unindented(read(std::string(SAMPLES) + r.kind));
@@ -191,8 +196,13 @@ TEST_F(SampleCode, ValuesOfOnePduShareOneClass) {
     jalvern_result result = run_jalvern({"-sampleCode", "-ber", java_fixture("sample-code.asn")});
     ASSERT_EQ(result.status, 0) << result.messages;
     std::vector<std::string> files = files_below(SAMPLES);
-    EXPECT_EQ(files, (std::vector<std::string>{"EverythingSample.java", "FlagsSample.java", "PairSample.java",
-                                               "TwoSample.java"}));
+    // Chars has a sample value but no class of its own: no program.
+    bool chars_sampled = false;
+    for (const sample_entry& entry : sample_values())
+        chars_sampled = chars_sampled || entry.name == "samplevalue-Chars";
+    EXPECT_TRUE(chars_sampled);
+    EXPECT_EQ(files, (std::vector<std::string>{"EverythingSample.java", "FlagsSample.java", "OnlySample.java",
+                                               "PairSample.java", "TwoSample.java"}));
     std::string pair = unindented(read(std::string(SAMPLES) + "PairSample.java"));
     EXPECT_EQ(pair.compare(0, 40, "package sample_code.samples.samplecode;\n"), 0) << pair.substr(0, 80);
     EXPECT_NE(pair.find("import sample_code.samplecode.*;\n"), std::string::npos);
@@ -296,7 +306,7 @@ TEST_F(SampleCode, TheProgramsCompileRunAndPrintTheirValues) {
     std::vector<std::string> programs = sample_classes("s/ber");
     for (const std::string& program : sample_classes("s/bundled"))
         programs.push_back(program);
-    ASSERT_EQ(programs.size(), 5u);
+    ASSERT_EQ(programs.size(), 6u);
     for (const std::string& program : programs) {
         ASSERT_EQ(java(program, log), 0) << program << "\n" << log;
         size_t runs = program == "s.ber.samples.samplecode.PairSample" ? 2 : 1;
