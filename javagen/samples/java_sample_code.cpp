@@ -21,6 +21,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_project.h"
@@ -153,6 +154,17 @@ std::string split_off(const gen_value* value, const std::string& cls, const std:
     std::string name = statements.method + "_" + part;
     statements.pending.push_back({name, value, cls, statements.depth});
     return name;
+}
+
+// The decoded value of a deferred component or element: its value in the shape of the
+// type inside the wrapper (a copy in *copy), or none when the value builder kept no
+// contents for it (a constructed value, whose slots the wrapper does not describe).
+const gen_value* decoded_value(const gen_value* value, gen_value* copy) {
+    const gen_type* content = java_deferred_content(value->type);
+    if (content == nullptr || (is_constructed(content->kind) && value->datum == nullptr)) return nullptr;
+    *copy = *value;
+    copy->type = const_cast<gen_type*>(content);
+    return copy;
 }
 
 // The block that fills a constructed value held by `variable` (of class `cls`): "{", the
@@ -322,6 +334,14 @@ void write_component(FILE* file, const gen_type* owner, const gen_field* field, 
         return;
     }
     std::string cls = java_component_class(field, owner, JAVA_NAME_PLAIN, true);
+    gen_value decoded;
+    if (java_kind_is(component->type->kind, KIND_DEFERRED)) {
+        component = decoded_value(component, &decoded);
+        if (component == nullptr) {
+            java_line_printf(file, "%s.set%s(null);", parent.c_str(), member);
+            return;
+        }
+    }
     int32_t kind = component->type->kind;
     java_line_printf(file, "%s.set%s(", parent.c_str(), member);
     if (split_here(component)) {
@@ -365,19 +385,27 @@ void write_contents(FILE* file, const gen_value* value, const std::string& varia
     const gen_type* type = value->type;
     if (is_list(type->kind)) {
         std::string element_cls = java_base_class_name(type);
+        // The elements of a list of deferred elements are added as their decoded values.
+        const gen_type* element_type = list_element_type(type);
+        bool deferred = element_type != nullptr && java_kind_is(element_type->kind, KIND_DEFERRED);
+        const char* add = deferred ? "add" : "addElement";
+        if (deferred && java_deferred_content(element_type) != nullptr)
+            element_cls = value_class_name(java_deferred_content(element_type));
         for (intptr_t i = 0; i < element_count(value); ++i) {
             const gen_value* element = element_at(value, i);
+            gen_value decoded;
+            if (deferred && element->type != nullptr) element = decoded_value(element, &decoded);
             java_line(file, "{");
             ++java_level;
             std::string name = "element_" + std::to_string(java_level);
-            if (element->type == nullptr)
+            if (element == nullptr || element->type == nullptr)
                 java_line_printf(file, "%s %s = null;", element_cls.c_str(), name.c_str());
             else if (split_here(element))
                 java_line_printf(file, "%s %s = %s();", element_cls.c_str(), name.c_str(),
                                  split_off(element, element_cls, "element" + std::to_string(i + 1)).c_str());
             else
                 write_bound_value(file, element, element_cls, name);
-            java_line_printf(file, "%s.addElement(%s);", variable.c_str(), name.c_str());
+            java_line_printf(file, "%s.%s(%s);", variable.c_str(), add, name.c_str());
             --java_level;
             java_line(file, "}");
         }

@@ -271,6 +271,25 @@ TEST_F(SampleCode, SplitSampleCodeGivesEachElementAMethod) {
     EXPECT_EQ(javac({"s"}, {}, log), 0) << log;
 }
 
+// Deferred components and elements (the deferred-decoding directive of value-classes.asn)
+// are set to their decoded values, the elements of a deferred list through add() with the
+// class inside the wrapper; a constructed decoded value that the value builder did not
+// keep is null. The run has no placeholder message and the tree compiles.
+TEST_F(SampleCode, DeferredComponentsTakeTheirDecodedValues) {
+    jalvern_result result = run_jalvern({"-sampleCode", "-ber", java_fixture("value-classes.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_FALSE(result.has("C1330S")) << result.messages;
+    std::string batch = unindented(read("value_classes/samples/value_classes/BatchSample.java"));
+    EXPECT_EQ(occurrences(batch, "{\nPoint element_4 = null;\nbatch_value.add(element_4);\n}\n"), 2u) << batch;
+    std::string envelope = unindented(read("value_classes/samples/value_classes/EnvelopeSample.java"));
+    EXPECT_NE(envelope.find("envelope_value.setHeader(new INTEGER(0));\nenvelope_value.setPayload(null);\n"),
+              std::string::npos)
+        << envelope;
+    if (!have_jdk()) return;
+    std::string log;
+    EXPECT_EQ(javac({"value_classes"}, {}, log), 0) << log;
+}
+
 // With javac and a JVM: the sample trees of the fixture (under BER and DER) and of the
 // bundled sample compile; each program runs, prints one run per value, and either says
 // for each that the coder cannot encode it or that all were encoded and decoded; and the
