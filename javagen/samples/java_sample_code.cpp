@@ -643,7 +643,29 @@ void java_write_sample_print_method(FILE* file, const gen_type* type, std::vecto
     }
 }
 
+namespace {
+
+// Whether the project class has a default coder: some encoding rule was selected (the
+// rules that the project class's coder accessors are written for).
+bool project_has_default_coder() {
+    return flag_on(flag::ber) || (flag_explicit(flag::per) && flag_on(flag::per)) || flag_on(flag::der) ||
+           flag_on(flag::uper) || flag_on(flag::cer) || flag_on(flag::xer) || flag_on(flag::cxer) ||
+           flag_on(flag::exer) || flag_on(flag::oer) || flag_on(flag::coer) || flag_on(flag::json);
+}
+
+} // namespace
+
 void java_write_sample_encode_decode(FILE* file, const std::string& type_class) {
+    if (!project_has_default_coder()) {
+        // Without an encoding rule the project has no coder: the value is printed and the
+        // run fails as a coder that cannot encode it would.
+        java_line(file, "System.out.println(\"\\n--------------- Test run \" + run + \"---------------\");");
+        java_line(file, "System.out.println(\"\\nEncoder input value:\\n\");");
+        java_line(file, "System.out.print(value);");
+        java_line(file, "System.out.println(\"\\nEncoding not supported for the value\");");
+        java_line(file, "return 1;");
+        return;
+    }
     static const char* const head[] = {
         "ByteArrayInputStream source;",
         "ByteArrayOutputStream sink;",

@@ -241,6 +241,26 @@ TEST_F(SampleCode, TimeOptimizedCodeHasNoSamples) {
     EXPECT_TRUE(std::filesystem::exists("t/samples/t/PairSample.java"));
 }
 
+// Without an encoding rule the project class has no default coder: the program prints
+// each value and says that it cannot be encoded; it compiles and runs.
+TEST_F(SampleCode, WithoutARuleTheProgramsSayTheyCannotEncode) {
+    std::ofstream("t.asn") << "T DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nPair ::= SEQUENCE { p INTEGER, q BOOLEAN }\nEND\n";
+    jalvern_result result = run_jalvern({"-sampleCode", "t.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string text = unindented(read("t/samples/t/PairSample.java"));
+    EXPECT_EQ(text.find("getDefaultCoder"), std::string::npos) << text;
+    EXPECT_NE(text.find("System.out.print(value);\nSystem.out.println(\"\\nEncoding not supported for the value\");\n"
+                        "return 1;\n}\n"),
+              std::string::npos)
+        << text;
+    if (!have_jdk()) return;
+    std::string log;
+    ASSERT_EQ(javac({"t"}, {}, log), 0) << log;
+    ASSERT_EQ(java("t.samples.t.PairSample", log), 0) << log;
+    EXPECT_NE(log.find("Encoder input value:"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nEncoding not supported for the value\n\n1 values failed.\n"), std::string::npos) << log;
+}
+
 // With -splitsamplecode the elements of a SEQUENCE OF of SEQUENCE values (depth 1) are
 // built by one method each, written after the creator; their components (depth 2) stay
 // in place. The tree compiles.
