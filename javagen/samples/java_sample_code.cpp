@@ -167,9 +167,9 @@ const gen_value* decoded_value(const gen_value* value, gen_value* copy) {
     return copy;
 }
 
-// The block that fills a constructed value held by `variable` (of class `cls`): "{", the
-// statements, "}"; a local variable bound by `binding` ("%s" for the class, the name) is
-// declared first when given. Nothing when the value is empty.
+// The block that fills a constructed value of class `cls`: "{", the statements, "}". The
+// value is held by `outer_variable`, or, when `source` is given, by a local variable
+// declared first and bound to that expression. Nothing when the value is empty.
 void write_filled_block(FILE* file, const gen_value* value, const std::string& cls, const std::string& source,
                         const std::string& outer_variable) {
     if (!has_contents(value)) return;
@@ -224,17 +224,24 @@ const gen_value* write_choice_creation(FILE* file, const gen_value* value, const
 }
 
 // The source expression of a constructed alternative held by the CHOICE `holder`: the
-// cast of its getChosenValue(), through both levels of a CHOICE inside a CHOICE.
+// cast of its getChosenValue(), through every level of CHOICEs inside CHOICEs (the
+// classes of the levels, outermost first, separated by line breaks).
 std::string chosen_source(const std::string& holder, const std::string& alternative_class) {
-    size_t split = alternative_class.find('\n');
-    if (split == std::string::npos)
-        return "(" + alternative_class + ")" + holder + ".getChosenValue()";
-    std::string middle = alternative_class.substr(0, split);
-    std::string inner = alternative_class.substr(split + 1);
-    return "(" + inner + ")((" + middle + ")" + holder + ".getChosenValue()).getChosenValue()";
+    std::vector<std::string> levels;
+    size_t start = 0;
+    for (size_t split = alternative_class.find('\n'); split != std::string::npos;
+         split = alternative_class.find('\n', start)) {
+        levels.push_back(alternative_class.substr(start, split - start));
+        start = split + 1;
+    }
+    levels.push_back(alternative_class.substr(start));
+    std::string expression = holder;
+    for (size_t i = 0; i + 1 < levels.size(); ++i)
+        expression = "((" + levels[i] + ")" + expression + ".getChosenValue())";
+    return "(" + levels.back() + ")" + expression + ".getChosenValue()";
 }
 std::string innermost_class(const std::string& alternative_class) {
-    size_t split = alternative_class.find('\n');
+    size_t split = alternative_class.rfind('\n');
     return split == std::string::npos ? alternative_class : alternative_class.substr(split + 1);
 }
 

@@ -149,6 +149,13 @@ TEST_F(SampleCode, EachKindIsBuiltByItsStatements) {
           "{",
           "sample_code.samplecode.Alt.S s_4 = (sample_code.samplecode.Alt.S)((Alt)everything_value.get_inner()"
           ".getChosenValue()).getChosenValue();"}},
+        {"CHOICE inside a CHOICE inside a CHOICE",
+         {"everything_value.setDeep(Deep.createDeepWithD(Inner.createInnerWithC(Alt.createAltWithS("
+          "new sample_code.samplecode.Alt.S()))));",
+          "{",
+          "sample_code.samplecode.Alt.S s_4 = (sample_code.samplecode.Alt.S)((Alt)((Inner)everything_value.getDeep()"
+          ".getChosenValue()).getChosenValue()).getChosenValue();",
+          "s_4.setX(new INTEGER(0));"}},
         {"SEQUENCE OF two elements",
          {"everything_value.setList(new sample_code.samplecode.Everything.List());", "{",
           "sample_code.samplecode.Everything.List list_4 = everything_value.getList();", "{",
@@ -376,6 +383,7 @@ TEST_F(SampleCode, TheProgramsCompileRunAndPrintTheirValues) {
     std::string structured = "  link {\n    v 0,\n    more {\n      v 0\n    }\n  },\n"
                              "  alt s : {\n    x 0,\n    y 0\n  },\n  simple i : 0,\n"
                              "  inner c : s : {\n    x 0,\n    y 0\n  },\n"
+                             "  deep d : c : s : {\n    x 0,\n    y 0\n  },\n"
                              "  list {\n    0,\n    0\n  },\n  empty {\n  },\n"
                              "  pairs {\n    {\n      p 0,\n      q true\n    },\n    {\n      p 0,\n      q true\n    }\n  },\n"
                              "  set {\n    p 0,\n    q true\n  },\n  id 1,\n";
