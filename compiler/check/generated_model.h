@@ -329,6 +329,9 @@ struct gen_value {
     void* encoded;
     uint8_t needed;  // a single-value constraint names the value
     uint8_t visited; // the value pass has handled the record
+    // Of a value assignment: the module that assigns it (its type may be another module's
+    // or built in); none for nested values.
+    module_record* module;
 };
 
 // The counted containers of the model.

@@ -296,11 +296,20 @@ type_node* tagged_below_prefixes(type_node* type) {
     return t != nullptr && t->form == FORM_TAGGED ? t : nullptr;
 }
 
+// Whether the node is one of the compiler's built-in EXTERNAL, EMBEDDED PDV or CHARACTER
+// STRING nodes: each is its universal tag over the structure it stands for.
+bool is_builtin_tagged_node(const type_node* type) {
+    return type != nullptr &&
+           (type == predefined_external || type == predefined_embedded_pdv || type == predefined_character_string);
+}
+
 // Whether the component's type carries a tag written in the module (not one that
-// automatic tagging put there).
+// automatic tagging put there, nor the universal tag of a built-in node, which the
+// module does not write either).
 bool has_written_tag(const component_record* component) {
     type_node* tagged = tagged_below_prefixes(component->type);
-    return tagged != nullptr && tagged->payload[0].tag != nullptr && tagged->payload[0].tag->automatic == 0;
+    return tagged != nullptr && tagged->payload[0].tag != nullptr && tagged->payload[0].tag->automatic == 0 &&
+           !is_builtin_tagged_node(tagged);
 }
 
 bool is_addition(const component_record* component) {
@@ -354,7 +363,10 @@ component_record* same_named(component_record* list, const name_atom* name) {
 void tag_component(component_record* component, int32_t number, component_record* parent) {
     type_node* type = component->type;
     type_node* inner = type;
-    if (inner != nullptr && inner->form == FORM_TAGGED) inner = inner->payload[1].type;
+    // An earlier automatic tag is replaced. A built-in EXTERNAL, EMBEDDED PDV or CHARACTER
+    // STRING node stays whole below the new tag, so that it is still that type (EXTERNAL
+    // keeps its encoding form); the implicit tag replaces its universal tag.
+    if (inner != nullptr && inner->form == FORM_TAGGED && !is_builtin_tagged_node(inner)) inner = inner->payload[1].type;
     // A written component (not a copy made for COMPONENTS OF) keeps its own relation
     // constraint: the tag goes over a copy of it, so that copies elsewhere stay untagged.
     if (component->index > 0 && holds_relation_constraint(inner)) inner = copy_constrained_type(inner);

@@ -397,6 +397,7 @@ void third_pass(phase_run& run) {
             // pass names its C variable, and the value-reference table lists it.
             slot->name = name;
             slot->line = value->line;
+            slot->module = value->module;
         } else {
             build_gen_value(value, type, &values->values[next], name, GEN_VALUE_NO_VARIABLE);
             --values->count;

@@ -711,3 +711,18 @@ TEST(OerDecodeBounds, DecodeAfterTheEndOfAFile) {
 }
 
 } // namespace
+namespace {
+
+// An EMBEDDED PDV alternative of a CHOICE in a module of automatic tags takes its context tag
+// [1] (81), not the universal tag 11 (0B) of the built-in type; its value is the associated
+// SEQUENCE with the descriptor's preamble bit (00), fixed [5] (85) and the data value (01 AB).
+TEST(OerRows, BuiltInAlternativeTakesItsAutomaticTag) {
+    oer_codec_register();
+    std::vector<codec_row> rows;
+    for (codec rules : {codec::oer, codec::coer})
+        rows.push_back({"pdv", "values/automatic_builtin.asn", "Alt",
+                        "pdv : { identification fixed : NULL, data-value 'AB'H }", rules, "81 00 85 01 AB"});
+    run_rows_both_ways(rows, OER_OPTIONS);
+}
+
+} // namespace

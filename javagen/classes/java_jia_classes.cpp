@@ -19,6 +19,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_type_descriptor.h"
+#include "javagen/metadata/java_value_references.h"
 
 namespace {
 
@@ -118,14 +119,6 @@ FILE* open_jia_file(const std::string& directory, const std::string& class_name,
     return file;
 }
 
-// The module a value belongs to: the module of its type's class, else of its type.
-const module_record* value_module(const gen_value& value) {
-    if (value.type == nullptr) return nullptr;
-    if (java_marks_exist(value.type) && java_marks_of(value.type).module != nullptr)
-        return java_marks_of(value.type).module;
-    return value.type->module;
-}
-
 // The encoded arcs of the module's object identifier, or false when it has none that
 // fits (an arc beyond 64 bits).
 bool module_arcs(const module_record* module, std::vector<uint64_t>& arcs) {
@@ -202,7 +195,7 @@ void jia_write_module_class(module_list_cell* modules, codegen_model* model) {
         for (int32_t i = 0; values_wanted && model->values != nullptr && i < model->values->count; ++i) {
             const gen_value& value = model->values->values[i];
             if (value.name == nullptr || value.type == nullptr) continue;
-            const module_record* owner = value_module(value);
+            const module_record* owner = java_value_module(value);
             if (owner == nullptr ? cell != modules : !same_module(owner, module)) continue;
             const char* member = java_value_name(&value);
             if (member == nullptr) member = value.name;

@@ -33,14 +33,6 @@ struct test_values {
 };
 test_values recorded;
 
-// The module a value belongs to: the module of its type's class, else of its type.
-const module_record* value_module(const gen_value& value) {
-    if (value.type == nullptr) return nullptr;
-    if (java_marks_exist(value.type) && java_marks_of(value.type).module != nullptr)
-        return java_marks_of(value.type).module;
-    return value.type->module;
-}
-
 bool same_module(const module_record* a, const module_record* b) {
     if (a == b) return true;
     if (a == nullptr || b == nullptr) return false;
@@ -49,6 +41,14 @@ bool same_module(const module_record* a, const module_record* b) {
 
 } // namespace
 
+const module_record* java_value_module(const gen_value& value) {
+    if (value.module != nullptr) return value.module;
+    if (value.type == nullptr) return nullptr;
+    if (java_marks_exist(value.type) && java_marks_of(value.type).module != nullptr)
+        return java_marks_of(value.type).module;
+    return value.type->module;
+}
+
 void java_test_values_reset() {
     recorded = test_values{};
 }
@@ -56,7 +56,7 @@ void java_test_values_reset() {
 void java_write_value_references(FILE* file, module_record* module, const char* module_class, codegen_model* model,
                                  bool takes_unowned) {
     auto belongs = [module, takes_unowned](const gen_value& value) {
-        const module_record* owner = value_module(value);
+        const module_record* owner = java_value_module(value);
         return owner == nullptr ? takes_unowned : same_module(owner, module);
     };
     if (module == nullptr || module->name == nullptr || model == nullptr || model->values == nullptr) return;

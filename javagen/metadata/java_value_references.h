@@ -5,7 +5,12 @@
 #include <cstdio>
 
 struct codegen_model;
+struct gen_value;
 struct module_record;
+
+// The module whose class holds a value reference: the module that assigns it, else the
+// module of its type's class, else of its type.
+const module_record* java_value_module(const gen_value& value);
 
 // Writes the value references of a module as static members of its module class (the
 // open file); with "-test" or "-ztest" each written value is recorded for the test program.

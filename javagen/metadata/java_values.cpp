@@ -33,6 +33,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_type_descriptor.h"
+#include "javagen/metadata/java_value_references.h"
 #include "javagen/metadata/java_value_writers.h"
 
 java_value_writer_state java_value_writer;
@@ -390,19 +391,13 @@ const gen_value* referenced_module_value(const gen_value* value) {
     return nullptr;
 }
 
-// The module whose class holds a value reference: that of its type's class, else its type's.
-const module_record* module_of_value(const gen_value* value) {
-    if (java_marks_exist(value->type) && java_marks_of(value->type).module != nullptr)
-        return java_marks_of(value->type).module;
-    return value->type->module;
-}
 
 // Under -splitvalues a nested constructed value given by a module value reference of the
 // same class: "<package>.<module class>.init_<name>()", the method that builds that value.
 bool write_split_reference(FILE* file, const gen_value* value, const std::string& cls) {
     const gen_value* target = referenced_module_value(value);
     if (target == nullptr || value_class_name(target->type) != cls) return false;
-    const module_record* module = module_of_value(target);
+    const module_record* module = java_value_module(*target);
     if (module == nullptr) return false;
     const char* module_class = java_module_of(module).package_name;
     if (module_class == nullptr) module_class = module_name_text(module);

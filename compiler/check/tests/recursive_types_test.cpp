@@ -261,6 +261,25 @@ TEST(RecursiveTypes, AutomaticTagsNumberRootsThenAdditions) {
     EXPECT_TRUE(result.ids.empty()) << result.messages;
 }
 
+// EXTERNAL, EMBEDDED PDV and CHARACTER STRING carry their universal tag as built-in
+// nodes; that tag is not written in the module, so their components are tagged
+// automatically like the others ([1] over the universal tag of each).
+TEST(RecursiveTypes, TheAssociatedTypesDoNotTurnAutomaticTaggingOff) {
+    std::string text = module("S ::= SEQUENCE { a INTEGER, p EMBEDDED PDV, c CHARACTER STRING, q BOOLEAN }\n"
+                              "E ::= SEQUENCE { a INTEGER, x EXTERNAL }\n"
+                              "K ::= CHOICE { a INTEGER, p EMBEDDED PDV }",
+                              "AUTOMATIC TAGS");
+    bool looked = false;
+    checked_module result = check_module_text(text, {"-norelaySafe"}, [&](std::map<std::string, type_node*>& types) {
+        looked = true;
+        EXPECT_EQ(first_tags(resolve_type(types["S"])), (std::vector<int>{0x8000, 0x8001, 0x8002, 0x8003}));
+        EXPECT_EQ(first_tags(resolve_type(types["E"])), (std::vector<int>{0x8000, 0x8001}));
+        EXPECT_EQ(first_tags(resolve_type(types["K"])), (std::vector<int>{0x8000, 0x8001}));
+    });
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(result.ids.empty()) << result.messages;
+}
+
 TEST(RecursiveTypes, RelaySafeComponentsGoWhereUnknownExtensionsArrive) {
     std::string text = module("T ::= SEQUENCE { a INTEGER, ..., b BOOLEAN, ..., c NULL }\n"
                               "U ::= SEQUENCE { a INTEGER, ... }\n"

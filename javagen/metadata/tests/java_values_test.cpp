@@ -214,6 +214,34 @@ TEST_F(ValueReferences, TheTestProgramAndItsCoders) {
     }
 }
 
+// A value lives in the class of the module that assigns it, whatever module its type comes
+// from: B's value of A's type is B's member, A's OBJECT IDENTIFIER value (a built-in type)
+// is A's, and the test program names each by its own module.
+TEST_F(ValueReferences, EachValueInTheModuleThatAssignsIt) {
+    std::filesystem::remove_all("proj");
+    // T is a PDU by directive: the import alone makes it a referenced type.
+    temp_directory::write_file("ab.asn", "--<ASN1.PDU A.T>--\n"
+                                         "A DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                         "T ::= SEQUENCE { a INTEGER }\n"
+                                         "oid OBJECT IDENTIFIER ::= { 1 2 3 }\n"
+                                         "END\n"
+                                         "B DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                         "IMPORTS T FROM A;\n"
+                                         "U ::= SEQUENCE { b BOOLEAN }\n"
+                                         "t T ::= { a 1 }\n"
+                                         "END\n");
+    last_ = run_jalvern({"-test", "-ber", "-root", "-output", "proj", "-path", ".", "ab.asn"});
+    std::string a = squeezed(temp_directory::read_file("proj/a/A.java"));
+    std::string b = squeezed(temp_directory::read_file("proj/b/B.java"));
+    EXPECT_NE(a.find("public static final ObjectIdentifier oid ="), std::string::npos) << a << last_.messages;
+    EXPECT_EQ(a.find(" t ="), std::string::npos) << a;
+    EXPECT_NE(b.find("public static final proj.a.T t ="), std::string::npos) << b << last_.messages;
+    EXPECT_EQ(b.find(" oid ="), std::string::npos) << b;
+    std::string test = temp_directory::read_file("proj/Test.java");
+    EXPECT_NE(test.find("new TestValue(proj.a.A.oid, \"proj.a.A.oid\", \"A.oid\","), std::string::npos) << test;
+    EXPECT_NE(test.find("new TestValue(proj.b.B.t, \"proj.b.B.t\", \"B.t\","), std::string::npos) << test;
+}
+
 TEST_F(ValueReferences, ContainedValuesUnderLean) {
     std::string body = "S ::= OCTET STRING (CONTAINING INTEGER)\ns S ::= CONTAINING 5";
     module_class(body);
