@@ -233,11 +233,7 @@ void sequence_encoder(toed_ctx* ctx) {
     const char* prefix = ctx->prefix;
     int d = ctx->depth;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown extensions needs the run-time's record of them.
-        java_pending("OER relay-safe SET and SEQUENCE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     component_plan plan = plan_of(type);
     if (beyond_limits(plan, "EncoderException")) return;
     // The presence term of each extension position: none when it is never present.
@@ -253,10 +249,37 @@ void sequence_encoder(toed_ctx* ctx) {
     }
     const char* has_ext = nullptr;
     const char* saved = nullptr;
-    if (ext && any_present) {
+    const char* rules = nullptr;
+    const char* unknown_count = nullptr;
+    bool extension_part = ext && (any_present || relay);
+    if (extension_part) {
         has_ext = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 19, "false");
         saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "OutputBitStream", 25, "null");
     }
+    if (relay) {
+        rules = java_declare_temp_in(uint32_t(d), java_emitter.block, "String", 16, nullptr);
+        unknown_count = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 0,
+                                             arena_concat(prefix, "numberOfUnknownExtensions()"));
+    }
+    std::string loop = "idx" + std::to_string(d);
+    const char* i = loop.c_str();
+    // A relayed unknown extension sets the extension bit; its open-type octets are in the
+    // form of the coder that decoded them, so only that coder may write them again.
+    auto relay_check = [&] {
+        java_emit_line("for (int %s=0; %s < %s; %s++)", i, i, unknown_count, i);
+        ++java_emitter.level;
+        java_open_block(arena_concat("if (", prefix, "getUnknownExtension(", i, ") != null) "));
+        java_emit_line("%s = true;", has_ext);
+        java_emit_line("%s = %sgetRelayID();", rules, prefix);
+        java_emit_line("if (%s != coder.toString())", rules);
+        java_emit_line_at(level() + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"extensions were decoded by the \" + %s + "
+                          "\" but are relayed by the \" + coder.toString());",
+                          DESCRIPTOR, rules);
+        java_emit_line("break;");
+        java_close_block("");
+        --java_emitter.level;
+    };
     int group_number = 0;
     for (size_t a = 0; a < plan.positions.size(); ++a) {
         if (!in_group(plan.positions[a])) continue;
@@ -276,7 +299,10 @@ void sequence_encoder(toed_ctx* ctx) {
     int bits = 0;
     if (ext) {
         toed_oer_use_bit_counter();
-        if (!any_present) {
+        if (!any_present && relay) {
+            relay_check();
+            java_emit_line("sink.writeBit(%s);", has_ext);
+        } else if (!any_present) {
             java_emit_line("sink.writeBit(false);");
         } else {
             std::string text;
@@ -287,6 +313,7 @@ void sequence_encoder(toed_ctx* ctx) {
             }
             if (text.empty()) exer_internal_error(TOED_OER_FILE_CODE, CHECK_NO_PRESENCE_TERM);
             java_emit_line("%s = %s;", has_ext, text.c_str());
+            if (relay) relay_check();
             java_emit_line("sink.writeBit(%s);", has_ext);
         }
         bits = 1;
@@ -315,15 +342,29 @@ void sequence_encoder(toed_ctx* ctx) {
         sequence_component(ctx, c, false, false);
         if (guarded) --java_emitter.level;
     }
-    if (!ext || !any_present) return;
+    if (!extension_part) return;
     // The extension bitmap with its length and its count of unused bits, then the additions.
+    // Relayed unknown extensions follow the known positions in the bitmap, absent ones
+    // included, as they were received.
     int e = int(plan.positions.size());
     java_open_block(arena_concat("if (", has_ext, ") "));
-    java_emit_line("nbits += coder.encodeLength(%d, sink);", ((e + 7) >> 3) + 1);
-    java_emit_line("sink.write(%d); nbits += 8;", (-e) & 7);
+    if (relay) {
+        java_emit_line("nbits += coder.encodeLength(((%d + %s + 7) >> 3) + 1, sink);", e, unknown_count);
+        java_emit_line("sink.write(((8 - %d - %s) & 7)); nbits += 8;", e, unknown_count);
+    } else {
+        java_emit_line("nbits += coder.encodeLength(%d, sink);", ((e + 7) >> 3) + 1);
+        java_emit_line("sink.write(%d); nbits += 8;", (-e) & 7);
+    }
     for (size_t a = 0; a < plan.positions.size(); ++a)
         java_emit_line("sink.writeBit(%s);", terms[a].empty() ? "false" : terms[a].c_str());
     write_count(e);
+    if (relay) {
+        java_emit_line("for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
+        java_emit_line_at(level() + 1, "sink.writeBit(%sgetUnknownExtension(%s) != null);", prefix, i);
+        java_emit_line("}");
+        // Each relayed position is one bit of the bitmap.
+        java_emit_line("nbits += %s;", unknown_count);
+    }
     java_emit_line("nbits += sink.writePaddingBits();");
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
@@ -379,6 +420,14 @@ void sequence_encoder(toed_ctx* ctx) {
     java_emit_line_at(level() + 1, "sink.close();");
     java_emit_line("}");
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        std::string temp = "temp" + std::to_string(d);
+        java_emit_line("for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
+        java_emit_line_at(level() + 1, "byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
+        java_emit_line_at(level() + 1, "if (%s != null)", temp.c_str());
+        java_emit_line_at(level() + 2, "nbits += coder.encodeOctets(%s, -1, sink);", temp.c_str());
+        java_emit_line("}");
+    }
     java_close_block("");
 }
 
@@ -416,11 +465,7 @@ void sequence_decoder(toed_ctx* ctx) {
     const char* prefix = ctx->prefix;
     int d = ctx->depth;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown extensions needs the run-time's record of them.
-        java_pending("OER relay-safe SET and SEQUENCE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     component_plan plan = plan_of(type);
     if (beyond_limits(plan, "DecoderException")) return;
     // The extension bit is read by the first declaration of the block: a block that already
@@ -463,6 +508,7 @@ void sequence_decoder(toed_ctx* ctx) {
     if (ext) {
         int e = int(plan.positions.size());
         java_emit_line("/** Decode extensions **/");
+        if (relay) java_emit_line("%sremoveAllUnknownExtensions();", prefix);
         java_open_block(arena_concat("if (", has_ext, ") "));
         // A bitmap without its octet of unused bits, one too long to count its bits in an int
         // and one with more unused bits than bits are refused.
@@ -498,8 +544,17 @@ void sequence_decoder(toed_ctx* ctx) {
         java_emit_line("int unknown_exts%d = 0;", d);
         java_emit_line("if (%s > %d)", bitmap, e);
         java_emit_line_at(level() + 1, "for (int idx%d = 0; idx%d < %s - %d; idx%d++) {", d, d, bitmap, e, d);
-        java_emit_line_at(level() + 2, "if (source.readBit())");
-        java_emit_line_at(level() + 3, "++unknown_exts%d;", d);
+        if (relay) {
+            // Every unknown position is kept, an absent one as null, so that the relay writes
+            // the bitmap as it came.
+            java_emit_line_at(level() + 2,
+                              "%saddUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                              prefix);
+            java_emit_line_at(level() + 2, "++unknown_exts%d;", d);
+        } else {
+            java_emit_line_at(level() + 2, "if (source.readBit())");
+            java_emit_line_at(level() + 3, "++unknown_exts%d;", d);
+        }
         java_emit_line_at(level() + 1, "}");
         java_emit_line("source.skipPaddingBits();");
         java_emit_line("/** Decode extension fields **/");
@@ -566,14 +621,28 @@ void sequence_decoder(toed_ctx* ctx) {
         java_emit_line_at(level() + 1, "source.close();");
         java_emit_line("}");
         java_emit_line("source = %s;", saved);
-        java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
-        java_emit_line_at(level() + 1, "try {");
-        java_emit_line_at(level() + 2, "coder.skip(source);");
-        java_emit_line_at(level() + 1, "} catch (Exception e) {");
-        java_emit_line_at(level() + 2, "DecoderException de = DecoderException.wrapException(e);");
-        java_emit_line_at(level() + 2, "de.appendExtensionContext(null, idx%d);", d);
-        java_emit_line_at(level() + 2, "throw de;");
-        java_emit_line_at(level() + 1, "}");
+        if (relay) {
+            java_emit_line("if (unknown_exts%d > 0)", d);
+            java_emit_line_at(level() + 1, "%ssetRelayID(coder.toString());", prefix);
+            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+            java_emit_line_at(level() + 1, "if (%sgetUnknownExtension(idx%d) != null)", prefix, d);
+            java_emit_line_at(level() + 2, "try {");
+            java_emit_line_at(level() + 3, "%ssetUnknownExtension(idx%d, coder.decodeOctets(source, -1));", prefix, d);
+            java_emit_line_at(level() + 2, "} catch (Exception e) {");
+            java_emit_line_at(level() + 3, "DecoderException de = DecoderException.wrapException(e);");
+            java_emit_line_at(level() + 3, "de.appendExtensionContext(null, idx%d);", d);
+            java_emit_line_at(level() + 3, "throw de;");
+            java_emit_line_at(level() + 2, "}");
+        } else {
+            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+            java_emit_line_at(level() + 1, "try {");
+            java_emit_line_at(level() + 2, "coder.skip(source);");
+            java_emit_line_at(level() + 1, "} catch (Exception e) {");
+            java_emit_line_at(level() + 2, "DecoderException de = DecoderException.wrapException(e);");
+            java_emit_line_at(level() + 2, "de.appendExtensionContext(null, idx%d);", d);
+            java_emit_line_at(level() + 2, "throw de;");
+            java_emit_line_at(level() + 1, "}");
+        }
         bool any = false;
         for (size_t i = 0; i < plan.positions.size(); ++i)
             for (const gen_field* m : plan.members[i])
@@ -708,11 +777,7 @@ void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& run, const
 void choice_encoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown alternatives needs the run-time's record of them.
-        java_pending("OER relay-safe CHOICE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     choice_plan plan = choice_plan_of(type);
     int d = ctx->depth;
     int a = plan.count;
@@ -724,25 +789,53 @@ void choice_encoder(toed_ctx* ctx) {
         java_emit_line("if (%s < 1 || %s > %d)", index, index, a);
         java_emit_line_at(level() + 1, "%s", bad.c_str());
     } else {
-        if (x > 0) root = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 18, "true");
+        if (x > 0 || relay) root = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 18, "true");
         java_emit_line("if (%s < 1)", index);
         java_emit_line_at(level() + 1, "%s", bad.c_str());
         java_emit_line("else if (%s > %d) {", index, a);
-        java_emit_line_at(level() + 1,
-                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
-                          DESCRIPTOR);
+        if (relay) {
+            // An unknown alternative is written in the form of the coder that decoded it.
+            const char* rules = java_declare_temp_in(uint32_t(d), java_emitter.block, "String", 16, nullptr);
+            java_emit_line_at(level() + 1, "%s = %sgetRelayID();", rules, ctx->prefix);
+            java_emit_line_at(level() + 1, "if (%s != coder.toString())", rules);
+            java_emit_line_at(level() + 2,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" + "
+                              "%s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+        } else {
+            java_emit_line_at(level() + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
+                              DESCRIPTOR);
+        }
         java_emit_line("}");
-        if (x > 0) {
+        if (x > 0 || relay) {
             java_emit_line("%s = %s <= %d;", root, index, a - x);
             java_open_block(arena_concat("if (", root, ") "));
         }
     }
     toed_oer_use_bit_counter();
     choice_cases(ctx, plan.roots, plan.root_numbers, false, index, "sink");
-    if (x == 0) return;
+    if (x == 0 && !relay) return;
     java_close_block("\b");
     java_emit_line("} else {");
     ++java_emitter.level;
+    if (relay) {
+        // The unknown alternative's chosen flag is its tag word plus the count of the known
+        // alternatives; its value goes out as the open-type octets it came with.
+        if (x > 0) java_open_block(arena_format("if (%s > %d) ", index, a));
+        java_open_block("try ");
+        java_emit_line("nbits += coder.encodeTag(%s - %d, sink);", index, a);
+        java_emit_line("nbits += coder.encodeOctets(%sgetUnknownExtension(), -1, sink);", ctx->prefix);
+        encoder_catch("ee.appendElementContext(\"unknownExtension\", \"unknown\", 0);");
+        if (x == 0) {
+            --java_emitter.level;
+            java_emit_line("}");
+            return;
+        }
+        java_close_block("\b");
+        java_emit_line("} else {");
+        ++java_emitter.level;
+    }
     const char* saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "OutputBitStream", 25, "null");
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
@@ -752,6 +845,10 @@ void choice_encoder(toed_ctx* ctx) {
     java_emit_line_at(level() + 1, "sink.close();");
     java_emit_line("}");
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
     --java_emitter.level;
     java_emit_line("}");
 }
@@ -789,11 +886,7 @@ void choice_alternative_decoder(toed_ctx* ctx, const gen_field* c, bool extensio
 void choice_decoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown alternatives needs the run-time's record of them.
-        java_pending("OER relay-safe CHOICE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     choice_plan plan = choice_plan_of(type);
     std::vector<const gen_field*> all = plan.roots;
     all.insert(all.end(), plan.extensions.begin(), plan.extensions.end());
@@ -855,7 +948,10 @@ void choice_decoder(toed_ctx* ctx) {
         java_emit_line("throw new DecoderException(%s._unknown_field, null, %s);", DESCRIPTOR, tag);
     } else {
         java_open_block("try ");
-        java_emit_line("coder.skip(source);");
+        if (relay)
+            java_emit_line("%saddUnknownExtension(coder.decodeOctets(source, -1), coder.toString());", ctx->prefix);
+        else
+            java_emit_line("coder.skip(source);");
         java_emit_line("%s;", toed_value_set(ctx, 0, arena_format("(%s & 0xFFFF) + %d", tag, plan.count)));
         decoder_catch("de.appendElementContext(\"unknownExtension\", \"unknown\", 0);", false);
         java_emit_line("break;");

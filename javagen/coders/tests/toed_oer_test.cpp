@@ -380,6 +380,97 @@ TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
     }
 }
 
+// Relay-safe SET, SEQUENCE and CHOICE ("-relaySafe", oer-relay.asn): the unknown
+// extensions set the extension bit, count in the bitmap's length and unused bits, follow
+// the known positions in the bitmap and go out after the known additions; another coder's
+// extensions are refused; the decoder keeps every unknown position and its octets; an
+// unknown alternative goes out as its tag word and octets.
+TEST_F(OerCoders, TheRelaySafeStructures) {
+    ASSERT_EQ(write_tree({"-toed", "-oer", "-relaySafe"}, "oer-relay.asn").status, 0);
+    struct row {
+        const char* type;
+        const char* method;
+        std::vector<std::string> pieces; // in order
+        std::vector<std::string> absent;
+    };
+    const char* value_encoder = "public int encodeValue(OerCoder coder, OutputBitStream sink)";
+    const char* value_decoder = "decodeValue(OerCoder coder, InputBitStream source)";
+    const std::string sequence_refusal =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"extensions were decoded by the \" + "
+        "encRules0 + \" but are relayed by the \" + coder.toString());";
+    const std::string choice_refusal =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"the extension was decoded by the \" + "
+        "encRules0 + \" but is relayed by the \" + coder.toString());";
+    const row rows[] = {
+        {"Old", value_encoder, {"String encRules0;", "int len0 = this.numberOfUnknownExtensions();", "_has_extensions0 = this.b != null;",
+                              "for (int idx0=0; idx0 < len0; idx0++)", "if (this.getUnknownExtension(idx0) != null) {",
+                              "_has_extensions0 = true;", "encRules0 = this.getRelayID();", "if (encRules0 != coder.toString())",
+                              sequence_refusal, "break;", "sink.writeBit(_has_extensions0);",
+                              "nbits += coder.encodeLength(((1 + len0 + 7) >> 3) + 1, sink);",
+                              "sink.write(((8 - 1 - len0) & 7)); nbits += 8;", "sink.writeBit(this.b != null);", "++nbits;",
+                              "sink.writeBit(this.getUnknownExtension(idx0) != null);", "nbits += len0;",
+                              "nbits += sink.writePaddingBits();", "// Encode extension 'b'", "sink = bitstream0;",
+                              "byte[] temp0 = this.getUnknownExtension(idx0);", "if (temp0 != null)",
+                              "nbits += coder.encodeOctets(temp0, -1, sink);", "return nbits;"},
+         {"encodeLength(2, sink)"}},
+        {"Old", value_decoder, {"this.removeAllUnknownExtensions();", "if (_has_extensions0) {", "if (len0 > 1)",
+                              "this.addUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                              "++unknown_exts0;", "source.skipPaddingBits();", "// Decode extension 'b'", "source = bitstream0;",
+                              "if (unknown_exts0 > 0)", "this.setRelayID(coder.toString());",
+                              "for (int idx0 = 0; idx0 < unknown_exts0; idx0++)", "if (this.getUnknownExtension(idx0) != null)",
+                              "this.setUnknownExtension(idx0, coder.decodeOctets(source, -1));",
+                              "de.appendExtensionContext(null, idx0);"},
+         {"coder.skip(source);"}},
+        // Without known additions the extension part is there for the relayed ones alone.
+        {"Bare", value_encoder, {"boolean _has_extensions0 = false;", "int len0 = this.numberOfUnknownExtensions();",
+                               "if (this.getUnknownExtension(idx0) != null) {", "sink.writeBit(_has_extensions0);",
+                               "if (_has_extensions0) {", "nbits += coder.encodeLength(((0 + len0 + 7) >> 3) + 1, sink);",
+                               "sink.write(((8 - 0 - len0) & 7)); nbits += 8;", "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"sink.writeBit(false);"}},
+        {"OldSet", value_encoder, {"int len0 = this.numberOfUnknownExtensions();", "sink.writeBit(_has_extensions0);",
+                                 "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {}},
+        {"OldSet", value_decoder, {"this.removeAllUnknownExtensions();",
+                                 "this.addUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                                 "this.setUnknownExtension(idx0, coder.decodeOctets(source, -1));"},
+         {}},
+        // CHOICE: the unknown alternative's flag less the count of the known alternatives is
+        // its tag word.
+        {"OldPick", value_encoder, {"boolean extroot0 = true;", "String encRules0;", "if (idx0 < 1)", "else if (idx0 > 2) {",
+                                  "encRules0 = this.getRelayID();", "if (encRules0 != coder.toString())", choice_refusal,
+                                  "extroot0 = idx0 <= 1;", "if (extroot0) {", "case x_chosen:", "} else {", "if (idx0 > 2) {",
+                                  "nbits += coder.encodeTag(idx0 - 2, sink);",
+                                  "nbits += coder.encodeOctets(this.getUnknownExtension(), -1, sink);",
+                                  "ee.appendElementContext(\"unknownExtension\", \"unknown\", 0);", "} else {",
+                                  "sink = coder.createNestedStream(bitstream0);", "case y_chosen:", "sink = bitstream0;"},
+         {"relay-safe encoding has not been enabled"}},
+        {"OldPick", value_decoder, {"default:", "this.addUnknownExtension(coder.decodeOctets(source, -1), coder.toString());",
+                                  "this.mChosenFlag = (tag0 & 0xFFFF) + 2;"},
+         {"coder.skip(source);"}},
+        // An extensible CHOICE without extension alternatives: the root switch, else the relay.
+        {"BarePick", value_encoder, {"boolean extroot0 = true;", "extroot0 = idx0 <= 1;", "if (extroot0) {", "case x_chosen:",
+                                   "} else {", "nbits += coder.encodeTag(idx0 - 1, sink);",
+                                   "nbits += coder.encodeOctets(this.getUnknownExtension(), -1, sink);"},
+         {"createNestedStream"}},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerrelay");
+        std::string method = method_text(text, r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+    // Without extension alternatives the relay is the whole else branch: one test of the flag.
+    std::string bare = method_text(class_text("BarePick", "oerrelay"), value_encoder);
+    EXPECT_EQ(count_of(bare, "if (idx0 > 1) {"), 1u) << bare;
+}
+
 // BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
 // upper bound is known and the constraint not extensible, named bits through getLastBit or
 // the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths, the identifiers
@@ -638,6 +729,35 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
             EXPECT_EQ(status, 0) << rule << " " << program << "\n" << log;
             EXPECT_NE(log.find(program + ": passed"), std::string::npos) << rule << "\n" << log;
         }
+    }
+}
+
+// With a real JVM: the types of oer-relay.asn written "-relaySafe" under "-oer" and "-coer"
+// decode the octets of their newer versions, keep what they do not know and write the same
+// octets again (tests/java/OerRelayTest.java). The type classes are compiled without the
+// project class.
+TEST_F(OerCoders, RelaySafeTypesPassOnWhatTheyDoNotKnow) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    for (const char* rule : {"-oer", "-coer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        jalvern_result result = write_tree({"-toed", rule, "-relaySafe"}, "oer-relay.asn");
+        ASSERT_EQ(result.status, 0) << rule << "\n" << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo/oer/oerrelay"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oerrelay/" << file << "\n";
+        for (const char* program : {"OerRows", "OerRelayTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerRelayTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerRelayTest: passed"), std::string::npos) << rule << "\n" << log;
     }
 }
 
