@@ -28,6 +28,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_pending.h"
 
@@ -706,6 +707,10 @@ void value_encoder_method(const gen_type* type, const char* class_name) {
     method_head(" * Implements OER value encoder for the type", "public int encodeValue(OerCoder coder, OutputBitStream sink)",
                 "throws IOException, EncoderException");
     java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     toed_ctx ctx;
     top_context(&ctx, type, 0, true);
     state.bit_uses = 0;
@@ -746,6 +751,10 @@ void value_decoder_method(const gen_type* type, const char* class_name) {
                 std::string("public ") + class_name + " decodeValue(OerCoder coder, InputBitStream source)",
                 "throws IOException, DecoderException");
     java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     toed_ctx ctx;
     top_context(&ctx, type, 0, true);
     toed_oer_decode_value(&ctx);
@@ -806,6 +815,10 @@ long toed_oer_fixed_size(const gen_type* type) {
 
 void toed_oer_use_bit_counter() {
     ++state.bit_uses;
+}
+
+void toed_oer_method_ended() {
+    state.return_needed = false;
 }
 
 void toed_oer_encode_value(toed_ctx* ctx) {

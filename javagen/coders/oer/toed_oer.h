@@ -40,3 +40,7 @@ long toed_oer_fixed_size(const gen_type* type);
 // The bit counter of the current encoder method: a writer that adds to nbits with a
 // statement of its own counts it, and every later value of the method does the same.
 void toed_oer_use_bit_counter();
+
+// The value encoder's body has ended its method itself (its split-off methods follow it):
+// the method writer adds neither the return statement nor the closing brace.
+void toed_oer_method_ended();

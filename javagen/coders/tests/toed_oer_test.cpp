@@ -471,6 +471,93 @@ TEST_F(OerCoders, TheRelaySafeStructures) {
     EXPECT_EQ(count_of(bare, "if (idx0 > 1) {"), 1u) << bare;
 }
 
+// -limitmethodsize 100 over oer-split.asn: the SEQUENCE encoder goes on in split-off
+// methods that take nbits, the nested stream, the extension bit and the group variable; the
+// decoder reads its twelve presence bits into one array (the removed one through
+// checkRemoved) and passes it on; the CHOICE encoder's switches move into split-off methods
+// after the body, the decoder's cases continue from its default branch.
+TEST_F(OerCoders, SplitValueMethods) {
+    ASSERT_EQ(write_tree({"-toed", "-oer", "-limitmethodsize", "100"}, "oer-split.asn").status, 0);
+    const std::string wide = class_text("Wide", "oersplit");
+    const std::string many = class_text("Many", "oersplit");
+    struct row {
+        const std::string* text;
+        std::vector<std::string> pieces; // in order
+    };
+    const row rows[] = {
+        {&wide, {"public int encodeValue(OerCoder coder, OutputBitStream sink)",
+                 "return encodeValue1(coder, sink, nbits, bitstream0, _has_extensions0, _has_extgroup0_0);",
+                 "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, OutputBitStream bitstream0, "
+                 "boolean _has_extensions0, boolean _has_extgroup0_0)",
+                 "throws IOException, EncoderException", "if (_has_extgroup0_0)", "return nbits;",
+                 "public Wide decodeValue(OerCoder coder, InputBitStream source)", "boolean[] optField = {",
+                 "source.readBit(), /* r6 */", "checkRemoved(source.readBit(), \"r7\") ||", "source.readBit(), /* r8 */",
+                 "source.readBit()}; /* r13 */", "if (optField[0])",
+                 "return decodeValue1(coder, source, optField, _has_extensions0, len0, bitstream0);",
+                 "private Wide decodeValue1(OerCoder coder, InputBitStream source, boolean[] optField, boolean _has_extensions0, "
+                 "int len0, InputBitStream bitstream0)",
+                 "throws IOException, DecoderException", "if (optField[11])", "return this;",
+                 "public AbstractData decode(OerCoder coder, InputBitStream source)",
+                 "public static boolean checkRemoved(boolean removePresent, String name)"}},
+        {&many, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "nbits = encodeValue1(coder, sink, nbits, idx0);",
+                 "nbits = encodeValue2(coder, sink, nbits, idx0, extroot0, bitstream0);", "return nbits;",
+                 "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, int idx0)", "switch (idx0) {",
+                 "case c1_chosen:", "default:", "nbits = encodeValue3(coder, sink, nbits, idx0);",
+                 "private int encodeValue3(OerCoder coder, OutputBitStream sink, int nbits, int idx0)", "case c8_chosen:",
+                 "private int encodeValue2(OerCoder coder, OutputBitStream sink, int nbits, int idx0, boolean extroot0, "
+                 "OutputBitStream bitstream0)",
+                 "case x1_chosen:", "nbits += coder.encodeTag((short)0x8008, bitstream0);",
+                 "public Many decodeValue(OerCoder coder, InputBitStream source)", "default:",
+                 "return decodeValue1(coder, source, tag0, bitstream0);",
+                 "private Many decodeValue1(OerCoder coder, InputBitStream source, short tag0, InputBitStream bitstream0)",
+                 "switch (tag0) {", "this.mChosenFlag = (tag0 & 0xFFFF) + 16;"}},
+    };
+    for (const row& r : rows) {
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = r.text->find(piece, at);
+            EXPECT_NE(found, std::string::npos) << piece << "\n" << *r.text;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+    }
+    EXPECT_EQ(count_of(wide, "public static boolean checkRemoved("), 1u) << wide;
+    // Without the limit nothing is split and the removed bit is tested where it is read.
+    std::filesystem::remove_all("demo");
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-split.asn").status, 0);
+    const std::string whole = class_text("Wide", "oersplit");
+    for (const char* piece : {"encodeValue1", "decodeValue1", "optField", "checkRemoved"})
+        EXPECT_EQ(whole.find(piece), std::string::npos) << piece << "\n" << whole;
+}
+
+// The PER and OER decoders of one class both test a removed component's bit through
+// checkRemoved: the class holds the method once, after its last decoder method.
+TEST_F(OerCoders, CheckRemovedOncePerClass) {
+    std::string module = "--<ASN1.Remove M.Gapped.f3>--\n--<ASN1.Remove M.Gapped.f13>--\n"
+                         "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nGapped ::= SEQUENCE {\n";
+    for (int i = 1; i <= 13; ++i)
+        module += "  f" + std::to_string(i) + " BOOLEAN OPTIONAL" + (i < 13 ? ",\n" : "\n");
+    module += "}\nGappedPair ::= SEQUENCE { a Gapped, b Gapped }\nEND\n";
+    temp_directory::write_file("gapped.asn", module);
+    jalvern_result result =
+        run_jalvern({"-toed", "-per", "-oer", "-limitmethodsize", "100", "-output", "demo.both", "-path", ".", "gapped.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string gapped = temp_directory::read_file("demo/both/m/Gapped.java");
+    ASSERT_FALSE(gapped.empty());
+    // Gapped is used by GappedPair: its last decoder method is its OER value decoder.
+    size_t per_decoder = gapped.find("decodeValue(PerCoder coder");
+    size_t oer_value = gapped.find("decodeValue(OerCoder coder");
+    ASSERT_NE(per_decoder, std::string::npos) << gapped;
+    ASSERT_NE(oer_value, std::string::npos) << gapped;
+    EXPECT_LT(per_decoder, oer_value) << gapped;
+    size_t oer_decoder = gapped.find("return this;\n    }\n", oer_value);
+    ASSERT_NE(oer_decoder, std::string::npos) << gapped;
+    // Both decoders call it.
+    EXPECT_NE(gapped.find("checkRemoved(source.readBit(), \"f3\")", per_decoder), std::string::npos) << gapped;
+    EXPECT_NE(gapped.find("checkRemoved(source.readBit(), \"f3\")", oer_value), std::string::npos) << gapped;
+    EXPECT_EQ(count_of(gapped, "public static boolean checkRemoved(boolean removePresent, String name)"), 1u) << gapped;
+    EXPECT_GT(gapped.find("public static boolean checkRemoved("), oer_decoder) << gapped;
+}
+
 // BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
 // upper bound is known and the constraint not extensible, named bits through getLastBit or
 // the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths, the identifiers
@@ -700,29 +787,37 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
 // -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
 // of X.696 and decode them.
+// The third tree is written with "-limitmethodsize 100": the split value methods give the
+// same octets (OerSplitTest.java holds types that are split).
 TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
         GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
-    for (const char* rule : {"-oer", "-coer"}) {
+    const std::vector<std::vector<std::string>> variants = {{"-oer"}, {"-coer"}, {"-oer", "-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& variant : variants) {
+        std::string rule;
+        for (const std::string& word : variant)
+            rule += word + " ";
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture :
-             {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn", "oer-removed.asn"}) {
-            jalvern_result result = write_tree({"-toed", rule}, fixture);
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn",
+                                    "oer-removed.asn", "oer-split.asn"}) {
+            std::vector<std::string> options = {"-toed"};
+            options.insert(options.end(), variant.begin(), variant.end());
+            jalvern_result result = write_tree(options, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program :
-             {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"})
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
+                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program :
-             {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"}) {
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
+                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
