@@ -844,6 +844,40 @@ void toed_oer_decode_value(toed_ctx* ctx) {
         decode_inline(ctx);
 }
 
+void toed_oer_containing_encoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    java_emit("\n");
+    method_head(" * Encode the CONTAINING using OER",
+                std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") + class_name +
+                    " content)",
+                "throws EncoderException");
+    java_open_block("");
+    // The value is a parameter of a static method: it is reached through its accessors, as
+    // a component is, and its bits are added up in nbits.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    java_open_block("try ");
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, "int", 20, "0");
+    java_emit_line("return nbits;");
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(inner, "ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+}
+
 void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr) return;
     const char* class_name = toed_class_name(type);

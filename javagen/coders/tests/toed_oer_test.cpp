@@ -856,6 +856,57 @@ TEST_F(OerCoders, RelaySafeTypesPassOnWhatTheyDoNotKnow) {
     }
 }
 
+// Contents of another rule inside OER containers (oer-contents-rules.asn): the OER methods
+// call the contained type's PDU methods of BER, DER and PER through coders of their own.
+// The BER and PER methods of the containers themselves are not written yet, so the run
+// ends naming those writers, and none of OER; the type classes compile and OerRulesTest
+// gives the octets worked out from X.690, X.691 and X.696.
+TEST_F(OerCoders, ContentsOfAnotherRule) {
+    jalvern_result result = write_tree({"-toed", "-oer", "-ber", "-der", "-per", "-uper"}, "oer-contents-rules.asn");
+    size_t missing = result.messages.find("C1330S");
+    if (missing != std::string::npos) {
+        std::string line = result.messages.substr(missing, result.messages.find('\n', missing) - missing);
+        EXPECT_EQ(line.find("OER"), std::string::npos) << line;
+    }
+    const std::string ber = method_text(class_text("ViaBer", "oercontentsrules"), "public int encode(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"com.vyr.coders.ber.BerCoder coder0 = new com.vyr.coders.ber.BerCoder();",
+                              "coder0.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);",
+                              "com.vyr.coders.ber.EncoderOutput sink0 = coder0.createAsideOutput();",
+                              "content0.encode(coder0, sink0);", "temp0 = sink0.toByteArray();",
+                              "nbits += coder.encodeOctets(temp0, -1, sink);"})
+        EXPECT_NE(ber.find(piece), std::string::npos) << piece << "\n" << ber;
+    const std::string per =
+        method_text(class_text("ViaUper", "oercontentsrules"), "public AbstractData decode(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"com.vyr.coders.per.PerCoder coder0 = new com.vyr.coders.per.PerCoder(false);",
+                              "InputBitStream source0 = coder0.createAsideInput(this.getEncodedValue());",
+                              "this.setDecodedValue(new TypeForValue4().decode(coder0, source0));",
+                              "de.appendElementContext(null, \"TypeForValue4\", -2);"})
+        EXPECT_NE(per.find(piece), std::string::npos) << piece << "\n" << per;
+    // A contained type that is no PDU: the static CONTAINING method of the container's class.
+    const std::string kept = class_text("Kept", "oercontentsrules");
+    EXPECT_NE(kept.find("encode_containing_oer(oerCoder1, outBitStream1, content1);"), std::string::npos) << kept;
+    EXPECT_EQ(count_of(kept, "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue6 content)"),
+              1u)
+        << kept;
+    EXPECT_NE(kept.find("long temp1 = content.longValue();"), std::string::npos) << kept;
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo/oer/oercontentsrules"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oercontentsrules/" << file << "\n";
+    for (const char* program : {"OerRows", "OerRulesTest"})
+        sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerRulesTest > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("OerRulesTest: passed"), std::string::npos) << log;
+}
+
 // With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of
 // overview_of_oer.asn and the personnel record of X.696 Annex A, through the methods written
 // for their sources (tests/java/OerPeerTest.java).
