@@ -572,6 +572,7 @@ bool plain_time(const gen_type* type) {
 }
 
 constexpr char ISO8601_STRING_CLASS[] = "com.vyr.coders.oer.OerISO8601String";
+constexpr char PDV_CLASS[] = "com.vyr.coders.oer.OerEmbeddedPDV";
 
 void time_encoder(toed_ctx* ctx) {
     if (!plain_time(ctx->type)) {
@@ -640,6 +641,9 @@ void encode_inline(toed_ctx* ctx) {
         octets_encoder(ctx);
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_encoder(ctx);
+    else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING)
+        // Their associated SEQUENCE types, through one run-time helper.
+        toed_ctx_set_result(ctx, (std::string(PDV_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
     else if (structured_kind(ctx->type))
         toed_oer_structure_encoder(ctx);
     else if (!kind_without_code(kind))
@@ -675,6 +679,8 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
+    else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING)
+        java_emit_line("%s.decode(coder, source, %s);", PDV_CLASS, ctx->value);
     else if (structured_kind(ctx->type))
         toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))

@@ -769,7 +769,6 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
         const char* missing;   // the writers named
     };
     const row rows[] = {
-        {"EMBEDDED PDV", "OER encoder methods, OER decoder methods"},
         // The structured time encodings need the encoding number of the settings.
         {"DATE", "OER coders of TIME types with property settings"},
     };
@@ -782,6 +781,18 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
         EXPECT_TRUE(result.has("C1330S")) << r.component << "\n" << result.messages;
         EXPECT_NE(result.messages.find(r.missing), std::string::npos) << r.component << "\n" << result.messages;
     }
+}
+
+// EMBEDDED PDV and CHARACTER STRING components go through the run-time's coder of their
+// associated SEQUENCE types (tests/java/OerPdvTest.java checks the octets).
+TEST_F(OerCoders, EmbeddedPdvAndCharacterStringThroughTheirAssociatedTypes) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-pdv.asn").status, 0);
+    const std::string rec = class_text("Rec", "oerpdv");
+    for (const char* piece : {"EmbeddedPDV item1 = this.b;", "nbits += (com.vyr.coders.oer.OerEmbeddedPDV.encode(coder, item1, sink));",
+                              "UnrestrCharacterString item1 = this.c;", "this.b = new EmbeddedPDV();",
+                              "com.vyr.coders.oer.OerEmbeddedPDV.decode(coder, source, this.b);",
+                              "com.vyr.coders.oer.OerEmbeddedPDV.decode(coder, source, this.c);"})
+        EXPECT_NE(rec.find(piece), std::string::npos) << piece << "\n" << rec;
 }
 
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
@@ -800,7 +811,7 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
         for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn",
-                                    "oer-removed.asn", "oer-split.asn"}) {
+                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn"}) {
             std::vector<std::string> options = {"-toed"};
             options.insert(options.end(), variant.begin(), variant.end());
             jalvern_result result = write_tree(options, fixture);
@@ -810,14 +821,14 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
         for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest"})
+                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
         for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest"}) {
+                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
