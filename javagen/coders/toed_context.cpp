@@ -525,6 +525,29 @@ int32_t toed_split_lines() {
     return toed_state.split_lines;
 }
 
+namespace {
+bool check_removed_requested = false;
+}
+
+void toed_request_check_removed() {
+    check_removed_requested = true;
+}
+
+void toed_write_check_removed_if_requested() {
+    if (!check_removed_requested) return;
+    check_removed_requested = false;
+    java_emit("\n");
+    java_emit_line("public static boolean checkRemoved(boolean removePresent, String name)");
+    java_emit_line_at(java_emitter.level + 1, "throws DecoderException");
+    java_emit_line("{");
+    java_emit_line_at(java_emitter.level + 1, "if (removePresent)");
+    java_emit_line_at(java_emitter.level + 2,
+                      "throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, null, name);");
+    java_emit_line_at(java_emitter.level + 1, "else");
+    java_emit_line_at(java_emitter.level + 2, "return false;");
+    java_emit_line("}");
+}
+
 int32_t toed_split_next_number() {
     return ++toed_state.split_number;
 }

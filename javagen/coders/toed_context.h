@@ -114,6 +114,12 @@ char* toed_dots_to_underscores(const char* text); // a heap copy (freemem)
 // Shared code.
 void toed_write_value_reset(const toed_ctx* ctx);
 
+// The static helper "checkRemoved" of the class being written, which the PER and OER
+// decoders call for a removed component's presence bit: each decoder writer asks for it,
+// and the driver writes it once, after the class's last decoder method.
+void toed_request_check_removed();
+void toed_write_check_removed_if_requested();
+
 // Method splitting.
 void toed_split_reset_number();
 void toed_split_reset_lines();

@@ -404,6 +404,7 @@ void toed_write_type_coders(FILE* file, const gen_type* type) {
         toed_xer_decoders(type, entry);
     }
     drain_queues();
+    toed_write_check_removed_if_requested();
 }
 
 // The queues.

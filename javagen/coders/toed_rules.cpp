@@ -4,12 +4,17 @@
 #include "javagen/coders/toed_rules.h"
 
 #include "compiler/check/generated_model.h"
+#include "javagen/coders/oer/toed_oer.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the CONTAINING writers of each rule replace this entry.
-void toed_containing_writers(toed_queue_id, const toed_request*) {
+// PENDING: the CONTAINING writers of the other rules join the OER one here.
+void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
+    if (queue == TOED_QUEUE_OER_CONTAINING_ENCODERS && request != nullptr) {
+        toed_oer_containing_encoder_method(request->type, request->class_name);
+        return;
+    }
     java_pending("CONTAINING helper methods");
 }
 

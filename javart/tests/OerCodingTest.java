@@ -154,7 +154,14 @@ public class OerCodingTest {
         Check.equal(0xC046, coder.endCaptureTag(), "the tag captured from the encoder");
         // A list quantity is refused beyond what a Java list holds, never cut down to an int.
         read("01 03", 3, true, (c, s) -> c.decodeQuantity(s), "a quantity of three");
-        read("04 7F FF FF FF", Integer.MAX_VALUE, true, (c, s) -> c.decodeQuantity(s), "the largest quantity");
+        // Beyond the octets left, a quantity is held to the bound of elements of no octets: five
+        // octets cannot make a list of 2^31 - 1 NULLs.
+        refused("04 7F FF FF FF", false, (c, s) -> c.decodeQuantity(s), "the largest quantity without its elements");
+        read("03 01 00 00", 65536, true, (c, s) -> c.decodeQuantity(s), "the bound for elements of no octets");
+        refused("03 01 00 01", true, (c, s) -> c.decodeQuantity(s), "one above the bound, beyond the input");
+        // Within the octets left, any quantity passes (its elements take an octet each at least).
+        read("03 01 00 01" + " 00".repeat(65537), 65537, true, (c, s) -> { int q = c.decodeQuantity(s); s.readOctets(65537); return q; },
+             "one above the bound with an octet left for each");
         refused("05 01 00 00 00 01", false, (c, s) -> c.decodeQuantity(s), "a quantity of 2^32 + 1");
         refused("04 80 00 00 00", false, (c, s) -> c.decodeQuantity(s), "a quantity of 2^31");
     }

@@ -28,6 +28,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_pending.h"
 
@@ -571,6 +572,7 @@ bool plain_time(const gen_type* type) {
 }
 
 constexpr char ISO8601_STRING_CLASS[] = "com.vyr.coders.oer.OerISO8601String";
+constexpr char PDV_CLASS[] = "com.vyr.coders.oer.OerEmbeddedPDV";
 
 void time_encoder(toed_ctx* ctx) {
     if (!plain_time(ctx->type)) {
@@ -639,6 +641,9 @@ void encode_inline(toed_ctx* ctx) {
         octets_encoder(ctx);
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_encoder(ctx);
+    else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING)
+        // Their associated SEQUENCE types, through one run-time helper.
+        toed_ctx_set_result(ctx, (std::string(PDV_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
     else if (structured_kind(ctx->type))
         toed_oer_structure_encoder(ctx);
     else if (!kind_without_code(kind))
@@ -674,6 +679,8 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
+    else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING)
+        java_emit_line("%s.decode(coder, source, %s);", PDV_CLASS, ctx->value);
     else if (structured_kind(ctx->type))
         toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))
@@ -706,6 +713,10 @@ void value_encoder_method(const gen_type* type, const char* class_name) {
     method_head(" * Implements OER value encoder for the type", "public int encodeValue(OerCoder coder, OutputBitStream sink)",
                 "throws IOException, EncoderException");
     java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     toed_ctx ctx;
     top_context(&ctx, type, 0, true);
     state.bit_uses = 0;
@@ -746,6 +757,10 @@ void value_decoder_method(const gen_type* type, const char* class_name) {
                 std::string("public ") + class_name + " decodeValue(OerCoder coder, InputBitStream source)",
                 "throws IOException, DecoderException");
     java_open_block("");
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     toed_ctx ctx;
     top_context(&ctx, type, 0, true);
     toed_oer_decode_value(&ctx);
@@ -808,6 +823,10 @@ void toed_oer_use_bit_counter() {
     ++state.bit_uses;
 }
 
+void toed_oer_method_ended() {
+    state.return_needed = false;
+}
+
 void toed_oer_encode_value(toed_ctx* ctx) {
     if ((ctx->flags & TOED_CTX_OWN_METHOD) == 0 && has_value_encoder(toed_lookup(ctx->type))) {
         toed_ctx_set_result(ctx, (std::string(ctx->prefix != nullptr ? ctx->prefix : "") + "encodeValue(coder, sink)").c_str());
@@ -829,6 +848,40 @@ void toed_oer_decode_value(toed_ctx* ctx) {
         java_emit_line("%s.decodeValue(coder, source);", ctx->value);
     else
         decode_inline(ctx);
+}
+
+void toed_oer_containing_encoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    java_emit("\n");
+    method_head(" * Encode the CONTAINING using OER",
+                std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") + class_name +
+                    " content)",
+                "throws EncoderException");
+    java_open_block("");
+    // The value is a parameter of a static method: it is reached through its accessors, as
+    // a component is, and its bits are added up in nbits.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    java_open_block("try ");
+    state.bit_uses = 0;
+    toed_oer_encode_value(&ctx);
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, "int", 20, "0");
+    java_emit_line("return nbits;");
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(inner, "ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
 }
 
 void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {

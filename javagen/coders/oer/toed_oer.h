@@ -40,3 +40,11 @@ long toed_oer_fixed_size(const gen_type* type);
 // The bit counter of the current encoder method: a writer that adds to nbits with a
 // statement of its own counts it, and every later value of the method does the same.
 void toed_oer_use_bit_counter();
+
+// The value encoder's body has ended its method itself (its split-off methods follow it):
+// the method writer adds neither the return statement nor the closing brace.
+void toed_oer_method_ended();
+
+// The static method "encode_containing_oer" of a contained type that has no PDU methods,
+// written into the class of the type whose CONTAINING value asked for it.
+void toed_oer_containing_encoder_method(const gen_type* type, const char* class_name);

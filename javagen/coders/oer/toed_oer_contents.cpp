@@ -7,6 +7,8 @@
 #include "javagen/coders/oer/toed_oer.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
@@ -16,6 +18,7 @@
 #include "compiler/check/generated_model.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_pending.h"
@@ -111,6 +114,106 @@ bool pdu_with_encoder(const gen_type* type) {
     return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_encoder_uses(entry) > 0;
 }
 
+bool pdu_with_decoder(const gen_type* type) {
+    const toed_index_entry* entry = toed_lookup(type);
+    return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) > 0;
+}
+
+// The contained types whose helper the class being written asks for: the helper is named
+// after the rule alone, so two contained types of one Java class but different encodings
+// (INTEGER (0..255) and INTEGER (0..65535)) cannot share it. The queue is drained after
+// each type, so an empty queue starts a new class.
+std::vector<std::pair<std::string, const gen_type*>> helper_types;
+
+bool helper_conflicts(const gen_type* contained, const char* class_name) {
+    if (toed_queue_length(TOED_QUEUE_OER_CONTAINING_ENCODERS) == 0) helper_types.clear();
+    for (const auto& known : helper_types)
+        if (known.first == class_name) return known.second != contained;
+    helper_types.emplace_back(class_name, contained);
+    return false;
+}
+
+bool ber_family(int rule) {
+    return rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER;
+}
+
+bool per_family(int rule) {
+    return rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
+}
+
+bool xer_family(int rule) {
+    return rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER;
+}
+
+// The contents of another rule are written and read by that rule's PDU methods of the
+// contained type, through a coder of that rule; the contained-value option goes with them,
+// so that containers inside are coded too.
+void other_rule_encoder(int rule, const gen_type* contained, const char* content, const char* octets, const char* count, int d) {
+    if (ber_family(rule)) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", d, d);
+        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        java_emit_line("%s = sink%d.toByteArray();", octets, d);
+    } else if (per_family(rule)) {
+        java_emit_line("com.vyr.coders.per.PerCoder perCoder%d = new com.vyr.coders.per.PerCoder(%s);", d,
+                       rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        java_emit_line("perCoder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("OutputBitStream outBitStream%d = perCoder%d.createAsideOutput();", d, d);
+        java_emit_line("%s.encode(perCoder%d, outBitStream%d);", content, d, d);
+        if (count != nullptr)
+            java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
+        else
+            java_emit_line("perCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
+        java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
+        return;
+    } else {
+        java_emit_line("com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", d);
+        if (rule == ENCODING_RULE_CXER) java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", d);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", d, d);
+        java_emit_line("sink%d.startTag(\"%s\");", d, toed_xml_type_name(contained));
+        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        java_emit_line("sink%d.endTag(\"%s\");", d, toed_xml_type_name(contained));
+        java_emit_line("sink%d.flush();", d);
+        java_emit_line("%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", octets, d);
+    }
+    if (count != nullptr) java_emit_line("%s = (%s != null) ? %s.length * 8 : 0;", count, octets, octets);
+}
+
+void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained, int d) {
+    const char* prefix = prefix_of(ctx);
+    const char* class_name = toed_class_name(contained);
+    java_open_block("try ");
+    if (ber_family(rule)) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
+        java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
+        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+    } else if (per_family(rule)) {
+        java_emit_line("com.vyr.coders.per.PerCoder coder%d = new com.vyr.coders.per.PerCoder(%s);", d,
+                       rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("InputBitStream source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
+        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d));", prefix, class_name, d, d);
+    } else {
+        java_emit_line("com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", d);
+        if (rule == ENCODING_RULE_CXER) java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", d);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.xer.XerReader source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
+        java_emit_line("String tag%d = coder%d.decodeStartTag(source%d);", d, d, d);
+        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+    }
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(level() + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(level() + 1, "de.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+    java_emit_line_at(level() + 1, "throw de;");
+    java_emit_line("}");
+}
+
 } // namespace
 
 void toed_oer_open_type_encoder(toed_ctx* ctx) {
@@ -140,9 +243,10 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
     bool bits = bit_string_carrier(wrapper);
-    if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
-        // PENDING: the contents of another rule come with that rule's CONTAINING methods.
-        java_pending("OER CONTAINING encoders with contents of another rule");
+    if (contained != nullptr && !oer_rule(rule) && rule_available(rule) && !pdu_with_encoder(contained)) {
+        // PENDING: a contained type of another rule that is no PDU needs that rule's
+        // CONTAINING methods.
+        java_pending("OER CONTAINING encoders with contents of another rule for types that are no PDUs");
         return;
     }
     toed_oer_use_bit_counter();
@@ -193,8 +297,16 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
             java_emit_line("OutputBitStream outBitStream%d = oerCoder%d.createAsideOutput();", d, d);
             if (rule == ENCODING_RULE_COER) java_emit_line("oerCoder%d.setCanonical(true);", d);
             if (!pdu_with_encoder(contained)) {
-                // PENDING: a contained type that is no PDU is encoded by a static CONTAINING method.
-                java_pending("OER CONTAINING helper methods");
+                // A contained type without PDU methods is encoded by a static CONTAINING
+                // method of this class, which the driver writes after the type's methods.
+                if (helper_conflicts(contained, nested.class_name)) {
+                    // PENDING: two contained types of one Java class in one class need helper
+                    // names of their own.
+                    java_pending("OER CONTAINING helper methods for two contained types of one class");
+                } else {
+                    toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
+                }
+                java_emit_line("encode_containing_oer(oerCoder%d, outBitStream%d, %s);", d, d, content);
             } else {
                 java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
             }
@@ -209,6 +321,10 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
             java_emit_line_at(level() + 1, "throw ee;");
             java_emit_line("}");
             java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
+        } else if (rule_available(rule) && (ber_family(rule) || per_family(rule) || xer_family(rule))) {
+            const char* content = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 30,
+                                                       arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
+            other_rule_encoder(rule, contained, content, octets, count, d);
         } else {
             java_emit_line("throw new EncoderException(%s._contconstr_coder_error, null, \"switching from OER to %s has not been implemented yet\");",
                            DESCRIPTOR, rule_name(rule));
@@ -245,9 +361,10 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
     bool bits = bit_string_carrier(wrapper);
-    if (contained != nullptr && !oer_rule(rule) && rule_available(rule)) {
-        // PENDING: the contents of another rule come with that rule's CONTAINING methods.
-        java_pending("OER CONTAINING decoders with contents of another rule");
+    if (contained != nullptr && !oer_rule(rule) && rule_available(rule) && !pdu_with_decoder(contained)) {
+        // PENDING: a contained type of another rule that is no PDU needs that rule's
+        // CONTAINING methods.
+        java_pending("OER CONTAINING decoders with contents of another rule for types that are no PDUs");
         return;
     }
     const char* prefix = prefix_of(ctx);
@@ -291,6 +408,8 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
         java_emit_line("}");
         java_emit_line("source = %s;", saved);
         toed_ctx_release(&nested);
+    } else if (rule_available(rule) && (ber_family(rule) || per_family(rule) || xer_family(rule))) {
+        other_rule_decoder(rule, ctx, contained, d);
     }
     java_close_block("\b");
     java_emit_line("} else");

@@ -17,7 +17,9 @@
 #include "javagen/classes/java_components.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_pending.h"
 
@@ -187,6 +189,57 @@ bool filled_in_place(const gen_type* type) {
     return (kind >= GK_SET && kind <= GK_SEQUENCE_OF_UNBOUNDED) || kind == GK_SET_OF_DLINKED || kind == GK_SEQUENCE_OF_DLINKED;
 }
 
+// --- method splitting (-limitmethodsize) -------------------------------------------------
+
+// Only the outermost block of a type's own value method is split: the method ends there and
+// goes on in a split-off instance method that takes the state written so far.
+bool may_split(const toed_ctx* ctx) {
+    return java_options.method_size_limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
+           java_emitter.block != nullptr && java_emitter.block == java_outermost_block();
+}
+
+bool split_due(int64_t weight) {
+    return int64_t(toed_split_lines()) + weight >= java_options.method_size_limit;
+}
+
+// The head of a split-off method, one level out of the body being written.
+void split_head(const char* head, const char* throws_line) {
+    int32_t body = java_emitter.level;
+    java_emit_line_at(body - 1, "}");
+    java_emit_ln("%s", "");
+    java_emit_line_at(body - 1, "%s", head);
+    java_emit_line_at(body + 1, "%s", throws_line);
+    java_emit_line_at(body - 1, "{");
+    toed_split_reset_lines();
+}
+
+// The encoder's state passed on: the call's arguments after nbits and the parameters.
+struct split_state {
+    std::string arguments;
+    std::string parameters;
+    void add(const char* type, const std::string& name) {
+        arguments += ", " + name;
+        parameters += std::string(", ") + type + " " + name;
+    }
+};
+
+void split_encoder(const split_state& state) {
+    int32_t number = toed_split_next_number();
+    toed_oer_use_bit_counter();
+    java_emit_line("return encodeValue%d(coder, sink, nbits%s);", number, state.arguments.c_str());
+    split_head(arena_format("private int encodeValue%d(OerCoder coder, OutputBitStream sink, int nbits%s)", number,
+                            state.parameters.c_str()),
+               "throws IOException, EncoderException");
+}
+
+void split_decoder(const toed_ctx* ctx, const split_state& state) {
+    int32_t number = toed_split_next_number();
+    java_emit_line("return decodeValue%d(coder, source%s);", number, state.arguments.c_str());
+    split_head(arena_format("private %s decodeValue%d(OerCoder coder, InputBitStream source%s)", ctx->class_name, number,
+                            state.parameters.c_str()),
+               "throws IOException, DecoderException");
+}
+
 // --- SET and SEQUENCE encoder ---------------------------------------------------------
 
 void sequence_component(toed_ctx* ctx, const gen_field* c, bool extension, bool group) {
@@ -233,11 +286,7 @@ void sequence_encoder(toed_ctx* ctx) {
     const char* prefix = ctx->prefix;
     int d = ctx->depth;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown extensions needs the run-time's record of them.
-        java_pending("OER relay-safe SET and SEQUENCE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     component_plan plan = plan_of(type);
     if (beyond_limits(plan, "EncoderException")) return;
     // The presence term of each extension position: none when it is never present.
@@ -253,10 +302,38 @@ void sequence_encoder(toed_ctx* ctx) {
     }
     const char* has_ext = nullptr;
     const char* saved = nullptr;
-    if (ext && any_present) {
+    const char* rules = nullptr;
+    const char* unknown_count = nullptr;
+    bool extension_part = ext && (any_present || relay);
+    if (extension_part) {
         has_ext = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 19, "false");
         saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "OutputBitStream", 25, "null");
     }
+    if (relay) {
+        rules = java_declare_temp_in(uint32_t(d), java_emitter.block, "String", 16, nullptr);
+        unknown_count = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 0,
+                                             arena_concat(prefix, "numberOfUnknownExtensions()"));
+    }
+    std::string loop = "idx" + std::to_string(d);
+    const char* i = loop.c_str();
+    // A relayed unknown extension sets the extension bit; its open-type octets are in the
+    // form of the coder that decoded them, so only that coder may write them again.
+    auto relay_check = [&] {
+        java_emit_line("for (int %s=0; %s < %s; %s++)", i, i, unknown_count, i);
+        ++java_emitter.level;
+        java_open_block(arena_concat("if (", prefix, "getUnknownExtension(", i, ") != null) "));
+        java_emit_line("%s = true;", has_ext);
+        java_emit_line("%s = %sgetRelayID();", rules, prefix);
+        java_emit_line("if (%s != coder.toString())", rules);
+        java_emit_line_at(level() + 1,
+                          "throw new EncoderException(%s._relay_error, null, \"extensions were decoded by the \" + %s + "
+                          "\" but are relayed by the \" + coder.toString());",
+                          DESCRIPTOR, rules);
+        java_emit_line("break;");
+        java_close_block("");
+        --java_emitter.level;
+    };
+    std::vector<std::string> group_variables;
     int group_number = 0;
     for (size_t a = 0; a < plan.positions.size(); ++a) {
         if (!in_group(plan.positions[a])) continue;
@@ -271,12 +348,16 @@ void sequence_encoder(toed_ctx* ctx) {
         if (test.empty()) exer_internal_error(TOED_OER_FILE_CODE, CHECK_GROUP_WITHOUT_MEMBER);
         terms[a] = "_has_extgroup" + std::to_string(g) + "_" + std::to_string(d);
         java_emit_line("boolean %s = %s;", terms[a].c_str(), test.c_str());
+        group_variables.push_back(terms[a]);
     }
     // The preamble: the extension bit and the presence bits of the root, padded.
     int bits = 0;
     if (ext) {
         toed_oer_use_bit_counter();
-        if (!any_present) {
+        if (!any_present && relay) {
+            relay_check();
+            java_emit_line("sink.writeBit(%s);", has_ext);
+        } else if (!any_present) {
             java_emit_line("sink.writeBit(false);");
         } else {
             std::string text;
@@ -287,6 +368,7 @@ void sequence_encoder(toed_ctx* ctx) {
             }
             if (text.empty()) exer_internal_error(TOED_OER_FILE_CODE, CHECK_NO_PRESENCE_TERM);
             java_emit_line("%s = %s;", has_ext, text.c_str());
+            if (relay) relay_check();
             java_emit_line("sink.writeBit(%s);", has_ext);
         }
         bits = 1;
@@ -306,24 +388,56 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("nbits += 1 + sink.writePaddingBits();");
     else if (bits >= 2)
         java_emit_line("nbits += %d + sink.writePaddingBits();", bits);
+    // With -limitmethodsize the method may end before a root component or before the
+    // extension part and go on in a split-off method that takes the variables written so far.
+    bool splittable = may_split(ctx);
+    split_state split;
+    if (relay) split.add("int", unknown_count);
+    if (saved != nullptr) split.add("OutputBitStream", saved);
+    if (has_ext != nullptr) split.add("boolean", has_ext);
+    for (const std::string& g : group_variables)
+        split.add("boolean", g);
+    bool started = bits > 0 || !group_variables.empty();
     // The root components.
-    for (const gen_field* c : plan.roots) {
+    for (size_t r = 0; r < plan.roots.size(); ++r) {
+        const gen_field* c = plan.roots[r];
         if (removed(c)) continue;
+        bool last = r + 1 == plan.roots.size() && !extension_part;
+        if (splittable && started && !last && split_due(10)) {
+            split_encoder(split);
+            started = false;
+        }
         bool guarded = optional(c);
         if (guarded) java_emit_line("if (%s%s != null%s)", prefix, field_of(c), default_test(ctx, c).c_str());
         if (guarded) ++java_emitter.level;
         sequence_component(ctx, c, false, false);
         if (guarded) --java_emitter.level;
+        started = true;
     }
-    if (!ext || !any_present) return;
+    if (!extension_part) return;
+    if (splittable && started && split_due(10)) split_encoder(split);
     // The extension bitmap with its length and its count of unused bits, then the additions.
+    // Relayed unknown extensions follow the known positions in the bitmap, absent ones
+    // included, as they were received.
     int e = int(plan.positions.size());
     java_open_block(arena_concat("if (", has_ext, ") "));
-    java_emit_line("nbits += coder.encodeLength(%d, sink);", ((e + 7) >> 3) + 1);
-    java_emit_line("sink.write(%d); nbits += 8;", (-e) & 7);
+    if (relay) {
+        java_emit_line("nbits += coder.encodeLength(((%d + %s + 7) >> 3) + 1, sink);", e, unknown_count);
+        java_emit_line("sink.write(((8 - %d - %s) & 7)); nbits += 8;", e, unknown_count);
+    } else {
+        java_emit_line("nbits += coder.encodeLength(%d, sink);", ((e + 7) >> 3) + 1);
+        java_emit_line("sink.write(%d); nbits += 8;", (-e) & 7);
+    }
     for (size_t a = 0; a < plan.positions.size(); ++a)
         java_emit_line("sink.writeBit(%s);", terms[a].empty() ? "false" : terms[a].c_str());
     write_count(e);
+    if (relay) {
+        java_emit_line("for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
+        java_emit_line_at(level() + 1, "sink.writeBit(%sgetUnknownExtension(%s) != null);", prefix, i);
+        java_emit_line("}");
+        // Each relayed position is one bit of the bitmap.
+        java_emit_line("nbits += %s;", unknown_count);
+    }
     java_emit_line("nbits += sink.writePaddingBits();");
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
@@ -379,6 +493,14 @@ void sequence_encoder(toed_ctx* ctx) {
     java_emit_line_at(level() + 1, "sink.close();");
     java_emit_line("}");
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        std::string temp = "temp" + std::to_string(d);
+        java_emit_line("for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
+        java_emit_line_at(level() + 1, "byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
+        java_emit_line_at(level() + 1, "if (%s != null)", temp.c_str());
+        java_emit_line_at(level() + 2, "nbits += coder.encodeOctets(%s, -1, sink);", temp.c_str());
+        java_emit_line("}");
+    }
     java_close_block("");
 }
 
@@ -416,11 +538,7 @@ void sequence_decoder(toed_ctx* ctx) {
     const char* prefix = ctx->prefix;
     int d = ctx->depth;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown extensions needs the run-time's record of them.
-        java_pending("OER relay-safe SET and SEQUENCE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     component_plan plan = plan_of(type);
     if (beyond_limits(plan, "DecoderException")) return;
     // The extension bit is read by the first declaration of the block: a block that already
@@ -434,23 +552,85 @@ void sequence_decoder(toed_ctx* ctx) {
         bitmap = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 0, "0");
         saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "InputBitStream", 25, "null");
     }
-    bool read_bit = false;
+    bool splittable = may_split(ctx) && scope == 0;
+    // The presence bits of the root: a variable each, or with -limitmethodsize and eleven or
+    // more of them in a method that will split, one array (the split-off methods take it as
+    // one parameter); a removed component's bit is tested by checkRemoved inside the array's
+    // initialiser, joined to the next element, or after it when no element follows.
+    int kept = 0;
+    int removed_count = 0;
     for (const gen_field* c : plan.roots) {
         if (!optional(c)) continue;
-        read_bit = true;
-        if (removed(c)) {
-            java_emit_line("if (source.readBit())");
-            removed_throw(c);
-        } else {
-            java_emit_line("boolean has_%s%d = source.readBit();", field_of(c), d);
+        if (removed(c))
+            ++removed_count;
+        else
+            ++kept;
+    }
+    bool array = splittable && kept >= 11 &&
+                 int64_t(toed_split_lines()) + 10 * int64_t(toed_counted_estimate(type)) >= java_options.method_size_limit;
+    std::vector<std::string> presence_tests(plan.roots.size());
+    split_state split;
+    bool read_bit = false;
+    if (array) {
+        bool initialiser = int64_t(toed_split_lines()) + removed_count + 1 + kept < java_options.method_size_limit;
+        if (initialiser)
+            java_emit_line("boolean[] optField = {");
+        else
+            java_emit_line("boolean[] optField = new boolean[%d];", kept);
+        int k = 0;
+        for (size_t r = 0; r < plan.roots.size(); ++r) {
+            const gen_field* c = plan.roots[r];
+            if (!optional(c)) continue;
+            read_bit = true;
+            if (removed(c)) {
+                toed_request_check_removed();
+                if (initialiser && k < kept)
+                    java_emit_line_at(level() + 1, "checkRemoved(source.readBit(), \"%s\") ||", name_of(c));
+                else
+                    java_emit_line("checkRemoved(source.readBit(), \"%s\");", name_of(c));
+                continue;
+            }
+            presence_tests[r] = arena_format("optField[%d]", k);
+            ++k;
+            if (initialiser)
+                java_emit_line_at(level() + 1, "source.readBit()%s /* %s */", k < kept ? "," : "};", field_of(c));
+            else
+                java_emit_line("optField[%d] = source.readBit(); /* %s */", k - 1, field_of(c));
         }
+        split.add("boolean[]", "optField");
+    } else {
+        for (size_t r = 0; r < plan.roots.size(); ++r) {
+            const gen_field* c = plan.roots[r];
+            if (!optional(c)) continue;
+            read_bit = true;
+            if (removed(c)) {
+                java_emit_line("if (source.readBit())");
+                removed_throw(c);
+            } else {
+                presence_tests[r] = std::string("has_") + field_of(c) + std::to_string(d);
+                java_emit_line("boolean %s = source.readBit();", presence_tests[r].c_str());
+                split.add("boolean", presence_tests[r]);
+            }
+        }
+    }
+    if (ext) {
+        split.add("boolean", has_ext);
+        split.add("int", bitmap);
+        split.add("InputBitStream", saved);
     }
     if (ext || read_bit) java_emit_line("source.skipPaddingBits();");
     if (!plan.roots.empty()) java_emit_line("/** Decode root fields **/");
-    for (const gen_field* c : plan.roots) {
+    bool started = ext || read_bit;
+    for (size_t r = 0; r < plan.roots.size(); ++r) {
+        const gen_field* c = plan.roots[r];
         if (optional_removed(c)) continue;
+        bool last = r + 1 == plan.roots.size() && !ext;
+        if (splittable && started && !last && split_due(10)) {
+            split_decoder(ctx, split);
+            started = false;
+        }
         if (optional(c)) {
-            java_emit_line("if (has_%s%d)", field_of(c), d);
+            java_emit_line("if (%s)", presence_tests[r].c_str());
             ++java_emitter.level;
         }
         sequence_component_decoder(ctx, c, false, false);
@@ -459,10 +639,13 @@ void sequence_decoder(toed_ctx* ctx) {
             java_emit_line("else");
             java_emit_line_at(level() + 1, "%s%s = null;", prefix, field_of(c));
         }
+        started = true;
     }
+    if (ext && splittable && started && split_due(10)) split_decoder(ctx, split);
     if (ext) {
         int e = int(plan.positions.size());
         java_emit_line("/** Decode extensions **/");
+        if (relay) java_emit_line("%sremoveAllUnknownExtensions();", prefix);
         java_open_block(arena_concat("if (", has_ext, ") "));
         // A bitmap without its octet of unused bits, one too long to count its bits in an int
         // and one with more unused bits than bits are refused.
@@ -498,8 +681,17 @@ void sequence_decoder(toed_ctx* ctx) {
         java_emit_line("int unknown_exts%d = 0;", d);
         java_emit_line("if (%s > %d)", bitmap, e);
         java_emit_line_at(level() + 1, "for (int idx%d = 0; idx%d < %s - %d; idx%d++) {", d, d, bitmap, e, d);
-        java_emit_line_at(level() + 2, "if (source.readBit())");
-        java_emit_line_at(level() + 3, "++unknown_exts%d;", d);
+        if (relay) {
+            // Every unknown position is kept, an absent one as null, so that the relay writes
+            // the bitmap as it came.
+            java_emit_line_at(level() + 2,
+                              "%saddUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                              prefix);
+            java_emit_line_at(level() + 2, "++unknown_exts%d;", d);
+        } else {
+            java_emit_line_at(level() + 2, "if (source.readBit())");
+            java_emit_line_at(level() + 3, "++unknown_exts%d;", d);
+        }
         java_emit_line_at(level() + 1, "}");
         java_emit_line("source.skipPaddingBits();");
         java_emit_line("/** Decode extension fields **/");
@@ -566,14 +758,28 @@ void sequence_decoder(toed_ctx* ctx) {
         java_emit_line_at(level() + 1, "source.close();");
         java_emit_line("}");
         java_emit_line("source = %s;", saved);
-        java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
-        java_emit_line_at(level() + 1, "try {");
-        java_emit_line_at(level() + 2, "coder.skip(source);");
-        java_emit_line_at(level() + 1, "} catch (Exception e) {");
-        java_emit_line_at(level() + 2, "DecoderException de = DecoderException.wrapException(e);");
-        java_emit_line_at(level() + 2, "de.appendExtensionContext(null, idx%d);", d);
-        java_emit_line_at(level() + 2, "throw de;");
-        java_emit_line_at(level() + 1, "}");
+        if (relay) {
+            java_emit_line("if (unknown_exts%d > 0)", d);
+            java_emit_line_at(level() + 1, "%ssetRelayID(coder.toString());", prefix);
+            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+            java_emit_line_at(level() + 1, "if (%sgetUnknownExtension(idx%d) != null)", prefix, d);
+            java_emit_line_at(level() + 2, "try {");
+            java_emit_line_at(level() + 3, "%ssetUnknownExtension(idx%d, coder.decodeOctets(source, -1));", prefix, d);
+            java_emit_line_at(level() + 2, "} catch (Exception e) {");
+            java_emit_line_at(level() + 3, "DecoderException de = DecoderException.wrapException(e);");
+            java_emit_line_at(level() + 3, "de.appendExtensionContext(null, idx%d);", d);
+            java_emit_line_at(level() + 3, "throw de;");
+            java_emit_line_at(level() + 2, "}");
+        } else {
+            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+            java_emit_line_at(level() + 1, "try {");
+            java_emit_line_at(level() + 2, "coder.skip(source);");
+            java_emit_line_at(level() + 1, "} catch (Exception e) {");
+            java_emit_line_at(level() + 2, "DecoderException de = DecoderException.wrapException(e);");
+            java_emit_line_at(level() + 2, "de.appendExtensionContext(null, idx%d);", d);
+            java_emit_line_at(level() + 2, "throw de;");
+            java_emit_line_at(level() + 1, "}");
+        }
         bool any = false;
         for (size_t i = 0; i < plan.positions.size(); ++i)
             for (const gen_field* m : plan.members[i])
@@ -705,53 +911,184 @@ void choice_cases(toed_ctx* ctx, const std::vector<const gen_field*>& run, const
     java_emit_line("}");
 }
 
+// A run of alternatives whose switch goes to split-off methods written after the value
+// method's body (-limitmethodsize): the body calls the first with nbits and the index.
+struct deferred_switch {
+    int32_t number;
+    std::vector<const gen_field*> run;
+    std::vector<int> numbers;
+    bool extension;
+    const char* outer;
+    std::string arguments;  // after nbits
+    std::string parameters; // after "int nbits"
+};
+
+// Whether the switch of a run is moved out: twelve lines for each alternative written, two
+// for the switch and one for each removed alternative.
+bool switch_split_due(const std::vector<const gen_field*>& run) {
+    int present = 0;
+    int gone = 0;
+    for (const gen_field* c : run)
+        (removed(c) ? gone : present) += 1;
+    return split_due(12 * int64_t(present) + 2 + gone);
+}
+
+void write_split_switches(toed_ctx* ctx, const std::vector<deferred_switch>& switches, const char* index) {
+    int32_t body = level();
+    java_emit_line("return nbits;");
+    java_emit_line_at(body - 1, "}");
+    for (const deferred_switch& w : switches) {
+        auto head = [&](int32_t number) {
+            java_emit_ln("%s", "");
+            java_emit_line_at(body - 1, "private int encodeValue%d(OerCoder coder, OutputBitStream sink, int nbits%s)", number,
+                              w.parameters.c_str());
+            java_emit_line_at(body + 1, "throws IOException, EncoderException");
+            java_emit_line_at(body - 1, "{");
+            toed_split_reset_lines();
+            java_emit_line("switch (%s) {", index);
+        };
+        head(w.number);
+        bool started = false;
+        bool any_removed = false;
+        for (const gen_field* c : w.run) {
+            if (removed(c)) {
+                any_removed = true;
+                continue;
+            }
+            if (started && split_due(15)) {
+                // The rest of the cases go on in the next split-off method.
+                int32_t next = toed_split_next_number();
+                java_emit_line("default:");
+                java_emit_line_at(body + 1, "nbits = encodeValue%d(coder, sink, nbits%s);", next, w.arguments.c_str());
+                java_emit_line("}");
+                java_emit_line("return nbits;");
+                java_emit_line_at(body - 1, "}");
+                head(next);
+                started = false;
+            }
+            java_emit_line("case %s:", chosen_constant(ctx, c));
+            ++java_emitter.level;
+            choice_alternative(ctx, c, w.extension, w.outer);
+            java_emit_line("break;");
+            --java_emitter.level;
+            started = true;
+        }
+        if (any_removed) {
+            for (size_t i = 0; i < w.run.size(); ++i) {
+                if (!removed(w.run[i])) continue;
+                java_emit_line("case %d:", w.numbers[i]);
+                java_emit_line_at(body + 1, "// Removed %s '%s'", w.extension ? "extension" : "alternative", name_of(w.run[i]));
+            }
+            java_emit_line_at(body + 1, "throw new EncoderException(%s._bad_choice, null, %s);", DESCRIPTOR, index);
+        }
+        java_emit_line("}");
+        java_emit_line("return nbits;");
+        java_emit_line_at(body - 1, "}");
+    }
+    toed_oer_method_ended();
+}
+
+void choice_encoder_body(toed_ctx* ctx, bool splittable, std::vector<deferred_switch>& switches, const char** index_out);
+
 void choice_encoder(toed_ctx* ctx) {
+    bool splittable = may_split(ctx);
+    std::vector<deferred_switch> switches;
+    const char* index = nullptr;
+    choice_encoder_body(ctx, splittable, switches, &index);
+    if (!switches.empty()) write_split_switches(ctx, switches, index);
+}
+
+void choice_encoder_body(toed_ctx* ctx, bool splittable, std::vector<deferred_switch>& switches, const char** index_out) {
     const gen_type* type = ctx->type;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown alternatives needs the run-time's record of them.
-        java_pending("OER relay-safe CHOICE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     choice_plan plan = choice_plan_of(type);
     int d = ctx->depth;
     int a = plan.count;
     int x = ext ? int(plan.extensions.size()) : 0;
     const char* index = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 1, toed_value_access(ctx, 0));
+    *index_out = index;
     std::string bad = std::string("throw new EncoderException(") + DESCRIPTOR + "._bad_choice, null, " + index + ");";
     const char* root = nullptr;
     if (!ext) {
         java_emit_line("if (%s < 1 || %s > %d)", index, index, a);
         java_emit_line_at(level() + 1, "%s", bad.c_str());
     } else {
-        if (x > 0) root = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 18, "true");
+        if (x > 0 || relay) root = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 18, "true");
         java_emit_line("if (%s < 1)", index);
         java_emit_line_at(level() + 1, "%s", bad.c_str());
         java_emit_line("else if (%s > %d) {", index, a);
-        java_emit_line_at(level() + 1,
-                          "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
-                          DESCRIPTOR);
+        if (relay) {
+            // An unknown alternative is written in the form of the coder that decoded it.
+            const char* rules = java_declare_temp_in(uint32_t(d), java_emitter.block, "String", 16, nullptr);
+            java_emit_line_at(level() + 1, "%s = %sgetRelayID();", rules, ctx->prefix);
+            java_emit_line_at(level() + 1, "if (%s != coder.toString())", rules);
+            java_emit_line_at(level() + 2,
+                              "throw new EncoderException(%s._relay_error, null, \"the extension was decoded by the \" + "
+                              "%s + \" but is relayed by the \" + coder.toString());",
+                              DESCRIPTOR, rules);
+        } else {
+            java_emit_line_at(level() + 1,
+                              "throw new EncoderException(%s._relay_error, null, \"relay-safe encoding has not been enabled\");",
+                              DESCRIPTOR);
+        }
         java_emit_line("}");
-        if (x > 0) {
+        if (x > 0 || relay) {
             java_emit_line("%s = %s <= %d;", root, index, a - x);
             java_open_block(arena_concat("if (", root, ") "));
         }
     }
     toed_oer_use_bit_counter();
-    choice_cases(ctx, plan.roots, plan.root_numbers, false, index, "sink");
-    if (x == 0) return;
+    if (splittable && switch_split_due(plan.roots)) {
+        int32_t number = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d(coder, sink, nbits, %s);", number, index);
+        switches.push_back({number, plan.roots, plan.root_numbers, false, "sink", std::string(", ") + index,
+                            std::string(", int ") + index});
+    } else {
+        choice_cases(ctx, plan.roots, plan.root_numbers, false, index, "sink");
+    }
+    if (x == 0 && !relay) return;
     java_close_block("\b");
     java_emit_line("} else {");
     ++java_emitter.level;
+    if (relay) {
+        // The unknown alternative's chosen flag is its tag word plus the count of the known
+        // alternatives; its value goes out as the open-type octets it came with.
+        if (x > 0) java_open_block(arena_format("if (%s > %d) ", index, a));
+        java_open_block("try ");
+        java_emit_line("nbits += coder.encodeTag(%s - %d, sink);", index, a);
+        java_emit_line("nbits += coder.encodeOctets(%sgetUnknownExtension(), -1, sink);", ctx->prefix);
+        encoder_catch("ee.appendElementContext(\"unknownExtension\", \"unknown\", 0);");
+        if (x == 0) {
+            --java_emitter.level;
+            java_emit_line("}");
+            return;
+        }
+        java_close_block("\b");
+        java_emit_line("} else {");
+        ++java_emitter.level;
+    }
     const char* saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "OutputBitStream", 25, "null");
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     java_open_block("try ");
-    choice_cases(ctx, plan.extensions, plan.extension_numbers, true, index, saved);
+    if (splittable && switch_split_due(plan.extensions)) {
+        int32_t number = toed_split_next_number();
+        java_emit_line("nbits = encodeValue%d(coder, sink, nbits, %s, %s, %s);", number, index, root, saved);
+        switches.push_back({number, plan.extensions, plan.extension_numbers, true, saved,
+                            std::string(", ") + index + ", " + root + ", " + saved,
+                            std::string(", int ") + index + ", boolean " + root + ", OutputBitStream " + saved});
+    } else {
+        choice_cases(ctx, plan.extensions, plan.extension_numbers, true, index, saved);
+    }
     java_close_block(" finally {");
     java_emit_line_at(level() + 1, "sink.close();");
     java_emit_line("}");
     java_emit_line("sink = %s;", saved);
+    if (relay) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
     --java_emitter.level;
     java_emit_line("}");
 }
@@ -789,11 +1126,7 @@ void choice_alternative_decoder(toed_ctx* ctx, const gen_field* c, bool extensio
 void choice_decoder(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     bool ext = toed_type_extensible(toed_named_base_type(type));
-    if (ext && flag_on(flag::relaySafe)) {
-        // PENDING: the relay of unknown alternatives needs the run-time's record of them.
-        java_pending("OER relay-safe CHOICE coders");
-        return;
-    }
+    bool relay = ext && flag_on(flag::relaySafe);
     choice_plan plan = choice_plan_of(type);
     std::vector<const gen_field*> all = plan.roots;
     all.insert(all.end(), plan.extensions.begin(), plan.extensions.end());
@@ -806,6 +1139,12 @@ void choice_decoder(toed_ctx* ctx) {
     int scope = java_open_scope_if_used();
     const char* tag = java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 26, "coder.decodeTag(source)");
     const char* saved = ext ? java_declare_temp_in(uint32_t(d), java_emitter.block, "InputBitStream", 25, "null") : nullptr;
+    // With -limitmethodsize the cases go on in split-off methods that the default branch
+    // calls with the tag read (and the stream of extension alternatives).
+    bool splittable = may_split(ctx) && scope == 0;
+    std::string arguments = std::string(", ") + tag + (saved != nullptr ? std::string(", ") + saved : "");
+    std::string parameters = std::string(", short ") + tag + (saved != nullptr ? std::string(", InputBitStream ") + saved : "");
+    bool started = false;
     java_emit_line("switch (%s) {", tag);
     ++java_emitter.level;
     const gen_field* fallback = nullptr; // the alternative that takes every other tag
@@ -820,6 +1159,24 @@ void choice_decoder(toed_ctx* ctx) {
             removed_ones.push_back(c);
             continue;
         }
+        if (splittable && started && split_due(15)) {
+            int32_t number = toed_split_next_number();
+            int32_t body = level() - 1; // the level of the switch statement
+            java_emit_line("default:");
+            java_emit_line_at(body + 2, "return decodeValue%d(coder, source%s);", number, arguments.c_str());
+            java_emit_line_at(body, "}");
+            java_emit_line_at(body, "return %s;", ctx->value);
+            java_emit_line_at(body - 1, "}");
+            java_emit_ln("%s", "");
+            java_emit_line_at(body - 1, "private %s decodeValue%d(OerCoder coder, InputBitStream source%s)", ctx->class_name,
+                              number, parameters.c_str());
+            java_emit_line_at(body + 1, "throws IOException, DecoderException");
+            java_emit_line_at(body - 1, "{");
+            java_emit_line_at(body, "switch (%s) {", tag);
+            toed_split_reset_lines();
+            started = false;
+        }
+        started = true;
         bool extension = (c->flags & GEN_FIELD_EXTENSION) != 0 && ext;
         for (uint16_t t : tags)
             java_emit_line("case (short)0x%04x:", unsigned(t));
@@ -855,7 +1212,10 @@ void choice_decoder(toed_ctx* ctx) {
         java_emit_line("throw new DecoderException(%s._unknown_field, null, %s);", DESCRIPTOR, tag);
     } else {
         java_open_block("try ");
-        java_emit_line("coder.skip(source);");
+        if (relay)
+            java_emit_line("%saddUnknownExtension(coder.decodeOctets(source, -1), coder.toString());", ctx->prefix);
+        else
+            java_emit_line("coder.skip(source);");
         java_emit_line("%s;", toed_value_set(ctx, 0, arena_format("(%s & 0xFFFF) + %d", tag, plan.count)));
         decoder_catch("de.appendElementContext(\"unknownExtension\", \"unknown\", 0);", false);
         java_emit_line("break;");

@@ -548,18 +548,6 @@ void time_decoder(toed_ctx* ctx) {
 
 // --- the method frames -----------------------------------------------------------------
 
-void write_check_removed() {
-    java_emit_line("public static boolean checkRemoved(boolean removePresent, String name)");
-    java_emit_line_at(java_emitter.level + 1, "throws DecoderException");
-    java_emit_line("{");
-    java_emit_line_at(java_emitter.level + 1, "if (removePresent)");
-    java_emit_line_at(java_emitter.level + 2,
-                      "throw new DecoderException(com.vyr.util.ExceptionDescriptor._per_field_removed, null, name);");
-    java_emit_line_at(java_emitter.level + 1, "else");
-    java_emit_line_at(java_emitter.level + 2, "return false;");
-    java_emit_line("}");
-}
-
 void value_decoder_method(const gen_type* type) {
     const char* mark = compiler_string_arena.next;
     toed_ctx ctx;
@@ -900,8 +888,9 @@ void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
     per_dec.check_removed = false;
     if (has_value_decoder(type, entry)) value_decoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_decoder_method(type);
-    // The helper of the presence arrays that hold removed components, once per class.
-    if (per_dec.check_removed) write_check_removed();
+    // The helper of the presence arrays that hold removed components: the driver writes it
+    // once per class, after the last decoder method.
+    if (per_dec.check_removed) toed_request_check_removed();
     per_dec.check_removed = false;
     per_dec.debug = nullptr;
 }

@@ -380,6 +380,184 @@ TEST_F(OerCoders, TheMethodsOfTheStructuredKinds) {
     }
 }
 
+// Relay-safe SET, SEQUENCE and CHOICE ("-relaySafe", oer-relay.asn): the unknown
+// extensions set the extension bit, count in the bitmap's length and unused bits, follow
+// the known positions in the bitmap and go out after the known additions; another coder's
+// extensions are refused; the decoder keeps every unknown position and its octets; an
+// unknown alternative goes out as its tag word and octets.
+TEST_F(OerCoders, TheRelaySafeStructures) {
+    ASSERT_EQ(write_tree({"-toed", "-oer", "-relaySafe"}, "oer-relay.asn").status, 0);
+    struct row {
+        const char* type;
+        const char* method;
+        std::vector<std::string> pieces; // in order
+        std::vector<std::string> absent;
+    };
+    const char* value_encoder = "public int encodeValue(OerCoder coder, OutputBitStream sink)";
+    const char* value_decoder = "decodeValue(OerCoder coder, InputBitStream source)";
+    const std::string sequence_refusal =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"extensions were decoded by the \" + "
+        "encRules0 + \" but are relayed by the \" + coder.toString());";
+    const std::string choice_refusal =
+        "throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"the extension was decoded by the \" + "
+        "encRules0 + \" but is relayed by the \" + coder.toString());";
+    const row rows[] = {
+        {"Old", value_encoder, {"String encRules0;", "int len0 = this.numberOfUnknownExtensions();", "_has_extensions0 = this.b != null;",
+                              "for (int idx0=0; idx0 < len0; idx0++)", "if (this.getUnknownExtension(idx0) != null) {",
+                              "_has_extensions0 = true;", "encRules0 = this.getRelayID();", "if (encRules0 != coder.toString())",
+                              sequence_refusal, "break;", "sink.writeBit(_has_extensions0);",
+                              "nbits += coder.encodeLength(((1 + len0 + 7) >> 3) + 1, sink);",
+                              "sink.write(((8 - 1 - len0) & 7)); nbits += 8;", "sink.writeBit(this.b != null);", "++nbits;",
+                              "sink.writeBit(this.getUnknownExtension(idx0) != null);", "nbits += len0;",
+                              "nbits += sink.writePaddingBits();", "// Encode extension 'b'", "sink = bitstream0;",
+                              "byte[] temp0 = this.getUnknownExtension(idx0);", "if (temp0 != null)",
+                              "nbits += coder.encodeOctets(temp0, -1, sink);", "return nbits;"},
+         {"encodeLength(2, sink)"}},
+        {"Old", value_decoder, {"this.removeAllUnknownExtensions();", "if (_has_extensions0) {", "if (len0 > 1)",
+                              "this.addUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                              "++unknown_exts0;", "source.skipPaddingBits();", "// Decode extension 'b'", "source = bitstream0;",
+                              "if (unknown_exts0 > 0)", "this.setRelayID(coder.toString());",
+                              "for (int idx0 = 0; idx0 < unknown_exts0; idx0++)", "if (this.getUnknownExtension(idx0) != null)",
+                              "this.setUnknownExtension(idx0, coder.decodeOctets(source, -1));",
+                              "de.appendExtensionContext(null, idx0);"},
+         {"coder.skip(source);"}},
+        // Without known additions the extension part is there for the relayed ones alone.
+        {"Bare", value_encoder, {"boolean _has_extensions0 = false;", "int len0 = this.numberOfUnknownExtensions();",
+                               "if (this.getUnknownExtension(idx0) != null) {", "sink.writeBit(_has_extensions0);",
+                               "if (_has_extensions0) {", "nbits += coder.encodeLength(((0 + len0 + 7) >> 3) + 1, sink);",
+                               "sink.write(((8 - 0 - len0) & 7)); nbits += 8;", "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {"sink.writeBit(false);"}},
+        {"OldSet", value_encoder, {"int len0 = this.numberOfUnknownExtensions();", "sink.writeBit(_has_extensions0);",
+                                 "nbits += coder.encodeOctets(temp0, -1, sink);"},
+         {}},
+        {"OldSet", value_decoder, {"this.removeAllUnknownExtensions();",
+                                 "this.addUnknownExtension(source.readBit() ? OerCoder.unknownExtensionPlaceholder : null);",
+                                 "this.setUnknownExtension(idx0, coder.decodeOctets(source, -1));"},
+         {}},
+        // CHOICE: the unknown alternative's flag less the count of the known alternatives is
+        // its tag word.
+        {"OldPick", value_encoder, {"boolean extroot0 = true;", "String encRules0;", "if (idx0 < 1)", "else if (idx0 > 2) {",
+                                  "encRules0 = this.getRelayID();", "if (encRules0 != coder.toString())", choice_refusal,
+                                  "extroot0 = idx0 <= 1;", "if (extroot0) {", "case x_chosen:", "} else {", "if (idx0 > 2) {",
+                                  "nbits += coder.encodeTag(idx0 - 2, sink);",
+                                  "nbits += coder.encodeOctets(this.getUnknownExtension(), -1, sink);",
+                                  "ee.appendElementContext(\"unknownExtension\", \"unknown\", 0);", "} else {",
+                                  "sink = coder.createNestedStream(bitstream0);", "case y_chosen:", "sink = bitstream0;"},
+         {"relay-safe encoding has not been enabled"}},
+        {"OldPick", value_decoder, {"default:", "this.addUnknownExtension(coder.decodeOctets(source, -1), coder.toString());",
+                                  "this.mChosenFlag = (tag0 & 0xFFFF) + 2;"},
+         {"coder.skip(source);"}},
+        // An extensible CHOICE without extension alternatives: the root switch, else the relay.
+        {"BarePick", value_encoder, {"boolean extroot0 = true;", "extroot0 = idx0 <= 1;", "if (extroot0) {", "case x_chosen:",
+                                   "} else {", "nbits += coder.encodeTag(idx0 - 1, sink);",
+                                   "nbits += coder.encodeOctets(this.getUnknownExtension(), -1, sink);"},
+         {"createNestedStream"}},
+    };
+    for (const row& r : rows) {
+        std::string text = class_text(r.type, "oerrelay");
+        std::string method = method_text(text, r.method);
+        ASSERT_FALSE(method.empty()) << r.type << " " << r.method << "\n" << text;
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = method.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << r.type << ": " << piece << "\n" << method;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        for (const std::string& piece : r.absent)
+            EXPECT_EQ(method.find(piece), std::string::npos) << r.type << ": " << piece << "\n" << method;
+    }
+    // Without extension alternatives the relay is the whole else branch: one test of the flag.
+    std::string bare = method_text(class_text("BarePick", "oerrelay"), value_encoder);
+    EXPECT_EQ(count_of(bare, "if (idx0 > 1) {"), 1u) << bare;
+}
+
+// -limitmethodsize 100 over oer-split.asn: the SEQUENCE encoder goes on in split-off
+// methods that take nbits, the nested stream, the extension bit and the group variable; the
+// decoder reads its twelve presence bits into one array (the removed one through
+// checkRemoved) and passes it on; the CHOICE encoder's switches move into split-off methods
+// after the body, the decoder's cases continue from its default branch.
+TEST_F(OerCoders, SplitValueMethods) {
+    ASSERT_EQ(write_tree({"-toed", "-oer", "-limitmethodsize", "100"}, "oer-split.asn").status, 0);
+    const std::string wide = class_text("Wide", "oersplit");
+    const std::string many = class_text("Many", "oersplit");
+    struct row {
+        const std::string* text;
+        std::vector<std::string> pieces; // in order
+    };
+    const row rows[] = {
+        {&wide, {"public int encodeValue(OerCoder coder, OutputBitStream sink)",
+                 "return encodeValue1(coder, sink, nbits, bitstream0, _has_extensions0, _has_extgroup0_0);",
+                 "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, OutputBitStream bitstream0, "
+                 "boolean _has_extensions0, boolean _has_extgroup0_0)",
+                 "throws IOException, EncoderException", "if (_has_extgroup0_0)", "return nbits;",
+                 "public Wide decodeValue(OerCoder coder, InputBitStream source)", "boolean[] optField = {",
+                 "source.readBit(), /* r6 */", "checkRemoved(source.readBit(), \"r7\") ||", "source.readBit(), /* r8 */",
+                 "source.readBit()}; /* r13 */", "if (optField[0])",
+                 "return decodeValue1(coder, source, optField, _has_extensions0, len0, bitstream0);",
+                 "private Wide decodeValue1(OerCoder coder, InputBitStream source, boolean[] optField, boolean _has_extensions0, "
+                 "int len0, InputBitStream bitstream0)",
+                 "throws IOException, DecoderException", "if (optField[11])", "return this;",
+                 "public AbstractData decode(OerCoder coder, InputBitStream source)",
+                 "public static boolean checkRemoved(boolean removePresent, String name)"}},
+        {&many, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "nbits = encodeValue1(coder, sink, nbits, idx0);",
+                 "nbits = encodeValue2(coder, sink, nbits, idx0, extroot0, bitstream0);", "return nbits;",
+                 "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, int idx0)", "switch (idx0) {",
+                 "case c1_chosen:", "default:", "nbits = encodeValue3(coder, sink, nbits, idx0);",
+                 "private int encodeValue3(OerCoder coder, OutputBitStream sink, int nbits, int idx0)", "case c8_chosen:",
+                 "private int encodeValue2(OerCoder coder, OutputBitStream sink, int nbits, int idx0, boolean extroot0, "
+                 "OutputBitStream bitstream0)",
+                 "case x1_chosen:", "nbits += coder.encodeTag((short)0x8008, bitstream0);",
+                 "public Many decodeValue(OerCoder coder, InputBitStream source)", "default:",
+                 "return decodeValue1(coder, source, tag0, bitstream0);",
+                 "private Many decodeValue1(OerCoder coder, InputBitStream source, short tag0, InputBitStream bitstream0)",
+                 "switch (tag0) {", "this.mChosenFlag = (tag0 & 0xFFFF) + 16;"}},
+    };
+    for (const row& r : rows) {
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = r.text->find(piece, at);
+            EXPECT_NE(found, std::string::npos) << piece << "\n" << *r.text;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+    }
+    EXPECT_EQ(count_of(wide, "public static boolean checkRemoved("), 1u) << wide;
+    // Without the limit nothing is split and the removed bit is tested where it is read.
+    std::filesystem::remove_all("demo");
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-split.asn").status, 0);
+    const std::string whole = class_text("Wide", "oersplit");
+    for (const char* piece : {"encodeValue1", "decodeValue1", "optField", "checkRemoved"})
+        EXPECT_EQ(whole.find(piece), std::string::npos) << piece << "\n" << whole;
+}
+
+// The PER and OER decoders of one class both test a removed component's bit through
+// checkRemoved: the class holds the method once, after its last decoder method.
+TEST_F(OerCoders, CheckRemovedOncePerClass) {
+    std::string module = "--<ASN1.Remove M.Gapped.f3>--\n--<ASN1.Remove M.Gapped.f13>--\n"
+                         "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nGapped ::= SEQUENCE {\n";
+    for (int i = 1; i <= 13; ++i)
+        module += "  f" + std::to_string(i) + " BOOLEAN OPTIONAL" + (i < 13 ? ",\n" : "\n");
+    module += "}\nGappedPair ::= SEQUENCE { a Gapped, b Gapped }\nEND\n";
+    temp_directory::write_file("gapped.asn", module);
+    jalvern_result result =
+        run_jalvern({"-toed", "-per", "-oer", "-limitmethodsize", "100", "-output", "demo.both", "-path", ".", "gapped.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string gapped = temp_directory::read_file("demo/both/m/Gapped.java");
+    ASSERT_FALSE(gapped.empty());
+    // Gapped is used by GappedPair: its last decoder method is its OER value decoder.
+    size_t per_decoder = gapped.find("decodeValue(PerCoder coder");
+    size_t oer_value = gapped.find("decodeValue(OerCoder coder");
+    ASSERT_NE(per_decoder, std::string::npos) << gapped;
+    ASSERT_NE(oer_value, std::string::npos) << gapped;
+    EXPECT_LT(per_decoder, oer_value) << gapped;
+    size_t oer_decoder = gapped.find("return this;\n    }\n", oer_value);
+    ASSERT_NE(oer_decoder, std::string::npos) << gapped;
+    // Both decoders call it.
+    EXPECT_NE(gapped.find("checkRemoved(source.readBit(), \"f3\")", per_decoder), std::string::npos) << gapped;
+    EXPECT_NE(gapped.find("checkRemoved(source.readBit(), \"f3\")", oer_value), std::string::npos) << gapped;
+    EXPECT_EQ(count_of(gapped, "public static boolean checkRemoved(boolean removePresent, String name)"), 1u) << gapped;
+    EXPECT_GT(gapped.find("public static boolean checkRemoved("), oer_decoder) << gapped;
+}
+
 // BIT STRING by its SIZE constraint (the checked literals, the six-argument call when the
 // upper bound is known and the constraint not extensible, named bits through getLastBit or
 // the bounds constant), UTCTime and GeneralizedTime, the BigInteger widths, the identifiers
@@ -591,7 +769,6 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
         const char* missing;   // the writers named
     };
     const row rows[] = {
-        {"EMBEDDED PDV", "OER encoder methods, OER decoder methods"},
         // The structured time encodings need the encoding number of the settings.
         {"DATE", "OER coders of TIME types with property settings"},
     };
@@ -606,32 +783,52 @@ TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
     }
 }
 
+// EMBEDDED PDV and CHARACTER STRING components go through the run-time's coder of their
+// associated SEQUENCE types (tests/java/OerPdvTest.java checks the octets).
+TEST_F(OerCoders, EmbeddedPdvAndCharacterStringThroughTheirAssociatedTypes) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-pdv.asn").status, 0);
+    const std::string rec = class_text("Rec", "oerpdv");
+    for (const char* piece : {"EmbeddedPDV item1 = this.b;", "nbits += (com.vyr.coders.oer.OerEmbeddedPDV.encode(coder, item1, sink));",
+                              "UnrestrCharacterString item1 = this.c;", "this.b = new EmbeddedPDV();",
+                              "com.vyr.coders.oer.OerEmbeddedPDV.decode(coder, source, this.b);",
+                              "com.vyr.coders.oer.OerEmbeddedPDV.decode(coder, source, this.c);"})
+        EXPECT_NE(rec.find(piece), std::string::npos) << piece << "\n" << rec;
+}
+
 // With a real JVM: the generated methods of the trees written "-toed -oer" and "-toed
 // -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
 // of X.696 and decode them.
+// The third tree is written with "-limitmethodsize 100": the split value methods give the
+// same octets (OerSplitTest.java holds types that are split).
 TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
         GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
-    for (const char* rule : {"-oer", "-coer"}) {
+    const std::vector<std::vector<std::string>> variants = {{"-oer"}, {"-coer"}, {"-oer", "-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& variant : variants) {
+        std::string rule;
+        for (const std::string& word : variant)
+            rule += word + " ";
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
-        for (const char* fixture :
-             {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn", "oer-removed.asn"}) {
-            jalvern_result result = write_tree({"-toed", rule}, fixture);
+        for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn",
+                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn"}) {
+            std::vector<std::string> options = {"-toed"};
+            options.insert(options.end(), variant.begin(), variant.end());
+            jalvern_result result = write_tree(options, fixture);
             ASSERT_EQ(result.status, 0) << rule << " " << fixture << "\n" << result.messages;
         }
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-        for (const char* program :
-             {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"})
+        for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
+                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
-        for (const std::string program :
-             {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest", "OerContentsTest", "OerRemovedTest"}) {
+        for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
+                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
@@ -639,6 +836,86 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
             EXPECT_NE(log.find(program + ": passed"), std::string::npos) << rule << "\n" << log;
         }
     }
+}
+
+// With a real JVM: the types of oer-relay.asn written "-relaySafe" under "-oer" and "-coer"
+// decode the octets of their newer versions, keep what they do not know and write the same
+// octets again (tests/java/OerRelayTest.java). The type classes are compiled without the
+// project class.
+TEST_F(OerCoders, RelaySafeTypesPassOnWhatTheyDoNotKnow) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    for (const char* rule : {"-oer", "-coer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        jalvern_result result = write_tree({"-toed", rule, "-relaySafe"}, "oer-relay.asn");
+        ASSERT_EQ(result.status, 0) << rule << "\n" << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo/oer/oerrelay"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oerrelay/" << file << "\n";
+        for (const char* program : {"OerRows", "OerRelayTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerRelayTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerRelayTest: passed"), std::string::npos) << rule << "\n" << log;
+    }
+}
+
+// Contents of another rule inside OER containers (oer-contents-rules.asn): the OER methods
+// call the contained type's PDU methods of BER, DER and PER through coders of their own.
+// The BER and PER methods of the containers themselves are not written yet, so the run
+// ends naming those writers, and none of OER; the type classes compile and OerRulesTest
+// gives the octets worked out from X.690, X.691 and X.696.
+TEST_F(OerCoders, ContentsOfAnotherRule) {
+    jalvern_result result = write_tree({"-toed", "-oer", "-ber", "-der", "-per", "-uper"}, "oer-contents-rules.asn");
+    size_t missing = result.messages.find("C1330S");
+    if (missing != std::string::npos) {
+        std::string line = result.messages.substr(missing, result.messages.find('\n', missing) - missing);
+        EXPECT_EQ(line.find("OER"), std::string::npos) << line;
+    }
+    const std::string ber = method_text(class_text("ViaBer", "oercontentsrules"), "public int encode(OerCoder coder, OutputBitStream sink)");
+    for (const char* piece : {"com.vyr.coders.ber.BerCoder coder0 = new com.vyr.coders.ber.BerCoder();",
+                              "coder0.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);",
+                              "com.vyr.coders.ber.EncoderOutput sink0 = coder0.createAsideOutput();",
+                              "content0.encode(coder0, sink0);", "temp0 = sink0.toByteArray();",
+                              "nbits += coder.encodeOctets(temp0, -1, sink);"})
+        EXPECT_NE(ber.find(piece), std::string::npos) << piece << "\n" << ber;
+    const std::string per =
+        method_text(class_text("ViaUper", "oercontentsrules"), "public AbstractData decode(OerCoder coder, InputBitStream source)");
+    for (const char* piece : {"com.vyr.coders.per.PerCoder coder0 = new com.vyr.coders.per.PerCoder(false);",
+                              "InputBitStream source0 = coder0.createAsideInput(this.getEncodedValue());",
+                              "this.setDecodedValue(new TypeForValue4().decode(coder0, source0));",
+                              "de.appendElementContext(null, \"TypeForValue4\", -2);"})
+        EXPECT_NE(per.find(piece), std::string::npos) << piece << "\n" << per;
+    // A contained type that is no PDU: the static CONTAINING method of the container's class.
+    const std::string kept = class_text("Kept", "oercontentsrules");
+    EXPECT_NE(kept.find("encode_containing_oer(oerCoder1, outBitStream1, content1);"), std::string::npos) << kept;
+    EXPECT_EQ(count_of(kept, "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue6 content)"),
+              1u)
+        << kept;
+    EXPECT_NE(kept.find("long temp1 = content.longValue();"), std::string::npos) << kept;
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo/oer/oercontentsrules"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oercontentsrules/" << file << "\n";
+    for (const char* program : {"OerRows", "OerRulesTest"})
+        sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerRulesTest > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("OerRulesTest: passed"), std::string::npos) << log;
 }
 
 // With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of

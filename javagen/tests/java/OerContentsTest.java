@@ -22,47 +22,15 @@ import java.util.function.Supplier;
 
 public class OerContentsTest {
     static OerCoder coder(boolean canonical, boolean contained) {
-        OerCoder coder = OerRows.coder(canonical);
-        if (contained) coder.enableOption(Coder.cENCDEC_CONTAINED_VALUE);
-        return coder;
+        return OerRows.coder(canonical, contained);
     }
 
     static byte[] encode(AbstractData value, OerCoder coder) throws Exception {
-        OutputBitStream sink = new OutputBitStream();
-        int bits = OerRows.invokeEncode(value, coder, sink);
-        byte[] octets = sink.toByteArray();
-        if (bits != octets.length * 8) OerRows.fail(value.getClass().getSimpleName() + ": " + bits + " bits for " + octets.length + " octets");
-        return octets;
+        return OerRows.encodeCounted(value, coder);
     }
 
-    // The value encodes to the octets under both variants with the option on; decoded with
-    // the option on, the container holds the octets and a contained value that encodes to
-    // the same contents; with the option off, the octets alone.
     static void row(String label, AbstractOpenType value, Supplier<AbstractOpenType> fresh, byte[] expected, byte[] contents) {
-        for (boolean canonical : new boolean[] {false, true}) {
-            String where = label + (canonical ? " (canonical)" : " (basic)");
-            try {
-                byte[] got = encode(value, coder(canonical, true));
-                if (!Arrays.equals(got, expected)) OerRows.fail(where + ": encoded " + OerRows.hex(got) + ", expected " + OerRows.hex(expected));
-                InputBitStream source = new InputBitStream(expected);
-                AbstractOpenType decoded = (AbstractOpenType) OerRows.invokeDecode(fresh.get(), coder(canonical, true), source);
-                if (source.bitsLeft() != 0) OerRows.fail(where + ": bits left");
-                if (!Arrays.equals(decoded.getEncodedValue(), contents)) OerRows.fail(where + ": decoded octets " + OerRows.hex(decoded.getEncodedValue()));
-                if (decoded.getDecodedValue() == null) {
-                    OerRows.fail(where + ": no contained value decoded");
-                } else {
-                    AbstractOpenType again = fresh.get();
-                    again.setDecodedValue(decoded.getDecodedValue());
-                    byte[] reencoded = encode(again, coder(canonical, true));
-                    if (!Arrays.equals(reencoded, expected)) OerRows.fail(where + ": the contained value encodes to " + OerRows.hex(reencoded));
-                }
-                AbstractOpenType kept = (AbstractOpenType) OerRows.invokeDecode(fresh.get(), coder(canonical, false), new InputBitStream(expected));
-                if (kept.getDecodedValue() != null) OerRows.fail(where + ": a contained value decoded with the option off");
-                if (!Arrays.equals(kept.getEncodedValue(), contents)) OerRows.fail(where + ": octets kept " + OerRows.hex(kept.getEncodedValue()));
-            } catch (Exception e) {
-                OerRows.fail(where + ": " + e);
-            }
-        }
+        OerRows.containedRow(label, value, fresh, expected, contents);
     }
 
     public static void main(String[] args) throws Exception {

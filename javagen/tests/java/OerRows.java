@@ -128,6 +128,50 @@ public class OerRows {
             }
     }
 
+    static OerCoder coder(boolean canonical, boolean contained) {
+        OerCoder coder = coder(canonical);
+        if (contained) coder.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
+        return coder;
+    }
+
+    static byte[] encodeCounted(AbstractData value, OerCoder coder) throws Exception {
+        OutputBitStream sink = new OutputBitStream();
+        int bits = invokeEncode(value, coder, sink);
+        byte[] octets = sink.toByteArray();
+        if (bits != octets.length * 8) fail(value.getClass().getSimpleName() + ": " + bits + " bits for " + octets.length + " octets");
+        return octets;
+    }
+
+    // The value encodes to the octets under both variants with the option on; decoded with
+    // the option on, the container holds the octets and a contained value that encodes to
+    // the same contents; with the option off, the octets alone.
+    static void containedRow(String label, com.vyr.asn1.AbstractOpenType value, Supplier<com.vyr.asn1.AbstractOpenType> fresh, byte[] expected, byte[] contents) {
+        for (boolean canonical : new boolean[] {false, true}) {
+            String where = label + (canonical ? " (canonical)" : " (basic)");
+            try {
+                byte[] got = encodeCounted(value, coder(canonical, true));
+                if (!Arrays.equals(got, expected)) fail(where + ": encoded " + hex(got) + ", expected " + hex(expected));
+                InputBitStream source = new InputBitStream(expected);
+                com.vyr.asn1.AbstractOpenType decoded = (com.vyr.asn1.AbstractOpenType) invokeDecode(fresh.get(), coder(canonical, true), source);
+                if (source.bitsLeft() != 0) fail(where + ": bits left");
+                if (!Arrays.equals(decoded.getEncodedValue(), contents)) fail(where + ": decoded octets " + hex(decoded.getEncodedValue()));
+                if (decoded.getDecodedValue() == null) {
+                    fail(where + ": no contained value decoded");
+                } else {
+                    com.vyr.asn1.AbstractOpenType again = fresh.get();
+                    again.setDecodedValue(decoded.getDecodedValue());
+                    byte[] reencoded = encodeCounted(again, coder(canonical, true));
+                    if (!Arrays.equals(reencoded, expected)) fail(where + ": the contained value encodes to " + hex(reencoded));
+                }
+                com.vyr.asn1.AbstractOpenType kept = (com.vyr.asn1.AbstractOpenType) invokeDecode(fresh.get(), coder(canonical, false), new InputBitStream(expected));
+                if (kept.getDecodedValue() != null) fail(where + ": a contained value decoded with the option off");
+                if (!Arrays.equals(kept.getEncodedValue(), contents)) fail(where + ": octets kept " + hex(kept.getEncodedValue()));
+            } catch (Exception e) {
+                fail(where + ": " + e);
+            }
+        }
+    }
+
     static void finish(String program) {
         if (failures == 0) System.out.println(program + ": passed");
         System.exit(failures == 0 ? 0 : 1);

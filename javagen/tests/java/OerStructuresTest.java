@@ -10,6 +10,7 @@
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.BOOLEAN;
 import com.vyr.asn1.IA5String;
+import com.vyr.asn1.Null;
 import com.vyr.asn1.OctetString;
 import com.vyr.asn1.UNSIGNED;
 import com.vyr.coders.InputBitStream;
@@ -197,6 +198,13 @@ public class OerStructuresTest {
         // Lists: the quantity as a length-prefixed unsigned integer, then the elements (20.6).
         row("Numbers empty", numbers(), Numbers::new, OerRows.octets(0x01, 0x00));
         row("Numbers 1 2", numbers(1, 2), Numbers::new, OerRows.octets(0x01, 0x02, 0x01, 0x02));
+        // NULL elements take no octets (X.696 10): the quantity alone.
+        row("Nulls of three", new Nulls(new Null[] {new Null(), new Null(), new Null()}), Nulls::new, OerRows.octets(0x01, 0x03));
+        {
+            Null[] bound = new Null[com.vyr.coders.oer.OerCoder.MAX_QUANTITY_BEYOND_INPUT];
+            Arrays.fill(bound, new Null());
+            row("Nulls at the bound of elements of no octets", new Nulls(bound), Nulls::new, OerRows.octets(0x03, 0x01, 0x00, 0x00));
+        }
         long[] many = new long[300];
         byte[] manyOctets = new byte[303];
         manyOctets[0] = 0x02;
@@ -257,6 +265,12 @@ public class OerStructuresTest {
         OerRows.decodeFails("Grown b beyond the input", new Grown(), false, OerRows.octets(0x81, 0x05, 0xFF));
         OerRows.decodeFails("Numbers with a quantity of 2^32", new Numbers(), false, OerRows.octets(0x05, 0x01, 0x00, 0x00, 0x00, 0x00));
         OerRows.decodeFails("Numbers with fewer elements than its quantity", new Numbers(), false, OerRows.octets(0x01, 0x03, 0x01));
+        // A quantity of NULLs beyond the input and the bound is refused before any element is
+        // made (it built a list until memory ran out).
+        for (boolean c : new boolean[] {false, true}) {
+            OerRows.decodeFails("Nulls of 2^31 - 1", new Nulls(), c, OerRows.octets(0x04, 0x7F, 0xFF, 0xFF, 0xFF));
+            OerRows.decodeFails("Nulls one above the bound", new Nulls(), c, OerRows.octets(0x03, 0x01, 0x00, 0x01));
+        }
         // An open type holding more than its value: skipped by basic OER, refused by canonical OER.
         byte[] padded = OerRows.octets(0x80, 0x05, 0x02, 0x05, 0x80, 0x02, 0xFF, 0x00);
         OerRows.decodeFails("Ext with octets left in an addition (canonical)", new Ext(), true, padded);

@@ -39,6 +39,12 @@ final class NestedInput extends InputBitStream {
         if (mCurrent != null) mCurrent.align();
     }
 
+    /** What the open type being read has left; before the first read, the enclosing stream's. */
+    @Override
+    public long bitsLeft() {
+        return mCurrent != null ? mCurrent.bitsLeft() : mParent.bitsLeft();
+    }
+
     @Override
     public long position() {
         return mParent.position();

@@ -251,13 +251,26 @@ public class OerCoder extends com.vyr.coders.Coder {
     // ---- length determinants (X.696 8.6) --------------------------------------------------
 
     /**
+     * The most elements a list decodes beyond the octets left in its input. Only elements that
+     * take no octets at all (NULL, an empty SEQUENCE) can be more than those octets, and a few
+     * octets of quantity would otherwise make the decoder build lists until memory runs out.
+     */
+    public static final int MAX_QUANTITY_BEYOND_INPUT = 65536;
+
+    /**
      * The quantity of a SEQUENCE OF or SET OF (X.696 20.6: a length-prefixed unsigned integer),
-     * refused when a Java list cannot hold that many elements.
+     * refused when a Java list cannot hold that many elements, and when it exceeds both the
+     * octets left in the input (each element of at least one octet needs one) and
+     * MAX_QUANTITY_BEYOND_INPUT.
      */
     public int decodeQuantity(InputBitStream source) throws DecoderException {
         long quantity = decodeUnrestrictedUnsignedInteger(source);
         if (quantity < 0 || quantity > Integer.MAX_VALUE)
             throw new DecoderException("the quantity " + Long.toUnsignedString(quantity) + " exceeds the elements a list holds");
+        long octetsLeft = source.bitsLeft() / 8;
+        if (quantity > octetsLeft && quantity > MAX_QUANTITY_BEYOND_INPUT)
+            throw new DecoderException("the quantity " + quantity + " exceeds the " + octetsLeft + " octets left in the input and "
+                                       + MAX_QUANTITY_BEYOND_INPUT + " elements of no octets");
         return (int) quantity;
     }
 
