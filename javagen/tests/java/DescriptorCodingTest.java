@@ -139,6 +139,7 @@ public class DescriptorCodingTest {
         extensibility();
         nesting();
         personnel();
+        damagedStructures();
         otherRules();
         printing();
         if (failures == 0)
@@ -434,31 +435,71 @@ public class DescriptorCodingTest {
                 fail("PersonnelRecord from " + input + ": " + e);
             }
         }
-        byte[] whole = octets(annex);
+        // the identifier and the length octets of the record hold its structure
+        damaged("PersonnelRecord", ber, annex, new PersonnelRecord(), 3);
+        damaged("PersonnelRecord, indefinite", ber, indefinite, new PersonnelRecord(), 2);
+    }
+
+    // The encoding decodes; every cut of it is refused with DecodeFailedException, and so is every change
+    // of its first `structure` octets; a change of another octet gives that or a value (which
+    // encodes again or fails with EncodeFailedException), never another exception.
+    static void damaged(String what, Coder coder, String encoding, AbstractData prototype, int structure) {
+        byte[] whole = octets(encoding);
+        try {
+            coder.decode(new ByteArrayInputStream(whole), prototype);
+        } catch (Exception e) {
+            fail(what + ", intact: " + e);
+        }
         for (int cut = 0; cut < whole.length; ++cut) {
             try {
-                ber.decode(new ByteArrayInputStream(java.util.Arrays.copyOf(whole, cut)), new PersonnelRecord());
-                fail("PersonnelRecord cut after " + cut + " octets was decoded");
+                coder.decode(new ByteArrayInputStream(java.util.Arrays.copyOf(whole, cut)), prototype);
+                fail(what + " cut after " + cut + " octets was decoded");
             } catch (DecodeFailedException e) {
                 // expected
             } catch (Exception e) {
-                fail("PersonnelRecord cut after " + cut + " octets: " + e);
+                fail(what + " cut after " + cut + " octets: " + e);
             }
         }
         for (int at = 0; at < whole.length; ++at)
             for (int change : new int[] {0x01, 0x20, 0x80, 0xFF}) {
                 byte[] changed = whole.clone();
                 changed[at] ^= (byte) change;
+                AbstractData value = null;
                 try {
-                    ber.decode(new ByteArrayInputStream(changed), new PersonnelRecord());
-                    // the identifier and the length octets of the record hold its structure
-                    if (at < 3) fail("PersonnelRecord with octet " + at + " changed by " + change + " was decoded");
+                    value = coder.decode(new ByteArrayInputStream(changed), prototype);
+                    if (at < structure) fail(what + " with octet " + at + " changed by " + change + " was decoded");
                 } catch (DecodeFailedException e) {
                     // expected
                 } catch (Exception e) {
-                    fail("PersonnelRecord with octet " + at + " changed by " + change + ": " + e);
+                    fail(what + " with octet " + at + " changed by " + change + ": " + e);
+                }
+                if (value == null) continue;
+                try {
+                    encode(coder, value);
+                } catch (EncodeFailedException e) {
+                    // a decoded value that cannot be encoded (an unknown alternative ...)
+                } catch (Exception e) {
+                    fail(what + " with octet " + at + " changed by " + change + ", encoded again: " + e);
                 }
             }
+    }
+
+    // Damaged encodings of the fixture's structured types.
+    static void damagedStructures() {
+        Object[][] rows = {
+            {"Texts", "30 1D 0C 06 61 C3 A9 E2 82 AC 1E 04 00 41 00 E9 1C 04 00 00 00 41 12 03 31 20 32 13 02 48 69",
+             new Texts(), 2},
+            {"Opt", "6A 80 80 01 05 A2 80 04 01 78 00 00 00 00", new Opt(), 2},
+            {"Unordered", "6C 09 5F 1F 00 80 01 00 82 01 01", new Unordered(), 2},
+            {"Picks", "31 06 85 01 FF 89 01 78", new Picks(), 2},
+            {"Wrapped", "A3 03 89 01 78", new Wrapped(), 2},
+            {"Bag", "31 0B 04 01 01 04 02 00 FF 04 02 01 02", new Bag(), 2},
+            {"Carrier", "30 80 02 01 01 30 80 05 00 00 00 00 00", new Carrier(), 2},
+            {"Grow", "30 09 02 01 01 01 01 FF 04 01 00", new Grow(), 2},
+            {"Chain", "30 0A 30 08 02 01 00 30 03 02 01 01", new Chain(), 4},
+        };
+        for (Object[] row : rows)
+            damaged((String) row[0], BER, (String) row[1], (AbstractData) row[2], (Integer) row[3]);
     }
 
     // The other rules have no coding from the descriptors: they keep refusing such values.
