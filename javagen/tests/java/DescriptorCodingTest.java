@@ -136,6 +136,7 @@ public class DescriptorCodingTest {
         tagging();
         simpleKinds();
         structures();
+        containing();
         extensibility();
         nesting();
         personnel();
@@ -336,6 +337,25 @@ public class DescriptorCodingTest {
         }
     }
 
+    // CONTAINING: the contents of the OCTET STRING are the encoding of the value (04 03 02 01
+    // 05), those of the BIT STRING the same after an initial octet of no unused bits; the
+    // decoder hands back the contained value too.
+    static void containing() {
+        Wrapper wrapper = new Wrapper(new Wrapper.W(new TypeForValue1(5)), new Wrapper.B(new TypeForValue2(5)));
+        encodesBoth("Wrapper", wrapper, "30 0B 04 03 02 01 05 03 04 00 02 01 05");
+        AbstractData back = decodes("Wrapper", "30 0B 04 03 02 01 05 03 04 00 02 01 05", new Wrapper(), null);
+        if (back != null) {
+            same("Wrapper w", ((Wrapper) back).getW().getContainedValue(), new TypeForValue1(5));
+            same("Wrapper w octets", hex(((Wrapper) back).getW().byteArrayValue()), "02 01 05");
+            same("Wrapper b", ((Wrapper) back).getB().getContainedValue(), new TypeForValue2(5));
+        }
+        refused("Wrapper whose OCTET STRING holds no INTEGER", "30 0B 04 03 01 01 05 03 04 00 02 01 05", new Wrapper(), null);
+        refused("Wrapper whose OCTET STRING holds more than its value", "30 0C 04 04 02 01 05 00 03 04 00 02 01 05",
+                new Wrapper(), ExceptionDescriptor._inconsis_len);
+        refused("Wrapper whose BIT STRING has unused bits", "30 0B 04 03 02 01 05 03 04 01 02 01 04", new Wrapper(),
+                ExceptionDescriptor._inval_enc);
+    }
+
     static void extensibility() {
         // Extension additions: an unknown one at the end of an extensible SEQUENCE is skipped.
         encodesBoth("Grow", new Grow(1, true), "30 06 02 01 01 01 01 FF");
@@ -497,6 +517,7 @@ public class DescriptorCodingTest {
             {"Carrier", "30 80 02 01 01 30 80 05 00 00 00 00 00", new Carrier(), 2},
             {"Grow", "30 09 02 01 01 01 01 FF 04 01 00", new Grow(), 2},
             {"Chain", "30 0A 30 08 02 01 00 30 03 02 01 01", new Chain(), 4},
+            {"Wrapper", "30 0B 04 03 02 01 05 03 04 00 02 01 05", new Wrapper(), 2},
         };
         for (Object[] row : rows)
             damaged((String) row[0], BER, (String) row[1], (AbstractData) row[2], (Integer) row[3]);

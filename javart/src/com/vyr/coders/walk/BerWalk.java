@@ -59,6 +59,8 @@ import com.vyr.metadata.BitStringInfo;
 import com.vyr.metadata.ChoiceInfo;
 import com.vyr.metadata.CollectionInfo;
 import com.vyr.metadata.ContainerInfo;
+import com.vyr.metadata.ContainingBitStringInfo;
+import com.vyr.metadata.ContainingOctetStringInfo;
 import com.vyr.metadata.ExtensibleTagDecoder;
 import com.vyr.metadata.FieldInfo;
 import com.vyr.metadata.SequenceFieldInfo;
@@ -315,11 +317,14 @@ public final class BerWalk {
         return encodeValue(decoded, decoded.getTypeInfo(), sink, depth + 1);
     }
 
-    // The contents of a CONTAINING string: its octets, or the encoding of the value it holds.
+    // The contents of a CONTAINING string: the encoding of the value it holds (under the
+    // rule of the whole), or the octets it holds without a value.
     private byte[] containedOctets(AbstractOpenType value, int depth) throws EncoderException {
-        if (value.getEncodedValue() != null) return value.getEncodedValue();
         AbstractData decoded = value.getDecodedValue();
-        if (decoded == null) throw new EncoderException("the CONTAINING value holds neither octets nor a value");
+        if (decoded == null) {
+            if (value.getEncodedValue() != null) return value.getEncodedValue();
+            throw new EncoderException("the CONTAINING value holds neither octets nor a value");
+        }
         EncoderOutput aside = new EncoderOutput();
         encodeValue(decoded, decoded.getTypeInfo(), aside, depth + 1);
         return aside.toByteArray();
@@ -414,14 +419,15 @@ public final class BerWalk {
         if (constructedForm && !stringKind)
             throw new DecoderException(ExceptionDescriptor._expec_prim_fnd_constr, null, nameOf(info));
         try {
-            return decodeSimple(target, info, in);
+            return decodeSimple(target, info, in, depth);
         } catch (IllegalArgumentException e) {
             // a value class refuses what it cannot hold (a character outside its alphabet ...)
             throw new DecoderException(describe(e), e);
         }
     }
 
-    private AbstractData decodeSimple(AbstractData target, TypeInfo info, WindowInput in) throws DecoderException {
+    private AbstractData decodeSimple(AbstractData target, TypeInfo info, WindowInput in, int depth)
+            throws DecoderException {
         if (target instanceof BOOLEAN) {
             ((BOOLEAN) target).setValue(in.decodeBoolean());
         } else if (target instanceof UNSIGNED) {
@@ -459,16 +465,64 @@ public final class BerWalk {
         } else if (target instanceof AbstractString) {
             ((AbstractString) target).setValue(mCoder.decodeChars(in));
         } else if (target instanceof ContainingOctetString) {
-            ((AbstractOpenType) target).setEncodedValue(mCoder.decodeOctetString(in));
+            decodeContained((AbstractOpenType) target, info, mCoder.decodeOctetString(in), depth);
         } else if (target instanceof ContainingBitString) {
             byte[] octets = mCoder.decodeBitString(in);
             if (mCoder.getUnused() != 0)
                 throw new DecoderException(ExceptionDescriptor._inval_enc, null, "a BIT STRING CONTAINING a value has unused bits");
-            ((AbstractOpenType) target).setEncodedValue(octets);
+            decodeContained((AbstractOpenType) target, info, octets, depth);
         } else {
             throw new DecoderException("values of " + target.getClass().getName() + " have no BER decoding");
         }
         return target;
+    }
+
+    // A CONTAINING string keeps its octets and, when they are an encoding of the same rule
+    // (no ENCODED BY) of a contained type with a class of its own, the value they hold,
+    // which must fill them.
+    private void decodeContained(AbstractOpenType target, TypeInfo info, byte[] octets, int depth) throws DecoderException {
+        target.setEncodedValue(octets);
+        TypeInfoRef ref = null;
+        if (info instanceof ContainingOctetStringInfo && ((ContainingOctetStringInfo) info).encodedBy == null)
+            ref = ((ContainingOctetStringInfo) info).containedType;
+        if (info instanceof ContainingBitStringInfo && ((ContainingBitStringInfo) info).encodedBy == null)
+            ref = ((ContainingBitStringInfo) info).containedType;
+        TypeInfo contained = resolve(ref);
+        AbstractData value = contained == null ? null : instanceOf(contained);
+        if (value == null) return;
+        WindowInput inner = new WindowInput(octets);
+        int id = inner.decodeTagLength();
+        if (id == 0)
+            throw new DecoderException(ExceptionDescriptor._expect_tag, null, "the contained value starts with an end-of-contents");
+        AbstractData decoded = decodeValue(value, contained, inner, id, depth + 1);
+        if (inner.position() != octets.length)
+            throw new DecoderException(ExceptionDescriptor._inconsis_len, null,
+                    (octets.length - inner.position()) + " octets follow the contained value");
+        target.setDecodedValue(decoded);
+    }
+
+    // A new value of the generated class that a descriptor names (the outer classes of a
+    // nested class joined by '$'); null when no such class can be made.
+    private static AbstractData instanceOf(TypeInfo info) {
+        if (info.name == null || info.name.getLocalName() == null) return null;
+        String base = info.name.getNamespace() == null || info.name.getNamespace().isEmpty() ? ""
+                                                                                              : info.name.getNamespace() + ".";
+        String candidate = info.name.getLocalName();
+        ClassLoader loader = Thread.currentThread().getContextClassLoader();
+        if (loader == null) loader = BerWalk.class.getClassLoader();
+        while (true) {
+            try {
+                Class<?> type = Class.forName(base + candidate, true, loader);
+                if (!AbstractData.class.isAssignableFrom(type)) return null;
+                return (AbstractData) type.getConstructor().newInstance();
+            } catch (ClassNotFoundException e) {
+                int dot = candidate.lastIndexOf('.');
+                if (dot < 0) return null;
+                candidate = candidate.substring(0, dot) + "$" + candidate.substring(dot + 1);
+            } catch (ReflectiveOperationException | LinkageError e) {
+                return null;
+            }
+        }
     }
 
     // The enumerator of the number: the type's own, the unknown enumerator of an extensible
