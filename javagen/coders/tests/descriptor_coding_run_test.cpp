@@ -1,8 +1,9 @@
 // Classes written without -toed have no coder methods: the BER and DER project coders of
-// javart code their values from the type descriptors. Under a real JVM the trees of two
-// fixtures (a type of every kind, and the personnel record of the X.690 annex) compile with
-// the program tests/java/DescriptorCodingTest.java, whose values encode to the octets worked
-// out from X.690, decode back, and whose faulty inputs are refused with DecodeFailedException.
+// javart code their values from the type descriptors. Under a real JVM the trees of three
+// fixtures (a type of every kind, the personnel record of the X.690 annex, and relay-safe
+// extensible types) compile with the program tests/java/DescriptorCodingTest.java, whose
+// values encode to the octets worked out from X.690, decode back, and whose faulty inputs
+// are refused with DecodeFailedException.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,15 +28,19 @@ TEST_F(DescriptorCodingRun, ClassesWithoutCoderMethodsAreCodedFromTheirDescripto
     struct tree {
         const char* fixture;   // below testdata/
         const char* package;   // the -output name
-        const char* directory; // the package directory of its classes
+        const char* directory; // a class file of the tree
+        std::vector<std::string> options = {};
     };
     const tree trees[] = {
         {"java/ber-descriptors.asn", "demo.bd", "demo/bd/berdescriptors/Smith.java"},
         {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel/PersonnelRecord.java"},
+        {"java/ber-descriptors-relay.asn", "demo.rl", "demo/rl/berrelay/Versioned.java", {"-relaySafe"}},
     };
     for (const tree& t : trees) {
-        jalvern_result run = run_jalvern(
-            {"-ber", "-der", "-output", t.package, "-path", ".", std::string(TESTDATA_DIR) + "/" + t.fixture});
+        std::vector<std::string> words = {"-ber", "-der", "-output", t.package, "-path", "."};
+        words.insert(words.end(), t.options.begin(), t.options.end());
+        words.push_back(std::string(TESTDATA_DIR) + "/" + t.fixture);
+        jalvern_result run = run_jalvern(words);
         ASSERT_EQ(run.status, 0) << t.fixture << "\n" << run.messages;
         ASSERT_TRUE(std::filesystem::exists(t.directory)) << t.fixture << "\n" << run.messages;
         // Without -toed the classes carry no coder methods: the walk of the descriptors is

@@ -1,6 +1,7 @@
 // Runs the project coders of BER and DER over classes that jalvern wrote without -toed
 // (testdata/java/ber-descriptors.asn as demo.bd.berdescriptors, and the personnel record of
-// the X.690 annex, testdata/values/ber_personnel.asn, as demo.pr.berpersonnel): having no
+// the X.690 annex, testdata/values/ber_personnel.asn, as demo.pr.berpersonnel, and with
+// -relaySafe testdata/java/ber-descriptors-relay.asn as demo.rl.berrelay): having no
 // coder methods, the values are coded from their type descriptors. Each value encodes to the
 // octets worked out from X.690 (definite lengths; DER leaving out DEFAULT values, sorting SET
 // components by tag and SET OF elements as octet strings), decodes back to an equal value,
@@ -30,6 +31,9 @@ import demo.pr.berpersonnel.ChildInformation;
 import demo.pr.berpersonnel.EmployeeNumber;
 import demo.pr.berpersonnel.Name;
 import demo.pr.berpersonnel.PersonnelRecord;
+import demo.rl.berrelay.Bundle;
+import demo.rl.berrelay.Either;
+import demo.rl.berrelay.Versioned;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 import java.math.BigInteger;
@@ -138,6 +142,7 @@ public class DescriptorCodingTest {
         structures();
         containing();
         extensibility();
+        relaying();
         nesting();
         personnel();
         damagedStructures();
@@ -366,6 +371,46 @@ public class DescriptorCodingTest {
         AbstractData loose = decodes("Loose with an unknown alternative", "04 01 00", new Loose(), null);
         if (loose != null) same("Loose unknown", ((Loose) loose).hasUnknownExtension(), true);
         refused("Pick with an unknown alternative", "81 01 00", new Pick(), ExceptionDescriptor._unknown_field);
+    }
+
+    // Relay-safe classes keep the unknown extensions they read, and the BER coder writes them
+    // again: after the components of a SEQUENCE and a BER SET, as the chosen alternative of a
+    // CHOICE. Another rule cannot relay what BER read.
+    static void relaying() {
+        Coder ber = demo.rl.Rl.getBERCoder();
+        Coder der = demo.rl.Rl.getDERCoder();
+        Object[][] rows = {
+            {"Versioned", "30 0B 02 01 01 80 01 FF 04 01 00 05 00", new Versioned(), "30 0B 02 01 01 80 01 FF 04 01 00 05 00"},
+            {"Bundle", "31 09 82 01 00 83 01 FF 81 01 07", new Bundle(), "31 09 81 01 07 83 01 FF 82 01 00"},
+            {"Either", "82 01 00", new Either(), "82 01 00"},
+        };
+        for (Object[] row : rows) {
+            String what = (String) row[0];
+            try {
+                AbstractData value = ber.decode(new ByteArrayInputStream(octets((String) row[1])), (AbstractData) row[2]);
+                same(what + " relayed", encode(ber, value), row[3]);
+                try {
+                    encode(der, value);
+                    fail(what + ": DER relayed extensions read by BER");
+                } catch (EncodeFailedException e) {
+                    if (!(e.getCause() instanceof CoderException)
+                        || ((CoderException) e.getCause()).getDescriptor() != ExceptionDescriptor._relay_error)
+                        fail(what + " under DER: " + e.getMessage());
+                }
+            } catch (Exception e) {
+                fail(what + ": " + e);
+            }
+        }
+        try {
+            Versioned versioned = (Versioned) ber.decode(new ByteArrayInputStream(octets("30 0B 02 01 01 80 01 FF 04 01 00 05 00")),
+                                                         new Versioned());
+            same("Versioned keeps two extensions", versioned.numberOfUnknownExtensions(), 2);
+            same("Versioned b", versioned.getB(), true);
+            Either either = (Either) ber.decode(new ByteArrayInputStream(octets("82 01 00")), new Either());
+            same("Either holds an unknown extension", either.hasUnknownExtension(), true);
+        } catch (Exception e) {
+            fail("relay-safe values: " + e);
+        }
     }
 
     // Values nest at most 100 levels deep; deeper ones are refused, not a stack overflow.

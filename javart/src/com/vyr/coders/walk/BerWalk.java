@@ -40,6 +40,8 @@ import com.vyr.asn1.ObjectIdentifierIri;
 import com.vyr.asn1.Real;
 import com.vyr.asn1.RelativeObjectIdentifier;
 import com.vyr.asn1.RelativeObjectIdentifierIri;
+import com.vyr.asn1.RelaySafeSequence;
+import com.vyr.asn1.RelaySafeSet;
 import com.vyr.asn1.Set;
 import com.vyr.asn1.SetOf;
 import com.vyr.asn1.UNSIGNED;
@@ -204,9 +206,27 @@ public final class BerWalk {
             throws EncoderException {
         FieldInfo[] fields = fieldsOf(info);
         int count = 0;
+        if (value instanceof RelaySafeSequence) {
+            RelaySafeSequence relay = (RelaySafeSequence) value;
+            checkRelay(relay.numberOfUnknownExtensions(), relay.getRelayID());
+            for (int i = relay.numberOfUnknownExtensions() - 1; i >= 0; --i)
+                count += writeExtension(relay.getUnknownExtension(i), sink);
+        }
         for (int i = fields.length - 1; i >= 0; --i)
             count += encodeComponent(value, fields[i], sink, depth);
         return count;
+    }
+
+    // Unknown extensions are relayed only by the coder of the rule that read them.
+    private void checkRelay(int count, String relayID) throws EncoderException {
+        if (count > 0 && !mCoder.toString().equals(relayID))
+            throw new EncoderException(ExceptionDescriptor._relay_error, null,
+                    "extensions were decoded by the " + relayID + " but are relayed by the " + mCoder);
+    }
+
+    private int writeExtension(byte[] encoding, EncoderOutput sink) throws EncoderException {
+        if (encoding == null) return 0;
+        return BerOpenType.encode(mCoder, new com.vyr.asn1.OpenType(encoding), sink);
     }
 
     // BER: the components in the order of their descriptor; DER: in the canonical order of
@@ -214,6 +234,8 @@ public final class BerWalk {
     // it holds.
     private int encodeSet(AbstractContainer value, TypeInfo info, EncoderOutput sink, int depth) throws EncoderException {
         FieldInfo[] fields = fieldsOf(info).clone();
+        if (value instanceof RelaySafeSet && ((RelaySafeSet) value).numberOfUnknownExtensions() > 0)
+            return encodeRelaySet((RelaySafeSet) value, fields, sink, depth);
         if (mDer) {
             long[] keys = new long[fields.length];
             Integer[] order = new Integer[fields.length];
@@ -233,6 +255,35 @@ public final class BerWalk {
         int count = 0;
         for (int i = fields.length - 1; i >= 0; --i)
             count += encodeComponent(value, fields[i], sink, depth);
+        return count;
+    }
+
+    // A SET that relays unknown extensions: BER writes them after the components, DER sorts
+    // them among the components by their tags.
+    private int encodeRelaySet(RelaySafeSet value, FieldInfo[] fields, EncoderOutput sink, int depth)
+            throws EncoderException {
+        int extensions = value.numberOfUnknownExtensions();
+        checkRelay(extensions, value.getRelayID());
+        int items = fields.length + extensions;
+        long[] keys = new long[items];
+        Integer[] order = new Integer[items];
+        for (int i = 0; i < items; ++i) {
+            order[i] = i;
+            if (!mDer) continue;
+            if (i < fields.length) {
+                FieldInfo field = fields[i];
+                boolean present = field != null && field.index >= 0 && field.index < value.getComponentCount()
+                        && value.getComponent(field.index) != null;
+                keys[i] = present ? sortKey(value.getComponent(field.index), typeInfoOf(field), depth) : Long.MAX_VALUE;
+            } else {
+                keys[i] = sortKey(new com.vyr.asn1.OpenType(value.getUnknownExtension(i - fields.length)), null, depth);
+            }
+        }
+        if (mDer) java.util.Arrays.sort(order, (a, b) -> Long.compare(keys[a], keys[b]));
+        int count = 0;
+        for (int i = items - 1; i >= 0; --i)
+            count += order[i] < fields.length ? encodeComponent(value, fields[order[i]], sink, depth)
+                                              : writeExtension(value.getUnknownExtension(order[i] - fields.length), sink);
         return count;
     }
 
@@ -292,14 +343,17 @@ public final class BerWalk {
 
     private int encodeChoice(Choice value, TypeInfo info, EncoderOutput sink, int depth) throws EncoderException {
         int chosen = value.getChosenFlag();
-        if (chosen <= 0) throw new EncoderException(ExceptionDescriptor._bad_choice, null, "no alternative is chosen");
         FieldInfo field = alternative(fieldsOf(info), chosen);
         if (field == null) {
             if (value instanceof com.vyr.asn1.RelaySafeChoice) {
                 byte[] unknown = ((com.vyr.asn1.RelaySafeChoice) value).getUnknownAlternative();
-                if (unknown != null) return BerOpenType.encode(mCoder, new com.vyr.asn1.OpenType(unknown), sink);
+                if (unknown != null) {
+                    checkRelay(1, ((com.vyr.asn1.RelaySafeChoice) value).getRelayID());
+                    return writeExtension(unknown, sink);
+                }
             }
-            throw new EncoderException(ExceptionDescriptor._bad_choice, null, "the alternative " + chosen + " is not known");
+            throw new EncoderException(ExceptionDescriptor._bad_choice, null,
+                    chosen <= 0 ? "no alternative is chosen" : "the alternative " + chosen + " is not known");
         }
         try {
             return encodeValue(value.getChosenValue(), typeInfoOf(field), sink, depth + 1);
@@ -560,7 +614,7 @@ public final class BerWalk {
             if (!extensible(info, fields))
                 throw new DecoderException(ExceptionDescriptor._unknown_field, null,
                         in.formatTag(id) + " after the last component of " + nameOf(info));
-            in.skipContents();
+            keepOrSkip(target, in, id);
             id = next(in, definite);
         }
         closed(in, definite, end);
@@ -586,7 +640,7 @@ public final class BerWalk {
                 if (!extensible(info, fields))
                     throw new DecoderException(ExceptionDescriptor._unknown_field, null,
                             in.formatTag(id) + " in " + nameOf(info));
-                in.skipContents();
+                keepOrSkip(target, in, id);
                 continue;
             }
             if (seen[k]) throw new DecoderException(ExceptionDescriptor._field_repeat, null, componentName(fields[k]));
@@ -598,6 +652,20 @@ public final class BerWalk {
                 throw new DecoderException(ExceptionDescriptor._field_omit, null, componentName(fields[k]));
         closed(in, definite, end);
         return target;
+    }
+
+    // An unknown extension addition: a relay-safe value keeps its encoding and the coder that
+    // read it, any other value skips it.
+    private void keepOrSkip(AbstractContainer target, WindowInput in, int id) throws DecoderException {
+        if (target instanceof RelaySafeSequence) {
+            ((RelaySafeSequence) target).setRelayID(mCoder.toString());
+            ((RelaySafeSequence) target).addUnknownExtension(in.decodeUnknownExtension(id));
+        } else if (target instanceof RelaySafeSet) {
+            ((RelaySafeSet) target).setRelayID(mCoder.toString());
+            ((RelaySafeSet) target).addUnknownExtension(in.decodeUnknownExtension(id));
+        } else {
+            in.skipContents();
+        }
     }
 
     private void decodeComponent(AbstractContainer target, FieldInfo field, TypeInfo type, WindowInput in, int id,
