@@ -33,6 +33,7 @@ import demo.pr.berpersonnel.Name;
 import demo.pr.berpersonnel.PersonnelRecord;
 import demo.rl.berrelay.Bundle;
 import demo.rl.berrelay.Either;
+import demo.rl.berrelay.Tone;
 import demo.rl.berrelay.Versioned;
 import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
@@ -384,6 +385,16 @@ public class DescriptorCodingTest {
             {"Bundle", "31 09 82 01 00 83 01 FF 81 01 07", new Bundle(), "31 09 81 01 07 83 01 FF 82 01 00"},
             {"Either", "82 01 00", new Either(), "82 01 00"},
         };
+        // An unknown enumerator keeps its number, which any rule writes again.
+        try {
+            Tone tone = (Tone) ber.decode(new ByteArrayInputStream(octets("0A 01 09")), Tone.low);
+            same("Tone 9 is unknown", tone.isUnknownEnumerator(), true);
+            same("Tone 9 keeps its number", tone.longValue(), 9L);
+            same("Tone 9 again (BER)", encode(ber, tone), "0A 01 09");
+            same("Tone 9 again (DER)", encode(der, tone), "0A 01 09");
+        } catch (Exception e) {
+            fail("Tone 9: " + e);
+        }
         for (Object[] row : rows) {
             String what = (String) row[0];
             try {

@@ -40,6 +40,7 @@ import com.vyr.asn1.ObjectIdentifierIri;
 import com.vyr.asn1.Real;
 import com.vyr.asn1.RelativeObjectIdentifier;
 import com.vyr.asn1.RelativeObjectIdentifierIri;
+import com.vyr.asn1.RelaySafeEnumerated;
 import com.vyr.asn1.RelaySafeSequence;
 import com.vyr.asn1.RelaySafeSet;
 import com.vyr.asn1.Set;
@@ -164,7 +165,8 @@ public final class BerWalk {
         if (value instanceof HugeInteger) return sink.write(((HugeInteger) value).bigIntegerValue().toByteArray());
         if (value instanceof Enumerated) {
             Enumerated e = (Enumerated) value;
-            if (e.isUnknownEnumerator())
+            // a relay-safe unknown enumerator keeps its number, which BER and DER write alike
+            if (e.isUnknownEnumerator() && !(e instanceof RelaySafeEnumerated))
                 throw new EncoderException(ExceptionDescriptor._not_enumerated, null, "the unknown enumerator");
             return mCoder.encodeInteger(e.longValue(), sink);
         }
@@ -491,7 +493,7 @@ public final class BerWalk {
         } else if (target instanceof HugeInteger) {
             ((HugeInteger) target).setValue(in.decodeHugeInteger());
         } else if (target instanceof Enumerated) {
-            return enumerator((Enumerated) target, info, in.decodeLong());
+            return enumerator((Enumerated) target, info, in.decodeLong(), mCoder.toString());
         } else if (target instanceof AbstractReal) {
             BerReal.decode(mCoder, (AbstractReal) target, in);
         } else if (target instanceof BitString) {
@@ -580,10 +582,20 @@ public final class BerWalk {
     }
 
     // The enumerator of the number: the type's own, the unknown enumerator of an extensible
-    // enumeration, or a failure.
-    private static Enumerated enumerator(Enumerated prototype, TypeInfo info, long number) throws DecoderException {
+    // enumeration (a relay-safe class makes one that keeps the number), or a failure.
+    private static Enumerated enumerator(Enumerated prototype, TypeInfo info, long number, String relayID)
+            throws DecoderException {
         Enumerated known = prototype.lookupValue(number);
         if (known != null) return known;
+        if (prototype instanceof RelaySafeEnumerated) {
+            try {
+                Object kept = prototype.getClass().getMethod("getUnknownEnumerator", long.class, String.class)
+                        .invoke(prototype, number, relayID);
+                if (kept instanceof Enumerated) return (Enumerated) kept;
+            } catch (ReflectiveOperationException e) {
+                // a class without the method has no unknown enumerators of its own
+            }
+        }
         Enumerated unknown = prototype.getUnknownEnumerator();
         if (unknown != null) return unknown;
         throw new DecoderException(ExceptionDescriptor._not_enumerated, null,
