@@ -35,9 +35,12 @@ TEST_F(DescriptorCodingRun, ClassesWithoutCoderMethodsAreCodedFromTheirDescripto
         {"java/ber-descriptors.asn", "demo.bd", "demo/bd/berdescriptors/Smith.java"},
         {"values/ber_personnel.asn", "demo.pr", "demo/pr/berpersonnel/PersonnelRecord.java"},
         {"java/ber-descriptors-relay.asn", "demo.rl", "demo/rl/berrelay/Versioned.java", {"-relaySafe"}},
+        // written for PER alone: the BER coders do not code its values
+        {"java/ber-descriptors.asn", "demo.pp", "demo/pp/berdescriptors/Smith.java", {"-per"}},
     };
     for (const tree& t : trees) {
-        std::vector<std::string> words = {"-ber", "-der", "-output", t.package, "-path", "."};
+        std::vector<std::string> words = {"-output", t.package, "-path", "."};
+        if (t.options.empty() || t.options[0] != "-per") words.insert(words.end(), {"-ber", "-der"});
         words.insert(words.end(), t.options.begin(), t.options.end());
         words.push_back(std::string(TESTDATA_DIR) + "/" + t.fixture);
         jalvern_result run = run_jalvern(words);

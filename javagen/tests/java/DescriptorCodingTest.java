@@ -1,7 +1,8 @@
 // Runs the project coders of BER and DER over classes that jalvern wrote without -toed
 // (testdata/java/ber-descriptors.asn as demo.bd.berdescriptors, and the personnel record of
 // the X.690 annex, testdata/values/ber_personnel.asn, as demo.pr.berpersonnel, and with
-// -relaySafe testdata/java/ber-descriptors-relay.asn as demo.rl.berrelay): having no
+// -relaySafe testdata/java/ber-descriptors-relay.asn as demo.rl.berrelay; the first one
+// again with -per alone as demo.pp.berdescriptors): having no
 // coder methods, the values are coded from their type descriptors. Each value encodes to the
 // octets worked out from X.690 (definite lengths; DER leaving out DEFAULT values, sorting SET
 // components by tag and SET OF elements as octet strings), decodes back to an equal value,
@@ -500,6 +501,16 @@ public class DescriptorCodingTest {
         String canonical = "60 81 85 " + String.join(" ", nameJohn, number, title, hired, spouse, children);
         encodes("PersonnelRecord", ber, record, canonical);
         encodes("PersonnelRecord", der, record, canonical);
+        // children DEFAULT {}: BER keeps the empty list when it is set, DER leaves it out (11.5).
+        PersonnelRecord childless = (PersonnelRecord) record.clone();
+        childless.setChildren(new PersonnelRecord.Children(new ChildInformation[0]));
+        String head = String.join(" ", nameJohn, number, title, hired, spouse);
+        try {
+            same("PersonnelRecord without children (BER)", encode(ber, childless), "60 43 " + head + " A3 00");
+            same("PersonnelRecord without children (DER)", encode(der, childless), "60 41 " + head);
+        } catch (Exception e) {
+            fail("PersonnelRecord without children: " + e);
+        }
         String indefinite = "60 80 61 80 " + vis("John") + " " + vis("P") + " 3A 80 04 02" + chars("Sm") + " 04 03"
             + chars("ith") + " 00 00 00 00 A0 80 " + vis("Director") + " 00 00 " + number + " " + hired + " " + spouse
             + " A3 80 " + child1 + " " + child2 + " 00 00 00 00";
@@ -579,8 +590,28 @@ public class DescriptorCodingTest {
             damaged((String) row[0], BER, (String) row[1], (AbstractData) row[2], (Integer) row[3]);
     }
 
-    // The other rules have no coding from the descriptors: they keep refusing such values.
+    // The other rules have no coding from the descriptors: they keep refusing such values, and
+    // so do BER and DER the values of a tree written for PER alone (demo.pp).
     static void otherRules() {
+        demo.pp.berdescriptors.Smith perOnly = new demo.pp.berdescriptors.Smith(new IA5String("Smith"), true);
+        for (Coder coder : new Coder[] {BER, DER}) {
+            try {
+                encode(coder, perOnly);
+                fail(coder.getRuleName() + " encoded a value of a tree written for PER alone");
+            } catch (EncodeNotSupportedException e) {
+                // expected
+            } catch (Exception e) {
+                fail(coder.getRuleName() + ", a tree written for PER alone: " + e);
+            }
+            try {
+                decode(coder, "30 0A 16 05 53 6D 69 74 68 01 01 FF", new demo.pp.berdescriptors.Smith());
+                fail(coder.getRuleName() + " decoded a value of a tree written for PER alone");
+            } catch (com.vyr.asn1.DecodeNotSupportedException e) {
+                // expected
+            } catch (Exception e) {
+                fail(coder.getRuleName() + ", decoding for a tree written for PER alone: " + e);
+            }
+        }
         Coder[] coders = {com.vyr.asn1.ASN1Project.createPERAlignedCoder(BER.getProject()),
             com.vyr.asn1.ASN1Project.createCERCoder(BER.getProject()),
             com.vyr.asn1.ASN1Project.createOERCoder(BER.getProject()),
