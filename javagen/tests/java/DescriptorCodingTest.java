@@ -336,6 +336,16 @@ public class DescriptorCodingTest {
         AbstractData carrier = decodes("Carrier with an indefinite body", "30 80 02 01 01 30 80 05 00 00 00 00 00",
                                        new Carrier(), null);
         if (carrier != null) same("Carrier body", hex(((Carrier) carrier).getBody().getEncodedValue()), "30 80 05 00 00 00");
+        // ANY has no descriptor of its own: its tag comes from the tag decoders of the SET,
+        // CHOICE or run of OPTIONAL SEQUENCE components it stands in, always explicit.
+        OpenType five = new OpenType(octets("02 01 05"));
+        encodesBoth("Holder", new Holder(five, 7), "31 0A A0 03 02 01 05 A1 03 02 01 07");
+        encodesBoth("Slot a", Slot.createSlotWithA(five), "A0 03 02 01 05");
+        Tail tail = new Tail(new com.vyr.asn1.INTEGER(1));
+        tail.setA(new OpenType(octets("05 00")));
+        encodesBoth("Tail with a", tail, "30 07 02 01 01 A0 02 05 00");
+        AbstractData holder = decodes("Holder", "31 0A A1 03 02 01 07 A0 03 02 01 05", new Holder(), null);
+        if (holder != null) same("Holder a", hex(((Holder) holder).getA().getEncodedValue()), "02 01 05");
         try {
             encode(BER, new Carrier(1, new OpenType(octets("02 01"))));
             fail("an open type holding a cut encoding was encoded");

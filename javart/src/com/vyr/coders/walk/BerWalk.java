@@ -69,11 +69,16 @@ import com.vyr.metadata.FieldInfo;
 import com.vyr.metadata.SequenceFieldInfo;
 import com.vyr.metadata.SequenceInfo;
 import com.vyr.metadata.SetInfo;
+import com.vyr.metadata.QName;
 import com.vyr.metadata.TagDecoder;
+import com.vyr.metadata.TagDecoderElement;
+import com.vyr.metadata.Tags;
 import com.vyr.metadata.TypeInfo;
 import com.vyr.metadata.TypeInfoRef;
 import com.vyr.util.ExceptionDescriptor;
 import java.lang.reflect.Constructor;
+import java.util.ArrayList;
+import java.util.List;
 
 public final class BerWalk {
     /** How deeply values may nest (components, alternatives, elements and open types). */
@@ -215,7 +220,7 @@ public final class BerWalk {
                 count += writeExtension(relay.getUnknownExtension(i), sink);
         }
         for (int i = fields.length - 1; i >= 0; --i)
-            count += encodeComponent(value, fields[i], sink, depth);
+            count += encodeComponent(value, info, fields[i], sink, depth);
         return count;
     }
 
@@ -237,7 +242,7 @@ public final class BerWalk {
     private int encodeSet(AbstractContainer value, TypeInfo info, EncoderOutput sink, int depth) throws EncoderException {
         FieldInfo[] fields = fieldsOf(info).clone();
         if (value instanceof RelaySafeSet && ((RelaySafeSet) value).numberOfUnknownExtensions() > 0)
-            return encodeRelaySet((RelaySafeSet) value, fields, sink, depth);
+            return encodeRelaySet((RelaySafeSet) value, info, fields, sink, depth);
         if (mDer) {
             long[] keys = new long[fields.length];
             Integer[] order = new Integer[fields.length];
@@ -245,7 +250,7 @@ public final class BerWalk {
                 FieldInfo field = fields[i];
                 boolean present = field != null && field.index >= 0 && field.index < value.getComponentCount()
                         && value.getComponent(field.index) != null;
-                keys[i] = present ? sortKey(value.getComponent(field.index), typeInfoOf(field), depth) : Long.MAX_VALUE;
+                keys[i] = present ? sortKey(value.getComponent(field.index), typeInfoOf(field, info), depth) : Long.MAX_VALUE;
                 order[i] = i;
             }
             java.util.Arrays.sort(order, (a, b) -> Long.compare(keys[a], keys[b]));
@@ -256,13 +261,13 @@ public final class BerWalk {
         }
         int count = 0;
         for (int i = fields.length - 1; i >= 0; --i)
-            count += encodeComponent(value, fields[i], sink, depth);
+            count += encodeComponent(value, info, fields[i], sink, depth);
         return count;
     }
 
     // A SET that relays unknown extensions: BER writes them after the components, DER sorts
     // them among the components by their tags.
-    private int encodeRelaySet(RelaySafeSet value, FieldInfo[] fields, EncoderOutput sink, int depth)
+    private int encodeRelaySet(RelaySafeSet value, TypeInfo info, FieldInfo[] fields, EncoderOutput sink, int depth)
             throws EncoderException {
         int extensions = value.numberOfUnknownExtensions();
         checkRelay(extensions, value.getRelayID());
@@ -276,7 +281,7 @@ public final class BerWalk {
                 FieldInfo field = fields[i];
                 boolean present = field != null && field.index >= 0 && field.index < value.getComponentCount()
                         && value.getComponent(field.index) != null;
-                keys[i] = present ? sortKey(value.getComponent(field.index), typeInfoOf(field), depth) : Long.MAX_VALUE;
+                keys[i] = present ? sortKey(value.getComponent(field.index), typeInfoOf(field, info), depth) : Long.MAX_VALUE;
             } else {
                 keys[i] = sortKey(new com.vyr.asn1.OpenType(value.getUnknownExtension(i - fields.length)), null, depth);
             }
@@ -284,14 +289,14 @@ public final class BerWalk {
         if (mDer) java.util.Arrays.sort(order, (a, b) -> Long.compare(keys[a], keys[b]));
         int count = 0;
         for (int i = items - 1; i >= 0; --i)
-            count += order[i] < fields.length ? encodeComponent(value, fields[order[i]], sink, depth)
+            count += order[i] < fields.length ? encodeComponent(value, info, fields[order[i]], sink, depth)
                                               : writeExtension(value.getUnknownExtension(order[i] - fields.length), sink);
         return count;
     }
 
     // One component of a SET or SEQUENCE: nothing when it is absent (which only an OPTIONAL,
     // DEFAULT or extension component may be) or, under DER, when it equals its DEFAULT value.
-    private int encodeComponent(AbstractContainer value, FieldInfo field, EncoderOutput sink, int depth)
+    private int encodeComponent(AbstractContainer value, TypeInfo info, FieldInfo field, EncoderOutput sink, int depth)
             throws EncoderException {
         if (field == null || field.index < 0) return 0;
         if (field.index >= value.getComponentCount())
@@ -306,7 +311,7 @@ public final class BerWalk {
             if (byDefault instanceof AbstractData && ((AbstractData) byDefault).abstractEqualTo(component)) return 0;
         }
         try {
-            return encodeValue(component, typeInfoOf(field), sink, depth + 1);
+            return encodeValue(component, typeInfoOf(field, info), sink, depth + 1);
         } catch (EncoderException e) {
             e.appendFieldContext(field.name, null);
             throw e;
@@ -358,7 +363,7 @@ public final class BerWalk {
                     chosen <= 0 ? "no alternative is chosen" : "the alternative " + chosen + " is not known");
         }
         try {
-            return encodeValue(value.getChosenValue(), typeInfoOf(field), sink, depth + 1);
+            return encodeValue(value.getChosenValue(), typeInfoOf(field, info), sink, depth + 1);
         } catch (EncoderException e) {
             e.appendFieldContext(field.name, null);
             throw e;
@@ -398,7 +403,7 @@ public final class BerWalk {
             FieldInfo field = alternative(fieldsOf(info), choice.getChosenFlag());
             if (field == null || choice.getChosenValue() == null)
                 throw new EncoderException(ExceptionDescriptor._bad_choice, null, "no known alternative is chosen");
-            return sortKey(choice.getChosenValue(), typeInfoOf(field), depth + 1);
+            return sortKey(choice.getChosenValue(), typeInfoOf(field, info), depth + 1);
         }
         if (value instanceof AbstractOpenType) {
             byte[] encoding = ((AbstractOpenType) value).getEncodedValue();
@@ -614,7 +619,7 @@ public final class BerWalk {
         int id = next(in, definite);
         for (FieldInfo field : fields) {
             if (field == null || field.index < 0) continue;
-            TypeInfo type = typeInfoOf(field);
+            TypeInfo type = typeInfoOf(field, info);
             if (id != -1 && starts(type, id, 0)) {
                 decodeComponent(target, field, type, in, id, depth);
                 id = next(in, definite);
@@ -642,7 +647,7 @@ public final class BerWalk {
         FieldInfo[] fields = fieldsOf(info);
         TypeInfo[] types = new TypeInfo[fields.length];
         for (int i = 0; i < fields.length; ++i)
-            types[i] = fields[i] == null ? null : typeInfoOf(fields[i]);
+            types[i] = fields[i] == null ? null : typeInfoOf(fields[i], info);
         boolean[] seen = new boolean[fields.length];
         for (int id = next(in, definite); id != -1; id = next(in, definite)) {
             int k = 0;
@@ -720,7 +725,7 @@ public final class BerWalk {
         FieldInfo[] fields = fieldsOf(info);
         for (FieldInfo field : fields) {
             if (field == null || field.index < 0) continue;
-            TypeInfo type = typeInfoOf(field);
+            TypeInfo type = typeInfoOf(field, info);
             if (!starts(type, id, 0)) continue;
             try {
                 AbstractData value = decodeValue(target.createInstance(field.index + 1), type, in, id, depth + 1);
@@ -751,7 +756,7 @@ public final class BerWalk {
         if (!(info instanceof ChoiceInfo)) return true;
         if (depth >= MAX_DEPTH) throw new DecoderException("untagged CHOICE types nest more than " + MAX_DEPTH + " levels deep");
         for (FieldInfo field : fieldsOf(info))
-            if (field != null && starts(typeInfoOf(field), identifier, depth + 1)) return true;
+            if (field != null && starts(typeInfoOf(field, info), identifier, depth + 1)) return true;
         return false;
     }
 
@@ -852,8 +857,27 @@ public final class BerWalk {
         return resolve(((ContainerInfo) info).elementType);
     }
 
-    private static TypeInfo typeInfoOf(FieldInfo field) {
-        return field == null ? null : resolve(field.type);
+    // The descriptor of a component or alternative of the type `owner`. A component without
+    // one (ANY) gets the tag that a tag decoder of the owner gives it, as an open type: every
+    // component of a SET and CHOICE has one, a SEQUENCE has them only for the runs of its
+    // OPTIONAL components; a component that none names counts as untagged.
+    private static TypeInfo typeInfoOf(FieldInfo field, TypeInfo owner) {
+        if (field == null) return null;
+        if (field.type != null) return resolve(field.type);
+        List<TagDecoder> decoders = new ArrayList<>();
+        if (owner instanceof SetInfo) decoders.add(((SetInfo) owner).tagDecoder);
+        if (owner instanceof ChoiceInfo) decoders.add(((ChoiceInfo) owner).tagDecoder);
+        if (owner instanceof SequenceInfo && ((SequenceInfo) owner).tagDecoders != null
+                && ((SequenceInfo) owner).tagDecoders.getDecoders() != null)
+            decoders.addAll(java.util.Arrays.asList(((SequenceInfo) owner).tagDecoders.getDecoders()));
+        for (TagDecoder decoder : decoders) {
+            if (decoder == null || decoder.elements == null) continue;
+            for (TagDecoderElement element : decoder.elements)
+                if (element != null && element.index == field.index && element.tag != 0)
+                    return new TypeInfo(new Tags(new short[] {element.tag}), new QName("com.vyr.asn1", "OpenType"), null,
+                                        TypeInfo.DESCRIPTOR, null);
+        }
+        return null;
     }
 
     // A descriptor that cannot be found is a MetadataException, which encode and decode
