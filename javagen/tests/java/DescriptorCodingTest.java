@@ -211,6 +211,17 @@ public class DescriptorCodingTest {
         } catch (Exception e) {
             fail("Flags {b, c} (DER): " + e);
         }
+        // Decoded, such a value gets its zero bits back up to the lower bound of its size:
+        // '01'B under SIZE (4..8) is '0100'B, a longer one stays itself, and without a size
+        // constraint '010001'B stays itself.
+        try {
+            same("SizedFlags {b} (DER)", encode(DER, new SizedFlags(new byte[] {0x40}, 8)), "03 02 06 40");
+        } catch (Exception e) {
+            fail("SizedFlags {b} (DER): " + e);
+        }
+        decodes("SizedFlags '01'B", "03 02 06 40", new SizedFlags(), new SizedFlags(new byte[] {0x40}, 4));
+        decodes("SizedFlags '011001'B", "03 02 02 64", new SizedFlags(), new SizedFlags(new byte[] {0x64}, 6));
+        decodes("Flags '010001'B", "03 02 02 44", new Flags(), new Flags(new byte[] {0x44}, 6));
         encodesBoth("Bits '1011'B", new Bits(new byte[] {(byte) 0xB0}, 4), "03 02 04 B0");
         decodes("Bits, constructed", "23 80 03 02 00 A0 03 02 04 B0 00 00", new Bits(),
                 new Bits(new byte[] {(byte) 0xA0, (byte) 0xB0}, 12));

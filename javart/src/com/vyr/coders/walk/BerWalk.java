@@ -75,6 +75,7 @@ import com.vyr.metadata.TagDecoderElement;
 import com.vyr.metadata.Tags;
 import com.vyr.metadata.TypeInfo;
 import com.vyr.metadata.TypeInfoRef;
+import com.vyr.util.BitTool;
 import com.vyr.util.ExceptionDescriptor;
 import java.lang.reflect.Constructor;
 import java.util.ArrayList;
@@ -181,8 +182,7 @@ public final class BerWalk {
         if (value instanceof BitString) {
             BitString bits = (BitString) value;
             // DER leaves out the trailing zero bits of a value of a type with named bits (X.690 11.2.2).
-            if (mDer && info instanceof BitStringInfo && ((BitStringInfo) info).namedBits != null
-                    && ((BitStringInfo) info).namedBits.members.length > 0)
+            if (mDer && hasNamedBits(info))
                 return mCoder.encodeBitString(bits, sink, bits.getLastBit());
             return mCoder.encodeBitString(bits, sink);
         }
@@ -503,7 +503,17 @@ public final class BerWalk {
             BerReal.decode(mCoder, (AbstractReal) target, in);
         } else if (target instanceof BitString) {
             byte[] octets = mCoder.decodeBitString(in);
-            ((BitString) target).setValue(octets, octets.length * 8 - mCoder.getUnused());
+            int bits = octets.length * 8 - mCoder.getUnused();
+            // A value with named bits gets back, up to the lower bound of its size, the
+            // trailing zero bits that DER leaves out.
+            if (hasNamedBits(info) && ((BitStringInfo) info).sizeBounds != null) {
+                int minimal = BitTool.computeMinimalLength(octets, bits, ((BitStringInfo) info).sizeBounds);
+                if (minimal > bits) {
+                    bits = minimal;
+                    if (octets.length * 8 < bits) octets = java.util.Arrays.copyOf(octets, (bits + 7) / 8);
+                }
+            }
+            ((BitString) target).setValue(octets, bits);
         } else if (target instanceof AbstractBinary) {
             ((AbstractBinary) target).setValue(mCoder.decodeOctetString(in));
         } else if (target instanceof Null) {
@@ -907,6 +917,11 @@ public final class BerWalk {
         if (info instanceof SetInfo)
             return ((SetInfo) info).extensionCount > 0 || ((SetInfo) info).tagDecoder instanceof ExtensibleTagDecoder;
         return false;
+    }
+
+    private static boolean hasNamedBits(TypeInfo info) {
+        return info instanceof BitStringInfo && ((BitStringInfo) info).namedBits != null
+                && ((BitStringInfo) info).namedBits.members != null && ((BitStringInfo) info).namedBits.members.length > 0;
     }
 
     private static boolean constructed(AbstractData value) {
