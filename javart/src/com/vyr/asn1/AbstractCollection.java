@@ -131,4 +131,18 @@ public abstract class AbstractCollection extends AbstractData {
     public int hashCode() {
         return elements.hashCode();
     }
+
+    /**
+     * The value in value notation, as the DataPrinter prints it (a class without a printer
+     * of its own prints from its type descriptor); a value that cannot be printed gives the
+     * reason in a comment.
+     */
+    @Override
+    public String toString() {
+        try {
+            return new com.vyr.asn1printer.DataPrinter().print(this);
+        } catch (com.vyr.asn1printer.DataPrinterException e) {
+            return "-- " + e.getMessage() + " --";
+        }
+    }
 }

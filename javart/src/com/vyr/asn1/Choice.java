@@ -83,4 +83,18 @@ public class Choice extends AbstractData {
     public int hashCode() {
         return mChosenFlag * 31 + Objects.hashCode(mChosenValue);
     }
+
+    /**
+     * The value in value notation, as the DataPrinter prints it (a class without a printer
+     * of its own prints from its type descriptor); a value that cannot be printed gives the
+     * reason in a comment.
+     */
+    @Override
+    public String toString() {
+        try {
+            return new com.vyr.asn1printer.DataPrinter().print(this);
+        } catch (com.vyr.asn1printer.DataPrinterException e) {
+            return "-- " + e.getMessage() + " --";
+        }
+    }
 }

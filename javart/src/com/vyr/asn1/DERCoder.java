@@ -1,5 +1,7 @@
 // The coder of the DER encoding rule. It codes the values whose classes jalvern -toed
-// wrote DER coder methods for (see GeneratedCoding); other values are not supported.
+// wrote DER coder methods for (see GeneratedCoding), and the values of the other generated
+// classes from their type descriptors (see DescriptorCoding); values without either are
+// not supported.
 package com.vyr.asn1;
 
 import java.io.InputStream;
@@ -18,6 +20,10 @@ public class DERCoder extends Coder {
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
+        if (DescriptorCoding.walks(value, com.vyr.coders.der.DEREncodable.class)) {
+            DescriptorCoding.encode("DER", value, true, sink);
+            return;
+        }
         GeneratedCoding.checkEncodable("DER", value, com.vyr.coders.der.DEREncodable.class);
         Object coder = new com.vyr.coders.der.DerCoder();
         GeneratedCoding.encode("DER", value, com.vyr.coders.der.DEREncodable.class, coder, new com.vyr.coders.ber.EncoderOutput(),
@@ -27,6 +33,8 @@ public class DERCoder extends Coder {
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
+        if (DescriptorCoding.walks(prototype, com.vyr.coders.ber.BERDecodable.class))
+            return DescriptorCoding.decode("DER", source, prototype);
         GeneratedCoding.decoderOf("DER", prototype, com.vyr.coders.ber.BERDecodable.class, null, null, 0);
         Object coder = new com.vyr.coders.ber.BerCoder();
         com.vyr.coders.ber.DecoderInput input = new com.vyr.coders.ber.DecoderInputByteBuffer(GeneratedCoding.readAll(source));

@@ -85,9 +85,13 @@ public class Enumerated extends AbstractData {
         return Long.hashCode(mValue);
     }
 
+    /** The enumerator's name (from the type descriptor when the class keeps no list), else its number. */
     @Override
     public String toString() {
         String name = name();
+        if (name == null && !isUnknownEnumerator() && getTypeInfo() instanceof com.vyr.metadata.EnumeratedInfo
+                && ((com.vyr.metadata.EnumeratedInfo) getTypeInfo()).members != null)
+            name = ((com.vyr.metadata.EnumeratedInfo) getTypeInfo()).members.nameOf(mValue);
         return name != null ? name : Long.toString(mValue);
     }
 }

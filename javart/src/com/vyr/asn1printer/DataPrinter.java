@@ -5,17 +5,25 @@
 package com.vyr.asn1printer;
 
 import com.vyr.asn1.AbstractBinary;
+import com.vyr.asn1.AbstractCollection;
+import com.vyr.asn1.AbstractContainer;
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractObjectIdentifier;
 import com.vyr.asn1.AbstractOpenType;
 import com.vyr.asn1.AbstractString;
 import com.vyr.asn1.BOOLEAN;
 import com.vyr.asn1.BitString;
+import com.vyr.asn1.Choice;
 import com.vyr.asn1.DecimalReal;
 import com.vyr.asn1.Enumerated;
 import com.vyr.asn1.INTEGER;
 import com.vyr.asn1.Null;
 import com.vyr.asn1.Real;
+import com.vyr.metadata.CollectionInfo;
+import com.vyr.metadata.EnumeratedInfo;
+import com.vyr.metadata.FieldInfo;
+import com.vyr.metadata.SequenceFieldInfo;
+import com.vyr.metadata.TypeInfo;
 import java.io.PrintStream;
 import java.io.PrintWriter;
 import java.io.StringWriter;
@@ -111,6 +119,9 @@ public class DataPrinter {
             String name = e.name();
             int index = e.indexOf();
             if (name == null && names != null && index >= 0 && index < names.length) name = names[index];
+            if (name == null && !e.isUnknownEnumerator() && e.getTypeInfo() instanceof EnumeratedInfo
+                    && ((EnumeratedInfo) e.getTypeInfo()).members != null)
+                name = ((EnumeratedInfo) e.getTypeInfo()).members.nameOf(e.longValue());
             if (name == null) throw new DataPrinterException("the number " + e.longValue() + " names no enumerator");
             writer.print(name);
             return;
@@ -158,8 +169,19 @@ public class DataPrinter {
                 writer.print(d == Math.rint(d) && Math.abs(d) < 1e15 ? Long.toString((long) d) : Double.toString(d));
         } else if (value instanceof Enumerated) {
             print(value, writer, (String[]) null);
+        } else if (value instanceof AbstractContainer || value instanceof Choice || value instanceof AbstractCollection) {
+            printStructured(value, value.getTypeInfo(), writer);
         } else if (value instanceof AbstractOpenType) {
             AbstractData decoded = ((AbstractOpenType) value).getDecodedValue();
+            byte[] encoded = ((AbstractOpenType) value).getEncodedValue();
+            if (decoded == null && encoded != null) {
+                // an open type kept as the octets of its encoding
+                StringBuilder text = new StringBuilder("'");
+                for (byte b : encoded)
+                    text.append(String.format("%02X", b & 0xFF));
+                writer.print(text.append("'H"));
+                return;
+            }
             if (decoded == null) throw new DataPrinterException("an open type value that is not decoded");
             try {
                 decoded.printValue(this, writer);
@@ -178,6 +200,74 @@ public class DataPrinter {
                 writer.print(real.decimalValue().toPlainString());
         } else {
             throw new DataPrinterException("no notation for values of " + value.getClass().getName());
+        }
+    }
+
+    // A SET, SEQUENCE, CHOICE, SET OF or SEQUENCE OF whose class does not print itself (a
+    // class written without -toed): its structure comes from the type descriptor, the
+    // components, alternative and elements print through their own printValue. SET and
+    // SEQUENCE print as "{" and one "name value" line per present component, CHOICE as
+    // "name : value", the lists as "{" and one line per element.
+    private void printStructured(AbstractData value, TypeInfo info, PrintWriter writer) throws DataPrinterException {
+        if (info == null)
+            throw new DataPrinterException("no notation for values of " + value.getClass().getName()
+                    + ", which has neither a printer nor a type descriptor");
+        FieldInfo[] fields = new FieldInfo[0];
+        if (info instanceof CollectionInfo && ((CollectionInfo) info).fields != null
+                && ((CollectionInfo) info).fields.getFields() != null)
+            fields = ((CollectionInfo) info).fields.getFields();
+        if (value instanceof Choice) {
+            Choice choice = (Choice) value;
+            FieldInfo chosen = null;
+            for (FieldInfo field : fields)
+                if (field != null && field.index == choice.getChosenFlag() - 1) chosen = field;
+            if (chosen == null || choice.getChosenValue() == null) {
+                writer.print(choice.getChosenFlag() > fields.length ? "-- an unknown extension --" : "-- no alternative --");
+                return;
+            }
+            if (chosen.name != null) writer.print(chosen.name + " : ");
+            printPart(choice.getChosenValue(), writer);
+            return;
+        }
+        writer.print('{');
+        indent();
+        boolean any = false;
+        if (value instanceof AbstractCollection) {
+            AbstractCollection list = (AbstractCollection) value;
+            for (int i = 0; i < list.getSize(); ++i) {
+                if (any) writer.print(',');
+                any = true;
+                newLine(writer);
+                printPart(list.getElement(i), writer);
+            }
+        } else {
+            AbstractContainer container = (AbstractContainer) value;
+            for (FieldInfo field : fields) {
+                if (field == null || field.index < 0 || field.index >= container.getComponentCount()) continue;
+                AbstractData component = container.getComponent(field.index);
+                if (component == null && mImpliedValues && field instanceof SequenceFieldInfo
+                        && ((SequenceFieldInfo) field).defaultValue instanceof AbstractData)
+                    component = (AbstractData) ((SequenceFieldInfo) field).defaultValue;
+                if (component == null) continue;
+                if (any) writer.print(',');
+                any = true;
+                newLine(writer);
+                if (field.name != null) writer.print(field.name + " ");
+                printPart(component, writer);
+            }
+        }
+        undent();
+        if (any) newLine(writer);
+        writer.print('}');
+    }
+
+    private void printPart(AbstractData value, PrintWriter writer) throws DataPrinterException {
+        try {
+            value.printValue(this, writer);
+        } catch (DataPrinterException e) {
+            throw e;
+        } catch (Exception e) {
+            reportError(e, null, writer);
         }
     }
 
