@@ -313,9 +313,11 @@ void build_enumerated(value_node* value, gen_type* record, gen_value* out) {
 // An open-type value: the contained value built with its actual type.
 void build_open_type(value_node* value, gen_value* out) {
     // A value whose own type is the actual type is the contents itself; one that still
-    // has the open type holds the contents in its first payload word.
+    // has the open type (or ANY) holds the contents in its first payload word.
     value_node* inner = value;
-    if (value->type == nullptr || underlying_form(value->type) == FORM_OPEN_TYPE) inner = value->payload[0].value;
+    int32_t own_form = value->type != nullptr ? underlying_form(value->type) : FORM_OPEN_TYPE;
+    if (own_form == FORM_OPEN_TYPE || own_form == FORM_ANY || own_form == FORM_ANY_DEFINED_BY)
+        inner = value->payload[0].value;
     if (inner == nullptr) return;
     type_node* inner_type = inner->type;
     if (inner_type == nullptr || resolve_type(inner_type) == nullptr) {
@@ -730,6 +732,10 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         break;
     case FORM_ANY:
     case FORM_ANY_DEFINED_BY:
+        if (keep_any_value_contents && v->payload[0].value != nullptr && v->payload[0].value->type != nullptr) {
+            build_open_type(v, out);
+            break;
+        }
         report_warning(0, value->line, msg::C0466W);
         break;
     case FORM_OPEN_TYPE:
@@ -762,6 +768,8 @@ void mark_value_type(type_node* type, int mode) {
 }
 
 } // namespace
+
+bool keep_any_value_contents = false;
 
 value_node* value_strip_refs(value_node* value) {
     return resolve_defining_value(value);

@@ -45,6 +45,11 @@ int32_t build_deferred_values(gen_value_array* values, int32_t* next, int32_t* v
 // noPdusForDefaultSettingsOfTypeFields. False for ANY, EXTERNAL and MACRO instances.
 bool value_form_is_generated(int32_t form);
 
+// Values of ANY and ANY DEFINED BY keep their contents (a value of its own type) as an
+// open-type value keeps its own: the Java compiler writes them; the C outputs have no form
+// for them and warn (C0466W) instead, which is the default.
+extern bool keep_any_value_contents;
+
 // Modes of build_gen_value.
 enum : int {
     GEN_VALUE_NO_VARIABLE = 0, // the slot of a value that gets no initialized variable

@@ -21,6 +21,7 @@
 #include "compiler/driver/driver.h"
 #include "compiler/driver/option_table.h"
 #include "compiler/check/codegen_constraint_values.h"
+#include "compiler/codegen/generated_values.h"
 #include "compiler/driver/program_hooks.h"
 #include "compiler/outputs/listing_printer.h"
 #include "compiler/outputs/output_banner.h"
@@ -84,6 +85,8 @@ void java_after_init() {
     constraint_functions_need_option = true;
     // Constraints name enumerators, whatever C representation their values have.
     keep_enumerated_constraints = true;
+    // Values of ANY types become Java open-type values holding their contents.
+    keep_any_value_contents = true;
     java_emit_reset();
     if (java_crash_handlers_wanted && !flag_on(flag::zdebug)) install_crash_handlers();
 }

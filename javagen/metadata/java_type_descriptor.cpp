@@ -137,6 +137,10 @@ std::string runtime_asn1_name(const gen_type* type) {
         return "BOOLEAN";
     case GK_OPEN_TYPE:
     case JK_HUGE_OPEN_TYPE:
+    case GK_ANY_INLINE:
+    case GK_ANY:
+    case GK_ANY_LINKED:
+    case GK_ANY_DLINKED:
         return "OpenType";
     case GK_SET:
         return "SET";
@@ -1120,6 +1124,12 @@ int java_typeinfo_class(const gen_type* type) {
     case GK_OPEN_TYPE:
     case JK_HUGE_OPEN_TYPE:
         return automatic_open_type(type) ? TI_OPEN_TYPE : TI_TYPE;
+    case GK_ANY_INLINE:
+    case GK_ANY:
+    case GK_ANY_LINKED:
+    case GK_ANY_DLINKED:
+        // ANY holds an encoding as an open type does; its descriptor carries its tags.
+        return TI_TYPE;
     case GK_OCTET_STRING_UNBOUNDED:
     case GK_OID_UNBOUNDED:
     case GK_OID_ENCODED:

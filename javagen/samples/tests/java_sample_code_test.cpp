@@ -374,16 +374,16 @@ TEST_F(SampleCode, TheProgramsCompileRunAndPrintTheirValues) {
     std::string nl = "\n";
     std::string expected = "{\n  p 7,\n  q false\n}\n"
                            "\"Te\"\n"
-                           "{\n  number 5,\n  truth true,\n  nothing NULL,\n  real 0.0,\n  colour 0,\n"
+                           "{\n  number 5,\n  truth true,\n  nothing NULL,\n  real 0.0,\n  colour red,\n"
                            "  ia5 \"Test  \",\n  digits \"0123456789\",\n  bmp \"Test\",\n  utf \"Test\",\n"
                            "  bits '000'B,\n  octets '0000'H,\n  oid { 1 0 },\n  rel { 1 },\n"
                            "  gt \"19980528142959Z\",\n  ut \"980528142900Z\",\n  day \"2008-03-22\",\n"
                            "  tod \"15:27:46\",\n";
     EXPECT_EQ(log.substr(0, expected.size()), expected) << log;
     std::string structured = "  link {\n    v 0,\n    more {\n      v 0\n    }\n  },\n"
-                             "  alt s : {\n    x 0,\n    y 0\n  },\n  simple i : 0,\n"
-                             "  inner c : s : {\n    x 0,\n    y 0\n  },\n"
-                             "  deep d : c : s : {\n    x 0,\n    y 0\n  },\n"
+                             "  alt s : {\n    x 0,\n    y red\n  },\n  simple i : 0,\n"
+                             "  inner c : s : {\n    x 0,\n    y red\n  },\n"
+                             "  deep d : c : s : {\n    x 0,\n    y red\n  },\n"
                              "  list {\n    0,\n    0\n  },\n  empty {\n  },\n"
                              "  pairs {\n    {\n      p 0,\n      q true\n    },\n    {\n      p 0,\n      q true\n    }\n  },\n"
                              "  set {\n    p 0,\n    q true\n  },\n  id 1,\n";
@@ -431,8 +431,7 @@ TEST_F(SampleCode, DerProgramsPrintTheOctetsOfX690) {
     };
     for (const auto& r : rows) {
         ASSERT_EQ(java(r.program, log), 0) << r.program << "\n" << log;
-        if (log.find("Encoding not supported for the value") != std::string::npos)
-            GTEST_SKIP() << "the project coder does not yet encode classes written without -toed";
+        EXPECT_EQ(log.find("Encoding not supported for the value"), std::string::npos) << r.program << "\n" << log;
         EXPECT_EQ(printed_encodings(log), r.octets) << r.program << "\n" << log;
         EXPECT_NE(log.find("\nAll values encoded and decoded successfully.\n"), std::string::npos) << log;
     }
@@ -441,6 +440,24 @@ TEST_F(SampleCode, DerProgramsPrintTheOctetsOfX690) {
 // Once the project coder encodes classes written without -toed, the sample programs of
 // X.691 A.1's record and of RFC 5280's certificate modules, under BER and under DER,
 // encode and decode every value.
+// ANY samples hold INTEGER 0 (02 01 00); the automatic tag [1] of the component is
+// EXPLICIT (A1 03), after id [0] IMPLICIT INTEGER 0 (80 01 00): 30 08 80 01 00 A1 03 02 01 00,
+// for a named ANY type and for ANY DEFINED BY alike.
+TEST_F(SampleCode, AnyValuesAreEncodedInsideTheirTags) {
+    if (!have_jdk()) GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    jalvern_result result = run_jalvern({"-sampleCode", "-der", "-output", "s.any", "-path", ".",
+                                         java_fixture("sample-any.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string log;
+    ASSERT_EQ(javac({"s"}, {}, log), 0) << log;
+    for (const char* program : {"s.any.samples.sampleany.HolderSample", "s.any.samples.sampleany.DefinedSample"}) {
+        ASSERT_EQ(java(program, log), 0) << program << "\n" << log;
+        EXPECT_EQ(printed_encodings(log), std::vector<std::string>{"30 08 80 01 00 A1 03 02 01 00"}) << program << "\n"
+                                                                                                     << log;
+        EXPECT_NE(log.find("\nAll values encoded and decoded successfully.\n"), std::string::npos) << log;
+    }
+}
+
 TEST_F(SampleCode, CorpusProgramsEncodeAndDecodeEveryValue) {
     if (!have_jdk()) GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
     std::vector<std::string> modules;

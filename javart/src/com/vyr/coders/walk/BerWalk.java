@@ -142,6 +142,7 @@ public final class BerWalk {
     // sink and returns its number of octets.
     private int encodeValue(AbstractData value, TypeInfo info, EncoderOutput sink, int depth) throws EncoderException {
         if (value == null) throw new EncoderException("a value to encode is missing");
+        if (info == null) info = universalInfo(value);
         if (depth > MAX_DEPTH) throw new EncoderException("the value nests more than " + MAX_DEPTH + " levels deep");
         short[] tags = tagsOf(info);
         int count;
@@ -850,6 +851,39 @@ public final class BerWalk {
     }
 
     // ---- the descriptors -------------------------------------------------------------------
+
+    // The descriptor of a value of a built-in run-time class (the contents of an open type or
+    // a container need not have a generated class): its universal tag alone; null for the
+    // classes that need a descriptor of their own.
+    private static TypeInfo universalInfo(AbstractData value) {
+        int number;
+        if (value instanceof com.vyr.asn1.BOOLEAN) number = 1;
+        else if (value instanceof com.vyr.asn1.INTEGER || value instanceof com.vyr.asn1.UNSIGNED
+                || value instanceof com.vyr.asn1.HugeInteger) number = 2;
+        else if (value instanceof com.vyr.asn1.BitString) number = 3;
+        else if (value instanceof com.vyr.asn1.OctetString) number = 4;
+        else if (value instanceof com.vyr.asn1.Null) number = 5;
+        else if (value instanceof com.vyr.asn1.ObjectIdentifier) number = 6;
+        else if (value instanceof com.vyr.asn1.ObjectDescriptor) number = 7;
+        else if (value instanceof com.vyr.asn1.Real || value instanceof com.vyr.asn1.MixedReal
+                || value instanceof com.vyr.asn1.DecimalReal) number = 9;
+        else if (value instanceof com.vyr.asn1.UTF8String) number = 12;
+        else if (value instanceof com.vyr.asn1.RelativeObjectIdentifier) number = 13;
+        else if (value instanceof com.vyr.asn1.NumericString) number = 18;
+        else if (value instanceof com.vyr.asn1.PrintableString) number = 19;
+        else if (value instanceof com.vyr.asn1.TeletexString) number = 20;
+        else if (value instanceof com.vyr.asn1.VideotexString) number = 21;
+        else if (value instanceof com.vyr.asn1.IA5String) number = 22;
+        else if (value instanceof com.vyr.asn1.UTCTime) number = 23;
+        else if (value instanceof com.vyr.asn1.GeneralizedTime) number = 24;
+        else if (value instanceof com.vyr.asn1.GraphicString) number = 25;
+        else if (value instanceof com.vyr.asn1.VisibleString) number = 26;
+        else if (value instanceof com.vyr.asn1.GeneralString) number = 27;
+        else if (value instanceof com.vyr.asn1.UniversalString) number = 28;
+        else if (value instanceof com.vyr.asn1.BMPString) number = 30;
+        else return null;
+        return new TypeInfo(new com.vyr.metadata.Tags(new short[] {(short) number}), null, null, 0, null);
+    }
 
     private static short[] tagsOf(TypeInfo info) {
         if (info == null || info.tags == null || info.tags.tags == null) return new short[0];
