@@ -26,6 +26,7 @@
 #include "javagen/metadata/java_value_writers.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
@@ -674,7 +675,12 @@ void decode_inline(toed_ctx* ctx) {
         store_decoded(ctx, ROW_BYTES, "coder.decodeOctets(source, " + std::to_string(fixed_size(ctx->type)) + ")");
     else if (one_octet_string_kind(kind) || kind == GK_BMP_STRING || kind == GK_UNIVERSAL_STRING)
         chars_decoder(ctx);
-    else if (structured_kind(ctx->type))
+    else if (structured_kind(ctx->type) && (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && toed_needs_scope(ctx->type)) {
+        // The value is the coder's scope while the component relations below it are decoded.
+        toed_write_scope_save(ctx);
+        toed_oer_structure_decoder(ctx);
+        toed_write_scope_restore(ctx);
+    } else if (structured_kind(ctx->type))
         toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(false);
