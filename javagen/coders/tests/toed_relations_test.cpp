@@ -5,8 +5,8 @@
 // further keys as conditions, the loop over the objects with a second match making the
 // result null, the "for (;;)" wrapper of an optional key, the scope of the outermost value,
 // the element being decoded of a SEQUENCE OF), and, with a real JVM, the generated decoders
-// turning hand-worked PER (both variants), OER and BER octets and XER documents into the
-// selected objects' types.
+// turning hand-worked PER (both variants), OER and BER octets, XER documents and JSON texts
+// into the selected objects' types.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -273,7 +273,8 @@ TEST_F(RelationJvm, OpenTypesDecodeAsTheSelectedObjectsTypes) {
                     {"ber", {"-ber"}},
                     {"ber", {"-der"}},
                     {"ber", {"-ber", "-nodebug"}},
-                    {"xer", {"-xer"}}};
+                    {"xer", {"-xer"}},
+                    {"json", {"-json"}}};
     for (const variant& v : variants) {
         std::string label;
         for (const std::string& word : v.options)
@@ -309,7 +310,7 @@ TEST_F(RelationJvm, TreesWithComponentRelationsCompile) {
         std::filesystem::remove_all("tree");
         std::filesystem::create_directories("tree");
         jalvern_result result =
-            run_jalvern({"-toed", "-per", "-uper", "-ber", "-der", "-oer", "-xer", "-path", "tree", module});
+            run_jalvern({"-toed", "-per", "-uper", "-ber", "-der", "-oer", "-xer", "-json", "-path", "tree", module});
         ASSERT_EQ(result.status, 0) << module << result.messages;
         std::string log;
         EXPECT_TRUE(compile({"tree"}, {}, log)) << module << "\n" << log;

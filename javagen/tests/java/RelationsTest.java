@@ -1,6 +1,6 @@
 // Decodes PER encodings (aligned and unaligned; the argument "per"), OER encodings (basic
-// and canonical; the argument "oer"), BER encodings (the argument "ber") or XER documents
-// (the argument "xer") of
+// and canonical; the argument "oer"), BER encodings (the argument "ber"), XER documents
+// (the argument "xer") or JSON texts (the argument "json") of
 // testdata/java/per-relations.asn through the generated decoders of that rule, with
 // automatic decoding on: an open type governed by a
 // component relation decodes into a value of the type of the object that its key selects
@@ -16,7 +16,8 @@
 // preambles, 17 quantity fields, 27 IA5String, 30 open types as length and octets) and
 // X.690 (8.2 BOOLEAN, 8.3 INTEGER, 8.9 SEQUENCE, 8.14 tags: AUTOMATIC TAGS makes the open
 // types' tags explicit, X.680 31.2.7); the XER documents from X.693 (an open type's value
-// as the element named by its type reference, X.680 XMLTypedValue).
+// as the element named by its type reference, X.680 XMLTypedValue) and the JSON texts from
+// X.697 (an open type's value as the JSON value of its type).
 // Prints "RelationsTest: ok" when every check holds.
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.OpenType;
@@ -25,6 +26,8 @@ import com.vyr.coders.DecoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.ber.BerCoder;
 import com.vyr.coders.ber.DecoderInput;
+import com.vyr.coders.json.JsonCoder;
+import com.vyr.coders.json.JsonReader;
 import com.vyr.coders.oer.OerCoder;
 import com.vyr.coders.per.PerCoder;
 import com.vyr.coders.xer.XerCoder;
@@ -58,11 +61,14 @@ public class RelationsTest {
     static boolean oer;
     static boolean ber;
     static boolean xer;
+    static boolean json;
 
     // The coder of a variant: aligned and unaligned PER, basic and canonical OER.
     static Coder coder(int variant, boolean automatic) {
         Coder coder;
-        if (xer) {
+        if (json) {
+            coder = new JsonCoder();
+        } else if (xer) {
             coder = new XerCoder();
         } else if (ber) {
             coder = new BerCoder();
@@ -78,16 +84,26 @@ public class RelationsTest {
     }
 
     static int variants() {
-        return ber || xer ? 1 : 2;
+        return ber || xer || json ? 1 : 2;
     }
 
     static String variantName(int variant) {
         if (ber) return " (BER)";
         if (xer) return " (XER)";
+        if (json) return " (JSON)";
         return oer ? (variant == 0 ? " (basic)" : " (canonical)") : (variant == 0 ? " (aligned)" : " (unaligned)");
     }
 
     static AbstractData decode(AbstractData fresh, Coder coder, String octets) throws Exception {
+        if (json) {
+            JsonReader input = ((JsonCoder) coder).createAsideInput(octets.getBytes(java.nio.charset.StandardCharsets.UTF_8));
+            java.lang.reflect.Method m = fresh.getClass().getMethod("decode", JsonCoder.class, JsonReader.class);
+            try {
+                return (AbstractData) m.invoke(fresh, coder, input);
+            } catch (java.lang.reflect.InvocationTargetException e) {
+                throw (Exception) e.getCause();
+            }
+        }
         if (xer) {
             XerCoder x = (XerCoder) coder;
             XerReader input = x.createAsideInput(octets.getBytes(java.nio.charset.StandardCharsets.UTF_8));
@@ -223,12 +239,44 @@ public class RelationsTest {
         System.exit(failures == 0 ? 0 : 1);
     }
 
+    // The JSON texts: the keys select the types; a key without object, two objects that
+    // match and an absent key keep the value's text.
+    static void jsonRows() {
+        String[] report1 = {"{\"id\":1,\"val\":true}"};
+        row("Report 1", Report::new, report1, true, v -> new OpenType[] {((Report) v).val}, decodedAs(Flag.class, BOOL, true));
+        row("Report 2", Report::new, new String[] {"{\"id\":2,\"val\":\"hi\"}"}, true,
+            v -> new OpenType[] {((Report) v).val}, decodedAs(Text.class, TEXT, "hi"));
+        row("Report 3", Report::new, new String[] {"{\"id\":3,\"val\":true}"}, true,
+            v -> new OpenType[] {((Report) v).val}, octetsOnly(utf8Hex("true")));
+        row("Report off", Report::new, report1, false, v -> new OpenType[] {((Report) v).val}, octetsOnly(utf8Hex("true")));
+        row("Maybe absent", Maybe::new, new String[] {"{\"val\":true}"}, true, v -> new OpenType[] {((Maybe) v).val},
+            octetsOnly(utf8Hex("true")));
+        row("Batch", Batch::new, new String[] {"{\"id\":1,\"vals\":[true,false]}"}, true,
+            v -> new OpenType[] {(OpenType) ((Batch) v).vals.elements.get(0), (OpenType) ((Batch) v).vals.elements.get(1)},
+            decodedAs(Flag.class, BOOL, true), decodedAs(Flag.class, BOOL, false));
+        row("Outer", Outer::new, new String[] {"{\"id\":2,\"inner\":{\"note\":true,\"val\":\"hi\"}}"}, true,
+            v -> new OpenType[] {((Outer) v)._inner.val}, decodedAs(Text.class, TEXT, "hi"));
+        row("Tagged n", Tagged::new, new String[] {"{\"name\":\"n\",\"val\":5}"}, true,
+            v -> new OpenType[] {((Tagged) v).val}, decodedAs(Count.class, NUMBER, 5L));
+        row("Tagged d", Tagged::new, new String[] {"{\"name\":\"d\",\"val\":true}"}, true,
+            v -> new OpenType[] {((Tagged) v).val}, octetsOnly(utf8Hex("true")));
+        // The selected type cannot read the value.
+        refused("Report other value", Report::new, new String[] {"{\"id\":1,\"val\":\"hi\"}"});
+        if (failures == 0) System.out.println("RelationsTest: ok");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
     public static void main(String[] args) {
         oer = args.length > 0 && args[0].equals("oer");
         ber = args.length > 0 && args[0].equals("ber");
         xer = args.length > 0 && args[0].equals("xer");
+        json = args.length > 0 && args[0].equals("json");
         if (xer) {
             xerRows();
+            return;
+        }
+        if (json) {
+            jsonRows();
             return;
         }
         Expectation flagTrue = decodedAs(Flag.class, BOOL, true);
