@@ -347,12 +347,13 @@ void java_type_class_reset() {
 std::string java_interfaces_list(const gen_type* type) {
     bool encoder = !flag_on(flag::decodeonly);
     bool decoder = !flag_on(flag::encodeonly);
-    if (!encoder && !decoder) {
-        if (type->kind == GK_CLASS && type->unique_field != nullptr)
-            return " implements UniqueKey<" + java_component_class(type->unique_field, type, JAVA_NAME_PLAIN, true) + ">";
-        return "";
-    }
+    // An object of a class with a unique field answers its key, by which the set of the
+    // class (an InfoObjectHashSet) finds it.
     std::string list;
+    if (type->kind == GK_CLASS && type->unique_field != nullptr)
+        add_interface(list,
+                      ("UniqueKey<" + java_component_class(type->unique_field, type, JAVA_NAME_PLAIN, true) + ">").c_str());
+    if (!encoder && !decoder) return list;
     auto pair = [&list, encoder, decoder](const char* encodable, const char* decodable) {
         if (encoder && encodable != nullptr) add_interface(list, encodable);
         if (decoder && decodable != nullptr) add_interface(list, decodable);

@@ -16,6 +16,7 @@
 #include "javagen/classes/java_writer.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"

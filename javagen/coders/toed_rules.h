@@ -1,12 +1,10 @@
 // The entries of the per-rule coder writers that the per-type driver calls, one function
 // each, so that the writers of each rule slot in behind them: they write one rule's
 // encoder or decoder methods of a class for its index entry (the default entry when the
-// type is not indexed). Also the writer of the queued helper methods and the relation
-// analysis of the set-up.
+// type is not indexed). Also the writer of the queued helper methods.
 #pragma once
 
 struct gen_type;
-struct codegen_model;
 struct toed_index_entry;
 struct toed_request;
 enum toed_queue_id : int;
@@ -25,6 +23,3 @@ void toed_xer_decoders(const gen_type* type, const toed_index_entry* entry);
 
 // Writes the helper method of one queued request of the queue.
 void toed_containing_writers(toed_queue_id queue, const toed_request* request);
-
-// The relation analysis of the set-up: marks the keys of component relations.
-void toed_analyse_relations(codegen_model* model);

@@ -15,7 +15,7 @@ public class InfoObjectLookupTest {
         }
 
         @Override
-        public Integer getKey() {
+        public Integer getUniqueKey() {
             return code;
         }
     }

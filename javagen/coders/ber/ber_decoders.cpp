@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
@@ -22,6 +23,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_literals.h"
@@ -321,7 +323,11 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("BerDebug.traceContents(%s, %s, %s);", v,
                            kind == GK_OID_ENCODED ? "false" : "true", coder());
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(type)) {
+        // The value is the coder's scope while the component relations below it are decoded.
+        bool scope = (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(type);
+        if (scope) toed_write_scope_save(ctx);
         toed_ber_decode_structure(ctx);
+        if (scope) toed_write_scope_restore(ctx);
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The contents of the associated SEQUENCE type, definite or indefinite.
         java_emit_line("com.vyr.coders.ber.BerEmbeddedPDV.decode(%s, %s, %s);", coder(), v, source());
@@ -334,7 +340,10 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                               GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
                               GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS,
                               GK_STORED_SET_OF, GK_STORED_SEQUENCE_OF})) {
+        bool scope = (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(type);
+        if (scope) toed_write_scope_save(ctx);
         toed_ber_decode_list(ctx);
+        if (scope) toed_write_scope_restore(ctx);
     } else if (kind == GK_ANY || kind == GK_OPEN_TYPE) {
         // An open type (and ANY) keeps the whole encoding of its value: the value whose
         // identifier the caller has read when the open type has no tag of its own (its tag
@@ -345,6 +354,22 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
         if (t) java_emit_line("BerDebug.traceContents(%sgetEncodedValue(), %s);", p, coder());
         java_emit_line("%ssetDecodedValue(null);", p);
+        // Governed by a component relation: the stored encoding decoded as the type of the
+        // object that the keys select.
+        const constraint_node* relation = flag_on(flag::autoencdec) ? toed_open_type_constraint(type) : nullptr;
+        if (kind == GK_OPEN_TYPE && relation != nullptr && relation->kind == CONSTRAINT_COMPONENT_RELATION) {
+            toed_auto_open_type form;
+            form.decodable = "BERDecodable";
+            std::string stored = std::string(p) + "getEncodedValue()";
+            std::string coder_name = coder();
+            form.call = [stored, coder_name](const char* object) {
+                return "com.vyr.coders.ber.BerOpenType.decode(" + coder_name + ", " + stored + ", " + object + ")";
+            };
+            form.prefix = p;
+            form.build_new = false;
+            form.detailed = true;
+            toed_write_auto_open_type_stored(ctx, relation, form);
+        }
     } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");

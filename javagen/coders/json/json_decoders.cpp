@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -21,6 +22,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
@@ -357,6 +359,15 @@ void decode_inline(toed_ctx* ctx) {
         decode_enumerated(ctx);
     } else if (kind == GK_BOOLEAN) {
         toed_value_assign(ctx, nullptr, "coder.decodeBoolean(source)");
+    } else if ((((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(base)) || java_toed_list_kind(kind)) &&
+               (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(ctx->type)) {
+        // The value is the coder's scope while the component relations below it are decoded.
+        toed_write_scope_save(ctx);
+        if (java_toed_list_kind(kind))
+            decode_list(ctx);
+        else
+            decode_sequence(ctx);
+        toed_write_scope_restore(ctx);
     } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(base)) {
         decode_sequence(ctx);
     } else if (kind == GK_CHOICE) {
@@ -405,11 +416,29 @@ void decode_inline(toed_ctx* ctx) {
         else
             java_emit_line("com.vyr.coders.json.JsonISO8601Time.decode(coder, source, %s);", ctx->value);
     } else if (kind == GK_OPEN_TYPE) {
+        const constraint_node* relation = nullptr;
         if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
-            // PENDING: the automatic decoding of constrained open types under -autoencdec.
-            java_pending("JSON automatic open-type decoders");
+            relation = toed_open_type_constraint(ctx->type);
+            if (relation != nullptr && relation->kind == CONSTRAINT_TYPE)
+                // PENDING: the automatic decoding through a type constraint under -autoencdec.
+                java_pending("JSON automatic open-type decoders");
         }
         decode_open_type(ctx);
+        // Governed by a component relation: the stored text decoded as the type of the
+        // object that the keys select.
+        if (relation != nullptr && relation->kind == CONSTRAINT_COMPONENT_RELATION) {
+            toed_auto_open_type form;
+            form.decodable = "JSONDecodable";
+            const char* prefix = arena_concat(toed_strip_cast(ctx->value), ".");
+            std::string stored = std::string(prefix) + "getEncodedValue()";
+            form.call = [stored](const char* object) {
+                return "com.vyr.coders.json.JsonOpenType.decode(coder, " + stored + ", " + object + ")";
+            };
+            form.prefix = prefix;
+            form.build_new = false;
+            form.detailed = true;
+            toed_write_auto_open_type_stored(ctx, relation, form);
+        }
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {

@@ -26,6 +26,7 @@
 #include "javagen/metadata/java_value_writers.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
@@ -681,7 +682,12 @@ void decode_inline(toed_ctx* ctx) {
         chars_decoder(ctx);
     else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING)
         java_emit_line("%s.decode(coder, source, %s);", PDV_CLASS, ctx->value);
-    else if (structured_kind(ctx->type))
+    else if (structured_kind(ctx->type) && (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && toed_needs_scope(ctx->type)) {
+        // The value is the coder's scope while the component relations below it are decoded.
+        toed_write_scope_save(ctx);
+        toed_oer_structure_decoder(ctx);
+        toed_write_scope_restore(ctx);
+    } else if (structured_kind(ctx->type))
         toed_oer_structure_decoder(ctx);
     else if (!kind_without_code(kind))
         pending_kind(false);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
@@ -20,6 +21,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_pending.h"
 
@@ -221,21 +223,38 @@ void toed_oer_open_type_encoder(toed_ctx* ctx) {
 }
 
 void toed_oer_open_type_decoder(toed_ctx* ctx) {
-    // Without a constraint that governs it, an open type keeps its octets alone.
+    // Without a constraint that governs it, an open type keeps its octets alone; one
+    // governed by a component relation is decoded through the object set when an object
+    // matches its keys.
+    bool automatic = false;
     if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
-        // PENDING: the automatic decoding of open types needs the governing constraint of
-        // the coder-generation services.
-        java_pending("OER automatic decoding of open types");
-        return;
+        const constraint_node* constraint = toed_open_type_constraint(ctx->type);
+        if (constraint != nullptr && constraint->kind == CONSTRAINT_TYPE) {
+            // PENDING: the automatic decoding through a type constraint.
+            java_pending("OER automatic decoding of open types");
+            return;
+        }
+        if (constraint != nullptr && constraint->kind == CONSTRAINT_COMPONENT_RELATION) {
+            toed_auto_open_type form;
+            form.decodable = "OERDecodable";
+            form.call = [](const char* object) {
+                return std::string(OPEN_TYPE_CLASS) + ".decode(coder, source, " + object + ")";
+            };
+            form.prefix = prefix_of(ctx);
+            form.build_new = (ctx->flags & TOED_CTX_NEW_OBJECT) != 0;
+            form.detailed = false;
+            automatic = toed_write_auto_open_type_table(ctx, constraint, form);
+        }
     }
     // The run-time's open types keep their octets behind the setters, in the type's own
     // methods too.
-    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0) {
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0)
         java_emit_line("%s = new %s(coder.decodeOctets(source, -1));", ctx->value, ctx->class_name);
-        return;
+    else {
+        java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix_of(ctx));
+        java_emit_line("%ssetDecodedValue(null);", prefix_of(ctx));
     }
-    java_emit_line("%ssetEncodedValue(coder.decodeOctets(source, -1));", prefix_of(ctx));
-    java_emit_line("%ssetDecodedValue(null);", prefix_of(ctx));
+    if (automatic) java_close_block("");
 }
 
 void toed_oer_containing_encoder(toed_ctx* ctx) {

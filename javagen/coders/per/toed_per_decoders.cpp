@@ -24,6 +24,7 @@
 #include "javagen/coders/per/toed_per.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
@@ -517,18 +518,41 @@ void oid_decoder(toed_ctx* ctx) {
     java_emit_line("}");
 }
 
+// The automatic decoding of an open type governed by a component relation: the lookup
+// finds the type of the object that the keys decoded before select; the open type is
+// decoded as that type, or, when no object matches, only its octets are kept (the branch
+// that the caller writes after this part).
+bool auto_open_type_table(toed_ctx* ctx, const constraint_node* constraint) {
+    toed_auto_open_type form;
+    form.decodable = "PERDecodable";
+    form.call = [](const char* object) {
+        return per_dec_helper("PerOpenType") + ".decode(coder, source, " + object + per_dec_debug_arg() + ")";
+    };
+    form.prefix = ctx->prefix;
+    form.build_new = (ctx->flags & TOED_CTX_BUILD_NEW) != 0;
+    form.detailed = per_dec_detailed();
+    return toed_write_auto_open_type_table(ctx, constraint, form);
+}
+
 void open_type_decoder(toed_ctx* ctx) {
-    // The octets are kept; the contained value is decoded on request by the application.
-    // PENDING: the automatic decoding through the governing type or object set comes with
-    // the relation analysis of the set-up.
+    // With automatic decoding the contained value is decoded through the object set of a
+    // component relation; otherwise (and when no object matches) the octets are kept and
+    // the application decodes them on request.
+    bool automatic = false;
+    if (flag_on(flag::autoencdec)) {
+        const constraint_node* constraint = toed_open_type_constraint(ctx->type);
+        if (constraint != nullptr && constraint->kind == CONSTRAINT_COMPONENT_RELATION)
+            automatic = auto_open_type_table(ctx, constraint);
+    }
     std::string call = per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + per_dec_debug_arg() + ")";
     if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
         java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, call.c_str());
-        return;
+    } else {
+        // The run-time open type keeps its octets behind its setter at every depth.
+        java_emit_line("%ssetEncodedValue(%s);", ctx->prefix, call.c_str());
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
     }
-    // The run-time open type keeps its octets behind its setter at every depth.
-    java_emit_line("%ssetEncodedValue(%s);", ctx->prefix, call.c_str());
-    java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+    if (automatic) java_close_block("");
 }
 
 // TIME: a value of the TIME class comes back as its ISO 8601 text; the DATE, TIME-OF-DAY,
@@ -633,6 +657,8 @@ void pdu_decoder_method(const gen_type* type) {
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);
 }
+
+void decode_inline_kind(toed_ctx* ctx);
 
 } // namespace
 
@@ -756,6 +782,20 @@ void toed_per_decode_value(toed_ctx* ctx) {
 }
 
 void toed_per_decode_inline(toed_ctx* ctx) {
+    // A value that component relations below it reach through the scope is the coder's
+    // scope while it is decoded.
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) == 0 && toed_needs_scope(ctx->type)) {
+        toed_write_scope_save(ctx);
+        decode_inline_kind(ctx);
+        toed_write_scope_restore(ctx);
+        return;
+    }
+    decode_inline_kind(ctx);
+}
+
+namespace {
+
+void decode_inline_kind(toed_ctx* ctx) {
     // The texts built here stay in the arena until the method ends: the declarations of
     // the temporaries point into it until their block is written.
     const gen_type* type = ctx->type;
@@ -877,6 +917,8 @@ void toed_per_decode_inline(toed_ctx* ctx) {
         break;
     }
 }
+
+} // namespace
 
 void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr || toed_decoder_uses(entry) == 0) return;

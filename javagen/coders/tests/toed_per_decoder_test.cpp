@@ -432,8 +432,6 @@ TEST_F(PerDecoderJvm, TheDecoderTreesOfTheCorpusCompile) {
         {"x680.asn", nullptr},
         {"all_types.asn", ""},
         {"rfc3281.asn", ""},
-        {"information_object.asn", "relation analysis of the time-optimized coders"},
-        {"rfc3447.asn", "relation analysis of the time-optimized coders"},
     };
     std::vector<std::string> modules;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

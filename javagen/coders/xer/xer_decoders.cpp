@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -27,6 +28,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
@@ -780,6 +782,18 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("com.vyr.coders.xer.XerReal.decode(%s, %s, %s);", coder, v, source);
     } else if (kind == GK_BOOLEAN) {
         store(ctx, read(".decodeBoolean("), 8);
+    } else if ((((kind == GK_SEQUENCE || kind == GK_SET) && !is_external_type(type)) || java_toed_list_kind(kind)) &&
+               (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && std::strcmp(coder, "coder") == 0 &&
+               toed_needs_scope(ctx->type)) {
+        // The value is the coder's scope while the component relations below it are decoded.
+        toed_write_scope_save(ctx);
+        if (kind == GK_SEQUENCE)
+            decode_sequence(ctx, java_toed_components(type));
+        else if (kind == GK_SET)
+            decode_set(ctx, java_toed_components(type));
+        else
+            decode_list(ctx);
+        toed_write_scope_restore(ctx);
     } else if (kind == GK_SEQUENCE && !is_external_type(type)) {
         decode_sequence(ctx, java_toed_components(type));
     } else if (kind == GK_SET && !is_external_type(type)) {
@@ -812,13 +826,30 @@ void decode_inline(toed_ctx* ctx) {
         else
             java_emit_line("%s.decodeISO8601Time(%s, %s);", coder, v, source);
     } else if (kind == GK_OPEN_TYPE) {
+        const constraint_node* relation = nullptr;
         if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
-            // PENDING: the automatic decoding of constrained open types under -autoencdec.
-            java_pending("XER automatic open-type decoders");
+            relation = toed_open_type_constraint(ctx->type);
+            if (relation != nullptr && relation->kind == CONSTRAINT_TYPE)
+                // PENDING: the automatic decoding through a type constraint under -autoencdec.
+                java_pending("XER automatic open-type decoders");
         }
         // The element's contents as they stand in the input: the value's encoding.
         java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
         java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+        // Governed by a component relation: the stored text decoded as the type of the
+        // object that the keys select.
+        if (relation != nullptr && relation->kind == CONSTRAINT_COMPONENT_RELATION && std::strcmp(coder, "coder") == 0) {
+            toed_auto_open_type form;
+            form.decodable = "XERDecodable";
+            std::string stored = std::string(ctx->prefix) + "getEncodedValue()";
+            form.call = [stored](const char* object) {
+                return "com.vyr.coders.xer.XerOpenType.decode(coder, " + stored + ", " + object + ")";
+            };
+            form.prefix = ctx->prefix;
+            form.build_new = false;
+            form.detailed = true;
+            toed_write_auto_open_type_stored(ctx, relation, form);
+        }
     } else if (kind == GK_CONTENTS_WRAPPER) {
         decode_containing(ctx);
     } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,

@@ -3,6 +3,9 @@
 package com.vyr.asn1;
 
 public class BitString extends AbstractBinary {
+    /** The type object of this built-in type: the value of a type field that names it. */
+    public static final ASN1Type _type = new ASN1Type("com.vyr.asn1", "BitString");
+
     protected int mSigBits;
 
     public BitString() {

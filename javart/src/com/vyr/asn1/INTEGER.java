@@ -2,6 +2,9 @@
 package com.vyr.asn1;
 
 public class INTEGER extends AbstractData {
+    /** The type object of this built-in type: the value of a type field that names it. */
+    public static final ASN1Type _type = new ASN1Type("com.vyr.asn1", "INTEGER");
+
     protected long mValue;
 
     public INTEGER() {

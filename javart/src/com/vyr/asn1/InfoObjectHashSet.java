@@ -15,7 +15,7 @@ public class InfoObjectHashSet<K, O extends InfoObject> extends InfoObjectSet<O>
     public InfoObjectHashSet(O[] objects, int flags, String modname, String osetname) {
         super(objects, flags, modname, osetname);
         for (O object : elements)
-            if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getKey(), object);
+            if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getUniqueKey(), object);
     }
 
     /** The object whose unique field holds the key, null when none does. */
@@ -28,6 +28,6 @@ public class InfoObjectHashSet<K, O extends InfoObject> extends InfoObjectSet<O>
     @SuppressWarnings("unchecked")
     public void add(O object) {
         super.add(object);
-        if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getKey(), object);
+        if (object instanceof UniqueKey) mByKey.put(((UniqueKey<K>) object).getUniqueKey(), object);
     }
 }

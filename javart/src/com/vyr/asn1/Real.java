@@ -2,6 +2,9 @@
 package com.vyr.asn1;
 
 public class Real extends AbstractReal {
+    /** The type object of this built-in type: the value of a type field that names it. */
+    public static final ASN1Type _type = new ASN1Type("com.vyr.asn1", "Real");
+
     /** The special values. */
     public static final Real NOT_A_NUMBER = new Real(Double.NaN);
     public static final Real MINUS_INFINITY = new Real(Double.NEGATIVE_INFINITY);

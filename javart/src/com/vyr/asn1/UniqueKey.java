@@ -2,5 +2,5 @@
 package com.vyr.asn1;
 
 public interface UniqueKey<K> {
-    K getKey();
+    K getUniqueKey();
 }

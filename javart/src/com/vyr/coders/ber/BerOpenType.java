@@ -1,9 +1,14 @@
-// The encoder of open type values: the stored encoding, which must be one whole value.
+// The coder of open type values: the stored encoding, which must be one whole value; decoded
+// automatically, that encoding as a value of the governing type.
 package com.vyr.coders.ber;
 
+import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractOpenType;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 
 public final class BerOpenType {
     private BerOpenType() {
@@ -30,5 +35,42 @@ public final class BerOpenType {
         if (input.position() != encoding.length)
             throw new EncoderException("the open type value holds " + (encoding.length - input.position())
                     + " octets after its encoding");
+    }
+
+    /** The deepest nesting of open types that automatic decoding follows. */
+    public static final int MAX_OPEN_TYPE_NESTING = 256;
+
+    private static final ThreadLocal<int[]> NESTING = ThreadLocal.withInitial(() -> new int[1]);
+
+    /** Decodes an open type's stored encoding (one whole value) as a value of the class of
+     *  `type` (a fresh object of the governing type) through its PDU decoder; octets after
+     *  the value or bad octets give a DecoderException. */
+    public static AbstractData decode(BerCoder coder, byte[] encoding, BERDecodable type) throws DecoderException {
+        if (type == null) throw new DecoderException("no type to decode the open type as");
+        if (encoding == null) throw new DecoderException("the open type holds no encoding");
+        int[] depth = NESTING.get();
+        if (depth[0] >= MAX_OPEN_TYPE_NESTING)
+            throw new DecoderException("open types nest deeper than " + MAX_OPEN_TYPE_NESTING + " levels");
+        ++depth[0];
+        try {
+            DecoderInput input = coder.createAsideInput(encoding);
+            int tag = input.decodeTagLength();
+            Method pdu = type.getClass().getMethod("decode", BerCoder.class, DecoderInput.class, int.class);
+            if (Modifier.isStatic(pdu.getModifiers()))
+                throw new DecoderException("the type " + type.getClass().getName() + " has no BER decoder");
+            AbstractData value = (AbstractData) pdu.invoke(type, coder, input, tag);
+            if (input.position() != encoding.length)
+                throw new DecoderException("the open type holds " + (encoding.length - input.position())
+                        + " octets after the value of " + type.getClass().getName());
+            return value;
+        } catch (NoSuchMethodException e) {
+            throw new DecoderException("the type " + type.getClass().getName() + " has no BER decoder");
+        } catch (InvocationTargetException e) {
+            throw DecoderException.wrapException(e.getCause());
+        } catch (IllegalAccessException | ClassCastException e) {
+            throw new DecoderException("the BER decoder of " + type.getClass().getName() + " cannot be called", e);
+        } finally {
+            --depth[0];
+        }
     }
 }

@@ -31,6 +31,21 @@ public class OerCoder extends com.vyr.coders.Coder {
     private int mUnreadTag = -1;   // a tag put back by unreadTag, read again by decodeTag
     private boolean mCapturing;
     private int mCapturedTag = -1;
+    private int mOpenNesting;      // open types being decoded automatically, one inside another
+
+    /** The deepest nesting of open types that automatic decoding follows. */
+    public static final int MAX_OPEN_TYPE_NESTING = 256;
+
+    /** Enters the contained value of an open type; refused beyond MAX_OPEN_TYPE_NESTING levels. */
+    void enterOpenType() throws com.vyr.coders.DecoderException {
+        if (mOpenNesting >= MAX_OPEN_TYPE_NESTING)
+            throw new com.vyr.coders.DecoderException("open types nest deeper than " + MAX_OPEN_TYPE_NESTING + " levels");
+        ++mOpenNesting;
+    }
+
+    void leaveOpenType() {
+        --mOpenNesting;
+    }
 
     public OerCoder() {
     }
