@@ -397,6 +397,9 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("coder.decodeBitString(%d, source, %s);", int(toed_json_fixed_bit_size(base)), ctx->value);
     } else if (kind == GK_REAL) {
         toed_value_assign(ctx, nullptr, "%s.decodeBinaryReal(coder, %d, source)", REAL_CLASS, real_form(base));
+    } else if (kind == GK_REAL_DECIMAL) {
+        // The object is filled: its number field cannot hold the special values.
+        java_emit_line("%s.decodeDecimalReal(coder, %d, source, %s);", REAL_CLASS, real_form(base), ctx->value);
     } else if (kind == GK_REAL_MIXED) {
         java_emit_line("%s.decodeReal(coder, source, %d, %s);", REAL_CLASS, real_form(base), ctx->value);
     } else if (kind == GK_TIME) {
@@ -415,8 +418,8 @@ void decode_inline(toed_ctx* ctx) {
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // These kinds have nothing of their own to read, as their encoders write nothing.
     } else {
-        // PENDING: the JSON decoders of decimal REAL values, EMBEDDED PDV, CHARACTER STRING,
-        // EXTERNAL and contents constraints.
+        // PENDING: the JSON decoders of EMBEDDED PDV, CHARACTER STRING, EXTERNAL and contents
+        // constraints.
         java_pending("JSON decoder methods of this type kind");
     }
 }
