@@ -291,19 +291,50 @@ void decode_sequence_component(toed_ctx* ctx, const toed_member& m, bool absent_
     arena_release_to(&compiler_string_arena, mark);
 }
 
-// Passes over the unknown extension elements up to the end tag.
+bool relays(const gen_type* type);
+
+// One unknown extension element of a SET or SEQUENCE: passed over, or, relayed, kept as
+// it was read with this coder as its relay id.
+void pass_extension(const toed_ctx* ctx) {
+    bool relay = relays(ctx->base);
+    if (detailed_messages()) java_open_block("try ");
+    if (relay) {
+        java_emit_line("%s.skipContents(%s, true);", coder, source);
+        java_emit_line("%saddUnknownExtension(%s.getSavedBytes());", ctx->prefix, source);
+        java_emit_line("%ssetRelayID(%s.toString());", ctx->prefix, coder);
+    } else {
+        java_emit_line("%s.skipContents(%s);", coder, source);
+    }
+    if (detailed_messages()) {
+        std::string display = java_type_display_name(ctx->type);
+        open_catch(relay ? arena_format("ee.appendExtensionContext(\"%s\", %snumberOfUnknownExtensions());",
+                                        display.c_str(), ctx->prefix)
+                         : arena_format("ee.appendExtensionContext(\"%s\", -1);", display.c_str()));
+    }
+}
+
+// Passes over (or keeps) the unknown extension elements up to the end tag.
 void skip_extensions(const toed_ctx* ctx) {
     java_open_block("for (;;) ");
     java_open_block(arena_format("if (%s.isEndTag()) ", coder));
     java_emit_line("%s.pushBack();", coder);
     java_emit_line("break;");
     java_close_block("");
-    if (detailed_messages()) java_open_block("try ");
-    java_emit_line("%s.skipContents(%s);", coder, source);
-    if (detailed_messages())
-        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+    pass_extension(ctx);
     java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
     java_close_block("");
+}
+
+// Under -relaySafe the reader of an extensible SET or SEQUENCE is wrapped so that the text
+// of its unknown extension elements can be kept; the name of the wrapper, or null.
+const char* wrap_relay_source(const toed_ctx* ctx) {
+    if (!relays(ctx->base)) return nullptr;
+    std::string name = depth_name("ostream", ctx->depth);
+    java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
+                   name.c_str(), source);
+    const char* outer = source;
+    source = arena_dup(name.c_str());
+    return outer;
 }
 
 // The value temporary of a value reached through more than two access steps.
@@ -338,17 +369,15 @@ void structure_start(bool mandatory, const std::string& tag_kind) {
     }
 }
 
+// Whether the value's class keeps the unknown extensions it meets (-relaySafe on an
+// extensible type).
 bool relays(const gen_type* type) {
-    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
-    // PENDING: keeping the unknown extensions of relayed values.
-    java_pending("XER decoders of relayed unknown extensions");
-    return true;
+    return flag_on(flag::relaySafe) && toed_type_extensible(type);
 }
 
 void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
     const char* outer_tag = tag_var;
     if (members.empty() && !extensible) {
         // No contents: <T/> or <T></T>.
@@ -360,6 +389,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
     structure_start(mandatory, tag_kind);
+    const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     // The trailing run: the components from the last backwards that may be absent; an end
     // tag in their place ends the SEQUENCE.
@@ -379,6 +409,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -436,10 +467,7 @@ void unknown_element(const toed_ctx* ctx, bool extensible) {
         java_emit_line("throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, %s);", tag_var);
         return;
     }
-    if (detailed_messages()) java_open_block("try ");
-    java_emit_line("%s.skipContents(%s);", coder, source);
-    if (detailed_messages())
-        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+    pass_extension(ctx);
 }
 
 // The switch over the tag enumeration of the class for the element name in the tag variable.
@@ -458,12 +486,12 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
     const char* outer_tag = tag_var;
     bool mandatory = has_mandatory_component(members);
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
     structure_start(mandatory, tag_kind);
+    const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
@@ -511,6 +539,7 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -544,7 +573,7 @@ void decode_alternative(toed_ctx* ctx, const toed_member& m, bool qualified) {
 void decode_choice(toed_ctx* ctx) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
+    bool relay = relays(type);
     std::vector<toed_member> members = java_toed_alternatives(type);
     const char* outer_tag = tag_var;
     const char* saved_prefix = ctx->prefix;
@@ -556,6 +585,15 @@ void decode_choice(toed_ctx* ctx) {
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
                           "%s.formatToken());",
                           coder);
+    }
+    const char* outer_source = nullptr;
+    if (relay) {
+        // The reader is wrapped so that the text of an unknown alternative can be kept.
+        std::string name = depth_name("ostream", ctx->depth);
+        java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
+                       name.c_str(), source);
+        outer_source = source;
+        source = arena_dup(name.c_str());
     }
     // The alternative's element: a start tag or an empty element, never an end tag.
     std::string tag = depth_name("tag", ctx->depth);
@@ -584,7 +622,12 @@ void decode_choice(toed_ctx* ctx) {
         java_emit_line("%s;", toed_value_set(ctx, 0, std::to_string(members.size() + 1).c_str()));
         java_emit_line("%s;", toed_value_set(ctx, 1, "null"));
         if (detailed_messages()) java_open_block("try ");
-        java_emit_line("%s.skipContents(%s);", coder, source);
+        if (relay) {
+            java_emit_line("%s.skipContents(%s, true);", coder, source);
+            java_emit_line("%saddUnknownExtension(%s.getSavedBytes(), %s.toString());", ctx->prefix, source, coder);
+        } else {
+            java_emit_line("%s.skipContents(%s);", coder, source);
+        }
         if (detailed_messages())
             open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(type).c_str()));
     } else {
@@ -598,6 +641,7 @@ void decode_choice(toed_ctx* ctx) {
     }
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     if (scope != 0) java_close_block("");
 }
 

@@ -7,6 +7,7 @@
 // XER: white space between elements is asked of the coder (indent, undent, newline),
 // which leaves it out under canonical XER, and the elements of a SET OF go through the
 // run-time's sorting writer when the coder is canonical.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,25 +114,72 @@ bool has_mandatory_component(const std::vector<toed_member>& members) {
     return false;
 }
 
-// PENDING: the relaying of the unknown extensions that a decoder kept under -relaySafe.
-// Until it is written such a value is not encoded without them: the run ends with the
-// message that names the missing writer.
+// Whether the value's class keeps the unknown extensions its decoder met (-relaySafe on an
+// extensible type): the encoder writes them back where they stood.
 bool relays_extensions(const gen_type* type) {
-    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
-    java_pending("XER encoders of relayed unknown extensions");
-    return true;
+    return flag_on(flag::relaySafe) && toed_type_extensible(type);
+}
+
+// The components of a SET or SEQUENCE that stand after its extension additions: the
+// relayed unknown extensions go before them, at the end of the additions.
+size_t trailing_root_count(const std::vector<toed_member>& members) {
+    size_t n = 0;
+    for (size_t i = members.size(); i > 0; --i) {
+        if ((members[i - 1].field->flags & GEN_FIELD_EXTENSION) != 0) return n;
+        ++n;
+    }
+    return 0; // no extension addition: the unknown ones follow every component
+}
+
+// The refusal of extensions that another rule's decoder kept: only this rule can write them.
+void relay_check(const std::string& prefix, const char* what) {
+    FILE* file = out();
+    java_line_printf(file, "if (%sgetRelayID() != %s.toString())", prefix.c_str(), coder);
+    java_line_printf(file,
+                     "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"%s "
+                     "decoded by the \" + %sgetRelayID() + \" but %s relayed by the \" + %s.toString());",
+                     what, prefix.c_str(), std::strcmp(what, "extensions were") == 0 ? "are" : "is", coder);
+}
+
+// The unknown extension elements kept by a relay-safe SET or SEQUENCE, as they were read.
+void relayed_extensions(const xer_value& v, const std::string& prefix, const std::string& written) {
+    FILE* file = out();
+    std::string len = "len" + std::to_string(v.depth + 1);
+    java_line_printf(file, "int %s = %snumberOfUnknownExtensions();", len.c_str(), prefix.c_str());
+    java_line_printf(file, "for (int i = 0; i < %s; i++) {", len.c_str());
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    relay_check(prefix, "extensions were");
+    java_line_printf(file, "byte[] kept = %sgetUnknownExtension(i);", prefix.c_str());
+    java_line(file, "if (kept != null) {");
+    ++java_level;
+    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    java_line_printf(file, "%s.write(kept);", sink);
+    if (!written.empty()) java_line_printf(file, "%s = true;", written.c_str());
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendExtensionContext(\"%s\", i);", java_type_display_name(v.type).c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
 }
 
 void encode_sequence(const xer_value& v) {
     FILE* file = out();
-    if (relays_extensions(v.type)) return;
+    bool relay = relays_extensions(v.type);
     std::vector<toed_member> members = java_toed_components(v.type);
-    if (members.empty()) return; // an empty SEQUENCE leaves its element empty
+    if (members.empty() && !relay) return; // an empty SEQUENCE leaves its element empty
     std::string cls = toed_class_name(v.type);
     std::string d = std::to_string(v.depth + 1);
     std::string prefix = v.prefix;
     bool scope = false;
-    if (members.size() >= 2 || toed_count_access_steps(v.value.c_str()) > 2) {
+    if (members.size() >= 2 || toed_count_access_steps(v.value.c_str()) > 2 ||
+        (relay && toed_count_access_steps(v.value.c_str()) > 1)) {
         std::string temp = "temp" + d;
         java_line(file, "{");
         ++java_level;
@@ -145,7 +193,11 @@ void encode_sequence(const xer_value& v) {
         java_line_printf(file, "boolean %s = false;", written.c_str());
     }
     java_line_printf(file, "%s.indent();", coder);
-    for (const toed_member& m : members) {
+    size_t relayed_at = relay ? members.size() - trailing_root_count(members) : members.size() + 1;
+    for (size_t i = 0; i <= members.size(); ++i) {
+        if (i == relayed_at) relayed_extensions(v, prefix, written);
+        if (i == members.size()) break;
+        const toed_member& m = members[i];
         std::string value = prefix + m.name;
         if (m.optional) {
             java_line_printf(file, "if (%s != null) {", value.c_str());
@@ -185,7 +237,7 @@ void encode_sequence(const xer_value& v) {
 
 void encode_choice(const xer_value& v) {
     FILE* file = out();
-    if (relays_extensions(v.type)) return;
+    bool relay = relays_extensions(v.type);
     std::vector<toed_member> members = java_toed_alternatives(v.type);
     std::string cls = toed_class_name(v.type);
     java_line_printf(file, "%s.indent();", coder);
@@ -214,7 +266,21 @@ void encode_choice(const xer_value& v) {
         --java_level;
     }
     java_line(file, "default:");
-    if (toed_type_extensible(v.type)) {
+    if (relay) {
+        // An alternative this version does not know: its element as it was read.
+        ++java_level;
+        java_line_printf(file, "if (%sgetUnknownExtension() != null) {", v.prefix.c_str());
+        ++java_level;
+        relay_check(v.prefix, "the extension was");
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+        java_line_printf(file, "%s.write(%sgetUnknownExtension());", sink, v.prefix.c_str());
+        java_line(file, "break;");
+        --java_level;
+        java_line(file, "}");
+        java_line_printf(file, "if (%sgetChosenFlag() > %d)", v.prefix.c_str(), int(members.size()));
+        java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null);");
+        --java_level;
+    } else if (toed_type_extensible(v.type)) {
         java_line_printf(file, "    if (%sgetChosenFlag() > %d)", v.prefix.c_str(), int(members.size()));
         java_line(file, "\tthrow new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
                         "encoding has not been enabled\");");
@@ -436,7 +502,21 @@ void encode_inline(const xer_value& v) {
     } else if (kind == GK_BOOLEAN) {
         java_line_printf(file, "%s.emptyElement(%sbooleanValue() ? \"true\" : \"false\");", sink, p);
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
-        if (relays_extensions(toed_named_base_type(v.type))) return;
+        if (relays_extensions(toed_named_base_type(v.type))) {
+            // An enumerator this version does not know: the name it was read with.
+            java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
+            ++java_level;
+            java_line_printf(file, "if (%sgetRelayID() != %s.toString())", p, coder);
+            java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null,");
+            java_line(file, "\t\"the extension was decoded by the \" +");
+            java_line_printf(file, "\t%sgetRelayID() + \" but is relayed by the \" +", p);
+            java_line_printf(file, "\t%s.toString());", coder);
+            java_line_printf(file, "%s.emptyElement(%sgetXValue());", sink, p);
+            --java_level;
+            java_line(file, "} else");
+            java_line_printf(file, "    %s.emptyElement(%scConstantNameList[%sindexOf()]);", sink, p, p);
+            return;
+        }
         java_line_printf(file, "if (%sisUnknownEnumerator())", p);
         java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
                         "encoding has not been enabled\");");

@@ -473,16 +473,17 @@ public class XerCoder extends com.vyr.coders.Coder {
     }
 
     /**
-     * As skipContents(source); with save on a relaying reader, the element's text from the
-     * reader's last reset up to here is kept for getSavedBytes().
+     * As skipContents(source); with save on a relaying reader, the element's text, from its
+     * start tag to its end tag, is kept for getSavedBytes().
      */
     public void skipContents(XerReader source, boolean save) throws DecoderException {
         if (mToken == null || (mToken.kind != XerReader.START_TAG && mToken.kind != XerReader.EMPTY_ELEMENT))
             throw new DecoderException("got " + formatToken() + " where an element to pass over was due");
+        int from = mToken.position;
         if (mToken.kind == XerReader.START_TAG) {
             mToken = skipElement(source, mToken.value, false);
         }
-        if (save && source instanceof OpenTypeDecoderStream) ((OpenTypeDecoderStream) source).save();
+        if (save && source instanceof OpenTypeDecoderStream) ((OpenTypeDecoderStream) source).save(from);
     }
 
     /** The deepest nesting of elements that an open type's value may have. */
