@@ -199,7 +199,16 @@ void encode_sequence(const xer_value& v) {
         if (i == members.size()) break;
         const toed_member& m = members[i];
         std::string value = prefix + m.name;
-        if (m.optional) {
+        const int kind = toed_named_base_type(m.type)->kind;
+        // Canonical XER leaves out a component equal to its DEFAULT value (basic XER may
+        // write it); with only one variant in the tree the coder still decides.
+        bool default_test = flag_on(flag::cxer) && m.has_default && m.default_name != nullptr && kind != GK_NULL &&
+                            kind != GK_OPEN_TYPE;
+        if (default_test) {
+            java_line_printf(file, "if (%s != null && !(%s.isCanonical() && %s.abstractEqualTo(%s%s))) {",
+                             value.c_str(), coder, value.c_str(), prefix.c_str(), m.default_name);
+            ++java_level;
+        } else if (m.optional) {
             java_line_printf(file, "if (%s != null) {", value.c_str());
             ++java_level;
         }
