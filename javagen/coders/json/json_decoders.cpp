@@ -378,7 +378,11 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_BMP_STRING) {
         toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
     } else if (kind == GK_UNIVERSAL_STRING) {
-        toed_value_assign(ctx, nullptr, "coder.decodeUniversalString(source)");
+        // The code points read; a class's own text field takes them as a String.
+        bool field = (ctx->flags & TOED_CTX_BUILD_NEW) == 0 && ctx->depth == 0 && !toed_state.accessor_mode;
+        toed_value_assign(ctx, nullptr,
+                          field ? "new com.vyr.asn1.UniversalString(coder.decodeUniversalString(source)).stringValue()"
+                                : "coder.decodeUniversalString(source)");
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
         // The value classes keep arcs: the checked contents octets go through their setter
         // (or their constructor for a new object), never into a field.

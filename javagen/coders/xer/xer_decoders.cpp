@@ -839,7 +839,11 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_BMP_STRING) {
         store(ctx, read(".decodeString16("), 6);
     } else if (kind == GK_UNIVERSAL_STRING) {
-        store(ctx, read(".decodeString32("), 7);
+        // The code points read; a class's own text field takes them as a String.
+        const char* points = read(".decodeString32(");
+        bool field = (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && ctx->depth == 0 && !toed_state.accessor_mode;
+        store(ctx, field ? arena_concat("new com.vyr.asn1.UniversalString(", points, ").stringValue()", nullptr) : points,
+              7);
     } else if (kind == GK_UTC_TIME) {
         java_emit_line("%s.decodeUTCTime(%s, %s);", coder, v, source);
     } else if (kind == GK_GENERALIZED_TIME) {
