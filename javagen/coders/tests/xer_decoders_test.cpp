@@ -297,3 +297,39 @@ TEST_F(XerDecoderJvm, TheCorpusTreesOfTheTextRulesCompile) {
 }
 
 } // namespace
+
+namespace {
+
+// tests/java/XerBinaryContentsTest.java: values CONTAINED in OCTET STRINGs ENCODED BY BER,
+// DER, both PER variants and OER are written inside the XER document as the hex text of that
+// rule's encoding (the contained type's own PDU methods) and read back. The other rules'
+// own CONTAINING writers may still be missing in this build: the run then names only those,
+// never an XER one, and the tree is written all the same.
+TEST_F(XerDecoderJvm, ContainedValuesEncodedByTheBinaryRules) {
+    jalvern_result result = run_jalvern({"-toed", "-xer", "-cxer", "-ber", "-der", "-per", "-uper", "-oer", "-output",
+                                         "demo.xb", "-path", ".", java_fixture("xer-binary-contents.asn")});
+    if (result.status != 0) {
+        EXPECT_NE(result.messages.find("C1330S"), std::string::npos) << result.messages;
+        EXPECT_EQ(result.messages.find("XER"), std::string::npos) << result.messages;
+    }
+    std::string wrapped = temp_directory::read_file("demo/xb/xer_binary/Wrapped.java");
+    for (const char* piece : {"BerCoder coder2 = new BerCoder();", "content2.encode(coder2, sink2);",
+                              "coder.encodeOctetString(sink2.toByteArray(), sink);",
+                              "com.vyr.coders.per.PerCoder coder2 = new com.vyr.coders.per.PerCoder();",
+                              "coder2.setAligned(false);", "coder2.completeOuterLevelEncoding(sink2);",
+                              "int tag2 = source2.decodeTagLength();",
+                              "if (source2.position() != this.asBer.byteArrayValue().length)"})
+        EXPECT_NE(wrapped.find(piece), std::string::npos) << piece;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerBinaryContentsTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerBinaryContentsTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+} // namespace

@@ -707,6 +707,27 @@ void decode_list(toed_ctx* ctx) {
     if (scope != 0) java_close_block("");
 }
 
+// Whether the tree has the coder methods of a binary rule that ENCODED BY names: BER (0),
+// ALIGNED and UNALIGNED PER (1, 2), DER (3), OER and CANONICAL OER (9, 10).
+bool binary_rule_in_tree(int rule) {
+    switch (rule) {
+    case 0: return flag_on(flag::ber);
+    case 1: return flag_on(flag::per);
+    case 2: return flag_on(flag::uper);
+    case 3: return flag_on(flag::der);
+    case 9: return flag_on(flag::oer);
+    case 10: return flag_on(flag::coer);
+    default: return false;
+    }
+}
+
+// Whether the contained type's class has public PDU coder methods of its own.
+bool contained_has_pdu_methods(const gen_type* contained) {
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_named_base_type(contained) == contained &&
+           !java_kind_is(contained->kind, KIND_ENUMERATED);
+}
+
 // The contained value of an OCTET STRING CONTAINING a type: read from the element of the
 // contained type inside the container's element (without ENCODED BY), or from the XER text
 // in the container's octets (ENCODED BY XER), when the coder is asked to; the container's
@@ -749,10 +770,52 @@ void decode_containing(toed_ctx* ctx) {
         coder = arena_dup(aside_coder.c_str());
         source = arena_dup(aside_source.c_str());
         java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    } else if (binary_rule_in_tree(rule)) {
+        // The container's text holds the octets of the contained value's own PDU encoding.
+        if (!contained_has_pdu_methods(contained)) {
+            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
+            java_pending("XER CONTAINING helpers of binary rules");
+        }
+        plain();
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
+        java_open_block("try ");
+        std::string content = "content" + d;
+        java_emit_line("%s %s = new %s();", inner.c_str(), content.c_str(), inner.c_str());
+        if (rule == 0 || rule == 3) {
+            const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
+            java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            java_emit_line("com.vyr.coders.ber.DecoderInput %s = %s.createAsideInput(%sbyteArrayValue());",
+                           aside_source.c_str(), aside_coder.c_str(), p);
+            java_emit_line("int %s = %s.decodeTagLength();", tag.c_str(), aside_source.c_str());
+            java_emit_line("%s = (%s)%s.decode(%s, %s, %s);", content.c_str(), inner.c_str(), content.c_str(),
+                           aside_coder.c_str(), aside_source.c_str(), tag.c_str());
+            // The octets hold one encoding and nothing after it.
+            java_emit_line("if (%s.position() != %sbyteArrayValue().length)", aside_source.c_str(), p);
+        } else {
+            const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
+            java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            if (rule == 2) java_emit_line("%s.setAligned(false);", aside_coder.c_str());
+            if (rule == 10) java_emit_line("%s.setCanonical(true);", aside_coder.c_str());
+            java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sbyteArrayValue());",
+                           aside_source.c_str(), aside_coder.c_str(), p);
+            java_emit_line("%s = (%s)%s.decode(%s, %s);", content.c_str(), inner.c_str(), content.c_str(),
+                           aside_coder.c_str(), aside_source.c_str());
+            // What follows the value in the octets is at most the padding to an octet (a value
+            // of no bits is one octet of padding).
+            java_emit_line("if (%s.bitsLeft() >= 8 && %s.bitsRead() > 0)", aside_source.c_str(), aside_source.c_str());
+        }
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(\"octets follow the contained value in the container\");");
+        java_emit_line("%ssetDecodedValue(%s);", p, content.c_str());
+        open_catch(arena_format("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str()));
+        // The contained value stands for the octets from now on.
+        java_emit_line("%ssetValue(null);", p);
+        java_close_block("");
+        return;
     } else {
         plain();
         java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
-        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        // A rule whose coder methods this tree does not have.
         java_emit_line("throw new DecoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
                        "BASIC XER to %s has not been implemented yet\");",
                        rule == 0 ? "BER" : rule == 1 ? "ALIGNED PER" : rule == 2 ? "UNALIGNED PER" : rule == 3 ? "DER"

@@ -414,6 +414,27 @@ const char* rule_name(int rule) {
     }
 }
 
+// Whether the tree has the coder methods of a binary rule that ENCODED BY names: BER (0),
+// ALIGNED and UNALIGNED PER (1, 2), DER (3), OER and CANONICAL OER (9, 10).
+bool binary_rule_in_tree(int rule) {
+    switch (rule) {
+    case 0: return flag_on(flag::ber);
+    case 1: return flag_on(flag::per);
+    case 2: return flag_on(flag::uper);
+    case 3: return flag_on(flag::der);
+    case 9: return flag_on(flag::oer);
+    case 10: return flag_on(flag::coer);
+    default: return false;
+    }
+}
+
+// Whether the contained type's class has public PDU coder methods of its own.
+bool contained_has_pdu_methods(const gen_type* contained) {
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_named_base_type(contained) == contained &&
+           !java_kind_is(contained->kind, KIND_ENUMERATED);
+}
+
 // An OCTET STRING CONTAINING a type: the contained value, when the container holds no
 // octets of its own and the coder is asked to, as the contained type's element inside the
 // container's element, or, ENCODED BY XER, as its XER text written in the octets;
@@ -480,8 +501,42 @@ void encode_containing(const xer_value& v) {
         java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
         java_line(file, "    throw ee;");
         java_line(file, "}");
+    } else if (binary_rule_in_tree(rule)) {
+        // The contained value's own PDU encoder of that rule; the octets become the text.
+        if (!contained_has_pdu_methods(contained)) {
+            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
+            java_pending("XER CONTAINING helpers of binary rules");
+        }
+        std::string aside_coder = "coder" + d, aside_sink = "sink" + d;
+        java_line(file, "try {");
+        ++java_level;
+        if (rule == 0 || rule == 3) {
+            const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
+            java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            java_line_printf(file, "com.vyr.coders.ber.EncoderOutput %s = %s.createAsideOutput();", aside_sink.c_str(),
+                             aside_coder.c_str());
+            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            java_line_printf(file, "%s.encodeOctetString(%s.toByteArray(), %s);", coder, aside_sink.c_str(), sink);
+        } else {
+            const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
+            java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            if (rule == 2) java_line_printf(file, "%s.setAligned(false);", aside_coder.c_str());
+            if (rule == 10) java_line_printf(file, "%s.setCanonical(true);", aside_coder.c_str());
+            java_line_printf(file, "com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", aside_sink.c_str(),
+                             aside_coder.c_str());
+            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            java_line_printf(file, "%s.completeOuterLevelEncoding(%s);", aside_coder.c_str(), aside_sink.c_str());
+            java_line_printf(file, "%s.close();", aside_sink.c_str());
+            java_line_printf(file, "%s.encodeOctetString(%s.saveAsByteArray(), %s);", coder, aside_sink.c_str(), sink);
+        }
+        --java_level;
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
     } else {
-        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        // A rule whose coder methods this tree does not have.
         java_line_printf(file,
                          "throw new EncoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching "
                          "from BASIC XER to %s has not been implemented yet\");",
