@@ -737,13 +737,23 @@ void decode_containing(toed_ctx* ctx) {
     const gen_type* contained =
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
-    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
-        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
-        java_pending("XER coders of BIT STRING containers");
-        return;
-    }
+    // A BIT STRING container keeps its encoding as octets and a number of bits.
+    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
     const char* p = ctx->prefix;
-    auto plain = [&]() { java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source); };
+    const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
+    auto plain = [&]() {
+        if (bits) {
+            std::string read = "bits" + std::to_string(ctx->depth + 1);
+            java_open_block("");
+            java_emit_line("com.vyr.asn1.BitString %s = %s.decodeBitString(%s);", read.c_str(), coder, source);
+            java_emit_line("%ssetEncodedValue(%s.byteArrayValue(), %s.getSize());", p, read.c_str(), read.c_str());
+            java_close_block("");
+        } else {
+            java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source);
+        }
+    };
+    // The octets of the container stand for the contained value from now on.
+    auto drop = [&]() { java_emit_line("%s%s(null);", p, bits ? "setEncodedValue" : "setValue"); };
     if (contained == nullptr) {
         plain();
         return;
@@ -752,7 +762,10 @@ void decode_containing(toed_ctx* ctx) {
     int rule = contents != nullptr && contents->encoding_rule != nullptr ? contents->encoding_rule->rule_id : -1;
     std::string d = std::to_string(ctx->depth + 1);
     std::string inner = toed_class_name(contained);
-    const char* name = toed_xml_type_name(contained);
+    // The element of the contained type's own name (the class written for the constraint
+    // derives from that type's class).
+    const gen_type* named = java_derived_from(contained);
+    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
     const char* saved_coder = coder;
     const char* saved_source = source;
     const char* outer_tag = tag_var;
@@ -765,7 +778,7 @@ void decode_containing(toed_ctx* ctx) {
     } else if (rule == 5 || rule == 6) {
         plain();
         java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
-        java_emit_line("XerReader %s = %s.createAsideInput(%sbyteArrayValue());", aside_source.c_str(), coder, p);
+        java_emit_line("XerReader %s = %s.createAsideInput(%s%s);", aside_source.c_str(), coder, p, octets);
         java_emit_line("XerCoder %s = new XerCoder(%s);", aside_coder.c_str(), coder);
         coder = arena_dup(aside_coder.c_str());
         source = arena_dup(aside_source.c_str());
@@ -784,20 +797,24 @@ void decode_containing(toed_ctx* ctx) {
         if (rule == 0 || rule == 3) {
             const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
             java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
-            java_emit_line("com.vyr.coders.ber.DecoderInput %s = %s.createAsideInput(%sbyteArrayValue());",
-                           aside_source.c_str(), aside_coder.c_str(), p);
+            java_emit_line("com.vyr.coders.ber.DecoderInput %s = %s.createAsideInput(%s%s);", aside_source.c_str(),
+                           aside_coder.c_str(), p, octets);
             java_emit_line("int %s = %s.decodeTagLength();", tag.c_str(), aside_source.c_str());
             java_emit_line("%s = (%s)%s.decode(%s, %s, %s);", content.c_str(), inner.c_str(), content.c_str(),
                            aside_coder.c_str(), aside_source.c_str(), tag.c_str());
             // The octets hold one encoding and nothing after it.
-            java_emit_line("if (%s.position() != %sbyteArrayValue().length)", aside_source.c_str(), p);
+            java_emit_line("if (%s.position() != %s%s.length)", aside_source.c_str(), p, octets);
         } else {
             const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
             java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
             if (rule == 2) java_emit_line("%s.setAligned(false);", aside_coder.c_str());
             if (rule == 10) java_emit_line("%s.setCanonical(true);", aside_coder.c_str());
-            java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sbyteArrayValue());",
-                           aside_source.c_str(), aside_coder.c_str(), p);
+            if (bits)
+                java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sgetEncodedValue(), %sgetSize());",
+                               aside_source.c_str(), aside_coder.c_str(), p, p);
+            else
+                java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sbyteArrayValue());",
+                               aside_source.c_str(), aside_coder.c_str(), p);
             java_emit_line("%s = (%s)%s.decode(%s, %s);", content.c_str(), inner.c_str(), content.c_str(),
                            aside_coder.c_str(), aside_source.c_str());
             // What follows the value in the octets is at most the padding to an octet (a value
@@ -809,7 +826,7 @@ void decode_containing(toed_ctx* ctx) {
         java_emit_line("%ssetDecodedValue(%s);", p, content.c_str());
         open_catch(arena_format("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str()));
         // The contained value stands for the octets from now on.
-        java_emit_line("%ssetValue(null);", p);
+        drop();
         java_close_block("");
         return;
     } else {
@@ -858,7 +875,7 @@ void decode_containing(toed_ctx* ctx) {
         java_close_block("");
     } else {
         // The contained value stands for the octets from now on.
-        java_emit_line("%ssetValue(null);", p);
+        drop();
         java_close_block("");
     }
 }

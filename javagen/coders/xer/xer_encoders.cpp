@@ -445,14 +445,26 @@ void encode_containing(const xer_value& v) {
     const gen_type* contained =
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
-    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
-        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
-        java_pending("XER coders of BIT STRING containers");
-        return;
-    }
+    // A BIT STRING container keeps its encoding as octets and a number of bits.
+    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
     const char* p = v.prefix.c_str();
+    const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
+    // The container's own octets (or bits) as its text.
+    auto plain = [&]() {
+        if (bits)
+            java_line_printf(file, "%s.encodeBits(%sgetEncodedValue(), %sgetSize(), %s);", coder, p, p, sink);
+        else
+            java_line_printf(file, "%s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+    };
+    // The octets of an encoding, every bit of them, as the container's text.
+    auto write_octets = [&](const std::string& bytes) {
+        if (bits)
+            java_line_printf(file, "%s.encodeBits(%s, 8 * %s.length, %s);", coder, bytes.c_str(), bytes.c_str(), sink);
+        else
+            java_line_printf(file, "%s.encodeOctetString(%s, %s);", coder, bytes.c_str(), sink);
+    };
     if (contained == nullptr) {
-        java_line_printf(file, "%s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+        plain();
         return;
     }
     int rule = encoded_by_rule(v.type);
@@ -462,10 +474,13 @@ void encode_containing(const xer_value& v) {
     java_line(file, "{");
     ++java_level;
     java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", inner.c_str(), content.c_str(), inner.c_str(), p);
-    java_line_printf(file, "if (%sbyteArrayValue() == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
-                     p, content.c_str(), coder);
+    java_line_printf(file, "if (%s%s == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+                     p, octets, content.c_str(), coder);
     ++java_level;
-    const char* name = toed_xml_type_name(contained);
+    // The element of the contained type's own name (the class written for the constraint
+    // derives from that type's class).
+    const gen_type* named = java_derived_from(contained);
+    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
     if (rule == -1 || rule == 5 || rule == 6) {
         java_line(file, "try {");
         ++java_level;
@@ -492,8 +507,7 @@ void encode_containing(const xer_value& v) {
             java_line_printf(file, "%s.newline(%s);", coder, sink);
         } else {
             java_line_printf(file, "%s.flush();", aside_sink.c_str());
-            java_line_printf(file, "%s.encodeOctetString(((java.io.ByteArrayOutputStream)%s.mSink).toByteArray(), %s);",
-                             coder, aside_sink.c_str(), sink);
+            write_octets("((java.io.ByteArrayOutputStream)" + aside_sink + ".mSink).toByteArray()");
         }
         --java_level;
         java_line(file, "} catch (Exception e) {");
@@ -516,7 +530,7 @@ void encode_containing(const xer_value& v) {
             java_line_printf(file, "com.vyr.coders.ber.EncoderOutput %s = %s.createAsideOutput();", aside_sink.c_str(),
                              aside_coder.c_str());
             java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
-            java_line_printf(file, "%s.encodeOctetString(%s.toByteArray(), %s);", coder, aside_sink.c_str(), sink);
+            write_octets(aside_sink + ".toByteArray()");
         } else {
             const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
             java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
@@ -525,9 +539,18 @@ void encode_containing(const xer_value& v) {
             java_line_printf(file, "com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", aside_sink.c_str(),
                              aside_coder.c_str());
             java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
-            java_line_printf(file, "%s.completeOuterLevelEncoding(%s);", aside_coder.c_str(), aside_sink.c_str());
-            java_line_printf(file, "%s.close();", aside_sink.c_str());
-            java_line_printf(file, "%s.encodeOctetString(%s.saveAsByteArray(), %s);", coder, aside_sink.c_str(), sink);
+            if (bits) {
+                // The bits written, as many as there are.
+                java_line_printf(file, "int bits%s = %s.bitsWritten();", d.c_str(), aside_sink.c_str());
+                java_line_printf(file, "%s.close();", aside_sink.c_str());
+                java_line_printf(file, "%s.encodeBits(%s.saveAsByteArray(), bits%s, %s);", coder, aside_sink.c_str(),
+                                 d.c_str(), sink);
+            } else {
+                java_line_printf(file, "%s.completeOuterLevelEncoding(%s);", aside_coder.c_str(), aside_sink.c_str());
+                java_line_printf(file, "%s.close();", aside_sink.c_str());
+                java_line_printf(file, "%s.encodeOctetString(%s.saveAsByteArray(), %s);", coder, aside_sink.c_str(),
+                                 sink);
+            }
         }
         --java_level;
         java_line(file, "} catch (Exception e) {");
@@ -544,7 +567,9 @@ void encode_containing(const xer_value& v) {
     }
     --java_level;
     java_line(file, "} else {");
-    java_line_printf(file, "    %s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+    ++java_level;
+    plain();
+    --java_level;
     java_line(file, "}");
     --java_level;
     java_line(file, "}");

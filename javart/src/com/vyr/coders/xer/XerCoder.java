@@ -123,6 +123,16 @@ public class XerCoder extends com.vyr.coders.Coder {
         sink.write(text.toString());
     }
 
+    /** The first `bits` bits of the octets as the characters 0 and 1 (a BIT STRING container's encoding). */
+    public void encodeBits(byte[] octets, int bits, XerWriter sink) throws EncoderException {
+        if (octets == null) throw new EncoderException("a BIT STRING without a value");
+        if (bits < 0 || bits > 8L * octets.length)
+            throw new EncoderException(bits + " bits do not fit " + octets.length + " octets");
+        StringBuilder text = new StringBuilder(bits);
+        for (int i = 0; i < bits; ++i) text.append((octets[i / 8] & (0x80 >> (i % 8))) != 0 ? '1' : '0');
+        sink.write(text.toString());
+    }
+
     /** UTCTime and GeneralizedTime values: their text as it stands. */
     public void encodeTime(AbstractTime value, XerWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("a time value without a value");
