@@ -114,6 +114,12 @@ TEST_F(RelayTextCode, RelayedValuesKeepAndWriteWhatTheyDoNotKnow) {
     EXPECT_EQ(plain.find("OpenTypeDecoderStream"), std::string::npos);
     EXPECT_EQ(plain.find("getUnknownExtension"), std::string::npos);
     EXPECT_NE(plain.find("coder.skipContents(source);"), std::string::npos);
+    // A root component after the extension additions ends the run of unknown elements and
+    // is read after it.
+    EXPECT_EQ(first_out_of_order(plain, {"if (tag1.equals(\"z\"))", "break;", "coder.skipContents(source);",
+                                         "// Decode field 'z'", "if (!(tag1.equals(\"z\")) || coder.isEndTag())"}),
+              "")
+        << plain;
 }
 
 class RelayTextJvm : public JalvernTest {

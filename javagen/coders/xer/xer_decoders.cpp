@@ -314,12 +314,22 @@ void pass_extension(const toed_ctx* ctx) {
 }
 
 // Passes over (or keeps) the unknown extension elements up to the end tag.
-void skip_extensions(const toed_ctx* ctx) {
+// An element named in `stop` (root components after the extension additions) ends the run.
+void skip_extensions(const toed_ctx* ctx, const std::vector<const toed_member*>& stop = {}) {
     java_open_block("for (;;) ");
     java_open_block(arena_format("if (%s.isEndTag()) ", coder));
     java_emit_line("%s.pushBack();", coder);
     java_emit_line("break;");
     java_close_block("");
+    if (!stop.empty()) {
+        std::string test;
+        for (const toed_member* m : stop) {
+            if (!test.empty()) test += " || ";
+            test += std::string(tag_var) + ".equals(\"" + m->identifier + "\")";
+        }
+        java_emit_line("if (%s)", test.c_str());
+        java_emit_line_at(java_emitter.level + 1, "break;");
+    }
     pass_extension(ctx);
     java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
     java_close_block("");
@@ -401,11 +411,32 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag2(%s);", tag.c_str(), coder, source);
     tag_var = arena_dup(tag.c_str());
-    for (size_t i = 0; i < members.size(); ++i) {
+    // Root components after the extension additions follow the unknown extension elements
+    // (X.693 keeps the definition order): the run of unknown elements stops at their names,
+    // up to the first one that must be present.
+    size_t after = 0;
+    if (extensible) {
+        for (size_t i = members.size(); i > 0 && !is_extension(members[i - 1]); --i)
+            ++after;
+        if (after == members.size()) after = 0; // no extension addition: nothing to tell apart
+    }
+    size_t split = members.size() - after;
+    for (size_t i = 0; i < split; ++i) {
         bool last = i + 1 == members.size() && !extensible;
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
     }
-    if (extensible) skip_extensions(ctx);
+    if (extensible) {
+        std::vector<const toed_member*> stop;
+        for (size_t i = split; i < members.size(); ++i) {
+            stop.push_back(&members[i]);
+            if (!may_be_absent(members[i])) break;
+        }
+        skip_extensions(ctx, stop);
+    }
+    for (size_t i = split; i < members.size(); ++i) {
+        bool last = i + 1 == members.size();
+        decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+    }
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;

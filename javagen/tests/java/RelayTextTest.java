@@ -126,6 +126,30 @@ public class RelayTextTest {
         }
     }
 
+    // A root component after the extension additions follows the unknown ones: the run of
+    // unknown elements stops at its name, and the relayed element is written before it.
+    static final String TAIL = "<Box><coat>1</coat><hue><red/></hue><p><n>2</n></p>"
+            + "<tail><a>1</a><c>7</c><z>9</z></tail></Box>";
+
+    static void tailRelay() {
+        demo.rt.relay_text.Box box = (demo.rt.relay_text.Box) decode(
+            "XER Box with tail", demo.rt.Rt.getXERCoder(), TAIL, new demo.rt.relay_text.Box());
+        if (box == null) return;
+        if (box.tail == null) {
+            fail("tail: absent");
+            return;
+        }
+        same("tail.a", String.valueOf(box.tail.a), "1");
+        same("tail.z (after the unknown element)", String.valueOf(box.tail.z), "9");
+        same("tail's unknown extensions", box.tail.numberOfUnknownExtensions(), 1);
+        if (box.tail.numberOfUnknownExtensions() == 1) same("tail's unknown extension", text(box.tail.getUnknownExtension(0)), "<c>7</c>");
+        try {
+            same("canonical XER relayed tail", xer(box, true), TAIL);
+        } catch (Exception e) {
+            fail("tail relaying: " + e);
+        }
+    }
+
     static final String JSON_NEWER = "{\"coat\":7,\"hue\":\"blue\",\"p\":{\"n\":1},\"gloss\":true,\"shine\":3}";
     static final String JSON_RELAYED = "{\"coat\":7,\"hue\":\"blue\",\"p\":{\"n\":1},\"gloss\":true}";
 
@@ -170,6 +194,7 @@ public class RelayTextTest {
 
     public static void main(String[] args) {
         xerRelay();
+        tailRelay();
         jsonRelay();
         if (failures > 0) {
             System.out.println(failures + " failure(s)");
