@@ -91,7 +91,8 @@ std::string java_runtime_class_name(const gen_type* type, bool for_named_numbers
     bool structure = type->kind == GK_SET || type->kind == GK_SEQUENCE || type->kind == GK_CHOICE;
     bool enumeration = java_kind_is(type->kind, KIND_ENUMERATED);
     if (relay_safe && structure && java_type_is_huge(type)) name += "Huge";
-    if (relay_safe && enumeration && (flag_on(flag::xer) || flag_on(flag::cxer))) name += "X";
+    // The text rules keep an unknown enumerator by its name: XER, and JSON as well.
+    if (relay_safe && enumeration && (flag_on(flag::xer) || flag_on(flag::cxer) || flag_on(flag::json))) name += "X";
     if (relay_safe && (structure || enumeration)) name += "RelaySafe";
     return name + row.base_class;
 }

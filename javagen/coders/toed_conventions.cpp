@@ -184,5 +184,10 @@ const char* toed_xml_type_name(const gen_type* type) {
     bool open = kind_in(type->kind, {GK_ANY_INLINE, GK_ANY, GK_ANY_LINKED, GK_ANY_DLINKED, GK_OPEN_TYPE,
                                      GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE});
     if (open && type->info != nullptr && !toed_metadata_in_parent(type)) return "OPEN_TYPE";
+    // A helper name (no type reference begins with "_") stands for the built-in type.
+    if (!display.empty() && display[0] == '_') {
+        if (type->kind == GK_OID_ENCODED) return "OBJECT_IDENTIFIER";
+        if (type->kind == GK_RELATIVE_OID_ENCODED) return "RELATIVE_OID";
+    }
     return arena_dup(display.c_str());
 }

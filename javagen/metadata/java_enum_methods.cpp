@@ -249,7 +249,8 @@ void java_write_unknown_enumerator_methods(FILE* file, const gen_type* type, con
         internal_use_method(file);
         file_printf(file, "public %s getUnknownEnumerator(long value, String transferSyntaxID)", class_name);
         java_braced_statement(file, "return %s.unknownEnumerator(value, transferSyntaxID);", class_name);
-        if (flag_on(flag::xer) || flag_on(flag::cxer)) {
+        // The JSON decoders keep an unknown enumerator by its name as the XER ones do.
+        if (flag_on(flag::xer) || flag_on(flag::cxer) || flag_on(flag::json)) {
             file_printf(file, "private %s(String value, String transferSyntaxID)", class_name);
             java_braced_statement(file, "super(value, transferSyntaxID);");
             file_printf(file, "public static %s unknownEnumerator(String value, String transferSyntaxID)", class_name);

@@ -389,7 +389,11 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_BMP_STRING) {
         toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
     } else if (kind == GK_UNIVERSAL_STRING) {
-        toed_value_assign(ctx, nullptr, "coder.decodeUniversalString(source)");
+        // The code points read; a class's own text field takes them as a String.
+        bool field = (ctx->flags & TOED_CTX_BUILD_NEW) == 0 && ctx->depth == 0 && !toed_state.accessor_mode;
+        toed_value_assign(ctx, nullptr,
+                          field ? "new com.vyr.asn1.UniversalString(coder.decodeUniversalString(source)).stringValue()"
+                                : "coder.decodeUniversalString(source)");
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
         // The value classes keep arcs: the checked contents octets go through their setter
         // (or their constructor for a new object), never into a field.
@@ -408,6 +412,9 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("coder.decodeBitString(%d, source, %s);", int(toed_json_fixed_bit_size(base)), ctx->value);
     } else if (kind == GK_REAL) {
         toed_value_assign(ctx, nullptr, "%s.decodeBinaryReal(coder, %d, source)", REAL_CLASS, real_form(base));
+    } else if (kind == GK_REAL_DECIMAL) {
+        // The object is filled: its number field cannot hold the special values.
+        java_emit_line("%s.decodeDecimalReal(coder, %d, source, %s);", REAL_CLASS, real_form(base), ctx->value);
     } else if (kind == GK_REAL_MIXED) {
         java_emit_line("%s.decodeReal(coder, source, %d, %s);", REAL_CLASS, real_form(base), ctx->value);
     } else if (kind == GK_TIME) {
@@ -444,8 +451,8 @@ void decode_inline(toed_ctx* ctx) {
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // These kinds have nothing of their own to read, as their encoders write nothing.
     } else {
-        // PENDING: the JSON decoders of decimal REAL values, EMBEDDED PDV, CHARACTER STRING,
-        // EXTERNAL and contents constraints.
+        // PENDING: the JSON decoders of EMBEDDED PDV, CHARACTER STRING, EXTERNAL and contents
+        // constraints.
         java_pending("JSON decoder methods of this type kind");
     }
 }

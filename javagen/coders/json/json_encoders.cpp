@@ -225,8 +225,22 @@ void encode_inline(const json_value& v) {
         java_line(file, "sink.writeNull();");
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
         if (toed_type_extensible(base) && flag_on(flag::relaySafe)) {
-            // PENDING: the relaying of unknown enumerators under -relaySafe.
-            java_pending("JSON encoders of relayed unknown enumerators");
+            // An enumerator this version does not know: the name the JSON decoder read.
+            std::string relay = "relayID" + std::to_string(v.depth);
+            java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
+            ++java_level;
+            java_line_printf(file, "String %s;", relay.c_str());
+            java_line_printf(file, "%s = %sgetRelayID();", relay.c_str(), p);
+            java_line_printf(file, "if (%s != JsonCoder.JSON_CODER)", relay.c_str());
+            java_line_printf(file,
+                             "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
+                             "\"the extension was decoded by the \" + %s + \" but is relayed by the \" + "
+                             "coder.toString());",
+                             relay.c_str());
+            java_line_printf(file, "sink.writeString(%sgetXValue());", p);
+            --java_level;
+            java_line(file, "} else ");
+            java_line_printf(file, "    sink.writeString(%sname());", p);
         } else if (toed_type_extensible(base)) {
             java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
             java_line(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "

@@ -186,6 +186,30 @@ TEST_F(JsonDecoderJvm, TextsDecodeAndEncodeBack) {
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
 }
 
+// tests/java/DecimalRealTest.java: REAL values held as decimal numbers decode to their
+// exact number under BER, both PER variants, XER and JSON and encode back to the octets
+// and texts worked out from X.690, X.691, X.693 and X.697.
+TEST_F(JsonDecoderJvm, DecimalRealsDecodeExactlyUnderEveryRule) {
+    jalvern_result result = run_jalvern({"-toed", "-ber", "-per", "-uper", "-xer", "-json", "-output", "demo.dreal",
+                                         "-path", ".", java_fixture("decimal-real.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    // The JSON decoder fills the object: its number field cannot hold the special values.
+    std::string holder = temp_directory::read_file("demo/dreal/decimal_real/Holder.java");
+    EXPECT_NE(holder.find("com.vyr.coders.json.JsonReal.decodeDecimalReal(coder, 0, source, this.d);"),
+              std::string::npos)
+        << holder;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/DecimalRealTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes DecimalRealTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
 // One run over X.691 A.2's record with every text rule and BER, DER: the tree compiles.
 TEST_F(JsonDecoderJvm, TheTreeOfEveryTextRuleCompiles) {
     jalvern_result result = run_jalvern({"-toed", "-xer", "-cxer", "-json", "-ber", "-der", "-output", "demo.all",

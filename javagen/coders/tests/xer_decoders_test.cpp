@@ -164,16 +164,16 @@ TEST_F(XerDecoderText, EachKindOfValueHasItsText) {
          {"getDecodedValue();",
           "if (temp1.plain.byteArrayValue() == null && content2 != null && "
           "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
-          "coder.indent();", "coder.newline(sink);", "sink.startTag(\"TypeForValue1\");",
-          "sink.endTag(\"TypeForValue1\");", "coder.undent();",
+          "coder.indent();", "coder.newline(sink);", "sink.startTag(\"Inner\");",
+          "sink.endTag(\"Inner\");", "coder.undent();",
           "ee.appendElementContext(null, \"TypeForValue1\", -2);", "} else {",
           "coder.encodeOctetString(temp1.plain.byteArrayValue(), sink);", "XerCoder coder2 = new XerCoder(coder);",
-          "XerWriter sink2 = coder2.createAsideOutput();", "sink2.startTag(\"TypeForValue2\");", "sink2.flush();",
+          "XerWriter sink2 = coder2.createAsideOutput();", "sink2.startTag(\"Inner\");", "sink2.flush();",
           "coder.encodeOctetString(((java.io.ByteArrayOutputStream)sink2.mSink).toByteArray(), sink);",
           "switching from BASIC XER to BER has not been implemented yet",
           "int next2 = coder.peekToken(source);",
           "if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE) && (next2 == 1 || next2 == 4)) {",
-          "String tag2 = coder.decodeTag(source);", "if (!(tag2.equals(\"TypeForValue1\")) || coder.isEndTag())",
+          "String tag2 = coder.decodeTag(source);", "if (!(tag2.equals(\"Inner\")) || coder.isEndTag())",
           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'TypeForValue1'\");",
           "this.plain.setDecodedValue(content2);", "} else {", "this.plain.setValue(coder.decodeOctetString(source));",
           "this.asXer.setValue(coder.decodeOctetString(source));",
@@ -294,6 +294,81 @@ TEST_F(XerDecoderJvm, TheCorpusTreesOfTheTextRulesCompile) {
     std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                         " @sources.txt > javac.log 2>&1";
     EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+}
+
+} // namespace
+
+namespace {
+
+// tests/java/XerBinaryContentsTest.java: values CONTAINED in OCTET STRINGs ENCODED BY BER,
+// DER, both PER variants and OER are written inside the XER document as the hex text of that
+// rule's encoding (the contained type's own PDU methods) and read back. The other rules'
+// own CONTAINING writers may still be missing in this build: the run then names only those,
+// never an XER one, and the tree is written all the same.
+TEST_F(XerDecoderJvm, ContainedValuesEncodedByTheBinaryRules) {
+    jalvern_result result = run_jalvern({"-toed", "-xer", "-cxer", "-ber", "-der", "-per", "-uper", "-oer", "-output",
+                                         "demo.xb", "-path", ".", java_fixture("xer-binary-contents.asn")});
+    if (result.status != 0) {
+        EXPECT_NE(result.messages.find("C1330S"), std::string::npos) << result.messages;
+        EXPECT_EQ(result.messages.find("XER"), std::string::npos) << result.messages;
+    }
+    std::string wrapped = temp_directory::read_file("demo/xb/xer_binary/Wrapped.java");
+    for (const char* piece : {"BerCoder coder2 = new BerCoder();", "content2.encode(coder2, sink2);",
+                              "coder.encodeOctetString(sink2.toByteArray(), sink);",
+                              "com.vyr.coders.per.PerCoder coder2 = new com.vyr.coders.per.PerCoder();",
+                              "coder2.setAligned(false);", "coder2.completeOuterLevelEncoding(sink2);",
+                              "int tag2 = source2.decodeTagLength();",
+                              "if (source2.position() != this.asBer.byteArrayValue().length)"})
+        EXPECT_NE(wrapped.find(piece), std::string::npos) << piece;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerBinaryContentsTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerBinaryContentsTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+} // namespace
+
+namespace {
+
+// tests/java/XerBitContainersTest.java: BIT STRING containers hold their contained value as
+// the contained type's element, or as the bits of its XER or BER encoding, and, without the
+// option for contained values, their own bits. The contained element carries the contained
+// type's name. The BER writers' own CONTAINING methods may still be missing in this build:
+// the run then names only those, and the tree is written all the same.
+TEST_F(XerDecoderJvm, BitStringContainers) {
+    jalvern_result result = run_jalvern({"-toed", "-xer", "-cxer", "-ber", "-output", "demo.xbits", "-path", ".",
+                                         java_fixture("xer-bit-containers.asn")});
+    if (result.status != 0) {
+        EXPECT_NE(result.messages.find("C1330S"), std::string::npos) << result.messages;
+        EXPECT_EQ(result.messages.find("XER"), std::string::npos) << result.messages;
+    }
+    std::string bits = temp_directory::read_file("demo/xbits/xer_bit_containers/Bits.java");
+    for (const char* piece :
+         {"if (temp1.plain.getEncodedValue() == null && content2 != null && "
+          "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+          "sink.startTag(\"Inner\");", "coder.encodeBits(temp1.plain.getEncodedValue(), temp1.plain.getSize(), sink);",
+          "coder.encodeBits(((java.io.ByteArrayOutputStream)sink2.mSink).toByteArray(), 8 * "
+          "((java.io.ByteArrayOutputStream)sink2.mSink).toByteArray().length, sink);",
+          "com.vyr.asn1.BitString bits2 = coder.decodeBitString(source);",
+          "this.plain.setEncodedValue(bits2.byteArrayValue(), bits2.getSize());",
+          "this.asXer.setEncodedValue(null);"})
+        EXPECT_NE(bits.find(piece), std::string::npos) << piece;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerBitContainersTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerBitContainersTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
 }
 
 } // namespace

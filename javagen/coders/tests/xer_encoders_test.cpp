@@ -253,3 +253,47 @@ TEST_F(XerJvm, CanonicalSetOfElementsAreSorted) {
 }
 
 } // namespace
+
+namespace {
+
+// Canonical XER leaves out a component equal to its DEFAULT value: the test stands beside
+// the presence test and asks the coder, so that one tree serves both variants; a tree
+// without -cxer has none. With a real JVM, tests/java/XerDefaultsTest.java.
+TEST_F(XerEncoderText, CanonicalXerLeavesOutDefaultValues) {
+    for (bool canonical : {true, false}) {
+        std::filesystem::remove_all("d");
+        std::vector<std::string> words = {"-toed", "-xer"};
+        if (canonical) words.push_back("-cxer");
+        for (const char* word : {"-output", "d", "-path", "."}) words.push_back(word);
+        words.push_back(java_fixture("xer-defaults.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << result.messages;
+        std::string text = temp_directory::read_file("d/xer_defaults/Opts.java");
+        for (const char* test :
+             {"if (temp1.level != null && !(coder.isCanonical() && temp1.level.abstractEqualTo(temp1.level__default))) {",
+              "if (temp1.tone != null && !(coder.isCanonical() && temp1.tone.abstractEqualTo(temp1.tone__default))) {",
+              "if (temp1._inner.v != null && !(coder.isCanonical() && "
+              "temp1._inner.v.abstractEqualTo(temp1._inner.v__default))) {"})
+            EXPECT_EQ(text.find(test) != std::string::npos, canonical) << test << "\n" << text;
+        // An OPTIONAL component has no value to compare with.
+        EXPECT_NE(text.find("if (temp1._inner != null) {"), std::string::npos) << text;
+    }
+}
+
+TEST_F(XerJvm, CanonicalXerLeavesOutDefaultValues) {
+    jalvern_result result = run_jalvern(
+        {"-toed", "-xer", "-cxer", "-output", "demo.xd", "-path", ".", java_fixture("xer-defaults.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerDefaultsTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerDefaultsTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+} // namespace

@@ -293,19 +293,60 @@ void decode_sequence_component(toed_ctx* ctx, const toed_member& m, bool absent_
     arena_release_to(&compiler_string_arena, mark);
 }
 
-// Passes over the unknown extension elements up to the end tag.
-void skip_extensions(const toed_ctx* ctx) {
+bool relays(const gen_type* type);
+
+// One unknown extension element of a SET or SEQUENCE: passed over, or, relayed, kept as
+// it was read with this coder as its relay id.
+void pass_extension(const toed_ctx* ctx) {
+    bool relay = relays(ctx->base);
+    if (detailed_messages()) java_open_block("try ");
+    if (relay) {
+        java_emit_line("%s.skipContents(%s, true);", coder, source);
+        java_emit_line("%saddUnknownExtension(%s.getSavedBytes());", ctx->prefix, source);
+        java_emit_line("%ssetRelayID(%s.toString());", ctx->prefix, coder);
+    } else {
+        java_emit_line("%s.skipContents(%s);", coder, source);
+    }
+    if (detailed_messages()) {
+        std::string display = java_type_display_name(ctx->type);
+        open_catch(relay ? arena_format("ee.appendExtensionContext(\"%s\", %snumberOfUnknownExtensions());",
+                                        display.c_str(), ctx->prefix)
+                         : arena_format("ee.appendExtensionContext(\"%s\", -1);", display.c_str()));
+    }
+}
+
+// Passes over (or keeps) the unknown extension elements up to the end tag.
+// An element named in `stop` (root components after the extension additions) ends the run.
+void skip_extensions(const toed_ctx* ctx, const std::vector<const toed_member*>& stop = {}) {
     java_open_block("for (;;) ");
     java_open_block(arena_format("if (%s.isEndTag()) ", coder));
     java_emit_line("%s.pushBack();", coder);
     java_emit_line("break;");
     java_close_block("");
-    if (detailed_messages()) java_open_block("try ");
-    java_emit_line("%s.skipContents(%s);", coder, source);
-    if (detailed_messages())
-        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+    if (!stop.empty()) {
+        std::string test;
+        for (const toed_member* m : stop) {
+            if (!test.empty()) test += " || ";
+            test += std::string(tag_var) + ".equals(\"" + m->identifier + "\")";
+        }
+        java_emit_line("if (%s)", test.c_str());
+        java_emit_line_at(java_emitter.level + 1, "break;");
+    }
+    pass_extension(ctx);
     java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
     java_close_block("");
+}
+
+// Under -relaySafe the reader of an extensible SET or SEQUENCE is wrapped so that the text
+// of its unknown extension elements can be kept; the name of the wrapper, or null.
+const char* wrap_relay_source(const toed_ctx* ctx) {
+    if (!relays(ctx->base)) return nullptr;
+    std::string name = depth_name("ostream", ctx->depth);
+    java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
+                   name.c_str(), source);
+    const char* outer = source;
+    source = arena_dup(name.c_str());
+    return outer;
 }
 
 // The value temporary of a value reached through more than two access steps.
@@ -340,17 +381,15 @@ void structure_start(bool mandatory, const std::string& tag_kind) {
     }
 }
 
+// Whether the value's class keeps the unknown extensions it meets (-relaySafe on an
+// extensible type).
 bool relays(const gen_type* type) {
-    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
-    // PENDING: keeping the unknown extensions of relayed values.
-    java_pending("XER decoders of relayed unknown extensions");
-    return true;
+    return flag_on(flag::relaySafe) && toed_type_extensible(type);
 }
 
 void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
     const char* outer_tag = tag_var;
     if (members.empty() && !extensible) {
         // No contents: <T/> or <T></T>.
@@ -362,6 +401,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
     structure_start(mandatory, tag_kind);
+    const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     // The trailing run: the components from the last backwards that may be absent; an end
     // tag in their place ends the SEQUENCE.
@@ -373,14 +413,36 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag2(%s);", tag.c_str(), coder, source);
     tag_var = arena_dup(tag.c_str());
-    for (size_t i = 0; i < members.size(); ++i) {
+    // Root components after the extension additions follow the unknown extension elements
+    // (X.693 keeps the definition order): the run of unknown elements stops at their names,
+    // up to the first one that must be present.
+    size_t after = 0;
+    if (extensible) {
+        for (size_t i = members.size(); i > 0 && !is_extension(members[i - 1]); --i)
+            ++after;
+        if (after == members.size()) after = 0; // no extension addition: nothing to tell apart
+    }
+    size_t split = members.size() - after;
+    for (size_t i = 0; i < split; ++i) {
         bool last = i + 1 == members.size() && !extensible;
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
     }
-    if (extensible) skip_extensions(ctx);
+    if (extensible) {
+        std::vector<const toed_member*> stop;
+        for (size_t i = split; i < members.size(); ++i) {
+            stop.push_back(&members[i]);
+            if (!may_be_absent(members[i])) break;
+        }
+        skip_extensions(ctx, stop);
+    }
+    for (size_t i = split; i < members.size(); ++i) {
+        bool last = i + 1 == members.size();
+        decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+    }
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -438,10 +500,7 @@ void unknown_element(const toed_ctx* ctx, bool extensible) {
         java_emit_line("throw new DecoderException(ExceptionDescriptor._xml_unknown_field, null, %s);", tag_var);
         return;
     }
-    if (detailed_messages()) java_open_block("try ");
-    java_emit_line("%s.skipContents(%s);", coder, source);
-    if (detailed_messages())
-        open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(ctx->type).c_str()));
+    pass_extension(ctx);
 }
 
 // The switch over the tag enumeration of the class for the element name in the tag variable.
@@ -460,12 +519,12 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
     const char* outer_tag = tag_var;
     bool mandatory = has_mandatory_component(members);
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
     structure_start(mandatory, tag_kind);
+    const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
@@ -513,6 +572,7 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -546,7 +606,7 @@ void decode_alternative(toed_ctx* ctx, const toed_member& m, bool qualified) {
 void decode_choice(toed_ctx* ctx) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
-    if (relays(type)) return;
+    bool relay = relays(type);
     std::vector<toed_member> members = java_toed_alternatives(type);
     const char* outer_tag = tag_var;
     const char* saved_prefix = ctx->prefix;
@@ -558,6 +618,15 @@ void decode_choice(toed_ctx* ctx) {
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
                           "%s.formatToken());",
                           coder);
+    }
+    const char* outer_source = nullptr;
+    if (relay) {
+        // The reader is wrapped so that the text of an unknown alternative can be kept.
+        std::string name = depth_name("ostream", ctx->depth);
+        java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
+                       name.c_str(), source);
+        outer_source = source;
+        source = arena_dup(name.c_str());
     }
     // The alternative's element: a start tag or an empty element, never an end tag.
     std::string tag = depth_name("tag", ctx->depth);
@@ -586,7 +655,12 @@ void decode_choice(toed_ctx* ctx) {
         java_emit_line("%s;", toed_value_set(ctx, 0, std::to_string(members.size() + 1).c_str()));
         java_emit_line("%s;", toed_value_set(ctx, 1, "null"));
         if (detailed_messages()) java_open_block("try ");
-        java_emit_line("%s.skipContents(%s);", coder, source);
+        if (relay) {
+            java_emit_line("%s.skipContents(%s, true);", coder, source);
+            java_emit_line("%saddUnknownExtension(%s.getSavedBytes(), %s.toString());", ctx->prefix, source, coder);
+        } else {
+            java_emit_line("%s.skipContents(%s);", coder, source);
+        }
         if (detailed_messages())
             open_catch(arena_format("ee.appendExtensionContext(\"%s\", -1);", java_type_display_name(type).c_str()));
     } else {
@@ -600,6 +674,7 @@ void decode_choice(toed_ctx* ctx) {
     }
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
+    if (outer_source != nullptr) source = outer_source;
     if (scope != 0) java_close_block("");
 }
 
@@ -665,6 +740,27 @@ void decode_list(toed_ctx* ctx) {
     if (scope != 0) java_close_block("");
 }
 
+// Whether the tree has the coder methods of a binary rule that ENCODED BY names: BER (0),
+// ALIGNED and UNALIGNED PER (1, 2), DER (3), OER and CANONICAL OER (9, 10).
+bool binary_rule_in_tree(int rule) {
+    switch (rule) {
+    case 0: return flag_on(flag::ber);
+    case 1: return flag_on(flag::per);
+    case 2: return flag_on(flag::uper);
+    case 3: return flag_on(flag::der);
+    case 9: return flag_on(flag::oer);
+    case 10: return flag_on(flag::coer);
+    default: return false;
+    }
+}
+
+// Whether the contained type's class has public PDU coder methods of its own.
+bool contained_has_pdu_methods(const gen_type* contained) {
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_named_base_type(contained) == contained &&
+           !java_kind_is(contained->kind, KIND_ENUMERATED);
+}
+
 // The contained value of an OCTET STRING CONTAINING a type: read from the element of the
 // contained type inside the container's element (without ENCODED BY), or from the XER text
 // in the container's octets (ENCODED BY XER), when the coder is asked to; the container's
@@ -674,13 +770,23 @@ void decode_containing(toed_ctx* ctx) {
     const gen_type* contained =
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
-    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
-        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
-        java_pending("XER coders of BIT STRING containers");
-        return;
-    }
+    // A BIT STRING container keeps its encoding as octets and a number of bits.
+    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
     const char* p = ctx->prefix;
-    auto plain = [&]() { java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source); };
+    const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
+    auto plain = [&]() {
+        if (bits) {
+            std::string read = "bits" + std::to_string(ctx->depth + 1);
+            java_open_block("");
+            java_emit_line("com.vyr.asn1.BitString %s = %s.decodeBitString(%s);", read.c_str(), coder, source);
+            java_emit_line("%ssetEncodedValue(%s.byteArrayValue(), %s.getSize());", p, read.c_str(), read.c_str());
+            java_close_block("");
+        } else {
+            java_emit_line("%ssetValue(%s.decodeOctetString(%s));", p, coder, source);
+        }
+    };
+    // The octets of the container stand for the contained value from now on.
+    auto drop = [&]() { java_emit_line("%s%s(null);", p, bits ? "setEncodedValue" : "setValue"); };
     if (contained == nullptr) {
         plain();
         return;
@@ -689,7 +795,10 @@ void decode_containing(toed_ctx* ctx) {
     int rule = contents != nullptr && contents->encoding_rule != nullptr ? contents->encoding_rule->rule_id : -1;
     std::string d = std::to_string(ctx->depth + 1);
     std::string inner = toed_class_name(contained);
-    const char* name = toed_xml_type_name(contained);
+    // The element of the contained type's own name (the class written for the constraint
+    // derives from that type's class).
+    const gen_type* named = java_derived_from(contained);
+    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
     const char* saved_coder = coder;
     const char* saved_source = source;
     const char* outer_tag = tag_var;
@@ -702,15 +811,61 @@ void decode_containing(toed_ctx* ctx) {
     } else if (rule == 5 || rule == 6) {
         plain();
         java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
-        java_emit_line("XerReader %s = %s.createAsideInput(%sbyteArrayValue());", aside_source.c_str(), coder, p);
+        java_emit_line("XerReader %s = %s.createAsideInput(%s%s);", aside_source.c_str(), coder, p, octets);
         java_emit_line("XerCoder %s = new XerCoder(%s);", aside_coder.c_str(), coder);
         coder = arena_dup(aside_coder.c_str());
         source = arena_dup(aside_source.c_str());
         java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    } else if (binary_rule_in_tree(rule)) {
+        // The container's text holds the octets of the contained value's own PDU encoding.
+        if (!contained_has_pdu_methods(contained)) {
+            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
+            java_pending("XER CONTAINING helpers of binary rules");
+        }
+        plain();
+        java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
+        java_open_block("try ");
+        std::string content = "content" + d;
+        java_emit_line("%s %s = new %s();", inner.c_str(), content.c_str(), inner.c_str());
+        if (rule == 0 || rule == 3) {
+            const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
+            java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            java_emit_line("com.vyr.coders.ber.DecoderInput %s = %s.createAsideInput(%s%s);", aside_source.c_str(),
+                           aside_coder.c_str(), p, octets);
+            java_emit_line("int %s = %s.decodeTagLength();", tag.c_str(), aside_source.c_str());
+            java_emit_line("%s = (%s)%s.decode(%s, %s, %s);", content.c_str(), inner.c_str(), content.c_str(),
+                           aside_coder.c_str(), aside_source.c_str(), tag.c_str());
+            // The octets hold one encoding and nothing after it.
+            java_emit_line("if (%s.position() != %s%s.length)", aside_source.c_str(), p, octets);
+        } else {
+            const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
+            java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            if (rule == 2) java_emit_line("%s.setAligned(false);", aside_coder.c_str());
+            if (rule == 10) java_emit_line("%s.setCanonical(true);", aside_coder.c_str());
+            if (bits)
+                java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sgetEncodedValue(), %sgetSize());",
+                               aside_source.c_str(), aside_coder.c_str(), p, p);
+            else
+                java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sbyteArrayValue());",
+                               aside_source.c_str(), aside_coder.c_str(), p);
+            java_emit_line("%s = (%s)%s.decode(%s, %s);", content.c_str(), inner.c_str(), content.c_str(),
+                           aside_coder.c_str(), aside_source.c_str());
+            // What follows the value in the octets is at most the padding to an octet (a value
+            // of no bits is one octet of padding).
+            java_emit_line("if (%s.bitsLeft() >= 8 && %s.bitsRead() > 0)", aside_source.c_str(), aside_source.c_str());
+        }
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(\"octets follow the contained value in the container\");");
+        java_emit_line("%ssetDecodedValue(%s);", p, content.c_str());
+        open_catch(arena_format("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str()));
+        // The contained value stands for the octets from now on.
+        drop();
+        java_close_block("");
+        return;
     } else {
         plain();
         java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
-        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        // A rule whose coder methods this tree does not have.
         java_emit_line("throw new DecoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
                        "BASIC XER to %s has not been implemented yet\");",
                        rule == 0 ? "BER" : rule == 1 ? "ALIGNED PER" : rule == 2 ? "UNALIGNED PER" : rule == 3 ? "DER"
@@ -753,7 +908,7 @@ void decode_containing(toed_ctx* ctx) {
         java_close_block("");
     } else {
         // The contained value stands for the octets from now on.
-        java_emit_line("%ssetValue(null);", p);
+        drop();
         java_close_block("");
     }
 }
@@ -809,7 +964,11 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_BMP_STRING) {
         store(ctx, read(".decodeString16("), 6);
     } else if (kind == GK_UNIVERSAL_STRING) {
-        store(ctx, read(".decodeString32("), 7);
+        // The code points read; a class's own text field takes them as a String.
+        const char* points = read(".decodeString32(");
+        bool field = (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && ctx->depth == 0 && !toed_state.accessor_mode;
+        store(ctx, field ? arena_concat("new com.vyr.asn1.UniversalString(", points, ").stringValue()", nullptr) : points,
+              7);
     } else if (kind == GK_UTC_TIME) {
         java_emit_line("%s.decodeUTCTime(%s, %s);", coder, v, source);
     } else if (kind == GK_GENERALIZED_TIME) {

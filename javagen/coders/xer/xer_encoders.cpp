@@ -7,6 +7,7 @@
 // XER: white space between elements is asked of the coder (indent, undent, newline),
 // which leaves it out under canonical XER, and the elements of a SET OF go through the
 // run-time's sorting writer when the coder is canonical.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,25 +114,72 @@ bool has_mandatory_component(const std::vector<toed_member>& members) {
     return false;
 }
 
-// PENDING: the relaying of the unknown extensions that a decoder kept under -relaySafe.
-// Until it is written such a value is not encoded without them: the run ends with the
-// message that names the missing writer.
+// Whether the value's class keeps the unknown extensions its decoder met (-relaySafe on an
+// extensible type): the encoder writes them back where they stood.
 bool relays_extensions(const gen_type* type) {
-    if (!flag_on(flag::relaySafe) || !toed_type_extensible(type)) return false;
-    java_pending("XER encoders of relayed unknown extensions");
-    return true;
+    return flag_on(flag::relaySafe) && toed_type_extensible(type);
+}
+
+// The components of a SET or SEQUENCE that stand after its extension additions: the
+// relayed unknown extensions go before them, at the end of the additions.
+size_t trailing_root_count(const std::vector<toed_member>& members) {
+    size_t n = 0;
+    for (size_t i = members.size(); i > 0; --i) {
+        if ((members[i - 1].field->flags & GEN_FIELD_EXTENSION) != 0) return n;
+        ++n;
+    }
+    return 0; // no extension addition: the unknown ones follow every component
+}
+
+// The refusal of extensions that another rule's decoder kept: only this rule can write them.
+void relay_check(const std::string& prefix, const char* what) {
+    FILE* file = out();
+    java_line_printf(file, "if (%sgetRelayID() != %s.toString())", prefix.c_str(), coder);
+    java_line_printf(file,
+                     "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, \"%s "
+                     "decoded by the \" + %sgetRelayID() + \" but %s relayed by the \" + %s.toString());",
+                     what, prefix.c_str(), std::strcmp(what, "extensions were") == 0 ? "are" : "is", coder);
+}
+
+// The unknown extension elements kept by a relay-safe SET or SEQUENCE, as they were read.
+void relayed_extensions(const xer_value& v, const std::string& prefix, const std::string& written) {
+    FILE* file = out();
+    std::string len = "len" + std::to_string(v.depth + 1);
+    java_line_printf(file, "int %s = %snumberOfUnknownExtensions();", len.c_str(), prefix.c_str());
+    java_line_printf(file, "for (int i = 0; i < %s; i++) {", len.c_str());
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    relay_check(prefix, "extensions were");
+    java_line_printf(file, "byte[] kept = %sgetUnknownExtension(i);", prefix.c_str());
+    java_line(file, "if (kept != null) {");
+    ++java_level;
+    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    java_line_printf(file, "%s.write(kept);", sink);
+    if (!written.empty()) java_line_printf(file, "%s = true;", written.c_str());
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendExtensionContext(\"%s\", i);", java_type_display_name(v.type).c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
 }
 
 void encode_sequence(const xer_value& v) {
     FILE* file = out();
-    if (relays_extensions(v.type)) return;
+    bool relay = relays_extensions(v.type);
     std::vector<toed_member> members = java_toed_components(v.type);
-    if (members.empty()) return; // an empty SEQUENCE leaves its element empty
+    if (members.empty() && !relay) return; // an empty SEQUENCE leaves its element empty
     std::string cls = toed_class_name(v.type);
     std::string d = std::to_string(v.depth + 1);
     std::string prefix = v.prefix;
     bool scope = false;
-    if (members.size() >= 2 || toed_count_access_steps(v.value.c_str()) > 2) {
+    if (members.size() >= 2 || toed_count_access_steps(v.value.c_str()) > 2 ||
+        (relay && toed_count_access_steps(v.value.c_str()) > 1)) {
         std::string temp = "temp" + d;
         java_line(file, "{");
         ++java_level;
@@ -145,9 +193,22 @@ void encode_sequence(const xer_value& v) {
         java_line_printf(file, "boolean %s = false;", written.c_str());
     }
     java_line_printf(file, "%s.indent();", coder);
-    for (const toed_member& m : members) {
+    size_t relayed_at = relay ? members.size() - trailing_root_count(members) : members.size() + 1;
+    for (size_t i = 0; i <= members.size(); ++i) {
+        if (i == relayed_at) relayed_extensions(v, prefix, written);
+        if (i == members.size()) break;
+        const toed_member& m = members[i];
         std::string value = prefix + m.name;
-        if (m.optional) {
+        const int kind = toed_named_base_type(m.type)->kind;
+        // Canonical XER leaves out a component equal to its DEFAULT value (basic XER may
+        // write it); with only one variant in the tree the coder still decides.
+        bool default_test = flag_on(flag::cxer) && m.has_default && m.default_name != nullptr && kind != GK_NULL &&
+                            kind != GK_OPEN_TYPE;
+        if (default_test) {
+            java_line_printf(file, "if (%s != null && !(%s.isCanonical() && %s.abstractEqualTo(%s%s))) {",
+                             value.c_str(), coder, value.c_str(), prefix.c_str(), m.default_name);
+            ++java_level;
+        } else if (m.optional) {
             java_line_printf(file, "if (%s != null) {", value.c_str());
             ++java_level;
         }
@@ -185,7 +246,7 @@ void encode_sequence(const xer_value& v) {
 
 void encode_choice(const xer_value& v) {
     FILE* file = out();
-    if (relays_extensions(v.type)) return;
+    bool relay = relays_extensions(v.type);
     std::vector<toed_member> members = java_toed_alternatives(v.type);
     std::string cls = toed_class_name(v.type);
     java_line_printf(file, "%s.indent();", coder);
@@ -214,7 +275,21 @@ void encode_choice(const xer_value& v) {
         --java_level;
     }
     java_line(file, "default:");
-    if (toed_type_extensible(v.type)) {
+    if (relay) {
+        // An alternative this version does not know: its element as it was read.
+        ++java_level;
+        java_line_printf(file, "if (%sgetUnknownExtension() != null) {", v.prefix.c_str());
+        ++java_level;
+        relay_check(v.prefix, "the extension was");
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+        java_line_printf(file, "%s.write(%sgetUnknownExtension());", sink, v.prefix.c_str());
+        java_line(file, "break;");
+        --java_level;
+        java_line(file, "}");
+        java_line_printf(file, "if (%sgetChosenFlag() > %d)", v.prefix.c_str(), int(members.size()));
+        java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null);");
+        --java_level;
+    } else if (toed_type_extensible(v.type)) {
         java_line_printf(file, "    if (%sgetChosenFlag() > %d)", v.prefix.c_str(), int(members.size()));
         java_line(file, "\tthrow new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
                         "encoding has not been enabled\");");
@@ -339,6 +414,27 @@ const char* rule_name(int rule) {
     }
 }
 
+// Whether the tree has the coder methods of a binary rule that ENCODED BY names: BER (0),
+// ALIGNED and UNALIGNED PER (1, 2), DER (3), OER and CANONICAL OER (9, 10).
+bool binary_rule_in_tree(int rule) {
+    switch (rule) {
+    case 0: return flag_on(flag::ber);
+    case 1: return flag_on(flag::per);
+    case 2: return flag_on(flag::uper);
+    case 3: return flag_on(flag::der);
+    case 9: return flag_on(flag::oer);
+    case 10: return flag_on(flag::coer);
+    default: return false;
+    }
+}
+
+// Whether the contained type's class has public PDU coder methods of its own.
+bool contained_has_pdu_methods(const gen_type* contained) {
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_named_base_type(contained) == contained &&
+           !java_kind_is(contained->kind, KIND_ENUMERATED);
+}
+
 // An OCTET STRING CONTAINING a type: the contained value, when the container holds no
 // octets of its own and the coder is asked to, as the contained type's element inside the
 // container's element, or, ENCODED BY XER, as its XER text written in the octets;
@@ -349,14 +445,26 @@ void encode_containing(const xer_value& v) {
     const gen_type* contained =
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
-    if (container != nullptr && is_bit_string(toed_named_base_type(container)->kind)) {
-        // PENDING: BIT STRING containers, whose run-time class keeps its bits apart.
-        java_pending("XER coders of BIT STRING containers");
-        return;
-    }
+    // A BIT STRING container keeps its encoding as octets and a number of bits.
+    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
     const char* p = v.prefix.c_str();
+    const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
+    // The container's own octets (or bits) as its text.
+    auto plain = [&]() {
+        if (bits)
+            java_line_printf(file, "%s.encodeBits(%sgetEncodedValue(), %sgetSize(), %s);", coder, p, p, sink);
+        else
+            java_line_printf(file, "%s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+    };
+    // The octets of an encoding, every bit of them, as the container's text.
+    auto write_octets = [&](const std::string& bytes) {
+        if (bits)
+            java_line_printf(file, "%s.encodeBits(%s, 8 * %s.length, %s);", coder, bytes.c_str(), bytes.c_str(), sink);
+        else
+            java_line_printf(file, "%s.encodeOctetString(%s, %s);", coder, bytes.c_str(), sink);
+    };
     if (contained == nullptr) {
-        java_line_printf(file, "%s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+        plain();
         return;
     }
     int rule = encoded_by_rule(v.type);
@@ -366,10 +474,13 @@ void encode_containing(const xer_value& v) {
     java_line(file, "{");
     ++java_level;
     java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", inner.c_str(), content.c_str(), inner.c_str(), p);
-    java_line_printf(file, "if (%sbyteArrayValue() == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
-                     p, content.c_str(), coder);
+    java_line_printf(file, "if (%s%s == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+                     p, octets, content.c_str(), coder);
     ++java_level;
-    const char* name = toed_xml_type_name(contained);
+    // The element of the contained type's own name (the class written for the constraint
+    // derives from that type's class).
+    const gen_type* named = java_derived_from(contained);
+    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
     if (rule == -1 || rule == 5 || rule == 6) {
         java_line(file, "try {");
         ++java_level;
@@ -396,8 +507,50 @@ void encode_containing(const xer_value& v) {
             java_line_printf(file, "%s.newline(%s);", coder, sink);
         } else {
             java_line_printf(file, "%s.flush();", aside_sink.c_str());
-            java_line_printf(file, "%s.encodeOctetString(((java.io.ByteArrayOutputStream)%s.mSink).toByteArray(), %s);",
-                             coder, aside_sink.c_str(), sink);
+            write_octets("((java.io.ByteArrayOutputStream)" + aside_sink + ".mSink).toByteArray()");
+        }
+        --java_level;
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
+    } else if (binary_rule_in_tree(rule)) {
+        // The contained value's own PDU encoder of that rule; the octets become the text.
+        if (!contained_has_pdu_methods(contained)) {
+            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
+            java_pending("XER CONTAINING helpers of binary rules");
+        }
+        std::string aside_coder = "coder" + d, aside_sink = "sink" + d;
+        java_line(file, "try {");
+        ++java_level;
+        if (rule == 0 || rule == 3) {
+            const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
+            java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            java_line_printf(file, "com.vyr.coders.ber.EncoderOutput %s = %s.createAsideOutput();", aside_sink.c_str(),
+                             aside_coder.c_str());
+            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            write_octets(aside_sink + ".toByteArray()");
+        } else {
+            const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
+            java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
+            if (rule == 2) java_line_printf(file, "%s.setAligned(false);", aside_coder.c_str());
+            if (rule == 10) java_line_printf(file, "%s.setCanonical(true);", aside_coder.c_str());
+            java_line_printf(file, "com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", aside_sink.c_str(),
+                             aside_coder.c_str());
+            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            if (bits) {
+                // The bits written, as many as there are.
+                java_line_printf(file, "int bits%s = %s.bitsWritten();", d.c_str(), aside_sink.c_str());
+                java_line_printf(file, "%s.close();", aside_sink.c_str());
+                java_line_printf(file, "%s.encodeBits(%s.saveAsByteArray(), bits%s, %s);", coder, aside_sink.c_str(),
+                                 d.c_str(), sink);
+            } else {
+                java_line_printf(file, "%s.completeOuterLevelEncoding(%s);", aside_coder.c_str(), aside_sink.c_str());
+                java_line_printf(file, "%s.close();", aside_sink.c_str());
+                java_line_printf(file, "%s.encodeOctetString(%s.saveAsByteArray(), %s);", coder, aside_sink.c_str(),
+                                 sink);
+            }
         }
         --java_level;
         java_line(file, "} catch (Exception e) {");
@@ -406,7 +559,7 @@ void encode_containing(const xer_value& v) {
         java_line(file, "    throw ee;");
         java_line(file, "}");
     } else {
-        // PENDING: contained values ENCODED BY the binary rules inside XER.
+        // A rule whose coder methods this tree does not have.
         java_line_printf(file,
                          "throw new EncoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching "
                          "from BASIC XER to %s has not been implemented yet\");",
@@ -414,7 +567,9 @@ void encode_containing(const xer_value& v) {
     }
     --java_level;
     java_line(file, "} else {");
-    java_line_printf(file, "    %s.encodeOctetString(%sbyteArrayValue(), %s);", coder, p, sink);
+    ++java_level;
+    plain();
+    --java_level;
     java_line(file, "}");
     --java_level;
     java_line(file, "}");
@@ -436,7 +591,21 @@ void encode_inline(const xer_value& v) {
     } else if (kind == GK_BOOLEAN) {
         java_line_printf(file, "%s.emptyElement(%sbooleanValue() ? \"true\" : \"false\");", sink, p);
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
-        if (relays_extensions(toed_named_base_type(v.type))) return;
+        if (relays_extensions(toed_named_base_type(v.type))) {
+            // An enumerator this version does not know: the name it was read with.
+            java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
+            ++java_level;
+            java_line_printf(file, "if (%sgetRelayID() != %s.toString())", p, coder);
+            java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null,");
+            java_line(file, "\t\"the extension was decoded by the \" +");
+            java_line_printf(file, "\t%sgetRelayID() + \" but is relayed by the \" +", p);
+            java_line_printf(file, "\t%s.toString());", coder);
+            java_line_printf(file, "%s.emptyElement(%sgetXValue());", sink, p);
+            --java_level;
+            java_line(file, "} else");
+            java_line_printf(file, "    %s.emptyElement(%scConstantNameList[%sindexOf()]);", sink, p, p);
+            return;
+        }
         java_line_printf(file, "if (%sisUnknownEnumerator())", p);
         java_line(file, "    throw new EncoderException(ExceptionDescriptor._relay_error, null, \"relay-safe "
                         "encoding has not been enabled\");");

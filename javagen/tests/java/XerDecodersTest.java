@@ -361,8 +361,9 @@ public class XerDecodersTest {
     // the container's element, or ENCODED BY XER as its XER text in the octets, when the
     // coder is asked for contained values; the octets otherwise.
     static void containing() throws Exception {
-        String inner = "<TypeForValue2><v>6</v></TypeForValue2>";
-        String document = "<Wrapped><plain><TypeForValue1><v>5</v></TypeForValue1></plain><asXer>" + hex(inner)
+        // (X.693: the contained value's element carries the contained type's name.)
+        String inner = "<Inner><v>6</v></Inner>";
+        String document = "<Wrapped><plain><Inner><v>5</v></Inner></plain><asXer>" + hex(inner)
             + "</asXer></Wrapped>";
         XerCoder coder = new XerCoder();
         coder.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
@@ -388,7 +389,7 @@ public class XerDecodersTest {
         basic.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
         XerWriter laid = new XerWriter();
         w.encode(basic, laid);
-        check(laid.toString().contains("<plain>\n    <TypeForValue1>\n      <v>5</v>"), "basic layout: " + laid);
+        check(laid.toString().contains("<plain>\n    <Inner>\n      <v>5</v>"), "basic layout: " + laid);
 
         // Without the option the containers are their octets: an element inside is refused.
         try {

@@ -32,8 +32,16 @@ public class CXERCoder extends Coder {
         Object coder = GeneratedCoding.primitive(com.vyr.coders.xer.XerCoder.class, true, false);
         if (coder == null) throw new DecodeNotSupportedException("XerCoder cannot code CXER in this build");
         String text = new String(GeneratedCoding.readAll(source), java.nio.charset.StandardCharsets.UTF_8);
-        String[] start = GeneratedCoding.xmlStartTag(text);
-        Object input = new com.vyr.coders.xer.XerReader(start[1]);
-        return GeneratedCoding.decode("CXER", prototype, com.vyr.coders.xer.XERDecodable.class, coder, input, start[0]);
+        GeneratedCoding.xmlStartTag(text); // refuses a text without a start tag
+        // The coder reads the PDU's tag itself, so that the decoder knows whether it was an
+        // empty element (<T/>) or a start tag.
+        com.vyr.coders.xer.XerReader input = new com.vyr.coders.xer.XerReader(text);
+        String start;
+        try {
+            start = ((com.vyr.coders.xer.XerCoder) coder).decodeStartTag(input);
+        } catch (com.vyr.coders.DecoderException e) {
+            throw new DecodeFailedException("CXER decoding failed: " + e.getMessage(), e);
+        }
+        return GeneratedCoding.decode("CXER", prototype, com.vyr.coders.xer.XERDecodable.class, coder, input, start);
     }
 }

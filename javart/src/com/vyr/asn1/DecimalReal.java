@@ -1,5 +1,5 @@
 // REAL values kept as decimal numbers (the DECIMAL representation); the special values
-// NaN and the infinities have no decimal form and are kept as such.
+// NaN, the infinities and minus zero have no decimal form and are kept as such.
 package com.vyr.asn1;
 
 import java.math.BigDecimal;
@@ -25,19 +25,43 @@ public class DecimalReal extends AbstractReal {
     }
 
     public DecimalReal(double value) {
-        if (Double.isNaN(value) || Double.isInfinite(value)) {
-            mValue = null;
-            mSpecial = value;
-        } else {
-            mValue = new BigDecimal(value);
-        }
+        setValue(value);
     }
 
     public DecimalReal(float value) {
         this((double) value);
     }
 
-    /** The decimal number, or null for NaN and the infinities. */
+    /** The largest scale, either way, that decoders accept for a decimal number. */
+    public static final int MAX_EXPONENT = 100000;
+
+    /** A new number in place of the value. */
+    public void setValue(BigDecimal value) {
+        if (value == null) throw new IllegalArgumentException("a DecimalReal needs a value");
+        mValue = value;
+        mSpecial = 0;
+    }
+
+    /**
+     * A double in place of the value: a finite one as its exact decimal number, NaN, the
+     * infinities and minus zero as special values.
+     */
+    public void setValue(double value) {
+        if (Double.isNaN(value) || Double.isInfinite(value) || Double.doubleToRawLongBits(value) == Long.MIN_VALUE) {
+            mValue = null;
+            mSpecial = value;
+        } else {
+            mValue = new BigDecimal(value);
+            mSpecial = 0;
+        }
+    }
+
+    /** Whether a decoded number's scale lies within MAX_EXPONENT either way. */
+    public static boolean withinExponents(BigDecimal value) {
+        return value.scale() <= MAX_EXPONENT && value.scale() >= -MAX_EXPONENT;
+    }
+
+    /** The decimal number, or null for NaN, the infinities and minus zero. */
     public BigDecimal decimalValue() {
         return mValue;
     }

@@ -1,4 +1,4 @@
-// Relay-safe ENUMERATED values whose unknown enumerator may come as an XML name.
+// Relay-safe ENUMERATED values whose unknown enumerator may come as a name (XER, JSON).
 package com.vyr.asn1;
 
 public class XRelaySafeEnumerated extends RelaySafeEnumerated {
@@ -23,6 +23,11 @@ public class XRelaySafeEnumerated extends RelaySafeEnumerated {
 
     /** The XML name of an unknown enumerator, or null. */
     public String getUnknownName() {
+        return mUnknownName;
+    }
+
+    /** The name that a text rule (XER, JSON) writes back for the unknown enumerator, or null. */
+    public String getXValue() {
         return mUnknownName;
     }
 }

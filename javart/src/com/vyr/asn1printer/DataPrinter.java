@@ -196,8 +196,8 @@ public class DataPrinter {
             double d = real.doubleValue();
             if (Double.isNaN(d) || Double.isInfinite(d))
                 writer.print(Double.isNaN(d) ? "NOT-A-NUMBER" : d > 0 ? "PLUS-INFINITY" : "MINUS-INFINITY");
-            else
-                writer.print(real.decimalValue().toPlainString());
+            else // minus zero has no digits and prints as zero, as for Real
+                writer.print(real.decimalValue() != null ? real.decimalValue().toPlainString() : "0");
         } else {
             throw new DataPrinterException("no notation for values of " + value.getClass().getName());
         }

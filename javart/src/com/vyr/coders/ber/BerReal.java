@@ -102,7 +102,8 @@ public final class BerReal {
 
     /**
      * Reads REAL contents into the value: a double for Real and the binary values of MixedReal,
-     * the decimal text for the decimal values of MixedReal.
+     * the decimal text for the decimal values of MixedReal; a DecimalReal takes a decimal
+     * value's exact number and a binary value's exact decimal expansion.
      */
     public static void decode(BerCoder coder, AbstractReal value, DecoderInput source) throws DecoderException {
         int length = source.definiteLength();
@@ -126,6 +127,12 @@ public final class BerReal {
         } else {
             String text = new String(contents, 1, length - 1, StandardCharsets.ISO_8859_1);
             BigDecimal number = decimal(first, text);
+            if (value instanceof DecimalReal) { // the exact number, whatever a double could hold
+                if (!DecimalReal.withinExponents(number))
+                    throw new DecoderException("the REAL " + text.trim() + " is beyond the exponents held");
+                ((DecimalReal) value).setValue(number);
+                return;
+            }
             store(value, toDouble(number), text.trim().replace(',', '.'));
         }
     }
@@ -139,9 +146,10 @@ public final class BerReal {
             }
         } else if (value instanceof Real) {
             ((Real) value).setValue(number);
+        } else if (value instanceof DecimalReal) {
+            ((DecimalReal) value).setValue(number);
         } else {
-            // PENDING: DecimalReal setter: DecimalReal has no way to be filled in place yet
-            throw new DecoderException("decoding into " + value.getClass().getSimpleName() + " is not available yet");
+            throw new DecoderException("no REAL object to fill");
         }
     }
 

@@ -69,6 +69,31 @@ public final class JsonReal {
         return decodeBinaryReal(coder, form, source);
     }
 
+    /**
+     * A decimal REAL filled with the exact number of the JSON number (no double between), the
+     * special values from their strings.
+     */
+    public static void decodeDecimalReal(JsonCoder coder, int form, JsonReader source, DecimalReal value) throws DecoderException {
+        if (!isForm(form)) throw new DecoderException("unknown REAL form " + form);
+        if (value == null) throw new DecoderException("no REAL object to fill");
+        if (source == null) throw new DecoderException("no JSON input to read");
+        if (source.peek() == '"') {
+            value.setValue(decode(coder, source));
+            return;
+        }
+        String number = source.readNumber();
+        BigDecimal exact;
+        try {
+            exact = new BigDecimal(number);
+        } catch (NumberFormatException e) {
+            throw new DecoderException("the REAL " + number + " is not a number");
+        }
+        if (!DecimalReal.withinExponents(exact))
+            throw new DecoderException("the REAL " + number + " is beyond the exponents held");
+        if (exact.signum() == 0 && number.startsWith("-")) value.setValue(-0.0);
+        else value.setValue(exact);
+    }
+
     /** A REAL that keeps its decimal text: the number's text is kept beside its value. */
     public static void decodeReal(JsonCoder coder, JsonReader source, int form, MixedReal value) throws DecoderException {
         if (!isForm(form)) throw new DecoderException("unknown REAL form " + form);

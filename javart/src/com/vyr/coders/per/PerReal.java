@@ -43,9 +43,18 @@ public final class PerReal {
             ((MixedReal) value).setDecimal(RealContents.toDecimal(contents).toString());
         } else if (value instanceof Real) {
             ((Real) value).setValue(RealContents.toDouble(contents));
+        } else if (value instanceof DecimalReal) {
+            // A decimal value's exact number; a binary or special one through its double.
+            if (contents.length > 0 && (contents[0] & 0xC0) == 0) {
+                BigDecimal number = RealContents.toDecimal(contents);
+                if (!DecimalReal.withinExponents(number))
+                    throw new DecoderException("the REAL " + number + " is beyond the exponents held");
+                ((DecimalReal) value).setValue(number);
+            } else {
+                ((DecimalReal) value).setValue(RealContents.toDouble(contents));
+            }
         } else {
-            // PENDING: DecimalReal setter: a DecimalReal cannot yet take a new value in place
-            throw new DecoderException("decoding a PER REAL into a DecimalReal is not available yet");
+            throw new DecoderException("no REAL object to fill");
         }
     }
 }

@@ -1,5 +1,6 @@
-// A reader over another reader that keeps the text read since the last reset(): the decoder
-// of a relay-safe type reads an unknown extension element through it and keeps its text.
+// A reader over another reader that keeps the text read since the last reset(), or since
+// an element's start tag: the decoder of a relay-safe type reads an unknown extension
+// element through it and keeps its text.
 package com.vyr.coders.xer;
 
 import com.vyr.coders.DecoderException;
@@ -49,6 +50,13 @@ public class OpenTypeDecoderStream extends XerReader {
     /** Keeps the text read since the last reset for getSavedBytes(). */
     public void save() {
         mSaved = kept().getBytes(java.nio.charset.StandardCharsets.UTF_8);
+    }
+
+    /** Keeps the text from the offset (an element's start tag) up to here for getSavedBytes(). */
+    public void save(int from) {
+        int to = mOuter.position();
+        if (from < 0 || from > to) throw new IllegalArgumentException("no text between " + from + " and " + to);
+        mSaved = mOuter.text(from, to).getBytes(java.nio.charset.StandardCharsets.UTF_8);
     }
 
     /** The UTF-8 text kept by the last save (an unknown extension element), or null. */

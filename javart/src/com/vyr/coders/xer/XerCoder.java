@@ -123,6 +123,16 @@ public class XerCoder extends com.vyr.coders.Coder {
         sink.write(text.toString());
     }
 
+    /** The first `bits` bits of the octets as the characters 0 and 1 (a BIT STRING container's encoding). */
+    public void encodeBits(byte[] octets, int bits, XerWriter sink) throws EncoderException {
+        if (octets == null) throw new EncoderException("a BIT STRING without a value");
+        if (bits < 0 || bits > 8L * octets.length)
+            throw new EncoderException(bits + " bits do not fit " + octets.length + " octets");
+        StringBuilder text = new StringBuilder(bits);
+        for (int i = 0; i < bits; ++i) text.append((octets[i / 8] & (0x80 >> (i % 8))) != 0 ? '1' : '0');
+        sink.write(text.toString());
+    }
+
     /** UTCTime and GeneralizedTime values: their text as it stands. */
     public void encodeTime(AbstractTime value, XerWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("a time value without a value");
@@ -473,16 +483,17 @@ public class XerCoder extends com.vyr.coders.Coder {
     }
 
     /**
-     * As skipContents(source); with save on a relaying reader, the element's text from the
-     * reader's last reset up to here is kept for getSavedBytes().
+     * As skipContents(source); with save on a relaying reader, the element's text, from its
+     * start tag to its end tag, is kept for getSavedBytes().
      */
     public void skipContents(XerReader source, boolean save) throws DecoderException {
         if (mToken == null || (mToken.kind != XerReader.START_TAG && mToken.kind != XerReader.EMPTY_ELEMENT))
             throw new DecoderException("got " + formatToken() + " where an element to pass over was due");
+        int from = mToken.position;
         if (mToken.kind == XerReader.START_TAG) {
             mToken = skipElement(source, mToken.value, false);
         }
-        if (save && source instanceof OpenTypeDecoderStream) ((OpenTypeDecoderStream) source).save();
+        if (save && source instanceof OpenTypeDecoderStream) ((OpenTypeDecoderStream) source).save(from);
     }
 
     /** The deepest nesting of elements that an open type's value may have. */

@@ -155,21 +155,11 @@ public final class XerReal {
         if (value == null) throw new DecoderException("no REAL object to fill");
         String[] text = new String[1];
         double d = decode(coder, source, text);
-        BigDecimal exact = text[0] != null && d != 0 ? new BigDecimal(text[0]) : null;
-        if (exact != null && (exact.scale() > 100000 || exact.scale() < -100000))
+        BigDecimal exact = text[0] != null ? new BigDecimal(text[0]) : null;
+        if (exact != null && exact.signum() == 0) exact = null; // zero and minus zero from the double
+        if (exact != null && !DecimalReal.withinExponents(exact))
             throw new DecoderException("the REAL " + text[0] + " is beyond the exponents held");
-        try {
-            java.lang.reflect.Field decimal = DecimalReal.class.getDeclaredField("mValue");
-            java.lang.reflect.Field special = DecimalReal.class.getDeclaredField("mSpecial");
-            decimal.setAccessible(true);
-            special.setAccessible(true);
-            // The decimal class holds a value as its digits, or null and the double of a
-            // special value (minus zero included, which digits cannot hold).
-            boolean digits = exact != null || (d == 0 && Double.doubleToRawLongBits(d) == 0);
-            decimal.set(value, digits ? (exact != null ? exact : BigDecimal.ZERO) : null);
-            special.setDouble(value, digits ? 0 : d);
-        } catch (ReflectiveOperationException | RuntimeException e) {
-            throw new DecoderException("the REAL object cannot be filled: " + e);
-        }
+        if (exact != null) value.setValue(exact);
+        else value.setValue(d);
     }
 }
