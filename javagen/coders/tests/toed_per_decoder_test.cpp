@@ -416,6 +416,40 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
     }
 }
 
+// tests/java/PerRelayRoundTrip.java: octets of newer versions of per-relay-safe.asn's types
+// (one and two unknown additions, unknown alternatives, both inside another value) decode
+// through the -relaySafe decoders of each variant and encode back unchanged; the other
+// variant's encoder refuses them. The PDU methods are called on a PerCoder directly.
+TEST_F(PerDecoderJvm, RelayedValuesEncodeBackToTheOctetsTheyCameFrom) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_relay_safe");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-relaySafe", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-relay-safe.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_relay_safe/perrelaysafe"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_relay_safe/perrelaysafe/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerRelayRoundTrip.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerRelayRoundTrip", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
 // Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
 // all trees), or the run ends with the notice of the writer it lacks, or the module is one
 // whose source the front end refuses. A module marked "generated only" must be written
