@@ -450,6 +450,40 @@ TEST_F(PerDecoderJvm, RelayedValuesEncodeBackToTheOctetsTheyCameFrom) {
     }
 }
 
+// tests/java/PerTimesTest.java: the time types of per-times.asn (every date, time-of-day,
+// interval and duration form its settings fix, DATE, TIME-OF-DAY, DATE-TIME, DURATION, the
+// generic form of TIME, a SEQUENCE of them) encode to octets worked out from X.691 in both
+// variants and decode back to their texts; texts and encodings outside the forms are refused.
+TEST_F(PerDecoderJvm, TimeValuesRoundTripInTheirForms) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_times");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-times.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_times"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_times/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerTimesTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerTimesTest", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
 // Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
 // all trees), or the run ends with the notice of the writer it lacks, or the module is one
 // whose source the front end refuses. A module marked "generated only" must be written
