@@ -484,6 +484,57 @@ TEST_F(PerDecoderJvm, TimeValuesRoundTripInTheirForms) {
     }
 }
 
+// tests/java/PerEmbeddedTest.java: EXTERNAL, EMBEDDED PDV and CHARACTER STRING values of
+// per-embedded.asn (general identifications, identifications fixed by a constraint, both
+// inside a SEQUENCE) and the run-time EXTERNAL helper encode to octets worked out from X.691
+// in both variants and decode back; bad alternatives and cut encodings are refused. The
+// generated decoders hand a fixed identification to the helper and pass null otherwise.
+TEST_F(PerDecoderJvm, EmbeddedPdvCharacterStringAndExternalRoundTrip) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_embedded");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-embedded.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        if (extra.empty()) {
+            std::string predefined = temp_directory::read_file("per_embedded/perembedded/Predefined.java");
+            for (const char* piece :
+                 {"EmbeddedPDV.Identification temp1 = null;",
+                  "temp1 = EmbeddedPDV.Identification.createIdentificationWithSyntaxes(\n\t\tnew "
+                  "EmbeddedPDV.Identification.Syntaxes(\n\t\t    new ObjectIdentifier(new byte[] {(byte)0x2A, "
+                  "(byte)0x03}),\n\t\t    new ObjectIdentifier(new byte[] {(byte)0x51, (byte)0x01})\n\t\t)\n\t    );",
+                  "com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, data.syntaxes, temp1);",
+                  "temp1 = EmbeddedPDV.Identification.createIdentificationWithFixed(\n\t\tNull.VALUE\n\t    );",
+                  "com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, data.chars, temp1);"})
+                EXPECT_NE(predefined.find(piece), std::string::npos) << piece << "\n" << predefined;
+            std::string general = temp_directory::read_file("per_embedded/perembedded/General.java");
+            for (const char* piece : {"com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, this.pdv, null);",
+                                      "com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, this.chars, null);"})
+                EXPECT_NE(general.find(piece), std::string::npos) << piece << "\n" << general;
+        }
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_embedded"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_embedded/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerEmbeddedTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerEmbeddedTest", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
 // Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
 // all trees), or the run ends with the notice of the writer it lacks, or the module is one
 // whose source the front end refuses. A module marked "generated only" must be written
