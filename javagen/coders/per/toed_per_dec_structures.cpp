@@ -495,7 +495,8 @@ struct root_phase {
 
 // Writes the presence bits into the array optField; returns the index of each optional
 // root component (in order; -1 for a removed one).
-void presence_array(const std::vector<const gen_field*>& roots, int kept, int removed, root_phase& phase) {
+void presence_array(const std::vector<const gen_field*>& roots, int kept, int removed, root_phase& phase,
+                    const std::function<void()>& before_bit) {
     std::string read =
         per_dec_traced() ? std::string("coder.loadPresence(source, ") + per_dec.debug + ")" : "source.readBit()";
     std::vector<const gen_field*> optional;
@@ -529,6 +530,7 @@ void presence_array(const std::vector<const gen_field*>& roots, int kept, int re
     }
     java_emit_line("boolean[] optField = new boolean[%d];", kept);
     for (const gen_field* c : optional) {
+        before_bit();
         if (per_dec_removed(c)) {
             java_emit_line("if (%s)", read.c_str());
             java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._per_field_removed, null, \"%s\");",
@@ -573,6 +575,21 @@ void split_root_phase(toed_ctx* ctx, const root_phase& phase, const char* has_ex
     java_emit_line_at(level + 1, "throws IOException, DecoderException, DecodeFailedException");
     java_emit_line_at(level - 1, "{");
     toed_split_reset_lines();
+}
+
+// The optional root components that are kept and those that are removed.
+int kept_roots(const std::vector<const gen_field*>& roots) {
+    int n = 0;
+    for (const gen_field* c : roots)
+        if (per_dec_optional(c) && !per_dec_removed(c)) ++n;
+    return n;
+}
+
+int removed_roots(const std::vector<const gen_field*>& roots) {
+    int n = 0;
+    for (const gen_field* c : roots)
+        if (per_dec_optional(c) && per_dec_removed(c)) ++n;
+    return n;
 }
 
 } // namespace
@@ -630,19 +647,23 @@ void toed_per_sequence_decoder(toed_ctx* ctx) {
     if (phase.limit > 0) {
         phase.weight = toed_pick_by_debug_level(SEQUENCE_WEIGHTS);
         phase.may_split = d == 0 && (ctx->flags & PER_DEC_OWN_METHOD) != 0;
-        int kept = 0;
-        int removed = 0;
-        for (const gen_field* c : roots)
-            if (per_dec_optional(c)) ++(per_dec_removed(c) ? removed : kept);
-        phase.array = kept >= PRESENCE_ARRAY_THRESHOLD &&
+        phase.array = kept_roots(roots) >= PRESENCE_ARRAY_THRESHOLD &&
                       int64_t(toed_split_lines()) + int64_t(toed_counted_estimate(type)) * phase.weight >= phase.limit;
-        if (phase.array) presence_array(roots, kept, removed, phase);
     }
+    // A split point before each optional root component's presence bit: the bits read so far
+    // go to the split-off method as parameters.
+    auto before_bit = [&]() {
+        if (phase.may_split && toed_split_lines() + 1 >= phase.limit) split_root_phase(ctx, phase, has_ext, len, saved);
+    };
+    if (phase.array) presence_array(roots, kept_roots(roots), removed_roots(roots), phase, before_bit);
     if (!phase.array) {
-        presence_bits(roots, d);
-        for (const gen_field* c : roots)
-            if (per_dec_optional(c) && !per_dec_removed(c))
-                phase.names.push_back(arena_format("has_%s%d", java_component_identifier(c), d));
+        for (const gen_field* c : roots) {
+            if (!per_dec_optional(c)) continue;
+            if (phase.limit > 0) before_bit();
+            std::vector<const gen_field*> one = {c};
+            presence_bits(one, d);
+            if (!per_dec_removed(c)) phase.names.push_back(arena_format("has_%s%d", java_component_identifier(c), d));
+        }
     }
     if (per_dec_traced())
         traced_line(trace_new("PerTraceComponents", mandatory == 0 ? std::string("coder.endTracePresence()")

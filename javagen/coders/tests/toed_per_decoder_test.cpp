@@ -535,6 +535,55 @@ TEST_F(PerDecoderJvm, EmbeddedPdvCharacterStringAndExternalRoundTrip) {
     }
 }
 
+// tests/java/PerSplitPresenceTest.java: a SEQUENCE of 110 optional components under
+// -limitmethodsize 100 reads its presence bits in more than one method (the bits read so far
+// passed on in optField) and still gives the octets worked out from X.691, and reads them back.
+TEST_F(PerDecoderJvm, PresenceBitsContinueInSplitOffMethods) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_split_presence");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-limitmethodsize", "100", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-split-presence.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::string many = temp_directory::read_file("per_split_presence/persplitpresence/Many.java");
+        // The value method ends inside the presence bits; the next one goes on with them.
+        size_t start = many.find("public static Many decodeValue(PerCoder coder, InputBitStream source, Many data)");
+        ASSERT_NE(start, std::string::npos) << label << "\n" << many;
+        size_t end = many.find("\n    }\n", start);
+        std::string first = many.substr(start, end - start);
+        EXPECT_NE(first.find("return decodeValue1(coder, source, data, optField, _has_extensions0, len0, bitstream0"),
+                  std::string::npos)
+            << label << "\n" << first;
+        EXPECT_EQ(first.find("c110 */"), std::string::npos) << label << "\n" << first;
+        EXPECT_EQ(first.find("// Decode field"), std::string::npos) << label << "\n" << first;
+        size_t next = many.find("private static Many decodeValue1(PerCoder coder, InputBitStream source, Many data, "
+                                "boolean[] optField, boolean _has_extensions0, int len0, InputBitStream bitstream0");
+        ASSERT_NE(next, std::string::npos) << label << "\n" << many;
+        EXPECT_NE(many.find("/* c110 */", next), std::string::npos) << label;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_split_presence"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_split_presence/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerSplitPresenceTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSplitPresenceTest", "java.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
 // Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
 // all trees), or the run ends with the notice of the writer it lacks, or the module is one
 // whose source the front end refuses. A module marked "generated only" must be written
