@@ -8,7 +8,9 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/num_value.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/check/time_kind_sets.h"
 #include "javagen/classes/java_writer.h"
 
 namespace {
@@ -116,8 +118,17 @@ void java_write_time_settings_arg(FILE* file, const gen_type* type) {
 }
 
 void java_write_per_time(const gen_type* type, FILE* file) {
-    // The model keeps the PER time record only when the PER, OER or time-optimized coders
-    // are built; without one the type has none.
-    (void)type;
-    file_printf(file, "null");
+    // The PER form of the type (0: none fixed, the generic form) and the forms of its date
+    // and time-of-day parts, as the front end chose them from the property settings. Only
+    // the PER, OER and time-optimized coders read it.
+    bool read = flag_on(flag::per) || flag_on(flag::uper) || flag_on(flag::oer) || flag_on(flag::coer) ||
+                flag_on(flag::toed);
+    const time_kind_set* settings =
+        read && type != nullptr && type->kind == GK_TIME && type->info != nullptr ? type->info->time_settings : nullptr;
+    if (settings == nullptr || settings->encoding_class == 0) {
+        file_printf(file, "null");
+        return;
+    }
+    file_printf(file, "new PERTime(%d, %d, %d)", int(settings->encoding_class), int(settings->date_class),
+                int(settings->time_class));
 }

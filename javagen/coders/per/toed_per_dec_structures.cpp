@@ -1,8 +1,8 @@
 // The PER decoders of the structured kinds: SET and SEQUENCE (presence bits, root
 // components, the extension bit, the extension bitmap, additions and groups read from a
-// nested stream, unknown additions skipped), CHOICE (root index, extension index, root and
-// extension switches, unknown alternatives skipped) and SET OF / SEQUENCE OF (length
-// determinants with fragments, elements, size checks).
+// nested stream, unknown additions skipped or kept for a relay), CHOICE (root index,
+// extension index, root and extension switches, unknown alternatives skipped or kept) and
+// SET OF / SEQUENCE OF (length determinants with fragments, elements, size checks).
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,7 +165,7 @@ void null_additions(toed_ctx* ctx, const structure_info* s, const std::vector<co
     }
 }
 
-void extension_end(int d, const char* saved);
+void extension_end(const toed_ctx* ctx, const char* saved);
 
 // The splitting of the extension part under -limitmethodsize (the type's own value method
 // only): the first split-off method is called as a statement, after which the method ends
@@ -199,7 +199,7 @@ void split_extension_phase(toed_ctx* ctx, extension_split& split, const std::vec
     int k = toed_split_next_number();
     if (!split.closed) {
         java_emit_line("decodeValue%d%s);", k, arguments.c_str());
-        extension_end(ctx->depth, saved);
+        extension_end(ctx, saved);
         per_dec_return(ctx);
         split.closed = true;
     } else {
@@ -287,11 +287,18 @@ void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<co
                               members.empty() ? "" : name_of(members[0]));
         }
     }
-    // The presence bits of additions this version does not know.
+    // The presence bits of additions this version does not know. A relay keeps each bit
+    // (an absent addition as a null entry), so that it writes the same bitmap again.
     java_emit_line("int unknown_exts%d = 0;", d);
+    if (relay_safe()) java_emit_line("boolean[] unknown_bits%d = new boolean[%s > %d ? %s - %d : 0];", d, len, count,
+                                     len, count);
     java_emit_line("if (%s > %d)", len, count);
     java_emit_line_at(java_emitter.level + 1, "for (int idx%d = 0; idx%d < %s - %d; idx%d++) {", d, d, len, count, d);
-    java_emit_line_at(java_emitter.level + 2, "if (source.readBit())");
+    if (relay_safe()) {
+        java_emit_line_at(java_emitter.level + 2, "if (unknown_bits%d[idx%d] = source.readBit())", d, d);
+    } else {
+        java_emit_line_at(java_emitter.level + 2, "if (source.readBit())");
+    }
     java_emit_line_at(java_emitter.level + 3, "++unknown_exts%d;", d);
     java_emit_line_at(java_emitter.level + 1, "}");
     java_emit_line_at(java_emitter.level - 1, "/** Decode extension fields **/");
@@ -336,16 +343,38 @@ void extension_part(toed_ctx* ctx, const structure_info* s, const std::vector<co
                 java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, java_component_identifier(m));
         java_emit_line("}");
     }
-    if (!split.closed) extension_end(d, saved);
+    if (!split.closed) extension_end(ctx, saved);
 }
 
-// The end of the extension part: the nested stream closed, unknown additions skipped.
-void extension_end(int d, const char* saved) {
+// The end of the extension part: the nested stream closed, unknown additions skipped or,
+// under relay, kept with the rules that read them.
+void extension_end(const toed_ctx* ctx, const char* saved) {
+    int d = ctx->depth;
     java_close_block(" finally {");
     java_emit_line_at(java_emitter.level + 1, "source.close();");
     java_emit_line("}");
     java_emit_line("source = %s;", saved);
     const char* octets = arena_dup(per_dec_helper("PerOctets").c_str());
+    if (relay_safe()) {
+        java_open_block(arena_format("for (int idx%d = 0; idx%d < unknown_bits%d.length; idx%d++) ", d, d, d, d));
+        java_open_block(arena_format("if (!unknown_bits%d[idx%d]) ", d, d));
+        java_emit_line("%saddUnknownExtension(null, coder.toString());", ctx->prefix);
+        java_emit_line("continue;");
+        java_close_block("");
+        if (per_dec_detailed()) java_open_block("try ");
+        if (per_dec_traced()) {
+            traced_line(trace_new("PerTraceField", arena_format("\"unknown extension #\" + idx%d, null, null", d)));
+            java_emit_line("%saddUnknownExtension(%s.decode(coder, source, 0, %s), coder.toString());", ctx->prefix,
+                           octets, per_dec.debug);
+            traced_line(trace_new("PerTraceEndItem", ""));
+        } else {
+            java_emit_line("%saddUnknownExtension(%s.decode(coder, source, 0), coder.toString());", ctx->prefix,
+                           octets);
+        }
+        if (per_dec_detailed()) close_with_context(arena_format("de.appendExtensionContext(null, idx%d);", d));
+        java_close_block("");
+        return;
+    }
     java_open_block(arena_format("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++) ", d, d, d, d));
     if (per_dec_detailed()) java_open_block("try ");
     if (per_dec_traced()) {
@@ -466,7 +495,8 @@ struct root_phase {
 
 // Writes the presence bits into the array optField; returns the index of each optional
 // root component (in order; -1 for a removed one).
-void presence_array(const std::vector<const gen_field*>& roots, int kept, int removed, root_phase& phase) {
+void presence_array(const std::vector<const gen_field*>& roots, int kept, int removed, root_phase& phase,
+                    const std::function<void()>& before_bit) {
     std::string read =
         per_dec_traced() ? std::string("coder.loadPresence(source, ") + per_dec.debug + ")" : "source.readBit()";
     std::vector<const gen_field*> optional;
@@ -500,6 +530,7 @@ void presence_array(const std::vector<const gen_field*>& roots, int kept, int re
     }
     java_emit_line("boolean[] optField = new boolean[%d];", kept);
     for (const gen_field* c : optional) {
+        before_bit();
         if (per_dec_removed(c)) {
             java_emit_line("if (%s)", read.c_str());
             java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._per_field_removed, null, \"%s\");",
@@ -546,6 +577,21 @@ void split_root_phase(toed_ctx* ctx, const root_phase& phase, const char* has_ex
     toed_split_reset_lines();
 }
 
+// The optional root components that are kept and those that are removed.
+int kept_roots(const std::vector<const gen_field*>& roots) {
+    int n = 0;
+    for (const gen_field* c : roots)
+        if (per_dec_optional(c) && !per_dec_removed(c)) ++n;
+    return n;
+}
+
+int removed_roots(const std::vector<const gen_field*>& roots) {
+    int n = 0;
+    for (const gen_field* c : roots)
+        if (per_dec_optional(c) && per_dec_removed(c)) ++n;
+    return n;
+}
+
 } // namespace
 
 void toed_per_sequence_decoder(toed_ctx* ctx) {
@@ -554,11 +600,8 @@ void toed_per_sequence_decoder(toed_ctx* ctx) {
     int d = ctx->depth;
     bool ext = toed_type_extensible(type);
     const char* x = per_dec_descriptor();
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown extensions comes with the relay-safe writers.
-        java_pending("PER relay-safe SET and SEQUENCE decoders");
-        return;
-    }
+    // A relayed value holds only the unknown additions of the encoding it was decoded from.
+    if (ext && relay_safe()) java_emit_line("%sremoveAllUnknownExtensions();", ctx->prefix);
     std::vector<const gen_field*> roots;
     std::vector<const gen_field*> additions; // singles and group firsts
     int optional_roots = 0;
@@ -604,19 +647,23 @@ void toed_per_sequence_decoder(toed_ctx* ctx) {
     if (phase.limit > 0) {
         phase.weight = toed_pick_by_debug_level(SEQUENCE_WEIGHTS);
         phase.may_split = d == 0 && (ctx->flags & PER_DEC_OWN_METHOD) != 0;
-        int kept = 0;
-        int removed = 0;
-        for (const gen_field* c : roots)
-            if (per_dec_optional(c)) ++(per_dec_removed(c) ? removed : kept);
-        phase.array = kept >= PRESENCE_ARRAY_THRESHOLD &&
+        phase.array = kept_roots(roots) >= PRESENCE_ARRAY_THRESHOLD &&
                       int64_t(toed_split_lines()) + int64_t(toed_counted_estimate(type)) * phase.weight >= phase.limit;
-        if (phase.array) presence_array(roots, kept, removed, phase);
     }
+    // A split point before each optional root component's presence bit: the bits read so far
+    // go to the split-off method as parameters.
+    auto before_bit = [&]() {
+        if (phase.may_split && toed_split_lines() + 1 >= phase.limit) split_root_phase(ctx, phase, has_ext, len, saved);
+    };
+    if (phase.array) presence_array(roots, kept_roots(roots), removed_roots(roots), phase, before_bit);
     if (!phase.array) {
-        presence_bits(roots, d);
-        for (const gen_field* c : roots)
-            if (per_dec_optional(c) && !per_dec_removed(c))
-                phase.names.push_back(arena_format("has_%s%d", java_component_identifier(c), d));
+        for (const gen_field* c : roots) {
+            if (!per_dec_optional(c)) continue;
+            if (phase.limit > 0) before_bit();
+            std::vector<const gen_field*> one = {c};
+            presence_bits(one, d);
+            if (!per_dec_removed(c)) phase.names.push_back(arena_format("has_%s%d", java_component_identifier(c), d));
+        }
     }
     if (per_dec_traced())
         traced_line(trace_new("PerTraceComponents", mandatory == 0 ? std::string("coder.endTracePresence()")
@@ -677,11 +724,8 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
     const auto* s = static_cast<const structure_info*>(type->detail);
     bool ext = toed_type_extensible(type);
     const char* x = per_dec_descriptor();
-    if (ext && relay_safe()) {
-        // PENDING: the relay of unknown alternatives comes with the relay-safe writers.
-        java_pending("PER relay-safe CHOICE decoders");
-        return;
-    }
+    bool relay = ext && relay_safe();
+    if (relay) java_emit_line("%sremoveAllUnknownExtensions();", ctx->prefix);
     std::vector<const gen_field*> root, extension;
     std::vector<int> root_numbers, extension_numbers;
     int t = 0;
@@ -779,23 +823,29 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
     if (per_dec_traced()) traced_line(trace_new("PerTraceChoice", std::string(idx) + " - 1, true, true, true"));
     java_emit_line("if (%s < 1)", idx);
     java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
-    // An alternative this version does not know: its open type is skipped.
+    // An alternative this version does not know: its open type is skipped or, under relay,
+    // kept with its index and the rules that read it.
     java_open_block(e > 0 ? arena_format("else if (%s > %d) ", idx, t) : "else ");
-    if (d == 0) {
-        java_emit_line("%smChosenFlag = %s;", ctx->prefix, idx);
-        java_emit_line("%smChosenValue = null;", ctx->prefix);
-    } else {
-        java_emit_line("%ssetChosenFlag(%s);", ctx->prefix, idx);
-        java_emit_line("%ssetChosenValue(null);", ctx->prefix);
+    if (!relay) {
+        if (d == 0) {
+            java_emit_line("%smChosenFlag = %s;", ctx->prefix, idx);
+            java_emit_line("%smChosenValue = null;", ctx->prefix);
+        } else {
+            java_emit_line("%ssetChosenFlag(%s);", ctx->prefix, idx);
+            java_emit_line("%ssetChosenValue(null);", ctx->prefix);
+        }
     }
     if (per_dec_detailed()) java_open_block("try ");
-    if (per_dec_traced()) {
-        traced_line(trace_new("PerTraceField", "\"unknown alternative\", null, null"));
+    if (per_dec_traced()) traced_line(trace_new("PerTraceField", "\"unknown alternative\", null, null"));
+    if (relay) {
+        java_emit_line("%ssetUnknownExtension(%s, %s.decode(coder, source, 0%s), coder.toString());", ctx->prefix, idx,
+                       per_dec_helper("PerOctets").c_str(), per_dec_debug_arg().c_str());
+    } else if (per_dec_traced()) {
         java_emit_line("%s.skip(coder, source, %s);", per_dec_helper("PerOctets").c_str(), per_dec.debug);
-        traced_line(trace_new("PerTraceEndItem", ""));
     } else {
         java_emit_line("%s.skip(coder, source);", per_dec_helper("PerOctets").c_str());
     }
+    if (per_dec_traced()) traced_line(trace_new("PerTraceEndItem", ""));
     if (per_dec_detailed()) close_with_context(arena_format("de.appendExtensionContext(null, %s - %d);", idx, r + 1));
     if (e > 0) {
         java_close_block(" else {");

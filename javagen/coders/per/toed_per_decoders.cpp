@@ -570,6 +570,38 @@ void time_decoder(toed_ctx* ctx) {
                    string_class, settings.c_str(), per_dec_debug_arg().c_str());
 }
 
+// EXTERNAL: the run-time helper fills the value in place.
+void external_decoder(toed_ctx* ctx) {
+    java_emit_line("%s.decode(coder,source, %s%s);", per_dec_helper("PerExternal").c_str(), ctx->value,
+                   per_dec_debug_arg().c_str());
+}
+
+// EMBEDDED PDV and CHARACTER STRING: the run-time helper fills the value in place; when a
+// constraint fixes the identification the encoding leaves it out, and the decoder hands the
+// fixed one over.
+void embedded_pdv_decoder(toed_ctx* ctx) {
+    toed_fixed_id fixed{};
+    const char* identification = "null";
+    if (toed_fixed_identification(ctx->type, &fixed)) {
+        identification = temp("EmbeddedPDV.Identification", 2, ctx->depth, "null");
+        int level = java_emitter.level;
+        java_emit_line("%s = EmbeddedPDV.Identification.createIdentificationWith%s(", identification,
+                       fixed.fixed != 0 ? "Fixed" : "Syntaxes");
+        if (fixed.fixed != 0) {
+            java_emit_line_at(level + 1, "Null.VALUE");
+        } else {
+            java_emit_line_at(level + 1, "new EmbeddedPDV.Identification.Syntaxes(");
+            java_emit_line_at(level + 2, "new ObjectIdentifier(new byte[] %s),", fixed.abstract_syntax);
+            java_emit_line_at(level + 2, "new ObjectIdentifier(new byte[] %s)", fixed.transfer_syntax);
+            java_emit_line_at(level + 1, ")");
+        }
+        java_emit_line_at(level, ");");
+    }
+    java_emit_line("%s.%s(coder, source, %s, %s%s);", per_dec_helper("PerEmbeddedPDV").c_str(),
+                   ctx->type->kind == GK_EMBEDDED_PDV ? "decodeEPDV" : "decodeUCS", ctx->value, identification,
+                   per_dec_debug_arg().c_str());
+}
+
 // --- the method frames -----------------------------------------------------------------
 
 void value_decoder_method(const gen_type* type) {
@@ -833,8 +865,7 @@ void decode_inline_kind(toed_ctx* ctx) {
     case GK_SET:
     case GK_SEQUENCE:
         if (is_external_type(type))
-            // PENDING: the PER EXTERNAL helper of the run-time does not decode yet.
-            java_pending("PER decoders of EXTERNAL, EMBEDDED PDV and CHARACTER STRING values");
+            external_decoder(ctx);
         else
             toed_per_sequence_decoder(ctx);
         break;
@@ -897,7 +928,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         break;
     case GK_EMBEDDED_PDV:
     case GK_CHARACTER_STRING:
-        java_pending("PER decoders of EXTERNAL, EMBEDDED PDV and CHARACTER STRING values");
+        embedded_pdv_decoder(ctx);
         break;
     case GK_CONTENTS_WRAPPER:
         java_pending("PER CONTAINING decoders");

@@ -1,9 +1,10 @@
-// The BER and DER rows of the peer vectors (an independent implementation's encodings) under
-// the methods that jalvern -toed writes: each row whose source compiles gets its value as a
-// value assignment added to its module, every source goes to a package of its own, one javac
-// run compiles them all, and one Java program encodes each value, compares the octets with
-// the row's, decodes them and encodes the result again. Rows that cannot take part are listed
-// with the reason; the test skips, saying so, when the vectors or the JDK are absent.
+// The BER and DER rows, and the PER ALIGNED and UNALIGNED rows, of the peer vectors (an
+// independent implementation's encodings) under the methods that jalvern -toed writes: each
+// row whose source compiles gets its value as a value assignment added to its module, every
+// source goes to a package of its own, one javac run compiles them all, and one Java program
+// encodes each value, compares the octets with the row's, decodes them and encodes the result
+// again. Rows that cannot take part are listed with the reason; the test skips, saying so,
+// when the vectors or the JDK are absent.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,8 +36,11 @@ std::map<std::string, std::string> left_out_rows() {
     return rows;
 }
 
+// A row is found by its rules, hex text and type ("per/00:F"), by its hex text and type, or
+// by its hex text.
 const std::string* left_out_reason(const std::map<std::string, std::string>& rows, const peer_row& row) {
-    auto k = rows.find(row.hex + ":" + row.type);
+    auto k = rows.find(row.rules + "/" + row.hex + ":" + row.type);
+    if (k == rows.end()) k = rows.find(row.hex + ":" + row.type);
     if (k == rows.end()) k = rows.find(row.hex);
     return k != rows.end() ? &k->second : nullptr;
 }
@@ -64,8 +68,10 @@ std::string first_error(const std::string& messages) {
 }
 
 // The class (dotted) of the Java file below `root` that declares the static field, or "";
-// `pdu` tells whether the class of the field's type has the public BER encoder.
-std::string class_with_field(const std::string& root, const std::string& field, bool* pdu) {
+// `pdu` tells whether the class of the field's type has the public encoder whose signature
+// starts with `encoder`.
+std::string class_with_field(const std::string& root, const std::string& field, const std::string& encoder,
+                             bool* pdu) {
     *pdu = false;
     for (const std::string& file : files_below(root)) {
         if (file.size() < 5 || file.compare(file.size() - 5, 5, ".java") != 0) continue;
@@ -77,8 +83,7 @@ std::string class_with_field(const std::string& root, const std::string& field, 
             std::string type = text.substr(start + 20, at - start - 20);
             size_t slash = file.rfind('/');
             std::string directory = root + "/" + (slash == std::string::npos ? "" : file.substr(0, slash + 1));
-            *pdu = temp_directory::read_file(directory + type + ".java").find("public int encode(BerCoder coder") !=
-                   std::string::npos;
+            *pdu = temp_directory::read_file(directory + type + ".java").find(encoder) != std::string::npos;
         }
         std::string name = root + "/" + file.substr(0, file.size() - 5);
         for (char& c : name)
@@ -96,9 +101,12 @@ protected:
     }
 };
 
-TEST_F(BerPeerRows, EveryRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
+// Runs the rows of the families through trees written with the options; `encoder` is the
+// start of the public encoder method of a PDU class.
+void run_peer_rows(const std::vector<std::string>& families, const std::vector<std::string>& options,
+                   const std::string& encoder, const char* label) {
     std::vector<peer_row> rows;
-    if (!read_peer_rows({"ber", "der"}, rows))
+    if (!read_peer_rows(families, rows))
         GTEST_SKIP() << "the peer vectors are not present (" << peer_vectors_file() << ")";
     std::map<std::string, std::string> known = left_out_rows();
     ASSERT_FALSE(known.empty()) << "no list of rows left out under testdata";
@@ -123,8 +131,10 @@ TEST_F(BerPeerRows, EveryRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
             if (text.empty()) break;
             std::filesystem::remove_all(package);
             std::ofstream(file) << text;
-            run = run_jalvern({"-toed", "-ber", "-der", "-output", package, "-path", ".", file});
-            cls = run.status == 0 ? class_with_field(package, "v" + std::to_string(row.line), &pdu) : "";
+            std::vector<std::string> words = options;
+            words.insert(words.end(), {"-output", package, "-path", ".", file});
+            run = run_jalvern(words);
+            cls = run.status == 0 ? class_with_field(package, "v" + std::to_string(row.line), encoder, &pdu) : "";
             if (run.status != 0 || pdu) break;
             if (!alias || cls.empty()) continue;
             // The value stays of the row's type, whose class has no public coder methods; the
@@ -133,7 +143,7 @@ TEST_F(BerPeerRows, EveryRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
             std::string path = pdu_class;
             for (char& c : path)
                 if (c == '.') c = '/';
-            pdu = temp_directory::read_file(path + ".java").find("public int encode(BerCoder coder") != std::string::npos;
+            pdu = temp_directory::read_file(path + ".java").find(encoder) != std::string::npos;
         }
         if (run.status != 0 || cls.empty() || !pdu) {
             left_out.push_back(where + ": " + (run.status != 0 ? first_error(run.messages)
@@ -192,9 +202,18 @@ TEST_F(BerPeerRows, EveryRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
     std::string out = temp_directory::read_file("java.log");
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("PeerRows: " + std::to_string(listed.size()) + " rows passed"), std::string::npos) << out;
-    std::printf("BER/DER peer rows through the generated methods: %zu of %zu\n", listed.size(), rows.size());
+    std::printf("%s peer rows through the generated methods: %zu of %zu\n", label, listed.size(), rows.size());
     for (const std::string& line : left_out)
         std::printf("  left out: %s\n", line.c_str());
+}
+
+TEST_F(BerPeerRows, EveryRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
+    run_peer_rows({"ber", "der"}, {"-toed", "-ber", "-der"}, "public int encode(BerCoder coder", "BER/DER");
+}
+
+// "-per" writes the methods of both variants.
+TEST_F(BerPeerRows, EveryPerRowThatCompilesEncodesToItsOctetsAndRoundTrips) {
+    run_peer_rows({"per", "uper"}, {"-toed", "-per"}, "public int encode(PerCoder coder", "PER/UPER");
 }
 
 } // namespace

@@ -416,6 +416,174 @@ TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
     }
 }
 
+// tests/java/PerRelayRoundTrip.java: octets of newer versions of per-relay-safe.asn's types
+// (one and two unknown additions, unknown alternatives, both inside another value) decode
+// through the -relaySafe decoders of each variant and encode back unchanged; the other
+// variant's encoder refuses them. The PDU methods are called on a PerCoder directly.
+TEST_F(PerDecoderJvm, RelayedValuesEncodeBackToTheOctetsTheyCameFrom) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_relay_safe");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-relaySafe", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-relay-safe.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_relay_safe/perrelaysafe"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_relay_safe/perrelaysafe/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerRelayRoundTrip.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerRelayRoundTrip", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+// tests/java/PerTimesTest.java: the time types of per-times.asn (every date, time-of-day,
+// interval and duration form its settings fix, DATE, TIME-OF-DAY, DATE-TIME, DURATION, the
+// generic form of TIME, a SEQUENCE of them) encode to octets worked out from X.691 in both
+// variants and decode back to their texts; texts and encodings outside the forms are refused.
+TEST_F(PerDecoderJvm, TimeValuesRoundTripInTheirForms) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_times");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-times.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_times"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_times/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerTimesTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerTimesTest", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+// tests/java/PerEmbeddedTest.java: EXTERNAL, EMBEDDED PDV and CHARACTER STRING values of
+// per-embedded.asn (general identifications, identifications fixed by a constraint, both
+// inside a SEQUENCE) and the run-time EXTERNAL helper encode to octets worked out from X.691
+// in both variants and decode back; bad alternatives and cut encodings are refused. The
+// generated decoders hand a fixed identification to the helper and pass null otherwise.
+TEST_F(PerDecoderJvm, EmbeddedPdvCharacterStringAndExternalRoundTrip) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_embedded");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-embedded.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        if (extra.empty()) {
+            std::string predefined = temp_directory::read_file("per_embedded/perembedded/Predefined.java");
+            for (const char* piece :
+                 {"EmbeddedPDV.Identification temp1 = null;",
+                  "temp1 = EmbeddedPDV.Identification.createIdentificationWithSyntaxes(\n\t\tnew "
+                  "EmbeddedPDV.Identification.Syntaxes(\n\t\t    new ObjectIdentifier(new byte[] {(byte)0x2A, "
+                  "(byte)0x03}),\n\t\t    new ObjectIdentifier(new byte[] {(byte)0x51, (byte)0x01})\n\t\t)\n\t    );",
+                  "com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, data.syntaxes, temp1);",
+                  "temp1 = EmbeddedPDV.Identification.createIdentificationWithFixed(\n\t\tNull.VALUE\n\t    );",
+                  "com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, data.chars, temp1);"})
+                EXPECT_NE(predefined.find(piece), std::string::npos) << piece << "\n" << predefined;
+            std::string general = temp_directory::read_file("per_embedded/perembedded/General.java");
+            for (const char* piece : {"com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, this.pdv, null);",
+                                      "com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, this.chars, null);"})
+                EXPECT_NE(general.find(piece), std::string::npos) << piece << "\n" << general;
+        }
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_embedded"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_embedded/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerEmbeddedTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerEmbeddedTest", "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
+// tests/java/PerSplitPresenceTest.java: a SEQUENCE of 110 optional components under
+// -limitmethodsize 100 reads its presence bits in more than one method (the bits read so far
+// passed on in optField) and still gives the octets worked out from X.691, and reads them back.
+TEST_F(PerDecoderJvm, PresenceBitsContinueInSplitOffMethods) {
+    std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}};
+    for (const std::vector<std::string>& extra : variants) {
+        std::string label = extra.empty() ? "plain" : extra[0];
+        std::filesystem::remove_all("per_split_presence");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-per", "-limitmethodsize", "100", "-path", "."};
+        words.insert(words.end(), extra.begin(), extra.end());
+        words.push_back(java_fixture("per-split-presence.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_EQ(result.status, 0) << label << result.messages;
+        std::string many = temp_directory::read_file("per_split_presence/persplitpresence/Many.java");
+        // The value method ends inside the presence bits; the next one goes on with them.
+        size_t start = many.find("public static Many decodeValue(PerCoder coder, InputBitStream source, Many data)");
+        ASSERT_NE(start, std::string::npos) << label << "\n" << many;
+        size_t end = many.find("\n    }\n", start);
+        std::string first = many.substr(start, end - start);
+        EXPECT_NE(first.find("return decodeValue1(coder, source, data, optField, _has_extensions0, len0, bitstream0"),
+                  std::string::npos)
+            << label << "\n" << first;
+        EXPECT_EQ(first.find("c110 */"), std::string::npos) << label << "\n" << first;
+        EXPECT_EQ(first.find("// Decode field"), std::string::npos) << label << "\n" << first;
+        size_t next = many.find("private static Many decodeValue1(PerCoder coder, InputBitStream source, Many data, "
+                                "boolean[] optField, boolean _has_extensions0, int len0, InputBitStream bitstream0");
+        ASSERT_NE(next, std::string::npos) << label << "\n" << many;
+        EXPECT_NE(many.find("/* c110 */", next), std::string::npos) << label;
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("per_split_presence"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "per_split_presence/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/PerSplitPresenceTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSplitPresenceTest", "java.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
+}
+
 // Every corpus module: the "-toed -per -decodeonly" tree compiles with javac (one run over
 // all trees), or the run ends with the notice of the writer it lacks, or the module is one
 // whose source the front end refuses. A module marked "generated only" must be written

@@ -75,4 +75,26 @@ TEST_F(TimeDescriptors, TheUsefulTypesCarryTheirSettings) {
     }
 }
 
+// With the PER coders the record names the PER form of the type and of its date and time
+// parts: DATE-ENCODING (7), TIME-OF-DAY-ENCODING (21), DATE-TIME-ENCODING (33, of those
+// two), DURATION-INTERVAL-ENCODING (37); a TIME without settings has none (the generic form).
+TEST_F(TimeDescriptors, ThePerCodersGetThePerForm) {
+    temp_directory::write_file("m.asn", "M DEFINITIONS ::= BEGIN\nB ::= DATE\nC ::= TIME-OF-DAY\nD ::= DATE-TIME\n"
+                                        "E ::= DURATION\nF ::= TIME\nEND\n");
+    jalvern_result result = run_jalvern({"-per", "-output", "proj", "-path", ".", "m.asn"});
+    EXPECT_EQ(result.status, 0) << result.messages;
+    const std::pair<const char*, const char*> rows[] = {{"proj/m/B.java", "new PERTime(7, 7, 0)"},
+                                                        {"proj/m/C.java", "new PERTime(21, 0, 21)"},
+                                                        {"proj/m/D.java", "new PERTime(33, 7, 21)"},
+                                                        {"proj/m/E.java", "new PERTime(37, 0, 0)"},
+                                                        {"proj/m/F.java", "null\n"}};
+    for (const auto& r : rows) {
+        std::string text = temp_directory::read_file(r.first);
+        size_t at = text.find("new TimeInfo");
+        ASSERT_NE(at, std::string::npos) << r.first << "\n" << text;
+        EXPECT_NE(text.find(r.second, at), std::string::npos) << r.first << "\n" << text;
+        if (std::string(r.second) == "null\n") EXPECT_EQ(text.find("PERTime("), std::string::npos) << text;
+    }
+}
+
 } // namespace

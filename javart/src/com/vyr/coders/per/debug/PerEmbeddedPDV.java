@@ -33,22 +33,22 @@ public final class PerEmbeddedPDV {
         return written;
     }
 
-    public static AbstractData decodeEPDV(PerCoder coder, InputBitStream source, Object identification, AbstractData value) throws DecoderException {
-        return com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, identification, value);
+    public static AbstractData decodeEPDV(PerCoder coder, InputBitStream source, AbstractData value, Object identification) throws DecoderException {
+        return com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, value, identification);
     }
 
-    public static AbstractData decodeEPDV(PerCoder coder, InputBitStream source, Object identification, AbstractData value, boolean debug) throws DecoderException {
-        AbstractData result = com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, identification, value);
+    public static AbstractData decodeEPDV(PerCoder coder, InputBitStream source, AbstractData value, Object identification, boolean debug) throws DecoderException {
+        AbstractData result = com.vyr.coders.per.PerEmbeddedPDV.decodeEPDV(coder, source, value, identification);
         if (debug) coder.trace(new PerTraceContents(result));
         return result;
     }
 
-    public static AbstractData decodeUCS(PerCoder coder, InputBitStream source, Object identification, AbstractData value) throws DecoderException {
-        return com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, identification, value);
+    public static AbstractData decodeUCS(PerCoder coder, InputBitStream source, AbstractData value, Object identification) throws DecoderException {
+        return com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, value, identification);
     }
 
-    public static AbstractData decodeUCS(PerCoder coder, InputBitStream source, Object identification, AbstractData value, boolean debug) throws DecoderException {
-        AbstractData result = com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, identification, value);
+    public static AbstractData decodeUCS(PerCoder coder, InputBitStream source, AbstractData value, Object identification, boolean debug) throws DecoderException {
+        AbstractData result = com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, value, identification);
         if (debug) coder.trace(new PerTraceContents(result));
         return result;
     }

@@ -29,6 +29,6 @@ public final class PerISO8601Time {
 
     public static void decode(PerCoder coder, InputBitStream source, AbstractData value, int kind, Object settings, boolean debug) throws DecoderException {
         com.vyr.coders.per.PerISO8601Time.decode(coder, source, value, kind, settings);
-        if (debug) coder.trace(new PerTraceContents(settings));
+        if (debug) coder.trace(new PerTraceContents(value));
     }
 }
