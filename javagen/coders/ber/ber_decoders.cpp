@@ -327,7 +327,9 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         java_emit_line("com.vyr.coders.ber.BerEmbeddedPDV.decode(%s, %s, %s);", coder(), v, source());
         if (t) trace_contents(v);
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
-        java_pending("BER EXTERNAL decoders");
+        // EXTERNAL: the contents of its X.690 sequence, definite or indefinite.
+        java_emit_line("com.vyr.coders.ber.BerExternal.decode(%s, %s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
     } else if (kind == GK_CHOICE) {
         toed_ber_decode_choice(ctx);
     } else if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,

@@ -241,8 +241,10 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerEmbeddedPDV.encode(", coder(), ", ", v, ", ",
                                               sink(), ")", nullptr));
     } else if (structure_kind(kind)) {
-        java_pending("BER/DER EXTERNAL encoders");
-        toed_ctx_set_result(ctx, "0");
+        // EXTERNAL: the contents of its X.690 sequence, the same under BER and DER.
+        if (traced) trace_contents(v);
+        toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerExternal.encode(", coder(), ", ", v, ", ",
+                                              sink(), ")", nullptr));
     } else if (kind == GK_CHOICE) {
         toed_ber_encode_choice(ctx);
     } else if (list_kind(kind)) {

@@ -371,6 +371,9 @@ const round_trip_case ROUND_TRIPS[] = {
     // EMBEDDED PDV and CHARACTER STRING as their associated SEQUENCE types.
     {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip"},
     {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip", {"-debug", "2"}},
+    // EXTERNAL as its X.690 sequence: generated classes and the run-time value class.
+    {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip"},
+    {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip", {"-debug", "2"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
