@@ -17,6 +17,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/ber/ber_choice_decoders.h"
+#include "javagen/coders/ber/ber_containing.h"
 #include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/ber/ber_structure_decoders.h"
 #include "javagen/coders/toed_context.h"
@@ -351,7 +352,7 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");
     } else if (kind == GK_CONTENTS_WRAPPER) {
-        java_pending("BER CONTAINING decoders");
+        toed_ber_decode_containing(ctx);
     }
 }
 

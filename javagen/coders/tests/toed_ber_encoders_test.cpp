@@ -374,6 +374,10 @@ const round_trip_case ROUND_TRIPS[] = {
     // EXTERNAL as its X.690 sequence: generated classes and the run-time value class.
     {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip"},
     {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip", {"-debug", "2"}},
+    // Contents constraints: contained values in OCTET STRING and BIT STRING containers.
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip"},
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-debug", "2"}},
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {

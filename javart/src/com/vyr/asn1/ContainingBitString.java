@@ -12,10 +12,10 @@ public class ContainingBitString extends AbstractOpenType {
 
     protected int mSigBits;
 
-    /** All bits of the octets are significant. */
+    /** All bits of the octets are significant (none without octets: a value to decode into). */
     public ContainingBitString(byte[] encoded) {
         super(encoded);
-        mSigBits = encoded.length * 8;
+        mSigBits = encoded != null ? encoded.length * 8 : 0;
     }
 
     /** The first sigBits bits of the octets are the encoding. */
