@@ -378,6 +378,8 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip"},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-debug", "2"}},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
+    // ENUMERATED values outside the int range.
+    {"java/ber-wide-enums.asn", "demo.we", "demo/we/berwideenums", "WideEnumRoundTrip"},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
