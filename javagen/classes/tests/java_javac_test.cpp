@@ -549,4 +549,36 @@ TEST_F(JavacTree, TimeOptimizedMethodsWorkWithAJvm) {
     }
 }
 
+
+// Under -relaySafe the extensible types of relay-pdus.asn get holders of unknown
+// extensions, which the numbering of the types appends to the model's list; the project's
+// PDU table still names each untagged CHOICE PDU by its alternatives' tags (it named the
+// types that happened to stand in the numbered list, BOOLEAN and INTEGER among them, and
+// javac refused the tree), with and without -relaySafe.
+TEST_F(JavacTree, RelaySafeProjectTableNamesTheChoicePdus) {
+    for (bool relay : {false, true}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-ber", "-der"};
+        if (relay) words.push_back("-relaySafe");
+        for (const char* word : {"-output", "demo.rp", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("relay-pdus.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/rp/Rp.java")) << relay << result.messages;
+        std::string project = temp_directory::read_file("demo/rp/Rp.java");
+        const struct {
+            const char* tag;
+            const char* pdu;
+        } entries[] = {{"0x0001", "D"}, {"0x0002", "C"}, {"0x000a", "C"}, {"0x0010", "D"}};
+        for (const auto& e : entries)
+            EXPECT_NE(project.find(std::string("(short)") + e.tag + ",\n\t\t    demo.rp.relaypdus." + e.pdu + "._type\n"),
+                      std::string::npos)
+                << relay << " " << e.tag << "\n" << project;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << relay << "\n" << log;
+    }
+}
+
+
 } // namespace
