@@ -581,4 +581,38 @@ TEST_F(JavacTree, RelaySafeProjectTableNamesTheChoicePdus) {
 }
 
 
+// The generated code calls no API that the JDK has deprecated (for removal or not): javac
+// with those lints on prints none of their warnings (nor their summary notes) for trees of
+// fixtures with size bounds (the Bounds of the classes under -toed, of the type
+// descriptors under -per).
+TEST_F(JavacTree, GeneratedCodeUsesNoDeprecatedApi) {
+    const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
+        {{"-toed", "-ber", "-der"}, "ber-encoders.asn"}, {{"-per"}, "per-simple-values.asn"}};
+    for (const auto& [options, fixture] : runs) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.dep", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture(fixture));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/dep")) << options[0] << result.messages;
+        std::string classes;
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                classes += temp_directory::read_file("demo/" + file);
+        // The fixture must reach the writers of size bounds, or the run shows nothing.
+        ASSERT_NE(classes.find("Bounds ("), std::string::npos) << options[0];
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        sources.close();
+        std::string command = std::string(JAVAC_PATH) + " --release 17 -Xlint:removal,deprecation -d classes -cp " +
+                              JAVART_JAR + " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << options[0] << "\n" << temp_directory::read_file("javac.log");
+        std::string log = temp_directory::read_file("javac.log");
+        EXPECT_EQ(log.find("deprecat"), std::string::npos) << options[0] << "\n" << log;
+    }
+}
+
 } // namespace
