@@ -380,6 +380,8 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
     // ENUMERATED values outside the int range.
     {"java/ber-wide-enums.asn", "demo.we", "demo/we/berwideenums", "WideEnumRoundTrip"},
+    // A DER SET whose one root component is an untagged open type, with relayed extensions.
+    {"java/ber-set-open.asn", "demo.so", "demo/so/bersetopen", "SetOpenRoundTrip", {"-relaySafe"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {
