@@ -1,8 +1,9 @@
 // The BER and DER code of contents constraints (see ber_containing.h). The contained value
 // is coded inline with the value's own coder, or with a BER or DER coder of its own when
-// ENCODED BY names the other of the two; contents of a rule whose methods this run does not
-// write are refused at run time with the rule's name, those of PER, OER and XER await their
-// rules' CONTAINING methods.
+// ENCODED BY names the other of the two; OER contents of a contained PDU go through an OER
+// coder and the PDU's methods; contents of a rule whose methods this run does not write are
+// refused at run time with the rule's name, those of PER and XER (and OER contents of a type
+// that is no PDU) await their rules' CONTAINING methods.
 #include "javagen/coders/ber/ber_containing.h"
 
 #include <cstdint>
@@ -109,6 +110,19 @@ void wrap_failure(const char* exception, const gen_type* contained) {
     java_close_block("");
 }
 
+bool oer_rule(int rule) {
+    return rule == ENCODING_RULE_OER || rule == ENCODING_RULE_COER;
+}
+
+// Whether the contained type has the public coder methods of the run (it is a PDU of its own
+// with references of that direction), which another rule's contents are coded through.
+bool pdu_with_methods(const gen_type* contained, bool encoder) {
+    if (toed_named_base_type(contained) != contained) return false;
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 &&
+           (encoder ? toed_encoder_uses(entry) : toed_decoder_uses(entry)) > 0;
+}
+
 // The rules whose contents are coded in the BER form: none named, BER, DER and (decoding
 // only) CER.
 bool ber_family(int rule, bool decoding) {
@@ -176,8 +190,27 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
             java_emit_line("%s = %s;", total, nested.result);
         }
         wrap_failure("EncoderException", contained);
+    } else if (oer_rule(rule) && rule_available(rule) && pdu_with_methods(contained, true)) {
+        // OER contents through an OER coder of their own and the contained PDU's method.
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* bits_out = arena_format("outBitStream%d", nested.depth);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.oer.OerCoder %s = new com.vyr.coders.oer.OerCoder();", child);
+        if (rule == ENCODING_RULE_COER) java_emit_line("%s.setCanonical(true);", child);
+        java_emit_line("com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", bits_out, child);
+        java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
+        java_emit_line("%s.close();", bits_out);
+        if (bits) {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray()) + 1;", total, sink, bits_out);
+            java_emit_line("%s.write(0);", sink);
+        } else {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
+        }
+        wrap_failure("EncoderException", contained);
     } else if (rule_available(rule)) {
-        // PENDING: contents of PER, OER and XER come with those rules' CONTAINING methods.
+        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come
+        // with those rules' CONTAINING methods.
         java_pending("BER/DER CONTAINING encoders with contents of another rule");
         java_emit_line("%s = 0;", total);
     } else {
@@ -222,8 +255,34 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
     if (rule_unsupported(wrapper)) {
         java_emit_line("throw new DecoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
                        rule_name(rule));
+    } else if (oer_rule(rule) && pdu_with_methods(contained, false) && contained->kind != GK_ENUMERATED &&
+               contained->kind != GK_ENUMERATED_UNSIGNED) {
+        // OER contents through an OER coder of their own and the contained PDU's method.
+        if (bits) {
+            java_emit_line("if (%s.getUnused() != 0)", coder);
+            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+        }
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        const char* content = arena_format("content%d", nested.depth);
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* aside = arena_format("source%d", nested.depth);
+        java_emit_line("com.vyr.coders.oer.OerCoder %s = new com.vyr.coders.oer.OerCoder();", child);
+        if (rule == ENCODING_RULE_COER) java_emit_line("%s.setCanonical(true);", child);
+        java_emit_line("%s %s;", nested.class_name, content);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
+        java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        // The contained value ends where the container does.
+        java_emit_line("if (%s.bitsRead() != %s.length * 8)", aside, octets);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, content);
+        toed_ctx_release(&nested);
     } else if (!ber_family(rule, true)) {
-        // PENDING: contents of PER, OER and XER come with those rules' CONTAINING methods.
+        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come with
+        // those rules' CONTAINING methods.
         java_pending("BER CONTAINING decoders with contents of another rule");
     } else {
         if (bits) {
