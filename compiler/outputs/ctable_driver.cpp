@@ -278,6 +278,7 @@ void ctable_number_types(codegen_model* model) {
     auto** slots = static_cast<void**>(getmem(uint32_t(sizeof(void*)) * uint32_t(count)));
     for (int32_t i = 0; i < list->count; ++i)
         slots[i] = list->slots[i];
+    void** old_slots = list->slots;
     for (size_t k = 0; k < added.size(); ++k) {
         int32_t index = list->count + int32_t(k);
         slots[index] = added[k];
@@ -287,8 +288,11 @@ void ctable_number_types(codegen_model* model) {
     list->slots = slots;
     list->count = count;
     list->capacity = count;
-    // The PDU list is a view of the numbered list from slot 1.
-    if (model->pdus != nullptr && model->pdus->count > 0) model->pdus->slots = slots + 1;
+    // A PDU list that is a view of the numbered list from slot 1 follows it to the new
+    // slots; a list of its own (the Java generator's) keeps its PDUs: pointing it into the
+    // numbered list would make its entries whatever types stand there.
+    if (model->pdus != nullptr && model->pdus->count > 0 && model->pdus->slots == old_slots + 1)
+        model->pdus->slots = slots + 1;
 }
 
 // The 22 steps, numbered in the margin; see ctable_builder.h.

@@ -392,9 +392,12 @@ void java_write_class_head(FILE* file, gen_type* type, const char* keyword, cons
     if (!flag_on(flag::toed) && (type->kind == GK_SET || type->kind == GK_SEQUENCE) &&
         java_derived_from(type) == nullptr)
         java_write_userfield_primitives(file, type);
+    // A class inherits its fields only from the class of the type it derives from; one that
+    // extends the run-time class (a nested tagged EXTERNAL, say) declares its own.
+    bool inherits_fields = java_derived_from(type) != nullptr && base_class != java_runtime_class_name(type);
     if (flag_on(flag::toed) &&
         ((type->kind == GK_SEQUENCE && !instance_of) || type->kind == GK_SET || type->kind == GK_CLASS) &&
-        java_derived_from(type) == nullptr)
+        !inherits_fields)
         java_write_public_fields(file, type);
     java_write_class_ctors(file, type, class_name);
     java_write_application_named_numbers(file, type);

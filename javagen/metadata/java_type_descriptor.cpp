@@ -395,11 +395,11 @@ void java_write_bounds(FILE* file, const gen_type* type, int context) {
     java_line(file, "new ", range_form ? "RangeList (" : "Bounds (");
     ++java_level;
     if (!ends.lower.empty())
-        java_line_printf(file, "new java.lang.Long(%s),", ends.lower.c_str());
+        java_line_printf(file, "java.lang.Long.valueOf(%s),", ends.lower.c_str());
     else
-        java_line(file, sized_kind(type->kind) ? "new java.lang.Long(0)," : "null,");
+        java_line(file, sized_kind(type->kind) ? "java.lang.Long.valueOf(0)," : "null,");
     if (!ends.upper.empty())
-        java_line_printf(file, "new java.lang.Long(%s)%s", ends.upper.c_str(), range_form ? "," : "");
+        java_line_printf(file, "java.lang.Long.valueOf(%s)%s", ends.upper.c_str(), range_form ? "," : "");
     else
         java_line(file, range_form ? "null," : "null");
     if (range_form) java_write_range_list(file, list, type->line);

@@ -113,6 +113,7 @@ public class BerDecodingTest {
         Check.equal("[200] constructed", new BerCoder().formatTag(0xBF8148), "tag text, context class");
         Check.equal("[UNIVERSAL 2] primitive", input("").formatTag(0x02), "tag text, universal class");
         Check.equal("[PRIVATE 3] primitive", input("").formatTag(0xC3), "tag text, private class");
+        Check.equal("none (the contents end)", input("").formatTag(-1), "tag text at the end of a definite length");
     }
 
     static void simpleKinds() throws Exception {

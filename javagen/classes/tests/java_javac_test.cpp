@@ -549,4 +549,70 @@ TEST_F(JavacTree, TimeOptimizedMethodsWorkWithAJvm) {
     }
 }
 
+
+// Under -relaySafe the extensible types of relay-pdus.asn get holders of unknown
+// extensions, which the numbering of the types appends to the model's list; the project's
+// PDU table still names each untagged CHOICE PDU by its alternatives' tags (it named the
+// types that happened to stand in the numbered list, BOOLEAN and INTEGER among them, and
+// javac refused the tree), with and without -relaySafe.
+TEST_F(JavacTree, RelaySafeProjectTableNamesTheChoicePdus) {
+    for (bool relay : {false, true}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = {"-toed", "-ber", "-der"};
+        if (relay) words.push_back("-relaySafe");
+        for (const char* word : {"-output", "demo.rp", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("relay-pdus.asn"));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/rp/Rp.java")) << relay << result.messages;
+        std::string project = temp_directory::read_file("demo/rp/Rp.java");
+        const struct {
+            const char* tag;
+            const char* pdu;
+        } entries[] = {{"0x0001", "D"}, {"0x0002", "C"}, {"0x000a", "C"}, {"0x0010", "D"}};
+        for (const auto& e : entries)
+            EXPECT_NE(project.find(std::string("(short)") + e.tag + ",\n\t\t    demo.rp.relaypdus." + e.pdu + "._type\n"),
+                      std::string::npos)
+                << relay << " " << e.tag << "\n" << project;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << relay << "\n" << log;
+    }
+}
+
+
+// The generated code calls no API that the JDK has deprecated (for removal or not): javac
+// with those lints on prints none of their warnings (nor their summary notes) for trees of
+// fixtures with size bounds (the Bounds of the classes under -toed, of the type
+// descriptors under -per).
+TEST_F(JavacTree, GeneratedCodeUsesNoDeprecatedApi) {
+    const std::vector<std::pair<std::vector<std::string>, const char*>> runs = {
+        {{"-toed", "-ber", "-der"}, "ber-encoders.asn"}, {{"-per"}, "per-simple-values.asn"}};
+    for (const auto& [options, fixture] : runs) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.dep", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture(fixture));
+        jalvern_result result = run_jalvern(words);
+        ASSERT_TRUE(std::filesystem::exists("demo/dep")) << options[0] << result.messages;
+        std::string classes;
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                classes += temp_directory::read_file("demo/" + file);
+        // The fixture must reach the writers of size bounds, or the run shows nothing.
+        ASSERT_NE(classes.find("Bounds ("), std::string::npos) << options[0];
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        sources.close();
+        std::string command = std::string(JAVAC_PATH) + " --release 17 -Xlint:removal,deprecation -d classes -cp " +
+                              JAVART_JAR + " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << options[0] << "\n" << temp_directory::read_file("javac.log");
+        std::string log = temp_directory::read_file("javac.log");
+        EXPECT_EQ(log.find("deprecat"), std::string::npos) << options[0] << "\n" << log;
+    }
+}
+
 } // namespace

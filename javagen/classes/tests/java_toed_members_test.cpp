@@ -85,7 +85,7 @@ TEST_F(ToedMembers, ConstantsAndTagTables) {
         {"no alphabet constants without PER", strings, {"-toed", "-ber"}, "T", {}, {"_cEPAInfo_"}},
         {"BIT STRING with named bits under -ber", "F ::= BIT STRING { a(0), b(3) } (SIZE(4..8))\nS ::= SEQUENCE { f F }",
          {"-toed", "-ber"}, "F",
-         {"    public static final Bounds _cBounds_ = \n\tnew Bounds (\n\t    new java.lang.Long(4),\n\t    new java.lang.Long(8)\n\t);\n"
+         {"    public static final Bounds _cBounds_ = \n\tnew Bounds (\n\t    java.lang.Long.valueOf(4),\n\t    java.lang.Long.valueOf(8)\n\t);\n"
           "    \n    /**\n     * The list of named bits (reserved for internal use).",
           "    public static final MemberList _cBitList_ = \n\tnew MemberList (\n\t    new MemberListElement[] {\n",
           "     * Returns whether the type has a named bit list or has none.\n     */\n    public boolean hasNamedBits()\n"

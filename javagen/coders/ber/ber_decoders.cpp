@@ -2,6 +2,7 @@
 // decoders of the simple kinds.
 #include "javagen/coders/ber/ber_decoders.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/tag_list.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
@@ -18,6 +20,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/ber/ber_choice_decoders.h"
+#include "javagen/coders/ber/ber_containing.h"
 #include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/ber/ber_structure_decoders.h"
 #include "javagen/coders/toed_context.h"
@@ -29,6 +32,7 @@
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_value_writers.h"
 
 namespace {
 
@@ -82,6 +86,18 @@ const char* string_class_of(const gen_type* type) {
 // Whether an INTEGER or ENUMERATED value needs a Java long.
 bool wide_value(const gen_type* type) {
     return type->int_size > 4;
+}
+
+// Whether an ENUMERATED value needs a Java long: the class holds every enumerator as a
+// long, and one outside the int range would be cut (or refused) by an int read, whatever
+// size the type's model gives it.
+bool wide_enumeration(const gen_type* type) {
+    if (wide_value(type)) return true;
+    for (const named_item* item : java_enumerators(type).items) {
+        if (num_compare(&item->value, num_from_int64_tmp(INT32_MAX)) > 0) return true;
+        if (num_compare(&item->value, num_from_int64_tmp(INT32_MIN)) < 0) return true;
+    }
+    return false;
 }
 
 const toed_ctx* root_of(const toed_ctx* ctx) {
@@ -169,14 +185,14 @@ void decode_enumerated(toed_ctx* ctx, bool trace) {
     bool extensible =
         (base->flags & GEN_TYPE_EXTENSIBLE) != 0 || (ctx->type->flags & GEN_TYPE_EXTENSIBLE) != 0;
     bool relay = flag_on(flag::relaySafe) && extensible;
-    bool wide = wide_value(ctx->type);
+    bool wide = wide_enumeration(ctx->type);
     const char* java_type = wide ? "long" : "int";
     java_block* own_block = java_emitter.block;
     int scope = java_open_scope_if_used();
     const char* read = arena_concat(source(), wide ? ".decodeLong()" : ".decodeInt()", nullptr);
     if (relay) read = arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 30, read));
     const char* idx =
-        arena_dup(java_declare_temp(uint32_t(ctx->depth), java_type, 1,
+        arena_dup(java_declare_temp(uint32_t(ctx->depth), "int", 1,
                                     arena_concat(ctx->class_name, ".indexOfValue(", read, ")", nullptr)));
     const char* enumerator = arena_concat(ctx->class_name, ".cNamedNumbers[", idx, "]", nullptr);
     if (extensible) {
@@ -333,7 +349,9 @@ void decode_inline(toed_ctx* ctx, bool trace) {
         java_emit_line("com.vyr.coders.ber.BerEmbeddedPDV.decode(%s, %s, %s);", coder(), v, source());
         if (t) trace_contents(v);
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
-        java_pending("BER EXTERNAL decoders");
+        // EXTERNAL: the contents of its X.690 sequence, definite or indefinite.
+        java_emit_line("com.vyr.coders.ber.BerExternal.decode(%s, %s, %s);", coder(), v, source());
+        if (t) trace_contents(v);
     } else if (kind == GK_CHOICE) {
         toed_ber_decode_choice(ctx);
     } else if (kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
@@ -374,7 +392,7 @@ void decode_inline(toed_ctx* ctx, bool trace) {
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER decoders of deferred-decoding components");
     } else if (kind == GK_CONTENTS_WRAPPER) {
-        java_pending("BER CONTAINING decoders");
+        toed_ber_decode_containing(ctx);
     }
 }
 

@@ -1,6 +1,8 @@
 // The BER and DER encoder methods, the value writer and the inline encoders of the simple
 // kinds; the tag-and-length expressions and the begin-of-type trace line.
 #include "javagen/coders/ber/ber_encoders.h"
+
+#include "javagen/coders/ber/ber_containing.h"
 #include "javagen/coders/ber/ber_lists.h"
 #include "javagen/coders/ber/ber_structures.h"
 
@@ -241,8 +243,10 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerEmbeddedPDV.encode(", coder(), ", ", v, ", ",
                                               sink(), ")", nullptr));
     } else if (structure_kind(kind)) {
-        java_pending("BER/DER EXTERNAL encoders");
-        toed_ctx_set_result(ctx, "0");
+        // EXTERNAL: the contents of its X.690 sequence, the same under BER and DER.
+        if (traced) trace_contents(v);
+        toed_ctx_set_result(ctx, arena_concat("com.vyr.coders.ber.BerExternal.encode(", coder(), ", ", v, ", ",
+                                              sink(), ")", nullptr));
     } else if (kind == GK_CHOICE) {
         toed_ber_encode_choice(ctx);
     } else if (list_kind(kind)) {
@@ -251,8 +255,7 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         // ANY and ANY DEFINED BY hold their stored encoding as an open type does.
         toed_ber_encode_open_type(ctx);
     } else if (kind == GK_CONTENTS_WRAPPER) {
-        java_pending("BER/DER CONTAINING encoders");
-        toed_ctx_set_result(ctx, "0");
+        toed_ber_encode_containing(ctx);
     } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
                kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
         java_pending("BER/DER encoders of deferred-decoding components");

@@ -196,6 +196,11 @@ bool untagged_choice(const gen_field* component) {
     return outermost_tag(component) < 0 && toed_named_base_type(component->type)->kind == GK_CHOICE;
 }
 
+// An untagged open type (or ANY): its tag is that of the value it holds.
+bool untagged_open(const gen_field* component) {
+    return outermost_tag(component) < 0 && !untagged_choice(component);
+}
+
 // The DER SET whose order is known only at run time (an untagged CHOICE component takes the
 // tag of its chosen alternative, relayed extensions bring theirs): an array of the
 // components' identifier values sorted in the canonical order of tags (class, then number;
@@ -220,9 +225,28 @@ void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& compo
     int32_t d = ctx->depth;
     const char* array = arena_format("sort_tags%d", d);
     std::string entries;
+    // An untagged open-type component (the front end lets one through only where no other
+    // root component could be confused with it) is sorted by the identifier its stored
+    // encoding begins with; its entry is recognised by that value before the switch.
+    const gen_field* open = nullptr;
+    const char* open_tag = nullptr;
+    for (const gen_field* c : components)
+        if (untagged_open(c)) open = c;
+    if (open != nullptr) {
+        splittable = false;
+        const char* value = arena_concat(ctx->prefix, java_name_of(open), nullptr);
+        const char* tag = arena_format("com.vyr.coders.der.DerCoder.openTypeTag(%s)", value);
+        open_tag = arena_format("open_tag%d", d);
+        if ((open->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0)
+            java_emit_line("int %s = %s != null ? %s : -1;", open_tag, value, tag);
+        else
+            java_emit_line("int %s = %s;", open_tag, tag);
+    }
     for (const gen_field* c : components) {
         if (!entries.empty()) entries += ", ";
-        if (untagged_choice(c)) {
+        if (c == open) {
+            entries += open_tag;
+        } else if (untagged_choice(c)) {
             const char* value = arena_concat(ctx->prefix, java_name_of(c), nullptr);
             const char* tag = arena_format("com.vyr.coders.der.DerCoder.choiceTag(%s.getTag())", value);
             if ((c->flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) != 0)
@@ -256,10 +280,20 @@ void encode_set_sorted(toed_ctx* ctx, const std::vector<const gen_field*>& compo
         selector = arena_format("st%d", d);
         begin_sorted_split(ctx, number, value_name, selector, len, level);
     }
+    if (open != nullptr) {
+        // The open type's entry once (an unknown extension of the same identifier, which a
+        // valid value cannot hold, comes after it).
+        java_open_block(arena_format("if (%s >= 0 && %s == %s) ", open_tag, selector, open_tag));
+        java_emit_line("%s = -1;", open_tag);
+        encode_component(ctx, open);
+        java_emit_line("continue;");
+        java_close_block("");
+    }
     java_open_block(arena_format("switch (%s) ", selector));
     bool started = false;
     for (size_t i = components.size(); i > 0; --i) {
         const gen_field* c = components[i - 1];
+        if (c == open) continue;
         if (split && started && toed_ber_split_due(toed_ber_member_weight(c->type))) {
             // The rest of the cases go on in the next split-off method.
             int32_t number = toed_split_next_number();
@@ -332,15 +366,12 @@ void toed_ber_encode_structure(toed_ctx* ctx) {
     if (toed_der_switch && is_set) {
         // DER: the components in the canonical order of their outermost tags, written
         // from the highest tag down as the output is filled backwards.
-        bool untagged = false, open = false;
+        // A component alone needs no order; an untagged CHOICE or open type beside others,
+        // or relayed extensions, are ordered at run time.
+        bool untagged = false;
         for (const gen_field* c : components)
-            if (outermost_tag(c) < 0) {
-                untagged = true;
-                if (!untagged_choice(c)) open = true;
-            }
-        if (open) {
-            java_pending("DER SET encoders with untagged open-type components");
-        } else if ((untagged && components.size() > 1) || relay) {
+            if (outermost_tag(c) < 0) untagged = true;
+        if ((untagged && components.size() > 1) || relay) {
             encode_set_sorted(ctx, components, relay, len, walk.splittable);
         } else {
             std::vector<const gen_field*> sorted = components;

@@ -371,6 +371,19 @@ const round_trip_case ROUND_TRIPS[] = {
     // EMBEDDED PDV and CHARACTER STRING as their associated SEQUENCE types.
     {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip"},
     {"java/ber-pdv.asn", "demo.pdv", "demo/pdv/berpdv", "PdvRoundTrip", {"-debug", "2"}},
+    // EXTERNAL as its X.690 sequence: generated classes and the run-time value class.
+    {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip"},
+    {"java/ber-external.asn", "demo.ext", "demo/ext/berexternal", "ExternalRoundTrip", {"-debug", "2"}},
+    // Contents constraints: contained values in OCTET STRING and BIT STRING containers.
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip"},
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-debug", "2"}},
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
+    // OER contents in BER and DER containers.
+    {"java/ber-containing-oer.asn", "demo.co", "demo/co/bercontainingoer", "ContainingOerRoundTrip", {"-oer", "-coer"}},
+    // ENUMERATED values outside the int range.
+    {"java/ber-wide-enums.asn", "demo.we", "demo/we/berwideenums", "WideEnumRoundTrip"},
+    // A DER SET whose one root component is an untagged open type, with relayed extensions.
+    {"java/ber-set-open.asn", "demo.so", "demo/so/bersetopen", "SetOpenRoundTrip", {"-relaySafe"}},
 };
 
 TEST_F(BerRoundTripRun, TheGeneratedMethodsGiveTheOctetsOfX690AndReadThemBack) {

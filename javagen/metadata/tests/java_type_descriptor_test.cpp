@@ -355,16 +355,16 @@ TEST_F(TypeDescriptors, ValueAndSizeBounds) {
         const char* type;
         const char* piece;
     } rows[] = {
-        {{"-per"}, "A", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(255)\n    ),\n    null\n);"},
-        {{"-per"}, "B", "\n    new RangeList (\n        new java.lang.Long(1),\n        new java.lang.Long(30),\n"
+        {{"-per"}, "A", "\n    new Bounds (\n        java.lang.Long.valueOf(0),\n        java.lang.Long.valueOf(255)\n    ),\n    null\n);"},
+        {{"-per"}, "B", "\n    new RangeList (\n        java.lang.Long.valueOf(1),\n        java.lang.Long.valueOf(30),\n"
                         "        new long[] {\n            0, 1, 10, 20, 30\n        }\n    ),"},
         {{"-per"}, "C", "\n        new long[] {\n            2, 5, 7, 9, 12\n        }\n    ),"},
-        {{"-per"}, "D", "\n    new Bounds (\n        new java.lang.Long(0),\n        null\n    ),"},
+        {{"-per"}, "D", "\n    new Bounds (\n        java.lang.Long.valueOf(0),\n        null\n    ),"},
         {{"-per"}, "O", "\n    274456,\n    null,\n    null\n);"},
         // A size beyond 2^32 - 1 is clamped, with the suffix javac needs; the INTEGER bound keeps its value.
-        {{"-per"}, "P", "\n    new Bounds (\n        new java.lang.Long(0),\n        new java.lang.Long(4294967295L)\n    )\n);"},
-        {{"-per"}, "Q", "\n        new java.lang.Long(5000000000L)\n    ),"},
-        {{"-per"}, "S", "\n    new Bounds (\n        new java.lang.Long(1),\n        new java.lang.Long(4)\n    ),\n    new TypeInfoRef ("},
+        {{"-per"}, "P", "\n    new Bounds (\n        java.lang.Long.valueOf(0),\n        java.lang.Long.valueOf(4294967295L)\n    )\n);"},
+        {{"-per"}, "Q", "\n        java.lang.Long.valueOf(5000000000L)\n    ),"},
+        {{"-per"}, "S", "\n    new Bounds (\n        java.lang.Long.valueOf(1),\n        java.lang.Long.valueOf(4)\n    ),\n    new TypeInfoRef ("},
         {{"-ber"}, "A", "\n    276497,\n    new ValueRangeConstraint (\n        new AbstractBounds(\n            new A(0), new A(255),\n"
                          "            0\n        )\n    ),\n    null,\n    null\n);"},
         {{"-per"}, "H", "\n    null,\n    null,\n    0,\n    new HugeBounds (\n        new java.math.BigInteger(\"0\"),\n"

@@ -484,6 +484,8 @@ public class BerCoder extends com.vyr.coders.Coder {
      */
     static String tagText(int identifier) {
         if (identifier == 0) return "end-of-contents";
+        // The decoders' mark for the end of a definite length: no identifier was read.
+        if (identifier == -1) return "none (the contents end)";
         int octets = (identifier & 0xFF000000) != 0 ? 4 : (identifier & 0xFF0000) != 0 ? 3 : (identifier & 0xFF00) != 0 ? 2 : 1;
         int first = (identifier >>> (8 * (octets - 1))) & 0xFF;
         long number = first & 0x1F;

@@ -113,8 +113,9 @@ public final class BerEmbeddedPDV {
         OctetString value;
     }
 
-    // The components of the constructed value whose identifier and length were read last.
-    private static final class Contents {
+    // The components of the constructed value whose identifier and length were read last
+    // (also read by the EXTERNAL coder).
+    static final class Contents {
         private final DecoderInput source;
         private final int total;
         private final int end;
@@ -151,13 +152,13 @@ public final class BerEmbeddedPDV {
         return new DecoderException(ExceptionDescriptor._field_omit, null, component);
     }
 
-    private static ObjectIdentifier oid(BerCoder coder, DecoderInput source) throws DecoderException {
+    static ObjectIdentifier oid(BerCoder coder, DecoderInput source) throws DecoderException {
         if ((source.mTagFirstOctet & 0x20) != 0)
             throw new DecoderException(ExceptionDescriptor._inval_enc, null, "an OBJECT IDENTIFIER in constructed form");
         return new ObjectIdentifier(coder.decodeObjectIdentifier(source));
     }
 
-    private static INTEGER integer(DecoderInput source) throws DecoderException {
+    static INTEGER integer(DecoderInput source) throws DecoderException {
         if ((source.mTagFirstOctet & 0x20) != 0)
             throw new DecoderException(ExceptionDescriptor._inval_enc, null, "an INTEGER in constructed form");
         return new INTEGER(source.decodeLong());

@@ -89,7 +89,7 @@ public class DerCoder extends BerCoder {
             List<byte[]> extensions = ((RelaySafeSet) value).getUnknownExtensions().encodings();
             if (extensions.size() > 0xFFFF) throw new EncoderException("a SET cannot relay " + extensions.size() + " extensions");
             for (int i = 0; i < extensions.size(); ++i) {
-                int identifier = primitiveIdentifier(extensions.get(i));
+                int identifier = primitiveIdentifier(extensions.get(i), "an unknown extension");
                 entries.add(new long[] {canonicalKey(identifier), ((long) i << 16) | (identifier & 0xFFFF)});
             }
         }
@@ -100,16 +100,27 @@ public class DerCoder extends BerCoder {
         return merged;
     }
 
+    /**
+     * The identifier, in primitive form, of the value that an untagged open-type component
+     * of a DER SET holds: the first octets of its stored encoding, by which the SET's sort
+     * array orders it.
+     */
+    public static int openTypeTag(com.vyr.asn1.AbstractOpenType value) throws EncoderException {
+        byte[] encoding = value.getEncodedValue();
+        if (encoding == null) throw new EncoderException("the open type value holds no encoding to write");
+        return primitiveIdentifier(encoding, "an open type value");
+    }
+
     // The identifier octets that begin an encoding, as one number, with the constructed bit cleared.
-    private static int primitiveIdentifier(byte[] encoding) throws EncoderException {
-        if (encoding == null || encoding.length == 0) throw new EncoderException("an unknown extension without octets");
+    private static int primitiveIdentifier(byte[] encoding, String what) throws EncoderException {
+        if (encoding == null || encoding.length == 0) throw new EncoderException(what + " without octets");
         int identifier = (encoding[0] & 0xFF) & ~0x20;
         if ((encoding[0] & 0x1F) != 0x1F) return identifier;
         for (int i = 1; i < encoding.length && i < 4; ++i) {
             identifier = (identifier << 8) | (encoding[i] & 0xFF);
             if ((encoding[i] & 0x80) == 0) return identifier;
         }
-        throw new EncoderException("an unknown extension whose identifier is cut off or too long");
+        throw new EncoderException(what + " whose identifier is cut off or too long");
     }
 
     // class in the top bits, then the tag number

@@ -1,0 +1,335 @@
+// The BER and DER code of contents constraints (see ber_containing.h). The contained value
+// is coded inline with the value's own coder, or with a BER or DER coder of its own when
+// ENCODED BY names the other of the two; OER contents of a contained PDU go through an OER
+// coder and the PDU's methods; contents of a rule whose methods this run does not write are
+// refused at run time with the rule's name, those of PER and XER (and OER contents of a type
+// that is no PDU) await their rules' CONTAINING methods.
+#include "javagen/coders/ber/ber_containing.h"
+
+#include <cstdint>
+
+#include "compiler/ast/encoding_oids.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/basic/option_state.h"
+#include "compiler/basic/string_arena.h"
+#include "compiler/check/component_constraints.h"
+#include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
+#include "javagen/classes/java_names.h"
+#include "javagen/coders/ber/ber_decoders.h"
+#include "javagen/coders/ber/ber_encoders.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/coders/toed_conventions.h"
+#include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_pending.h"
+
+namespace {
+
+enum : int32_t {
+    CHECK_CONTAINING_WITHOUT_BLOCK = 593,
+};
+
+constexpr char OPTION[] = ".getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
+constexpr int RULE_NONE = -1;
+
+// The names of the rules in messages, by the rule number of ENCODED BY.
+constexpr const char* RULE_NAMES[] = {"BER",          "ALIGNED PER",   "UNALIGNED PER", "DER",
+                                      "UNKNOWN RULES", "BASIC XER",     "CANONICAL XER", "CER",
+                                      "EXTENDED XER",  "OER",           "CANONICAL OER", "JSON/ER"};
+
+const char* rule_name(int rule) {
+    return rule >= 0 && rule < int(sizeof RULE_NAMES / sizeof RULE_NAMES[0]) ? RULE_NAMES[rule] : "UNKNOWN RULES";
+}
+
+const encoding_oid* rule_record(const gen_type* wrapper) {
+    const contents_record* contents = contents_record_of(wrapper->info);
+    return contents != nullptr ? contents->encoding_rule : nullptr;
+}
+
+// The rule that ENCODED BY names, RULE_NONE without one.
+int rule_of(const gen_type* wrapper) {
+    const encoding_oid* rule = rule_record(wrapper);
+    return rule != nullptr ? rule->rule_id : RULE_NONE;
+}
+
+bool rule_unsupported(const gen_type* wrapper) {
+    const encoding_oid* rule = rule_record(wrapper);
+    return rule != nullptr && rule->flag != 0;
+}
+
+// Whether the methods of the rule are written in this run.
+bool rule_available(int rule) {
+    switch (rule) {
+    case ENCODING_RULE_BER: return flag_on(flag::ber);
+    case ENCODING_RULE_DER: return flag_on(flag::der);
+    case ENCODING_RULE_PER_ALIGNED: return flag_on(flag::per);
+    case ENCODING_RULE_PER_UNALIGNED: return flag_on(flag::uper);
+    case ENCODING_RULE_XER: return flag_on(flag::xer);
+    case ENCODING_RULE_CXER: return flag_on(flag::cxer);
+    case ENCODING_RULE_OER: return flag_on(flag::oer);
+    case ENCODING_RULE_COER: return flag_on(flag::coer);
+    default: return false;
+    }
+}
+
+const structure_info* parts_of(const gen_type* wrapper) {
+    return static_cast<const structure_info*>(wrapper->detail);
+}
+
+const gen_type* contained_of(const gen_type* wrapper) {
+    const structure_info* parts = parts_of(wrapper);
+    return parts != nullptr && parts->fields != nullptr && parts->field_count > 1 ? parts->fields[1].type : nullptr;
+}
+
+const gen_type* carrier_of(const gen_type* wrapper) {
+    const structure_info* parts = parts_of(wrapper);
+    return parts != nullptr && parts->fields != nullptr && parts->field_count > 0 ? parts->fields[0].type : nullptr;
+}
+
+bool bit_string_carrier(const gen_type* wrapper) {
+    const gen_type* carrier = carrier_of(wrapper);
+    int32_t kind = carrier != nullptr ? carrier->kind : -1;
+    return (kind >= GK_BIT_STRING_PADDED_INT && kind <= GK_BIT_STRING_VARYING) || kind == GK_BIT_STRING_UNBOUNDED_LINKED ||
+           kind == GK_BIT_STRING_VARYING_LINKED || kind == GK_BIT_STRING_UNBOUNDED_DLINKED ||
+           kind == GK_BIT_STRING_VARYING_DLINKED;
+}
+
+const char* prefix_of(const toed_ctx* ctx) {
+    return ctx->prefix != nullptr ? ctx->prefix : "";
+}
+
+int32_t level() {
+    return java_emitter.level;
+}
+
+void wrap_failure(const char* exception, const gen_type* contained) {
+    toed_ber_open_catch(exception);
+    java_emit_line("ee.appendElementContext(null, \"%s\", -2);", java_type_display_name(contained).c_str());
+    java_emit_line("throw ee;");
+    java_close_block("");
+}
+
+bool oer_rule(int rule) {
+    return rule == ENCODING_RULE_OER || rule == ENCODING_RULE_COER;
+}
+
+// Whether the contained type has the public coder methods of the run (it is a PDU of its own
+// with references of that direction), which another rule's contents are coded through.
+bool pdu_with_methods(const gen_type* contained, bool encoder) {
+    if (toed_named_base_type(contained) != contained) return false;
+    const toed_index_entry* entry = toed_lookup(contained);
+    return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 &&
+           (encoder ? toed_encoder_uses(entry) : toed_decoder_uses(entry)) > 0;
+}
+
+// The rules whose contents are coded in the BER form: none named, BER, DER and (decoding
+// only) CER.
+bool ber_family(int rule, bool decoding) {
+    return rule == RULE_NONE || rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER ||
+           (decoding && rule == ENCODING_RULE_CER);
+}
+
+} // namespace
+
+void toed_ber_encode_containing(toed_ctx* ctx) {
+    const gen_type* wrapper = toed_named_base_type(ctx->type);
+    const gen_type* contained = contained_of(wrapper);
+    bool bits = bit_string_carrier(wrapper);
+    const char* coder = toed_names.coder != nullptr ? toed_names.coder : "coder";
+    const char* sink = toed_names.output != nullptr ? toed_names.output : "sink";
+    const char* p = prefix_of(ctx);
+    // The stored octets (or bits) of the container.
+    const char* stored =
+        bits ? arena_concat("com.vyr.coders.ber.BerContaining.encodeBits(", coder, ", ", ctx->value, ", ", sink, ")",
+                            nullptr)
+             : arena_concat("com.vyr.coders.ber.BerContaining.encodeOctets(", ctx->value, ", ", sink, ")", nullptr);
+    if (contained == nullptr) {
+        toed_ctx_set_result(ctx, stored);
+        return;
+    }
+    if (java_emitter.block == nullptr) exer_internal_error(TOED_BER_FILE_CODE, CHECK_CONTAINING_WITHOUT_BLOCK);
+    int rule = rule_of(wrapper);
+    int d = ctx->depth;
+    const char* total = arena_dup(java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 4, nullptr));
+    java_open_block("");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, contained);
+    const char* content = arena_format("content%d", nested.depth);
+    java_emit_line("%s %s = (%s)%sgetDecodedValue();", nested.class_name, content, nested.class_name, p);
+    java_open_block(arena_format("if (%sgetEncodedValue() == null && %s != null && %s%s) ", p, content, coder, OPTION));
+    if (rule_unsupported(wrapper)) {
+        java_emit_line("throw new EncoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
+                       rule_name(rule));
+    } else if (ber_family(rule, false) &&
+               (rule == RULE_NONE || (rule == ENCODING_RULE_DER) == toed_der_switch || rule_available(rule))) {
+        // The other of BER and DER gets a coder of its own (with the settings of this one),
+        // and its methods are the ones called.
+        bool switched = rule != RULE_NONE && (rule == ENCODING_RULE_DER) != toed_der_switch;
+        bool saved_switch = toed_der_switch;
+        const char* saved_coder = toed_names.coder;
+        java_open_block("try ");
+        if (switched) {
+            const char* cls = rule == ENCODING_RULE_DER ? "DerCoder" : "BerCoder";
+            const char* own = arena_format("coder%d", nested.depth);
+            java_emit_line("%s %s = new %s(%s);", cls, own, cls, coder);
+            toed_names.coder = own;
+            toed_der_switch = rule == ENCODING_RULE_DER;
+        }
+        nested.value = content;
+        nested.prefix = arena_concat(content, ".", nullptr);
+        nested.flags |= TOED_BER_TAGS | TOED_BER_ADDED;
+        toed_ber_encode_value(&nested, false);
+        toed_names.coder = saved_coder;
+        toed_der_switch = saved_switch;
+        if (bits) {
+            // Whole octets: no unused bits in the container.
+            java_emit_line("%s = %s + 1;", total, nested.result);
+            java_emit_line("%s.write(0);", sink);
+        } else {
+            java_emit_line("%s = %s;", total, nested.result);
+        }
+        wrap_failure("EncoderException", contained);
+    } else if (oer_rule(rule) && rule_available(rule) && pdu_with_methods(contained, true)) {
+        // OER contents through an OER coder of their own and the contained PDU's method.
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* bits_out = arena_format("outBitStream%d", nested.depth);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.oer.OerCoder %s = new com.vyr.coders.oer.OerCoder();", child);
+        if (rule == ENCODING_RULE_COER) java_emit_line("%s.setCanonical(true);", child);
+        java_emit_line("com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", bits_out, child);
+        java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
+        java_emit_line("%s.close();", bits_out);
+        if (bits) {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray()) + 1;", total, sink, bits_out);
+            java_emit_line("%s.write(0);", sink);
+        } else {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
+        }
+        wrap_failure("EncoderException", contained);
+    } else if (rule_available(rule)) {
+        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come
+        // with those rules' CONTAINING methods.
+        java_pending("BER/DER CONTAINING encoders with contents of another rule");
+        java_emit_line("%s = 0;", total);
+    } else {
+        java_emit_line("throw new EncoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
+                       "BER to %s has not been implemented yet\");",
+                       rule_name(rule));
+    }
+    toed_ctx_release(&nested);
+    java_close_block(" else");
+    java_emit_line_at(level() + 1, "%s = %s;", total, stored);
+    java_close_block("");
+    toed_ctx_set_result(ctx, total);
+}
+
+void toed_ber_decode_containing(toed_ctx* ctx) {
+    const gen_type* wrapper = toed_named_base_type(ctx->type);
+    const gen_type* contained = contained_of(wrapper);
+    bool bits = bit_string_carrier(wrapper);
+    const char* coder = toed_names.coder;
+    const char* source = toed_names.input;
+    const char* p = prefix_of(ctx);
+    int d = ctx->depth;
+    java_open_block("");
+    const char* octets = arena_format("octets%d", d);
+    java_emit_line("byte[] %s = %s.%s(%s);", octets, coder, bits ? "decodeBitString" : "decodeOctetString", source);
+    // The container's octets alone.
+    auto store_octets = [&]() {
+        if (bits)
+            java_emit_line("%ssetEncodedValue(%s, %s.length * 8 - %s.getUnused());", p, octets, octets, coder);
+        else
+            java_emit_line("%ssetEncodedValue(%s);", p, octets);
+        java_emit_line("%ssetDecodedValue(null);", p);
+    };
+    int rule = rule_of(wrapper);
+    if (contained == nullptr || (!ber_family(rule, true) && !rule_unsupported(wrapper) && !rule_available(rule))) {
+        // Nothing to decode the contents with: the octets are kept.
+        store_octets();
+        java_close_block("");
+        return;
+    }
+    java_open_block(arena_concat("if (", coder, OPTION, ") ", nullptr));
+    if (rule_unsupported(wrapper)) {
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
+                       rule_name(rule));
+    } else if (oer_rule(rule) && pdu_with_methods(contained, false) && contained->kind != GK_ENUMERATED &&
+               contained->kind != GK_ENUMERATED_UNSIGNED) {
+        // OER contents through an OER coder of their own and the contained PDU's method.
+        if (bits) {
+            java_emit_line("if (%s.getUnused() != 0)", coder);
+            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+        }
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        const char* content = arena_format("content%d", nested.depth);
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* aside = arena_format("source%d", nested.depth);
+        java_emit_line("com.vyr.coders.oer.OerCoder %s = new com.vyr.coders.oer.OerCoder();", child);
+        if (rule == ENCODING_RULE_COER) java_emit_line("%s.setCanonical(true);", child);
+        java_emit_line("%s %s;", nested.class_name, content);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
+        java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        // The contained value ends where the container does.
+        java_emit_line("if (%s.bitsRead() != %s.length * 8)", aside, octets);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, content);
+        toed_ctx_release(&nested);
+    } else if (!ber_family(rule, true)) {
+        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come with
+        // those rules' CONTAINING methods.
+        java_pending("BER CONTAINING decoders with contents of another rule");
+    } else {
+        if (bits) {
+            // A contained encoding is whole octets.
+            java_emit_line("if (%s.getUnused() != 0)", coder);
+            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+        }
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        toed_mark_new_object(&nested);
+        const char* content = arena_format("content%d", nested.depth);
+        const char* aside = arena_format("source%d", nested.depth);
+        bool fresh = (nested.flags & TOED_CTX_NEW_OBJECT) != 0;
+        bool holder = toed_named_base_type(contained)->kind == GK_CONTENTS_WRAPPER;
+        java_emit_line("%s %s = %s;", nested.class_name, content,
+                       fresh ? "null" : arena_concat("new ", nested.class_name, "(", holder ? "(byte[])null" : "", ")",
+                                                     nullptr));
+        java_emit_line("DecoderInput %s = %s.createAsideInput(%s);", aside, coder, octets);
+        // The contained value's code reads the aside input and its own identifier.
+        toed_ber_declare_tag(ctx);
+        const char* saved_input = toed_names.input;
+        const char* saved_length = toed_names.input_length;
+        const char* saved_position = toed_names.input_position;
+        toed_names.input = aside;
+        toed_names.input_length = arena_concat(aside, toed_names.length_member, nullptr);
+        toed_names.input_position = arena_concat(aside, toed_names.position_call, nullptr);
+        java_open_block("try ");
+        java_emit_line("%s = %s.decodeTagLength();", toed_names.tag, aside);
+        nested.value = content;
+        nested.prefix = arena_concat(content, ".", nullptr);
+        nested.flags |= TOED_BER_TAGS | TOED_BER_TAG_HELD;
+        toed_ber_decode_value(&nested, false);
+        // The contained value ends where the container does.
+        java_emit_line("if (%s.position() != %s.length)", aside, octets);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
+        toed_names.input = saved_input;
+        toed_names.input_length = saved_length;
+        toed_names.input_position = saved_position;
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, nested.result != nullptr ? nested.result : content);
+        toed_ctx_release(&nested);
+    }
+    java_close_block(" else {");
+    ++java_emitter.level;
+    store_octets();
+    --java_emitter.level;
+    java_emit_line("}");
+    java_close_block("");
+}
