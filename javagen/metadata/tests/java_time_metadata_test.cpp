@@ -93,7 +93,9 @@ TEST_F(TimeDescriptors, ThePerCodersGetThePerForm) {
         size_t at = text.find("new TimeInfo");
         ASSERT_NE(at, std::string::npos) << r.first << "\n" << text;
         EXPECT_NE(text.find(r.second, at), std::string::npos) << r.first << "\n" << text;
-        if (std::string(r.second) == "null\n") EXPECT_EQ(text.find("PERTime("), std::string::npos) << text;
+        if (std::string(r.second) == "null\n") {
+            EXPECT_EQ(text.find("PERTime("), std::string::npos) << text;
+        }
     }
 }
 
