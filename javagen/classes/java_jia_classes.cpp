@@ -1,6 +1,9 @@
 #include "javagen/classes/java_jia_classes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_coder_services.h"
+#include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
@@ -119,17 +123,74 @@ FILE* open_jia_file(const std::string& directory, const std::string& class_name,
     return file;
 }
 
-// The encoded arcs of the module's object identifier, or false when it has none that
-// fits (an arc beyond 64 bits).
-bool module_arcs(const module_record* module, std::vector<uint64_t>& arcs) {
+// A number as 16-bit limbs, least significant first, without leading zero limbs.
+using limbs = std::vector<uint32_t>;
+
+limbs limbs_of(const num_value& number) {
+    limbs out(std::begin(number.limbs), std::end(number.limbs));
+    while (!out.empty() && out.back() == 0)
+        out.pop_back();
+    return out;
+}
+
+// Appends the subidentifier of X.690 8.19.2: the number in base 128, most significant
+// group first, bit 8 set on every octet but the last. The number may have any size.
+void append_subidentifier(std::vector<uint8_t>& octets, limbs number) {
+    std::vector<uint8_t> groups; // least significant first
+    do {
+        uint32_t remainder = 0;
+        for (size_t i = number.size(); i-- > 0;) {
+            uint32_t current = (remainder << 16) | number[i];
+            number[i] = current >> 7;
+            remainder = current & 0x7F;
+        }
+        while (!number.empty() && number.back() == 0)
+            number.pop_back();
+        groups.push_back(uint8_t(remainder));
+    } while (!number.empty());
+    for (size_t i = groups.size(); i-- > 0;)
+        octets.push_back(uint8_t(groups[i] | (i > 0 ? 0x80 : 0)));
+}
+
+// The contents octets of the module's object identifier (X.690 8.19: the first two arcs
+// joined as 40 * first + second, which can pass 64 bits), or false when it has none or an
+// arc without a number or below zero.
+bool module_oid_octets(const module_record* module, std::vector<uint8_t>& octets) {
     if (module->oid == nullptr) return false;
     std::vector<oid_arc> found;
     if (!collect_oid_arcs(module->oid, found) || found.empty()) return false;
-    for (oid_arc& arc : found) {
-        if (!arc.has_number || num_byte_size(&arc.number, true) > 8) return false;
-        arcs.push_back(num_to_uint64(&arc.number, 0, 0));
+    for (const oid_arc& arc : found)
+        if (!arc.has_number || arc.number.sign != 0) return false;
+    size_t next = 0;
+    if (found.size() >= 2) {
+        limbs top = limbs_of(found[0].number);
+        limbs second = limbs_of(found[1].number);
+        limbs joined;
+        uint32_t carry = 0;
+        for (size_t i = 0; i < std::max(top.size(), second.size()) || carry != 0; ++i) {
+            uint32_t sum = carry + (i < top.size() ? top[i] * 40 : 0) + (i < second.size() ? second[i] : 0);
+            joined.push_back(sum & 0xFFFF);
+            carry = sum >> 16;
+        }
+        while (!joined.empty() && joined.back() == 0)
+            joined.pop_back();
+        append_subidentifier(octets, joined);
+        next = 2;
     }
+    for (size_t i = next; i < found.size(); ++i)
+        append_subidentifier(octets, limbs_of(found[i].number));
     return true;
+}
+
+// "{ (byte)0x2A, ... }": twelve octets a line, the closing brace on a line of its own.
+void write_octets(FILE* file, const std::vector<uint8_t>& octets) {
+    file_printf(file, "{ ");
+    for (size_t i = 0; i < octets.size(); ++i) {
+        if (i > 0) file_printf(file, ", ");
+        if (i > 0 && i % 12 == 0) file_printf(file, "\n%s", java_indentation(java_level + 1).c_str());
+        file_printf(file, "(byte)0x%02X", unsigned(octets[i]));
+    }
+    file_printf(file, "\n%s}", java_indentation(java_level).c_str());
 }
 
 } // namespace
@@ -215,14 +276,14 @@ void jia_write_module_class(module_list_cell* modules, codegen_model* model) {
         write_list_argument(file, types);
         file_printf(file, ",");
         write_list_argument(file, values);
-        std::vector<uint64_t> arcs;
-        if (module_arcs(module, arcs)) {
+        std::vector<uint8_t> octets;
+        if (module_oid_octets(module, octets)) {
             file_printf(file, ",");
             java_line(file, "new ObjectIdentifier(");
             java_file_uses_runtime = true;
             ++java_level;
             java_line(file, "new byte[] ");
-            java_write_oid_byte_array(file, arcs, true, 0, java_level);
+            write_octets(file, octets);
             --java_level;
             java_line(file, ")");
         }

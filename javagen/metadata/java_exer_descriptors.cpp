@@ -18,7 +18,7 @@
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_marks.h"
-#include "javagen/driver/java_pending.h"
+#include "javagen/metadata/java_values.h"
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
 #include "javagen/metadata/java_xer_namespaces.h"
@@ -266,6 +266,13 @@ bool write_use_order(const gen_type* type, const exer_use_order_table* table, FI
     return true;
 }
 
+// Whether the type's instructions ask for the default namespace (USE-NIL or USE-TYPE) and
+// one exists.
+bool uses_default_namespace(const exer_type_record* record) {
+    return record != nullptr && (record->instruction_flags & (EXER_USE_NIL | EXER_USE_TYPE)) != 0 &&
+           !namespace_constant(xer_default_namespace()).empty();
+}
+
 } // namespace
 
 bool java_has_xtags_properties(const gen_type* type) {
@@ -276,6 +283,7 @@ bool java_has_xtags_properties(const gen_type* type) {
     if (texts != nullptr && (default_value_of(texts) != nullptr || texts->variant != EXER_TEXTS_PLAIN)) return true;
     if (texts != nullptr && texts->type_identification != nullptr) return true;
     if (text_names_differ(type)) return true;
+    if (uses_default_namespace(record)) return true;
     return !namespace_restriction_text(type).empty();
 }
 
@@ -302,14 +310,17 @@ void java_write_xtags_properties(const gen_type* type, FILE* file) {
     } else {
         java_line(file, "null,");
     }
-    // 2. the DEFAULT-FOR-EMPTY value
-    if (default_value_of(texts) != nullptr) {
-        // PENDING: the value writers write the DEFAULT-FOR-EMPTY value of the properties here.
-        java_pending("DEFAULT-FOR-EMPTY values of E-XER descriptors");
+    // 2. the DEFAULT-FOR-EMPTY value, as a nested value of its type
+    if (const gen_value* value = default_value_of(texts)) {
+        java_new_line(file);
+        java_write_value(file, value, nullptr, nullptr);
+        file_printf(file, ",");
+    } else {
+        java_line(file, "null,");
     }
-    java_line(file, "null,");
-    // 3. the default namespace
-    java_line(file, "null,");
+    // 3. the default namespace, for a type that may write xsi:nil or xsi:type
+    std::string default_ns = uses_default_namespace(record) ? namespace_constant(xer_default_namespace()) : "";
+    java_line_printf(file, "%s,", default_ns.empty() ? "null" : default_ns.c_str());
     // 4. the namespace restriction of ANY-ELEMENT and ANY-ATTRIBUTES
     std::string restriction = namespace_restriction_text(type);
     if (!restriction.empty()) {

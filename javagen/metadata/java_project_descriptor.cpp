@@ -164,7 +164,7 @@ void java_write_pdu_decoder(FILE* file, const std::vector<java_pdu_tag>& tags) {
 namespace {
 
 // The E-XER part of the XER project info: the namespace constants in table order, the
-// default namespace (none is kept) and the PDUs by their E-XER names and namespaces.
+// default namespace and the PDUs by their E-XER names and namespaces.
 void write_exer_project_info(FILE* file, const codegen_model* model) {
     file_printf(file, ",");
     java_line(file, "new XNamespace[] {");
@@ -179,7 +179,11 @@ void write_exer_project_info(FILE* file, const codegen_model* model) {
     }
     --java_level;
     java_line(file, "},");
-    java_line(file, "null,");
+    int default_number = xer_namespace_number(xer_default_namespace());
+    if (xer_default_namespace() != nullptr && default_number >= 0)
+        java_line_printf(file, "c_ns%d,", default_number);
+    else
+        java_line(file, "null,");
     int32_t count = model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
     std::vector<const gen_type*> pdus;
     for (int32_t i = 0; i < count; ++i)

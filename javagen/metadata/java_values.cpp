@@ -1,6 +1,5 @@
-// Initialised values: the expressions of the values whose types hold one number, truth
-// value, enumerator, REAL or 8-bit character string. Values of other kinds are written by
-// the writers that later parts bring.
+// Initialised values: the Java expression of a value of any type kind, and the static
+// field of a value reference around it.
 #include "javagen/metadata/java_values.h"
 
 #include <climits>
@@ -31,7 +30,6 @@
 #include "javagen/driver/java_literals.h"
 #include "javagen/driver/java_marks.h"
 #include "javagen/driver/java_options.h"
-#include "javagen/driver/java_pending.h"
 #include "javagen/metadata/java_type_descriptor.h"
 #include "javagen/metadata/java_value_references.h"
 #include "javagen/metadata/java_value_writers.h"
@@ -316,11 +314,14 @@ void write_list(FILE* file, const gen_value* value, const std::string& cls) {
     close_group_a(file);
 }
 
-// An open-type value: its decoded value in the class of the actual type.
+// An open-type value: its decoded value in the class of the actual type. An actual type
+// left out of the generated code (one that is no PDU and that nothing else uses) has no
+// class to hold the value, so the open type is written empty: a bare "null" argument
+// would match both the byte[] and the AbstractData constructor, which javac refuses.
 void write_open_type(FILE* file, const gen_value* value, const std::string& cls) {
     const auto* contained = static_cast<const gen_value*>(value->data2);
     file_printf(file, "new %s (", cls.c_str());
-    if (contained != nullptr && contained->type != nullptr) {
+    if (contained != nullptr && contained->type != nullptr && contained->type->kind != GK_SKIPPED) {
         const gen_type* saved = java_value_writer.context;
         java_value_writer.context = nullptr;
         write_nested(file, contained);
@@ -407,8 +408,10 @@ bool write_split_reference(FILE* file, const gen_value* value, const std::string
     return true;
 }
 
-// Writes the expression of a value; false when this build has no writer for its kind.
-bool write_expression(FILE* file, const gen_value* value, const std::string& cls) {
+// Writes the expression of a value of a kind that has a Java value; false for the kinds
+// that hold none (a type left out of the generated code, a value set, a deferred
+// component whose value was not decoded) and for a value without its payload.
+bool write_kind_expression(FILE* file, const gen_value* value, const std::string& cls) {
     const gen_type* type = value->type;
     switch (type->kind) {
     case GK_INTEGER:
@@ -517,6 +520,8 @@ bool write_expression(FILE* file, const gen_value* value, const std::string& cls
     case GK_OPEN_TYPE:
     case GK_ANY_INLINE:
     case GK_ANY:
+    case GK_ANY_LINKED:
+    case GK_ANY_DLINKED:
         write_open_type(file, value, cls);
         return true;
     case GK_CONTENTS_WRAPPER:
@@ -538,6 +543,11 @@ bool write_expression(FILE* file, const gen_value* value, const std::string& cls
         }
         return false;
     }
+}
+
+// Writes the expression of a value: "null" where its kind holds no Java value.
+void write_expression(FILE* file, const gen_value* value, const std::string& cls) {
+    if (!write_kind_expression(file, value, cls)) file_printf(file, "null");
 }
 
 } // namespace
@@ -584,11 +594,7 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
     bool saved_nested = java_value_writer.nested;
     java_value_writer.nested = !definition && name == nullptr;
-    if (!write_expression(file, value, cls)) {
-        // PENDING: the initialised-value writers write values of this kind here.
-        java_pending("initialised values");
-        file_printf(file, "null");
-    }
+    write_expression(file, value, cls);
     java_value_writer.nested = saved_nested;
     if (definition) {
         file_printf(file, split ? "; }" : ";");

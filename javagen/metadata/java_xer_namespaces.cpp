@@ -69,6 +69,13 @@ const exer_namespace_entry* xer_namespace_at(int wanted) {
     return found;
 }
 
+const exer_namespace_entry* xer_default_namespace() {
+    // The E-XER analysis declares no default namespace: every element of a namespace is
+    // written with its prefix (the encoder's own default-namespace choice is made at run
+    // time from the PDU).
+    return nullptr;
+}
+
 const exer_namespace_entry* xer_namespace_by_uri(const char* uri) {
     const exer_namespace_entry* found = nullptr;
     if (uri == nullptr) return nullptr;

@@ -13,6 +13,9 @@ struct exer_position_entry;
 
 // The namespace entry of the analysis' namespace table with the URI, or none.
 const exer_namespace_entry* xer_namespace_by_uri(const char* uri);
+// The default namespace of the namespace table, or none (the project descriptor's and
+// the XTagsProperties' default namespace).
+const exer_namespace_entry* xer_default_namespace();
 // The entry at a position of the namespace table, or none past its end.
 const exer_namespace_entry* xer_namespace_at(int position);
 // The number N of the entry's constant c_ns<N>: its position in the table (-1: not in it).

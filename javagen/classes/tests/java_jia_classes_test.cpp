@@ -49,6 +49,20 @@ TEST_F(JiaClasses, ModuleClassWithAndWithoutObjectIdentifier) {
          "\t\tnew JIA_DefinedType(\"U\", \"proj.n.U\")\n\t    }\n\t),\n\tnew JIA_ValueReferences(\n"
          "\t    new JIA_ValueReference[] {\n\t    }\n\t),\n\tnew ObjectIdentifier(\n\t    new byte[] "
          "{ (byte)0x2A, (byte)0x86, (byte)0x48\n\t    }\n\t)\n    );\n}\n"},
+        // { 2 18446744073709551615 }: the first subidentifier 80 + 2^64 - 1 = 2 * 128^9 + 79
+        // passes 64 bits: 82, eight 80, 4F
+        {"W { 2 18446744073709551615 } DEFINITIONS ::= BEGIN U ::= BOOLEAN END\n", "w/JIAW.java",
+         "\tnew ObjectIdentifier(\n\t    new byte[] { (byte)0x82, (byte)0x80, (byte)0x80, (byte)0x80, (byte)0x80, "
+         "(byte)0x80, (byte)0x80, (byte)0x80, (byte)0x80, (byte)0x4F\n\t    }\n\t)\n    );\n}\n"},
+        // { 1 2 18446744073709551615 300 }: 2A; 2^64 - 1 = 1 * 128^9 + nine groups of 7F:
+        // 81, eight FF, 7F; 300 = 2 * 128 + 44: 82 2C, the thirteenth octet on a line of its own
+        {"L { 1 2 18446744073709551615 300 } DEFINITIONS ::= BEGIN U ::= BOOLEAN END\n", "l/JIAL.java",
+         "\tnew ObjectIdentifier(\n\t    new byte[] { (byte)0x2A, (byte)0x81, (byte)0xFF, (byte)0xFF, (byte)0xFF, "
+         "(byte)0xFF, (byte)0xFF, (byte)0xFF, (byte)0xFF, (byte)0xFF, (byte)0x7F, (byte)0x82, \n\t\t(byte)0x2C\n"
+         "\t    }\n\t)\n    );\n}\n"},
+        // { 0 0 }: one subidentifier 0
+        {"Z { 0 0 } DEFINITIONS ::= BEGIN U ::= BOOLEAN END\n", "z/JIAZ.java",
+         "\tnew ObjectIdentifier(\n\t    new byte[] { (byte)0x00\n\t    }\n\t)\n    );\n}\n"},
         // EXPLICIT is the default tagging
         {"E DEFINITIONS ::= BEGIN X ::= NULL END\n", "e/JIAE.java", "\tJIA_Module.MODE_TAGGING_EXPLICIT,\n\tfalse,\n"},
     };

@@ -178,17 +178,17 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Under -exer two components reach the writer of DEFAULT-FOR-EMPTY values in E-XER
-    // descriptors, which this build does not have yet: said once, and the tree is still written.
-    temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                        "S ::= SEQUENCE { a UTF8String }\nT ::= SEQUENCE { b UTF8String }\n"
-                                        "ENCODING-CONTROL XER\n  GLOBAL-DEFAULTS MODIFIED-ENCODINGS\n"
-                                        "  DEFAULT-FOR-EMPTY S.a AS \"x\"\n  DEFAULT-FOR-EMPTY T.b AS \"y\"\nEND\n");
-    jalvern_result result = run_jalvern({"-exer", "-output", "proj", "m.asn"});
+    // Under -toed -ber two deferred-decoding components reach the BER writers of such
+    // components, which this build does not have yet: said once, and the tree is still written.
+    temp_directory::write_file("m.asn", "--<VYR.DeferDecoding M.S.a>--\n--<VYR.DeferDecoding M.T.b>--\n"
+                                        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "S ::= SEQUENCE { a UTF8String }\nT ::= SEQUENCE { b UTF8String }\nEND\n");
+    jalvern_result result = run_jalvern({"-toed", "-ber", "-output", "proj", "m.asn"});
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("DEFAULT-FOR-EMPTY"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("BER/DER encoders of deferred-decoding components"), std::string::npos)
+        << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));

@@ -3,6 +3,8 @@
 // and the XML tag decoders of the components of a SEQUENCE.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +95,49 @@ TEST_F(ExerDescriptors, ComponentDecodersOfASequence) {
                            "\t\t\t    null,\n\t\t\t    new XTagDecoderElement[] {\n\t\t\t\tnew XTagDecoderElement(\n"
                            "\t\t\t\t    \"a\",\n\t\t\t\t    1\n\t\t\t\t),\n";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+// DEFAULT-FOR-EMPTY: the value an empty element stands for is the second argument of the
+// properties, written by the value writers in its run-time class (the quote and backslash
+// of the text escaped), also in the descriptor of a component whose type carries it. A
+// USE-NIL type asks for the default namespace, but none is declared, so it has no
+// properties. With a JDK the tree compiles against javart.jar.
+class ExerDefaultForEmpty : public JalvernTest {};
+
+TEST_F(ExerDefaultForEmpty, ValuesInTheProperties) {
+    jalvern_result result =
+        run_jalvern({"-exer", "-output", "proj", "-path", ".", java_fixture("exer-default-for-empty.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    auto properties = [](const char* value) {
+        return std::string("new XTagsProperties (\n\t\t    null,\n\t\t    ") + value +
+               ",\n\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    null,\n\t\t    null\n\t\t)";
+    };
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Level", "new XTags (\n\t\t128,\n\t\tnull,\n\t\t\"Level\",\n\t\t" +
+                      properties("new com.vyr.asn1.INTEGER(5)")},
+        {"Label", properties("new com.vyr.asn1.UTF8String(\"none \\\\ at \\\"all\\\"\")")},
+        {"Switch", properties("new com.vyr.asn1.BOOLEAN(true)")},
+        // the component's descriptor, four levels deeper
+        {"Reading", "new XTagsProperties (\n\t\t\t\t\tnull,\n\t\t\t\t\tnew com.vyr.asn1.INTEGER(5),\n"},
+        // USE-NIL (0x200) with MODIFIED-ENCODINGS: no properties
+        {"Measure", "new XTags (\n\t\t640,\n\t\tnull,\n\t\t\"Measure\",\n\t\tnull\n\t    )"},
+    };
+    for (const Case& c : cases) {
+        std::string text = file_text(std::string("proj/exerdefaults/") + c.file + ".java");
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.file << "\nexpected:\n" << c.text << "\n" << text;
+    }
+    if (std::string(JAVAC_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no javac 17 or no javart.jar in this build: the tree was not compiled";
+    std::string sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("proj"))
+        if (entry.path().extension() == ".java") sources += " " + entry.path().string();
+    std::string command =
+        std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + sources + " > javac.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << file_text("javac.log");
 }
 
 // The decoder of a content part written from hand-made records: a part without names

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -240,6 +241,44 @@ TEST_F(ValueReferences, EachValueInTheModuleThatAssignsIt) {
     std::string test = temp_directory::read_file("proj/Test.java");
     EXPECT_NE(test.find("new TestValue(proj.a.A.oid, \"proj.a.A.oid\", \"A.oid\","), std::string::npos) << test;
     EXPECT_NE(test.find("new TestValue(proj.b.B.t, \"proj.b.B.t\", \"B.t\","), std::string::npos) << test;
+}
+
+// Open-type values name the type of their contents: a built-in type's value is written in
+// its run-time class, a defined type's in its own class; a type left out of the generated
+// code (no PDU, used by nothing) has no class, so the open type is written empty. The
+// run completes (no missing writer) and, with a JDK, javac compiles the tree plain, under
+// -toed -ber and under -splitvalues.
+TEST_F(ValueReferences, OpenTypeValuesOfEveryActualType) {
+    const char* body = "CLS ::= CLASS { &id INTEGER UNIQUE, &Type }\nOpen ::= CLS.&Type\nNumber ::= INTEGER\n"
+                       "Quiet ::= INTEGER --<NOPDU>--\nv Open ::= INTEGER : 5\nw Open ::= Number : 6\n"
+                       "x Open ::= Quiet : 7";
+    const char* expected[] = {
+        "public static final Open v = new Open (new com.vyr.asn1.INTEGER(5));",
+        "public static final Open w = new Open (new proj.m.Number(6));",
+        "public static final Open x = new Open ();",
+    };
+    bool with_jdk = !std::string(JAVAC_PATH).empty() && std::filesystem::exists(JAVART_JAR);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"-toed", "-ber"}, std::vector<std::string>{"-splitvalues"}}) {
+        std::string shown;
+        for (const std::string& word : options)
+            shown += word + " ";
+        std::string text = module_class(body, options);
+        EXPECT_EQ(last_.status, 0) << shown << last_.messages;
+        EXPECT_FALSE(last_.has("C1330S")) << shown << last_.messages;
+        EXPECT_TRUE(last_.has("C0351W")) << shown << last_.messages;
+        for (const char* line : expected)
+            EXPECT_NE(text.find(line), std::string::npos) << shown << "\nexpected: " << line << "\n" << text;
+        if (!with_jdk) continue;
+        std::string sources;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("proj"))
+            if (entry.path().extension() == ".java") sources += " " + entry.path().string();
+        std::filesystem::remove_all("classes");
+        std::string command = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                              sources + " > javac.log 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << shown << temp_directory::read_file("javac.log");
+    }
+    if (!with_jdk) GTEST_SKIP() << "no javac 17 or no javart.jar in this build: the trees were not compiled";
 }
 
 TEST_F(ValueReferences, ContainedValuesUnderLean) {
