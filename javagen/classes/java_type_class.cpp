@@ -156,17 +156,8 @@ bool has_component_relation(const gen_type* type) {
     return (type->flags2 & GEN_TYPE2_TABLE_CONSTRAINED) != 0;
 }
 
-// The constructor of an open-type class that holds a decoded value (values of the type are
-// written that way; the empty one is the class head's).
-void write_open_type_constructors(FILE* file, const char* class_name) {
-    file_printf(file, "public %s(AbstractData decoded)", class_name);
-    java_braced_statement(file, "super (decoded);");
-}
-
 // The members between head and end of a class by its writer.
 void write_members(FILE* file, gen_type* type, const char* class_name, java_member_writer writer) {
-    if (!inner_classes_only && java_kind_is(type->kind, KIND_OPEN_TYPE) && !java_kind_is(type->kind, KIND_HUGE))
-        write_open_type_constructors(file, class_name);
     switch (writer) {
     case WRITE_NAMED_ITEMS:
         write_named_items(file, type, class_name);

@@ -81,7 +81,7 @@ void character_string_constructors(FILE* file, const gen_type* type, const char*
 }
 
 void open_type_constructors(FILE* file, const gen_type* type, const char* class_name) {
-    if (type->kind == GK_OPEN_TYPE) {
+    if (type->kind != JK_HUGE_OPEN_TYPE) {
         from(file, class_name, "Encoded PDU", "encodedValue", "public %s(byte[] encodedValue)", "super(encodedValue);");
     } else {
         from(file, class_name, "ByteStorage", "encodedValue", "public %s(ByteStorage encodedValue)",
@@ -270,6 +270,10 @@ void write_by_kind(FILE* file, const gen_type* type, const char* class_name, int
         from(file, class_name, "CharStorage", "value", "public %s(CharStorage value)");
         return;
     case GK_OPEN_TYPE:
+    case GK_ANY_INLINE:
+    case GK_ANY:
+    case GK_ANY_LINKED:
+    case GK_ANY_DLINKED:      // ANY is an OpenType too
     case JK_HUGE_OPEN_TYPE: // c_huge_opentype
         java_file_uses_runtime = true;
         java_write_default_constructor(file, class_name);

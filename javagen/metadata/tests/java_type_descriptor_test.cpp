@@ -145,7 +145,8 @@ TEST_F(TypeDescriptors, KindsWithoutDescriptorAndTheClassTable) {
                 {7, TI_REAL},         {11, TI_SET},           {12, TI_SEQUENCE}, {13, TI_CHOICE},
                 {19, TI_CONTAINER},   {20, TI_VECTOR},        {29, TI_TYPE},    {49, TI_SEQUENCE},
                 {56, TI_EMBEDDED_PDV}, {62, TI_HUGE_INTEGER}, {64, TI_DEFERRED}, {90, TI_DEFERRED},
-                {78, TI_TIME},        {1, JAVA_NO_TYPEINFO},  {9, JAVA_NO_TYPEINFO}, {22, JAVA_NO_TYPEINFO}};
+                {78, TI_TIME},        {1, JAVA_NO_TYPEINFO},  {9, TI_TYPE},     {10, TI_TYPE},
+                {45, TI_TYPE},        {22, JAVA_NO_TYPEINFO}};
     for (const row& r : rows) {
         gen_type type{};
         type.kind = r.kind;

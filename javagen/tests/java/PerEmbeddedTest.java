@@ -133,9 +133,20 @@ public class PerEmbeddedTest {
     static Ext firstExternal() {
         Ext e = new Ext();
         e.setDirect_reference(oid(1, 2, 3));
-        Holder.Ext.Encoding.External_octet_aligned octets = new Holder.Ext.Encoding.External_octet_aligned();
+        Ext.Encoding.External_octet_aligned octets = new Ext.Encoding.External_octet_aligned();
         octets.setValue(bytes("0102"));
-        e.setEncoding(Holder.Ext.Encoding.createEncodingWithOctet_aligned(octets));
+        e.setEncoding(Ext.Encoding.createEncodingWithOctet_aligned(octets));
+        return e;
+    }
+
+    // The same EXTERNAL value as Holder's component (a class of its own: the component is
+    // tagged, its encoding CHOICE the module's).
+    static Holder.Ext holderExternal() {
+        Holder.Ext e = new Holder.Ext();
+        e.setDirect_reference(oid(1, 2, 3));
+        Ext.Encoding.External_octet_aligned octets = new Ext.Encoding.External_octet_aligned();
+        octets.setValue(bytes("0102"));
+        e.setEncoding(Ext.Encoding.createEncodingWithOctet_aligned(octets));
         return e;
     }
 
@@ -167,12 +178,12 @@ public class PerEmbeddedTest {
         Ext second = new Ext();
         second.setIndirect_reference(5);
         second.setData_value_descriptor(new ObjectDescriptor("ab"));
-        second.setEncoding(Holder.Ext.Encoding.createEncodingWithSingle_ASN1_type(new OpenType(bytes("80"))));
+        second.setEncoding(Ext.Encoding.createEncodingWithSingle_ASN1_type(new OpenType(bytes("80"))));
         row("EXTERNAL indirect, descriptor, single-ASN1-type", second, "60 01 05 02 61 62 00 01 80", "60 20 A0 4C 2C 40 0C 00");
         Ext third = new Ext();
-        Holder.Ext.Encoding.External_arbitrary bits = new Holder.Ext.Encoding.External_arbitrary();
+        Ext.Encoding.External_arbitrary bits = new Ext.Encoding.External_arbitrary();
         bits.setValue(bytes("A0"), 3);
-        third.setEncoding(Holder.Ext.Encoding.createEncodingWithArbitrary(bits));
+        third.setEncoding(Ext.Encoding.createEncodingWithArbitrary(bits));
         row("EXTERNAL arbitrary", third, "10 03 A0", "10 1D");
 
         helper("EXTERNAL direct, octet-aligned", new com.vyr.asn1.External(oid(1, 2, 3), null, null,
@@ -204,7 +215,7 @@ public class PerEmbeddedTest {
         Holder h = new Holder();
         h.setFlag(true);
         h.setPdv(pdv(FIXED, "AB"));
-        h.setExt(firstExternal());
+        h.setExt(holderExternal());
         row("Holder", h, "80 01 AB 80 02 2A 03 40 02 01 02", "80 D5 C0 22 A0 34 08 04 08");
 
         // An identification index of 6 (110) or 7 (111), then 01 41 for the data value.
