@@ -25,6 +25,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
 
@@ -263,8 +264,7 @@ void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, cons
 
 // The 0-based field index of the component that a relay-safe table appends to hold unknown
 // extension additions, or UINT32_MAX when the type has none.
-uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
+uint32_t find_unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
     auto holds = [&](uint32_t i) {
         const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
@@ -280,6 +280,19 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     }
     uint32_t m = unknown_extension_container(world, type);
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
+}
+
+// find_unknown_holder, worked out once per type into the world's record.
+uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
+    if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts) return find_unknown_holder(world, type);
+    if (!(facts->known & TYF_UNKNOWN_HOLDER)) {
+        facts->unknownHolder = find_unknown_holder(world, type);
+        facts->known |= TYF_UNKNOWN_HOLDER;
+    }
+    return facts->unknownHolder;
 }
 
 // Calls `code(i)` for each root component that the encoding holds, in order: the mandatory
@@ -859,13 +872,25 @@ uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
 
 // The alternatives before the first extension alternative (the holder of an unknown
 // alternative not counted), and the known alternatives in all.
-uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+uint32_t count_root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
     uint32_t holder = unknown_alternative(world, type);
     *known = holder == UINT32_MAX ? type->count : holder;
     uint32_t n = 0;
     const ct_field_entry* fields = fields_of(world, type);     // *known is at most type->count
     while (n < *known && !(fields[n].field_flags & FF_EXTENSION)) ++n;
     return n;
+}
+
+// count_root_alternatives, worked out once per type into the world's record.
+uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts) return count_root_alternatives(world, type, known);
+    if (!(facts->known & TYF_CHOICE_ROOTS)) {
+        facts->rootAlternatives = count_root_alternatives(world, type, &facts->knownAlternatives);
+        facts->known |= TYF_CHOICE_ROOTS;
+    }
+    *known = facts->knownAlternatives;
+    return facts->rootAlternatives;
 }
 
 // Where the parts of the holder of an unknown alternative lie: {extension index, {length,
