@@ -20,8 +20,8 @@ constexpr const char* OPTIONS = "-per -uper -debug";
 
 // Small (no PDU: other types refer to it) is the base of Narrow and Alias and the type of two
 // components of Row, beside components whose constraints differ from it; Wide differs from it
-// only in its extension marker; Shuffled lists its roots out of order; Roots and Closed differ
-// only in the extension marker.
+// only in its extension marker; Shuffled lists its roots out of order, Sparse in order but not
+// numbered from 0; Roots and Closed differ only in the extension marker.
 const char* const FACTS_MODULE =
     "Facts DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
     "Small ::= INTEGER (0..7)\n"
@@ -37,6 +37,8 @@ const char* const FACTS_MODULE =
     "Pair ::= OCTET STRING (SIZE (1..4, ...))\n"
     "Fixed ::= OCTET STRING (SIZE (2))\n"
     "Untouched ::= INTEGER (0..7, ...)\n"
+    "Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b Small DEFAULT 2, c BOOLEAN }\n"
+    "Sparse ::= ENUMERATED { a(-3), b(2), c(10), d(11) }\n"
     "END\n";
 
 // The same type names and order, every fact different.
@@ -55,6 +57,8 @@ const char* const OTHER_MODULE =
     "Pair ::= OCTET STRING (SIZE (2))\n"
     "Fixed ::= OCTET STRING (SIZE (1..4, ...))\n"
     "Untouched ::= INTEGER (0..7)\n"
+    "Opt ::= SEQUENCE { a BOOLEAN, b Small DEFAULT 2, c BOOLEAN OPTIONAL }\n"
+    "Sparse ::= ENUMERATED { d(11), c(10), b(2), a(-3) }\n"
     "END\n";
 
 struct facts_row {
@@ -68,7 +72,8 @@ struct facts_row {
 // extension bit (a value outside it as an unconstrained whole number with a length octet),
 // enumerations by the rank of their value, CHOICE indexes over the root alternatives (an
 // extension alternative as a normally small number and an open type; NULL's empty encoding
-// travels as one zero octet), sizes by their range (an extensible one with its bit).
+// travels as one zero octet), sizes by their range (an extensible one with its bit), a
+// SEQUENCE's preamble with one bit per OPTIONAL or DEFAULT root component.
 const facts_row FACTS_ROWS[] = {
     {"Alias", "3", "60", "3"},
     {"Narrow", "3", "C0", "3"},
@@ -91,6 +96,13 @@ const facts_row FACTS_ROWS[] = {
     {"Pair", "'0102'H", "20 20 40", "'0102'H"},
     {"Pair", "'0102030405'H", "82 80 81 01 82 02 80", "'0102030405'H"},
     {"Fixed", "'0102'H", "01 02", "'0102'H"},
+    {"Opt", "{ c TRUE }", "20", "{ c TRUE }"},
+    {"Opt", "{ a FALSE, b 5, c TRUE }", "D6", "{ a FALSE, b 5, c TRUE }"},
+    // Ascending but not numbered from 0: b is 2, yet the root at place 2 is c.
+    {"Sparse", "a", "00", "a"},
+    {"Sparse", "b", "40", "b"},
+    {"Sparse", "c", "80", "c"},
+    {"Sparse", "d", "C0", "d"},
 };
 
 // The same names in OTHER_MODULE.
@@ -107,6 +119,10 @@ const facts_row OTHER_ROWS[] = {
     {"Closed", "c : NULL", "80 01 00", "c : NULL"},
     {"Pair", "'0102'H", "01 02", "'0102'H"},
     {"Fixed", "'0102'H", "20 20 40", "'0102'H"},
+    {"Opt", "{ a TRUE }", "20", "{ a TRUE }"},
+    {"Opt", "{ a TRUE, b 5, c FALSE }", "EA", "{ a TRUE, b 5, c FALSE }"},
+    {"Sparse", "d", "C0", "d"},
+    {"Sparse", "b", "40", "b"},
 };
 
 // Encodes and decodes every row `rounds` times in `w`, so that the later rounds read the facts

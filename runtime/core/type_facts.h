@@ -20,9 +20,10 @@ enum : uint32_t {
     TYF_PER_BOUNDS = 0x2,           // integerAnswer, integerLower/Upper (PER INTEGER in a C integer)
     TYF_PER_SIZE_MARKER = 0x4,      // sizeExtensible (PER)
     TYF_PER_SIZE_BOUNDS = 0x8,      // sizeLower, sizeUpper (PER)
-    TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator (PER ENUMERATED)
+    TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
+    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
 };
 
 struct type_facts {
@@ -32,9 +33,16 @@ struct type_facts {
     uint8_t rootsAscending;         // the enumeration's root values ascend strictly
     int8_t integerAnswer;           // PER_BOUNDS_* of the INTEGER's summary bounds
     uint32_t unknownHolder;         // field index of the unknown-extension holder, UINT32_MAX none
+    uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
+    uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
+    uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
+    uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them
+    uint32_t enumExtensionCount;
+    const unsigned char* enumRoots;
+    const unsigned char* enumExtensions;
     uint64_t integerLower;          // bit patterns (signed types: two's complement)
     uint64_t integerUpper;
     uint64_t sizeLower;             // as per_size_bounds gives them

@@ -728,6 +728,47 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
+namespace {
+
+// What the decoder of a SET or SEQUENCE type reads off its components before each value: the
+// holder of unknown extensions, a left-out descriptor, the bits of the root preamble and
+// whether a component has a DEFAULT value that fill_default_values puts in when absent.
+struct sequence_layout {
+    uint32_t holder;
+    uint32_t descriptor;
+    uint32_t rootBits;
+    bool defaults;
+};
+
+sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, false};
+    const ct_field_entry* fields = fields_of(world, type);
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
+        l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+    }
+    return l;
+}
+
+// count_layout, worked out once per type into the world's record.
+sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts) return count_layout(world, type);
+    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
+        sequence_layout l = count_layout(world, type);
+        facts->unknownHolder = l.holder;
+        facts->descriptor = l.descriptor;
+        facts->rootBits = l.rootBits;
+        facts->defaults = l.defaults ? 1 : 0;
+        facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
+        return l;
+    }
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->defaults != 0};
+}
+
+} // namespace
+
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -740,17 +781,12 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     // The position recorders do nothing without a position context: not called then.
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
-    uint32_t holder = unknown_holder(world, type);
-    uint32_t descriptor = left_out_descriptor(world, type);
-    uint32_t n_root = 0;
-    // Whether any component has a DEFAULT value that fill_default_values puts in when absent.
-    bool defaults = false;
+    const sequence_layout layout = layout_of(world, type);
+    const uint32_t holder = layout.holder;
+    const uint32_t descriptor = layout.descriptor;
+    const uint32_t n_root = layout.rootBits;
+    const bool defaults = layout.defaults;
     const ct_field_entry* fields = fields_of(world, type);
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = &fields[i];
-        if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
-        defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
-    }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
     uint64_t map_from = positions ? per_pos_bit_position(world) : 0;

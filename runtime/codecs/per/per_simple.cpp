@@ -79,7 +79,7 @@ bool range_extensible(const VyrGlobal* world, const ct_type_entry* type) {
 }
 
 // range_extensible, worked out once per type into the world's record `facts` (null: each time).
-bool extensible_fact(const VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+inline bool extensible_fact(const VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
     if (!facts)
         return range_extensible(world, type);
     if (!(facts->known & TYF_PER_EXTENSIBLE)) {
@@ -243,8 +243,7 @@ int64_t unknown_position(const enumeration& e, const char* const* names) {
     return -1;
 }
 
-enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_t type_flags, bool is_unsigned,
-                           bool find_unknown = true) {
+enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_t type_flags, bool is_unsigned) {
     enumeration e;
     e.isUnsigned = is_unsigned;
     const control_table* table = world->controlTable;
@@ -265,8 +264,7 @@ enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_
             e.extensionCount = 0;
         const char* const* extension_names =
             (table->flags & CT_NAMES_PRESENT) ? reinterpret_cast<const char* const*>(block + 4 + names) : nullptr;
-        if (find_unknown)
-            e.unknown = unknown_position(e, extension_names);
+        e.unknown = unknown_position(e, extension_names);
     }
     return e;
 }
@@ -307,16 +305,25 @@ bool roots_ascending(const enumeration& e) {
 enumeration type_enumeration(VyrGlobal* world, const ct_type_entry* type) {
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     type_facts* facts = type_facts_of(world, type);
+    enumeration e;
     if (facts && (facts->known & TYF_ENUM_ORDER)) {
-        enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned, false);
+        e.isUnsigned = is_unsigned;
+        e.rootCount = facts->enumRootCount;
+        e.roots = facts->enumRoots;
+        e.extensionCount = facts->enumExtensionCount;
+        e.extensions = facts->enumExtensions;
         e.unknown = facts->unknownEnumerator;
         e.order = int8_t(facts->rootsAscending);
         return e;
     }
-    enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+    e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
     e.order = roots_ascending(e) ? 1 : 0;
     // Positions are 32-bit table indexes; one that does not fit is worked out each time.
     if (facts && e.unknown >= -1 && e.unknown <= INT32_MAX) {
+        facts->enumRootCount = e.rootCount;
+        facts->enumRoots = e.roots;
+        facts->enumExtensionCount = e.extensionCount;
+        facts->enumExtensions = e.extensions;
         facts->unknownEnumerator = int32_t(e.unknown);
         facts->rootsAscending = uint8_t(e.order);
         facts->known |= TYF_ENUM_ORDER;
@@ -729,12 +736,34 @@ namespace {
 
 // The index of an enumerator value: see per_enum_index.
 bool find_index(const enumeration& e, int64_t value, uint16_t type_flags, int64_t* index) {
-    for (uint32_t i = 0; i < e.rootCount; ++i)
-        if (e.root(i) == value) {
-            // Strictly ascending roots: the rank is the position.
-            *index = e.order == 1 ? int64_t(i) : int64_t(root_rank(e, value));
+    if (e.order == 1) {
+        // Strictly ascending roots: the rank is the position, found by halving (enumerators
+        // numbered 0, 1, 2, ... hold each number at its own place, found at the first step).
+        uint32_t low = 0;
+        uint32_t high = e.rootCount;
+        if (value >= 0 && value < int64_t(high) && e.root(uint32_t(value)) == value) {
+            *index = value;
             return true;
         }
+        while (low < high) {
+            uint32_t middle = low + (high - low) / 2;
+            int64_t at = e.root(middle);
+            if (at == value) {
+                *index = middle;
+                return true;
+            }
+            if (at < value)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+    } else {
+        for (uint32_t i = 0; i < e.rootCount; ++i)
+            if (e.root(i) == value) {
+                *index = int64_t(root_rank(e, value));
+                return true;
+            }
+    }
     *index = -1;
     uint32_t count = e.extensions_count();
     if (!(type_flags & TF_EXTENSIBLE) || count == 0)
@@ -803,7 +832,7 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
         per_dec_constrained_whole_number(world, &index, e.rootCount, 0, trace, 0);
         if (index < 0 || uint64_t(index) >= e.rootCount)
             raise_signed(world, MSG_NOT_ENUMERATED, index);
-        value = root_of_rank(e, uint32_t(index));
+        value = e.order == 1 ? e.root(uint32_t(index)) : root_of_rank(e, uint32_t(index));
     } else {
         uint64_t index = 0;
         per_dec_normally_small_number(world, &index, trace);
