@@ -282,16 +282,22 @@ uint32_t find_unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
 }
 
+// find_unknown_holder kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] uint32_t unknown_holder_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    uint32_t holder = find_unknown_holder(world, type);
+    if (facts) {
+        facts->unknownHolder = holder;
+        facts->known |= TYF_UNKNOWN_HOLDER;
+    }
+    return holder;
+}
+
 // find_unknown_holder, worked out once per type into the world's record.
-uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
+inline uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
     if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
     type_facts* facts = type_facts_of(world, type);
-    if (!facts) return find_unknown_holder(world, type);
-    if (!(facts->known & TYF_UNKNOWN_HOLDER)) {
-        facts->unknownHolder = find_unknown_holder(world, type);
-        facts->known |= TYF_UNKNOWN_HOLDER;
-    }
+    if (!facts || !(facts->known & TYF_UNKNOWN_HOLDER)) return unknown_holder_worked_out(world, type, facts);
     return facts->unknownHolder;
 }
 
@@ -751,19 +757,23 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
     return l;
 }
 
-// count_layout, worked out once per type into the world's record.
-sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
-    type_facts* facts = type_facts_of(world, type);
-    if (!facts) return count_layout(world, type);
-    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
-        sequence_layout l = count_layout(world, type);
+// count_layout kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] sequence_layout layout_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    sequence_layout l = count_layout(world, type);
+    if (facts) {
         facts->unknownHolder = l.holder;
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
         facts->defaults = l.defaults ? 1 : 0;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
-        return l;
     }
+    return l;
+}
+
+// count_layout, worked out once per type into the world's record.
+inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
     return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->defaults != 0};
 }
 
@@ -917,14 +927,22 @@ uint32_t count_root_alternatives(VyrGlobal* world, const ct_type_entry* type, ui
     return n;
 }
 
-// count_root_alternatives, worked out once per type into the world's record.
-uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
-    type_facts* facts = type_facts_of(world, type);
-    if (!facts) return count_root_alternatives(world, type, known);
-    if (!(facts->known & TYF_CHOICE_ROOTS)) {
-        facts->rootAlternatives = count_root_alternatives(world, type, &facts->knownAlternatives);
+// count_root_alternatives kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] uint32_t root_alternatives_worked_out(VyrGlobal* world, const ct_type_entry* type, uint32_t* known,
+                                                        type_facts* facts) {
+    uint32_t roots = count_root_alternatives(world, type, known);
+    if (facts) {
+        facts->rootAlternatives = roots;
+        facts->knownAlternatives = *known;
         facts->known |= TYF_CHOICE_ROOTS;
     }
+    return roots;
+}
+
+// count_root_alternatives, worked out once per type into the world's record.
+inline uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_CHOICE_ROOTS)) return root_alternatives_worked_out(world, type, known, facts);
     *known = facts->knownAlternatives;
     return facts->rootAlternatives;
 }

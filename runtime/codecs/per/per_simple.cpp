@@ -300,23 +300,10 @@ bool roots_ascending(const enumeration& e) {
     return e.isUnsigned ? words_ascending<uint32_t>(e.roots, e.rootCount) : words_ascending<int32_t>(e.roots, e.rootCount);
 }
 
-// The enumeration of an ENUMERATED type (its own block), with the unknown enumerator's position
-// and the order of the roots worked out once per type into the world's record.
-enumeration type_enumeration(VyrGlobal* world, const ct_type_entry* type) {
-    bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
-    type_facts* facts = type_facts_of(world, type);
-    enumeration e;
-    if (facts && (facts->known & TYF_ENUM_ORDER)) {
-        e.isUnsigned = is_unsigned;
-        e.rootCount = facts->enumRootCount;
-        e.roots = facts->enumRoots;
-        e.extensionCount = facts->enumExtensionCount;
-        e.extensions = facts->enumExtensions;
-        e.unknown = facts->unknownEnumerator;
-        e.order = int8_t(facts->rootsAscending);
-        return e;
-    }
-    e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+// The enumeration of an ENUMERATED type worked out from its block, kept in the type's record
+// `facts` (null: not kept).
+[[gnu::noinline]] enumeration enumeration_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    enumeration e = enumeration_of(world, type->first_index, type->type_flags, type->kind == K_ENUMERATED_UNSIGNED);
     e.order = roots_ascending(e) ? 1 : 0;
     // Positions are 32-bit table indexes; one that does not fit is worked out each time.
     if (facts && e.unknown >= -1 && e.unknown <= INT32_MAX) {
@@ -328,6 +315,23 @@ enumeration type_enumeration(VyrGlobal* world, const ct_type_entry* type) {
         facts->rootsAscending = uint8_t(e.order);
         facts->known |= TYF_ENUM_ORDER;
     }
+    return e;
+}
+
+// The enumeration of an ENUMERATED type (its own block), with the unknown enumerator's position
+// and the order of the roots worked out once per type into the world's record.
+inline enumeration type_enumeration(VyrGlobal* world, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_ENUM_ORDER))
+        return enumeration_worked_out(world, type, facts);
+    enumeration e;
+    e.isUnsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    e.rootCount = facts->enumRootCount;
+    e.roots = facts->enumRoots;
+    e.extensionCount = facts->enumExtensionCount;
+    e.extensions = facts->enumExtensions;
+    e.unknown = facts->unknownEnumerator;
+    e.order = int8_t(facts->rootsAscending);
     return e;
 }
 
