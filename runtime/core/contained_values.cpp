@@ -471,8 +471,9 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     int32_t rules = descriptor_rules(descriptor);
     int32_t effective = rules < 0 ? world->encodingRules : rules;
 
-    // 1-2. The second world: a copy of the first that shares its output settings.
-    int32_t copied = vyrCopyWorld(world, second);
+    // 1-2. The second world: a copy of the first that shares its output settings (and, since it
+    // runs on this thread and ends first, its per-type facts).
+    int32_t copied = world_copy_sharing_facts(world, second);
     if (copied != 0) {
         int64_t argument = copied;
         raise_through(world, ROW_ALLOCATION, &argument);

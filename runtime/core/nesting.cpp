@@ -21,19 +21,8 @@ void string_nesting_leave(VyrGlobal* world) {
         inner->call.stringNestingDepth--;
 }
 
-bool nesting_enter(VyrGlobal* world, uint32_t kind) {
-    VyrInnerGlobal* inner = world->inner;
-    if (!inner || inner->nestingLimitValues == 0 || !kind_is_structured(kind))
-        return false;
-    if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
-        raise_error(world, MSG_VALUE_NESTING, nullptr);
-    return true;
-}
-
-void nesting_leave(VyrGlobal* world) {
-    VyrInnerGlobal* inner = world->inner;
-    if (inner && inner->nestingLimitValues != 0)
-        inner->call.valueNestingDepth--;
+void nesting_limit_passed(VyrGlobal* world) {
+    raise_error(world, MSG_VALUE_NESTING, nullptr);
 }
 
 void nesting_reset(VyrGlobal* world) {

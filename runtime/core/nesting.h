@@ -13,8 +13,21 @@ void string_nesting_leave(VyrGlobal* world);
 // Counts one more structured level for the kinds that count (SET, SEQUENCE, CHOICE and the
 // list forms) and returns true (the caller then leaves it); past the limit raises row 182.
 // False when the kind does not count or counting is off.
-bool nesting_enter(VyrGlobal* world, uint32_t kind);
-void nesting_leave(VyrGlobal* world);
+// Both are inline: they run for every structured value that a codec or the checker walks.
+[[noreturn]] void nesting_limit_passed(VyrGlobal* world);
+inline bool nesting_enter(VyrGlobal* world, uint32_t kind) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || inner->nestingLimitValues == 0 || !kind_is_structured(kind))
+        return false;
+    if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+        nesting_limit_passed(world);
+    return true;
+}
+inline void nesting_leave(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner && inner->nestingLimitValues != 0)
+        inner->call.valueNestingDepth--;
+}
 // Starts the counters of a call (a nested call starts at the enclosing call's depth).
 void nesting_reset(VyrGlobal* world);
 

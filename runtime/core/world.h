@@ -616,6 +616,10 @@ struct VyrInnerGlobal {
     VyrPerValueMemory perMemory;
     // the prolog of the XML encoders
     VyrXmlProlog xmlProlog;
+    // the per-type fact records of the codecs (type_facts.h), one per type index, or null;
+    // borrowed: they are another world's, which frees them
+    struct type_facts* typeFacts;
+    uint8_t typeFactsBorrowed;
 };
 
 // `VyrInnerGlobal::valueOptions` bits.

@@ -13,6 +13,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_services.h"
 #include "runtime/core/world_options.h"
 
@@ -24,6 +25,7 @@ namespace {
 // no control table, so that vyrterm has nothing left to do and every later call reports 20.
 int32_t abandon_world(VyrGlobal* world, int32_t code) {
     if (world->inner) {
+        type_facts_release(world);
         if (world->innerFree)
             world->innerFree(world->inner);
         world->inner = nullptr;
@@ -145,6 +147,8 @@ int32_t vyrinit(VyrGlobal* world, const control_table* table) {
     if ((rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED)) &&
         !(table->flags & CT_ALPHABET_MAPS) && per_alphabet_map_builder)
         per_alphabet_map_builder(table);
+    if (rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED))
+        type_facts_prepare(world);
     inner->tableFlags = table->flags;
     inner->nestingLimitStrings = 10;
     inner->nestingLimitValues = 64;
@@ -189,6 +193,7 @@ void vyrterm(VyrGlobal* world) {
         if (inner->namespacePrefixes && world->innerFree)
             world->innerFree(inner->namespacePrefixes);
         inner->namespacePrefixes = nullptr;
+        type_facts_release(world);
         world_release_long_message(world);
         if (world->innerFree)
             world->innerFree(inner);
@@ -201,7 +206,11 @@ void vyrterm(VyrGlobal* world) {
     world->controlTable = nullptr;
 }
 
-int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
+namespace {
+
+// vyrCopyWorld; `own_facts`: the copy gets per-type fact records of its own when the source has
+// them (otherwise it has none, until lent some).
+int32_t copy_world(VyrGlobal* source, VyrGlobal* destination, bool own_facts) {
     if (!source || !destination)
         return 6;
     VyrGlobal* s = source;
@@ -250,6 +259,11 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
     std::memcpy(d->inner, s->inner, sizeof(VyrInnerGlobal));
     d->inner->exerParserState = nullptr;
     d->inner->longMessage = nullptr;
+    // The copy works out its own per-type facts (the source frees its records when it ends).
+    d->inner->typeFacts = nullptr;
+    d->inner->typeFactsBorrowed = 0;
+    if (own_facts && s->inner->typeFacts)
+        type_facts_prepare(d);
     d->inner->valueEditState = 0;
     // The CSV context belongs to the source, which frees it when it ends; the copy (ended first,
     // by the nested work that made it) would otherwise free it too.
@@ -279,6 +293,17 @@ int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) {
     s->memoryManager->mm_get_memory_functions(s, &allocate, &free, &reallocate);
     d->memoryManager->mm_set_memory_functions(d, allocate, free, reallocate);
     return 0;
+}
+
+} // namespace
+
+int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination) { return copy_world(source, destination, true); }
+
+int32_t world_copy_sharing_facts(VyrGlobal* source, VyrGlobal* destination) {
+    int32_t code = copy_world(source, destination, false);
+    if (code == 0)
+        type_facts_lend(source, destination);
+    return code;
 }
 
 void world_set_name_prefixes(VyrGlobal* world, const uintptr_t* table) {

@@ -18,6 +18,9 @@ void vyrterm(VyrGlobal* world);
 // codec tables and owns its inner record: 0, 6 either null, 20 source without a table, 7 a
 // bad format version, 8 out of memory. A failed copy keeps no memory.
 int32_t vyrCopyWorld(VyrGlobal* source, VyrGlobal* destination);
+// vyrCopyWorld for a second world that runs on the source's thread and ends before it (the
+// second world of a contained value): it uses the source's per-type fact records.
+int32_t world_copy_sharing_facts(VyrGlobal* source, VyrGlobal* destination);
 
 // Selects the default encoding rules from the rule-availability mask (vyrinit's last choice).
 void select_default_rules(VyrGlobal* world);

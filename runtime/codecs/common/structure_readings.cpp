@@ -17,15 +17,6 @@ void table_fault(VyrGlobal* world) {
     raise_error(world, ROW_CANNOT_HAPPEN, &code);
 }
 
-bool structure_extensible(const ct_type_entry* type) {
-    return (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
-}
-
-bool relay_safe_table(const VyrGlobal* world) {
-    const control_table* table = world->controlTable;
-    return table && (table->flags & CT_FIELD_PRINT_DATA);
-}
-
 namespace {
 
 // Whether component i has the container's shape: an OPTIONAL root component that is an

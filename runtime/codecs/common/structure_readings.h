@@ -43,9 +43,14 @@ inline const ct_type_entry* table_field_type(VyrGlobal* world, const ct_field_en
 
 // Whether a SET, SEQUENCE or CHOICE type is extensible: the extensibility bit of the type
 // flags, or the mark of a type with extension additions.
-bool structure_extensible(const ct_type_entry* type);
+inline bool structure_extensible(const ct_type_entry* type) {
+    return (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
+}
 // Whether the control table keeps unknown extensions (the relay-safe header flag).
-bool relay_safe_table(const VyrGlobal* world);
+inline bool relay_safe_table(const VyrGlobal* world) {
+    const control_table* table = world->controlTable;
+    return table && (table->flags & CT_FIELD_PRINT_DATA);
+}
 // The component (1-based) that receives unknown extensions of a relay-safe SET or SEQUENCE,
 // or 0: the OPTIONAL untagged structure of two components that the compiler appends, as the
 // last component or right after the extension additions (before a second root part); else

@@ -24,6 +24,7 @@
 #include "runtime/core/presence_mask.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/values/constraint_readers.h"
 
 namespace {
@@ -118,19 +119,43 @@ void per_raise_number(VyrGlobal* world, int32_t row, int64_t number) {
 }
 
 bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
-    return type_size_is_extensible(world, type);
+    if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return false;
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts) return type_size_is_extensible(world, type);
+    // Worked out once per type into the world's record.
+    if (!(facts->known & TYF_PER_SIZE_MARKER)) {
+        facts->sizeExtensible = type_size_is_extensible(world, type) ? 1 : 0;
+        facts->known |= TYF_PER_SIZE_MARKER;
+    }
+    return facts->sizeExtensible != 0;
 }
 
-void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
-    *lb = 0;
-    *ub = PER_NO_UPPER_BOUND;
-    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+namespace {
+
+void size_bounds_of(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
     uint64_t lower = 0;
     uint64_t upper = 0;
     int answer = per_constraint_bounds(world, type->constraint_index, &lower, &upper, 4);
     if (answer == PER_BOUNDS_NONE) return;
     *lb = lower;
     *ub = answer == PER_BOUNDS_LOWER || upper >= PER_NO_UPPER_BOUND ? PER_NO_UPPER_BOUND : upper;
+}
+
+} // namespace
+
+void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
+    *lb = 0;
+    *ub = PER_NO_UPPER_BOUND;
+    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts) return size_bounds_of(world, type, lb, ub);
+    // Worked out once per type into the world's record.
+    if (!(facts->known & TYF_PER_SIZE_BOUNDS)) {
+        size_bounds_of(world, type, &facts->sizeLower, &facts->sizeUpper);
+        facts->known |= TYF_PER_SIZE_BOUNDS;
+    }
+    *lb = facts->sizeLower;
+    *ub = facts->sizeUpper;
 }
 
 void per_trace_string_field(VyrGlobal* world, uint64_t bits, bool has_length, int32_t fragment, bool finish) {

@@ -25,6 +25,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
 
@@ -263,8 +264,7 @@ void check_mandatory_additions(VyrGlobal* world, const ct_type_entry* type, cons
 
 // The 0-based field index of the component that a relay-safe table appends to hold unknown
 // extension additions, or UINT32_MAX when the type has none.
-uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
+uint32_t find_unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
     auto holds = [&](uint32_t i) {
         const ct_type_entry* holder = type_at(world, field_at(world, type, i)->type_index);
@@ -280,6 +280,25 @@ uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
     }
     uint32_t m = unknown_extension_container(world, type);
     return m != 0 && holds(m - 1) ? m - 1 : UINT32_MAX;
+}
+
+// find_unknown_holder kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] uint32_t unknown_holder_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    uint32_t holder = find_unknown_holder(world, type);
+    if (facts) {
+        facts->unknownHolder = holder;
+        facts->known |= TYF_UNKNOWN_HOLDER;
+    }
+    return holder;
+}
+
+// find_unknown_holder, worked out once per type into the world's record.
+inline uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type) || !relay_safe_table(world)) return UINT32_MAX;
+    if (type->kind != K_SEQUENCE && type->kind != K_SET) return UINT32_MAX;
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_UNKNOWN_HOLDER)) return unknown_holder_worked_out(world, type, facts);
+    return facts->unknownHolder;
 }
 
 // Calls `code(i)` for each root component that the encoding holds, in order: the mandatory
@@ -715,6 +734,51 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
+namespace {
+
+// What the decoder of a SET or SEQUENCE type reads off its components before each value: the
+// holder of unknown extensions, a left-out descriptor, the bits of the root preamble and
+// whether a component has a DEFAULT value that fill_default_values puts in when absent.
+struct sequence_layout {
+    uint32_t holder;
+    uint32_t descriptor;
+    uint32_t rootBits;
+    bool defaults;
+};
+
+sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, false};
+    const ct_field_entry* fields = fields_of(world, type);
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
+        l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+    }
+    return l;
+}
+
+// count_layout kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] sequence_layout layout_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    sequence_layout l = count_layout(world, type);
+    if (facts) {
+        facts->unknownHolder = l.holder;
+        facts->descriptor = l.descriptor;
+        facts->rootBits = l.rootBits;
+        facts->defaults = l.defaults ? 1 : 0;
+        facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
+    }
+    return l;
+}
+
+// count_layout, worked out once per type into the world's record.
+inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->defaults != 0};
+}
+
+} // namespace
+
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -727,17 +791,12 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     // The position recorders do nothing without a position context: not called then.
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
-    uint32_t holder = unknown_holder(world, type);
-    uint32_t descriptor = left_out_descriptor(world, type);
-    uint32_t n_root = 0;
-    // Whether any component has a DEFAULT value that fill_default_values puts in when absent.
-    bool defaults = false;
+    const sequence_layout layout = layout_of(world, type);
+    const uint32_t holder = layout.holder;
+    const uint32_t descriptor = layout.descriptor;
+    const uint32_t n_root = layout.rootBits;
+    const bool defaults = layout.defaults;
     const ct_field_entry* fields = fields_of(world, type);
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = &fields[i];
-        if (!is_addition(f) && has_preamble_bit(f) && i != holder && i != descriptor) ++n_root;
-        defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
-    }
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     bitmap root;
     uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
@@ -859,13 +918,33 @@ uint32_t unknown_alternative(VyrGlobal* world, const ct_type_entry* type) {
 
 // The alternatives before the first extension alternative (the holder of an unknown
 // alternative not counted), and the known alternatives in all.
-uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+uint32_t count_root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
     uint32_t holder = unknown_alternative(world, type);
     *known = holder == UINT32_MAX ? type->count : holder;
     uint32_t n = 0;
     const ct_field_entry* fields = fields_of(world, type);     // *known is at most type->count
     while (n < *known && !(fields[n].field_flags & FF_EXTENSION)) ++n;
     return n;
+}
+
+// count_root_alternatives kept in the type's record `facts` (null: not kept).
+[[gnu::noinline]] uint32_t root_alternatives_worked_out(VyrGlobal* world, const ct_type_entry* type, uint32_t* known,
+                                                        type_facts* facts) {
+    uint32_t roots = count_root_alternatives(world, type, known);
+    if (facts) {
+        facts->rootAlternatives = roots;
+        facts->knownAlternatives = *known;
+        facts->known |= TYF_CHOICE_ROOTS;
+    }
+    return roots;
+}
+
+// count_root_alternatives, worked out once per type into the world's record.
+inline uint32_t root_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_CHOICE_ROOTS)) return root_alternatives_worked_out(world, type, known, facts);
+    *known = facts->knownAlternatives;
+    return facts->rootAlternatives;
 }
 
 // Where the parts of the holder of an unknown alternative lie: {extension index, {length,

@@ -18,6 +18,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -70,11 +71,28 @@ bool list_extensible(const control_table* table, uint32_t index, int depth) {
 // The PER-visible value range is extensible: an extension bit precedes the value. The table
 // marks every ranged type alike (TF_LOWER_LIMIT); the extension marker is in its list, which
 // follows the summary entry.
-bool extensible(const VyrGlobal* world, const ct_type_entry* type) {
+bool range_extensible(const VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (!(type->type_flags & TF_LOWER_LIMIT) || !table || !table->constraint_table)
         return false;
     return list_extensible(table, type->constraint_index, 0);
+}
+
+// range_extensible, worked out once per type into the world's record `facts` (null: each time).
+inline bool extensible_fact(const VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    if (!facts)
+        return range_extensible(world, type);
+    if (!(facts->known & TYF_PER_EXTENSIBLE)) {
+        facts->perExtensible = range_extensible(world, type) ? 1 : 0;
+        facts->known |= TYF_PER_EXTENSIBLE;
+    }
+    return facts->perExtensible != 0;
+}
+
+bool extensible(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_LOWER_LIMIT))
+        return false;
+    return extensible_fact(world, type, type_facts_of(world, type));
 }
 
 void trace_value(VyrGlobal* world, const char* text, uint32_t bits) { per_trace_value(world, text, bits); }
@@ -122,6 +140,26 @@ integer_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type, bool is_un
     return b;
 }
 
+// bounds_of for a type whose signedness is its kind's (K_INTEGER_UNSIGNED unsigned), worked out
+// once per type into the world's record `facts` (null: each time).
+integer_bounds bounds_fact(VyrGlobal* world, const ct_type_entry* type, bool is_unsigned, type_facts* facts) {
+    if (!facts)
+        return bounds_of(world, type, is_unsigned);
+    if (!(facts->known & TYF_PER_BOUNDS)) {
+        integer_bounds b = bounds_of(world, type, is_unsigned);
+        facts->integerAnswer = int8_t(b.answer);
+        facts->integerLower = b.lower;
+        facts->integerUpper = b.upper;
+        facts->known |= TYF_PER_BOUNDS;
+        return b;
+    }
+    integer_bounds b;
+    b.answer = facts->integerAnswer;
+    b.lower = facts->integerLower;
+    b.upper = facts->integerUpper;
+    return b;
+}
+
 // Whether value v lies within the bounds (signed or unsigned comparison).
 bool within(const integer_bounds& b, uint64_t v, bool is_unsigned) {
     if (is_unsigned)
@@ -162,6 +200,7 @@ struct enumeration {
     const unsigned char* extensions = nullptr;
     int64_t unknown = -1;              // table position of the unknown enumerator, -1 none
     bool isUnsigned = false;
+    int8_t order = -1;                 // roots strictly ascending: 1, not: 0, not looked at: -1
 
     int64_t word(const unsigned char* array, uint32_t i) const {
         uint32_t w;
@@ -254,12 +293,52 @@ bool words_ascending(const unsigned char* words, uint32_t count) {
     return true;
 }
 
+// Whether the roots ascend strictly (the order the enumeration already holds, if any).
+bool roots_ascending(const enumeration& e) {
+    if (e.order >= 0)
+        return e.order == 1;
+    return e.isUnsigned ? words_ascending<uint32_t>(e.roots, e.rootCount) : words_ascending<int32_t>(e.roots, e.rootCount);
+}
+
+// The enumeration of an ENUMERATED type worked out from its block, kept in the type's record
+// `facts` (null: not kept).
+[[gnu::noinline]] enumeration enumeration_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    enumeration e = enumeration_of(world, type->first_index, type->type_flags, type->kind == K_ENUMERATED_UNSIGNED);
+    e.order = roots_ascending(e) ? 1 : 0;
+    // Positions are 32-bit table indexes; one that does not fit is worked out each time.
+    if (facts && e.unknown >= -1 && e.unknown <= INT32_MAX) {
+        facts->enumRootCount = e.rootCount;
+        facts->enumRoots = e.roots;
+        facts->enumExtensionCount = e.extensionCount;
+        facts->enumExtensions = e.extensions;
+        facts->unknownEnumerator = int32_t(e.unknown);
+        facts->rootsAscending = uint8_t(e.order);
+        facts->known |= TYF_ENUM_ORDER;
+    }
+    return e;
+}
+
+// The enumeration of an ENUMERATED type (its own block), with the unknown enumerator's position
+// and the order of the roots worked out once per type into the world's record.
+inline enumeration type_enumeration(VyrGlobal* world, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_ENUM_ORDER))
+        return enumeration_worked_out(world, type, facts);
+    enumeration e;
+    e.isUnsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    e.rootCount = facts->enumRootCount;
+    e.roots = facts->enumRoots;
+    e.extensionCount = facts->enumExtensionCount;
+    e.extensions = facts->enumExtensions;
+    e.unknown = facts->unknownEnumerator;
+    e.order = int8_t(facts->rootsAscending);
+    return e;
+}
+
 // The root value of rank `index` (index below rootCount).
 int64_t root_of_rank(const enumeration& e, uint32_t index) {
     // Roots listed in ascending order (the usual case): the rank is the position.
-    bool ascending = e.isUnsigned ? words_ascending<uint32_t>(e.roots, e.rootCount)
-                                  : words_ascending<int32_t>(e.roots, e.rootCount);
-    if (ascending)
+    if (roots_ascending(e))
         return e.root(index);
     // Otherwise the value of that rank is selected from a copy (on the stack for short lists).
     int64_t small[64];
@@ -385,13 +464,15 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
-    int extension = extensible(world, type) ? per_dec_extension_bit(world) : 0;
+    type_facts* facts = (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) ? type_facts_of(world, type) : nullptr;
+    bool range_has_marker = (type->type_flags & TF_LOWER_LIMIT) && extensible_fact(world, type, facts);
+    int extension = range_has_marker ? per_dec_extension_bit(world) : 0;
 
     uint64_t v = 0;
     integer_bounds b;
     bool constrained = false;
     if (ranged(type) && !extension) {
-        b = bounds_of(world, type, is_unsigned);
+        b = bounds_fact(world, type, is_unsigned, facts);
         if (b.answer == PER_BOUNDS_BOTH) {
             constrained = true;
             if (b.lower == b.upper) {
@@ -425,7 +506,7 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     else
         store_int_sized(world, p, type->aux_word, int64_t(v), MSG_INTEGER_TOO_LONG);
 
-    if (strict(world) && extensible(world, type)) {
+    if (strict(world) && range_has_marker) {
         bool in_root = per_visible_constraint(world, type, v) != 0;
         if (extension == int(in_root))
             raise_range(world, v, is_unsigned);
@@ -440,9 +521,10 @@ void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t width = type->aux_word;
     uint64_t v = is_unsigned ? get_uint_sized(p, width) : uint64_t(get_int_sized(p, width));
 
-    integer_bounds b = bounds_of(world, type, is_unsigned);
+    type_facts* facts = (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) ? type_facts_of(world, type) : nullptr;
+    integer_bounds b = bounds_fact(world, type, is_unsigned, facts);
     bool outside_root = false;
-    if (extensible(world, type)) {
+    if ((type->type_flags & TF_LOWER_LIMIT) && extensible_fact(world, type, facts)) {
         // A value that the root test places in the root but that lies outside the summary
         // bounds cannot be written as a root value either: it travels as an extension.
         outside_root = per_visible_constraint(world, type, v) == 0 || (ranged(type) && !within(b, v, is_unsigned));
@@ -658,11 +740,34 @@ namespace {
 
 // The index of an enumerator value: see per_enum_index.
 bool find_index(const enumeration& e, int64_t value, uint16_t type_flags, int64_t* index) {
-    for (uint32_t i = 0; i < e.rootCount; ++i)
-        if (e.root(i) == value) {
-            *index = root_rank(e, value);
+    if (e.order == 1) {
+        // Strictly ascending roots: the rank is the position, found by halving (enumerators
+        // numbered 0, 1, 2, ... hold each number at its own place, found at the first step).
+        uint32_t low = 0;
+        uint32_t high = e.rootCount;
+        if (value >= 0 && value < int64_t(high) && e.root(uint32_t(value)) == value) {
+            *index = value;
             return true;
         }
+        while (low < high) {
+            uint32_t middle = low + (high - low) / 2;
+            int64_t at = e.root(middle);
+            if (at == value) {
+                *index = middle;
+                return true;
+            }
+            if (at < value)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+    } else {
+        for (uint32_t i = 0; i < e.rootCount; ++i)
+            if (e.root(i) == value) {
+                *index = int64_t(root_rank(e, value));
+                return true;
+            }
+    }
     *index = -1;
     uint32_t count = e.extensions_count();
     if (!(type_flags & TF_EXTENSIBLE) || count == 0)
@@ -694,7 +799,7 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     int64_t value = enumerated_value(p, type);
-    enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+    enumeration e = type_enumeration(world, type);
     int64_t index = -1;
     bool root = find_index(e, value, type->type_flags, &index);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
@@ -719,7 +824,7 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
 void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
-    enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+    enumeration e = type_enumeration(world, type);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
     int extension = ext ? per_dec_extension_bit(world) : 0;
@@ -731,7 +836,7 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
         per_dec_constrained_whole_number(world, &index, e.rootCount, 0, trace, 0);
         if (index < 0 || uint64_t(index) >= e.rootCount)
             raise_signed(world, MSG_NOT_ENUMERATED, index);
-        value = root_of_rank(e, uint32_t(index));
+        value = e.order == 1 ? e.root(uint32_t(index)) : root_of_rank(e, uint32_t(index));
     } else {
         uint64_t index = 0;
         per_dec_normally_small_number(world, &index, trace);
@@ -860,11 +965,10 @@ void per_dec_any(VyrGlobal* world, const ct_type_entry* type) {
 
 // ---- Readings shared with the encoding-details tracer -------------------------------------------
 
-bool per_integer_extensible(const VyrGlobal* world, const ct_type_entry* type) { return extensible(world, type); }
+bool per_integer_extensible(const VyrGlobal* world, const ct_type_entry* type) { return range_extensible(world, type); }
 
 int64_t per_enum_value(VyrGlobal* world, const ct_type_entry* type, uint64_t index, int extension) {
-    bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
-    enumeration e = enumeration_of(world, type->first_index, type->type_flags, is_unsigned);
+    enumeration e = type_enumeration(world, type);
     if (!extension) {
         if (index >= e.rootCount)
             raise_signed(world, MSG_NOT_ENUMERATED, int64_t(std::min<uint64_t>(index, INT64_MAX)));

@@ -1,0 +1,75 @@
+// Facts about one type of the control table that the codecs and the checker read for every
+// value of the type but that depend on the table alone: whether an INTEGER's range is
+// extensible, its PER-visible bounds, whether an enumeration lists its roots in ascending order,
+// which component holds unknown extensions, how many root alternatives a CHOICE has. Each world
+// keeps one record per type index, filled the first time a codec asks for a fact (the world's
+// table never changes, so a fact once worked out stays true for the world's life). The records
+// are made with the world, before any call, so that no call leaves a block of its own behind;
+// they are the world's own (a copied world starts its own, except the second world of a
+// contained value, which borrows them) and end with the world.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/world.h"
+
+// `type_facts::known` bits: which facts the record holds. One owner per bit: the codec or
+// checker that works the fact out and reads it.
+enum : uint32_t {
+    TYF_PER_EXTENSIBLE = 0x1,       // perExtensible (PER INTEGER)
+    TYF_PER_BOUNDS = 0x2,           // integerAnswer, integerLower/Upper (PER INTEGER in a C integer)
+    TYF_PER_SIZE_MARKER = 0x4,      // sizeExtensible (PER)
+    TYF_PER_SIZE_BOUNDS = 0x8,      // sizeLower, sizeUpper (PER)
+    TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
+    TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
+    TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
+    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
+};
+
+struct type_facts {
+    uint32_t known;                 // TYF_* bits of the facts below that are worked out
+    uint8_t perExtensible;          // the INTEGER's PER-visible range has an extension marker
+    uint8_t sizeExtensible;         // the size constraint in force has an extension marker
+    uint8_t rootsAscending;         // the enumeration's root values ascend strictly
+    int8_t integerAnswer;           // PER_BOUNDS_* of the INTEGER's summary bounds
+    uint32_t unknownHolder;         // field index of the unknown-extension holder, UINT32_MAX none
+    uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
+    uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
+    uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
+    uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
+    uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
+    int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
+    uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them
+    uint32_t enumExtensionCount;
+    const unsigned char* enumRoots;
+    const unsigned char* enumExtensions;
+    uint64_t integerLower;          // bit patterns (signed types: two's complement)
+    uint64_t integerUpper;
+    uint64_t sizeLower;             // as per_size_bounds gives them
+    uint64_t sizeUpper;
+};
+
+// Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER
+// codecs may run, and vyrCopyWorld, for a copy of a world that has them). Without memory the
+// world goes without: every fact is then worked out each time.
+void type_facts_prepare(VyrGlobal* world);
+// Lets `borrower`, a short-lived copy of `owner` over the same table that runs on the owner's
+// thread (the second world of a contained value), use the owner's records instead of its own.
+void type_facts_lend(VyrGlobal* owner, VyrGlobal* borrower);
+// Frees the world's records (vyrterm), unless they are borrowed.
+void type_facts_release(VyrGlobal* world);
+
+// The record of `type`, or null when `type` is not an entry of the world's type table (a type
+// of another table) or no record can be had: the caller then works the fact out each time.
+inline type_facts* type_facts_of(VyrGlobal* world, const ct_type_entry* type) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    if (!inner || !inner->typeFacts || !table)
+        return nullptr;
+    // Address arithmetic on integers: a type outside the table gives an offset past its end
+    // (one below its start wraps round to a huge offset), so the index stays inside the array.
+    uintptr_t offset = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table);
+    if (offset >= uintptr_t(table->type_count) * sizeof(ct_type_entry))
+        return nullptr;
+    return inner->typeFacts + offset / sizeof(ct_type_entry);
+}
