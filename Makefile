@@ -33,7 +33,9 @@ test: all
 # the compiler's ASN.1 listing, DTD, XSL style sheet and XML Schema in build/run-outputs, with an
 # excerpt of the first two that ends at a whole declaration; last the sample value's PER ALIGNED
 # encoding field by field, its XML listing written into build/run-outputs; jalvern's Java
-# classes of the sample, compiled by javac against the Java run-time.
+# classes of the sample, compiled by javac against the Java run-time; then its time-optimized
+# classes with the message as a value reference, a Java driver encoding it and decoding the
+# bundled message, and the test program jalvern writes.
 CORPUS ?= ../shared/corpus
 run: all
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -104,6 +106,24 @@ run: all
 	      @$(BUILD)/run-java/sources.txt 2>&1); status=$$?; echo "$$out" | grep -v '^Note:'; [ $$status -eq 0 ] && \
 	  echo "javac compiled $$(find $(BUILD)/run-java/classes -name '*.class' | wc -l) classes into $(BUILD)/run-java/classes"; \
 	else echo "Skipped: javac 17 or the run-time $(BUILD)/javart/javart.jar is not there."; fi
+	@echo; echo "=== jalvern -toed: time-optimized BER, DER and PER classes of the sample and of the message as a value"
+	@echo "=== reference (testdata/samples/sample-values.asn) in $(BUILD)/run-java-toed, with the test program Test.java"
+	@rm -rf $(BUILD)/run-java-toed && mkdir -p $(BUILD)/run-java-toed
+	@$(BUILD)/bin/jalvern -toed -ber -der -per -uper -test -root -output sample -path $(BUILD)/run-java-toed \
+	    testdata/samples/sample-values.asn testdata/samples/sample.asn; status=$$?; \
+	echo "jalvern ended with status $$status"; [ $$status -eq 0 ]
+	@if [ -f $(BUILD)/javart/javart.jar ] && command -v javac >/dev/null && command -v java >/dev/null; then \
+	  find $(BUILD)/run-java-toed -name '*.java' > $(BUILD)/run-java-toed/sources.txt; \
+	  echo testdata/samples/SampleDriver.java >> $(BUILD)/run-java-toed/sources.txt; \
+	  out=$$(javac --release 17 -nowarn -d $(BUILD)/run-java-toed/classes -cp $(BUILD)/javart/javart.jar \
+	      @$(BUILD)/run-java-toed/sources.txt 2>&1); status=$$?; echo "$$out" | grep -v '^Note:'; [ $$status -eq 0 ] || exit 1; \
+	  echo "--- the Java driver (testdata/samples/SampleDriver.java): the value under BER and DER, the bundled message"; \
+	  java -cp $(BUILD)/run-java-toed/classes:$(BUILD)/javart/javart.jar SampleDriver testdata/samples/sample-message.ber; \
+	  status=$$?; echo "SampleDriver ended with status $$status"; [ $$status -eq 0 ] || exit 1; \
+	  echo "--- Test.java: every value reference through every coder"; \
+	  java -cp $(BUILD)/run-java-toed/classes:$(BUILD)/javart/javart.jar sample.Test; \
+	  status=$$?; echo "Test ended with status $$status"; [ $$status -eq 0 ]; \
+	else echo "Skipped: javac and java 17 or the run-time $(BUILD)/javart/javart.jar are not there."; fi
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

@@ -249,6 +249,11 @@ void java_write_named_numbers(FILE* file, const gen_type* type, const char* clas
             java_line_printf(file, "public static final int %s = %d;", item_name(item), num_to_int32(&bit, 0, type->line));
         }
         java_new_line(file);
+        // Values of a type with named bits that differ only in trailing 0 bits are the same
+        // value (the encoding rules add and remove them).
+        javadoc_line(file, " * Returns whether the type has a named bit list or has none");
+        file_printf(file, "public boolean hasNamedBits()");
+        java_braced_statement(file, "return true;");
     }
     java_line(file, "// Named list definitions.");
     java_new_line(file);

@@ -110,12 +110,6 @@ void write_effective_constants(FILE* file, const gen_type* type, const char* suf
         if (suffix != nullptr) return;
         write_constant(file, type, suffix, " * The list of named bits", "MemberList", "_cBitList_",
                        [](FILE* f, const gen_type* t) { java_write_named_bit_list(f, t); });
-        javadoc_line(file, " * Returns whether the type has a named bit list or has none");
-        file_printf(file, "public boolean hasNamedBits()");
-        java_line(file, "{");
-        java_line(file, "    return true;");
-        java_line(file, "}");
-        java_new_line(file);
         javadoc_line(file, " * Returns the named bit list for this Bit String type");
         file_printf(file, "public MemberList getNamedBits()");
         java_line(file, "{");

@@ -129,6 +129,39 @@ TEST_F(AsncheckTest, TheBundledSampleCompilesToAControlTable) {
 // components as the value/type API reports them: name, type (its name, or its ASN.1 type when
 // the entry has no name) and OPTIONAL or DEFAULT. The listing follows the compiler's messages
 // and the summary line, and the status stays the compilation's.
+// The value reference that jalvern's part of the bundled sample encodes (sample-values.asn)
+// holds the same value as the value file the other steps encode (sample-value.asn1): the
+// value notation after "message Message ::=" is the same text, blanks and comments aside, and
+// the module compiles beside the sample.
+TEST_F(AsncheckTest, TheSampleValueModuleHoldsTheSampleValue) {
+    auto value_text = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = text.find("message Message ::=");
+        if (at == std::string::npos) return std::string();
+        std::string squeezed;
+        int depth = 0;
+        for (size_t i = text.find('{', at); i != std::string::npos && i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+                i = text.find('\n', i);
+                if (i == std::string::npos) break;
+                continue;
+            }
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+            squeezed += c;
+            if (c == '{') ++depth;
+            if (c == '}' && --depth == 0) break;
+        }
+        return squeezed;
+    };
+    std::string from_value_file = value_text(TESTDATA_DIR "/samples/sample-value.asn1");
+    ASSERT_FALSE(from_value_file.empty());
+    EXPECT_EQ(value_text(TESTDATA_DIR "/samples/sample-values.asn"), from_value_file);
+    run_outcome out = run({"-root", TESTDATA_DIR "/samples/sample-values.asn", TESTDATA_DIR "/samples/sample.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+}
+
 TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
     std::ofstream(directory_ + "/pdus.asn") << "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                                                "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN OPTIONAL, c INTEGER DEFAULT 3 }\n"

@@ -500,7 +500,7 @@ TEST_F(BerRoundTripRun, TheTestProgramOfAFixtureWithValuesRunsClean) {
     EXPECT_EQ(status, 0) << log;
     for (const char* line : {"BerValues.rec [BER]: passed (20 octets)", "BerValues.rec [DER]: passed (20 octets)",
                              "BerValues.num [BER]: passed (3 octets)", "BerValues.num [DER]: passed (3 octets)",
-                             "4 value/coder pairs, 0 failed"})
+                             "4 value/coder pairs, 0 failed, 0 skipped"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 

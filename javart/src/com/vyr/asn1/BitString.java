@@ -73,21 +73,41 @@ public class BitString extends AbstractBinary {
             throw new IndexOutOfBoundsException("bit " + position + " of " + mSigBits);
     }
 
+    /**
+     * Whether the type has named bits: its values that differ only in trailing 0 bits are one
+     * value, since the encoding rules add and remove such bits. The classes of such types say so.
+     */
+    public boolean hasNamedBits() {
+        return false;
+    }
+
+    // The number of bits that count: all significant bits, or, with named bits, those up to
+    // the last 1 bit.
+    private int countedBits() {
+        if (!hasNamedBits()) return mSigBits;
+        int count = mSigBits;
+        while (count > 0 && !getBit(count - 1))
+            --count;
+        return count;
+    }
+
     /** Equal when the significant bits are equal; the unused bits of the last octet do not count. */
     @Override
     public boolean equals(Object other) {
         if (!(other instanceof BitString) || other.getClass() != getClass()) return false;
         BitString that = (BitString) other;
-        if (that.mSigBits != mSigBits) return false;
-        for (int i = 0; i < mSigBits; ++i)
+        int count = countedBits();
+        if (that.countedBits() != count) return false;
+        for (int i = 0; i < count; ++i)
             if (that.getBit(i) != getBit(i)) return false;
         return true;
     }
 
     @Override
     public int hashCode() {
-        int hash = mSigBits;
-        for (int i = 0; i < mSigBits; ++i)
+        int count = countedBits();
+        int hash = count;
+        for (int i = 0; i < count; ++i)
             hash = hash * 31 + (getBit(i) ? 1 : 0);
         return hash;
     }

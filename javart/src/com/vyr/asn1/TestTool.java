@@ -1,7 +1,9 @@
 // Runs values through coders: each value is encoded with each coder, decoded into a
-// fresh instance of its class and compared with the original by equals. One line is
-// printed per value and coder; every pair that fails counts, and the count is the
-// status the test program exits with.
+// fresh instance of its class and compared with the original by value (equalTo). One line
+// is printed per value and coder; every pair that fails counts, and the count is the
+// status the test program exits with. A value that the coder does not code at all (an
+// information object, a value of a type that is no PDU) is listed as skipped, with the
+// reason, and does not count.
 package com.vyr.asn1;
 
 import java.io.ByteArrayInputStream;
@@ -10,6 +12,7 @@ import java.io.ByteArrayOutputStream;
 public class TestTool {
     private int failures = 0;
     private int pairs = 0;
+    private int skipped = 0;
 
     public TestTool(String[] args) {
     }
@@ -27,12 +30,15 @@ public class TestTool {
                     coder.encode(test.value, sink);
                     byte[] encoding = sink.toByteArray();
                     AbstractData decoded = coder.decode(new ByteArrayInputStream(encoding), test.value);
-                    if (test.value == null ? decoded == null : test.value.equals(decoded)) {
+                    if (test.value == null ? decoded == null : test.value.equalTo(decoded)) {
                         outcome = "passed" + (debug ? " (" + encoding.length + " octets)" : "");
                     } else {
                         outcome = "FAILED: the decoded value differs";
                         ++failures;
                     }
+                } catch (EncodeNotSupportedException e) {
+                    outcome = "skipped: " + e.getMessage();
+                    ++skipped;
                 } catch (Exception e) {
                     outcome = "FAILED: " + e.getMessage();
                     ++failures;
@@ -40,7 +46,7 @@ public class TestTool {
                 System.out.println(test.asn1Name + " [" + coder.getRuleName() + "]: " + outcome);
             }
         }
-        System.out.println(pairs + " value/coder pairs, " + failures + " failed");
+        System.out.println(pairs + " value/coder pairs, " + failures + " failed, " + skipped + " skipped");
     }
 
     /** The number of failed pairs: 0 when every value survived every coder. */
