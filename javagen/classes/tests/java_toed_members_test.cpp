@@ -89,7 +89,7 @@ TEST_F(ToedMembers, ConstantsAndTagTables) {
           "    \n    /**\n     * The list of named bits (reserved for internal use).",
           "    public static final MemberList _cBitList_ = \n\tnew MemberList (\n\t    new MemberListElement[] {\n",
           "     * Returns whether the type has a named bit list or has none.\n     */\n    public boolean hasNamedBits()\n"
-          "    {\n        return true;\n    }\n",
+          "    {\n\treturn true;\n    }\n",
           "     * Returns the named bit list for this Bit String type.\n     */\n    public MemberList getNamedBits()\n"
           "    {\n        return _cBitList_;\n    }\n"},
          {}},
