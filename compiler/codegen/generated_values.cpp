@@ -23,6 +23,7 @@
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
+#include "compiler/basic/model_rules.h"
 #include "compiler/basic/num_value.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/check/generated_model_allocators.h"
@@ -347,7 +348,7 @@ void build_open_type(value_node* value, gen_value* out) {
 // RELATIVE-OID values expanded in place; false for a chain that is too long or nests too
 // deep (a value that comes back to itself).
 constexpr size_t MAX_ARCS = 65536;
-bool collect_arcs(value_node* value, std::vector<uint32_t>& arcs, int depth) {
+bool collect_arcs(value_node* value, std::vector<uint64_t>& arcs, int depth) {
     if (value == nullptr) return true;
     if (depth > 256) return false;
     if (value->name != nullptr) {
@@ -371,7 +372,9 @@ bool collect_arcs(value_node* value, std::vector<uint32_t>& arcs, int depth) {
             value_node* v = value_strip_refs(number);
             num_value* n = v != nullptr ? v->payload[0].number : nullptr;
             if (n == nullptr) continue;
-            arcs.push_back(static_cast<uint32_t>(n->limbs[0]) | (static_cast<uint32_t>(n->limbs[1]) << 16));
+            // The whole 64-bit magnitude: an arc has no upper bound of its own.
+            arcs.push_back(static_cast<uint64_t>(n->limbs[0]) | (static_cast<uint64_t>(n->limbs[1]) << 16) |
+                           (static_cast<uint64_t>(n->limbs[2]) << 32) | (static_cast<uint64_t>(n->limbs[3]) << 48));
         } else if (!collect_arcs((*it)->payload[OID_PAYLOAD_RELATIVE].value, arcs, depth + 1)) {
             return false;
         }
@@ -381,11 +384,11 @@ bool collect_arcs(value_node* value, std::vector<uint32_t>& arcs, int depth) {
 }
 
 // The number of contents octets of the arcs as encoded: the first two arcs of an OBJECT
-// IDENTIFIER share one subidentifier.
-int64_t encoded_length(const std::vector<uint32_t>& arcs, bool relative) {
+// IDENTIFIER share one subidentifier, which may need 65 bits (second arc near 2^64).
+int64_t encoded_length(const std::vector<uint64_t>& arcs, bool relative) {
     int64_t length = 0;
     size_t first = 0;
-    auto octets = [](uint64_t v) {
+    auto octets = [](unsigned __int128 v) {
         int64_t n = 1;
         while (v >= 0x80) {
             v >>= 7;
@@ -394,7 +397,7 @@ int64_t encoded_length(const std::vector<uint32_t>& arcs, bool relative) {
         return n;
     };
     if (!relative && arcs.size() >= 2) {
-        length += octets(static_cast<uint64_t>(arcs[0]) * 40 + arcs[1]);
+        length += octets(static_cast<unsigned __int128>(arcs[0]) * 40 + arcs[1]);
         first = 2;
     }
     for (size_t i = first; i < arcs.size(); ++i)
@@ -402,14 +405,35 @@ int64_t encoded_length(const std::vector<uint32_t>& arcs, bool relative) {
     return length;
 }
 
-// An OBJECT IDENTIFIER or RELATIVE-OID value: its arcs; under the ENCODED representation
-// with an OBJECTID directive, C0314W when the contents octets exceed the directive's count.
+// The first arc of a value that the arc form of its type cannot hold (each arc an
+// unsigned integer of the type's arc size), counted from 1, or 0 when every arc fits.
+// The encoded forms hold any arc; so does every form under the Java rules, whose values
+// are written as contents octets.
+size_t first_arc_too_large(const std::vector<uint64_t>& arcs, const gen_type* record) {
+    bool arc_form = record->kind == GK_OID_ARRAY || record->kind == GK_OID_LINKED || record->kind == GK_OID_UNBOUNDED;
+    if (!arc_form || model_rules.java_rules || record->int_size == 0 || record->int_size >= 8) return 0;
+    uint64_t largest = (uint64_t(1) << (8 * record->int_size)) - 1;
+    for (size_t i = 0; i < arcs.size(); ++i)
+        if (arcs[i] > largest) return i + 1;
+    return 0;
+}
+
+// An OBJECT IDENTIFIER or RELATIVE-OID value: its arcs (64 bits each); under the ENCODED
+// representation with an OBJECTID directive, C0314W when the contents octets exceed the
+// directive's count. A value with an arc too large for the arcs of its type's arc form is
+// refused (C1349E) rather than stored cut.
 void build_oid(value_node* value, gen_type* record, gen_value* out, bool relative, const char* name) {
-    std::vector<uint32_t> arcs;
+    std::vector<uint64_t> arcs;
     if (!collect_arcs(value, arcs, 0)) return;
+    const char* value_name = name != nullptr && *name != '\0' ? name : state.current_name.c_str();
+    if (size_t bad = first_arc_too_large(arcs, record)) {
+        report_error(ERROR_PLAIN, 0, value->line, msg::C1349E, int32_t(bad), num_to_text(num_from_uint64(arcs[bad - 1])),
+                     value_name, int32_t(record->int_size));
+        return;
+    }
     out->datum = reinterpret_cast<void*>(static_cast<intptr_t>(arcs.size()));
     if (!arcs.empty()) {
-        uint32_t* array = static_cast<uint32_t*>(getmem(static_cast<uint32_t>(arcs.size() * sizeof(uint32_t))));
+        uint64_t* array = static_cast<uint64_t*>(getmem(static_cast<uint32_t>(arcs.size() * sizeof(uint64_t))));
         std::copy(arcs.begin(), arcs.end(), array);
         out->data = array;
     }
@@ -417,7 +441,7 @@ void build_oid(value_node* value, gen_type* record, gen_value* out, bool relativ
     type_info* info = record->info;
     if (encoded && info != nullptr && (info->directives[1] & DIR2_OBJECTID_SIZE) != 0 && info->objectid_arcs > 0 &&
         encoded_length(arcs, relative) > info->objectid_arcs)
-        report_warning(0, value->line, msg::C0314W, name != nullptr && *name != '\0' ? name : state.current_name.c_str());
+        report_warning(0, value->line, msg::C0314W, value_name);
 }
 
 // True when a value constraint bounds the range on both ends (its first cell has a

@@ -12,6 +12,7 @@
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
@@ -509,6 +510,14 @@ void exer_register_type(type_node* node, const char* identifier) {
         // a type of its own is built for that type.
         if (value && !value->type) value->type = node;
         type_node* governor = value ? value->type : nullptr;
+        // An enumerator stands as the list's own entry, which carries the built-in INTEGER
+        // type; its value is one of the ENUMERATED type that carries the instruction (the
+        // entry itself is shared by every use and keeps its type).
+        if (value && value->name && governor != node) {
+            type_node* own = resolve_type(node);
+            type_node* given = resolve_type(governor);
+            if (own && given && own->form == FORM_ENUMERATED && given->form == FORM_INTEGER) governor = node;
+        }
         if (governor && !registered_type(governor)) {
             if (codegen_preparation_hooks.gen_type_for)
                 codegen_preparation_hooks.gen_type_for(governor, DEFAULT_GOVERNOR_NAME, false);

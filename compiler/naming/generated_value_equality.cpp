@@ -154,7 +154,7 @@ bool values_equal(const gen_value* a, const gen_value* b, bool strict, int depth
         intptr_t count = word(a->datum);
         if (count <= 0) return true;
         if (a->data == nullptr || b->data == nullptr) return false;
-        return std::memcmp(a->data, b->data, size_t(count) * sizeof(uint32_t)) == 0;
+        return std::memcmp(a->data, b->data, size_t(count) * sizeof(uint64_t)) == 0;
     }
     case CAT_REAL:
         return a->datum == b->datum && same_numbers(a->data, b->data) && same_numbers(a->data2, b->data2);

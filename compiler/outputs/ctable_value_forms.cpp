@@ -310,12 +310,27 @@ value_time_record parse_time_text(const char* text, bool utc_time) {
     return r;
 }
 
-std::vector<uint8_t> oid_contents_octets(const uint32_t* arcs, uint32_t count, bool relative) {
+std::vector<uint8_t> oid_contents_octets(const uint64_t* arcs, uint32_t count, bool relative) {
     std::vector<uint8_t> octets;
     auto put = [&](uint64_t v) { append_base128(octets, v); };
     uint32_t first = 0;
     if (!relative && count >= 2) {
-        put(uint64_t(arcs[0]) * 40 + arcs[1]);
+        // The joined subidentifier 40 * first + second may pass 2^64 - 1 by up to 80.
+        unsigned __int128 joined = static_cast<unsigned __int128>(arcs[0]) * 40 + arcs[1];
+        if ((joined >> 64) != 0) {
+            uint8_t groups[10];
+            int n = 0;
+            do {
+                groups[n++] = uint8_t(joined & 0x7F);
+                joined >>= 7;
+            } while (joined != 0);
+            while (n > 0) {
+                --n;
+                octets.push_back(uint8_t(groups[n] | (n > 0 ? 0x80 : 0x00)));
+            }
+        } else {
+            put(uint64_t(joined));
+        }
         first = 2;
     }
     for (uint32_t i = first; i < count; ++i)

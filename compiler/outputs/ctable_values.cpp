@@ -440,7 +440,7 @@ void write_wide_characters(gen_value* value, uint8_t* at) {
 // OBJECT IDENTIFIER and RELATIVE-OID held as arcs (26, 27, 28).
 void write_arcs(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
-    const uint32_t* arcs = static_cast<const uint32_t*>(value->data);
+    const uint64_t* arcs = static_cast<const uint64_t*>(value->data);
     uint32_t n = arc_count(value, type);
     uint32_t width = type->int_size;
     uint32_t stride = uint32_t(std::max(type->count, 0));
@@ -478,7 +478,7 @@ void write_arcs(gen_value* value, uint8_t* at) {
 // OBJECT IDENTIFIER and RELATIVE-OID held encoded (63, 74): {length, contents octets}.
 void write_encoded_oid(gen_value* value, uint8_t* at) {
     gen_type* type = value->type;
-    const uint32_t* arcs = static_cast<const uint32_t*>(value->data);
+    const uint64_t* arcs = static_cast<const uint64_t*>(value->data);
     uint32_t n = value->data != nullptr ? length_of(value) : 0;
     std::vector<uint8_t> octets = oid_contents_octets(arcs, n, type->kind == GK_RELATIVE_OID_ENCODED);
     uint32_t length = uint32_t(octets.size());

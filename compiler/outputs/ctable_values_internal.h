@@ -95,9 +95,10 @@ value_time_record parse_time_text(const char* text, bool utc_time);
 
 // --- OBJECT IDENTIFIER -------------------------------------------------------------------
 
-// The contents octets of the BER encoding of the arcs (the first two arcs of an OBJECT
-// IDENTIFIER share one subidentifier; a RELATIVE-OID encodes each arc).
-std::vector<uint8_t> oid_contents_octets(const uint32_t* arcs, uint32_t count, bool relative);
+// The contents octets of the BER encoding of the 64-bit arcs (the first two arcs of an
+// OBJECT IDENTIFIER share one subidentifier, of up to 65 bits; a RELATIVE-OID encodes each
+// arc).
+std::vector<uint8_t> oid_contents_octets(const uint64_t* arcs, uint32_t count, bool relative);
 
 // --- Alphabets ---------------------------------------------------------------------------
 

@@ -106,14 +106,14 @@ std::vector<uint8_t> value_octets(const gen_value* value, int64_t count) {
     return octets;
 }
 
-// The contents octets of an OBJECT IDENTIFIER or RELATIVE-OID value's arcs (the first two
-// arcs of an OBJECT IDENTIFIER share a subidentifier).
+// The contents octets of an OBJECT IDENTIFIER or RELATIVE-OID value's 64-bit arcs (the
+// first two arcs of an OBJECT IDENTIFIER share a subidentifier, of up to 65 bits).
 std::vector<uint8_t> encoded_arcs(const gen_value* value, bool relative) {
     std::vector<uint8_t> octets;
     intptr_t count = reinterpret_cast<intptr_t>(value->datum);
-    const auto* arcs = static_cast<const uint32_t*>(value->data);
+    const auto* arcs = static_cast<const uint64_t*>(value->data);
     if (arcs == nullptr || count <= 0) return octets;
-    auto append = [&octets](uint64_t v) {
+    auto append = [&octets](unsigned __int128 v) {
         uint8_t groups[10];
         int n = 0;
         do {
@@ -127,7 +127,7 @@ std::vector<uint8_t> encoded_arcs(const gen_value* value, bool relative) {
     };
     intptr_t first = 0;
     if (!relative) {
-        append(uint64_t(arcs[0]) * 40 + (count > 1 ? arcs[1] : 0));
+        append(static_cast<unsigned __int128>(arcs[0]) * 40 + (count > 1 ? arcs[1] : 0));
         first = count > 1 ? 2 : 1;
     }
     for (intptr_t i = first; i < count; ++i)

@@ -126,10 +126,9 @@ public class GeneratedCodingTest {
             return decoded;
         }
 
+        // As generated PDU methods do: the contents alone, the coder writes the PDU element.
         public void encode(XerCoder coder, XerWriter sink) throws EncoderException {
-            sink.writeStartTag("Number");
             sink.writeText(Integer.toString(value));
-            sink.writeEndTag("Number");
         }
 
         public AbstractData decode(XerCoder coder, XerReader source, String startTag) throws DecoderException {
@@ -214,8 +213,12 @@ public class GeneratedCodingTest {
                 "JSON by encode(JsonCoder, JsonWriter)");
         Number json = (Number) decode(ASN1Project.createJSONCoder(project), " 4".getBytes(StandardCharsets.UTF_8));
         Check.equal(4, json.value, "JSON decoded through the reader");
+        // The document is the PDU element (named by the type; this class has no getTypeName,
+        // so by its class) around what encode(XerCoder, XerWriter) wrote.
         String xml = new String(encode(ASN1Project.createXERCoder(project), new Number(3)), StandardCharsets.UTF_8);
-        Check.isTrue(xml.contains("Number") && xml.contains("3"), "XER by encode(XerCoder, XerWriter): " + xml);
+        Check.equal("<Number>3</Number>", xml, "XER by encode(XerCoder, XerWriter) inside the PDU element");
+        String cxml = new String(encode(ASN1Project.createCXERCoder(project), new Number(3)), StandardCharsets.UTF_8);
+        Check.equal("<Number>3</Number>", cxml, "CXER by encode(XerCoder, XerWriter) inside the PDU element");
         Number xer = (Number) decode(ASN1Project.createXERCoder(project),
                 "<?xml version=\"1.0\"?>\n<!-- a value -->\n<Number>3</Number>".getBytes(StandardCharsets.UTF_8));
         Check.equal("Number", xer.startTag, "the XER decoder gets the name of the first start tag");

@@ -488,8 +488,8 @@ TEST_F(GeneratedValuesTest, ObjectIdentifierValues) {
     gen_value out{};
     build_gen_value(longer, type, &out, "rsa", GEN_VALUE_ASSIGNMENT);
     ASSERT_EQ(reinterpret_cast<intptr_t>(out.datum), 4);
-    const uint32_t* arcs = static_cast<const uint32_t*>(out.data);
-    EXPECT_EQ(std::vector<uint32_t>(arcs, arcs + 4), (std::vector<uint32_t>{1, 2, 840, 113549}));
+    const uint64_t* arcs = static_cast<const uint64_t*>(out.data);
+    EXPECT_EQ(std::vector<uint64_t>(arcs, arcs + 4), (std::vector<uint64_t>{1, 2, 840, 113549}));
     // 42, 86 48, 86 F7 0D: six contents octets against the directive's five.
     EXPECT_EQ(message_ids(), "C0314W");
     EXPECT_NE(messages().find("for the element 'rsa'."), std::string::npos) << messages();

@@ -178,6 +178,47 @@ TEST_F(CompiledValuesTest, DefaultValuesAreEncodedAndAPointerHeldOneHangsFromACe
     EXPECT_EQ(copies["WithDefault.n"].data, (bytes{17, 0, 0, 0}));
 }
 
+// Arcs are 64-bit numbers. X.690 8.19: the arc 2^32 is the subidentifier 90 80 80 80 00;
+// the first two arcs 2 and 2^64 - 1 share the 65-bit subidentifier 2^64 + 79, ten octets
+// 82 80 .. 80 4F; a RELATIVE-OID arc 2^64 - 1 is 81 FF .. FF 7F.
+TEST_F(CompiledValuesTest, ObjectIdentifierArcsKeepAllTheirBits) {
+    pointed_lengths["big"] = 6;
+    pointed_lengths["joined"] = 10;
+    pointed_lengths["rel"] = 11;
+    std::string messages = compile("Big DEFINITIONS ::= BEGIN\n"
+                                   "Oid ::= OBJECT IDENTIFIER\n"
+                                   "big Oid ::= { 1 2 4294967296 }\n"
+                                   "joined Oid ::= { 2 18446744073709551615 }\n"
+                                   "Rel ::= RELATIVE-OID\n"
+                                   "rel Rel ::= { 18446744073709551615 1 }\n"
+                                   "END\n");
+    for (const char* name : {"big", "joined", "rel"})
+        ASSERT_EQ(copies.count(name), 1u) << name << " was not encoded:\n" << messages;
+    EXPECT_EQ(bytes(copies["big"].data.begin(), copies["big"].data.begin() + 4), (bytes{6, 0, 0, 0}));
+    EXPECT_EQ(copies["big"].pointed, (bytes{0x2A, 0x90, 0x80, 0x80, 0x80, 0x00}));
+    EXPECT_EQ(bytes(copies["joined"].data.begin(), copies["joined"].data.begin() + 4), (bytes{10, 0, 0, 0}));
+    EXPECT_EQ(copies["joined"].pointed, (bytes{0x82, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x4F}));
+    EXPECT_EQ(bytes(copies["rel"].data.begin(), copies["rel"].data.begin() + 4), (bytes{11, 0, 0, 0}));
+    EXPECT_EQ(copies["rel"].pointed, (bytes{0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01}));
+}
+
+// A form of arcs of a fixed size (here ARRAY, arcs of 2 octets) cannot hold a larger arc:
+// the value is refused with C1349E, naming the arc, instead of being stored cut; a value
+// whose arcs fit is stored whole.
+TEST_F(CompiledValuesTest, AnArcTooLargeForAnArcFormIsRefused) {
+    std::string messages = compile("Arcs DEFINITIONS ::= BEGIN\n"
+                                   "Arcs ::= OBJECT IDENTIFIER --<ARRAY | OBJECTID 10>--\n"
+                                   "fits Arcs ::= { 1 2 65535 }\n"
+                                   "cut Arcs ::= { 1 2 65536 }\n"
+                                   "END\n",
+                                   {"-zemulatecompiler"});
+    EXPECT_NE(messages.find("C1349E: Arc #3 (65536) of the object identifier value 'cut' does not "
+                            "fit the 2-byte arcs of its type."),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("'fits'"), std::string::npos) << messages;
+}
+
 } // namespace
 
 namespace {

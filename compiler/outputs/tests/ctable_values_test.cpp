@@ -234,12 +234,12 @@ TEST_F(ValueEncodingTest, CharacterStringForms) {
 TEST_F(ValueEncodingTest, EncodedObjectIdentifiersHoldTheContentsOctetsOfX690) {
     // X.690: { 1 2 840 113549 } has the contents octets 2A 86 48 86 F7 0D; the RELATIVE-OID
     // { 8571 3 2 } has C2 7B 03 02.
-    uint32_t rsa[] = {1, 2, 840, 113549};
+    uint64_t rsa[] = {1, 2, 840, 113549};
     const uint8_t* oid = encoded(value(type(GK_OID_ENCODED, 16, 4, 8), count(4), rsa));
     EXPECT_EQ(octets_at(oid, 4), (bytes{0x06, 0, 0, 0}));
     EXPECT_EQ(octets_at(pointer_at(oid + 8), 6), (bytes{0x2A, 0x86, 0x48, 0x86, 0xF7, 0x0D}));
 
-    uint32_t relative[] = {8571, 3, 2};
+    uint64_t relative[] = {8571, 3, 2};
     const uint8_t* rel = encoded(value(type(GK_RELATIVE_OID_ENCODED, 16, 4, 8), count(3), relative));
     EXPECT_EQ(octets_at(rel, 4), (bytes{0x04, 0, 0, 0}));
     EXPECT_EQ(octets_at(pointer_at(rel + 8), 4), (bytes{0xC2, 0x7B, 0x03, 0x02}));
@@ -250,7 +250,7 @@ TEST_F(ValueEncodingTest, EncodedObjectIdentifiersHoldTheContentsOctetsOfX690) {
 }
 
 TEST_F(ValueEncodingTest, ObjectIdentifierArcForms) {
-    uint32_t arcs[] = {1, 3, 6, 1};
+    uint64_t arcs[] = {1, 3, 6, 1};
     // Kind 26: {u16 count; arcs of 4 octets at 4}, at most the arc limit (3).
     const uint8_t* array = encoded(value(type(GK_OID_ARRAY, 16, 4, 4, 4, 3), count(4), arcs));
     EXPECT_EQ(octets_at(array, 16), (bytes{0x03, 0x00, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 6, 0, 0, 0}));

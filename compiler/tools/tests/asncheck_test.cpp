@@ -290,6 +290,63 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// OBJECT IDENTIFIER arcs above 32 bits, in a value file, in a DEFAULT and in a constraint of
+// the compiled module. X.690 8.19: the arc 2^32 is the subidentifier 90 80 80 80 00, so
+// { 1 2 4294967296 } is 06 06 2A 90 80 80 80 00, and { 2 4294967296 } joins its arcs into
+// 2^32 + 80, 06 05 90 80 80 80 50. PER (X.691) and OER (X.696) put a length octet before the
+// same contents; XER (X.693) and JSON (X.697) write the dotted arcs. DER and canonical OER
+// leave out the component equal to the DEFAULT; the single-value constraint lets only its
+// own values through.
+TEST_F(AsncheckTest, EncodeKeepsObjectIdentifierArcsAbove32Bits) {
+    std::ofstream(directory_ + "/oid.asn")
+        << "M DEFINITIONS ::= BEGIN\n"
+           "Big ::= OBJECT IDENTIFIER ({ 1 2 4294967296 } | { 2 4294967296 })\n"
+           "Rec ::= SEQUENCE { id OBJECT IDENTIFIER DEFAULT { 1 2 4294967296 }, n INTEGER }\n"
+           "END\n";
+    std::ofstream(directory_ + "/big.val") << "v Big ::= { 1 2 4294967296 }\n";
+    std::ofstream(directory_ + "/joined.val") << "v Big ::= { 2 4294967296 }\n";
+    std::ofstream(directory_ + "/other.val") << "v Big ::= { 1 2 0 }\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { id { 1 2 4294967296 }, n 5 }\n";
+    const std::vector<std::string> rules = {"-ber", "-der", "-oer", "-coer", "-json", "-xer", "-cxer", "oid.asn"};
+    auto encode = [&](const char* file) {
+        std::vector<std::string> arguments = {"--encode", file};
+        arguments.insert(arguments.end(), rules.begin(), rules.end());
+        return run(arguments);
+    };
+
+    run_outcome out = encode("big.val");
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
+    EXPECT_EQ(out.status, 0) << out.output;
+    for (const char* text : {"BER encoding, definite lengths (8 octets):\n  06 06 2A 90 80 80 80 00\n",
+                             "DER encoding (8 octets):\n  06 06 2A 90 80 80 80 00\n",
+                             "OER encoding (7 octets):\n  06 2A 90 80 80 80 00\n",
+                             "JSON encoding, compact (16 octets):\n\"1.2.4294967296\"\n",
+                             "CXER encoding (25 octets):\n<Big>1.2.4294967296</Big>\n"})
+        EXPECT_TRUE(contains(out, text)) << text << "\n" << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+    out = run({"--rules", "per", "--encode", "big.val", "oid.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "PER ALIGNED encoding (7 octets):\n  06 2A 90 80 80 80 00\n")) << out.output;
+
+    out = encode("joined.val");
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "DER encoding (7 octets):\n  06 05 90 80 80 80 50\n")) << out.output;
+    EXPECT_TRUE(contains(out, "<Big>2.4294967296</Big>")) << out.output;
+
+    out = encode("other.val");
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "Single value constraint violated, value = '1.2.0'")) << out.output;
+
+    out = encode("rec.val");
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "BER encoding, definite lengths (13 octets):\n  30 0B 06 06 2A 90 80 80 80 00 02 01 05\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "DER encoding (5 octets):\n  30 03 02 01 05\n")) << out.output;
+    EXPECT_TRUE(contains(out, "OER encoding (10 octets):\n  80 06 2A 90 80 80 80 00 01 05\n")) << out.output;
+    EXPECT_TRUE(contains(out, "Canonical OER encoding (3 octets):\n  00 01 05\n")) << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+}
+
 // With -oer and -coer "--encode FILE" also shows the OER and canonical OER encodings (X.696:
 // the preamble bit of b, a's length and octet, b's octet; canonical OER leaves out b, equal to
 // its DEFAULT), decoded back, without a TLV listing.

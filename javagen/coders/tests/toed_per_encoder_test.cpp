@@ -364,6 +364,28 @@ TEST_F(PerEncoderText, BothVariantsShareOneSetOfMethods) {
     }
 }
 
+// An unsigned upper bound above 2^63 - 1 (Unsigned ::= INTEGER (0..18446744073709551615))
+// is written as the Java long with the same 64 bits, -1L, which the run-time's unsigned
+// whole-number methods read as 2^64 - 1; a decimal literal of that size is no Java literal.
+// With a JDK the tree compiles.
+TEST_F(PerEncoderText, AnUnsignedBoundAboveTheLongRangeIsItsBitPattern) {
+    generate({"-toed", "-per"}, "ber-encoders.asn");
+    std::string text = temp_directory::read_file("ber_encoders/berencoders/Unsigned.java");
+    for (const char* part : {"return coder.encodeConstrainedWholeNumber(temp0, 0, -1L, sink);",
+                             "long temp0 = coder.decodeConstrainedWholeNumberU(source, 0, -1L);"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("18446744073709551615"), std::string::npos) << text;
+    if (std::string(JAVAC_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no javac 17 or no javart.jar in this build: the tree was not compiled";
+    std::ofstream sources("sources.txt");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("ber_encoders"))
+        if (entry.path().extension() == ".java") sources << entry.path().string() << "\n";
+    sources.close();
+    std::string command = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                          " @sources.txt > javac.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << temp_directory::read_file("javac.log");
+}
+
 // With a real JVM: the generated trees (plain, with the trace code, with the method-size
 // limit) compiled with the test program, which encodes values in both variants and
 // compares the octets with those worked out from X.691.

@@ -99,7 +99,7 @@ TEST_F(ExerDescriptors, ComponentDecodersOfASequence) {
 
 // DEFAULT-FOR-EMPTY: the value an empty element stands for is the second argument of the
 // properties, written by the value writers in its run-time class (the quote and backslash
-// of the text escaped), also in the descriptor of a component whose type carries it. A
+// of the text escaped; an enumerator as its class's constant), also in the descriptor of a component whose type carries it. A
 // USE-NIL type asks for the default namespace, but none is declared, so it has no
 // properties. With a JDK the tree compiles against javart.jar.
 class ExerDefaultForEmpty : public JalvernTest {};
@@ -121,6 +121,8 @@ TEST_F(ExerDefaultForEmpty, ValuesInTheProperties) {
                       properties("new com.vyr.asn1.INTEGER(5)")},
         {"Label", properties("new com.vyr.asn1.UTF8String(\"none \\\\ at \\\"all\\\"\")")},
         {"Switch", properties("new com.vyr.asn1.BOOLEAN(true)")},
+        // an enumerator: the constant of the type's own class
+        {"Shade", properties("Shade.dark")},
         // the component's descriptor, four levels deeper
         {"Reading", "new XTagsProperties (\n\t\t\t\t\tnull,\n\t\t\t\t\tnew com.vyr.asn1.INTEGER(5),\n"},
         // USE-NIL (0x200) with MODIFIED-ENCODINGS: no properties

@@ -58,6 +58,18 @@ TEST_F(ValueReferences, TheExpressionOfEachKind) {
         {"oid OBJECT IDENTIFIER ::= { 1 2 840 113549 }",
          "new ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x86, (byte)0x48, (byte)0x86, (byte)0xf7, "
          "(byte)0x0d});"},
+        // 2^32 as the third arc: 0x10 then four zero groups of seven bits, 0x90 0x80 0x80 0x80 0x00.
+        {"oid OBJECT IDENTIFIER ::= { 1 2 4294967296 }",
+         "new ObjectIdentifier ( new byte[] {(byte)0x2a, (byte)0x90, (byte)0x80, (byte)0x80, (byte)0x80, "
+         "(byte)0x00});"},
+        // The first two arcs 2 and 2^64 - 1 share one subidentifier of 65 bits, 2^64 + 79.
+        {"oid OBJECT IDENTIFIER ::= { 2 18446744073709551615 }",
+         "new ObjectIdentifier ( new byte[] {(byte)0x82, (byte)0x80, (byte)0x80, (byte)0x80, (byte)0x80, "
+         "(byte)0x80, (byte)0x80, (byte)0x80, (byte)0x80, (byte)0x4f});"},
+        // The RELATIVE-OID arcs 2^64 - 1 and 1: ten octets for the first.
+        {"rel RELATIVE-OID ::= { 18446744073709551615 1 }",
+         "new RelativeObjectIdentifier ( new byte[] {(byte)0x81, (byte)0xff, (byte)0xff, (byte)0xff, (byte)0xff, "
+         "(byte)0xff, (byte)0xff, (byte)0xff, (byte)0xff, (byte)0x7f, (byte)0x01});"},
         {"o OCTET STRING ::= ''H", "new com.vyr.asn1.OctetString ( new byte[] {});"},
         {"Name ::= BMPString\nbmp Name ::= \"abc\"", "new Name ( \"abc\");"},
         {"Name ::= BMPString\nbmp Name ::= { \"a\", {0, 0, 0, 233} }",

@@ -4,9 +4,9 @@
 // document of the record with its layout and in canonical form, and the record encodes
 // back under canonical XER byte for byte; SET components in any order, repeated and
 // missing components, the empty-element forms, CHOICE alternatives, lists with and
-// without element wrappers and bad documents. Every broken document gives a value or a
-// DecoderException, never another exception. Prints "all checks passed" or the
-// failures and exits 1.
+// without element wrappers and bad documents; the project's coders over whole documents.
+// Every broken document gives a value or a DecoderException, never another exception.
+// Prints "all checks passed" or the failures and exits 1.
 import com.vyr.asn1.*;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.xer.XerCoder;
@@ -431,7 +431,32 @@ public class XerDecodersTest {
         }
     }
 
+    // The project's coders over whole documents: encode writes the PDU element named by the
+    // type around the contents (canonical XER: the empty-element tag for no content), and
+    // decode reads such a document, XML declaration and layout included, back.
+    static void projectCoders() throws Exception {
+        ASN1Project project = new demo.xd.Xd();
+        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+        ASN1Project.createCXERCoder(project).encode(new demo.xd.xer_decoders.AllOpt(5, true), out);
+        String text = new String(out.toByteArray(), java.nio.charset.StandardCharsets.UTF_8);
+        check(text.equals("<AllOpt><a>5</a><b><true/></b></AllOpt>"), "CXERCoder.encode of AllOpt: " + text);
+        demo.xd.xer_decoders.AllOpt back = (demo.xd.xer_decoders.AllOpt) ASN1Project.createCXERCoder(project)
+            .decode(new java.io.ByteArrayInputStream(out.toByteArray()), new demo.xd.xer_decoders.AllOpt());
+        check(back.a != null && back.a.longValue() == 5 && back.b != null && back.b.booleanValue(),
+              "CXERCoder.decode gives a 5 and b TRUE back");
+        out.reset();
+        ASN1Project.createCXERCoder(project).encode(new demo.xd.xer_decoders.AllOpt(), out);
+        text = new String(out.toByteArray(), java.nio.charset.StandardCharsets.UTF_8);
+        check(text.equals("<AllOpt/>"), "CXERCoder.encode of AllOpt without components: " + text);
+        String document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AllOpt>\n  <a>5</a>\n</AllOpt>\n";
+        back = (demo.xd.xer_decoders.AllOpt) ASN1Project.createXERCoder(project).decode(
+            new java.io.ByteArrayInputStream(document.getBytes(java.nio.charset.StandardCharsets.UTF_8)),
+            new demo.xd.xer_decoders.AllOpt());
+        check(back.a != null && back.a.longValue() == 5 && back.b == null, "XERCoder.decode of a whole document");
+    }
+
     public static void main(String[] args) throws Exception {
+        projectCoders();
         containing();
         personnelRecord();
         fixture();

@@ -102,6 +102,24 @@ public class XerPersonnelTest {
         check(java.util.Arrays.equals(canonical, CANONICAL.getBytes(StandardCharsets.UTF_8)),
               "canonical XER:\n" + new String(canonical, StandardCharsets.UTF_8) + "\nexpected\n" + CANONICAL);
 
+        // The project's coders write the whole document: the PDU element, named by the
+        // type, around what the generated method writes (X.693: the XMLTypedValue of the
+        // PDU), for the SET PersonnelRecord and the SEQUENCE AllOpt of demo.kinds.
+        java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+        ASN1Project.createXERCoder(new demo.xb.Xb()).encode(basicRecord(), out);
+        String document = new String(out.toByteArray(), StandardCharsets.UTF_8);
+        check(document.replaceAll(">\\s+<", "><").equals(BASIC), "XERCoder.encode:\n" + document + "\nexpected\n" + BASIC);
+        out.reset();
+        ASN1Project.createCXERCoder(new demo.xc.Xc()).encode(canonicalRecord(), out);
+        document = new String(out.toByteArray(), StandardCharsets.UTF_8);
+        check(document.equals(CANONICAL), "CXERCoder.encode:\n" + document + "\nexpected\n" + CANONICAL);
+        out.reset();
+        ASN1Project.createXERCoder(new demo.kinds.Kinds()).encode(new demo.kinds.m.AllOpt(5, true), out);
+        document = new String(out.toByteArray(), StandardCharsets.UTF_8);
+        // the layout of basic XER: each component on a line of its own, two blanks in
+        String allOpt = "<AllOpt>\n  <a>5</a>\n  <b><true/></b>\n</AllOpt>";
+        check(document.equals(allOpt), "XERCoder.encode of a SEQUENCE:\n" + document + "\nexpected\n" + allOpt);
+
         // A broken component names its path: a null given name fails inside name.
         demo.xb.x691_a2.PersonnelRecord broken = basicRecord();
         broken.name.givenName = null;

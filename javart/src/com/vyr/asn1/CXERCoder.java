@@ -15,22 +15,18 @@ public class CXERCoder extends Coder {
         return "CXER";
     }
 
+    /** Encodes the value as a canonical XER document, the PDU element included (see XERCoder). */
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
-        GeneratedCoding.checkEncodable("CXER", value, com.vyr.coders.xer.XEREncodable.class);
-        Object coder = GeneratedCoding.primitive(com.vyr.coders.xer.XerCoder.class, true, false);
-        if (coder == null) throw new EncodeNotSupportedException("XerCoder cannot code CXER in this build");
-        GeneratedCoding.encode("CXER", value, com.vyr.coders.xer.XEREncodable.class, coder, new com.vyr.coders.xer.XerWriter(),
-                                o -> o.toString().getBytes(java.nio.charset.StandardCharsets.UTF_8), sink);
+        XERCoder.encodeDocument("CXER", true, value, sink);
     }
 
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
         GeneratedCoding.decoderOf("CXER", prototype, com.vyr.coders.xer.XERDecodable.class, null, null, "");
-        Object coder = GeneratedCoding.primitive(com.vyr.coders.xer.XerCoder.class, true, false);
-        if (coder == null) throw new DecodeNotSupportedException("XerCoder cannot code CXER in this build");
+        Object coder = XERCoder.primitiveCoder(true);
         String text = new String(GeneratedCoding.readAll(source), java.nio.charset.StandardCharsets.UTF_8);
         GeneratedCoding.xmlStartTag(text); // refuses a text without a start tag
         // The coder reads the PDU's tag itself, so that the decoder knows whether it was an
