@@ -25,6 +25,7 @@
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 #include "javagen/driver/java_project.h"
+#include "javagen/metadata/java_relation_keys.h"
 #include "javagen/metadata/java_values.h"
 #include "javagen/metadata/java_value_references.h"
 #include "javagen/metadata/java_type_metadata.h"
@@ -219,7 +220,7 @@ void java_generate(module_list_cell* modules, module_record* root, codegen_model
     java_value_writers_reset();
     java_test_values_reset();
     java_type_metadata_reset();
-    // PENDING: the type descriptors mark the keys of the component relations of open types here.
+    java_mark_relation_keys(model);
     java_level = 0;
     java_current_module = root;
     const char* project_dir = java_options.project_dir != nullptr ? java_options.project_dir : ".";

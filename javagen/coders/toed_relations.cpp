@@ -524,6 +524,14 @@ const constraint_node* toed_open_type_constraint(const gen_type* type) {
     return first;
 }
 
+const gen_type* toed_open_type_fixed_type(const constraint_node* constraint) {
+    if (constraint == nullptr || constraint->kind != CONSTRAINT_TYPE) return nullptr;
+    const gen_type* fixed = generated_type_of(constraint->operand[0].type);
+    if (fixed == nullptr || fixed->kind == GK_CLASS || fixed->kind == GK_TYPE_FIELD_SETTING || fixed->kind == GK_VALUE_SET)
+        return nullptr;
+    return fixed;
+}
+
 const gen_type* toed_constraint_object_set(const constraint_node* constraint) {
     const constraint_node* table = constraint;
     if (table != nullptr && table->kind == CONSTRAINT_COMPONENT_RELATION) table = table->operand[0].element;

@@ -79,6 +79,10 @@ bool toed_relation_resolvable(const gen_type* enclosing, const gen_type* open_ty
 // The table constraint of an open type that the decoders use (a component relation or a
 // type constraint), or none.
 const constraint_node* toed_open_type_constraint(const gen_type* type);
+// The generated type that a type constraint (kind 17) on an open type names, or none: also
+// none for an information object class, a field setting or an object set, which name no
+// type of values.
+const gen_type* toed_open_type_fixed_type(const constraint_node* constraint);
 // The Java text that names the object set's generated constant.
 std::string toed_object_set_reference(const gen_type* set);
 // The generated type of the object set of a table constraint (or of the one a component

@@ -19,6 +19,7 @@
 #include "javagen/classes/java_writer.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
+#include "javagen/metadata/java_relation_keys.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ uint32_t java_fieldinfo_flags(const gen_field* component, uint32_t extra) {
     uint32_t flags = flag_on(flag::debug) ? (optional ? 3 : 2) : (optional ? 1 : 0);
     const gen_type* type = component->type;
     if (type != nullptr && type->info != nullptr && (type->info->relation_word & 0x2) != 0) flags |= 0x04;
-    if ((component->flags & 0x100) != 0) flags |= 0x10;
+    if ((component->flags & JAVA_FIELD_RELATION_KEY) != 0) flags |= 0x10;
     if ((component->flags & 0x800) != 0) flags |= 0x40;
     if (type != nullptr && deferred_kind(type->kind)) {
         flags |= 0x20;

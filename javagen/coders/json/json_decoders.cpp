@@ -75,6 +75,46 @@ void decode_open_type(toed_ctx* ctx) {
     }
 }
 
+// An open type whose constraint names its one type, under automatic decoding: the JSON
+// value is read as a value of that type. The branch that captures the raw value (the
+// option off at run time) is left open for the caller, which closes it.
+bool decode_fixed_open_type(toed_ctx* ctx, const constraint_node* constraint) {
+    const gen_type* fixed = toed_open_type_fixed_type(constraint);
+    if (fixed == nullptr) return false;
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) ");
+    toed_ctx child;
+    toed_ctx_init_nested(&child, ctx, fixed);
+    bool built = toed_kind_built_on_decode(child.base);
+    const char* value = java_declare_temp(uint32_t(ctx->depth), child.class_name, 7,
+                                          built ? nullptr : arena_concat("new ", child.class_name, "()", nullptr));
+    child.value = value;
+    child.prefix = arena_concat(value, ".", nullptr);
+    if (built) child.flags |= TOED_CTX_BUILD_NEW;
+    java_emit_line("try {");
+    ++java_emitter.level;
+    decode_value(&child);
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, value);
+    } else if (ctx->depth == 0 && !toed_state.accessor_mode) {
+        java_emit_line("%smDecodedValue = %s;", ctx->prefix, value);
+        java_emit_line("%smEncodedValue = null;", ctx->prefix);
+    } else {
+        java_emit_line("%s.setDecodedValue(%s);", ctx->value, value);
+        java_emit_line("%s.setEncodedValue(null);", ctx->value);
+    }
+    --java_emitter.level;
+    java_emit_line("} catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "de.appendFieldContext(null, \"%s\");", java_type_display_name(fixed).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw de;");
+    java_emit_line("}");
+    toed_ctx_release(&child);
+    java_close_block("\b");
+    java_emit_line("} else {");
+    java_open_block("\b");
+    return true;
+}
+
 void open_catch(const char* context_line) {
     java_close_block("\b");
     java_emit_line("} catch (Exception e) {");
@@ -426,11 +466,10 @@ void decode_inline(toed_ctx* ctx) {
         const constraint_node* relation = nullptr;
         if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
             relation = toed_open_type_constraint(ctx->type);
-            if (relation != nullptr && relation->kind == CONSTRAINT_TYPE)
-                // PENDING: the automatic decoding through a type constraint under -autoencdec.
-                java_pending("JSON automatic open-type decoders");
         }
+        bool fixed = relation != nullptr && relation->kind == CONSTRAINT_TYPE && decode_fixed_open_type(ctx, relation);
         decode_open_type(ctx);
+        if (fixed) java_close_block("");
         // Governed by a component relation: the stored text decoded as the type of the
         // object that the keys select.
         if (relation != nullptr && relation->kind == CONSTRAINT_COMPONENT_RELATION) {

@@ -216,6 +216,53 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
     java_emit_line("}");
 }
 
+// The automatic decoding of an open type whose constraint names its one type: the open
+// type's octets are read through a nested stream (its length determinant first) as a value
+// of that type. The branch for the octets alone (the option off at run time) stays open
+// for the caller, which closes it.
+bool auto_open_type_fixed(toed_ctx* ctx, const constraint_node* constraint) {
+    const gen_type* fixed = toed_open_type_fixed_type(constraint);
+    if (fixed == nullptr) return false;
+    int d = ctx->depth;
+    const char* prefix = prefix_of(ctx);
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) ");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, fixed);
+    const char* saved = java_declare_temp_in(uint32_t(d), java_emitter.block, "InputBitStream", 25, "null");
+    bool fresh = makes_new_object(fixed);
+    const char* value = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 7,
+                                             fresh ? nullptr : arena_concat("new ", nested.class_name, "()"));
+    if (fresh) nested.flags |= TOED_CTX_NEW_OBJECT;
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    java_emit_line("%s = source;", saved);
+    java_emit_line("source = coder.createNestedStream(%s);", saved);
+    java_emit_line("try {");
+    ++java_emitter.level;
+    toed_oer_decode_value(&nested);
+    java_emit_line("coder.completeWrappedEncoding(source);");
+    if ((ctx->flags & TOED_CTX_NEW_OBJECT) != 0) {
+        java_emit_line("%s = new %s(%s);", ctx->value, ctx->class_name, value);
+    } else {
+        java_emit_line("%ssetDecodedValue(%s);", prefix, value);
+        java_emit_line("%ssetEncodedValue(null);", prefix);
+    }
+    --java_emitter.level;
+    java_emit_line("} catch (Exception e) {");
+    java_emit_line_at(level() + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(level() + 1, "de.appendFieldContext(null, \"%s\");", java_type_display_name(fixed).c_str());
+    java_emit_line_at(level() + 1, "throw de;");
+    java_emit_line("} finally {");
+    java_emit_line_at(level() + 1, "source.close();");
+    java_emit_line("}");
+    java_emit_line("source = %s;", saved);
+    toed_ctx_release(&nested);
+    java_close_block("\b");
+    java_emit_line("} else {");
+    java_open_block("\b");
+    return true;
+}
+
 } // namespace
 
 void toed_oer_open_type_encoder(toed_ctx* ctx) {
@@ -229,11 +276,7 @@ void toed_oer_open_type_decoder(toed_ctx* ctx) {
     bool automatic = false;
     if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
         const constraint_node* constraint = toed_open_type_constraint(ctx->type);
-        if (constraint != nullptr && constraint->kind == CONSTRAINT_TYPE) {
-            // PENDING: the automatic decoding through a type constraint.
-            java_pending("OER automatic decoding of open types");
-            return;
-        }
+        if (constraint != nullptr && constraint->kind == CONSTRAINT_TYPE) automatic = auto_open_type_fixed(ctx, constraint);
         if (constraint != nullptr && constraint->kind == CONSTRAINT_COMPONENT_RELATION) {
             toed_auto_open_type form;
             form.decodable = "OERDecodable";

@@ -534,15 +534,79 @@ bool auto_open_type_table(toed_ctx* ctx, const constraint_node* constraint) {
     return toed_write_auto_open_type_table(ctx, constraint, form);
 }
 
+// The automatic decoding of an open type whose constraint names its one type: the open
+// type's octets (a length determinant first) are read through a nested stream as a value
+// of that type. The branch for the octets alone (the option off at run time) stays open
+// for the caller, which closes it.
+bool auto_open_type_fixed(toed_ctx* ctx, const constraint_node* constraint) {
+    const gen_type* fixed = toed_open_type_fixed_type(constraint);
+    if (fixed == nullptr) return false;
+    int d = ctx->depth;
+    bool detailed = per_dec_detailed();
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) ");
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, fixed);
+    // The value stands alone, as a list element does: what its decoder refers to (the
+    // alphabet information of a string) lives in its own class.
+    nested.member_name = "element";
+    const char* saved = temp("InputBitStream", 25, d, "null");
+    bool fresh = per_dec_makes_object(fixed);
+    const char* value = temp(nested.class_name, 7, d, fresh ? nullptr : arena_concat("new ", nested.class_name, "()"));
+    if (fresh) nested.flags |= TOED_CTX_BUILD_NEW;
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    java_emit_line("%s = source;", saved);
+    java_emit_line("source = coder.createNestedStream(%s);", saved);
+    if (detailed) {
+        java_emit_line("try {");
+        ++java_emitter.level;
+    }
+    if (per_dec_traced())
+        traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTraceBeginPDV") + "(\"" +
+                    toed_type_reference_name(fixed, "") + "\", \"" + toed_kind_asn1_name(&nested) + "\"));");
+    toed_per_decode_value(&nested);
+    java_emit_line("coder.completeWrappedEncoding(source);");
+    if (per_dec_traced())
+        traced_line(std::string("coder.trace(new ") + per_dec_trace("PerTraceEndPDV") + "(source.bitsRead()));");
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, value);
+    } else {
+        java_emit_line("%ssetDecodedValue(%s);", ctx->prefix, value);
+        java_emit_line("%ssetEncodedValue(null);", ctx->prefix);
+    }
+    if (detailed) {
+        --java_emitter.level;
+        java_emit_line("} catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "de.appendFieldContext(null, \"%s\");",
+                          java_type_display_name(fixed).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw de;");
+        java_emit_line("} finally {");
+        java_emit_line_at(java_emitter.level + 1, "source.close();");
+        java_emit_line("}");
+    } else {
+        java_emit_line("source.close();");
+    }
+    java_emit_line("source = %s;", saved);
+    toed_ctx_release(&nested);
+    java_close_block("\b");
+    java_emit_line("} else {");
+    java_open_block("\b");
+    return true;
+}
+
 void open_type_decoder(toed_ctx* ctx) {
-    // With automatic decoding the contained value is decoded through the object set of a
-    // component relation; otherwise (and when no object matches) the octets are kept and
-    // the application decodes them on request.
+    // With automatic decoding the contained value is decoded as the type that a type
+    // constraint names, or through the object set of a component relation; otherwise (and
+    // when no object matches) the octets are kept and the application decodes them on
+    // request.
     bool automatic = false;
     if (flag_on(flag::autoencdec)) {
         const constraint_node* constraint = toed_open_type_constraint(ctx->type);
         if (constraint != nullptr && constraint->kind == CONSTRAINT_COMPONENT_RELATION)
             automatic = auto_open_type_table(ctx, constraint);
+        else if (constraint != nullptr && constraint->kind == CONSTRAINT_TYPE)
+            automatic = auto_open_type_fixed(ctx, constraint);
     }
     std::string call = per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + per_dec_debug_arg() + ")";
     if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
