@@ -214,7 +214,7 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
             java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
         }
         wrap_failure("EncoderException", contained);
-    } else if (per_rule(rule) && rule_available(rule) && pdu_with_methods(contained, true)) {
+    } else if (per_rule(rule) && rule_available(rule)) {
         // PER contents through a PER coder of the variant named and the contained PDU's
         // method: a complete encoding, whole octets.
         const char* child = arena_format("childCoder%d", nested.depth);
@@ -224,7 +224,14 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
                        rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
         java_emit_line("%s.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", child);
         java_emit_line("com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", bits_out, child);
-        java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        if (pdu_with_methods(contained, true)) {
+            java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        } else {
+            // A contained type without PDU methods: the static PER CONTAINING method that the
+            // driver writes into this class.
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
+            java_emit_line("encode_containing_per_(%s, %s, %s);", child, bits_out, content);
+        }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
         java_emit_line("%s.close();", bits_out);
         if (bits) {
@@ -306,8 +313,7 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%ssetEncodedValue(null);", p);
         java_emit_line("%ssetDecodedValue(%s);", p, content);
         toed_ctx_release(&nested);
-    } else if (per_rule(rule) && pdu_with_methods(contained, false) && contained->kind != GK_ENUMERATED &&
-               contained->kind != GK_ENUMERATED_UNSIGNED) {
+    } else if (per_rule(rule) && contained->kind != GK_ENUMERATED && contained->kind != GK_ENUMERATED_UNSIGNED) {
         // PER contents through a PER coder of the variant named and the contained PDU's
         // method; the value must end in the last octet of the container.
         if (bits) {
@@ -325,7 +331,13 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%s %s;", nested.class_name, content);
         java_open_block("try ");
         java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
-        java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        if (pdu_with_methods(contained, false)) {
+            java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        } else {
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
+            java_emit_line("%s = (%s)decode_containing_per_(%s, %s, new %s());", content, nested.class_name, child, aside,
+                           nested.class_name);
+        }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, aside);
         java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(%s);", aside);
         wrap_failure("DecoderException", contained);

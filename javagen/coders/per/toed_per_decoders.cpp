@@ -1120,3 +1120,38 @@ void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
     per_dec.check_removed = false;
     per_dec.debug = nullptr;
 }
+
+void toed_per_containing_decoder_method(const gen_type* type, const char* class_name, const char* prefix) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    java_emit("\n");
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    if (per_dec_makes_object(type)) ctx.flags |= TOED_CTX_BUILD_NEW;
+    write_javadoc(" * Decode CONTAINING using PER");
+    java_emit_line("public static AbstractData %s(PerCoder coder, InputBitStream source, %s content)",
+                   toed_per_containing_method_name(false, prefix).c_str(), class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    declare_debug_variable();
+    java_open_block("try ");
+    toed_per_decode_value(&ctx);
+    if ((ctx.flags & TOED_CTX_BUILD_NEW) != 0 && ctx.result != nullptr) java_emit_line("content = %s;", ctx.result);
+    java_emit_line("return content;");
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+    per_dec.debug = nullptr;
+    arena_release_to(&compiler_string_arena, mark);
+}

@@ -2093,3 +2093,47 @@ void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
     method.debug = nullptr;
 }
+
+std::string toed_per_containing_method_name(bool encoder, const char* prefix) {
+    std::string suffix = prefix != nullptr ? prefix : "";
+    for (char& c : suffix)
+        if (c == '.') c = '_';
+    return std::string(encoder ? "encode" : "decode") + "_containing_per_" + suffix;
+}
+
+void toed_per_containing_encoder_method(const gen_type* type, const char* class_name, const char* prefix) {
+    if (type == nullptr || class_name == nullptr) return;
+    java_emit("\n");
+    // The value is a parameter of a static method: it is reached through its accessors, as
+    // a component is.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    method.return_needed = true;
+    write_javadoc(" * Encode the CONTAINING using PER");
+    java_emit_line("public static int %s(PerCoder coder, OutputBitStream sink, %s content)",
+                   toed_per_containing_method_name(true, prefix).c_str(), class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws EncoderException");
+    java_open_block("");
+    declare_debug_variable();
+    java_open_block("try ");
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    // At depth 1 the writer has added the value's bits to nbits.
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+    java_emit_line("return nbits;");
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+    method.debug = nullptr;
+}

@@ -5,7 +5,8 @@
 // padded to the octet): aligned 80 05 in an OCTET STRING, 04 02 80 05; unaligned 82 80 in a
 // BIT STRING after the initial octet 0, 03 03 00 82 80; and decodes back. Contents that do
 // not fill the container, that end before their value does, or a container with unused bits
-// are refused. Prints "ContainingPerRoundTrip: passed" or the failures and exits 1.
+// are refused. Kept { n 7, c Small 5 } holds Small (no PDU) by the static PER CONTAINING methods
+// of Kept: 0..65535 in two octets, 00 05, so 30 07 80 01 07 81 02 00 05. Prints "ContainingPerRoundTrip: passed" or the failures and exits 1.
 import com.vyr.coders.Coder;
 import com.vyr.coders.ber.BerCoder;
 import com.vyr.coders.der.DerCoder;
@@ -37,6 +38,14 @@ public class ContainingPerRoundTrip extends BerChecks {
         encodes("unaligned PER in a BIT STRING (DER)", sink -> bits.encode(withValues(new DerCoder()), sink), "03 03 00 82 80");
         Decoder bitsDecoder = on((coder, source, tag) -> new ViaUper().decode(coder, source, tag));
         same("unaligned PER in a BIT STRING, decoded", decodes("unaligned PER", bitsDecoder, "03 03 00 82 80"), bits);
+
+        Kept kept = new Kept(7, new Kept.C(new TypeForValue3(5)));
+        encodes("a contained type that is no PDU (BER)", sink -> kept.encode(withValues(new BerCoder()), sink), "30 07 80 01 07 81 02 00 05");
+        encodes("a contained type that is no PDU (DER)", sink -> kept.encode(withValues(new DerCoder()), sink), "30 07 80 01 07 81 02 00 05");
+        Decoder keptDecoder = on((coder, source, tag) -> new Kept().decode(coder, source, tag));
+        same("a contained type that is no PDU, decoded", decodes("Kept", keptDecoder, "30 07 80 01 07 81 02 00 05"), kept);
+        refused("a contained type that is no PDU, contents too long", keptDecoder, "30 08 80 01 07 81 03 00 05 00",
+                ExceptionDescriptor._inval_enc);
 
         refused("PER contents ending before the container", viaPerDecoder, "04 03 80 05 00", ExceptionDescriptor._inval_enc);
         refused("PER contents cut inside the value", viaPerDecoder, "04 01 80", null);
