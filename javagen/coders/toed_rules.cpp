@@ -5,14 +5,26 @@
 
 #include "compiler/check/generated_model.h"
 #include "javagen/coders/oer/toed_oer.h"
+#include "javagen/coders/per/toed_per.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the CONTAINING writers of the other rules join the OER one here.
+// PENDING: the CONTAINING writers of the other rules join the OER and PER ones here.
 void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
-    if (queue == TOED_QUEUE_OER_CONTAINING_ENCODERS && request != nullptr) {
-        toed_oer_containing_encoder_method(request->type, request->class_name);
-        return;
+    if (request != nullptr) {
+        switch (queue) {
+        case TOED_QUEUE_OER_CONTAINING_ENCODERS:
+            toed_oer_containing_encoder_method(request->type, request->class_name);
+            return;
+        case TOED_QUEUE_PER_CONTAINING_ENCODERS:
+            toed_per_containing_encoder_method(request->type, request->class_name, request->qualifier);
+            return;
+        case TOED_QUEUE_PER_CONTAINING_DECODERS:
+            toed_per_containing_decoder_method(request->type, request->class_name, request->qualifier);
+            return;
+        default:
+            break;
+        }
     }
     java_pending("CONTAINING helper methods");
 }

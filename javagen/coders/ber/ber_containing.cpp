@@ -2,8 +2,9 @@
 // is coded inline with the value's own coder, or with a BER or DER coder of its own when
 // ENCODED BY names the other of the two; OER contents of a contained PDU go through an OER
 // coder and the PDU's methods; contents of a rule whose methods this run does not write are
-// refused at run time with the rule's name, those of PER and XER (and OER contents of a type
-// that is no PDU) await their rules' CONTAINING methods.
+// refused at run time with the rule's name; PER contents of a contained PDU go through a PER
+// coder of the variant named; those of XER (and other rules' contents of a type that is no
+// PDU) await their rules' CONTAINING methods.
 #include "javagen/coders/ber/ber_containing.h"
 
 #include <cstdint>
@@ -63,8 +64,9 @@ bool rule_available(int rule) {
     switch (rule) {
     case ENCODING_RULE_BER: return flag_on(flag::ber);
     case ENCODING_RULE_DER: return flag_on(flag::der);
-    case ENCODING_RULE_PER_ALIGNED: return flag_on(flag::per);
-    case ENCODING_RULE_PER_UNALIGNED: return flag_on(flag::uper);
+    // One set of PER methods serves both variants.
+    case ENCODING_RULE_PER_ALIGNED:
+    case ENCODING_RULE_PER_UNALIGNED: return flag_on(flag::per) || flag_on(flag::uper);
     case ENCODING_RULE_XER: return flag_on(flag::xer);
     case ENCODING_RULE_CXER: return flag_on(flag::cxer);
     case ENCODING_RULE_OER: return flag_on(flag::oer);
@@ -112,6 +114,10 @@ void wrap_failure(const char* exception, const gen_type* contained) {
 
 bool oer_rule(int rule) {
     return rule == ENCODING_RULE_OER || rule == ENCODING_RULE_COER;
+}
+
+bool per_rule(int rule) {
+    return rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
 }
 
 // Whether the contained type has the public coder methods of the run (it is a PDU of its own
@@ -208,9 +214,36 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
             java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
         }
         wrap_failure("EncoderException", contained);
+    } else if (per_rule(rule) && rule_available(rule)) {
+        // PER contents through a PER coder of the variant named and the contained PDU's
+        // method: a complete encoding, whole octets.
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* bits_out = arena_format("outBitStream%d", nested.depth);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.per.PerCoder %s = new com.vyr.coders.per.PerCoder(%s);", child,
+                       rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        java_emit_line("%s.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", child);
+        java_emit_line("com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", bits_out, child);
+        if (pdu_with_methods(contained, true)) {
+            java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        } else {
+            // A contained type without PDU methods: the static PER CONTAINING method that the
+            // driver writes into this class.
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
+            java_emit_line("encode_containing_per_(%s, %s, %s);", child, bits_out, content);
+        }
+        java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
+        java_emit_line("%s.close();", bits_out);
+        if (bits) {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray()) + 1;", total, sink, bits_out);
+            java_emit_line("%s.write(0);", sink);
+        } else {
+            java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
+        }
+        wrap_failure("EncoderException", contained);
     } else if (rule_available(rule)) {
-        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come
-        // with those rules' CONTAINING methods.
+        // PENDING: contents of XER, and of a contained type that is no PDU, come with those
+        // rules' CONTAINING methods.
         java_pending("BER/DER CONTAINING encoders with contents of another rule");
         java_emit_line("%s = 0;", total);
     } else {
@@ -280,8 +313,39 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%ssetEncodedValue(null);", p);
         java_emit_line("%ssetDecodedValue(%s);", p, content);
         toed_ctx_release(&nested);
+    } else if (per_rule(rule) && contained->kind != GK_ENUMERATED && contained->kind != GK_ENUMERATED_UNSIGNED) {
+        // PER contents through a PER coder of the variant named and the contained PDU's
+        // method; the value must end in the last octet of the container.
+        if (bits) {
+            java_emit_line("if (%s.getUnused() != 0)", coder);
+            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+        }
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        const char* content = arena_format("content%d", nested.depth);
+        const char* child = arena_format("childCoder%d", nested.depth);
+        const char* aside = arena_format("source%d", nested.depth);
+        java_emit_line("com.vyr.coders.per.PerCoder %s = new com.vyr.coders.per.PerCoder(%s);", child,
+                       rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        java_emit_line("%s.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", child);
+        java_emit_line("%s %s;", nested.class_name, content);
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
+        if (pdu_with_methods(contained, false)) {
+            java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        } else {
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
+            java_emit_line("%s = (%s)decode_containing_per_(%s, %s, new %s());", content, nested.class_name, child, aside,
+                           nested.class_name);
+        }
+        java_emit_line("%s.completeOuterLevelEncoding(%s);", child, aside);
+        java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(%s);", aside);
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, content);
+        toed_ctx_release(&nested);
     } else if (!ber_family(rule, true)) {
-        // PENDING: contents of PER and XER, and of a contained type that is no PDU, come with
+        // PENDING: contents of XER, and of a contained type that is no PDU, come with
         // those rules' CONTAINING methods.
         java_pending("BER CONTAINING decoders with contents of another rule");
     } else {

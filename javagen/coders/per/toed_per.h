@@ -6,6 +6,8 @@
 // Java text of type int, the number of bits written.
 #pragma once
 
+#include <string>
+
 struct toed_ctx;
 struct gen_type;
 struct constraint_node;
@@ -37,3 +39,12 @@ bool toed_per_list_extension_differs(const gen_type* type);
 // constraint counts by the constraint applied last): the encoder and the decoder read
 // their extension bit by the same test.
 bool toed_per_value_constraint_extensible(const constraint_node* list);
+
+// The static PER CONTAINING methods of a contained type that has no PDU methods, written into
+// the class of the container that other rules' code asks them for: they code `content`
+// through its accessors. `prefix` (or none) gives the name's suffix, its dots as underscores.
+void toed_per_containing_encoder_method(const gen_type* type, const char* class_name, const char* prefix);
+void toed_per_containing_decoder_method(const gen_type* type, const char* class_name, const char* prefix);
+// The name of such a method: "encode_containing_per_" or "decode_containing_per_" and the
+// suffix.
+std::string toed_per_containing_method_name(bool encoder, const char* prefix);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -22,6 +23,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/per/toed_per.h"
+#include "javagen/coders/per/toed_per_contents.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_relations.h"
@@ -755,6 +757,7 @@ void pdu_decoder_method(const gen_type* type) {
 }
 
 void decode_inline_kind(toed_ctx* ctx);
+void containing_decoder(toed_ctx* ctx);
 
 } // namespace
 
@@ -995,7 +998,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         embedded_pdv_decoder(ctx);
         break;
     case GK_CONTENTS_WRAPPER:
-        java_pending("PER CONTAINING decoders");
+        containing_decoder(ctx);
         break;
     case GK_TIME:
         time_decoder(ctx);
@@ -1011,6 +1014,156 @@ void decode_inline_kind(toed_ctx* ctx) {
         // ANY and the compiler-only kinds: nothing.
         break;
     }
+}
+
+
+// --- contents constraints ----------------------------------------------------------------
+
+// The contained value of a BER, DER or OER rule read by a coder of that rule through the
+// contained type's PDU method.
+void other_rule_contents(toed_ctx* ctx, const per_contents& c) {
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    int d = ctx->depth;
+    const char* class_name = toed_class_name(c.contained);
+    // The contained value must end where the carrier does.
+    std::string bits = c.bits ? std::string(prefix) + "getSize()" : arena_format("contents%d.length * 8", d);
+    java_open_block("try ");
+    java_emit_line("byte[] contents%d = %sgetEncodedValue();", d, prefix);
+    if (c.rule == ENCODING_RULE_BER || c.rule == ENCODING_RULE_DER) {
+        const char* coder_class = c.rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(contents%d);", d, d, d);
+        java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
+        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d, tag%d);", d, class_name, d, d, d);
+        java_emit_line("if (source%d.position() * 8L != %s)", d, bits.c_str());
+    } else {
+        java_emit_line("com.vyr.coders.oer.OerCoder coder%d = new com.vyr.coders.oer.OerCoder();", d);
+        if (c.rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", d);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("InputBitStream source%d = coder%d.createAsideInput(contents%d);", d, d, d);
+        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d);", d, class_name, d, d);
+        java_emit_line("if (source%d.position() != %s)", d, bits.c_str());
+    }
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null, null);", per_dec_descriptor());
+    java_emit_line("%ssetDecodedValue(content%d);", prefix, d);
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "de.appendElementContext(null, \"%s\", -2);",
+                      java_type_display_name(c.contained).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw de;");
+    java_emit_line("}");
+}
+
+// The contained value read by PER from the carrier's bits: by the coder itself, or with
+// ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
+// The value must use up the carrier (up to the padding of its last octet).
+void per_rule_contents(toed_ctx* ctx, const per_contents& c) {
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    toed_ctx nested;
+    toed_ctx_init_nested(&nested, ctx, c.contained);
+    int m = nested.depth;
+    bool fresh = per_dec_makes_object(c.contained);
+    if (fresh) nested.flags |= TOED_CTX_BUILD_NEW;
+    const char* value = temp(nested.class_name, 7, m, nullptr);
+    bool switched = c.rule != PER_CONTENTS_NO_RULE;
+    bool aligned = c.rule == ENCODING_RULE_PER_ALIGNED;
+    if (switched) java_emit_line("boolean _changeAlign%d = false;", m);
+    const char* saved = temp("InputBitStream", 25, m, "source");
+    java_emit_line("try {");
+    ++java_emitter.level;
+    if (switched) {
+        java_emit_line(aligned ? "if (!coder.isAligned()) {" : "if (coder.isAligned()) {");
+        java_emit_line_at(java_emitter.level + 1, "_changeAlign%d = true;", m);
+        java_emit_line_at(java_emitter.level + 1, aligned ? "coder.setAligned(true);" : "coder.setAligned(false);");
+        java_emit_line("}");
+    }
+    if (c.bits)
+        java_emit_line("source = coder.createAsideInput(%sgetEncodedValue(), %sgetSize());", prefix, prefix);
+    else
+        java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", prefix);
+    if (!fresh) java_emit_line("%s = new %s();", value, nested.class_name);
+    if (per_dec_traced()) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder, true));", per_dec_trace("PerTraceBeginContaining"));
+        std::string reference = toed_type_reference_name(c.contained, "");
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\"));", per_dec_trace("PerTraceBeginPDV"),
+                          reference.c_str(), toed_kind_asn1_name(&nested));
+        java_emit_line("}");
+    }
+    java_open_block("");
+    nested.value = value;
+    nested.prefix = arena_concat(value, ".");
+    toed_per_decode_value(&nested);
+    if (fresh && nested.result != nullptr) java_emit_line("%s = %s;", value, nested.result);
+    if (!c.bits) java_emit_line("coder.completeOuterLevelEncoding(source);");
+    java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(source);");
+    if (per_dec_traced()) {
+        java_emit_line("if (%s) {", per_dec.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(source.bitsRead()));", per_dec_trace("PerTraceEndPDV"));
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder, false));", per_dec_trace("PerTraceEndContaining"));
+        java_emit_line("}");
+    }
+    java_emit_line("%ssetDecodedValue(%s);", prefix, value);
+    java_close_block("");
+    --java_emitter.level;
+    if (per_dec_detailed()) {
+        java_emit_line("} catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "de.appendElementContext(null, \"%s\", -2);",
+                          java_type_display_name(c.contained).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw de;");
+    }
+    java_emit_line("} finally {");
+    if (switched) {
+        java_emit_line_at(java_emitter.level + 1, "if (_changeAlign%d)", m);
+        java_emit_line_at(java_emitter.level + 2, aligned ? "coder.setAligned(false);" : "coder.setAligned(true);");
+    }
+    java_emit_line_at(java_emitter.level + 1, "source.close();");
+    java_emit_line("}");
+    java_emit_line("source = %s;", saved);
+    toed_ctx_release(&nested);
+}
+
+// A CONTAINING value: the carrier's octets or bits, then, when the coder's option
+// cENCDEC_CONTAINED_VALUE asks for it, the contained value decoded from them.
+void containing_decoder(toed_ctx* ctx) {
+    per_contents c = per_contents_of(ctx->type);
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    if (c.carrier == nullptr) return;
+    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
+        !per_contents_pdu(c.contained, false)) {
+        // PENDING: a contained type without PDU methods of the other rule needs that rule's
+        // static CONTAINING helper methods in the container's class.
+        java_pending("PER CONTAINING decoders with contents of another rule for types that are no PDUs");
+        return;
+    }
+    per_dec_bounds b = per_dec_size_bounds(c.carrier);
+    if (b.ext) {
+        // PENDING: an extensible size constraint on the carrier of a contents constraint.
+        java_pending("PER CONTAINING carriers with an extensible size constraint");
+        return;
+    }
+    std::string bounds = b.hi.empty() ? (b.lo.empty() ? std::string("-1") : b.lo) + (c.bits ? ", -1" : "")
+                                      : (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;
+    if (c.bits)
+        java_emit_line("com.vyr.coders.per.PerContaining.decodeBits(coder, source, %s, %s);", bounds.c_str(),
+                       toed_strip_cast(ctx->value));
+    else
+        java_emit_line("%ssetEncodedValue(%s.decode(coder, source, %s%s));", prefix, per_dec_helper("PerOctets").c_str(),
+                       bounds.c_str(), per_dec_debug_arg().c_str());
+    if (c.contained == nullptr) {
+        java_emit_line("%ssetDecodedValue(null);", prefix);
+        return;
+    }
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
+    if (per_contents_per_rule(c.rule))
+        per_rule_contents(ctx, c);
+    else if (per_contents_other_rule(c.rule))
+        other_rule_contents(ctx, c);
+    java_close_block("\b");
+    java_emit_line("} else");
+    java_emit_line_at(java_emitter.level + 1, "%ssetDecodedValue(null);", prefix);
 }
 
 } // namespace
@@ -1030,4 +1183,39 @@ void toed_per_decoders(const gen_type* type, const toed_index_entry* entry) {
     if (per_dec.check_removed) toed_request_check_removed();
     per_dec.check_removed = false;
     per_dec.debug = nullptr;
+}
+
+void toed_per_containing_decoder_method(const gen_type* type, const char* class_name, const char* prefix) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    java_emit("\n");
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    if (per_dec_makes_object(type)) ctx.flags |= TOED_CTX_BUILD_NEW;
+    write_javadoc(" * Decode CONTAINING using PER");
+    java_emit_line("public static AbstractData %s(PerCoder coder, InputBitStream source, %s content)",
+                   toed_per_containing_method_name(false, prefix).c_str(), class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    declare_debug_variable();
+    java_open_block("try ");
+    toed_per_decode_value(&ctx);
+    if ((ctx.flags & TOED_CTX_BUILD_NEW) != 0 && ctx.result != nullptr) java_emit_line("content = %s;", ctx.result);
+    java_emit_line("return content;");
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "de.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+    per_dec.debug = nullptr;
+    arena_release_to(&compiler_string_arena, mark);
 }

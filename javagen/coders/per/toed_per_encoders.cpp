@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -21,6 +22,7 @@
 #include "javagen/classes/java_components.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
+#include "javagen/coders/per/toed_per_contents.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_rules.h"
@@ -41,6 +43,7 @@ enum : int32_t {
     CHECK_UNSIGNED_FORM = 336,
     CHECK_HUGE_LIST_KIND = 3120,
     CHECK_HUGE_ROOT_WITHOUT_BOUNDS = 2869,
+    CHECK_CONTENTS_CARRIER = 4115,
 };
 
 // The context bit of the top value of a type's own value method: written inline.
@@ -1756,6 +1759,168 @@ void list_encoder_method(const gen_type* type) {
     method.debug = nullptr;
 }
 
+
+// --- contents constraints ----------------------------------------------------------------
+
+// The contained value of a BER, DER or OER rule through a coder of that rule and the
+// contained type's PDU method; the contained-value option goes with it, so that containers
+// inside are coded too.
+void other_rule_contents(int rule, const char* content, const char* octets, const char* count, int d) {
+    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+        java_emit_line("com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", d, d);
+        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        java_emit_line("%s = sink%d.toByteArray();", octets, d);
+        if (count != nullptr) java_emit_line("%s = %s.length * 8;", count, octets);
+        return;
+    }
+    java_emit_line("com.vyr.coders.oer.OerCoder oerCoder%d = new com.vyr.coders.oer.OerCoder();", d);
+    if (rule == ENCODING_RULE_COER) java_emit_line("oerCoder%d.setCanonical(true);", d);
+    java_emit_line("oerCoder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
+    java_emit_line("OutputBitStream outBitStream%d = oerCoder%d.createAsideOutput();", d, d);
+    java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
+    if (count != nullptr)
+        java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
+    else
+        java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
+    java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
+}
+
+// The contained value coded by PER into an aside stream: by the coder itself, or with
+// ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
+void per_rule_contents(toed_ctx* ctx, toed_ctx* nested, const per_contents& c, const char* octets, const char* count) {
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    int d = ctx->depth;
+    const char* value = java_declare_temp_in(uint32_t(d), java_emitter.block, nested->class_name, 7,
+                                             arena_concat("(", nested->class_name, ")", prefix, "getDecodedValue()"));
+    java_emit_line("if (%s != null) {", value);
+    ++java_emitter.level;
+    bool switched = c.rule != PER_CONTENTS_NO_RULE;
+    bool aligned = c.rule == ENCODING_RULE_PER_ALIGNED;
+    if (switched) java_emit_line("boolean _changeAlign%d = false;", d);
+    java_emit_line("OutputBitStream bitstream%d = sink;", d);
+    java_emit_line("int nbits%d = nbits;", d);
+    java_emit_line("try {");
+    ++java_emitter.level;
+    if (switched) {
+        java_emit_line(aligned ? "if (!coder.isAligned()) {" : "if (coder.isAligned()) {");
+        java_emit_line_at(java_emitter.level + 1, "_changeAlign%d = true;", d);
+        java_emit_line_at(java_emitter.level + 1, aligned ? "coder.setAligned(true);" : "coder.setAligned(false);");
+        java_emit_line("}");
+    }
+    java_emit_line("sink = coder.createAsideOutput();");
+    if (debug2()) {
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder, false));", trace_class("PerTraceBeginContaining"));
+        std::string reference = toed_type_reference_name(c.contained, "");
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\"));", trace_class("PerTraceBeginPDV"),
+                          reference.c_str(), toed_kind_asn1_name(nested));
+        java_emit_line("}");
+    }
+    java_open_block("");
+    nested->value = value;
+    nested->prefix = arena_concat(value, ".");
+    toed_per_encode_value(nested);
+    if (count != nullptr)
+        java_emit_line("%s = sink.bitsWritten();", count);
+    else
+        java_emit_line("coder.completeOuterLevelEncoding(sink);");
+    if (debug2()) {
+        java_emit_line("if (%s) {", method.debug);
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(sink.bitsWritten()));", trace_class("PerTraceEndPDV"));
+        java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(coder, true));", trace_class("PerTraceEndContaining"));
+        java_emit_line("}");
+    }
+    java_close_block("");
+    --java_emitter.level;
+    if (detailed_messages()) {
+        java_emit_line("} catch (Exception e) {");
+        java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+        java_emit_line_at(java_emitter.level + 1, "ee.appendElementContext(null, \"%s\", -2);",
+                          java_type_display_name(c.contained).c_str());
+        java_emit_line_at(java_emitter.level + 1, "throw ee;");
+    }
+    java_emit_line("} finally {");
+    if (switched) {
+        java_emit_line_at(java_emitter.level + 1, "if (_changeAlign%d)", d);
+        java_emit_line_at(java_emitter.level + 2, aligned ? "coder.setAligned(false);" : "coder.setAligned(true);");
+    }
+    java_emit_line_at(java_emitter.level + 1, "sink.close();");
+    java_emit_line("}");
+    java_emit_line("%s = sink.saveAsByteArray();", octets);
+    java_emit_line("nbits = nbits%d;", d);
+    java_emit_line("sink = bitstream%d;", d);
+    --java_emitter.level;
+    java_emit_line("}");
+}
+
+// A CONTAINING value: the contained value is encoded into the carrier's octets or bits
+// when none are given and the coder's option cENCDEC_CONTAINED_VALUE asks for it, then the
+// carrier is encoded with its own length determinant.
+void containing_encoder(toed_ctx* ctx) {
+    per_contents c = per_contents_of(ctx->type);
+    if (c.carrier == nullptr) internal_error(CHECK_CONTENTS_CARRIER);
+    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
+        !per_contents_pdu(c.contained, true)) {
+        // PENDING: a contained type without PDU methods of the other rule needs that rule's
+        // static CONTAINING helper methods in the container's class.
+        java_pending("PER CONTAINING encoders with contents of another rule for types that are no PDUs");
+        return;
+    }
+    count_use();
+    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
+    int d = ctx->depth;
+    const char* octets = temp_name("byte[]", 2, d, arena_concat(prefix, "getEncodedValue()"));
+    const char* count = c.bits ? temp_name(nullptr, 0, d, "0") : nullptr;
+    if (c.contained != nullptr) {
+        java_emit_line("if (%s == null && coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE))", octets);
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, c.contained);
+        java_open_block("");
+        if (per_contents_per_rule(c.rule)) {
+            per_rule_contents(ctx, &nested, c, octets, count);
+        } else if (per_contents_other_rule(c.rule)) {
+            const char* content = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 30,
+                                                       arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
+            java_emit_line("if (%s != null) {", content);
+            ++java_emitter.level;
+            other_rule_contents(c.rule, content, octets, count, d);
+            --java_emitter.level;
+            java_emit_line("}");
+        } else {
+            java_emit_line("throw new EncoderException(%s._contconstr_coder_error, null, \"switching from PER to %s has not "
+                           "been implemented yet\");",
+                           DESCRIPTOR, per_contents_rule_name(c.rule));
+        }
+        toed_ctx_release(&nested);
+        if (count != nullptr) {
+            java_close_block("\b");
+            java_emit_line("} else {");
+            java_emit_line_at(java_emitter.level + 1, "%s = %sgetSize();", count, prefix);
+            java_emit_line("}");
+        } else {
+            java_close_block("");
+        }
+    } else if (count != nullptr) {
+        java_emit_line("%s = %sgetSize();", count, prefix);
+    }
+    // The carrier with its own size constraint.
+    size_bounds b = size_bounds_of(c.carrier);
+    if (b.ext) {
+        // PENDING: an extensible size constraint on the carrier of a contents constraint.
+        java_pending("PER CONTAINING carriers with an extensible size constraint");
+        return;
+    }
+    std::string bounds = b.hi.empty() ? std::string() : ", " + (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;
+    if (count != nullptr)
+        java_emit_line("nbits += %s;", with_debug(per_class("PerBitstring") + ".encode(coder, " + octets + ", " + count +
+                                                  ", " + count + bounds + ", sink").c_str());
+    else
+        java_emit_line("nbits += %s;", with_debug(per_class("PerOctets") + ".encode(coder, " + octets + bounds + ", sink").c_str());
+}
+
 } // namespace
 
 void toed_per_encode_value(toed_ctx* ctx) {
@@ -1899,6 +2064,9 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case GK_CHOICE:
         choice_encoder(ctx);
         return;
+    case GK_CONTENTS_WRAPPER:
+        containing_encoder(ctx);
+        return;
     case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
         list_encoder(ctx);
         return;
@@ -1909,8 +2077,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         break;
     }
     if (ctx->type->kind > GK_TIME) return;
-    // PENDING: the PER encoders of the strings, SET, SEQUENCE, CHOICE, the lists, the INTEGER
-    // held as unsigned long or BigInteger, EXTERNAL, EMBEDDED PDV, TIME and CONTAINING.
+    // PENDING: the kinds that reach here have no PER encoder of their own in this build.
     java_pending("PER encoders of structured types, strings and the other kinds");
 }
 
@@ -1924,5 +2091,49 @@ void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {
     }
     if (has_value_method(type, entry)) value_encoder_method(type);
     if ((entry->flags & TOED_ENTRY_PDU) != 0) pdu_encoder_method(type);
+    method.debug = nullptr;
+}
+
+std::string toed_per_containing_method_name(bool encoder, const char* prefix) {
+    std::string suffix = prefix != nullptr ? prefix : "";
+    for (char& c : suffix)
+        if (c == '.') c = '_';
+    return std::string(encoder ? "encode" : "decode") + "_containing_per_" + suffix;
+}
+
+void toed_per_containing_encoder_method(const gen_type* type, const char* class_name, const char* prefix) {
+    if (type == nullptr || class_name == nullptr) return;
+    java_emit("\n");
+    // The value is a parameter of a static method: it is reached through its accessors, as
+    // a component is.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    method.return_needed = true;
+    write_javadoc(" * Encode the CONTAINING using PER");
+    java_emit_line("public static int %s(PerCoder coder, OutputBitStream sink, %s content)",
+                   toed_per_containing_method_name(true, prefix).c_str(), class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws EncoderException");
+    java_open_block("");
+    declare_debug_variable();
+    java_open_block("try ");
+    method.counter_uses = 0;
+    toed_per_encode_value(&ctx);
+    // At depth 1 the writer has added the value's bits to nbits.
+    java_declare_temp_in(JAVA_TEMP_PREFIX_ONLY, java_emitter.block, nullptr, 20, "0");
+    java_emit_line("return nbits;");
+    java_close_block(" catch (Exception e) {");
+    java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+    java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_emit_line_at(java_emitter.level + 1, "throw ee;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
     method.debug = nullptr;
 }

@@ -380,6 +380,9 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
     // OER contents in BER and DER containers.
     {"java/ber-containing-oer.asn", "demo.co", "demo/co/bercontainingoer", "ContainingOerRoundTrip", {"-oer", "-coer"}},
+    // PER contents of both variants in BER and DER containers.
+    {"java/ber-containing-per.asn", "demo.cp", "demo/cp/bercontainingper", "ContainingPerRoundTrip", {"-per"}},
+    {"java/ber-containing-per.asn", "demo.cp", "demo/cp/bercontainingper", "ContainingPerRoundTrip", {"-per", "-debug", "2"}},
     // ENUMERATED values outside the int range.
     {"java/ber-wide-enums.asn", "demo.we", "demo/we/berwideenums", "WideEnumRoundTrip"},
     // A DER SET whose one root component is an untagged open type, with relayed extensions.

@@ -1,0 +1,170 @@
+// The PER code of contents constraints that jalvern -toed -per writes: the generated text of
+// the alignment switch of ENCODED BY aligned or unaligned PER (undone in the finally part), of
+// a rule whose methods are not written, and of the other rules' coders; and, with a real JVM,
+// OCTET STRING and BIT STRING carriers round-tripping in both variants against octets worked
+// out from X.691 (tests/java/PerContainingTest.java, PerContainingRulesTest.java).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "javagen/driver/tests/jalvern_runner.h"
+
+namespace {
+
+// The text from the method's signature to its closing brace.
+std::string method_text(const std::string& file, const char* signature) {
+    size_t start = file.find(signature);
+    if (start == std::string::npos) return "";
+    size_t end = file.find("\n    }\n", start);
+    return file.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+class PerContainingText : public JalvernTest {};
+
+TEST_F(PerContainingText, EncodedByPerSwitchesTheCoderAndSwitchesItBack) {
+    jalvern_result result = run_jalvern({"-toed", "-per", "-path", ".", java_fixture("per-containing.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* type;
+        std::vector<std::string> encoder; // in this order
+        std::vector<std::string> decoder;
+        std::vector<std::string> absent;
+    };
+    std::vector<row> rows = {
+        {"ViaAligned",
+         {"if (temp0 == null && coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE))",
+          "boolean _changeAlign0 = false;", "OutputBitStream bitstream0 = sink;", "if (!coder.isAligned()) {",
+          "_changeAlign0 = true;", "coder.setAligned(true);", "sink = coder.createAsideOutput();",
+          "coder.completeOuterLevelEncoding(sink);", "} finally {", "if (_changeAlign0)", "coder.setAligned(false);",
+          "sink.close();", "temp0 = sink.saveAsByteArray();", "sink = bitstream0;",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, sink);"},
+         {"this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, -1));",
+          "if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {", "InputBitStream bitstream1 = source;",
+          "boolean _changeAlign1 = false;", "if (!coder.isAligned()) {", "coder.setAligned(true);",
+          "source = coder.createAsideInput(this.getEncodedValue());", "coder.completeOuterLevelEncoding(source);",
+          "com.vyr.coders.per.PerContaining.checkFilled(source);", "this.setDecodedValue(otype1);", "} finally {",
+          "if (_changeAlign1)", "coder.setAligned(false);", "source.close();", "source = bitstream1;", "} else",
+          "this.setDecodedValue(null);"},
+         {}},
+        {"ViaUnaligned",
+         {"if (coder.isAligned()) {", "coder.setAligned(false);", "if (_changeAlign0)", "coder.setAligned(true);"},
+         {"if (coder.isAligned()) {", "coder.setAligned(false);", "if (_changeAlign1)", "coder.setAligned(true);"},
+         {"if (!coder.isAligned())"}},
+        // Without ENCODED BY the coder keeps its variant; a BIT STRING passes its bits.
+        {"Bits",
+         {"int len0 = 0;", "len0 = sink.bitsWritten();", "} else {", "len0 = this.getSize();",
+          "nbits += com.vyr.coders.per.PerBitstring.encode(coder, temp0, len0, len0, sink);"},
+         {"com.vyr.coders.per.PerContaining.decodeBits(coder, source, -1, -1, this);",
+          "source = coder.createAsideInput(this.getEncodedValue(), this.getSize());",
+          "com.vyr.coders.per.PerContaining.checkFilled(source);"},
+         {"_changeAlign", "setAligned", "completeOuterLevelEncoding"}},
+        // ENCODED BY BER without -ber: the encoder refuses, the decoder keeps the octets.
+        {"ViaBer",
+         {"throw new EncoderException(com.vyr.util.ExceptionDescriptor._contconstr_coder_error, null, \"switching "
+          "from PER to BER has not been implemented yet\");"},
+         {"this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, -1));",
+          "if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {", "} else"},
+         {"BerCoder", "createAsideInput"}},
+    };
+    for (const row& r : rows) {
+        std::string file = temp_directory::read_file(std::string("per_containing/percontaining/") + r.type + ".java");
+        std::string encoder = method_text(file, "public int encode(PerCoder coder, OutputBitStream sink)");
+        std::string decoder = method_text(file, "public AbstractData decode(PerCoder coder, InputBitStream source)");
+        ASSERT_FALSE(encoder.empty() || decoder.empty()) << r.type << "\n" << file;
+        size_t at = 0;
+        for (const std::string& text : r.encoder) {
+            size_t found = encoder.find(text, at);
+            EXPECT_NE(found, std::string::npos) << r.type << " encoder lacks, in order: " << text << "\n" << encoder;
+            if (found != std::string::npos) at = found + text.size();
+        }
+        at = 0;
+        for (const std::string& text : r.decoder) {
+            size_t found = decoder.find(text, at);
+            EXPECT_NE(found, std::string::npos) << r.type << " decoder lacks, in order: " << text << "\n" << decoder;
+            if (found != std::string::npos) at = found + text.size();
+        }
+        for (const std::string& text : r.absent) {
+            EXPECT_EQ(encoder.find(text), std::string::npos) << r.type << " encoder has: " << text << "\n" << encoder;
+            EXPECT_EQ(decoder.find(text), std::string::npos) << r.type << " decoder has: " << text << "\n" << decoder;
+        }
+    }
+}
+
+TEST_F(PerContainingText, OtherRulesGoThroughTheirCodersAndMustFillTheCarrier) {
+    jalvern_result result =
+        run_jalvern({"-toed", "-per", "-ber", "-der", "-oer", "-coer", "-path", ".", java_fixture("per-containing-rules.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string der = temp_directory::read_file("per_containing_rules/percontainingrules/ViaDer.java");
+    std::string encoder = method_text(der, "public int encode(PerCoder coder, OutputBitStream sink)");
+    std::string decoder = method_text(der, "public AbstractData decode(PerCoder coder, InputBitStream source)");
+    for (const char* text : {"com.vyr.coders.der.DerCoder coder0 = new com.vyr.coders.der.DerCoder();",
+                             "coder0.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);",
+                             "content0.encode(coder0, sink0);", "temp0 = sink0.toByteArray();"})
+        EXPECT_NE(encoder.find(text), std::string::npos) << text << "\n" << encoder;
+    for (const char* text : {"AbstractData content0 = new TypeForValue2().decode(coder0, source0, tag0);",
+                             "if (source0.position() * 8L != contents0.length * 8)",
+                             "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inval_enc, null, null);"})
+        EXPECT_NE(decoder.find(text), std::string::npos) << text << "\n" << decoder;
+    std::string bits = temp_directory::read_file("per_containing_rules/percontainingrules/BitsOer.java");
+    std::string bits_decoder = method_text(bits, "public AbstractData decode(PerCoder coder, InputBitStream source)");
+    for (const char* text : {"coder0.setCanonical(true);", "if (source0.position() != this.getSize())"})
+        EXPECT_NE(bits_decoder.find(text), std::string::npos) << text << "\n" << bits_decoder;
+}
+
+class PerContainingJvm : public JalvernTest {
+protected:
+    void SetUp() override {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    }
+    static int run(const std::string& command, const char* log_name, std::string& log) {
+        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
+        log = temp_directory::read_file(log_name);
+        return status;
+    }
+    void round_trip(const char* fixture, const char* folder, const char* program, std::vector<std::string> options) {
+        std::vector<std::vector<std::string>> variants = {{}, {"-debug", "2"}, {"-nodebug"}, {"-limitmethodsize", "100"}};
+        for (const std::vector<std::string>& extra : variants) {
+            std::string label = extra.empty() ? "plain" : extra[0];
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all("classes");
+            std::vector<std::string> words = options;
+            for (const char* word : {"-path", "."}) words.push_back(word);
+            words.insert(words.end(), extra.begin(), extra.end());
+            words.push_back(java_fixture(fixture));
+            jalvern_result result = run_jalvern(words);
+            ASSERT_EQ(result.status, 0) << label << result.messages;
+            std::ofstream sources("sources.txt");
+            for (const std::string& file : files_below(folder))
+                if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                    sources << folder << "/" << file << "\n";
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+            sources.close();
+            std::string log;
+            ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                          "javac.log", log),
+                      0)
+                << label << "\n"
+                << log;
+            EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program, "java.log", log), 0)
+                << label << "\n"
+                << log;
+            EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+        }
+    }
+};
+
+TEST_F(PerContainingJvm, CarriersRoundTripInBothVariants) {
+    round_trip("per-containing.asn", "per_containing", "PerContainingTest", {"-toed", "-per"});
+}
+
+TEST_F(PerContainingJvm, ContentsOfOtherRulesRoundTrip) {
+    round_trip("per-containing-rules.asn", "per_containing_rules", "PerContainingRulesTest",
+               {"-toed", "-per", "-ber", "-der", "-oer", "-coer"});
+}
+
+} // namespace
