@@ -1,8 +1,9 @@
-// The XER coder methods of EMBEDDED PDV, CHARACTER STRING and EXTERNAL values: the first
-// two through the run-time's coder of their associated SEQUENCE types, EXTERNAL as the
-// SEQUENCE class it is; and, with a real JVM, the documents of two values worked out from
-// X.693 (tests/java/XerFixedStructuresTest.java), checked against the canonical documents
-// that the project's C++ XER codec writes for the same values.
+// The XER and JSON coder methods of EMBEDDED PDV, CHARACTER STRING and EXTERNAL values:
+// the first two through the run-time's coders of their associated SEQUENCE types,
+// EXTERNAL as the SEQUENCE class it is; and, with a real JVM, the documents of two values
+// worked out from X.693 and X.697 (tests/java/XerFixedStructuresTest.java and
+// JsonFixedStructuresTest.java), checked against the canonical XER documents and the JSON
+// texts that the project's C++ codecs write for the same values.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,19 @@ TEST_F(XerFixedStructures, TheCodersOfEachStructure) {
     EXPECT_NE(texts.find("com.vyr.coders.xer.XerEmbeddedPDV.decode(coder, source, "), std::string::npos) << texts;
 }
 
+TEST_F(XerFixedStructures, TheJsonCodersOfEachStructure) {
+    jalvern_result result =
+        run_jalvern({"-toed", "-json", "-output", "x", "-path", ".", java_fixture("xer-fixed-structures.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string text = holder();
+    for (const char* piece : {"com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, item1, sink);",
+                              "com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, this.pdv);",
+                              "com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, this.cs);",
+                              "sink.encodeKey(\"direct-reference\");", "sink.encodeKey(\"octet-aligned\");",
+                              "case __direct_reference:"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+}
+
 class XerFixedStructuresJvm : public JalvernTest {
 protected:
     void SetUp() override {
@@ -52,49 +66,65 @@ protected:
     }
 };
 
-// The line after "CXER encoding" in asncheck's report of --encode.
-std::string canonical_document(const std::string& report) {
+// The line after the first line that begins with `heading` in asncheck's report of --encode.
+std::string line_after(const std::string& report, const std::string& heading) {
     std::istringstream lines(report);
     std::string line;
     while (std::getline(lines, line))
-        if (line.rfind("CXER encoding", 0) == 0 && std::getline(lines, line)) return line;
+        if (line.rfind(heading, 0) == 0 && std::getline(lines, line)) return line;
     return "";
 }
 
-TEST_F(XerFixedStructuresJvm, DocumentsAreThoseOfX693AndOfTheCppCodec) {
+const char* const values[] = {
+    "v Holder ::= { pdv { identification syntaxes : { abstract { 1 2 3 }, transfer { 2 1 1 } }, data-value "
+    "'0A0B'H }, cs { identification fixed : NULL, string-value 'C1'H }, ext { direct-reference { 2 1 1 }, "
+    "indirect-reference 5, encoding octet-aligned : 'FF00'H } }\n",
+    "v Holder ::= { pdv { identification context-negotiation : { presentation-context-id 7, transfer-syntax "
+    "{ 1 0 8571 } }, data-value ''H }, cs { identification presentation-context-id : 3, string-value '00FF'H }, "
+    "ext { data-value-descriptor \"desc\", encoding arbitrary : '101'B } }\n",
+};
+
+// The C++ codec's texts of the values (the line after `heading` in asncheck's report) into
+// peer.txt, then the Java program over the tree of jalvern with `rule`.
+void run_program(const char* rule, const char* asncheck_rules, const char* heading, const char* package,
+                 const char* program) {
     std::string spec = java_fixture("xer-fixed-structures.asn");
-    const char* const values[] = {
-        "v Holder ::= { pdv { identification syntaxes : { abstract { 1 2 3 }, transfer { 2 1 1 } }, data-value "
-        "'0A0B'H }, cs { identification fixed : NULL, string-value 'C1'H }, ext { direct-reference { 2 1 1 }, "
-        "indirect-reference 5, encoding octet-aligned : 'FF00'H } }\n",
-        "v Holder ::= { pdv { identification context-negotiation : { presentation-context-id 7, transfer-syntax "
-        "{ 1 0 8571 } }, data-value ''H }, cs { identification presentation-context-id : 3, string-value '00FF'H }, "
-        "ext { data-value-descriptor \"desc\", encoding arbitrary : '101'B } }\n",
-    };
     std::ofstream peer("peer.txt");
     for (const char* value : values) {
         std::ofstream("value.txt") << value;
-        std::string command =
-            std::string(ASNCHECK_PATH) + " -ber -der -xer -cxer --encode value.txt " + spec + " > asncheck.log 2>&1";
+        std::string command = std::string(ASNCHECK_PATH) + " -ber -der " + asncheck_rules + " --encode value.txt " +
+                              spec + " > asncheck.log 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << temp_directory::read_file("asncheck.log");
-        std::string document = canonical_document(temp_directory::read_file("asncheck.log"));
-        ASSERT_FALSE(document.empty()) << temp_directory::read_file("asncheck.log");
-        peer << document << "\n";
+        std::string text = line_after(temp_directory::read_file("asncheck.log"), heading);
+        ASSERT_FALSE(text.empty()) << temp_directory::read_file("asncheck.log");
+        peer << text << "\n";
     }
     peer.close();
-    jalvern_result result = run_jalvern({"-toed", "-xer", "-cxer", "-output", "demo.fx", "-path", ".", spec});
+    std::vector<std::string> words = {"-toed"};
+    for (std::string word : {std::string(rule), std::string("-output"), std::string(package), std::string("-path"),
+                             std::string("."), spec})
+        if (!word.empty()) words.push_back(word);
+    if (std::string(rule) == "-xer") words.insert(words.begin() + 2, "-cxer");
+    jalvern_result result = run_jalvern(words);
     ASSERT_EQ(result.status, 0) << result.messages;
     std::ofstream sources("sources.txt");
     for (const std::string& file : files_below("demo"))
         if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
-    sources << JAVA_TESTS_DIR << "/XerFixedStructuresTest.java\n";
+    sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
     sources.close();
     std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                         " @sources.txt > javac.log 2>&1";
     ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
-    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR +
-                       ":classes XerFixedStructuresTest peer.txt > java.log 2>&1";
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " peer.txt > java.log 2>&1";
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
+TEST_F(XerFixedStructuresJvm, DocumentsAreThoseOfX693AndOfTheCppCodec) {
+    run_program("-xer", "-xer -cxer", "CXER encoding", "demo.fx", "XerFixedStructuresTest");
+}
+
+TEST_F(XerFixedStructuresJvm, JsonTextsAreThoseOfX697AndOfTheCppCodec) {
+    run_program("-json", "-json", "JSON encoding, compact", "demo.fj", "JsonFixedStructuresTest");
 }
 
 } // namespace
