@@ -399,7 +399,7 @@ void decode_inline(toed_ctx* ctx) {
         decode_enumerated(ctx);
     } else if (kind == GK_BOOLEAN) {
         toed_value_assign(ctx, nullptr, "coder.decodeBoolean(source)");
-    } else if ((((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(base)) || java_toed_list_kind(kind)) &&
+    } else if ((kind == GK_SET || kind == GK_SEQUENCE || java_toed_list_kind(kind)) &&
                (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(ctx->type)) {
         // The value is the coder's scope while the component relations below it are decoded.
         toed_write_scope_save(ctx);
@@ -408,7 +408,8 @@ void decode_inline(toed_ctx* ctx) {
         else
             decode_sequence(ctx);
         toed_write_scope_restore(ctx);
-    } else if ((kind == GK_SET || kind == GK_SEQUENCE) && !is_external_type(base)) {
+    } else if (kind == GK_SET || kind == GK_SEQUENCE) {
+        // EXTERNAL too: its class is the SEQUENCE of X.690 8.18, read as any SEQUENCE.
         decode_sequence(ctx);
     } else if (kind == GK_CHOICE) {
         decode_choice(ctx);
@@ -489,9 +490,11 @@ void decode_inline(toed_ctx* ctx) {
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // These kinds have nothing of their own to read, as their encoders write nothing.
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The object of the associated SEQUENCE, read by the run-time.
+        java_emit_line("com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, %s);", ctx->value);
     } else {
-        // PENDING: the JSON decoders of EMBEDDED PDV, CHARACTER STRING, EXTERNAL and contents
-        // constraints.
+        // PENDING: the JSON decoders of contents constraints.
         java_pending("JSON decoder methods of this type kind");
     }
 }

@@ -307,9 +307,12 @@ void encode_inline(const json_value& v) {
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // Nothing of its own is written for these kinds.
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The object of the associated SEQUENCE, written by the run-time (EXTERNAL is an
+        // ordinary SEQUENCE class and goes through the SEQUENCE writer).
+        java_line_printf(file, "com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, %s, sink);", value);
     } else {
-        // PENDING: the JSON encoders of EMBEDDED PDV, CHARACTER STRING, EXTERNAL and
-        // contents constraints.
+        // PENDING: the JSON encoders of contents constraints.
         java_pending("JSON encoder methods of this type kind");
     }
 }

@@ -937,7 +937,7 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("com.vyr.coders.xer.XerReal.decode(%s, %s, %s);", coder, v, source);
     } else if (kind == GK_BOOLEAN) {
         store(ctx, read(".decodeBoolean("), 8);
-    } else if ((((kind == GK_SEQUENCE || kind == GK_SET) && !is_external_type(type)) || java_toed_list_kind(kind)) &&
+    } else if ((kind == GK_SEQUENCE || kind == GK_SET || java_toed_list_kind(kind)) &&
                (ctx->flags & TOED_CTX_NEW_OBJECT) == 0 && std::strcmp(coder, "coder") == 0 &&
                toed_needs_scope(ctx->type)) {
         // The value is the coder's scope while the component relations below it are decoded.
@@ -949,9 +949,11 @@ void decode_inline(toed_ctx* ctx) {
         else
             decode_list(ctx);
         toed_write_scope_restore(ctx);
-    } else if (kind == GK_SEQUENCE && !is_external_type(type)) {
+    } else if (kind == GK_SEQUENCE) {
+        // EXTERNAL too: its class is the SEQUENCE of X.690 8.18 (direct-reference,
+        // indirect-reference, data-value-descriptor, encoding), read as any SEQUENCE.
         decode_sequence(ctx, java_toed_components(type));
-    } else if (kind == GK_SET && !is_external_type(type)) {
+    } else if (kind == GK_SET) {
         decode_set(ctx, java_toed_components(type));
     } else if (kind == GK_CHOICE) {
         decode_choice(ctx);
@@ -1016,9 +1018,12 @@ void decode_inline(toed_ctx* ctx) {
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // A NULL value has no contents; the other kinds here have nothing of their own
         // to read, as their encoders write nothing.
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The components of the associated SEQUENCE and the value's own end tag, read by
+        // the run-time.
+        java_emit_line("com.vyr.coders.xer.XerEmbeddedPDV.decode(%s, %s, %s, %s);", coder, source, v, tag_var);
     } else {
-        // PENDING: the XER decoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
-        // structures.
+        // PENDING: the XER decoders of the remaining type kinds.
         java_pending("XER decoder methods of this type kind");
     }
 }

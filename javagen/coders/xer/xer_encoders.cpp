@@ -644,9 +644,13 @@ void encode_inline(const xer_value& v) {
                               GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
         // A NULL value has no contents: its element is written empty; the other kinds
         // here have nothing of their own to write.
+    } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
+        // The components of the associated SEQUENCE, each in the element of its
+        // identifier, written by the run-time (EXTERNAL is an ordinary SEQUENCE class and
+        // goes through the SEQUENCE writer).
+        java_line_printf(file, "com.vyr.coders.xer.XerEmbeddedPDV.encode(%s, %s, %s);", coder, value, sink);
     } else {
-        // PENDING: the XER encoders of the EXTERNAL, EMBEDDED PDV and CHARACTER STRING
-        // structures.
+        // PENDING: the XER encoders of the remaining type kinds.
         java_pending("XER encoder methods of this type kind");
     }
 }
