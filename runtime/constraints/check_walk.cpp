@@ -522,8 +522,17 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
         if (extensible && !check_strict(frame->world))
             return true;
         const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
-        int64_t value = 0;
-        if (!form || !enumerator_found(table, type, form, &value))
+        if (!form)
+            return false;
+        int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
+                                                    : int64_t(get_uint_sized(form, type->aux_word));
+        // Enumerators numbered from 0 in order hold each number at its own place; any other
+        // value is looked for in the lists.
+        const ct_aux_word* words = table->aux_table ? &table->aux_table[type->first_index] : nullptr;
+        const auto* values = words ? reinterpret_cast<const int32_t*>(words[1]) : nullptr;
+        bool own_place = values && value >= 0 && value <= INT32_MAX && value < int64_t(uint32_t(words[0])) &&
+                         values[value] == int32_t(value);
+        if (!own_place && !enumerator_found(table, type, form, &value))
             return false;
         // The finding the full check leaves behind for a member, too.
         check_set_violation(frame->world, ROW_ENUMERATED, value);
