@@ -363,6 +363,25 @@ protected:
         log = temp_directory::read_file(log_name);
         return status;
     }
+    // Compiles the Java files below `tree` with the test program of tests/java in one javac
+    // run and runs the program, which must exit 0 and print "ok".
+    static void compile_and_run(const std::string& tree, const std::string& program, const std::string& label) {
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below(tree))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << tree << "/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << label << "\n"
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program, "java.log", log), 0)
+            << label << "\n"
+            << log;
+        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+    }
 };
 
 TEST_F(PerDecoderJvm, TheGeneratedDecodersReadBothVariantsBack) {
@@ -431,22 +450,7 @@ TEST_F(PerDecoderJvm, RelayedValuesEncodeBackToTheOctetsTheyCameFrom) {
         words.push_back(java_fixture("per-relay-safe.asn"));
         jalvern_result result = run_jalvern(words);
         ASSERT_EQ(result.status, 0) << label << result.messages;
-        std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("per_relay_safe/perrelaysafe"))
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
-                sources << "per_relay_safe/perrelaysafe/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/PerRelayRoundTrip.java\n";
-        sources.close();
-        std::string log;
-        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
-                      "javac.log", log),
-                  0)
-            << label << "\n"
-            << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerRelayRoundTrip", "java.log", log), 0)
-            << label << "\n"
-            << log;
-        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+        ASSERT_NO_FATAL_FAILURE(compile_and_run("per_relay_safe/perrelaysafe", "PerRelayRoundTrip", label));
     }
 }
 
@@ -465,22 +469,7 @@ TEST_F(PerDecoderJvm, TimeValuesRoundTripInTheirForms) {
         words.push_back(java_fixture("per-times.asn"));
         jalvern_result result = run_jalvern(words);
         ASSERT_EQ(result.status, 0) << label << result.messages;
-        std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("per_times"))
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
-                sources << "per_times/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/PerTimesTest.java\n";
-        sources.close();
-        std::string log;
-        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
-                      "javac.log", log),
-                  0)
-            << label << "\n"
-            << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerTimesTest", "java.log", log), 0)
-            << label << "\n"
-            << log;
-        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+        ASSERT_NO_FATAL_FAILURE(compile_and_run("per_times", "PerTimesTest", label));
     }
 }
 
@@ -516,22 +505,7 @@ TEST_F(PerDecoderJvm, EmbeddedPdvCharacterStringAndExternalRoundTrip) {
                                       "com.vyr.coders.per.PerEmbeddedPDV.decodeUCS(coder, source, this.chars, null);"})
                 EXPECT_NE(general.find(piece), std::string::npos) << piece << "\n" << general;
         }
-        std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("per_embedded"))
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
-                sources << "per_embedded/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/PerEmbeddedTest.java\n";
-        sources.close();
-        std::string log;
-        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
-                      "javac.log", log),
-                  0)
-            << label << "\n"
-            << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerEmbeddedTest", "java.log", log), 0)
-            << label << "\n"
-            << log;
-        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+        ASSERT_NO_FATAL_FAILURE(compile_and_run("per_embedded", "PerEmbeddedTest", label));
     }
 }
 
@@ -564,23 +538,7 @@ TEST_F(PerDecoderJvm, PresenceBitsContinueInSplitOffMethods) {
                                 "boolean[] optField, boolean _has_extensions0, int len0, InputBitStream bitstream0");
         ASSERT_NE(next, std::string::npos) << label << "\n" << many;
         EXPECT_NE(many.find("/* c110 */", next), std::string::npos) << label;
-        std::ofstream sources("sources.txt");
-        for (const std::string& file : files_below("per_split_presence"))
-            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
-                sources << "per_split_presence/" << file << "\n";
-        sources << JAVA_TESTS_DIR << "/PerSplitPresenceTest.java\n";
-        sources.close();
-        std::string log;
-        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
-                      "javac.log", log),
-                  0)
-            << label << "\n"
-            << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PerSplitPresenceTest", "java.log", log),
-                  0)
-            << label << "\n"
-            << log;
-        EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;
+        ASSERT_NO_FATAL_FAILURE(compile_and_run("per_split_presence", "PerSplitPresenceTest", label));
     }
 }
 
