@@ -4,6 +4,8 @@
 #include "javagen/coders/toed_rules.h"
 
 #include "compiler/check/generated_model.h"
+#include "javagen/coders/ber/ber_decoders.h"
+#include "javagen/coders/ber/ber_encoders.h"
 #include "javagen/coders/oer/toed_oer.h"
 #include "javagen/coders/per/toed_per.h"
 #include "javagen/coders/toed_index.h"
@@ -13,6 +15,15 @@
 void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
     if (request != nullptr) {
         switch (queue) {
+        case TOED_QUEUE_BER_CONTAINING_ENCODERS:
+            toed_ber_containing_encoder_method(request->type, request->class_name, false);
+            return;
+        case TOED_QUEUE_DER_CONTAINING_ENCODERS:
+            toed_ber_containing_encoder_method(request->type, request->class_name, true);
+            return;
+        case TOED_QUEUE_BER_CONTAINING_DECODERS:
+            toed_ber_containing_decoder_method(request->type, request->class_name);
+            return;
         case TOED_QUEUE_OER_CONTAINING_ENCODERS:
             toed_oer_containing_encoder_method(request->type, request->class_name);
             return;

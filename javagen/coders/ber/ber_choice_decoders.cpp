@@ -83,7 +83,7 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
         if (any && catch_all == nullptr) catch_all = alternative;
     }
     toed_ber_declare_tag(ctx);
-    bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
+    bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0 && (ctx->flags & TOED_BER_FOREIGN_CLASS) == 0;
     const char* tag = toed_names.tag;
     bool splittable = toed_ber_may_split(ctx, java_emitter.block);
     java_open_block(arena_format("switch (%s) ", tag));

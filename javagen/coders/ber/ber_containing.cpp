@@ -1,13 +1,16 @@
 // The BER and DER code of contents constraints (see ber_containing.h). The contained value
-// is coded inline with the value's own coder, or with a BER or DER coder of its own when
-// ENCODED BY names the other of the two; OER contents of a contained PDU go through an OER
-// coder and the PDU's methods; contents of a rule whose methods this run does not write are
-// refused at run time with the rule's name; PER contents of a contained PDU go through a PER
-// coder of the variant named; those of XER (and other rules' contents of a type that is no
-// PDU) await their rules' CONTAINING methods.
+// is coded with the value's own coder, or with a BER or DER coder of its own when ENCODED BY
+// names the other of the two: inline for a contained PDU, through the static BER and DER
+// CONTAINING methods of the class for a type that is no PDU. OER, PER and XER contents go
+// through a coder of that rule and the contained PDU's methods, or the static CONTAINING
+// methods of that rule for a type that is no PDU (and for an ENUMERATED one when decoding,
+// as its value comes back as a new object); contents of a rule whose methods this run does
+// not write are refused at run time with the rule's name. A carrier with a SIZE of its own
+// has the length of the BER or DER contents checked against it.
 #include "javagen/coders/ber/ber_containing.h"
 
 #include <cstdint>
+#include <string>
 
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
@@ -22,13 +25,15 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
-#include "javagen/driver/java_pending.h"
 
 namespace {
 
 enum : int32_t {
     CHECK_CONTAINING_WITHOUT_BLOCK = 593,
+    CHECK_CONTAINING_ENCODER_RULE = 594,
+    CHECK_CONTAINING_DECODER_RULE = 4851,
 };
 
 constexpr char OPTION[] = ".getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
@@ -116,6 +121,30 @@ bool oer_rule(int rule) {
     return rule == ENCODING_RULE_OER || rule == ENCODING_RULE_COER;
 }
 
+bool xer_rule(int rule) {
+    return rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER;
+}
+
+bool enumerated(const gen_type* type) {
+    return type->kind == GK_ENUMERATED || type->kind == GK_ENUMERATED_UNSIGNED;
+}
+
+// The object a contained value is decoded into by another method: none for an ENUMERATED
+// value, which comes back as a new object, else a new object of the class to fill.
+const char* object_to_fill(const gen_type* contained, const char* class_name) {
+    if (enumerated(contained)) return "null";
+    bool holder = toed_named_base_type(contained)->kind == GK_CONTENTS_WRAPPER;
+    return arena_concat("new ", class_name, "(", holder ? "(byte[])null" : "", ")", nullptr);
+}
+
+// The XER coder of contained values, of the variant the rule names, with the coder's option
+// for contained values (the branch runs only with it on).
+void declare_xer_coder(const char* name, int rule) {
+    java_emit_line("com.vyr.coders.xer.XerCoder %s = new com.vyr.coders.xer.XerCoder();", name);
+    if (rule == ENCODING_RULE_CXER) java_emit_line("%s.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", name);
+    java_emit_line("%s.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", name);
+}
+
 bool per_rule(int rule) {
     return rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
 }
@@ -134,6 +163,26 @@ bool pdu_with_methods(const gen_type* contained, bool encoder) {
 bool ber_family(int rule, bool decoding) {
     return rule == RULE_NONE || rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER ||
            (decoding && rule == ENCODING_RULE_CER);
+}
+
+// The test that the carrier's length (`length`: octets of an OCTET STRING, bits of a BIT
+// STRING) lies inside its SIZE constraint, as Java text; empty when nothing is checked:
+// -noconstraints, no SIZE, an extensible one (a length outside its root is allowed) or one
+// whose ranges need no test.
+std::string size_condition(const gen_type* wrapper, const char* length) {
+    const gen_type* carrier = carrier_of(wrapper);
+    if (!flag_on(flag::constraints) || carrier == nullptr || carrier->info == nullptr ||
+        carrier->info->root_sizes == nullptr || toed_needs_constraint_check(carrier, 1))
+        return std::string();
+    return java_range_condition(carrier->info->root_sizes, length, level());
+}
+
+// Throws the size-constraint failure of `exception` when `condition` (of size_condition on
+// `length`) fails and the coder checks constraints.
+void check_size(const char* exception, const std::string& condition, const char* length, const char* coder) {
+    java_emit_line("if (!%s.getOption(com.vyr.coders.Coder.cNOCONSTRAIN) && !(%s))", coder, condition.c_str());
+    java_emit_line_at(level() + 1, "throw new %s(ExceptionDescriptor._sizeConstraint, null, \"length = \" + %s);",
+                      exception, length);
 }
 
 } // namespace
@@ -184,27 +233,59 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
         }
         nested.value = content;
         nested.prefix = arena_concat(content, ".", nullptr);
-        nested.flags |= TOED_BER_TAGS | TOED_BER_ADDED;
-        toed_ber_encode_value(&nested, false);
+        const char* written;
+        if (pdu_with_methods(contained, true)) {
+            nested.flags |= TOED_BER_TAGS | TOED_BER_ADDED;
+            toed_ber_encode_value(&nested, false);
+            written = nested.result;
+        } else {
+            // A contained type without PDU methods: the static method of the rule written
+            // into this class, which the other rules' carriers of the class call as well.
+            bool der = toed_der_switch;
+            toed_queue_request(der ? TOED_QUEUE_DER_CONTAINING_ENCODERS : TOED_QUEUE_BER_CONTAINING_ENCODERS,
+                               contained, nested.class_name, nullptr);
+            written = arena_format("encode_containing_%s(%s, %s, %s)", der ? "der" : "ber", toed_names.coder, sink,
+                                   content);
+        }
         toed_names.coder = saved_coder;
         toed_der_switch = saved_switch;
         if (bits) {
             // Whole octets: no unused bits in the container.
-            java_emit_line("%s = %s + 1;", total, nested.result);
+            java_emit_line("%s = %s + 1;", total, written);
             java_emit_line("%s.write(0);", sink);
+            // The bits of the contents, without the unused-bits octet.
+            const char* bit_length = arena_format("bitlen%d", d);
+            std::string condition = size_condition(wrapper, bit_length);
+            if (!condition.empty()) {
+                java_open_block(arena_concat("if (!", coder, ".getOption(com.vyr.coders.Coder.cNOCONSTRAIN)) ", nullptr));
+                java_emit_line("int %s = (%s - 1) << 3;", bit_length, total);
+                java_emit_line("if (!(%s))", condition.c_str());
+                java_emit_line_at(level() + 1,
+                                  "throw new EncoderException(ExceptionDescriptor._sizeConstraint, null, \"length = \" + %s);",
+                                  bit_length);
+                java_close_block("");
+            }
         } else {
-            java_emit_line("%s = %s;", total, nested.result);
+            java_emit_line("%s = %s;", total, written);
+            std::string condition = size_condition(wrapper, total);
+            if (!condition.empty()) check_size("EncoderException", condition, total, coder);
         }
         wrap_failure("EncoderException", contained);
-    } else if (oer_rule(rule) && rule_available(rule) && pdu_with_methods(contained, true)) {
-        // OER contents through an OER coder of their own and the contained PDU's method.
+    } else if (oer_rule(rule) && rule_available(rule)) {
+        // OER contents through an OER coder of their own and the contained PDU's method, or
+        // for a type that is no PDU the static OER CONTAINING method of this class.
         const char* child = arena_format("childCoder%d", nested.depth);
         const char* bits_out = arena_format("outBitStream%d", nested.depth);
         java_open_block("try ");
         java_emit_line("com.vyr.coders.oer.OerCoder %s = new com.vyr.coders.oer.OerCoder();", child);
         if (rule == ENCODING_RULE_COER) java_emit_line("%s.setCanonical(true);", child);
         java_emit_line("com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", bits_out, child);
-        java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        if (pdu_with_methods(contained, true)) {
+            java_emit_line("%s.encode(%s, %s);", content, child, bits_out);
+        } else {
+            toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
+            java_emit_line("encode_containing_oer(%s, %s, %s);", child, bits_out, content);
+        }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
         java_emit_line("%s.close();", bits_out);
         if (bits) {
@@ -241,11 +322,34 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
             java_emit_line("%s = %s.write(%s.saveAsByteArray());", total, sink, bits_out);
         }
         wrap_failure("EncoderException", contained);
+    } else if (xer_rule(rule) && rule_available(rule)) {
+        // XER contents: the contained value's element, named as its XER PDU methods name it,
+        // written by those methods (or, for a type without them, by the XER CONTAINING
+        // method of this class), as UTF-8 text.
+        const char* child = arena_format("coder%d", nested.depth);
+        const char* aside = arena_format("sink%d", nested.depth);
+        const char* name = toed_xml_type_name(contained);
+        java_open_block("try ");
+        declare_xer_coder(child, rule);
+        java_emit_line("com.vyr.coders.xer.XerWriter %s = %s.createAsideOutput();", aside, child);
+        java_emit_line("%s.startTag(\"%s\");", aside, name);
+        if (pdu_with_methods(contained, true)) {
+            java_emit_line("%s.encode(%s, %s);", content, child, aside);
+        } else {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
+            java_emit_line("encode_containing_xer(%s, %s, %s);", child, aside, content);
+        }
+        java_emit_line("%s.endTag(\"%s\");", aside, name);
+        if (bits) {
+            java_emit_line("%s = %s.write(%s.toByteArray()) + 1;", total, sink, aside);
+            java_emit_line("%s.write(0);", sink);
+        } else {
+            java_emit_line("%s = %s.write(%s.toByteArray());", total, sink, aside);
+        }
+        wrap_failure("EncoderException", contained);
     } else if (rule_available(rule)) {
-        // PENDING: contents of XER, and of a contained type that is no PDU, come with those
-        // rules' CONTAINING methods.
-        java_pending("BER/DER CONTAINING encoders with contents of another rule");
-        java_emit_line("%s = 0;", total);
+        // Every rule whose methods a run writes has its branch above.
+        exer_internal_error(TOED_BER_FILE_CODE, CHECK_CONTAINING_ENCODER_RULE);
     } else {
         java_emit_line("throw new EncoderException(ExceptionDescriptor._contconstr_coder_error, null, \"switching from "
                        "BER to %s has not been implemented yet\");",
@@ -288,9 +392,10 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
     if (rule_unsupported(wrapper)) {
         java_emit_line("throw new DecoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
                        rule_name(rule));
-    } else if (oer_rule(rule) && pdu_with_methods(contained, false) && contained->kind != GK_ENUMERATED &&
-               contained->kind != GK_ENUMERATED_UNSIGNED) {
-        // OER contents through an OER coder of their own and the contained PDU's method.
+    } else if (oer_rule(rule)) {
+        // OER contents through an OER coder of their own and the contained PDU's method, or
+        // the static OER CONTAINING method of this class for a type that is no PDU and for
+        // an ENUMERATED type (whose value comes back as a new object).
         if (bits) {
             java_emit_line("if (%s.getUnused() != 0)", coder);
             java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
@@ -305,7 +410,14 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%s %s;", nested.class_name, content);
         java_open_block("try ");
         java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
-        java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
+        if (pdu_with_methods(contained, false) && !enumerated(contained)) {
+            java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child,
+                           aside);
+        } else {
+            toed_queue_request(TOED_QUEUE_OER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
+            java_emit_line("%s = (%s)decode_containing_oer(%s, %s, %s);", content, nested.class_name, child, aside,
+                           object_to_fill(contained, nested.class_name));
+        }
         // The contained value ends where the container does.
         java_emit_line("if (%s.bitsRead() != %s.length * 8)", aside, octets);
         java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
@@ -313,7 +425,7 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%ssetEncodedValue(null);", p);
         java_emit_line("%ssetDecodedValue(%s);", p, content);
         toed_ctx_release(&nested);
-    } else if (per_rule(rule) && contained->kind != GK_ENUMERATED && contained->kind != GK_ENUMERATED_UNSIGNED) {
+    } else if (per_rule(rule)) {
         // PER contents through a PER coder of the variant named and the contained PDU's
         // method; the value must end in the last octet of the container.
         if (bits) {
@@ -331,12 +443,14 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%s %s;", nested.class_name, content);
         java_open_block("try ");
         java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%s);", aside, child, octets);
-        if (pdu_with_methods(contained, false)) {
+        if (pdu_with_methods(contained, false) && !enumerated(contained)) {
             java_emit_line("%s = (%s)new %s().decode(%s, %s);", content, nested.class_name, nested.class_name, child, aside);
         } else {
+            // A type that is no PDU, or an ENUMERATED one (its value comes back as a new
+            // object): the static PER CONTAINING method of this class.
             toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
-            java_emit_line("%s = (%s)decode_containing_per_(%s, %s, new %s());", content, nested.class_name, child, aside,
-                           nested.class_name);
+            java_emit_line("%s = (%s)decode_containing_per_(%s, %s, %s);", content, nested.class_name, child, aside,
+                           object_to_fill(contained, nested.class_name));
         }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, aside);
         java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(%s);", aside);
@@ -344,22 +458,71 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%ssetEncodedValue(null);", p);
         java_emit_line("%ssetDecodedValue(%s);", p, content);
         toed_ctx_release(&nested);
+    } else if (xer_rule(rule)) {
+        // XER contents: the contained type's element, read by its XER PDU methods (or by the
+        // XER CONTAINING method of this class); nothing but white space may follow it.
+        if (bits) {
+            java_emit_line("if (%s.getUnused() != 0)", coder);
+            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+        }
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, contained);
+        const char* content = arena_format("content%d", nested.depth);
+        const char* child = arena_format("coder%d", nested.depth);
+        const char* aside = arena_format("source%d", nested.depth);
+        const char* tag = arena_format("tag%d", nested.depth);
+        const char* end = arena_format("end%d", nested.depth);
+        const char* name = toed_xml_type_name(contained);
+        // An ENUMERATED value comes back as a new object.
+        bool methods = pdu_with_methods(contained, false) && !enumerated(contained);
+        declare_xer_coder(child, rule);
+        java_emit_line("%s %s = %s;", nested.class_name, content, object_to_fill(contained, nested.class_name));
+        java_open_block("try ");
+        java_emit_line("com.vyr.coders.xer.XerReader %s = %s.createAsideInput(%s);", aside, child, octets);
+        java_emit_line("String %s = %s.decodeStartTag(%s);", tag, child, aside);
+        java_emit_line("if (!(%s.equals(\"%s\")))", tag, name);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, \"'%s'\");",
+                          java_type_display_name(contained).c_str());
+        if (methods) {
+            java_emit_line("%s = (%s)%s.decode(%s, %s, %s);", content, nested.class_name, content, child, aside, tag);
+        } else {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
+            java_emit_line("%s = (%s)decode_containing_xer(%s, %s, %s, %s);", content, nested.class_name, child, aside,
+                           content, tag);
+        }
+        // The contained value ends where the container does.
+        java_emit_line("com.vyr.coders.xer.XerReader.Token %s = %s.next();", end, aside);
+        java_emit_line("while (%s.kind == com.vyr.coders.xer.XerReader.TEXT && %s.value.trim().isEmpty())", end, end);
+        java_emit_line_at(level() + 1, "%s = %s.next();", end, aside);
+        java_emit_line("if (%s.kind != com.vyr.coders.xer.XerReader.END_OF_INPUT)", end);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, content);
+        toed_ctx_release(&nested);
     } else if (!ber_family(rule, true)) {
-        // PENDING: contents of XER, and of a contained type that is no PDU, come with
-        // those rules' CONTAINING methods.
-        java_pending("BER CONTAINING decoders with contents of another rule");
+        // Every rule whose methods a run writes has its branch above.
+        exer_internal_error(TOED_BER_FILE_CODE, CHECK_CONTAINING_DECODER_RULE);
     } else {
         if (bits) {
             // A contained encoding is whole octets.
             java_emit_line("if (%s.getUnused() != 0)", coder);
             java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
         }
+        // The container's length against its SIZE before its contents are read.
+        const char* length = arena_concat(bits ? "(" : "", octets, ".length", bits ? " << 3)" : "", nullptr);
+        std::string condition = size_condition(wrapper, length);
+        if (!condition.empty()) check_size("DecoderException", condition, length, coder);
         toed_ctx nested;
         toed_ctx_init_nested(&nested, ctx, contained);
-        toed_mark_new_object(&nested);
+        // A contained type without PDU methods is read by the static method of this class,
+        // which fills the object given (an ENUMERATED value comes back as a new one).
+        bool helper = !pdu_with_methods(contained, false);
+        if (!helper) toed_mark_new_object(&nested);
         const char* content = arena_format("content%d", nested.depth);
         const char* aside = arena_format("source%d", nested.depth);
-        bool fresh = (nested.flags & TOED_CTX_NEW_OBJECT) != 0;
+        bool fresh = helper ? contained->kind == GK_ENUMERATED || contained->kind == GK_ENUMERATED_UNSIGNED
+                            : (nested.flags & TOED_CTX_NEW_OBJECT) != 0;
         bool holder = toed_named_base_type(contained)->kind == GK_CONTENTS_WRAPPER;
         java_emit_line("%s %s = %s;", nested.class_name, content,
                        fresh ? "null" : arena_concat("new ", nested.class_name, "(", holder ? "(byte[])null" : "", ")",
@@ -377,8 +540,14 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line("%s = %s.decodeTagLength();", toed_names.tag, aside);
         nested.value = content;
         nested.prefix = arena_concat(content, ".", nullptr);
-        nested.flags |= TOED_BER_TAGS | TOED_BER_TAG_HELD;
-        toed_ber_decode_value(&nested, false);
+        if (helper) {
+            toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
+            java_emit_line("%s = (%s)decode_containing_ber(%s, %s, %s, %s);", content, nested.class_name, coder, aside,
+                           content, toed_names.tag);
+        } else {
+            nested.flags |= TOED_BER_TAGS | TOED_BER_TAG_HELD;
+            toed_ber_decode_value(&nested, false);
+        }
         // The contained value ends where the container does.
         java_emit_line("if (%s.position() != %s.length)", aside, octets);
         java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");

@@ -43,6 +43,7 @@ enum : int32_t {
     CHECK_ENUMERATED_WITHOUT_PARENT = 4440,
     CHECK_ENUMERATED_WITHOUT_BLOCK = 4450,
     CHECK_PDU_DECODER_NAMES = 4778,
+    CHECK_CONTAINING_DECODER_NAMES = 4850,
     CHECK_VALUE_DECODER_NAMES = 4931,
 };
 
@@ -474,6 +475,43 @@ void write_pdu_decoder(const gen_type* type) {
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);
 }
+
+} // namespace
+
+void toed_ber_containing_decoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    // The value is a parameter, reached through its accessors for the whole body.
+    bool saved_mode = toed_state.accessor_mode;
+    toed_state.accessor_mode = true;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Decode the CONTAINING of given type using BER", 1, false);
+    end_javadoc(file);
+    check_names(CHECK_CONTAINING_DECODER_NAMES);
+    java_emit_line("public static AbstractData %s_containing_ber(BerCoder %s, %s %s, %s content, int %s)",
+                   toed_names.pdu_decoder, coder(), toed_names.ber_input, source(), class_name, tag_name());
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    toed_mark_new_object(&ctx);
+    ctx.flags |= TOED_BER_TAGS | TOED_BER_TAG_HELD | TOED_BER_FOREIGN_CLASS;
+    if (toed_named_base_type(type)->kind == GK_CHOICE && short_array_count(type->tags) > 0)
+        ctx.flags |= TOED_BER_CHOICE_TAG;
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    toed_write_value_reset(&ctx);
+    java_open_block("try ");
+    if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());
+    start_method_text();
+    toed_ber_decode_value(&ctx, true);
+    toed_ber_pdu_method_end(&ctx, type, "content", "DecoderException", coder());
+    toed_ctx_release(&ctx);
+    toed_state.accessor_mode = saved_mode;
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+namespace {
 
 bool wants_value_decoder(const gen_type* type, const toed_index_entry* entry) {
     if ((entry->flags & TOED_ENTRY_OWN_DECODER) != 0) return true;

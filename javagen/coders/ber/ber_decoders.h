@@ -20,6 +20,11 @@ enum : uint32_t {
     TOED_BER_CHOICE_TAG = 0x8000000, // a tagged CHOICE whose alternative's tag is read here
 };
 
+// The static CONTAINING decoder method of a contained type, "decode_containing_ber",
+// written into the class that asked for it: it checks the tag its caller read, fills the
+// content parameter (an ENUMERATED value is handed back as a new object) and returns it.
+void toed_ber_containing_decoder_method(const gen_type* type, const char* class_name);
+
 // Writes the decoding code of the context's value.
 void toed_ber_decode_value(toed_ctx* ctx, bool trace);
 

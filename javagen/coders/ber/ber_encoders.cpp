@@ -536,6 +536,41 @@ void write_pdu_encoder(const gen_type* type) {
     arena_release_to(&compiler_string_arena, mark);
 }
 
+} // namespace
+
+void toed_ber_containing_encoder_method(const gen_type* type, const char* class_name, bool der) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    bool saved_switch = toed_der_switch;
+    toed_der_switch = der;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Encode the CONTAINING using BER/DER", 1, false);
+    end_javadoc(file);
+    check_names(CHECK_PDU_ENCODER_NAMES);
+    java_emit_line("public static int %s_containing_%s(%s %s, %s %s, %s content)", toed_names.pdu_encoder,
+                   der ? "der" : "ber", coder_class(), coder(), toed_names.ber_output, sink(), class_name);
+    java_emit_line_at(java_emitter.level + 2, "throws EncoderException");
+    java_open_block("");
+    // The value is a parameter: reached through its accessors, and the class is not its own
+    // (CHOICE constants are named with their class).
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    ctx.depth = 1;
+    ctx.flags |= TOED_BER_TAGS | TOED_BER_FOREIGN_CLASS;
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    java_open_block("try ");
+    if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());
+    start_method_text();
+    toed_ber_encode_value(&ctx, true);
+    toed_ber_pdu_method_end(&ctx, type, "0", "EncoderException", coder());
+    toed_ctx_release(&ctx);
+    toed_der_switch = saved_switch;
+    arena_release_to(&compiler_string_arena, mark);
+}
+
+namespace {
+
 bool wants_value_encoder(const gen_type* type, const toed_index_entry* entry) {
     if ((entry->flags & TOED_ENTRY_OWN_ENCODER) != 0) return true;
     int32_t limit = java_options.method_size_limit;

@@ -20,6 +20,7 @@ inline constexpr char TOED_BER_FILE_CODE[] = "0011";
 enum : uint32_t {
     TOED_BER_TAGS = 0x2,               // the value's tags are written by its own code
     TOED_BER_INLINE = 0x10,            // inline even when the type has a method of its own
+    TOED_BER_FOREIGN_CLASS = 0x40,     // the code stands in another class than the value's own
     TOED_BER_OUTER_TAG_DONE = 0x20000, // the outermost tag is written by the enclosing code
     TOED_BER_ADDED = 0x2000000,        // the result was added to the parent's (or is not to be)
 };
@@ -30,6 +31,12 @@ extern bool toed_der_switch;
 // Writes the code of the context's value and leaves its octet count as the context's
 // result expression; with the trace switch and -debug 2 it adds the trace lines.
 void toed_ber_encode_value(toed_ctx* ctx, bool trace);
+
+// The static CONTAINING encoder method of a contained type, "encode_containing_ber" (or
+// with `der` "encode_containing_der"), written into the class whose carriers (or whose
+// other rules' carriers) asked for it: it encodes the content parameter with its tags
+// and returns the octet count.
+void toed_ber_containing_encoder_method(const gen_type* type, const char* class_name, bool der);
 
 // Whether a BIT STRING type has named bits, looked up along its reference chain.
 bool toed_ber_has_named_bits(const gen_type* type);

@@ -78,7 +78,7 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
         ctx->prefix = arena_concat(temp, ".", nullptr);
     }
     const char* coder = toed_names.coder;
-    bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0;
+    bool own = (ctx->flags & (TOED_CTX_PDU | TOED_BER_INLINE)) != 0 && (ctx->flags & TOED_BER_FOREIGN_CLASS) == 0;
     bool splittable = toed_ber_may_split(ctx, java_emitter.block);
     const char* chosen = toed_value_access(ctx, 0);
     java_open_block(arena_format("switch (%s) ", chosen));

@@ -330,6 +330,148 @@ TEST_F(BerEncoders, AnyIsWrittenFromItsStoredEncodingAsAnOpenType) {
         << der;
 }
 
+// The SIZE of a CONTAINING carrier: the contents' octets (OCTET STRING) or bits (BIT
+// STRING, the unused-bits octet not counted) are tested in the encoders and in the decoder
+// unless the coder is told not to check; an extensible SIZE and -noconstraints write no test.
+TEST_F(BerEncoders, ContainingCarriersCheckTheirSize) {
+    struct size_case {
+        const char* type;
+        std::vector<std::string> options;
+        std::vector<const char*> present;
+        bool checked;
+    };
+    const size_case cases[] = {
+        {"Range", {}, {"if (!coder.getOption(com.vyr.coders.Coder.cNOCONSTRAIN) && !(total_len0 >= 4 && total_len0 <= 5))",
+                       "throw new EncoderException(ExceptionDescriptor._sizeConstraint, null, \"length = \" + total_len0);",
+                       "if (!coder.getOption(com.vyr.coders.Coder.cNOCONSTRAIN) && !(octets0.length >= 4 && octets0.length <= 5))",
+                       "throw new DecoderException(ExceptionDescriptor._sizeConstraint, null, \"length = \" + octets0.length);"},
+         true},
+        {"Fixed", {}, {"!(total_len0 == 3))", "!(octets0.length == 3))"}, true},
+        {"Bits", {}, {"int bitlen0 = (total_len0 - 1) << 3;", "if (!(bitlen0 >= 32 && bitlen0 <= 40))",
+                      "!((octets0.length << 3) >= 32 && (octets0.length << 3) <= 40))"},
+         true},
+        {"Ext", {}, {}, false},
+        {"Range", {"-noconstraints"}, {}, false},
+    };
+    for (const size_case& c : cases) {
+        std::vector<std::string> words = {"-toed", "-ber", "-der", "-output", "demo.cs", "-path", "."};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.push_back(java_fixture("ber-containing-sizes.asn"));
+        jalvern_result run = run_jalvern(words);
+        ASSERT_EQ(run.status, 0) << run.messages;
+        std::string text = temp_directory::read_file(std::string("demo/cs/bercontainingsizes/") + c.type + ".java");
+        ASSERT_FALSE(text.empty()) << c.type;
+        for (const char* piece : c.present)
+            EXPECT_NE(text.find(piece), std::string::npos) << c.type << ": " << piece;
+        // Both encoders and the decoder test, or none does.
+        size_t tests = 0;
+        for (size_t at = text.find("_sizeConstraint"); at != std::string::npos; at = text.find("_sizeConstraint", at + 1))
+            ++tests;
+        EXPECT_EQ(tests, c.checked ? 3u : 0u) << c.type << (c.options.empty() ? "" : " " + c.options[0]);
+        std::filesystem::remove_all("demo");
+    }
+}
+
+// A contained type that is no PDU is coded by the static CONTAINING methods that the queued
+// requests put into the container's class: one per contained class and rule (the decoder
+// serves DER input too), called by the BER and DER carriers; ENCODED BY DER inside the BER
+// encoder calls the DER method with a DER coder of its own.
+TEST_F(BerEncoders, ContainedTypesWithoutPduMethodsGoThroughTheStaticMethods) {
+    jalvern_result run = run_jalvern({"-toed", "-ber", "-der", "-output", "demo.cn", "-path", ".",
+                                      java_fixture("ber-containing-nopdu.asn")});
+    ASSERT_EQ(run.status, 0) << run.messages;
+    std::string kept = temp_directory::read_file("demo/cn/bercontainingnopdu/Kept.java");
+    auto count = [&](const std::string& piece) {
+        size_t n = 0;
+        for (size_t at = kept.find(piece); at != std::string::npos; at = kept.find(piece, at + 1))
+            ++n;
+        return n;
+    };
+    for (int i = 1; i <= 6; ++i) {
+        std::string cls = "TypeForValue" + std::to_string(i);
+        EXPECT_EQ(count("public static int encode_containing_ber(BerCoder coder, EncoderOutput sink, " + cls +
+                        " content)"),
+                  i == 3 ? 0u : 1u)
+            << cls;
+        EXPECT_EQ(count("public static int encode_containing_der(DerCoder coder, EncoderOutput sink, " + cls +
+                        " content)"),
+                  1u)
+            << cls;
+        EXPECT_EQ(count("public static AbstractData decode_containing_ber(BerCoder coder, DecoderInput source, " + cls +
+                        " content, int tag)"),
+                  1u)
+            << cls;
+        EXPECT_EQ(count("content2 = (" + cls + ")decode_containing_ber(coder, source2, content2, tag);"), 1u) << cls;
+    }
+    for (const char* piece :
+         {"total_len1 = encode_containing_ber(coder, sink, content2);",
+          "total_len1 = encode_containing_ber(coder, sink, content2) + 1;",
+          "DerCoder coder2 = new DerCoder(coder);", "total_len1 = encode_containing_der(coder2, sink, content2);",
+          "total_len1 = encode_containing_der(coder, sink, content2);",
+          // The ENUMERATED value comes back as a new object; the others are filled in place.
+          "TypeForValue4 content2 = null;", "TypeForValue2 content2 = new TypeForValue2();",
+          // The method checks the tag its caller read, as a PDU decoder does.
+          "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, coder.formatTag(tag));",
+          // CHOICE constants carry their class: the method stands in the container's class.
+          "case TypeForValue5.s_chosen:"})
+        EXPECT_NE(kept.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(kept.find("case s_chosen:"), std::string::npos);
+}
+
+// XER contents in BER containers: the contained element written and read by the contained
+// PDU's XER methods; for a contained type that is no PDU, by the XER CONTAINING methods that
+// the XER writers put into the container's class, asked for through the XER queues (their
+// writer may be missing in this build: the run then names only that phase and still writes
+// the tree). A BIT STRING container adds the initial octet 0.
+TEST_F(BerEncoders, XerContentsGoThroughTheXerMethods) {
+    jalvern_result run = run_jalvern({"-toed", "-ber", "-xer", "-cxer", "-output", "demo.xr", "-path", ".",
+                                      java_fixture("ber-containing-xer-rules.asn")});
+    if (run.status != 0) {
+        EXPECT_NE(run.messages.find("C1330S: The compiler phase 'CONTAINING helper methods' is not available"),
+                  std::string::npos)
+            << run.messages;
+        EXPECT_EQ(run.messages.find("BER"), std::string::npos) << run.messages;
+    }
+    std::string bits = temp_directory::read_file("demo/xr/bercontainingxerrules/Bits.java");
+    for (const char* piece : {"com.vyr.coders.xer.XerCoder coder1 = new com.vyr.coders.xer.XerCoder();",
+                              "coder1.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);",
+                              "sink1.startTag(\"TypeForValue1\");", "content1.encode(coder1, sink1);",
+                              "sink1.endTag(\"TypeForValue1\");", "total_len0 = sink.write(sink1.toByteArray()) + 1;",
+                              "if (!(tag1.equals(\"TypeForValue1\")))",
+                              "content1 = (TypeForValue1)content1.decode(coder1, source1, tag1);",
+                              "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);"})
+        EXPECT_NE(bits.find(piece), std::string::npos) << piece;
+    std::string kept = temp_directory::read_file("demo/xr/bercontainingxerrules/Kept.java");
+    for (const char* piece : {"encode_containing_xer(coder2, sink2, content2);",
+                              "TypeForValue2 content2 = new TypeForValue2();",
+                              "content2 = (TypeForValue2)decode_containing_xer(coder2, source2, content2, tag2);",
+                              // The ENUMERATED value comes back as a new object.
+                              "TypeForValue3 content2 = null;",
+                              "content2 = (TypeForValue3)decode_containing_xer(coder2, source2, content2, tag2);"})
+        EXPECT_NE(kept.find(piece), std::string::npos) << piece;
+}
+
+// OER contents in BER containers of a type that is no PDU go through the OER CONTAINING
+// methods of the container's class (the decoder's writer may be missing in this build: the
+// run then names only that phase); an ENUMERATED value is decoded by them too, since it
+// comes back as a new object, while the contained PDU's own encoder writes it.
+TEST_F(BerEncoders, OerContentsOfTypesWithoutPduMethodsGoThroughTheOerMethods) {
+    jalvern_result run = run_jalvern({"-toed", "-ber", "-oer", "-coer", "-output", "demo.or", "-path", ".",
+                                      java_fixture("ber-containing-oer-rules.asn")});
+    if (run.status != 0)
+        EXPECT_NE(run.messages.find("C1330S: The compiler phase 'CONTAINING helper methods' is not available"),
+                  std::string::npos)
+            << run.messages;
+    std::string kept = temp_directory::read_file("demo/or/bercontainingoerrules/Kept.java");
+    for (const char* piece : {"encode_containing_oer(childCoder2, outBitStream2, content2);",
+                              "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue1 "
+                              "content)",
+                              "content2 = (TypeForValue1)decode_containing_oer(childCoder2, source2, new TypeForValue1());",
+                              "content2.encode(childCoder2, outBitStream2);", "childCoder2.setCanonical(true);",
+                              "content2 = (TypeForValue2)decode_containing_oer(childCoder2, source2, null);"})
+        EXPECT_NE(kept.find(piece), std::string::npos) << piece;
+}
+
 } // namespace
 
 namespace {
@@ -378,6 +520,18 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip"},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-debug", "2"}},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
+    // Carriers with a SIZE constraint of their own: the contents' length checked both ways.
+    {"java/ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes", "ContainingSizeRoundTrip"},
+    {"java/ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes", "ContainingSizeRoundTrip", {"-debug", "2"}},
+    // Contained types that are no PDU, through the static CONTAINING methods of the class.
+    {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip"},
+    {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip", {"-debug", "2"}},
+    {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip",
+     {"-limitmethodsize", "100", "-nodebug"}},
+    // XER contents of contained PDUs in BER and DER containers.
+    {"java/ber-containing-xer.asn", "demo.cx", "demo/cx/bercontainingxer", "ContainingXerRoundTrip", {"-xer", "-cxer"}},
+    {"java/ber-containing-xer.asn", "demo.cx", "demo/cx/bercontainingxer", "ContainingXerRoundTrip",
+     {"-xer", "-cxer", "-debug", "2"}},
     // OER contents in BER and DER containers.
     {"java/ber-containing-oer.asn", "demo.co", "demo/co/bercontainingoer", "ContainingOerRoundTrip", {"-oer", "-coer"}},
     // PER contents of both variants in BER and DER containers.

@@ -6,7 +6,9 @@
 // BIT STRING after the initial octet 0, 03 03 00 82 80; and decodes back. Contents that do
 // not fill the container, that end before their value does, or a container with unused bits
 // are refused. Kept { n 7, c Small 5 } holds Small (no PDU) by the static PER CONTAINING methods
-// of Kept: 0..65535 in two octets, 00 05, so 30 07 80 01 07 81 02 00 05. Prints "ContainingPerRoundTrip: passed" or the failures and exits 1.
+// of Kept: 0..65535 in two octets, 00 05, so 30 07 80 01 07 81 02 00 05. Mode holds the
+// ENUMERATED { x, y, z } value y, index 1 of 0..2 in two bits padded to the octet: 04 01 40.
+// Prints "ContainingPerRoundTrip: passed" or the failures and exits 1.
 import com.vyr.coders.Coder;
 import com.vyr.coders.ber.BerCoder;
 import com.vyr.coders.der.DerCoder;
@@ -46,6 +48,13 @@ public class ContainingPerRoundTrip extends BerChecks {
         same("a contained type that is no PDU, decoded", decodes("Kept", keptDecoder, "30 07 80 01 07 81 02 00 05"), kept);
         refused("a contained type that is no PDU, contents too long", keptDecoder, "30 08 80 01 07 81 03 00 05 00",
                 ExceptionDescriptor._inval_enc);
+
+        Mode mode = new Mode(TypeForValue4.y);
+        encodes("an ENUMERATED value (BER)", sink -> mode.encode(withValues(new BerCoder()), sink), "04 01 40");
+        encodes("an ENUMERATED value (DER)", sink -> mode.encode(withValues(new DerCoder()), sink), "04 01 40");
+        Decoder modeDecoder = on((coder, source, tag) -> new Mode().decode(coder, source, tag));
+        same("an ENUMERATED value, decoded", decodes("Mode", modeDecoder, "04 01 40"), mode);
+        refused("an ENUMERATED index outside the root", modeDecoder, "04 01 C0", null);
 
         refused("PER contents ending before the container", viaPerDecoder, "04 03 80 05 00", ExceptionDescriptor._inval_enc);
         refused("PER contents cut inside the value", viaPerDecoder, "04 01 80", null);

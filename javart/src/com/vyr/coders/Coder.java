@@ -12,6 +12,8 @@ public abstract class Coder {
     public static final int cAUTOMATIC_ENCDEC = 0x2;
     /** Encode and decode the contained values of contents constraints (CONTAINING). */
     public static final int cENCDEC_CONTAINED_VALUE = 0x4;
+    /** Leave out the constraint checks that generated coder methods make while coding. */
+    public static final int cNOCONSTRAIN = 0x8;
 
     private int mOptions;
     private AbstractData mScope;
