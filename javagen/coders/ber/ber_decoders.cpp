@@ -500,6 +500,12 @@ void toed_ber_containing_decoder_method(const gen_type* type, const char* class_
         ctx.flags |= TOED_BER_CHOICE_TAG;
     ctx.value = "content";
     ctx.prefix = "content.";
+    if ((ctx.flags & TOED_CTX_NEW_OBJECT) == 0) {
+        // A value filled in place needs an object: a caller may pass none.
+        bool holder = toed_named_base_type(type)->kind == GK_CONTENTS_WRAPPER;
+        java_emit_line("if (content == null)");
+        java_emit_line_at(java_emitter.level + 1, "content = new %s(%s);", class_name, holder ? "(byte[])null" : "");
+    }
     toed_write_value_reset(&ctx);
     java_open_block("try ");
     if (java_options.debug_level2) java_emit_line("%s.openTracer();", coder());

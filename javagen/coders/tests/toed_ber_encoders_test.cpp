@@ -410,12 +410,15 @@ TEST_F(BerEncoders, ContainedTypesWithoutPduMethodsGoThroughTheStaticMethods) {
           "total_len1 = encode_containing_der(coder, sink, content2);",
           // The ENUMERATED value comes back as a new object; the others are filled in place.
           "TypeForValue4 content2 = null;", "TypeForValue2 content2 = new TypeForValue2();",
+          // A caller may pass no object to fill; an ENUMERATED value is made new anyway.
+          "if (content == null)\n\t    content = new TypeForValue2();",
           // The method checks the tag its caller read, as a PDU decoder does.
           "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, coder.formatTag(tag));",
           // CHOICE constants carry their class: the method stands in the container's class.
           "case TypeForValue5.s_chosen:"})
         EXPECT_NE(kept.find(piece), std::string::npos) << piece;
     EXPECT_EQ(kept.find("case s_chosen:"), std::string::npos);
+    EXPECT_EQ(kept.find("content = new TypeForValue4("), std::string::npos);
 }
 
 // XER contents in BER containers: the contained element written and read by the contained
@@ -458,10 +461,11 @@ TEST_F(BerEncoders, XerContentsGoThroughTheXerMethods) {
 TEST_F(BerEncoders, OerContentsOfTypesWithoutPduMethodsGoThroughTheOerMethods) {
     jalvern_result run = run_jalvern({"-toed", "-ber", "-oer", "-coer", "-output", "demo.or", "-path", ".",
                                       java_fixture("ber-containing-oer-rules.asn")});
-    if (run.status != 0)
+    if (run.status != 0) {
         EXPECT_NE(run.messages.find("C1330S: The compiler phase 'CONTAINING helper methods' is not available"),
                   std::string::npos)
             << run.messages;
+    }
     std::string kept = temp_directory::read_file("demo/or/bercontainingoerrules/Kept.java");
     for (const char* piece : {"encode_containing_oer(childCoder2, outBitStream2, content2);",
                               "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue1 "
