@@ -4,7 +4,8 @@
 // which component holds unknown extensions, how many root alternatives a CHOICE has. Each world
 // keeps one record per type index, filled the first time a codec asks for a fact (the world's
 // table never changes, so a fact once worked out stays true for the world's life). The records
-// are made with the world, before any call, so that no call leaves a block of its own behind;
+// are made with the world, before any call, so that no call leaves a block of its own behind
+// (with them the room for the checker's per-type steps of each SET and SEQUENCE);
 // they are the world's own (a copied world starts its own, except the second world of a
 // contained value, which borrows them) and end with the world.
 #pragma once
@@ -24,6 +25,15 @@ enum : uint32_t {
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
     TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
+    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
+    TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
+};
+
+// One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
+// the type's run of fields and what the walk does with it (the checker's own codes).
+struct check_step {
+    uint32_t position;
+    uint8_t action;
 };
 
 struct type_facts {
@@ -36,6 +46,7 @@ struct type_facts {
     uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
+    uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
@@ -47,6 +58,11 @@ struct type_facts {
     uint64_t integerUpper;
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;
+    const void* checkData;          // what the walk's action reads: range bounds, enumeration words
+    // Room for one step per component of a SET or SEQUENCE (null for other types), of which
+    // the first checkSteps are filled.
+    check_step* checkPlan;
+    uint32_t checkSteps;
 };
 
 // Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER
