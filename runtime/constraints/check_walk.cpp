@@ -276,21 +276,69 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
 }
 
+// How a step reads its component's presence.
+enum : uint8_t {
+    STEP_PRESENT = 0,               // a mandatory component: present in every value
+    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask
+    STEP_ABSENT = 2,                // an optional component whose bit lies beyond the mask: absent
+    STEP_AS_FIELD = 3,              // a relation key or any other component: walk_component reads it
+};
+
 // The steps of SET or SEQUENCE `type` into its record `own`: every component whose action is
 // not ACTION_NONE, with that action, and every relation key (walked in full).
 void make_plan(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own) {
     uint32_t steps = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+        uint16_t flags = field->field_flags;
         uint8_t action = ACTION_WALK;
-        if (!(field->field_flags & FF_RELATION_KEY))
+        if (!(flags & FF_RELATION_KEY))
             action = field->type_index < table->type_count ? type_action(table, facts, field->type_index)
                                                             : uint8_t(ACTION_NONE);
-        if (action != ACTION_NONE)
-            own.checkPlan[steps++] = check_step{i, action};
+        if (action == ACTION_NONE)
+            continue;
+        uint8_t presence = STEP_AS_FIELD;
+        if (!(flags & FF_RELATION_KEY) && !field_is_removed(flags)) {
+            if (!field_presence_varies(flags))
+                presence = STEP_PRESENT;
+            else if (field->presence_bit != -1)
+                presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
+        }
+        own.checkPlan[steps++] =
+            check_step{i, field->offset, field->type_index, field->presence_bit, action, presence};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
+}
+
+// Walks the component of `step` of the SET or SEQUENCE at the frame's value as walk_component
+// walks it, from the step's copies of the field's words.
+[[gnu::always_inline]] inline void walk_step(const control_table* table, const ct_type_entry* type,
+                                             error_frame* frame, const check_step& step) {
+    unsigned char* record = frame_value(frame);
+    if (step.presence == STEP_AS_FIELD || !record) {
+        walk_component(table, type, frame, step.position, step.action);
+        return;
+    }
+    uint8_t action = step.action;
+    if (action == ACTION_NONE_UNLESS_STRICT) {
+        if (!check_strict(frame->world))
+            return;
+        action = ACTION_WALK;
+    }
+    if (step.presence == STEP_ABSENT ||
+        (step.presence == STEP_BIT && !test_bit_sized(record, uint32_t(step.presenceBit), type->aux_word)))
+        return;
+    uint32_t index = uint32_t(type->first_index) + step.position;
+    bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
+    if (in_place && walk_in_place(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD, action))
+        return;
+    frame->node.number = intptr_t(step.position) + 1;
+    frame->node.name = check_field_name(table, &table->field_table[index]);
+    if (action == ACTION_PLAIN)
+        walk_in_place(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD, action);
+    else
+        walk_part(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD);
 }
 
 // The record of SET or SEQUENCE `type` with its steps made, when the world's fact records are
@@ -316,7 +364,7 @@ type_facts* structure_plan(VyrGlobal* world, const control_table* table, const c
 [[gnu::always_inline]] inline void walk_steps(const control_table* table, const ct_type_entry* type,
                                               error_frame* frame, const type_facts& plan) {
     for (uint32_t k = 0; k < plan.checkSteps; ++k)
-        walk_component(table, type, frame, plan.checkPlan[k].position, plan.checkPlan[k].action);
+        walk_step(table, type, frame, plan.checkPlan[k]);
 }
 
 // The components of a SET or SEQUENCE at the frame's value. With the type's steps at hand (and
