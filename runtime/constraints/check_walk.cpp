@@ -198,12 +198,12 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
 // further in the frame's block (not null), whose action is `action` (ACTION_RANGE or above),
 // without the steps of the full walk that it has nothing for: an INTEGER inside its range or an
 // ENUMERATED at its own place passes in place, leaving what the full walk leaves; a plain
-// structure is walked in a frame of its own. False when the value must take the full walk
-// (walk_part), which reports what it finds.
-[[gnu::always_inline]] inline bool walk_in_place(const control_table* table, uint32_t type_index, error_frame* frame,
-                                                 uintptr_t offset, int32_t contained, uint8_t mode, uint8_t action) {
+// structure is walked in a frame of its own. `facts` are the world's records. False when the
+// value must take the full walk (walk_part), which reports what it finds.
+[[gnu::always_inline]] inline bool walk_in_place(const control_table* table, type_facts* facts, uint32_t type_index,
+                                                 error_frame* frame, uintptr_t offset, int32_t contained, uint8_t mode,
+                                                 uint8_t action) {
     const ct_type_entry* type = &table->type_table[type_index];
-    type_facts* facts = frame->world->inner->typeFacts;
     frame->offset += offset;
     bool done;
     if (action == ACTION_PLAIN) {
@@ -265,7 +265,8 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     if (field_presence_varies(field->field_flags) && presence == component_presence::absent)
         return;
     if (action >= ACTION_RANGE && record) {
-        if (walk_in_place(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD, action))
+        if (walk_in_place(table, frame->world->inner->typeFacts, field->type_index, frame, field->offset,
+                          int32_t(index), CONTAINED_FIELD, action))
             return;
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
@@ -304,16 +305,16 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
             else if (field->presence_bit != -1)
                 presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
         }
-        own.checkPlan[steps++] =
-            check_step{i, field->offset, field->type_index, field->presence_bit, action, presence};
+        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
+                                            field->presence_bit, action, presence};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
 }
 
 // Walks the component of `step` of the SET or SEQUENCE at the frame's value as walk_component
-// walks it, from the step's copies of the field's words.
-[[gnu::always_inline]] inline void walk_step(const control_table* table, const ct_type_entry* type,
+// walks it, from the step's copies of the field's words; `facts` are the world's records.
+[[gnu::always_inline]] inline void walk_step(const control_table* table, type_facts* facts, const ct_type_entry* type,
                                              error_frame* frame, const check_step& step) {
     unsigned char* record = frame_value(frame);
     if (step.presence == STEP_AS_FIELD || !record) {
@@ -329,16 +330,16 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
     if (step.presence == STEP_ABSENT ||
         (step.presence == STEP_BIT && !test_bit_sized(record, uint32_t(step.presenceBit), type->aux_word)))
         return;
-    uint32_t index = uint32_t(type->first_index) + step.position;
+    int32_t index = int32_t(step.field);
     bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
-    if (in_place && walk_in_place(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD, action))
+    if (in_place && walk_in_place(table, facts, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD, action))
         return;
     frame->node.number = intptr_t(step.position) + 1;
-    frame->node.name = check_field_name(table, &table->field_table[index]);
+    frame->node.name = check_field_name(table, &table->field_table[step.field]);
     if (action == ACTION_PLAIN)
-        walk_in_place(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD, action);
+        walk_in_place(table, facts, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD, action);
     else
-        walk_part(table, step.typeIndex, frame, step.offset, int32_t(index), CONTAINED_FIELD);
+        walk_part(table, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD);
 }
 
 // The record of SET or SEQUENCE `type` with its steps made, when the world's fact records are
@@ -359,12 +360,13 @@ type_facts* structure_plan(VyrGlobal* world, const control_table* table, const c
 }
 
 // The components of the SET or SEQUENCE at the frame's value (the frame innermost, its block not
-// null) that the steps of its record `plan` list: the others' walk finds nothing and leaves
-// nothing behind.
-[[gnu::always_inline]] inline void walk_steps(const control_table* table, const ct_type_entry* type,
+// null) that the steps of its record `plan` list (`facts` the world's records): the others'
+// walk finds nothing and leaves nothing behind.
+[[gnu::always_inline]] inline void walk_steps(const control_table* table, type_facts* facts, const ct_type_entry* type,
                                               error_frame* frame, const type_facts& plan) {
-    for (uint32_t k = 0; k < plan.checkSteps; ++k)
-        walk_step(table, type, frame, plan.checkPlan[k]);
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step)
+        walk_step(table, facts, type, frame, *step);
 }
 
 // The components of a SET or SEQUENCE at the frame's value. With the type's steps at hand (and
@@ -380,7 +382,7 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
             walk_component(table, type, frame, i, ACTION_WALK);
         return;
     }
-    walk_steps(table, type, frame, *plan);
+    walk_steps(table, world->inner->typeFacts, type, frame, *plan);
     if (type->count) {
         frame->node.number = intptr_t(type->count);
         frame->node.name = check_field_name(table, &table->field_table[uint32_t(type->first_index) + type->count - 1]);
@@ -412,7 +414,8 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
         if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(world)))
             return;
         if (action >= ACTION_RANGE &&
-            walk_in_place(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD, action))
+            walk_in_place(table, facts, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD,
+                          action))
             return;
     }
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
@@ -438,7 +441,7 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
     } else if (record.checkPlan) {
         if (!(record.known & TYF_CHECK_PLAN))
             make_plan(table, facts, type, record);
-        walk_steps(table, type, &own, record);
+        walk_steps(table, facts, type, &own, record);
     } else {
         walk_structure(table, type, &own);
     }
@@ -505,7 +508,8 @@ uint8_t element_action(const control_table* table, const ct_type_entry* type, er
     if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(frame->world)))
         return;
     if (action >= ACTION_RANGE && frame->block &&
-        walk_in_place(table, type->first_index, frame, offset, type->first_index, CONTAINED_ELEMENT, action))
+        walk_in_place(table, frame->world->inner->typeFacts, type->first_index, frame, offset, type->first_index,
+                      CONTAINED_ELEMENT, action))
         return;
     walk_part(table, type->first_index, frame, offset, type->first_index, CONTAINED_ELEMENT);
 }

@@ -30,17 +30,19 @@ enum : uint32_t {
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
-// the type's run of fields, copies of the field's offset, type index and presence bit, what the
-// walk does with it and how its presence is read (the checker's own codes).
+// the type's run of fields and its field-table index, copies of the field's offset, type index
+// and presence bit, what the walk does with it and how its presence is read (the checker's own
+// codes).
 struct check_step {
     uint32_t position;
+    uint32_t field;
     uint32_t offset;
     uint16_t typeIndex;
     int16_t presenceBit;
     uint8_t action;
     uint8_t presence;
 };
-static_assert(sizeof(check_step) == 16);
+static_assert(sizeof(check_step) == 20);
 
 struct type_facts {
     uint32_t known;                 // TYF_* bits of the facts below that are worked out
