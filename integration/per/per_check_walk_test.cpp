@@ -306,3 +306,34 @@ TEST(PerCheckWalk, EnumeratorsAreTestedInPlaceAsTheFullWalkTestsThem) {
 }
 
 } // namespace
+
+namespace {
+
+// The records are made for every table that carries constraints, also one that no PER codec
+// runs; each SET and SEQUENCE gets room for a step per component, which the first check fills
+// with the components that need a look, in their order: Inner's BOOLEAN and INTEGER without
+// constraints are left out, its ranges and its enumeration kept.
+TEST(PerCheckWalk, StepsListTheComponentsThatNeedALook) {
+    per_world w{WALK_MODULE, {}, "-ber -debug"};
+    const type_facts* inner = type_facts_of(w.world(), w.type_named("Inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner->checkPlan, nullptr);
+    EXPECT_EQ(inner->known & TYF_CHECK_PLAN, 0u);
+    const type_facts* pick = type_facts_of(w.world(), w.type_named("Pick"));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->checkPlan, nullptr);
+
+    walk_outcome out = outcome_of(w, "Outer", outer_parts{}.text(), {}, 0);
+    EXPECT_EQ(out.check_code, 0);
+    ASSERT_NE(inner->known & TYF_CHECK_PLAN, 0u);
+    ASSERT_EQ(inner->checkSteps, 3u);
+    const ct_field_entry* fields = &w.world()->controlTable->field_table[w.type_named("Inner")->first_index];
+    const uint32_t positions[] = {0, 1, 3};   // level, mode, opt
+    for (uint32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(inner->checkPlan[k].position, positions[k]) << k;
+        EXPECT_EQ(inner->checkPlan[k].offset, fields[positions[k]].offset) << k;
+        EXPECT_EQ(inner->checkPlan[k].typeIndex, fields[positions[k]].type_index) << k;
+    }
+}
+
+} // namespace

@@ -18,7 +18,7 @@ void type_facts_prepare(VyrGlobal* world) {
         if (type.kind == K_SET || type.kind == K_SEQUENCE)
             steps += type.count;
     }
-    constexpr uint64_t step_limit = uint64_t(1) << 24;
+    constexpr uint64_t step_limit = uint64_t(1) << 20;
     if (steps > step_limit)
         steps = 0;
     size_t records = size_t(table->type_count) * sizeof(type_facts);
