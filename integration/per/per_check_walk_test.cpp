@@ -173,6 +173,10 @@ const walk_row WALK_ROWS[] = {
      RANGE_MESSAGE "9; check field 'level' (type: INTEGER) of element #2 (type: Inner) of field 'list' "
                    "(type: SEQUENCE OF) " OF_OUTER,
      "1.4.2.1.0"},
+    {"elements at the upper count",
+     with_list("{ { level 1, mode off, note TRUE, free 0 }, { level 2, mode off, note TRUE, free 0 }, "
+               "{ level 3, mode off, note TRUE, free 0 }, { level 4, mode off, note TRUE, free 0 } }"),
+     0, "", ""},
     {"no elements", with_list("{}"), ELEMENT_COUNT,
      "E0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = 0; check field 'list' "
      "(type: SEQUENCE OF) " OF_OUTER,

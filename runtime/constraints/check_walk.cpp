@@ -166,6 +166,8 @@ inline uint8_t type_action(const control_table* table, type_facts* facts, uint32
 [[gnu::always_inline]] inline bool enumerator_in_place(const ct_type_entry* type, error_frame* given,
                                                        const ct_aux_word* words);
 void walk_plain(const control_table* table, uint32_t type_index, error_frame* given, type_facts* facts);
+[[gnu::always_inline]] inline bool size_inside_fact(const ct_type_entry* type, error_frame* frame,
+                                                    const type_facts& fact);
 [[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table,
                                                            const ct_type_entry* type, error_frame* given,
                                                            bool includes, const ct_type_entry** checked,
@@ -217,7 +219,7 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     } else {
         // What the full walk of a simple value does before its list: quiet mode off.
         frame->world->values.constraintQuiet = 0;
-        done = action == ACTION_SIZE && size_inside_single_bounds(table, type, frame);
+        done = action == ACTION_SIZE && size_inside_fact(type, frame, facts[type_index]);
     }
     frame->offset -= offset;
     return done;
@@ -830,24 +832,89 @@ const unsigned char* single_range_bounds(const control_table* table, const ct_ty
     return reinterpret_cast<const unsigned char*>(entry->value);
 }
 
-// True when `type` is a BIT STRING, OCTET STRING, BMPString or UniversalString without relation
-// flags whose whole constraint list is one SIZE of one single size or size range (by itself or
-// as the only member of a parenthesised set): the list that size_inside_single_bounds tests,
-// for kinds whose size is measured without a message.
-bool single_size_range(const control_table* table, const ct_type_entry* type) {
-    uint32_t kind = type->kind;
-    bool measured = kind == K_BIT_STRING_POINTER || kind == K_BIT_STRING_INLINE || kind == K_OCTET_STRING_POINTER ||
-                    kind == K_OCTET_STRING_INLINE || kind == K_BMP_STRING || kind == K_UNIVERSAL_STRING;
-    if (!measured || !(type->type_flags & TF_CONSTRAINT_RUN) ||
-        (type->type_flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !table->constraint_table)
-        return false;
+// How size_inside_single_bounds measures a value of a kind whose size is measured without a
+// message: the contents of a BIT STRING, OCTET STRING, BMPString or UniversalString, the count
+// of an array list, the elements of a linked list; other kinds are not measured here.
+enum class sized { none, contents, array, linked };
+sized sized_of(uint32_t kind) {
+    switch (kind) {
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        return sized::contents;
+    case K_SET_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_POINTER:
+        return sized::array;
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+        return sized::linked;
+    default: return sized::none;
+    }
+}
+
+// The entry of the one single size or size range of `type` when its whole constraint list is
+// one SIZE of it (by itself or as the only member of a parenthesised set), for the kinds that
+// sized_of measures: the list that size_inside_single_bounds tests. Null otherwise.
+const ct_constraint_entry* single_size_entry(const control_table* table, const ct_type_entry* type) {
+    if (sized_of(type->kind) == sized::none || !(type->type_flags & TF_CONSTRAINT_RUN) || !table->constraint_table)
+        return nullptr;
     const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
     if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
         entry = first_checked_entry(table, entry->value);
     if (entry->link != 0 || entry->ckind != CK_SIZE)
-        return false;
+        return nullptr;
     const ct_constraint_entry* sizes = first_checked_entry(table, entry->value);
-    return sizes->link == 0 && (sizes->ckind == CK_SINGLE_VALUE || sizes->ckind == CK_VALUE_RANGE) && sizes->value;
+    if (sizes->link != 0 || (sizes->ckind != CK_SINGLE_VALUE && sizes->ckind != CK_VALUE_RANGE) || !sizes->value)
+        return nullptr;
+    return sizes;
+}
+
+// The record `own` of `type` with its SIZE fact worked out (checkSize, checkSizeRange).
+const type_facts& size_fact(const control_table* table, const ct_type_entry* type, type_facts& own) {
+    if (!(own.known & TYF_CHECK_SIZE)) {
+        const ct_constraint_entry* sizes = single_size_entry(table, type);
+        own.checkSize = sizes ? reinterpret_cast<const unsigned char*>(sizes->value) : nullptr;
+        own.checkSizeRange = sizes && sizes->ckind == CK_VALUE_RANGE;
+        own.known |= TYF_CHECK_SIZE;
+    }
+    return own;
+}
+
+// size_inside_single_bounds for a type whose one SIZE the record `fact` holds (checkSize not
+// null): true, leaving what the list's evaluation leaves for a size that holds (the size as the
+// finding's number, no saved frames), when the size of the value in the frame lies inside; false
+// (nothing changed) otherwise, for the evaluation to report.
+[[gnu::always_inline]] inline bool size_inside_fact(const ct_type_entry* type, error_frame* frame,
+                                                    const type_facts& fact) {
+    VyrGlobal* world = frame->world;
+    VyrValueLayerFields& v = world->values;
+    if (v.constraintInverted || v.containedMode == CONTAINED_INCLUDES)
+        return false;
+    sized how = sized_of(type->kind);
+    if (how == sized::linked && (frame->mode & FRAME_COMPONENTS_CHECK))
+        return false;
+    const unsigned char* slot = frame_value(frame);
+    const unsigned char* form = slot ? value_form(type, static_cast<const void*>(slot)) : nullptr;
+    if (!form)
+        return false;
+    uint64_t size;
+    if (how == sized::contents) {
+        value_contents contents{};
+        if (!read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+            return false;
+        size = contents.length;
+    } else if (how == sized::array) {
+        int64_t count = get_int_sized(form, type->aux_word);
+        size = count < 0 ? 0 : uint64_t(count);
+    } else {
+        size = uint64_t(frame->node.number);
+    }
+    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
+    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    if (size < lower || size > upper)
+        return false;
+    v.violationNumber = int64_t(size);
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    return true;
 }
 
 // The range test of the native INTEGER of `type` at the frame (whose block is not null) against
@@ -937,7 +1004,9 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             own.checkData = single_range_bounds(table, type);
             if (own.checkData)
                 return ACTION_RANGE;
-            return single_size_range(table, type) ? ACTION_SIZE : ACTION_WALK;
+            // A string whose size is measured without a message, its list one SIZE range.
+            bool string = sized_of(kind) == sized::contents && !(flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL));
+            return string && size_fact(table, type, own).checkSize ? ACTION_SIZE : ACTION_WALK;
         }
         if (kind == K_OPEN_TYPE || kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED ||
             (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER))
@@ -1145,7 +1214,10 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
         uint8_t switched = 0;
         v.constraintQuiet = 0;
         // A size inside the list's one SIZE range leaves what the evaluation would.
-        if (!size_inside_single_bounds(table, checked, &own))
+        type_facts* facts = walk_facts(world, table) ? type_facts_of(world, checked) : nullptr;
+        bool inside = facts && size_fact(table, checked, *facts).checkSize ? size_inside_fact(checked, &own, *facts)
+                                                                            : size_inside_single_bounds(table, checked, &own);
+        if (!inside)
             constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
         if (cat == category::linked)
             v.violationNumber = own.node.number;

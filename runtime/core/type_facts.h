@@ -27,6 +27,7 @@ enum : uint32_t {
     TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
     TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
+    TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -55,6 +56,7 @@ struct type_facts {
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
     uint8_t checkAction;            // what the checker's walk does with a value of the type
+    uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
@@ -67,6 +69,7 @@ struct type_facts {
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;
     const void* checkData;          // what the walk's action reads: range bounds, enumeration words
+    const unsigned char* checkSize; // the bounds of a list that is one SIZE of one size or range, or null
     // Room for one step per component of a SET or SEQUENCE (null for other types), of which
     // the first checkSteps are filled.
     check_step* checkPlan;
