@@ -391,8 +391,10 @@ void walk_structure(const control_table* table, const ct_type_entry* type, error
     }
 }
 
-// The chosen alternative of a CHOICE at the frame's value.
-void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+// The chosen alternative of a CHOICE at the frame's value. With the world's records `facts` (the
+// frame innermost, its block not null) the alternative is walked by its action.
+[[gnu::always_inline]] inline void walk_alternative(const control_table* table, const ct_type_entry* type,
+                                                    error_frame* frame, type_facts* facts) {
     // The selector, as choice_selector reads it.
     int64_t selector = get_int_sized(frame_value(frame), type->aux_word);
     if (selector < 1 || selector > int64_t(type->count))
@@ -405,15 +407,9 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
         relation_record_component(frame->world, table, index, frame_value(frame) + field->offset, true);
     frame->node.name = check_field_name(table, field);
     frame->node.number = intptr_t(selector);
-    // With the world's fact records at hand (and the frame innermost) the alternative is walked
-    // by its action.
-    VyrGlobal* world = frame->world;
-    type_facts* facts = frame->block && world->contextChain == &frame->node && field->type_index < table->type_count
-                            ? walk_facts(world, table)
-                            : nullptr;
-    if (facts) {
+    if (facts && field->type_index < table->type_count) {
         uint8_t action = type_action(table, facts, field->type_index);
-        if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(world)))
+        if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(frame->world)))
             return;
         if (action >= ACTION_RANGE &&
             walk_in_place(table, facts, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD,
@@ -421,6 +417,14 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
             return;
     }
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+}
+
+// The chosen alternative of a CHOICE at the frame's value, by its action when the world's fact
+// records are at hand and the frame is innermost.
+void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    type_facts* facts = frame->block && world->contextChain == &frame->node ? walk_facts(world, table) : nullptr;
+    walk_alternative(table, type, frame, facts);
 }
 
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
@@ -439,7 +443,7 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
     own.result_if_null = 1;
     type_facts& record = facts[type_index];
     if (type->kind == K_CHOICE) {
-        walk_choice(table, type, &own);
+        walk_alternative(table, type, &own, facts);
     } else if (record.checkPlan) {
         if (!(record.known & TYF_CHECK_PLAN))
             make_plan(table, facts, type, record);
