@@ -40,7 +40,8 @@ const char* const WALK_MODULE =
     "  wider Wider,\n"
     "  pair Pair,\n"
     "  flags BIT STRING (SIZE (3..5)),\n"
-    "  blob OCTET STRING (SIZE (2))\n"
+    "  blob OCTET STRING (SIZE (2)),\n"
+    "  tags SEQUENCE OF Level\n"
     "}\n"
     "END\n";
 
@@ -56,10 +57,11 @@ struct outer_parts {
     const char* pair = "{ x 3, y 7 }";
     const char* flags = "'101'B";
     const char* blob = "'0102'H";
+    const char* tags = "{ 1, 8 }";
     std::string text() const {
         return std::string("{ id ") + id + ", quiet " + quiet + ", pick " + pick + ", list " + list + ", tail " +
                tail + ", last " + last + ", wider " + wider + ", pair " + pair + ", flags " + flags + ", blob " +
-               blob + " }";
+               blob + ", tags " + tags + " }";
     }
 };
 
@@ -118,6 +120,7 @@ outer_parts with_wider(const char* wider) { outer_parts p; p.wider = wider; retu
 outer_parts with_pair(const char* pair) { outer_parts p; p.pair = pair; return p; }
 outer_parts with_flags(const char* flags) { outer_parts p; p.flags = flags; return p; }
 outer_parts with_blob(const char* blob) { outer_parts p; p.blob = blob; return p; }
+outer_parts with_tags(const char* tags) { outer_parts p; p.tags = tags; return p; }
 
 // The check's codes: a value outside an unsigned range (id, whose range begins at 0, is held
 // unsigned) or a signed one, a size, an element count, an enumeration.
@@ -200,6 +203,11 @@ const walk_row WALK_ROWS[] = {
     {"octets one short", with_blob("'01'H"), SIZE,
      "E0063S: Size constraint violated, length of value = 1; check field 'blob' (type: OCTET STRING) " OF_OUTER,
      "1.10.0"},
+    {"no tags", with_tags("{}"), 0, "", ""},
+    {"third tag outside", with_tags("{ 1, 2, 9, 3 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check element #3 (type: Level) of field 'tags' (type: SEQUENCE OF) " OF_OUTER, "1.11.3.0"},
+    {"first tag outside", with_tags("{ 0 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #1 (type: Level) of field 'tags' (type: SEQUENCE OF) " OF_OUTER, "1.11.1.0"},
 };
 
 TEST(PerCheckWalk, EveryShortcutEndsAsTheFullWalk) {

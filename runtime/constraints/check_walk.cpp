@@ -139,6 +139,8 @@ enum : uint8_t {
                                     // relation flags of its own: walked in a frame that names it alone
     ACTION_SIZE = 7,                // a BIT, OCTET, BMP or UniversalString whose list is one SIZE range:
                                     // the size tested in place
+    ACTION_LIST = 8,                // a SET OF or SEQUENCE OF held in place without constraints or
+                                    // relation flags: its elements walked in its frame
 };
 
 // How deep the working out of an action follows components held in place; a type deeper down
@@ -166,6 +168,7 @@ inline uint8_t type_action(const control_table* table, type_facts* facts, uint32
 [[gnu::always_inline]] inline bool enumerator_in_place(const ct_type_entry* type, error_frame* given,
                                                        const ct_aux_word* words);
 void walk_plain(const control_table* table, uint32_t type_index, error_frame* given, type_facts* facts);
+void walk_list(const control_table* table, const ct_type_entry* type, error_frame* given);
 [[gnu::always_inline]] inline bool size_inside_fact(const ct_type_entry* type, error_frame* frame,
                                                     const type_facts& fact);
 [[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table,
@@ -211,6 +214,10 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     if (action == ACTION_PLAIN) {
         contained_scope scope(frame->world, contained, mode);
         walk_plain(table, type_index, frame, facts);
+        done = true;
+    } else if (action == ACTION_LIST) {
+        contained_scope scope(frame->world, contained, mode);
+        walk_list(table, type, frame);
         done = true;
     } else if (action == ACTION_RANGE) {
         done = integer_inside_bounds(type, frame, static_cast<const unsigned char*>(facts[type_index].checkData));
@@ -338,7 +345,7 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
         return;
     frame->node.number = intptr_t(step.position) + 1;
     frame->node.name = check_field_name(table, &table->field_table[step.field]);
-    if (action == ACTION_PLAIN)
+    if (action == ACTION_PLAIN || action == ACTION_LIST)
         walk_in_place(table, facts, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD, action);
     else
         walk_part(table, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD);
@@ -668,6 +675,28 @@ struct walk_exit {
         world->contextChain = &given->node;
     }
 };
+
+// The walk of a SET OF or SEQUENCE OF without constraints or relation flags, held in place
+// (ACTION_LIST), at the given frame's value (not null): what the full walk does for it, its
+// elements walked in a frame of its own, the given frame's access mapped again and the given
+// frame innermost afterwards.
+void walk_list(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    VyrGlobal* world = given->world;
+    error_frame own;
+    push_child_frame(&own, given);
+    check_name_type(&own.node, type);
+    own.result_if_null = 1;
+    walk_exit exit{given, &own};
+    if (category_of(type->kind) == category::array)
+        walk_array(table, type, &own);
+    else
+        walk_linked(table, type, &own);
+    exit.switched = true;
+    if (given->handle && own.handle != given->handle)
+        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(own.handle), given->handle,
+                                             given->block_size);
+    exit.switched = false;
+}
 
 } // namespace
 
@@ -1046,6 +1075,9 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
         }
         return action;
     }
+    case category::array:
+    case category::linked:
+        return (flags & (TF_POINTER | checked_flags)) ? ACTION_WALK : ACTION_LIST;
     default:
         return ACTION_WALK;
     }
