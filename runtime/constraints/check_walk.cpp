@@ -9,6 +9,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_services.h"
 #include "runtime/values/value_representation.h"
 
@@ -125,6 +126,51 @@ struct contained_scope {
     }
 };
 
+// What the walk does with a component, alternative or element of a type: a fact worked out
+// once per type into the world's record (`type_facts::checkAction`).
+enum : uint8_t {
+    ACTION_WALK = 0,                // the full walk of the value
+    ACTION_NONE = 1,                // the walk finds nothing and leaves nothing behind, whatever the value
+    ACTION_NONE_UNLESS_STRICT = 2,  // the same while STRICT_CONSTRAINT_CHECKING is off
+    ACTION_RANGE = 3,               // a native INTEGER with a single range (`checkData`), tested in place
+    ACTION_PENDING = 4,             // being worked out: a type met again inside itself is walked
+    ACTION_ENUMERATED = 5,          // an ENUMERATED held in place (words at `checkData`), tested in place
+    ACTION_PLAIN = 6,               // a SET, SEQUENCE or CHOICE held in place without constraints or
+                                    // relation flags of its own: walked in a frame that names it alone
+    ACTION_SIZE = 7,                // a BIT, OCTET, BMP or UniversalString whose list is one SIZE range:
+                                    // the size tested in place
+    ACTION_LIST = 8,                // a SET OF or SEQUENCE OF held in place without constraints or
+                                    // relation flags: its elements walked in its frame
+};
+
+// How deep the working out of an action follows components held in place; a type deeper down
+// is walked.
+constexpr int ACTION_DEPTH = 24;
+
+// The fact records of the types of `table` when they are the world's, else null.
+inline type_facts* walk_facts(VyrGlobal* world, const control_table* table) {
+    VyrInnerGlobal* inner = world->inner;
+    return inner && world->controlTable == table ? inner->typeFacts : nullptr;
+}
+
+uint8_t work_out_action(const control_table* table, type_facts* facts, uint32_t index, int depth);
+
+// The action of type index `index` (below the table's type count), worked out on first use.
+inline uint8_t type_action(const control_table* table, type_facts* facts, uint32_t index) {
+    const type_facts& f = facts[index];
+    if (f.known & TYF_CHECK_ACTION)
+        return f.checkAction;
+    return work_out_action(table, facts, index, 0);
+}
+
+[[gnu::always_inline]] inline bool integer_inside_bounds(const ct_type_entry* type, error_frame* given,
+                                                         const unsigned char* bounds);
+[[gnu::always_inline]] inline bool enumerator_in_place(const ct_type_entry* type, error_frame* given,
+                                                       const ct_aux_word* words);
+void walk_plain(const control_table* table, uint32_t type_index, error_frame* given, type_facts* facts);
+void walk_list(const control_table* table, const ct_type_entry* type, error_frame* given);
+[[gnu::always_inline]] inline bool size_inside_fact(const ct_type_entry* type, error_frame* frame,
+                                                    const type_facts& fact);
 [[gnu::always_inline]] inline bool value_done_without_frame(const control_table* table,
                                                            const ct_type_entry* type, error_frame* given,
                                                            bool includes, const ct_type_entry** checked,
@@ -153,43 +199,209 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
     return rc;
 }
 
-// The components of a SET or SEQUENCE at the frame's value.
-void walk_structure(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    for (uint32_t i = 0; i < type->count; ++i) {
-        uint32_t index = uint32_t(type->first_index) + i;
-        const ct_field_entry* field = &table->field_table[index];
+// Walks the part of type index `type_index` (below the table's type count) at `offset` bytes
+// further in the frame's block (not null), whose action is `action` (ACTION_RANGE or above),
+// without the steps of the full walk that it has nothing for: an INTEGER inside its range or an
+// ENUMERATED at its own place passes in place, leaving what the full walk leaves; a plain
+// structure is walked in a frame of its own. `facts` are the world's records. False when the
+// value must take the full walk (walk_part), which reports what it finds.
+[[gnu::always_inline]] inline bool walk_in_place(const control_table* table, type_facts* facts, uint32_t type_index,
+                                                 error_frame* frame, uintptr_t offset, int32_t contained, uint8_t mode,
+                                                 uint8_t action) {
+    const ct_type_entry* type = &table->type_table[type_index];
+    frame->offset += offset;
+    bool done;
+    if (action == ACTION_PLAIN) {
+        contained_scope scope(frame->world, contained, mode);
+        walk_plain(table, type_index, frame, facts);
+        done = true;
+    } else if (action == ACTION_LIST) {
+        contained_scope scope(frame->world, contained, mode);
+        walk_list(table, type, frame);
+        done = true;
+    } else if (action == ACTION_RANGE) {
+        done = integer_inside_bounds(type, frame, static_cast<const unsigned char*>(facts[type_index].checkData));
+    } else if (action == ACTION_ENUMERATED) {
+        done = enumerator_in_place(type, frame, static_cast<const ct_aux_word*>(facts[type_index].checkData));
+    } else {
+        // What the full walk of a simple value does before its list: quiet mode off.
+        frame->world->values.constraintQuiet = 0;
+        done = action == ACTION_SIZE && size_inside_fact(type, frame, facts[type_index]);
+    }
+    frame->offset -= offset;
+    return done;
+}
+
+// Walks component `i` of the SET or SEQUENCE at the frame's value, which the walk does `action`
+// with (ACTION_WALK: the full walk).
+[[gnu::always_inline]] inline void walk_component(const control_table* table, const ct_type_entry* type,
+                                                  error_frame* frame, uint32_t i, uint8_t action) {
+    uint32_t index = uint32_t(type->first_index) + i;
+    const ct_field_entry* field = &table->field_table[index];
+    if (action == ACTION_NONE_UNLESS_STRICT) {
+        if (!check_strict(frame->world))
+            return;
+        action = ACTION_WALK;
+    }
+    // A value tested in place is named only when the full walk must report it.
+    bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
+    if (!in_place) {
         frame->node.number = intptr_t(i) + 1;
         frame->node.name = check_field_name(table, field);
-        // A mandatory component of a value that is there is present, an optional one with a
-        // presence bit is as its bit says; the rest is asked.
-        unsigned char* record = frame_value(frame);
-        component_presence presence;
-        if (!record || field_is_removed(field->field_flags))
-            presence = structure_component_presence(table, type, record, i);
-        else if (!field_presence_varies(field->field_flags))
-            presence = component_presence::present;
-        else if (field->presence_bit != -1)
-            // The mask read as presence_bit_is_set reads it: a bit beyond the mask's width
-            // (any bit of a type without a mask) is clear.
-            presence = uint32_t(field->presence_bit) < 8 * type->aux_word &&
-                               test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word)
-                           ? component_presence::present
-                           : component_presence::absent;
-        else
-            presence = structure_component_presence(table, type, record, i);
-        if (presence == component_presence::removed)
+    }
+    // A mandatory component of a value that is there is present, an optional one with a
+    // presence bit is as its bit says; the rest is asked.
+    unsigned char* record = frame_value(frame);
+    component_presence presence;
+    if (!record || field_is_removed(field->field_flags))
+        presence = structure_component_presence(table, type, record, i);
+    else if (!field_presence_varies(field->field_flags))
+        presence = component_presence::present;
+    else if (field->presence_bit != -1)
+        // The mask read as presence_bit_is_set reads it: a bit beyond the mask's width
+        // (any bit of a type without a mask) is clear.
+        presence = uint32_t(field->presence_bit) < 8 * type->aux_word &&
+                           test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word)
+                       ? component_presence::present
+                       : component_presence::absent;
+    else
+        presence = structure_component_presence(table, type, record, i);
+    if (presence == component_presence::removed)
+        return;
+    if (field->field_flags & FF_RELATION_KEY)
+        relation_record_component(frame->world, table, index, frame_value(frame) + field->offset,
+                                  presence != component_presence::absent);
+    if (field_presence_varies(field->field_flags) && presence == component_presence::absent)
+        return;
+    if (action >= ACTION_RANGE && record) {
+        if (walk_in_place(table, frame->world->inner->typeFacts, field->type_index, frame, field->offset,
+                          int32_t(index), CONTAINED_FIELD, action))
+            return;
+        frame->node.number = intptr_t(i) + 1;
+        frame->node.name = check_field_name(table, field);
+    } else if (in_place) {
+        frame->node.number = intptr_t(i) + 1;
+        frame->node.name = check_field_name(table, field);
+    }
+    walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+}
+
+// How a step reads its component's presence.
+enum : uint8_t {
+    STEP_PRESENT = 0,               // a mandatory component: present in every value
+    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask
+    STEP_ABSENT = 2,                // an optional component whose bit lies beyond the mask: absent
+    STEP_AS_FIELD = 3,              // a relation key or any other component: walk_component reads it
+};
+
+// The steps of SET or SEQUENCE `type` into its record `own`: every component whose action is
+// not ACTION_NONE, with that action, and every relation key (walked in full).
+void make_plan(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own) {
+    uint32_t steps = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+        uint16_t flags = field->field_flags;
+        uint8_t action = ACTION_WALK;
+        if (!(flags & FF_RELATION_KEY))
+            action = field->type_index < table->type_count ? type_action(table, facts, field->type_index)
+                                                            : uint8_t(ACTION_NONE);
+        if (action == ACTION_NONE)
             continue;
-        if (field->field_flags & FF_RELATION_KEY)
-            relation_record_component(frame->world, table, index, frame_value(frame) + field->offset,
-                                      presence != component_presence::absent);
-        if (field_presence_varies(field->field_flags) && presence == component_presence::absent)
-            continue;
-        walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+        uint8_t presence = STEP_AS_FIELD;
+        if (!(flags & FF_RELATION_KEY) && !field_is_removed(flags)) {
+            if (!field_presence_varies(flags))
+                presence = STEP_PRESENT;
+            else if (field->presence_bit != -1)
+                presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
+        }
+        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
+                                            field->presence_bit, action, presence};
+    }
+    own.checkSteps = steps;
+    own.known |= TYF_CHECK_PLAN;
+}
+
+// Walks the component of `step` of the SET or SEQUENCE at the frame's value as walk_component
+// walks it, from the step's copies of the field's words; `facts` are the world's records.
+[[gnu::always_inline]] inline void walk_step(const control_table* table, type_facts* facts, const ct_type_entry* type,
+                                             error_frame* frame, const check_step& step) {
+    unsigned char* record = frame_value(frame);
+    if (step.presence == STEP_AS_FIELD || !record) {
+        walk_component(table, type, frame, step.position, step.action);
+        return;
+    }
+    uint8_t action = step.action;
+    if (action == ACTION_NONE_UNLESS_STRICT) {
+        if (!check_strict(frame->world))
+            return;
+        action = ACTION_WALK;
+    }
+    if (step.presence == STEP_ABSENT ||
+        (step.presence == STEP_BIT && !test_bit_sized(record, uint32_t(step.presenceBit), type->aux_word)))
+        return;
+    int32_t index = int32_t(step.field);
+    bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
+    if (in_place && walk_in_place(table, facts, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD, action))
+        return;
+    frame->node.number = intptr_t(step.position) + 1;
+    frame->node.name = check_field_name(table, &table->field_table[step.field]);
+    if (action == ACTION_PLAIN || action == ACTION_LIST)
+        walk_in_place(table, facts, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD, action);
+    else
+        walk_part(table, step.typeIndex, frame, step.offset, index, CONTAINED_FIELD);
+}
+
+// The record of SET or SEQUENCE `type` with its steps made, when the world's fact records are
+// at hand for `table` and hold room for them; else null.
+type_facts* structure_plan(VyrGlobal* world, const control_table* table, const ct_type_entry* type) {
+    type_facts* facts = walk_facts(world, table);
+    if (!facts)
+        return nullptr;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table);
+    if (offset >= uintptr_t(table->type_count) * sizeof(ct_type_entry))
+        return nullptr;
+    type_facts& own = facts[offset / sizeof(ct_type_entry)];
+    if (!own.checkPlan)
+        return nullptr;
+    if (!(own.known & TYF_CHECK_PLAN))
+        make_plan(table, facts, type, own);
+    return &own;
+}
+
+// The components of the SET or SEQUENCE at the frame's value (the frame innermost, its block not
+// null) that the steps of its record `plan` list (`facts` the world's records): the others'
+// walk finds nothing and leaves nothing behind.
+[[gnu::always_inline]] inline void walk_steps(const control_table* table, type_facts* facts, const ct_type_entry* type,
+                                              error_frame* frame, const type_facts& plan) {
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step)
+        walk_step(table, facts, type, frame, *step);
+}
+
+// The components of a SET or SEQUENCE at the frame's value. With the type's steps at hand (and
+// the frame innermost, as the walk of a component leaves it) only the components that the
+// steps list are visited (walk_steps). The frame's number and name end as the walk of every
+// component leaves them: those of the last component.
+void walk_structure(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const type_facts* plan =
+        frame->block && world->contextChain == &frame->node ? structure_plan(world, table, type) : nullptr;
+    if (!plan) {
+        for (uint32_t i = 0; i < type->count; ++i)
+            walk_component(table, type, frame, i, ACTION_WALK);
+        return;
+    }
+    walk_steps(table, world->inner->typeFacts, type, frame, *plan);
+    if (type->count) {
+        frame->node.number = intptr_t(type->count);
+        frame->node.name = check_field_name(table, &table->field_table[uint32_t(type->first_index) + type->count - 1]);
     }
 }
 
-// The chosen alternative of a CHOICE at the frame's value.
-void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+// The chosen alternative of a CHOICE at the frame's value. With the world's records `facts` (the
+// frame innermost, its block not null) the alternative is walked by its action.
+[[gnu::always_inline]] inline void walk_alternative(const control_table* table, const ct_type_entry* type,
+                                                    error_frame* frame, type_facts* facts) {
     // The selector, as choice_selector reads it.
     int64_t selector = get_int_sized(frame_value(frame), type->aux_word);
     if (selector < 1 || selector > int64_t(type->count))
@@ -202,7 +414,50 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
         relation_record_component(frame->world, table, index, frame_value(frame) + field->offset, true);
     frame->node.name = check_field_name(table, field);
     frame->node.number = intptr_t(selector);
+    if (facts && field->type_index < table->type_count) {
+        uint8_t action = type_action(table, facts, field->type_index);
+        if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(frame->world)))
+            return;
+        if (action >= ACTION_RANGE &&
+            walk_in_place(table, facts, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD,
+                          action))
+            return;
+    }
     walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
+}
+
+// The chosen alternative of a CHOICE at the frame's value, by its action when the world's fact
+// records are at hand and the frame is innermost.
+void walk_choice(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    type_facts* facts = frame->block && world->contextChain == &frame->node ? walk_facts(world, table) : nullptr;
+    walk_alternative(table, type, frame, facts);
+}
+
+// The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
+// given frame's value (not null), `facts` the world's records: what the full walk does for it,
+// a frame of its own that names its type over the walk of its parts (the frame is not read
+// after them), and the given frame innermost again afterwards.
+void walk_plain(const control_table* table, uint32_t type_index, error_frame* given, type_facts* facts) {
+    struct innermost_again {
+        error_frame* given;
+        ~innermost_again() { given->world->contextChain = &given->node; }
+    } exit{given};
+    const ct_type_entry* type = &table->type_table[type_index];
+    error_frame own;
+    push_child_frame(&own, given);
+    check_name_type(&own.node, type);
+    own.result_if_null = 1;
+    type_facts& record = facts[type_index];
+    if (type->kind == K_CHOICE) {
+        walk_alternative(table, type, &own, facts);
+    } else if (record.checkPlan) {
+        if (!(record.known & TYF_CHECK_PLAN))
+            make_plan(table, facts, type, record);
+        walk_steps(table, facts, type, &own, record);
+    } else {
+        walk_structure(table, type, &own);
+    }
 }
 
 // The two fields of a contents-constrained value (K_CONTENTS_CONSTRAINED): the decoded value first, then the
@@ -247,6 +502,29 @@ void walk_contents(const control_table* table, const ct_type_entry* type, error_
         }
         walk_part(table, field->type_index, frame, field->offset, int32_t(index), CONTAINED_FIELD);
     }
+}
+
+// The action of the elements of list `type` whose walk begins in `frame` (innermost): ACTION_WALK
+// without the world's fact records.
+uint8_t element_action(const control_table* table, const ct_type_entry* type, error_frame* frame) {
+    VyrGlobal* world = frame->world;
+    type_facts* facts = world->contextChain == &frame->node && type->first_index < table->type_count
+                            ? walk_facts(world, table)
+                            : nullptr;
+    return facts ? type_action(table, facts, type->first_index) : uint8_t(ACTION_WALK);
+}
+
+// Walks the element at `offset` bytes further in the list frame's block by `action`, the
+// elements' action (element_action).
+[[gnu::always_inline]] inline void walk_element(const control_table* table, const ct_type_entry* type,
+                                                error_frame* frame, uintptr_t offset, uint8_t action) {
+    if (action == ACTION_NONE || (action == ACTION_NONE_UNLESS_STRICT && !check_strict(frame->world)))
+        return;
+    if (action >= ACTION_RANGE && frame->block &&
+        walk_in_place(table, frame->world->inner->typeFacts, type->first_index, frame, offset, type->first_index,
+                      CONTAINED_ELEMENT, action))
+        return;
+    walk_part(table, type->first_index, frame, offset, type->first_index, CONTAINED_ELEMENT);
 }
 
 // The element count past which an inline array's elements are not read: the count itself when
@@ -294,9 +572,10 @@ void walk_array(const control_table* table, const ct_type_entry* type, error_fra
         count = 0;
     }
     frame->node.kind = CTX_LIST;
+    uint8_t action = element_action(table, type, frame);
     for (int64_t i = 1; i <= count; ++i) {
         frame->node.number = intptr_t(i);
-        walk_part(table, type->first_index, frame, 0, type->first_index, CONTAINED_ELEMENT);
+        walk_element(table, type, frame, 0, action);
         frame->offset += type->count;
     }
     frame->world->values.violationNumber = count > 0 ? count : 0;
@@ -309,9 +588,10 @@ void walk_linked(const control_table* table, const ct_type_entry* type, error_fr
     frame->node.kind = CTX_LIST;
     frame->node.number = 0;
     bool node = list_frame_advance(frame, node_size);
+    uint8_t action = node ? element_action(table, type, frame) : uint8_t(ACTION_WALK);
     while (node) {
         frame->node.number += 1;
-        walk_part(table, type->first_index, frame, type->optional_count, type->first_index, CONTAINED_ELEMENT);
+        walk_element(table, type, frame, type->optional_count, action);
         node = list_frame_advance(frame, node_size);
     }
     frame->world->values.violationNumber = frame->node.number;
@@ -395,6 +675,28 @@ struct walk_exit {
         world->contextChain = &given->node;
     }
 };
+
+// The walk of a SET OF or SEQUENCE OF without constraints or relation flags, held in place
+// (ACTION_LIST), at the given frame's value (not null): what the full walk does for it, its
+// elements walked in a frame of its own, the given frame's access mapped again and the given
+// frame innermost afterwards.
+void walk_list(const control_table* table, const ct_type_entry* type, error_frame* given) {
+    VyrGlobal* world = given->world;
+    error_frame own;
+    push_child_frame(&own, given);
+    check_name_type(&own.node, type);
+    own.result_if_null = 1;
+    walk_exit exit{given, &own};
+    if (category_of(type->kind) == category::array)
+        walk_array(table, type, &own);
+    else
+        walk_linked(table, type, &own);
+    exit.switched = true;
+    if (given->handle && own.handle != given->handle)
+        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(own.handle), given->handle,
+                                             given->block_size);
+    exit.switched = false;
+}
 
 } // namespace
 
@@ -548,31 +850,116 @@ const ct_constraint_entry* first_checked_entry(const control_table* table, uintp
     return entry;
 }
 
-// True when `type` is a native INTEGER held in place whose whole constraint list is one value
-// range, by itself or as the only member of a parenthesised set, and the value at the frame
-// lies inside it. The value then leaves what the full walk leaves behind (the range's finding,
-// quiet mode off, no inverted polarity, no saved frames) without a frame of its own; a value
-// outside the range, and every other list, takes the walk, which reports it. `includes` tells
-// whether an INCLUDES type may be in force, which the walk leaves to the full evaluation.
-bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given,
-                                 bool includes) {
+// The bounds of the one value range that is the whole constraint list of `type`, by itself or
+// as the only member of a parenthesised set, when `type` is a native INTEGER held in place
+// without relation flags; null for every other type and list.
+const unsigned char* single_range_bounds(const control_table* table, const ct_type_entry* type) {
     if ((type->kind != K_INTEGER && type->kind != K_INTEGER_UNSIGNED) || !(type->type_flags & TF_CONSTRAINT_RUN) ||
-        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !given->block ||
-        !table->constraint_table)
-        return false;
-    VyrGlobal* world = given->world;
-    VyrValueLayerFields& v = world->values;
-    if (includes && v.containedMode == CONTAINED_INCLUDES)
-        return false;
+        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || !table->constraint_table)
+        return nullptr;
     const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
     if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
         entry = first_checked_entry(table, entry->value);
     if (entry->link != 0 || entry->ckind != CK_VALUE_RANGE || !entry->value)
+        return nullptr;
+    return reinterpret_cast<const unsigned char*>(entry->value);
+}
+
+// How size_inside_single_bounds measures a value of a kind whose size is measured without a
+// message: the contents of a BIT STRING, OCTET STRING, BMPString or UniversalString, the count
+// of an array list, the elements of a linked list; other kinds are not measured here.
+enum class sized { none, contents, array, linked };
+sized sized_of(uint32_t kind) {
+    switch (kind) {
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
+    case K_BMP_STRING: case K_UNIVERSAL_STRING:
+        return sized::contents;
+    case K_SET_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_POINTER:
+        return sized::array;
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+        return sized::linked;
+    default: return sized::none;
+    }
+}
+
+// The entry of the one single size or size range of `type` when its whole constraint list is
+// one SIZE of it (by itself or as the only member of a parenthesised set), for the kinds that
+// sized_of measures: the list that size_inside_single_bounds tests. Null otherwise.
+const ct_constraint_entry* single_size_entry(const control_table* table, const ct_type_entry* type) {
+    if (sized_of(type->kind) == sized::none || !(type->type_flags & TF_CONSTRAINT_RUN) || !table->constraint_table)
+        return nullptr;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link == 0 && entry->ckind == CK_NESTED_SET)
+        entry = first_checked_entry(table, entry->value);
+    if (entry->link != 0 || entry->ckind != CK_SIZE)
+        return nullptr;
+    const ct_constraint_entry* sizes = first_checked_entry(table, entry->value);
+    if (sizes->link != 0 || (sizes->ckind != CK_SINGLE_VALUE && sizes->ckind != CK_VALUE_RANGE) || !sizes->value)
+        return nullptr;
+    return sizes;
+}
+
+// The record `own` of `type` with its SIZE fact worked out (checkSize, checkSizeRange).
+const type_facts& size_fact(const control_table* table, const ct_type_entry* type, type_facts& own) {
+    if (!(own.known & TYF_CHECK_SIZE)) {
+        const ct_constraint_entry* sizes = single_size_entry(table, type);
+        own.checkSize = sizes ? reinterpret_cast<const unsigned char*>(sizes->value) : nullptr;
+        own.checkSizeRange = sizes && sizes->ckind == CK_VALUE_RANGE;
+        own.known |= TYF_CHECK_SIZE;
+    }
+    return own;
+}
+
+// size_inside_single_bounds for a type whose one SIZE the record `fact` holds (checkSize not
+// null): true, leaving what the list's evaluation leaves for a size that holds (the size as the
+// finding's number, no saved frames), when the size of the value in the frame lies inside; false
+// (nothing changed) otherwise, for the evaluation to report.
+[[gnu::always_inline]] inline bool size_inside_fact(const ct_type_entry* type, error_frame* frame,
+                                                    const type_facts& fact) {
+    VyrGlobal* world = frame->world;
+    VyrValueLayerFields& v = world->values;
+    if (v.constraintInverted || v.containedMode == CONTAINED_INCLUDES)
         return false;
-    // The range check of the value against bounds of its own kind and width, leaving the same
-    // finding (the range row, the value as its number).
+    sized how = sized_of(type->kind);
+    if (how == sized::linked && (frame->mode & FRAME_COMPONENTS_CHECK))
+        return false;
+    const unsigned char* slot = frame_value(frame);
+    const unsigned char* form = slot ? value_form(type, static_cast<const void*>(slot)) : nullptr;
+    if (!form)
+        return false;
+    uint64_t size;
+    if (how == sized::contents) {
+        value_contents contents{};
+        if (!read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+            return false;
+        size = contents.length;
+    } else if (how == sized::array) {
+        int64_t count = get_int_sized(form, type->aux_word);
+        size = count < 0 ? 0 : uint64_t(count);
+    } else {
+        size = uint64_t(frame->node.number);
+    }
+    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
+    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    if (size < lower || size > upper)
+        return false;
+    v.violationNumber = int64_t(size);
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    return true;
+}
+
+// The range test of the native INTEGER of `type` at the frame (whose block is not null) against
+// `bounds` (single_range_bounds), of the value's own kind and width. Leaves the range's finding
+// (the range row, the value as its number); a value inside also leaves what the full walk
+// leaves behind (quiet mode off, no inverted polarity, no saved frames, the given frame the
+// innermost) and answers true. A value outside answers false; the walk then reports it.
+[[gnu::always_inline]] inline bool integer_inside_bounds(const ct_type_entry* type, error_frame* given,
+                                                         const unsigned char* bounds) {
+    VyrGlobal* world = given->world;
+    VyrValueLayerFields& v = world->values;
     const unsigned char* value = frame_value(given);
-    const auto* bounds = reinterpret_cast<const unsigned char*>(entry->value);
     uint32_t width = type->aux_word;
     bool inside;
     if (type->kind == K_INTEGER) {
@@ -595,6 +982,115 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
         release_saved_context_chain(world);
     world->contextChain = &given->node;
     return true;
+}
+
+// The membership test of the ENUMERATED of `type` (held in place) at the frame (whose block is
+// not null) for enumerators numbered from 0 in order, which hold each number at their own place
+// in the root list of `words` (the type's enumeration words). True for such a member, with the
+// finding that the full check leaves for a member and the given frame the innermost; false for
+// any other value, which the walk then looks for in the lists.
+[[gnu::always_inline]] inline bool enumerator_in_place(const ct_type_entry* type, error_frame* given,
+                                                       const ct_aux_word* words) {
+    const unsigned char* form = frame_value(given);
+    int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
+                                                : int64_t(get_uint_sized(form, type->aux_word));
+    const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+    if (!values || value < 0 || value > INT32_MAX || value >= int64_t(uint32_t(words[0])) ||
+        values[value] != int32_t(value))
+        return false;
+    VyrGlobal* world = given->world;
+    check_set_violation(world, ROW_ENUMERATED, value);
+    world->contextChain = &given->node;
+    return true;
+}
+
+// True when `type` is a native INTEGER held in place whose whole constraint list is one value
+// range and the value at the frame lies inside it: the value then leaves what the full walk
+// leaves behind without a frame of its own (integer_inside_bounds); a value outside the range,
+// and every other list, takes the walk, which reports it. `includes` tells whether an INCLUDES
+// type may be in force, which the walk leaves to the full evaluation.
+bool integer_inside_single_range(const control_table* table, const ct_type_entry* type, error_frame* given,
+                                 bool includes) {
+    if (!given->block || (includes && given->world->values.containedMode == CONTAINED_INCLUDES))
+        return false;
+    const unsigned char* bounds = single_range_bounds(table, type);
+    return bounds && integer_inside_bounds(type, given, bounds);
+}
+
+// The action of a value of `type` (see ACTION_*), from the same tests that the walk makes of
+// every value: a simple value that value_done_without_frame passes whatever it holds, a
+// native INTEGER with one range, an ENUMERATED that is checked, and a SET, SEQUENCE or CHOICE
+// held in place without constraints or relation flags of its own, which needs no walk when
+// none of its components or alternatives needs one (and none is a relation key).
+uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own,
+                  int depth) {
+    uint32_t kind = type->kind;
+    uint16_t flags = type->type_flags;
+    constexpr uint16_t checked_flags = TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL;
+    switch (category_of(kind)) {
+    case category::simple:
+        if (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE)
+            return ACTION_WALK;
+        if (!type_is_checked(type))
+            return ACTION_NONE;
+        if (flags & checked_flags) {
+            own.checkData = single_range_bounds(table, type);
+            if (own.checkData)
+                return ACTION_RANGE;
+            // A string whose size is measured without a message, its list one SIZE range.
+            bool string = sized_of(kind) == sized::contents && !(flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL));
+            return string && size_fact(table, type, own).checkSize ? ACTION_SIZE : ACTION_WALK;
+        }
+        if (kind == K_OPEN_TYPE || kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED ||
+            (kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER))
+            return ACTION_WALK;
+        if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+            if (flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE))
+                return ACTION_NONE_UNLESS_STRICT;
+            if ((flags & TF_POINTER) || !table->aux_table)
+                return ACTION_WALK;
+            own.checkData = &table->aux_table[type->first_index];
+            return ACTION_ENUMERATED;
+        }
+        return ACTION_NONE;
+    case category::structure:
+    case category::choice: {
+        if ((flags & (TF_POINTER | checked_flags)) || !table->field_table || depth >= ACTION_DEPTH)
+            return ACTION_WALK;
+        uint8_t action = ACTION_NONE;
+        for (uint32_t i = 0; i < type->count; ++i) {
+            const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+            if (field->field_flags & FF_RELATION_KEY) {
+                action = ACTION_PLAIN;
+                continue;
+            }
+            // A component of no type of the table is not walked.
+            if (field->type_index >= table->type_count)
+                continue;
+            uint8_t part = work_out_action(table, facts, field->type_index, depth + 1);
+            if (part == ACTION_NONE_UNLESS_STRICT && action == ACTION_NONE)
+                action = ACTION_NONE_UNLESS_STRICT;
+            else if (part != ACTION_NONE && part != ACTION_NONE_UNLESS_STRICT)
+                action = ACTION_PLAIN;
+        }
+        return action;
+    }
+    case category::array:
+    case category::linked:
+        return (flags & (TF_POINTER | checked_flags)) ? ACTION_WALK : ACTION_LIST;
+    default:
+        return ACTION_WALK;
+    }
+}
+
+uint8_t work_out_action(const control_table* table, type_facts* facts, uint32_t index, int depth) {
+    type_facts& own = facts[index];
+    if (own.known & TYF_CHECK_ACTION)
+        return own.checkAction == ACTION_PENDING ? uint8_t(ACTION_WALK) : own.checkAction;
+    own.known |= TYF_CHECK_ACTION;
+    own.checkAction = ACTION_PENDING;
+    own.checkAction = action_of(table, facts, &table->type_table[index], own, depth);
+    return own.checkAction;
 }
 
 } // namespace
@@ -754,7 +1250,10 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
         uint8_t switched = 0;
         v.constraintQuiet = 0;
         // A size inside the list's one SIZE range leaves what the evaluation would.
-        if (!size_inside_single_bounds(table, checked, &own))
+        type_facts* facts = walk_facts(world, table) ? type_facts_of(world, checked) : nullptr;
+        bool inside = facts && size_fact(table, checked, *facts).checkSize ? size_inside_fact(checked, &own, *facts)
+                                                                            : size_inside_single_bounds(table, checked, &own);
+        if (!inside)
             constraint_check_kind(table, checked, &own, &switched, checked->constraint_index, CHECK_MODE_TYPE);
         if (cat == category::linked)
             v.violationNumber = own.node.number;

@@ -9,12 +9,36 @@ void type_facts_prepare(VyrGlobal* world) {
     if (!inner || inner->typeFacts || !table || !table->type_table || table->type_count == 0 ||
         !world->innerAllocate)
         return;
-    size_t size = size_t(table->type_count) * sizeof(type_facts);
+    // The records, then the room for the checker's steps: one per component of each SET and
+    // SEQUENCE. A table whose structures hold more components than a block may sensibly hold
+    // goes without steps (the checker then walks every component).
+    uint64_t steps = 0;
+    for (uint32_t i = 0; i < table->type_count; ++i) {
+        const ct_type_entry& type = table->type_table[i];
+        if (type.kind == K_SET || type.kind == K_SEQUENCE)
+            steps += type.count;
+    }
+    constexpr uint64_t step_limit = uint64_t(1) << 20;
+    if (steps > step_limit)
+        steps = 0;
+    size_t records = size_t(table->type_count) * sizeof(type_facts);
+    size_t size = records + size_t(steps) * sizeof(check_step);
     void* block = world->innerAllocate(size);
     if (!block)
         return;
     std::memset(block, 0, size);
-    inner->typeFacts = static_cast<type_facts*>(block);
+    auto* facts = static_cast<type_facts*>(block);
+    if (steps) {
+        auto* room = reinterpret_cast<check_step*>(static_cast<unsigned char*>(block) + records);
+        for (uint32_t i = 0; i < table->type_count; ++i) {
+            const ct_type_entry& type = table->type_table[i];
+            if (type.kind != K_SET && type.kind != K_SEQUENCE)
+                continue;
+            facts[i].checkPlan = room;
+            room += type.count;
+        }
+    }
+    inner->typeFacts = facts;
     inner->typeFactsBorrowed = 0;
 }
 

@@ -4,7 +4,8 @@
 // which component holds unknown extensions, how many root alternatives a CHOICE has. Each world
 // keeps one record per type index, filled the first time a codec asks for a fact (the world's
 // table never changes, so a fact once worked out stays true for the world's life). The records
-// are made with the world, before any call, so that no call leaves a block of its own behind;
+// are made with the world, before any call, so that no call leaves a block of its own behind
+// (with them the room for the checker's per-type steps of each SET and SEQUENCE);
 // they are the world's own (a copied world starts its own, except the second world of a
 // contained value, which borrows them) and end with the world.
 #pragma once
@@ -24,7 +25,25 @@ enum : uint32_t {
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
     TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
+    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
+    TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
+    TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
 };
+
+// One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
+// the type's run of fields and its field-table index, copies of the field's offset, type index
+// and presence bit, what the walk does with it and how its presence is read (the checker's own
+// codes).
+struct check_step {
+    uint32_t position;
+    uint32_t field;
+    uint32_t offset;
+    uint16_t typeIndex;
+    int16_t presenceBit;
+    uint8_t action;
+    uint8_t presence;
+};
+static_assert(sizeof(check_step) == 20);
 
 struct type_facts {
     uint32_t known;                 // TYF_* bits of the facts below that are worked out
@@ -36,6 +55,8 @@ struct type_facts {
     uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
+    uint8_t checkAction;            // what the checker's walk does with a value of the type
+    uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
@@ -47,6 +68,12 @@ struct type_facts {
     uint64_t integerUpper;
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;
+    const void* checkData;          // what the walk's action reads: range bounds, enumeration words
+    const unsigned char* checkSize; // the bounds of a list that is one SIZE of one size or range, or null
+    // Room for one step per component of a SET or SEQUENCE (null for other types), of which
+    // the first checkSteps are filled.
+    check_step* checkPlan;
+    uint32_t checkSteps;
 };
 
 // Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER

@@ -147,7 +147,9 @@ int32_t vyrinit(VyrGlobal* world, const control_table* table) {
     if ((rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED)) &&
         !(table->flags & CT_ALPHABET_MAPS) && per_alphabet_map_builder)
         per_alphabet_map_builder(table);
-    if (rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED))
+    // The per-type records serve the PER codecs and the constraint checker's walk.
+    if (rule_available(world, RB_PER_ALIGNED) || rule_available(world, RB_PER_UNALIGNED) ||
+        (table->flags & CT_CONSTRAINTS))
         type_facts_prepare(world);
     inner->tableFlags = table->flags;
     inner->nestingLimitStrings = 10;

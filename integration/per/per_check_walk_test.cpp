@@ -1,0 +1,351 @@
+// The constraint check of a PER world walks a value by what the world's fact records say of each
+// type: components whose walk finds nothing are passed over, an INTEGER with a single range and
+// an ENUMERATED are tested in place, a SET, SEQUENCE or CHOICE without constraints of its own is
+// walked in a frame that only names it. Whatever the shortcut, a value must end as the full walk
+// ends it: each row runs in a world with its records and in one whose records were released
+// (whose walk takes every value the full way), and both must give the code, the message of a
+// checked encode and the path of the failing component written out here, at the bounds of
+// each range, at depth, in list elements, through a CHOICE and under an included type.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "integration/per/per_fixture.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
+
+namespace {
+
+constexpr int32_t U = VYR_PER_UNALIGNED;
+
+const char* const WALK_MODULE =
+    "Walk DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Mode ::= ENUMERATED { off, low, high }\n"
+    "Loose ::= ENUMERATED { off, low, ..., high }\n"
+    "Inner ::= SEQUENCE { level Level, mode Mode, note BOOLEAN, opt INTEGER (0..3) OPTIONAL, free INTEGER }\n"
+    "Pick ::= CHOICE { inner Inner, count INTEGER (10..20), flag BOOLEAN, loose Loose }\n"
+    "Quiet ::= SEQUENCE { a BOOLEAN, b INTEGER, c NULL, d Loose }\n"
+    "Wider ::= INTEGER (INCLUDES Level | 20..30)\n"
+    "Pair ::= SEQUENCE { x INTEGER (0..7), y INTEGER (0..7) } (WITH COMPONENTS { ..., x (0..3) })\n"
+    "Outer ::= SEQUENCE {\n"
+    "  id INTEGER (0..255),\n"
+    "  quiet Quiet,\n"
+    "  pick Pick,\n"
+    "  list SEQUENCE (SIZE (1..4)) OF Inner,\n"
+    "  tail Mode,\n"
+    "  last INTEGER (-5..5),\n"
+    "  wider Wider,\n"
+    "  pair Pair,\n"
+    "  flags BIT STRING (SIZE (3..5)),\n"
+    "  blob OCTET STRING (SIZE (2)),\n"
+    "  tags SEQUENCE OF Level\n"
+    "}\n"
+    "END\n";
+
+// The parts of an Outer value; each row changes one of them.
+struct outer_parts {
+    const char* id = "7";
+    const char* quiet = "{ a TRUE, b -1, c NULL, d high }";
+    const char* pick = "inner : { level 1, mode low, note FALSE, free 100 }";
+    const char* list = "{ { level 8, mode off, note TRUE, opt 3, free 0 } }";
+    const char* tail = "high";
+    const char* last = "-5";
+    const char* wider = "25";
+    const char* pair = "{ x 3, y 7 }";
+    const char* flags = "'101'B";
+    const char* blob = "'0102'H";
+    const char* tags = "{ 1, 8 }";
+    std::string text() const {
+        return std::string("{ id ") + id + ", quiet " + quiet + ", pick " + pick + ", list " + list + ", tail " +
+               tail + ", last " + last + ", wider " + wider + ", pair " + pair + ", flags " + flags + ", blob " +
+               blob + ", tags " + tags + " }";
+    }
+};
+
+// Two worlds over the module: one with its fact records, one without.
+struct walk_worlds {
+    per_world facts{WALK_MODULE};
+    per_world full{WALK_MODULE};
+    walk_worlds() { type_facts_release(full.world()); }
+};
+
+// What a value gave: the code and message of a checked UNALIGNED encode, and the code and path
+// of VyrCheckConstraints asked for paths.
+struct walk_outcome {
+    int32_t encode_code;
+    std::string message;
+    int32_t check_code;
+    std::string path;
+};
+
+// The outcome of the value of `type` that `notation` gives (then `poke` changes) in `w`.
+walk_outcome outcome_of(per_world& w, const char* type, const std::string& notation,
+                        const std::function<void(void*)>& poke, uint32_t flags) {
+    walk_outcome out{};
+    void* value = w.load(type, notation.c_str());
+    if (!value)
+        return out;
+    if (poke)
+        poke(value);
+    per_result r = w.encode_value(w.pdu_of(type), value, U, flags);
+    out.encode_code = r.rc;
+    out.message = r.rc == 0 ? "" : r.message;
+    VyrGlobal* world = w.world();
+    world->encodingFlags = flags;
+    world->decodingFlags = flags;
+    world->extendedFlags |= XF_CHECK_PATHS;
+    out.check_code = VyrCheckConstraints(world, w.pdu_of(type), value);
+    out.path = out.check_code == 0 ? "" : world->message;
+    world->extendedFlags &= ~XF_CHECK_PATHS;
+    w.release(type, value);
+    return out;
+}
+
+struct walk_row {
+    const char* label;
+    outer_parts parts;
+    int32_t check;          // the code of the check: 0 passes (the encode then gives 0, else 17)
+    const char* message;    // of the encode
+    const char* path;       // of the check: PDU number, then component, alternative and element numbers
+};
+
+outer_parts with_id(const char* id) { outer_parts p; p.id = id; return p; }
+outer_parts with_last(const char* last) { outer_parts p; p.last = last; return p; }
+outer_parts with_pick(const char* pick) { outer_parts p; p.pick = pick; return p; }
+outer_parts with_list(const char* list) { outer_parts p; p.list = list; return p; }
+outer_parts with_wider(const char* wider) { outer_parts p; p.wider = wider; return p; }
+outer_parts with_pair(const char* pair) { outer_parts p; p.pair = pair; return p; }
+outer_parts with_flags(const char* flags) { outer_parts p; p.flags = flags; return p; }
+outer_parts with_blob(const char* blob) { outer_parts p; p.blob = blob; return p; }
+outer_parts with_tags(const char* tags) { outer_parts p; p.tags = tags; return p; }
+
+// The check's codes: a value outside an unsigned range (id, whose range begins at 0, is held
+// unsigned) or a signed one, a size, an element count, an enumeration.
+constexpr int32_t UNSIGNED_RANGE = 76;
+constexpr int32_t SIGNED_RANGE = 77;
+constexpr int32_t SIZE = 74;
+constexpr int32_t ELEMENT_COUNT = 73;
+
+#define OF_OUTER "of PDU #1 'Outer'.\n"
+#define RANGE_MESSAGE "E0062S: Value range constraint violated, value = "
+
+// Outer is PDU 1 (the only type no other refers to); a path ends with the number of the
+// failing value's own level (0 for a simple value).
+const walk_row WALK_ROWS[] = {
+    {"every part inside", outer_parts{}, 0, "", ""},
+    {"id at its upper bound", with_id("255"), 0, "", ""},
+    {"id at its lower bound", with_id("0"), 0, "", ""},
+    {"id just above", with_id("256"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "256; check field 'id' (type: INTEGER) " OF_OUTER, "1.1.0"},
+    {"last at its lower bound", with_last("-5"), 0, "", ""},
+    {"last at its upper bound", with_last("5"), 0, "", ""},
+    {"last just below", with_last("-6"), SIGNED_RANGE,
+     RANGE_MESSAGE "-6; check field 'last' (type: INTEGER) " OF_OUTER, "1.6.0"},
+    {"last just above", with_last("6"), SIGNED_RANGE,
+     RANGE_MESSAGE "6; check field 'last' (type: INTEGER) " OF_OUTER, "1.6.0"},
+    {"level inside a CHOICE just below", with_pick("inner : { level 0, mode low, note FALSE, free 100 }"),
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check field 'level' (type: INTEGER) of field 'inner' (type: SEQUENCE) of field 'pick' "
+                   "(type: CHOICE) " OF_OUTER,
+     "1.3.1.1.0"},
+    {"level inside a CHOICE just above", with_pick("inner : { level 9, mode low, note FALSE, free 100 }"),
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'level' (type: INTEGER) of field 'inner' (type: SEQUENCE) of field 'pick' "
+                   "(type: CHOICE) " OF_OUTER,
+     "1.3.1.1.0"},
+    {"level inside a CHOICE at its bounds", with_pick("inner : { level 8, mode high, note TRUE, opt 0, free -1 }"),
+     0, "", ""},
+    {"optional component present and outside",
+     with_pick("inner : { level 2, mode low, note FALSE, opt 4, free 100 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'opt' (type: INTEGER) of field 'inner' (type: SEQUENCE) of field 'pick' "
+                   "(type: CHOICE) " OF_OUTER,
+     "1.3.1.4.0"},
+    {"alternative at its lower bound", with_pick("count : 10"), 0, "", ""},
+    {"alternative at its upper bound", with_pick("count : 20"), 0, "", ""},
+    {"alternative just below", with_pick("count : 9"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'count' (type: INTEGER) of field 'pick' (type: CHOICE) " OF_OUTER, "1.3.2.0"},
+    {"alternative just above", with_pick("count : 21"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "21; check field 'count' (type: INTEGER) of field 'pick' (type: CHOICE) " OF_OUTER, "1.3.2.0"},
+    {"alternative without checks", with_pick("flag : TRUE"), 0, "", ""},
+    {"second element outside",
+     with_list("{ { level 8, mode off, note TRUE, free 0 }, { level 9, mode off, note TRUE, free 0 } }"),
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'level' (type: INTEGER) of element #2 (type: Inner) of field 'list' "
+                   "(type: SEQUENCE OF) " OF_OUTER,
+     "1.4.2.1.0"},
+    {"elements at the upper count",
+     with_list("{ { level 1, mode off, note TRUE, free 0 }, { level 2, mode off, note TRUE, free 0 }, "
+               "{ level 3, mode off, note TRUE, free 0 }, { level 4, mode off, note TRUE, free 0 } }"),
+     0, "", ""},
+    {"no elements", with_list("{}"), ELEMENT_COUNT,
+     "E0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = 0; check field 'list' "
+     "(type: SEQUENCE OF) " OF_OUTER,
+     "1.4.0"},
+    {"included type's values", with_wider("8"), 0, "", ""},
+    {"between the included type and the range", with_wider("9"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'wider' (type: INTEGER) " OF_OUTER, "1.7.0"},
+    // The inner subtype is checked after the structure's components; its level is numbered with
+    // what the walk of the components left (the last one's value).
+    {"inner subtype of a structure", with_pair("{ x 4, y 7 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'x' (type: INTEGER) of field 'pair' (type: SEQUENCE) " OF_OUTER, "1.8.1.7"},
+    {"bits at their lower size", with_flags("'101'B"), 0, "", ""},
+    {"bits at their upper size", with_flags("'10101'B"), 0, "", ""},
+    // (The values hold no more than the upper size: longer ones are not read.)
+    {"bits one short", with_flags("'10'B"), SIZE,
+     "E0063S: Size constraint violated, length of value = 2; check field 'flags' (type: BIT STRING) " OF_OUTER,
+     "1.9.0"},
+    {"no bits", with_flags("''B"), SIZE,
+     "E0063S: Size constraint violated, length of value = 0; check field 'flags' (type: BIT STRING) " OF_OUTER,
+     "1.9.0"},
+    {"octets one short", with_blob("'01'H"), SIZE,
+     "E0063S: Size constraint violated, length of value = 1; check field 'blob' (type: OCTET STRING) " OF_OUTER,
+     "1.10.0"},
+    {"no tags", with_tags("{}"), 0, "", ""},
+    {"third tag outside", with_tags("{ 1, 2, 9, 3 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check element #3 (type: Level) of field 'tags' (type: SEQUENCE OF) " OF_OUTER, "1.11.3.0"},
+    {"first tag outside", with_tags("{ 0 }"), UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #1 (type: Level) of field 'tags' (type: SEQUENCE OF) " OF_OUTER, "1.11.1.0"},
+};
+
+TEST(PerCheckWalk, EveryShortcutEndsAsTheFullWalk) {
+    walk_worlds w;
+    for (const walk_row& row : WALK_ROWS) {
+        std::string notation = row.parts.text();
+        walk_outcome fast = outcome_of(w.facts, "Outer", notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, "Outer", notation, {}, 0);
+        EXPECT_EQ(fast.encode_code, row.check ? 17 : 0) << row.label;
+        EXPECT_EQ(fast.message, row.message) << row.label;
+        EXPECT_EQ(fast.check_code, row.check) << row.label;
+        EXPECT_EQ(fast.path, row.path) << row.label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << row.label;
+        EXPECT_EQ(full.message, fast.message) << row.label;
+        EXPECT_EQ(full.check_code, fast.check_code) << row.label;
+        EXPECT_EQ(full.path, fast.path) << row.label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Component `position` (1-based) of SET or SEQUENCE `type`.
+const ct_field_entry& component_of(per_world& w, const char* type, uint32_t position) {
+    const control_table* table = w.world()->controlTable;
+    return table->field_table[w.type_named(type)->first_index + position - 1];
+}
+
+// Writes `number` over the ENUMERATED of type `enumerated` at `at`, in the width its values have.
+void put_enumerator(per_world& w, const char* enumerated, unsigned char* at, int64_t number) {
+    uint32_t width = w.type_named(enumerated)->aux_word;
+    int8_t n8 = int8_t(number);
+    int16_t n16 = int16_t(number);
+    int32_t n32 = int32_t(number);
+    const void* from = width == 1 ? static_cast<const void*>(&n8)
+                       : width == 2 ? static_cast<const void*>(&n16)
+                       : width == 4 ? static_cast<const void*>(&n32)
+                                    : static_cast<const void*>(&number);
+    std::memcpy(at, from, width);
+}
+
+struct enumerator_row {
+    const char* label;
+    int64_t tail;           // written over Outer's tail (Mode: 0, 1, 2)
+    int64_t loose;          // written over Outer's quiet.d (Loose: 0, 1 roots, 2 an extension)
+    uint32_t flags;
+    const char* encoded;    // the message of the encode, which tests the enumerators itself ("" encodes)
+    int32_t check;          // the code of the check
+    const char* path;       // and its path
+};
+
+constexpr int32_t ENUMERATED_CODE = 67;
+#define NOT_AMONG "E0071S: Value not among the ENUMERATED: "
+
+// The check of an ENUMERATED that is not extensible tests its value in place; an extensible one
+// is looked at only under STRICT_CONSTRAINT_CHECKING, and a structure of such components (Quiet)
+// needs no walk unless the check is strict. (Mode's values are held unsigned: -1 is read back
+// as 4294967295. The strict check finds no extension enumerator of Loose: its one extension
+// is refused as the encoder refuses it.)
+const enumerator_row ENUMERATOR_ROWS[] = {
+    {"last root", 2, 1, 0, "", 0, ""},
+    {"first root", 0, 0, 0, "", 0, ""},
+    {"one past the roots", 3, 1, 0, NOT_AMONG "3; check field 'tail' (type: ENUMERATED) " OF_OUTER,
+     ENUMERATED_CODE, "1.5.0"},
+    {"negative", -1, 1, 0, NOT_AMONG "4294967295; check field 'tail' (type: ENUMERATED) " OF_OUTER,
+     ENUMERATED_CODE, "1.5.0"},
+    {"unknown extension, not strict", 1, 7, 0,
+     NOT_AMONG "7; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER, 0, ""},
+    {"unknown extension, strict", 1, 7, STRICT_CONSTRAINT_CHECKING,
+     NOT_AMONG "7; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER,
+     ENUMERATED_CODE, "1.2.4.0"},
+    {"extension, strict", 1, 2, STRICT_CONSTRAINT_CHECKING,
+     NOT_AMONG "2; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER,
+     ENUMERATED_CODE, "1.2.4.0"},
+    {"roots, strict", 2, 1, STRICT_CONSTRAINT_CHECKING, "", 0, ""},
+};
+
+TEST(PerCheckWalk, EnumeratorsAreTestedInPlaceAsTheFullWalkTestsThem) {
+    walk_worlds w;
+    std::string notation = outer_parts{}.text();
+    for (const enumerator_row& row : ENUMERATOR_ROWS) {
+        walk_outcome outcomes[2];
+        per_world* worlds[2] = {&w.facts, &w.full};
+        for (int k = 0; k < 2; ++k) {
+            per_world& world = *worlds[k];
+            uint32_t tail = component_of(world, "Outer", 5).offset;
+            uint32_t quiet = component_of(world, "Outer", 2).offset + component_of(world, "Quiet", 4).offset;
+            outcomes[k] = outcome_of(world, "Outer", notation,
+                                     [&](void* value) {
+                                         auto* at = static_cast<unsigned char*>(value);
+                                         put_enumerator(world, "Mode", at + tail, row.tail);
+                                         put_enumerator(world, "Loose", at + quiet, row.loose);
+                                     },
+                                     row.flags);
+        }
+        const walk_outcome& fast = outcomes[0];
+        const walk_outcome& full = outcomes[1];
+        EXPECT_EQ(fast.encode_code, *row.encoded ? 17 : 0) << row.label;
+        EXPECT_EQ(fast.message, row.encoded) << row.label;
+        EXPECT_EQ(fast.check_code, row.check) << row.label;
+        EXPECT_EQ(fast.path, row.path) << row.label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << row.label;
+        EXPECT_EQ(full.message, fast.message) << row.label;
+        EXPECT_EQ(full.check_code, fast.check_code) << row.label;
+        EXPECT_EQ(full.path, fast.path) << row.label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The records are made for every table that carries constraints, also one that no PER codec
+// runs; each SET and SEQUENCE gets room for a step per component, which the first check fills
+// with the components that need a look, in their order: Inner's BOOLEAN and INTEGER without
+// constraints are left out, its ranges and its enumeration kept.
+TEST(PerCheckWalk, StepsListTheComponentsThatNeedALook) {
+    per_world w{WALK_MODULE, {}, "-ber -debug"};
+    const type_facts* inner = type_facts_of(w.world(), w.type_named("Inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner->checkPlan, nullptr);
+    EXPECT_EQ(inner->known & TYF_CHECK_PLAN, 0u);
+    const type_facts* pick = type_facts_of(w.world(), w.type_named("Pick"));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->checkPlan, nullptr);
+
+    walk_outcome out = outcome_of(w, "Outer", outer_parts{}.text(), {}, 0);
+    EXPECT_EQ(out.check_code, 0);
+    ASSERT_NE(inner->known & TYF_CHECK_PLAN, 0u);
+    ASSERT_EQ(inner->checkSteps, 3u);
+    const ct_field_entry* fields = &w.world()->controlTable->field_table[w.type_named("Inner")->first_index];
+    const uint32_t positions[] = {0, 1, 3};   // level, mode, opt
+    for (uint32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(inner->checkPlan[k].position, positions[k]) << k;
+        EXPECT_EQ(inner->checkPlan[k].offset, fields[positions[k]].offset) << k;
+        EXPECT_EQ(inner->checkPlan[k].typeIndex, fields[positions[k]].type_index) << k;
+    }
+}
+
+} // namespace
