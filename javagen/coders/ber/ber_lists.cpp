@@ -175,19 +175,15 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
 void toed_ber_encode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element != nullptr &&
-        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
-        java_pending("BER/DER encoders of deferred-decoding components");
-        toed_ctx_set_result(ctx, "0");
-        return;
-    }
     uintptr_t saved_word = ctx->reserved7;
     // The length goes into the context's own block, where the traced value's temporary of
     // the same name may stand already (one declaration), not into the nested scope.
     const char* len = declare_length(ctx, CHECK_LIST_WITHOUT_BLOCK);
     int scope = java_open_scope_if_used();
-    const char* element_class = toed_class_name(element);
+    // The elements of a list of deferred components are the run-time list's own, held as
+    // AbstractData.
+    bool deferred = element != nullptr && toed_ber_deferred_kind(element->kind);
+    const char* element_class = deferred ? "AbstractData" : toed_class_name(element);
     const char* temp = java_declare_temp(uint32_t(ctx->depth),
                                          arena_concat("java.util.ArrayList<", element_class, ">", nullptr), 2,
                                          arena_concat(ctx->prefix, toed_names.elements, nullptr));
@@ -213,7 +209,8 @@ void toed_ber_encode_list(toed_ctx* ctx) {
         const char* mark = compiler_string_arena.next;
         toed_ctx item;
         toed_ctx_init_nested(&item, ctx, element);
-        item.value = arena_concat(temp, ".get(", idx, ")", nullptr);
+        item.value = deferred ? arena_concat("((", toed_class_name(element), ")", temp, ".get(", idx, "))", nullptr)
+                              : arena_concat(temp, ".get(", idx, ")", nullptr);
         item.prefix = arena_concat(item.value, ".", nullptr);
         item.flags |= TOED_BER_TAGS;
         toed_ber_encode_value(&item, true);
