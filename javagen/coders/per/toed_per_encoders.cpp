@@ -1544,31 +1544,26 @@ const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
 }
 
-// A deferred-decoding value holds its encoding apart from its decoded form: writing
-// nothing for it would leave it out of the encoding, so its writer fails loudly.
-void deferred_pending() {
-    // PENDING: the PER encoders of deferred-decoding components come with their run-time class.
-    java_pending("PER encoders of deferred-decoding components");
-}
-
 // One element of a list inside the element loop: the value at the index, in a block of
 // its own that wraps a failure with the element's position.
 void list_element_encoder(toed_ctx* ctx, const char* idx, const char* element_class) {
     const gen_type* element = static_cast<const gen_type*>(toed_named_base_type(ctx->type)->detail);
     if (element == nullptr) return;
-    if (java_kind_is(element->kind, KIND_DEFERRED)) {
-        deferred_pending();
-        return;
-    }
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     bool null_type = element->kind == GK_NULL;
+    // The elements of a list of deferred components are the run-time list's own, held as
+    // AbstractData.
+    bool deferred = java_kind_is(element->kind, KIND_DEFERRED);
     if (!null_type) java_open_block(detailed_messages() ? "try " : "");
     toed_ctx nested;
     toed_ctx_init_nested(&nested, ctx, element);
     nested.member_name = "element";
+    const char* deferred_class = deferred ? toed_class_name(element) : nullptr;
     const char* value = null_type ? "placeholder"
-                                  : temp_name(element_class, 24, nested.depth,
-                                              arena_concat(prefix, "elements.get(", idx, ")"));
+                        : deferred ? temp_name(deferred_class, 24, nested.depth,
+                                               arena_concat("(", deferred_class, ")", prefix, "elements.get(", idx, ")"))
+                                   : temp_name(element_class, 24, nested.depth,
+                                               arena_concat(prefix, "elements.get(", idx, ")"));
     nested.value = value;
     nested.prefix = arena_concat(value, ".");
     if (debug2()) {
@@ -1955,7 +1950,9 @@ void toed_per_encode_value(toed_ctx* ctx) {
 
 void toed_per_encode_inline(toed_ctx* ctx) {
     if (java_kind_is(ctx->type->kind, KIND_DEFERRED)) {
-        deferred_pending();
+        // A deferred component holds the complete encoding of its type's value: the
+        // open-type field of X.691 (a length determinant and the octets).
+        open_type_encoder(ctx);
         return;
     }
     switch (ctx->type->kind) {
