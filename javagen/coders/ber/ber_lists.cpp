@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
@@ -15,6 +16,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -245,8 +247,19 @@ void toed_ber_encode_list(toed_ctx* ctx) {
 }
 
 void toed_ber_encode_open_type(toed_ctx* ctx) {
-    const char* call =
-        toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode(" : "com.vyr.coders.ber.BerOpenType.encode(";
+    // Under -autoencdec an open type whose constraint governs it (a type constraint or a
+    // component relation) is written, when it holds a decoded value and no encoding and the
+    // coder's automatic option is on, as the decoded value's own encoding: the run-time
+    // calls the value's class, as the decoders call the class of the type they select.
+    const constraint_node* constraint =
+        ctx->type->kind == GK_OPEN_TYPE && flag_on(flag::autoencdec) ? toed_open_type_constraint(ctx->type) : nullptr;
+    bool automatic = constraint != nullptr && (constraint->kind == CONSTRAINT_COMPONENT_RELATION ||
+                                               (constraint->kind == CONSTRAINT_TYPE &&
+                                                toed_open_type_fixed_type(constraint) != nullptr));
+    const char* call = automatic ? (toed_der_switch ? "com.vyr.coders.der.DerOpenType.encodeAutomatic("
+                                                    : "com.vyr.coders.ber.BerOpenType.encodeAutomatic(")
+                       : toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode("
+                                         : "com.vyr.coders.ber.BerOpenType.encode(";
     toed_ctx_set_result(
         ctx, arena_concat(call, toed_names.coder, ", ", ctx->value, ", ", toed_names.output, ")", nullptr));
 }

@@ -48,6 +48,46 @@ public final class BerOpenType {
         return written;
     }
 
+    /**
+     * The open type under the automatic option: a value that holds a decoded value and no
+     * encoding is written as the decoded value's own encoding (its class's PDU encoder, of
+     * the coder's rule); any other value as its stored encoding. Returns the octets written.
+     */
+    public static int encodeAutomatic(BerCoder coder, AbstractOpenType value, VYRRevOutputStream sink)
+            throws EncoderException {
+        if (value != null && value.getEncodedValue() == null && value.getDecodedValue() != null
+                && coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC))
+            return encodeDecoded(coder, value.getDecodedValue(), sink);
+        return encode(coder, value, sink);
+    }
+
+    /** Writes a value through its class's PDU encoder (the DER one for a DER coder); returns the octets written. */
+    public static int encodeDecoded(BerCoder coder, AbstractData value, VYRRevOutputStream sink) throws EncoderException {
+        if (value == null) throw new EncoderException("no open type value to encode");
+        if (!(sink instanceof EncoderOutput))
+            throw new EncoderException("the open type value cannot be encoded into this output");
+        Class<?> c = value.getClass();
+        Method pdu = null;
+        try {
+            if (coder instanceof com.vyr.coders.der.DerCoder)
+                pdu = c.getMethod("encode", com.vyr.coders.der.DerCoder.class, EncoderOutput.class);
+        } catch (NoSuchMethodException e) {
+            // no DER encoder of its own: the BER one below
+        }
+        try {
+            if (pdu == null) pdu = c.getMethod("encode", BerCoder.class, EncoderOutput.class);
+            if (Modifier.isStatic(pdu.getModifiers()) || pdu.getReturnType() != int.class)
+                throw new EncoderException("the type " + c.getName() + " has no BER encoder");
+            return (Integer) pdu.invoke(value, coder, sink);
+        } catch (NoSuchMethodException e) {
+            throw new EncoderException("the type " + c.getName() + " has no BER encoder");
+        } catch (InvocationTargetException e) {
+            throw EncoderException.wrapException(e.getCause());
+        } catch (IllegalAccessException | IllegalArgumentException e) {
+            throw new EncoderException("the BER encoder of " + c.getName() + " cannot be called", e);
+        }
+    }
+
     private static byte[] storedEncoding(AbstractOpenType value) throws EncoderException {
         byte[] encoding = value.getEncodedValue();
         if (encoding == null) {
