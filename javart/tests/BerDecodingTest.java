@@ -211,6 +211,25 @@ public class BerDecodingTest {
         Check.equal("81 82 00 01 FF", hex(source.decodeUnknownExtension(tag)), "a relayed value keeps its length octets");
         source = input("30 06 A0 80 05 00 00 00 02 01 07");
         Check.equal("30 06 A0 80 05 00 00 00", hex(source.decodeAnyOpenType()), "an open type read whole");
+        // A deferred component under an implicit tag keeps its type's identifier in place of
+        // the tag, the received form and length octets kept (X.690 8.14.3).
+        Object[][] retagged = {
+            {"85 01 05", 0x02, "02 01 05"},
+            {"A1 80 01 01 FF 00 00", 0x10, "30 80 01 01 FF 00 00"},
+            {"5F 1F 81 01 05", 0x02, "02 81 01 05"},
+            {"85 01 05", 0x5F1F, "5F 1F 01 05"},
+            {"9F 81 48 01 05", 0x9F8148, "9F 81 48 01 05"},
+        };
+        for (Object[] row : retagged) {
+            DecoderInput in = input((String) row[0]);
+            int read = in.decodeTagLength();
+            Check.equal(row[2], hex(in.decodeRetagged((Integer) row[1])), "retagged " + row[0] + " (tag " + Integer.toHexString(read) + ")");
+        }
+        Check.fails(DecoderException.class, () -> {
+            DecoderInput in = input("85 03 05");
+            in.decodeTagLength();
+            in.decodeRetagged(0x02);
+        }, "a retagged value cut off");
         source = input("30 80 A1 80 00 00 00 00 05 00");
         source.decodeTagLength();
         new BerCoder().skipContents(source);

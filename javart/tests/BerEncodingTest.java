@@ -7,6 +7,7 @@ import com.vyr.asn1.BMPString;
 import com.vyr.asn1.BOOLEAN;
 import com.vyr.asn1.BitString;
 import com.vyr.asn1.DecimalReal;
+import com.vyr.asn1.DeferredComponent;
 import com.vyr.asn1.IA5String;
 import com.vyr.asn1.INTEGER;
 import com.vyr.asn1.MixedReal;
@@ -302,6 +303,26 @@ public class BerEncodingTest {
             Check.fails(EncoderException.class, () -> BerOpenType.encode(new BerCoder(), value, new EncoderOutput()),
                     "an open type without one whole encoding: " + (encoding == null ? "none" : hex(encoding)));
         }
+        // A deferred component under an implicit tag (X.690 8.14.3): the tag's identifier in
+        // place of the stored one, the stored constructed bit kept, low and high tag numbers.
+        DeferredComponent number = new DeferredComponent(new byte[] {0x02, 0x01, 0x05});
+        DeferredComponent record = new DeferredComponent(new byte[] {0x30, 0x03, 0x01, 0x01, (byte) 0xFF});
+        DeferredComponent high = new DeferredComponent(new byte[] {0x5F, 0x21, 0x01, 0x00});
+        expect("85 01 05", (c, s) -> BerOpenType.encodeRetagged(c, number, s, 0x85), "[5] for an INTEGER");
+        expect("A1 03 01 01 FF", (c, s) -> BerOpenType.encodeRetagged(c, record, s, 0x81), "[1] for a SEQUENCE");
+        expect("5F 1F 01 05", (c, s) -> BerOpenType.encodeRetagged(c, number, s, 0x5F1F), "[APPLICATION 31]");
+        expect("9F 81 48 01 05", (c, s) -> BerOpenType.encodeRetagged(c, number, s, 0x9F8148), "[200]");
+        expect("82 01 00", (c, s) -> BerOpenType.encodeRetagged(c, high, s, 0x82), "a stored high tag number replaced");
+        expect(new DerCoder(), "A0 03 85 01 05",
+                (c, s) -> s.encodeLengthTag(DerOpenType.encodeRetagged(c, number, s, 0x85), 0xA0),
+                "inside an explicit tag under DER");
+        Check.fails(EncoderException.class,
+                () -> BerOpenType.encodeRetagged(new BerCoder(), new DeferredComponent(), new EncoderOutput(), 0x85),
+                "a deferred component without octets");
+        Check.fails(EncoderException.class,
+                () -> BerOpenType.encodeRetagged(new BerCoder(), new DeferredComponent(new byte[] {0x02, 0x02, 0x05}),
+                        new EncoderOutput(), 0x85),
+                "a stored encoding cut off");
     }
 
     static void relayIdentity() {

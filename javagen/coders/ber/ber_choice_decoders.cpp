@@ -139,12 +139,6 @@ void toed_ber_decode_choice(toed_ctx* ctx) {
 void toed_ber_decode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element != nullptr &&
-        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
-        java_pending("BER decoders of deferred-decoding components");
-        return;
-    }
     const char* tag = toed_names.tag;
     const char* descriptor = toed_names.exception_descriptor;
     int scope = java_open_scope_if_used();
@@ -156,7 +150,10 @@ void toed_ber_decode_list(toed_ctx* ctx) {
                                                  total_len, toed_names.input_position, total_len)));
     const char* idx = arena_dup(java_declare_temp(uint32_t(ctx->depth), nullptr, 1, "0"));
     toed_ber_declare_tag(ctx);
-    const char* element_class = toed_class_name(element);
+    // The elements of a list of deferred components are the run-time list's own, held as
+    // AbstractData.
+    bool deferred = element != nullptr && toed_ber_deferred_kind(element->kind);
+    const char* element_class = deferred ? "AbstractData" : toed_class_name(element);
     java_emit_line("%s%s = new java.util.ArrayList<%s>();", ctx->prefix, toed_names.elements, element_class);
     java_emit_ln("%s", "");
     if (detailed_messages()) java_open_block("try ");

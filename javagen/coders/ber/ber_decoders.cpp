@@ -113,10 +113,16 @@ void trace_tag_length() {
 }
 
 // Checks one tag of the context's type: entry i, read here unless `passed`.
-void check_tag(toed_ctx* ctx, uint32_t i, bool innermost, bool passed) {
+// `captured_form`, when not 0, is the form of the tag that begins a deferred component's
+// stored encoding (the form of the deferred type's own tag).
+void check_tag(toed_ctx* ctx, uint32_t i, bool innermost, bool passed, int captured_form) {
     const gen_type* type = ctx->type;
     // Input may hold either form of a string type whatever rule wrote it.
     int form = innermost ? toed_ber_innermost_form_any(type) : 1;
+    if (captured_form != 0) {
+        form = captured_form;
+        innermost = true;
+    }
     if (innermost && form != 1 && form != 2 && form != 3) internal_error(CHECK_TAG_WITHOUT_FORM);
     if (!passed) {
         toed_ber_declare_tag(ctx);
@@ -156,17 +162,32 @@ int check_tags(toed_ctx* ctx) {
     int scopes = 0;
     int32_t kind = type->kind;
     bool untagged_kind = kind == GK_CHOICE || kind == GK_OPEN_TYPE || kind == GK_ANY;
+    // A deferred component: the tags outside its stored encoding are read as tags; the
+    // identifier of the stored encoding, when the deferred type has a tag, is read and
+    // checked last, with the form of the deferred type's own tag. Without one the stored
+    // encoding is the whole value inside the tags.
+    uint32_t last = n - 1;
+    int captured_form = 0;
+    if (toed_ber_deferred_kind(kind)) {
+        toed_ber_deferred_layout layout = toed_ber_deferred_tags(type);
+        untagged_kind = !layout.own_tag;
+        if (layout.own_tag) {
+            last = layout.outer;
+            captured_form = layout.stored_form;
+        }
+    }
     if (n == 0) return 0;
-    if (n > 1 || untagged_kind) {
+    if (last > 0 || untagged_kind) {
         scopes = java_open_scope_if_used();
         const char* counter = java_declare_temp(uint32_t(ctx->depth), nullptr, 3, "0");
         ctx->reserved8 = reinterpret_cast<uintptr_t>(arena_dup(counter));
     }
-    if ((ctx->flags & TOED_BER_OUTER_TAG_DONE) == 0) check_tag(ctx, 0, n == 1 && !untagged_kind, true);
-    for (uint32_t i = 1; i < n; ++i) {
+    if ((ctx->flags & TOED_BER_OUTER_TAG_DONE) == 0)
+        check_tag(ctx, 0, n == 1 && !untagged_kind, true, last == 0 ? captured_form : 0);
+    for (uint32_t i = 1; i <= last; ++i) {
         java_emit_line("if (%s < 0)", input_length());
         java_emit_line_at(java_emitter.level + 1, "++%s;", eoc_counter(ctx));
-        check_tag(ctx, i, i == n - 1 && !untagged_kind, false);
+        check_tag(ctx, i, i == n - 1 && !untagged_kind, false, i == last ? captured_form : 0);
     }
     if (untagged_kind) {
         java_emit_line("if (%s < 0)", input_length());
@@ -389,9 +410,20 @@ void decode_inline(toed_ctx* ctx, bool trace) {
             form.detailed = true;
             toed_write_auto_open_type_stored(ctx, relation, form);
         }
-    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
-               kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
-        java_pending("BER decoders of deferred-decoding components");
+    } else if (toed_ber_deferred_kind(kind)) {
+        // A deferred component keeps the encoding of its type's value undecoded: the value
+        // whose identifier its tag checks read last, with the deferred type's own identifier
+        // in place of an implicit tag, or, for a deferred type without a tag of its own, the
+        // whole value inside the component's tags.
+        toed_ber_deferred_layout layout = toed_ber_deferred_tags(type);
+        if (!layout.own_tag && (ctx->flags & TOED_BER_TAGS) == 0)
+            java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType());", p, source());
+        else if (layout.retag != 0)
+            java_emit_line("%ssetEncodedValue(%s.decodeRetagged(0x%X));", p, source(), layout.stored_tag);
+        else
+            java_emit_line("%ssetEncodedValue(%s.decodeUnknownExtension(%s));", p, source(), tag_name());
+        if (t) java_emit_line("BerDebug.traceContents(%sgetEncodedValue(), %s);", p, coder());
+        java_emit_line("%ssetDecodedValue(null);", p);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         toed_ber_decode_containing(ctx);
     }

@@ -51,6 +51,7 @@ enum : int32_t {
     CHECK_PDU_ENCODER_NAMES = 2076,
     CHECK_VALUE_ENCODER_NAMES = 2215,
     CHECK_VALUE_ENCODER_RESULT = 2241,
+    CHECK_DEFERRED_TAGS = 2262,
 };
 
 [[noreturn]] void internal_error(int32_t check) {
@@ -256,10 +257,15 @@ void encode_inline(toed_ctx* ctx, bool trace) {
         toed_ber_encode_open_type(ctx);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         toed_ber_encode_containing(ctx);
-    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE ||
-               kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
-        java_pending("BER/DER encoders of deferred-decoding components");
-        toed_ctx_set_result(ctx, "0");
+    } else if (toed_ber_deferred_kind(kind)) {
+        // The stored encoding of the deferred type's value, written as an open type.
+        toed_ber_deferred_layout layout = toed_ber_deferred_tags(type);
+        const char* call = toed_der_switch ? "com.vyr.coders.der.DerOpenType." : "com.vyr.coders.ber.BerOpenType.";
+        if (layout.retag != 0)
+            toed_ctx_set_result(ctx, arena_format("%sencodeRetagged(%s, %s, %s, 0x%X)", call, coder(), v, sink(),
+                                                  layout.retag));
+        else
+            toed_ctx_set_result(ctx, arena_format("%sencode(%s, %s, %s)", call, coder(), v, sink()));
     }
     // The other kinds have no BER/DER code of their own: no result is set.
 }
@@ -318,12 +324,41 @@ int toed_ber_innermost_form_any(const gen_type* type) {
     return form;
 }
 
+bool toed_ber_deferred_kind(int32_t kind) {
+    return kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE || kind == GK_OPEN_TYPE_DEFER_FLAGGED;
+}
+
+toed_ber_deferred_layout toed_ber_deferred_tags(const gen_type* type) {
+    toed_ber_deferred_layout layout;
+    uint32_t n = short_array_count(type->tags);
+    const gen_type* content = java_deferred_content(type);
+    uint32_t own = content != nullptr ? short_array_count(content->tags) : 0;
+    // The component's tags end with the deferred type's own ones, the outermost of which an
+    // implicit tag replaces: a component with fewer tags than its type is no such component.
+    if (own > n) internal_error(CHECK_DEFERRED_TAGS);
+    layout.outer = n - own;
+    if (own == 0) return layout;
+    layout.own_tag = true;
+    uint16_t component_tag = type->tags->slots[layout.outer];
+    uint16_t stored_tag = content->tags->slots[0];
+    layout.stored_tag = unsigned(tag_octets_value(stored_tag, 0));
+    if (component_tag != stored_tag) layout.retag = unsigned(tag_octets_value(component_tag, 0));
+    layout.stored_form = own == 1 ? toed_ber_innermost_form_any(content) : 1;
+    return layout;
+}
+
 void toed_ber_encode_tags(toed_ctx* ctx) {
     const gen_type* type = ctx->type;
     uint32_t n = type != nullptr ? short_array_count(type->tags) : 0;
     if (n == 0 || ctx->result == nullptr) return;
     int lowest = (ctx->flags & TOED_BER_OUTER_TAG_DONE) != 0 ? 1 : 0;
     int form = toed_ber_innermost_form(type);
+    if (toed_ber_deferred_kind(type->kind)) {
+        // Only the tags outside the stored encoding; they wrap a whole encoding.
+        n = toed_ber_deferred_tags(type).outer;
+        form = 1;
+        if (n == 0) return;
+    }
     int i = int(n) - 1;
     if (i < lowest) return;
     std::string expression = ctx->result;

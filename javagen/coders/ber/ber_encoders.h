@@ -45,6 +45,21 @@ bool toed_ber_has_named_bits(const gen_type* type);
 // type's tags (innermost first); nothing for a type without tags.
 void toed_ber_encode_tags(toed_ctx* ctx);
 
+// A deferred component (kinds 64, 65, 90) holds the encoding of its type's value (the
+// deferred type, whose class decodes it on request) and is written as an open type: its
+// tags outside the deferred type's own ones wrap that stored encoding, whose identifier
+// octets become the component's tag at that level when the component retags the type
+// implicitly.
+bool toed_ber_deferred_kind(int32_t kind);
+struct toed_ber_deferred_layout {
+    uint32_t outer = 0;        // the number of tags (outermost first) written around the stored encoding
+    bool own_tag = false;      // the stored encoding's identifier is the component's tag at level `outer`
+    unsigned retag = 0;        // the identifier (primitive form) that replaces the stored one; 0 for none
+    unsigned stored_tag = 0;   // the deferred type's own outermost identifier (primitive form)
+    int stored_form = 1;       // the form of that identifier as the decoders accept it (1, 2 or 3)
+};
+toed_ber_deferred_layout toed_ber_deferred_tags(const gen_type* type);
+
 // The begin-of-type trace line of the context's type (an arena text).
 const char* toed_ber_trace_begin_type(const toed_ctx* ctx);
 

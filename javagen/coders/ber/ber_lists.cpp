@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
@@ -15,6 +16,7 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -175,19 +177,15 @@ void toed_ber_encode_choice(toed_ctx* ctx) {
 void toed_ber_encode_list(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element != nullptr &&
-        (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-         element->kind == GK_OPEN_TYPE_DEFER_FLAGGED)) {
-        java_pending("BER/DER encoders of deferred-decoding components");
-        toed_ctx_set_result(ctx, "0");
-        return;
-    }
     uintptr_t saved_word = ctx->reserved7;
     // The length goes into the context's own block, where the traced value's temporary of
     // the same name may stand already (one declaration), not into the nested scope.
     const char* len = declare_length(ctx, CHECK_LIST_WITHOUT_BLOCK);
     int scope = java_open_scope_if_used();
-    const char* element_class = toed_class_name(element);
+    // The elements of a list of deferred components are the run-time list's own, held as
+    // AbstractData.
+    bool deferred = element != nullptr && toed_ber_deferred_kind(element->kind);
+    const char* element_class = deferred ? "AbstractData" : toed_class_name(element);
     const char* temp = java_declare_temp(uint32_t(ctx->depth),
                                          arena_concat("java.util.ArrayList<", element_class, ">", nullptr), 2,
                                          arena_concat(ctx->prefix, toed_names.elements, nullptr));
@@ -213,7 +211,8 @@ void toed_ber_encode_list(toed_ctx* ctx) {
         const char* mark = compiler_string_arena.next;
         toed_ctx item;
         toed_ctx_init_nested(&item, ctx, element);
-        item.value = arena_concat(temp, ".get(", idx, ")", nullptr);
+        item.value = deferred ? arena_concat("((", toed_class_name(element), ")", temp, ".get(", idx, "))", nullptr)
+                              : arena_concat(temp, ".get(", idx, ")", nullptr);
         item.prefix = arena_concat(item.value, ".", nullptr);
         item.flags |= TOED_BER_TAGS;
         toed_ber_encode_value(&item, true);
@@ -248,8 +247,19 @@ void toed_ber_encode_list(toed_ctx* ctx) {
 }
 
 void toed_ber_encode_open_type(toed_ctx* ctx) {
-    const char* call =
-        toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode(" : "com.vyr.coders.ber.BerOpenType.encode(";
+    // Under -autoencdec an open type whose constraint governs it (a type constraint or a
+    // component relation) is written, when it holds a decoded value and no encoding and the
+    // coder's automatic option is on, as the decoded value's own encoding: the run-time
+    // calls the value's class, as the decoders call the class of the type they select.
+    const constraint_node* constraint =
+        ctx->type->kind == GK_OPEN_TYPE && flag_on(flag::autoencdec) ? toed_open_type_constraint(ctx->type) : nullptr;
+    bool automatic = constraint != nullptr && (constraint->kind == CONSTRAINT_COMPONENT_RELATION ||
+                                               (constraint->kind == CONSTRAINT_TYPE &&
+                                                toed_open_type_fixed_type(constraint) != nullptr));
+    const char* call = automatic ? (toed_der_switch ? "com.vyr.coders.der.DerOpenType.encodeAutomatic("
+                                                    : "com.vyr.coders.ber.BerOpenType.encodeAutomatic(")
+                       : toed_der_switch ? "com.vyr.coders.der.DerOpenType.encode("
+                                         : "com.vyr.coders.ber.BerOpenType.encode(";
     toed_ctx_set_result(
         ctx, arena_concat(call, toed_names.coder, ", ", ctx->value, ", ", toed_names.output, ")", nullptr));
 }

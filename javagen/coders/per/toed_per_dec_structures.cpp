@@ -894,15 +894,10 @@ struct list_loop {
     const char* fragment;        // the fragment counter (-debug 2)
 };
 
-// Whether the element type has a PER reader in the run-time.
-bool element_readable(const gen_type* element) {
-    if (element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
-        element->kind == GK_OPEN_TYPE_DEFER_FLAGGED) {
-        // PENDING: the deferred-decoding elements have no PER reader in the run-time yet.
-        java_pending("PER decoders of deferred-decoding components");
-        return false;
-    }
-    return true;
+// Whether the elements are deferred components, which the run-time list holds as AbstractData.
+bool deferred_element(const gen_type* element) {
+    return element->kind == GK_OPEN_TYPE_DEFER || element->kind == GK_OPEN_TYPE_OBJHANDLE ||
+           element->kind == GK_OPEN_TYPE_DEFER_FLAGGED;
 }
 
 // The elements after the first length determinant: the list field cleared or made, the
@@ -913,7 +908,7 @@ void list_elements(toed_ctx* ctx, const gen_type* element, const list_loop& v, c
                    const std::function<void()>& next_trace, const std::function<void()>& next_check) {
     bool traced = per_dec_traced();
     java_emit_line("%s = coder.moreFragments();", v.more);
-    const char* element_class = toed_class_name(element);
+    const char* element_class = deferred_element(element) ? "AbstractData" : toed_class_name(element);
     java_emit_line("if (%selements != null)", ctx->prefix);
     java_emit_line_at(java_emitter.level + 1, "%selements.clear();", ctx->prefix);
     java_emit_line("else");
@@ -1027,7 +1022,7 @@ void list_decoder_with_bounds(toed_ctx* ctx, const per_dec_bounds& b) {
 void toed_per_list_decoder(toed_ctx* ctx) {
     const gen_type* base = toed_named_base_type(ctx->type);
     const auto* element = static_cast<const gen_type*>(base->detail);
-    if (element == nullptr || !element_readable(element)) return;
+    if (element == nullptr) return;
     per_dec_bounds b = per_dec_size_bounds(ctx->type, true);
     if ((ctx->flags & PER_DEC_OTHER_BOUNDS) != 0) {
         list_decoder_with_bounds(ctx, b);
@@ -1102,7 +1097,7 @@ void toed_per_list_decoder(toed_ctx* ctx) {
 void toed_per_list_decoder_method(const gen_type* type) {
     const char* mark = compiler_string_arena.next;
     const auto* element = static_cast<const gen_type*>(toed_named_base_type(type)->detail);
-    if (element == nullptr || !element_readable(element)) return;
+    if (element == nullptr) return;
     toed_ctx ctx;
     const char* class_name = toed_ctx_init(&ctx, type, 0);
     java_emit_line("/**");

@@ -621,6 +621,18 @@ void open_type_decoder(toed_ctx* ctx) {
     if (automatic) java_close_block("");
 }
 
+// A deferred component keeps the octets of its open-type field undecoded; the
+// application decodes them on request.
+void deferred_decoder(toed_ctx* ctx) {
+    std::string call = per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + per_dec_debug_arg() + ")";
+    if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
+        java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, call.c_str());
+    } else {
+        java_emit_line("%ssetEncodedValue(%s);", ctx->prefix, call.c_str());
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+    }
+}
+
 // TIME: a value of the TIME class comes back as its ISO 8601 text; the DATE, TIME-OF-DAY,
 // DATE-TIME and DURATION classes are filled in place, the string-class index telling the
 // helper which of them it reads.
@@ -1006,9 +1018,7 @@ void decode_inline_kind(toed_ctx* ctx) {
     case GK_OPEN_TYPE_DEFER:
     case GK_OPEN_TYPE_OBJHANDLE:
     case GK_OPEN_TYPE_DEFER_FLAGGED:
-        // PENDING: the deferred-decoding components keep their octets through the
-        // run-time's deferred holders, which have no PER reader yet.
-        java_pending("PER decoders of deferred-decoding components");
+        deferred_decoder(ctx);
         break;
     default:
         // ANY and the compiler-only kinds: nothing.

@@ -25,6 +25,7 @@
 #include "javagen/coders/per/toed_per_contents.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
 #include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
@@ -1117,12 +1118,94 @@ void real_encoder(toed_ctx* ctx) {
     }
 }
 
+// Under -autoencdec, an open type that holds a decoded value and no encoding has the
+// value encoded into its open-type field (X.691 11.2) when the run-time option asks for it:
+// a type constraint names the value's type, whose code is written here inside a nested
+// stream; under a component relation the value's own class encodes it. Opens the block
+// "if (!processed<d>) " for the stored encoding, which the caller closes; false, writing
+// nothing, for an open type without such a constraint.
+bool auto_open_type_encoder(toed_ctx* ctx) {
+    const constraint_node* constraint = toed_open_type_constraint(ctx->type);
+    if (constraint == nullptr) return false;
+    const gen_type* fixed =
+        constraint->kind == CONSTRAINT_TYPE ? toed_open_type_fixed_type(constraint) : nullptr;
+    if (fixed == nullptr && constraint->kind != CONSTRAINT_COMPONENT_RELATION) return false;
+    int d = ctx->depth;
+    const char* prefix = arena_concat(toed_strip_cast(ctx->value), ".");
+    const char* processed = temp_name(nullptr, 8, d, "false");
+    bool detailed = detailed_messages();
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) ");
+    count_use();
+    if (fixed == nullptr) {
+        // The decoded value is of the type of the object its keys selected: its class
+        // writes it.
+        java_open_block(arena_format("if (%sgetEncodedValue() == null && %sgetDecodedValue() != null) ", prefix, prefix));
+        java_emit_line("nbits += %s;",
+                       one_call("PerOpenType", "encodeDecoded", std::string(prefix) + "getDecodedValue()").c_str());
+        java_emit_line("%s = true;", processed);
+        java_close_block("");
+    } else {
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, fixed);
+        // The value stands alone, as a list element does: what its encoder refers to (the
+        // alphabet information of a string) lives in its own class.
+        nested.member_name = "element";
+        const char* saved = temp_name("OutputBitStream", 25, d, "null");
+        const char* otype = temp_name(nested.class_name, 7, d,
+                                      arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
+        nested.value = otype;
+        nested.prefix = arena_concat(otype, ".");
+        java_open_block(arena_format("if (%sgetEncodedValue() == null && %s != null) ", prefix, otype));
+        java_emit_line("%s = sink;", saved);
+        java_emit_line("sink = coder.createNestedStream(%s);", saved);
+        if (detailed) java_open_block("try ");
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(\"%s\", \"%s\"));",
+                              trace_class("PerTraceBeginPDV"), toed_type_reference_name(fixed, ""),
+                              toed_kind_asn1_name(&nested));
+        }
+        toed_per_encode_value(&nested);
+        // The bits that the open-type field adds to those of the value: its length and padding.
+        java_emit_line("nbits += coder.completeWrappedEncoding(sink);");
+        java_emit_line("%s = true;", processed);
+        if (debug2()) {
+            java_emit_line("if (%s)", method.debug);
+            java_emit_line_at(java_emitter.level + 1, "coder.trace(new %s(sink.bitsWritten()));",
+                              trace_class("PerTraceEndPDV"));
+        }
+        if (detailed) {
+            java_close_block(" catch (Exception e) {");
+            java_emit_line_at(java_emitter.level + 1, "EncoderException ee = EncoderException.wrapException(e);");
+            java_emit_line_at(java_emitter.level + 1, "ee.appendFieldContext(null, \"%s\");",
+                              java_type_display_name(fixed).c_str());
+            java_emit_line_at(java_emitter.level + 1, "throw ee;");
+            java_emit_line("} finally {");
+            java_emit_line_at(java_emitter.level + 1, "sink.close();");
+            java_emit_line("}");
+        } else {
+            java_emit_line("sink.close();");
+        }
+        java_emit_line("sink = %s;", saved);
+        java_close_block("");
+        toed_ctx_release(&nested);
+    }
+    java_close_block("");
+    java_open_block(arena_format("if (!%s) ", processed));
+    return true;
+}
+
 void open_type_encoder(toed_ctx* ctx) {
     std::string call = one_call("PerOpenType", "encode", ctx->value);
-    if (method.counter_uses > 0)
+    bool automatic = ctx->type->kind == GK_OPEN_TYPE && flag_on(flag::autoencdec) && auto_open_type_encoder(ctx);
+    if (automatic) {
         java_emit_line("nbits += %s;", call.c_str());
-    else
+        java_close_block("");
+    } else if (method.counter_uses > 0) {
+        java_emit_line("nbits += %s;", call.c_str());
+    } else {
         toed_ctx_set_result(ctx, call.c_str());
+    }
 }
 
 // Whether the context's value calls its named base type's value method.
@@ -1544,31 +1627,26 @@ const char* element_class_of(const gen_type* type) {
     return arena_dup(java_base_class_name(type).c_str());
 }
 
-// A deferred-decoding value holds its encoding apart from its decoded form: writing
-// nothing for it would leave it out of the encoding, so its writer fails loudly.
-void deferred_pending() {
-    // PENDING: the PER encoders of deferred-decoding components come with their run-time class.
-    java_pending("PER encoders of deferred-decoding components");
-}
-
 // One element of a list inside the element loop: the value at the index, in a block of
 // its own that wraps a failure with the element's position.
 void list_element_encoder(toed_ctx* ctx, const char* idx, const char* element_class) {
     const gen_type* element = static_cast<const gen_type*>(toed_named_base_type(ctx->type)->detail);
     if (element == nullptr) return;
-    if (java_kind_is(element->kind, KIND_DEFERRED)) {
-        deferred_pending();
-        return;
-    }
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     bool null_type = element->kind == GK_NULL;
+    // The elements of a list of deferred components are the run-time list's own, held as
+    // AbstractData.
+    bool deferred = java_kind_is(element->kind, KIND_DEFERRED);
     if (!null_type) java_open_block(detailed_messages() ? "try " : "");
     toed_ctx nested;
     toed_ctx_init_nested(&nested, ctx, element);
     nested.member_name = "element";
+    const char* deferred_class = deferred ? toed_class_name(element) : nullptr;
     const char* value = null_type ? "placeholder"
-                                  : temp_name(element_class, 24, nested.depth,
-                                              arena_concat(prefix, "elements.get(", idx, ")"));
+                        : deferred ? temp_name(deferred_class, 24, nested.depth,
+                                               arena_concat("(", deferred_class, ")", prefix, "elements.get(", idx, ")"))
+                                   : temp_name(element_class, 24, nested.depth,
+                                               arena_concat(prefix, "elements.get(", idx, ")"));
     nested.value = value;
     nested.prefix = arena_concat(value, ".");
     if (debug2()) {
@@ -1955,7 +2033,9 @@ void toed_per_encode_value(toed_ctx* ctx) {
 
 void toed_per_encode_inline(toed_ctx* ctx) {
     if (java_kind_is(ctx->type->kind, KIND_DEFERRED)) {
-        deferred_pending();
+        // A deferred component holds the complete encoding of its type's value: the
+        // open-type field of X.691 (a length determinant and the octets).
+        open_type_encoder(ctx);
         return;
     }
     switch (ctx->type->kind) {

@@ -543,6 +543,13 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing-per.asn", "demo.cp", "demo/cp/bercontainingper", "ContainingPerRoundTrip", {"-per", "-debug", "2"}},
     // ENUMERATED values outside the int range.
     {"java/ber-wide-enums.asn", "demo.we", "demo/we/berwideenums", "WideEnumRoundTrip"},
+    // Components whose decoding is deferred: their types' encodings kept and written as open types.
+    {"java/ber-deferred.asn", "demo.df", "demo/df/berdeferred", "DeferredRoundTrip"},
+    {"java/ber-deferred.asn", "demo.df", "demo/df/berdeferred", "DeferredRoundTrip", {"-debug", "2"}},
+    {"java/ber-deferred.asn", "demo.df", "demo/df/berdeferred", "DeferredRoundTrip", {"-limitmethodsize", "100"}},
+    // Open types that hold a decoded value and no encoding, under the automatic option.
+    {"java/per-auto-open.asn", "demo.ao", "demo/ao/perautoopen", "BerAutoOpenTest"},
+    {"java/per-auto-open.asn", "demo.ao", "demo/ao/perautoopen", "BerAutoOpenTest", {"-debug", "2"}},
     // A DER SET whose one root component is an untagged open type, with relayed extensions.
     {"java/ber-set-open.asn", "demo.so", "demo/so/bersetopen", "SetOpenRoundTrip", {"-relaySafe"}},
 };

@@ -178,16 +178,16 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
 }
 
 TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Under -toed -ber two deferred-decoding components reach the BER writers of such
-    // components, which this build does not have yet: said once, and the tree is still written.
-    temp_directory::write_file("m.asn", "--<VYR.DeferDecoding M.S.a>--\n--<VYR.DeferDecoding M.T.b>--\n"
-                                        "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                        "S ::= SEQUENCE { a UTF8String }\nT ::= SEQUENCE { b UTF8String }\nEND\n");
-    jalvern_result result = run_jalvern({"-toed", "-ber", "-output", "proj", "m.asn"});
+    // Under -toed -oer two time types with property settings (DATE, TIME-OF-DAY) reach the
+    // OER writers of such types, which this build does not have yet: said once, and the tree
+    // is still written.
+    temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "S ::= SEQUENCE { a DATE }\nT ::= SEQUENCE { b TIME-OF-DAY }\nEND\n");
+    jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "proj", "m.asn"});
     EXPECT_EQ(result.status, 1);
     std::vector<std::string> ids = result.ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("BER/DER encoders of deferred-decoding components"), std::string::npos)
+    EXPECT_NE(result.messages.find("OER coders of TIME types with property settings"), std::string::npos)
         << result.messages;
     EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
     EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));

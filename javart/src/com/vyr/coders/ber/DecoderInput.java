@@ -22,6 +22,8 @@ public abstract class DecoderInput {
     // The identifier and length octets read last, as received, so that a relayed value keeps them.
     private final byte[] mHeader = new byte[4 + 1 + 126];
     private int mHeaderLength;
+    // The number of identifier octets at the start of mHeader.
+    private int mIdentifierLength;
 
     protected DecoderInput() {
     }
@@ -86,6 +88,7 @@ public abstract class DecoderInput {
             } while ((next & 0x80) != 0);
         }
         mTagFirstOctet = first;
+        mIdentifierLength = mHeaderLength;
         int octet = header(readByte());
         if (octet < 0x80) {
             mLength = octet;
@@ -194,6 +197,29 @@ public abstract class DecoderInput {
     public byte[] decodeUnknownExtension(int tag) throws DecoderException {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         copyValue(out, 0);
+        return out.toByteArray();
+    }
+
+    /**
+     * The whole encoding of the value whose identifier and length were read last, as
+     * decodeUnknownExtension gives it but with `identifier` (octets read as one big-endian
+     * number, as decodeTagLength returns them) in place of the identifier received; the
+     * constructed bit stays that of the received identifier. A deferred component whose tag
+     * replaced its type's own keeps the encoding of its type's value this way.
+     */
+    public byte[] decodeRetagged(int identifier) throws DecoderException {
+        if (identifier == 0) throw new DecoderException("an identifier cannot be an end-of-contents");
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        int count = 1;
+        while (count < 4 && (identifier >>> (8 * count)) != 0)
+            ++count;
+        for (int i = count - 1; i >= 0; --i) {
+            int octet = (identifier >>> (8 * i)) & 0xFF;
+            if (i == count - 1) octet = (octet & ~0x20) | (mTagFirstOctet & 0x20);
+            out.write(octet);
+        }
+        out.write(mHeader, mIdentifierLength, mHeaderLength - mIdentifierLength);
+        copyContents(out, 0);
         return out.toByteArray();
     }
 

@@ -15,4 +15,16 @@ public final class DerOpenType {
     public static int encode(BerCoder coder, AbstractOpenType value, VYRRevOutputStream sink) throws EncoderException {
         return BerOpenType.encode(coder, value, sink);
     }
+
+    /** The open type under the automatic option (see BerOpenType.encodeAutomatic). */
+    public static int encodeAutomatic(BerCoder coder, AbstractOpenType value, VYRRevOutputStream sink)
+            throws EncoderException {
+        return BerOpenType.encodeAutomatic(coder, value, sink);
+    }
+
+    /** Writes the value's stored encoding under another identifier (see BerOpenType.encodeRetagged). */
+    public static int encodeRetagged(BerCoder coder, AbstractOpenType value, VYRRevOutputStream sink, int identifier)
+            throws EncoderException {
+        return BerOpenType.encodeRetagged(coder, value, sink, identifier);
+    }
 }

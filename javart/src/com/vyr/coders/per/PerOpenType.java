@@ -31,6 +31,43 @@ public final class PerOpenType {
         return coder.encodeOctetsFragmented(encoding.length == 0 ? new byte[1] : encoding, sink);
     }
 
+    /**
+     * A decoded value written as an open type: its complete encoding (X.691 11.1), made by
+     * its class's own PER encoder in a nested stream, goes out as the length determinant and
+     * octets of the open-type field. Returns the bits written to `sink`.
+     */
+    public static int encodeDecoded(PerCoder coder, AbstractData value, OutputBitStream sink) throws EncoderException {
+        if (value == null) throw new EncoderException("no open type value to encode");
+        OutputBitStream nested = coder.createNestedStream(sink);
+        int bits = encodeAs(coder, value, nested);
+        return bits + coder.completeWrappedEncoding(nested);
+    }
+
+    /** Calls the value's PDU encoder, else its class's static value encoder. */
+    static int encodeAs(PerCoder coder, AbstractData value, OutputBitStream sink) throws EncoderException {
+        Class<?> c = value.getClass();
+        try {
+            try {
+                Method pdu = c.getMethod("encode", PerCoder.class, OutputBitStream.class);
+                if (!Modifier.isStatic(pdu.getModifiers()) && pdu.getReturnType() == int.class)
+                    return (Integer) pdu.invoke(value, coder, sink);
+            } catch (NoSuchMethodException e) {
+                // no PDU encoder: the value encoder below
+            }
+            for (Method m : c.getMethods()) {
+                Class<?>[] p = m.getParameterTypes();
+                if (m.getName().equals("encodeValue") && Modifier.isStatic(m.getModifiers()) && p.length == 3
+                        && p[0] == PerCoder.class && p[1] == OutputBitStream.class && p[2].isInstance(value))
+                    return (Integer) m.invoke(null, coder, sink, value);
+            }
+        } catch (InvocationTargetException e) {
+            throw EncoderException.wrapException(e.getCause());
+        } catch (IllegalAccessException | ClassCastException e) {
+            throw new EncoderException("the PER encoder of " + c.getName() + " cannot be called", e);
+        }
+        throw new EncoderException("the type " + c.getName() + " has no PER encoder");
+    }
+
     /** The octets of an open type; `ub` is unused by the general length (-1). */
     public static byte[] decode(PerCoder coder, InputBitStream source, int ub) throws DecoderException {
         return coder.decodeOctetsFragmented(source);

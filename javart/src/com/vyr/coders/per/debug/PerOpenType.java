@@ -35,6 +35,17 @@ public final class PerOpenType {
         return written;
     }
 
+    public static int encodeDecoded(PerCoder coder, AbstractData value, OutputBitStream sink) throws EncoderException {
+        return com.vyr.coders.per.PerOpenType.encodeDecoded(coder, value, sink);
+    }
+
+    public static int encodeDecoded(PerCoder coder, AbstractData value, OutputBitStream sink, boolean debug)
+            throws EncoderException {
+        int written = com.vyr.coders.per.PerOpenType.encodeDecoded(coder, value, sink);
+        if (debug) coder.trace(new PerTraceContents(value, written));
+        return written;
+    }
+
     public static byte[] decode(PerCoder coder, InputBitStream source, int ub) throws DecoderException {
         return com.vyr.coders.per.PerOpenType.decode(coder, source, ub);
     }
