@@ -1139,19 +1139,34 @@ void containing_decoder(toed_ctx* ctx) {
         return;
     }
     per_dec_bounds b = per_dec_size_bounds(c.carrier);
-    if (b.ext) {
-        // PENDING: an extensible size constraint on the carrier of a contents constraint.
-        java_pending("PER CONTAINING carriers with an extensible size constraint");
-        return;
+    auto carrier = [&](const std::string& bounds) {
+        if (c.bits)
+            java_emit_line("com.vyr.coders.per.PerContaining.decodeBits(coder, source, %s, %s);", bounds.c_str(),
+                           toed_strip_cast(ctx->value));
+        else
+            java_emit_line("%ssetEncodedValue(%s.decode(coder, source, %s%s));", prefix,
+                           per_dec_helper("PerOctets").c_str(), bounds.c_str(), per_dec_debug_arg().c_str());
+    };
+    std::string lo = b.lo.empty() ? std::string("0") : b.lo;
+    if (!b.ext) {
+        carrier(b.hi.empty() ? (b.lo.empty() ? std::string("-1") : b.lo) + (c.bits ? ", -1" : "") : lo + ", " + b.hi);
+    } else {
+        // An extensible size: the extension bit first; inside the root the length has the
+        // root's bounds, outside it none.
+        const char* extroot = string_prologue(ctx, b);
+        std::string none = c.bits ? "-1, -1" : "-1";
+        if (b.hi.empty()) {
+            carrier(b.lo.empty() ? none : std::string(extroot) + " ? " + b.lo + " : -1" + (c.bits ? ", -1" : ""));
+        } else {
+            java_open_block(arena_concat("if (", extroot, ") "));
+            carrier(lo + ", " + b.hi);
+            java_close_block(" else {");
+            ++java_emitter.level;
+            carrier(none);
+            --java_emitter.level;
+            java_emit_line("}");
+        }
     }
-    std::string bounds = b.hi.empty() ? (b.lo.empty() ? std::string("-1") : b.lo) + (c.bits ? ", -1" : "")
-                                      : (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;
-    if (c.bits)
-        java_emit_line("com.vyr.coders.per.PerContaining.decodeBits(coder, source, %s, %s);", bounds.c_str(),
-                       toed_strip_cast(ctx->value));
-    else
-        java_emit_line("%ssetEncodedValue(%s.decode(coder, source, %s%s));", prefix, per_dec_helper("PerOctets").c_str(),
-                       bounds.c_str(), per_dec_debug_arg().c_str());
     if (c.contained == nullptr) {
         java_emit_line("%ssetDecodedValue(null);", prefix);
         return;

@@ -1856,6 +1856,25 @@ void per_rule_contents(toed_ctx* ctx, toed_ctx* nested, const per_contents& c, c
     java_emit_line("}");
 }
 
+// The carrier of a CONTAINING value under an extensible size constraint: the extension bit
+// tells whether the carrier's length (bits or octets) lies in the root; inside it the length
+// is coded with the root's bounds, outside it as if there were no size constraint. Octets
+// that are missing count as none here and are refused by the run-time's call.
+void carrier_with_extensible_size(toed_ctx* ctx, const size_bounds& b, const char* octets, const char* count) {
+    const char* length = count;
+    if (length == nullptr) {
+        length = temp_name(nullptr, 0, ctx->depth, nullptr);
+        java_emit_line("%s = %s != null ? %s.length : 0;", length, octets, octets);
+    }
+    std::string head = count != nullptr
+                           ? per_class("PerBitstring") + ".encode(coder, " + octets + ", " + count + ", " + count
+                           : per_class("PerOctets") + ".encode(coder, " + octets;
+    std::string lo = b.lo.empty() ? "0" : b.lo;
+    sized_encoder(
+        ctx, b, length, octets, [&](const char*) { return with_debug(head + ", " + lo + ", " + b.hi + ", sink"); },
+        [&](const char*) { return with_debug(head + ", sink"); });
+}
+
 // A CONTAINING value: the contained value is encoded into the carrier's octets or bits
 // when none are given and the coder's option cENCDEC_CONTAINED_VALUE asks for it, then the
 // carrier is encoded with its own length determinant.
@@ -1909,8 +1928,7 @@ void containing_encoder(toed_ctx* ctx) {
     // The carrier with its own size constraint.
     size_bounds b = size_bounds_of(c.carrier);
     if (b.ext) {
-        // PENDING: an extensible size constraint on the carrier of a contents constraint.
-        java_pending("PER CONTAINING carriers with an extensible size constraint");
+        carrier_with_extensible_size(ctx, b, octets, count);
         return;
     }
     std::string bounds = b.hi.empty() ? std::string() : ", " + (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;

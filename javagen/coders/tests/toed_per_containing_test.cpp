@@ -1,6 +1,7 @@
 // The PER code of contents constraints that jalvern -toed -per writes: the generated text of
 // the alignment switch of ENCODED BY aligned or unaligned PER (undone in the finally part), of
-// a rule whose methods are not written, and of the other rules' coders; and, with a real JVM,
+// a carrier with an extensible size, of a rule whose methods are not written, and of the other
+// rules' coders; and, with a real JVM,
 // OCTET STRING and BIT STRING carriers round-tripping in both variants against octets worked
 // out from X.691 (tests/java/PerContainingTest.java, PerContainingRulesTest.java).
 #include <gtest/gtest.h>
@@ -62,6 +63,27 @@ TEST_F(PerContainingText, EncodedByPerSwitchesTheCoderAndSwitchesItBack) {
           "source = coder.createAsideInput(this.getEncodedValue(), this.getSize());",
           "com.vyr.coders.per.PerContaining.checkFilled(source);"},
          {"_changeAlign", "setAligned", "completeOuterLevelEncoding"}},
+        // An extensible carrier size: the extension bit from the root test, then the length
+        // with the root's bounds or without bounds.
+        {"SizedOctets",
+         {"len0 = temp0 != null ? temp0.length : 0;", "extroot0 = len0 >= 2 && len0 <= 3;",
+          "sink.writeBit(!extroot0); ++nbits;", "if (extroot0)",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, 2, 3, sink);", "else",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, sink);"},
+         {"boolean extroot0 = !source.readBit();", "if (extroot0) {",
+          "this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, 2, 3));", "} else {",
+          "this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, -1));",
+          "source = coder.createAsideInput(this.getEncodedValue());"},
+         {}},
+        {"SizedBits",
+         {"len0 = sink.bitsWritten();", "len0 = this.getSize();", "extroot0 = len0 >= 16 && len0 <= 24;",
+          "sink.writeBit(!extroot0); ++nbits;",
+          "nbits += com.vyr.coders.per.PerBitstring.encode(coder, temp0, len0, len0, 16, 24, sink);",
+          "nbits += com.vyr.coders.per.PerBitstring.encode(coder, temp0, len0, len0, sink);"},
+         {"boolean extroot0 = !source.readBit();",
+          "com.vyr.coders.per.PerContaining.decodeBits(coder, source, 16, 24, this);", "} else {",
+          "com.vyr.coders.per.PerContaining.decodeBits(coder, source, -1, -1, this);"},
+         {"temp0.length"}},
         // ENCODED BY BER without -ber: the encoder refuses, the decoder keeps the octets.
         {"ViaBer",
          {"throw new EncoderException(com.vyr.util.ExceptionDescriptor._contconstr_coder_error, null, \"switching "
