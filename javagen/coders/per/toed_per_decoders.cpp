@@ -1019,42 +1019,6 @@ void decode_inline_kind(toed_ctx* ctx) {
 
 // --- contents constraints ----------------------------------------------------------------
 
-// The contained value of a BER, DER or OER rule read by a coder of that rule through the
-// contained type's PDU method.
-void other_rule_contents(toed_ctx* ctx, const per_contents& c) {
-    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
-    int d = ctx->depth;
-    const char* class_name = toed_class_name(c.contained);
-    // The contained value must end where the carrier does.
-    std::string bits = c.bits ? std::string(prefix) + "getSize()" : arena_format("contents%d.length * 8", d);
-    java_open_block("try ");
-    java_emit_line("byte[] contents%d = %sgetEncodedValue();", d, prefix);
-    if (c.rule == ENCODING_RULE_BER || c.rule == ENCODING_RULE_DER) {
-        const char* coder_class = c.rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
-        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(contents%d);", d, d, d);
-        java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
-        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d, tag%d);", d, class_name, d, d, d);
-        java_emit_line("if (source%d.position() * 8L != %s)", d, bits.c_str());
-    } else {
-        java_emit_line("com.vyr.coders.oer.OerCoder coder%d = new com.vyr.coders.oer.OerCoder();", d);
-        if (c.rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", d);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("InputBitStream source%d = coder%d.createAsideInput(contents%d);", d, d, d);
-        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d);", d, class_name, d, d);
-        java_emit_line("if (source%d.position() != %s)", d, bits.c_str());
-    }
-    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null, null);", per_dec_descriptor());
-    java_emit_line("%ssetDecodedValue(content%d);", prefix, d);
-    java_close_block(" catch (Exception e) {");
-    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
-    java_emit_line_at(java_emitter.level + 1, "de.appendElementContext(null, \"%s\", -2);",
-                      java_type_display_name(c.contained).c_str());
-    java_emit_line_at(java_emitter.level + 1, "throw de;");
-    java_emit_line("}");
-}
-
 // The contained value read by PER from the carrier's bits: by the coder itself, or with
 // ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
 // The value must use up the carrier (up to the padding of its last octet).
@@ -1131,13 +1095,6 @@ void containing_decoder(toed_ctx* ctx) {
     per_contents c = per_contents_of(ctx->type);
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     if (c.carrier == nullptr) return;
-    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
-        !per_contents_pdu(c.contained, false)) {
-        // PENDING: a contained type without PDU methods of the other rule needs that rule's
-        // static CONTAINING helper methods in the container's class.
-        java_pending("PER CONTAINING decoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     per_dec_bounds b = per_dec_size_bounds(c.carrier);
     auto carrier = [&](const std::string& bounds) {
         if (c.bits)
@@ -1175,7 +1132,7 @@ void containing_decoder(toed_ctx* ctx) {
     if (per_contents_per_rule(c.rule))
         per_rule_contents(ctx, c);
     else if (per_contents_other_rule(c.rule))
-        other_rule_contents(ctx, c);
+        per_contents_decode_other(c, prefix, ctx->depth);
     java_close_block("\b");
     java_emit_line("} else");
     java_emit_line_at(java_emitter.level + 1, "%ssetDecodedValue(null);", prefix);

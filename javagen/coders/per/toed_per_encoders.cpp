@@ -1762,32 +1762,6 @@ void list_encoder_method(const gen_type* type) {
 
 // --- contents constraints ----------------------------------------------------------------
 
-// The contained value of a BER, DER or OER rule through a coder of that rule and the
-// contained type's PDU method; the contained-value option goes with it, so that containers
-// inside are coded too.
-void other_rule_contents(int rule, const char* content, const char* octets, const char* count, int d) {
-    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
-        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
-        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", d, d);
-        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
-        java_emit_line("%s = sink%d.toByteArray();", octets, d);
-        if (count != nullptr) java_emit_line("%s = %s.length * 8;", count, octets);
-        return;
-    }
-    java_emit_line("com.vyr.coders.oer.OerCoder oerCoder%d = new com.vyr.coders.oer.OerCoder();", d);
-    if (rule == ENCODING_RULE_COER) java_emit_line("oerCoder%d.setCanonical(true);", d);
-    java_emit_line("oerCoder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-    java_emit_line("OutputBitStream outBitStream%d = oerCoder%d.createAsideOutput();", d, d);
-    java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
-    if (count != nullptr)
-        java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
-    else
-        java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
-    java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
-}
-
 // The contained value coded by PER into an aside stream: by the coder itself, or with
 // ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
 void per_rule_contents(toed_ctx* ctx, toed_ctx* nested, const per_contents& c, const char* octets, const char* count) {
@@ -1881,13 +1855,6 @@ void carrier_with_extensible_size(toed_ctx* ctx, const size_bounds& b, const cha
 void containing_encoder(toed_ctx* ctx) {
     per_contents c = per_contents_of(ctx->type);
     if (c.carrier == nullptr) internal_error(CHECK_CONTENTS_CARRIER);
-    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
-        !per_contents_pdu(c.contained, true)) {
-        // PENDING: a contained type without PDU methods of the other rule needs that rule's
-        // static CONTAINING helper methods in the container's class.
-        java_pending("PER CONTAINING encoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     count_use();
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     int d = ctx->depth;
@@ -1905,7 +1872,7 @@ void containing_encoder(toed_ctx* ctx) {
                                                        arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
             java_emit_line("if (%s != null) {", content);
             ++java_emitter.level;
-            other_rule_contents(c.rule, content, octets, count, d);
+            per_contents_encode_other(c, nested.class_name, content, octets, count, d);
             --java_emitter.level;
             java_emit_line("}");
         } else {
