@@ -40,6 +40,8 @@ per_decoder_state per_dec;
 namespace {
 
 enum : int32_t {
+    CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_KIND_WITHOUT_DECODER = 3122,
     CHECK_UNSIGNED_FORM = 3758,
     CHECK_UTF8_KIND = 6087,
 };
@@ -894,6 +896,60 @@ void toed_per_decode_inline(toed_ctx* ctx) {
 
 namespace {
 
+// A value kept in outside storage (ValueInFile): read in the X.691 form of its ordinary kind
+// by that kind's helper, and put into the value's storage by the run-time's PerStored.
+void stored_decoder(toed_ctx* ctx) {
+    auto store = [&](const std::string& e) {
+        java_emit_line("com.vyr.coders.per.PerStored.store(%s, %s);", ctx->value, e.c_str());
+    };
+    const int32_t kind = ctx->type->kind;
+    int index = java_string_class_index(ctx->type);
+    std::string debug = per_dec_debug_arg();
+    if (kind == GK_STORED_OPEN_TYPE) {
+        store(per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + debug + ")");
+        return;
+    }
+    if (kind == GK_STORED_UTF8_STRING || ((kind == GK_STORED_CHAR_STRING || kind == GK_STORED_BMP_STRING) &&
+                                          (index == 11 || index == 12 || index == 35 || index == 36))) {
+        store(per_dec_helper("PerUTF8") + ".decode2(coder, source" + debug + ")");
+        return;
+    }
+    if (kind == GK_STORED_CHAR_STRING && !known_multiplier(ctx->type)) {
+        store(per_dec_helper("PerNKMCString") + ".decode(coder, source" + debug + ")");
+        return;
+    }
+    // The sized kinds: the extension bit, then the call with the root's bounds or without.
+    per_dec_bounds b = per_dec_size_bounds(ctx->type);
+    const char* extroot = string_prologue(ctx, b);
+    bool open = b.ext && !b.hi.empty();
+    sized_calls calls;
+    if (kind == GK_STORED_BIT_STRING) {
+        // Both bounds always (ub < 0: none).
+        std::string head = per_dec_helper("PerBitstring") + ".decodeBits(coder, source, ";
+        std::string tail = debug + ")";
+        if (!b.hi.empty()) calls.bounded = head + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + tail;
+        std::string lo = b.lo.empty() ? "-1" : b.ext && extroot != nullptr ? std::string(extroot) + " ? " + b.lo + " : -1" : b.lo;
+        calls.unbounded = head + lo + ", -1" + tail;
+    } else if (kind == GK_STORED_OCTET_STRING) {
+        calls = sized_call_texts(per_dec_helper("PerOctets") + ".decode(coder, source, ", b, extroot, "");
+    } else {
+        calls = sized_call_texts(per_dec_helper(kind == GK_STORED_BMP_STRING ? "PerKMCString2" : "PerKMCString") +
+                                     ".decode(coder, source, ",
+                                 b, extroot, toed_pa_info_reference(ctx, "_cEPAInfo_"));
+    }
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    if (!b.hi.empty()) store(calls.bounded);
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open) store(calls.unbounded);
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+}
+
 void decode_inline_kind(toed_ctx* ctx) {
     // The texts built here stay in the arena until the method ends: the declarations of
     // the temporaries point into it until their block is written.
@@ -983,7 +1039,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         break;
     case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
     case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
-    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS: case 66: case 67:
         toed_per_list_decoder(ctx);
         break;
     case GK_HUGE_INTEGER:
@@ -1010,9 +1066,21 @@ void decode_inline_kind(toed_ctx* ctx) {
         // run-time's deferred holders, which have no PER reader yet.
         java_pending("PER decoders of deferred-decoding components");
         break;
-    default:
-        // ANY and the compiler-only kinds: nothing.
+    case GK_STORED_OCTET_STRING: case GK_STORED_BIT_STRING: case GK_STORED_CHAR_STRING: case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: case GK_STORED_OPEN_TYPE:
+        stored_decoder(ctx);
         break;
+    case GK_STORED_SET_OF: case GK_STORED_SEQUENCE_OF:
+        internal_error(CHECK_HUGE_LIST_KIND);
+    case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED: case GK_ANY_LINKED:
+    case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET: case 68: case 69: case 70:
+    case 71: case 72: case 73:
+        // ANY and the compiler-only kinds: nothing, as their encoders write nothing.
+        break;
+    default:
+        // A kind without a PER form (none that the model gives a class): reading nothing
+        // would take the next value's bits for the values after it.
+        internal_error(CHECK_KIND_WITHOUT_DECODER);
     }
 }
 

@@ -42,6 +42,7 @@ enum : int32_t {
     CHECK_EMPTY_ROOT_LIST = 308,
     CHECK_UNSIGNED_FORM = 336,
     CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_KIND_WITHOUT_ENCODER = 3121,
     CHECK_HUGE_ROOT_WITHOUT_BOUNDS = 2869,
     CHECK_CONTENTS_CARRIER = 4115,
 };
@@ -478,10 +479,11 @@ void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, cons
     if (split) --java_emitter.level;
 }
 
-void octets_encoder(toed_ctx* ctx) {
+// `given` names a byte array that holds the octets (a value kept in outside storage).
+void octets_encoder(toed_ctx* ctx, const char* given = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 3);
-    const char* length = toed_accessor(ctx, "mValue.length", "getSize()");
+    const char* value = given != nullptr ? given : toed_value_access(ctx, 3);
+    const char* length = given != nullptr ? arena_concat(given, ".length") : toed_accessor(ctx, "mValue.length", "getSize()");
     if (b.ext || !b.hi.empty()) length = temp_name(nullptr, 0, ctx->depth, length);
     std::string cls = per_class("PerOctets");
     sized_encoder(
@@ -505,11 +507,14 @@ bool named_bits(const gen_type* type) {
     return false;
 }
 
-void bitstring_encoder(toed_ctx* ctx) {
+// `given` and `given_size` name the octets and the bit count of a value kept in outside
+// storage.
+void bitstring_encoder(toed_ctx* ctx, const char* given = nullptr, const char* given_size = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 3);
+    const char* value = given != nullptr ? given : toed_value_access(ctx, 3);
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
-    const char* size = temp_name(nullptr, 0, ctx->depth, arena_concat(prefix, "getSize()"));
+    const char* size =
+        temp_name(nullptr, 0, ctx->depth, given_size != nullptr ? given_size : arena_concat(prefix, "getSize()"));
     const char* length = size;
     if (named_bits(ctx->type)) {
         length = temp_name(nullptr, 4, ctx->depth, nullptr);
@@ -547,11 +552,13 @@ const char* code_point_array(const toed_ctx* ctx) {
 
 // A known-multiplier string held as String (row 6) or, for UniversalString, as code
 // points (its length in code points from getSize()).
-void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false) {
+// `given` names a String that holds the characters (a value kept in outside storage).
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false, const char* given = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
-    const char* length = code_points ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
-                                     : toed_accessor(ctx, "mValue.length()", "getSize()");
+    const char* value = given != nullptr ? given : code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
+    const char* length = given != nullptr ? arena_concat(given, ".length()")
+                         : code_points   ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
+                                         : toed_accessor(ctx, "mValue.length()", "getSize()");
     length = temp_name(nullptr, 0, ctx->depth, length);
     std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
     std::string cls = per_class(class_name);
@@ -1906,6 +1913,47 @@ void containing_encoder(toed_ctx* ctx) {
         java_emit_line("nbits += %s;", with_debug(per_class("PerOctets") + ".encode(coder, " + octets + bounds + ", sink").c_str());
 }
 
+// --- values kept in outside storage ---------------------------------------------------
+
+// A value kept in outside storage (ValueInFile): the X.691 form of its ordinary kind, with
+// the octets, characters or bits taken from the storage by the run-time's PerStored.
+void stored_encoder(toed_ctx* ctx) {
+    int d = ctx->depth;
+    auto stored = [&](const char* type, const char* what) {
+        return temp_name(type, 2, d, arena_concat("com.vyr.coders.per.PerStored.", what, "(", ctx->value, ")"));
+    };
+    switch (ctx->type->kind) {
+    case GK_STORED_OCTET_STRING:
+        octets_encoder(ctx, stored("byte[]", "octets"));
+        return;
+    case GK_STORED_BIT_STRING:
+        bitstring_encoder(ctx, stored("byte[]", "octets"),
+                          arena_concat("com.vyr.coders.per.PerStored.bits(", ctx->value, ")"));
+        return;
+    case GK_STORED_OPEN_TYPE: {
+        std::string encoding = std::string("com.vyr.coders.per.PerStored.encoding(") + ctx->value + ")";
+        emit_call(ctx, one_call("PerOpenType", "encode", encoding));
+        return;
+    }
+    default:
+        break;
+    }
+    // The character strings: known-multiplier ones with their size and alphabet, UTF8String
+    // as its UTF-8 octets, the others as their octets after a length.
+    const char* text = stored("String", "text");
+    int string_class = java_string_class_index(ctx->type);
+    bool utf8 = ctx->type->kind == GK_STORED_UTF8_STRING || string_class == 11 || string_class == 12 ||
+                string_class == 35 || string_class == 36;
+    if (utf8)
+        toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", text).c_str());
+    else if (ctx->type->kind == GK_STORED_BMP_STRING)
+        kmc_string_encoder(ctx, "PerKMCString2", false, text);
+    else if (known_multiplier(ctx->type))
+        kmc_string_encoder(ctx, "PerKMCString", false, text);
+    else
+        toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", text).c_str());
+}
+
 } // namespace
 
 void toed_per_encode_value(toed_ctx* ctx) {
@@ -2052,18 +2100,24 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case GK_CONTENTS_WRAPPER:
         containing_encoder(ctx);
         return;
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 66: case 67: case 76: case 77:
         list_encoder(ctx);
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
         return;
+    case GK_STORED_OCTET_STRING: case GK_STORED_BIT_STRING: case GK_STORED_CHAR_STRING: case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: case GK_STORED_OPEN_TYPE:
+        stored_encoder(ctx);
+        return;
+    case GK_STORED_SET_OF: case GK_STORED_SEQUENCE_OF:
+        internal_error(CHECK_HUGE_LIST_KIND);
     default:
         break;
     }
-    if (ctx->type->kind > GK_TIME) return;
-    // PENDING: the kinds that reach here have no PER encoder of their own in this build.
-    java_pending("PER encoders of structured types, strings and the other kinds");
+    // A kind without a PER form (none that the model gives a class): writing nothing would
+    // leave the value out of the encoding.
+    internal_error(CHECK_KIND_WITHOUT_ENCODER);
 }
 
 void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {

@@ -1,9 +1,11 @@
 // The PER code of contents constraints that jalvern -toed -per writes: the generated text of
 // the alignment switch of ENCODED BY aligned or unaligned PER (undone in the finally part), of
-// a carrier with an extensible size, of a rule whose methods are not written, and of the other
-// rules' coders; and, with a real JVM,
-// OCTET STRING and BIT STRING carriers round-tripping in both variants against octets worked
-// out from X.691 (tests/java/PerContainingTest.java, PerContainingRulesTest.java).
+// a carrier with an extensible size, of a rule whose methods are not written, of the other
+// rules' coders and of their static CONTAINING methods for contained types that are no PDUs;
+// and, with a real JVM, OCTET STRING and BIT STRING carriers round-tripping in both variants
+// against octets worked out from X.691, X.690, X.693 and X.696 (tests/java/PerContaining*.java).
+// Values kept in outside storage (ValueInFile), whose PER code the same writers give the forms
+// of their ordinary kinds, round-trip here too (tests/java/PerStoredTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -270,6 +272,14 @@ protected:
     }
 };
 
+// A stored SET OF or SEQUENCE OF has no PER coder: the run stops with the internal error
+// rather than writing methods that code nothing.
+TEST_F(PerContainingText, StoredListsStopTheRunWithTheInternalError) {
+    jalvern_result result = run_jalvern({"-toed", "-per", "-path", ".", java_fixture("storage-kinds.asn")});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.messages.find("C1071S: COMPILER ERROR #55 (0012:003120)."), std::string::npos) << result.messages;
+}
+
 TEST_F(PerContainingJvm, CarriersRoundTripInBothVariants) {
     round_trip("per-containing.asn", "per_containing", "PerContainingTest", {"-toed", "-per"});
 }
@@ -282,6 +292,10 @@ TEST_F(PerContainingJvm, ContentsOfOtherRulesRoundTrip) {
 TEST_F(PerContainingJvm, HelpersOfOtherRulesEncodeContentsOfTypesThatAreNoPdus) {
     round_trip("per-containing-helpers.asn", "per_containing_helpers", "PerContainingHelpersTest",
                {"-toed", "-per", "-oer", "-coer", "-encodeonly"});
+}
+
+TEST_F(PerContainingJvm, ValuesKeptInOutsideStorageRoundTrip) {
+    round_trip("per-stored.asn", "per_stored", "PerStoredTest", {"-toed", "-per"});
 }
 
 TEST_F(PerContainingJvm, XerContentsRoundTrip) {
