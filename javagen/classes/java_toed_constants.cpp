@@ -40,7 +40,8 @@ bool char_string_kind(int kind) {
     return (kind >= GK_CHAR_STRING_PADDED && kind <= GK_CHAR_STRING_UNBOUNDED) ||
            (kind >= GK_CHAR_STRING_VARYING_LINKED && kind <= GK_CHAR_STRING_UNBOUNDED_LINKED) ||
            (kind >= GK_CHAR_STRING_VARYING_DLINKED && kind <= GK_CHAR_STRING_UNBOUNDED_DLINKED) || kind == GK_BMP_STRING ||
-           kind == GK_UNIVERSAL_STRING || kind == GK_CHAR_STRING_ONECHAR;
+           kind == GK_UNIVERSAL_STRING || kind == GK_CHAR_STRING_ONECHAR || kind == GK_STORED_CHAR_STRING ||
+           kind == GK_STORED_BMP_STRING || kind == GK_STORED_UTF8_STRING;
 }
 
 bool has_named_bits(const gen_type* type) {

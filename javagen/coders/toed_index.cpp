@@ -14,6 +14,7 @@
 #include "compiler/check/range_lists.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/oer/toed_oer.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_relations.h"
@@ -462,4 +463,5 @@ void toed_index_reset() {
     state.visiting.clear();
     toed_context_reset();
     toed_ber_weights_reset();
+    toed_oer_contents_reset();
 }

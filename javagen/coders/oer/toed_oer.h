@@ -48,3 +48,6 @@ void toed_oer_method_ended();
 // The static method "encode_containing_oer" of a contained type that has no PDU methods,
 // written into the class of the type whose CONTAINING value asked for it.
 void toed_oer_containing_encoder_method(const gen_type* type, const char* class_name);
+// Forgets the contained types whose helpers the classes of the last run asked for (the start
+// of a run: the PER encoders may queue OER helpers before the OER writers see a class).
+void toed_oer_contents_reset();

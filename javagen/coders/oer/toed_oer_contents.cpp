@@ -265,6 +265,10 @@ bool auto_open_type_fixed(toed_ctx* ctx, const constraint_node* constraint) {
 
 } // namespace
 
+void toed_oer_contents_reset() {
+    helper_types.clear();
+}
+
 void toed_oer_open_type_encoder(toed_ctx* ctx) {
     toed_ctx_set_result(ctx, (std::string(OPEN_TYPE_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
 }

@@ -40,6 +40,8 @@ per_decoder_state per_dec;
 namespace {
 
 enum : int32_t {
+    CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_KIND_WITHOUT_DECODER = 3122,
     CHECK_UNSIGNED_FORM = 3758,
     CHECK_UTF8_KIND = 6087,
 };
@@ -906,6 +908,60 @@ void toed_per_decode_inline(toed_ctx* ctx) {
 
 namespace {
 
+// A value kept in outside storage (ValueInFile): read in the X.691 form of its ordinary kind
+// by that kind's helper, and put into the value's storage by the run-time's PerStored.
+void stored_decoder(toed_ctx* ctx) {
+    auto store = [&](const std::string& e) {
+        java_emit_line("com.vyr.coders.per.PerStored.store(%s, %s);", ctx->value, e.c_str());
+    };
+    const int32_t kind = ctx->type->kind;
+    int index = java_string_class_index(ctx->type);
+    std::string debug = per_dec_debug_arg();
+    if (kind == GK_STORED_OPEN_TYPE) {
+        store(per_dec_helper("PerOpenType") + ".decode(coder, source, -1" + debug + ")");
+        return;
+    }
+    if (kind == GK_STORED_UTF8_STRING || ((kind == GK_STORED_CHAR_STRING || kind == GK_STORED_BMP_STRING) &&
+                                          (index == 11 || index == 12 || index == 35 || index == 36))) {
+        store(per_dec_helper("PerUTF8") + ".decode2(coder, source" + debug + ")");
+        return;
+    }
+    if (kind == GK_STORED_CHAR_STRING && !known_multiplier(ctx->type)) {
+        store(per_dec_helper("PerNKMCString") + ".decode(coder, source" + debug + ")");
+        return;
+    }
+    // The sized kinds: the extension bit, then the call with the root's bounds or without.
+    per_dec_bounds b = per_dec_size_bounds(ctx->type);
+    const char* extroot = string_prologue(ctx, b);
+    bool open = b.ext && !b.hi.empty();
+    sized_calls calls;
+    if (kind == GK_STORED_BIT_STRING) {
+        // Both bounds always (ub < 0: none).
+        std::string head = per_dec_helper("PerBitstring") + ".decodeBits(coder, source, ";
+        std::string tail = debug + ")";
+        if (!b.hi.empty()) calls.bounded = head + (b.lo.empty() ? "0" : b.lo) + ", " + b.hi + tail;
+        std::string lo = b.lo.empty() ? "-1" : b.ext && extroot != nullptr ? std::string(extroot) + " ? " + b.lo + " : -1" : b.lo;
+        calls.unbounded = head + lo + ", -1" + tail;
+    } else if (kind == GK_STORED_OCTET_STRING) {
+        calls = sized_call_texts(per_dec_helper("PerOctets") + ".decode(coder, source, ", b, extroot, "");
+    } else {
+        calls = sized_call_texts(per_dec_helper(kind == GK_STORED_BMP_STRING ? "PerKMCString2" : "PerKMCString") +
+                                     ".decode(coder, source, ",
+                                 b, extroot, toed_pa_info_reference(ctx, "_cEPAInfo_"));
+    }
+    if (open) java_open_block(arena_concat("if (", extroot, ") "));
+    if (!b.hi.empty()) store(calls.bounded);
+    if (open) {
+        java_close_block(" else {");
+        ++java_emitter.level;
+    }
+    if (b.hi.empty() || open) store(calls.unbounded);
+    if (open) {
+        --java_emitter.level;
+        java_emit_line("}");
+    }
+}
+
 void decode_inline_kind(toed_ctx* ctx) {
     // The texts built here stay in the arena until the method ends: the declarations of
     // the temporaries point into it until their block is written.
@@ -995,7 +1051,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         break;
     case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
     case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
-    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS: case 66: case 67:
         toed_per_list_decoder(ctx);
         break;
     case GK_HUGE_INTEGER:
@@ -1020,50 +1076,26 @@ void decode_inline_kind(toed_ctx* ctx) {
     case GK_OPEN_TYPE_DEFER_FLAGGED:
         deferred_decoder(ctx);
         break;
-    default:
-        // ANY and the compiler-only kinds: nothing.
+    case GK_STORED_OCTET_STRING: case GK_STORED_BIT_STRING: case GK_STORED_CHAR_STRING: case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: case GK_STORED_OPEN_TYPE:
+        stored_decoder(ctx);
         break;
+    case GK_STORED_SET_OF: case GK_STORED_SEQUENCE_OF:
+        internal_error(CHECK_HUGE_LIST_KIND);
+    case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED: case GK_ANY_LINKED:
+    case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET: case 68: case 69: case 70:
+    case 71: case 72: case 73:
+        // ANY and the compiler-only kinds: nothing, as their encoders write nothing.
+        break;
+    default:
+        // A kind without a PER form (none that the model gives a class): reading nothing
+        // would take the next value's bits for the values after it.
+        internal_error(CHECK_KIND_WITHOUT_DECODER);
     }
 }
 
 
 // --- contents constraints ----------------------------------------------------------------
-
-// The contained value of a BER, DER or OER rule read by a coder of that rule through the
-// contained type's PDU method.
-void other_rule_contents(toed_ctx* ctx, const per_contents& c) {
-    const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
-    int d = ctx->depth;
-    const char* class_name = toed_class_name(c.contained);
-    // The contained value must end where the carrier does.
-    std::string bits = c.bits ? std::string(prefix) + "getSize()" : arena_format("contents%d.length * 8", d);
-    java_open_block("try ");
-    java_emit_line("byte[] contents%d = %sgetEncodedValue();", d, prefix);
-    if (c.rule == ENCODING_RULE_BER || c.rule == ENCODING_RULE_DER) {
-        const char* coder_class = c.rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
-        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(contents%d);", d, d, d);
-        java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
-        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d, tag%d);", d, class_name, d, d, d);
-        java_emit_line("if (source%d.position() * 8L != %s)", d, bits.c_str());
-    } else {
-        java_emit_line("com.vyr.coders.oer.OerCoder coder%d = new com.vyr.coders.oer.OerCoder();", d);
-        if (c.rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", d);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("InputBitStream source%d = coder%d.createAsideInput(contents%d);", d, d, d);
-        java_emit_line("AbstractData content%d = new %s().decode(coder%d, source%d);", d, class_name, d, d);
-        java_emit_line("if (source%d.position() != %s)", d, bits.c_str());
-    }
-    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(%s._inval_enc, null, null);", per_dec_descriptor());
-    java_emit_line("%ssetDecodedValue(content%d);", prefix, d);
-    java_close_block(" catch (Exception e) {");
-    java_emit_line_at(java_emitter.level + 1, "DecoderException de = DecoderException.wrapException(e);");
-    java_emit_line_at(java_emitter.level + 1, "de.appendElementContext(null, \"%s\", -2);",
-                      java_type_display_name(c.contained).c_str());
-    java_emit_line_at(java_emitter.level + 1, "throw de;");
-    java_emit_line("}");
-}
 
 // The contained value read by PER from the carrier's bits: by the coder itself, or with
 // ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
@@ -1141,27 +1173,35 @@ void containing_decoder(toed_ctx* ctx) {
     per_contents c = per_contents_of(ctx->type);
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     if (c.carrier == nullptr) return;
-    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
-        !per_contents_pdu(c.contained, false)) {
-        // PENDING: a contained type without PDU methods of the other rule needs that rule's
-        // static CONTAINING helper methods in the container's class.
-        java_pending("PER CONTAINING decoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     per_dec_bounds b = per_dec_size_bounds(c.carrier);
-    if (b.ext) {
-        // PENDING: an extensible size constraint on the carrier of a contents constraint.
-        java_pending("PER CONTAINING carriers with an extensible size constraint");
-        return;
+    auto carrier = [&](const std::string& bounds) {
+        if (c.bits)
+            java_emit_line("com.vyr.coders.per.PerContaining.decodeBits(coder, source, %s, %s);", bounds.c_str(),
+                           toed_strip_cast(ctx->value));
+        else
+            java_emit_line("%ssetEncodedValue(%s.decode(coder, source, %s%s));", prefix,
+                           per_dec_helper("PerOctets").c_str(), bounds.c_str(), per_dec_debug_arg().c_str());
+    };
+    std::string lo = b.lo.empty() ? std::string("0") : b.lo;
+    if (!b.ext) {
+        carrier(b.hi.empty() ? (b.lo.empty() ? std::string("-1") : b.lo) + (c.bits ? ", -1" : "") : lo + ", " + b.hi);
+    } else {
+        // An extensible size: the extension bit first; inside the root the length has the
+        // root's bounds, outside it none.
+        const char* extroot = string_prologue(ctx, b);
+        std::string none = c.bits ? "-1, -1" : "-1";
+        if (b.hi.empty()) {
+            carrier(b.lo.empty() ? none : std::string(extroot) + " ? " + b.lo + " : -1" + (c.bits ? ", -1" : ""));
+        } else {
+            java_open_block(arena_concat("if (", extroot, ") "));
+            carrier(lo + ", " + b.hi);
+            java_close_block(" else {");
+            ++java_emitter.level;
+            carrier(none);
+            --java_emitter.level;
+            java_emit_line("}");
+        }
     }
-    std::string bounds = b.hi.empty() ? (b.lo.empty() ? std::string("-1") : b.lo) + (c.bits ? ", -1" : "")
-                                      : (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;
-    if (c.bits)
-        java_emit_line("com.vyr.coders.per.PerContaining.decodeBits(coder, source, %s, %s);", bounds.c_str(),
-                       toed_strip_cast(ctx->value));
-    else
-        java_emit_line("%ssetEncodedValue(%s.decode(coder, source, %s%s));", prefix, per_dec_helper("PerOctets").c_str(),
-                       bounds.c_str(), per_dec_debug_arg().c_str());
     if (c.contained == nullptr) {
         java_emit_line("%ssetDecodedValue(null);", prefix);
         return;
@@ -1170,7 +1210,7 @@ void containing_decoder(toed_ctx* ctx) {
     if (per_contents_per_rule(c.rule))
         per_rule_contents(ctx, c);
     else if (per_contents_other_rule(c.rule))
-        other_rule_contents(ctx, c);
+        per_contents_decode_other(c, prefix, ctx->depth);
     java_close_block("\b");
     java_emit_line("} else");
     java_emit_line_at(java_emitter.level + 1, "%ssetDecodedValue(null);", prefix);

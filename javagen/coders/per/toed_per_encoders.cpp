@@ -43,6 +43,7 @@ enum : int32_t {
     CHECK_EMPTY_ROOT_LIST = 308,
     CHECK_UNSIGNED_FORM = 336,
     CHECK_HUGE_LIST_KIND = 3120,
+    CHECK_KIND_WITHOUT_ENCODER = 3121,
     CHECK_HUGE_ROOT_WITHOUT_BOUNDS = 2869,
     CHECK_CONTENTS_CARRIER = 4115,
 };
@@ -479,10 +480,11 @@ void sized_encoder(toed_ctx* ctx, const size_bounds& b, const char* length, cons
     if (split) --java_emitter.level;
 }
 
-void octets_encoder(toed_ctx* ctx) {
+// `given` names a byte array that holds the octets (a value kept in outside storage).
+void octets_encoder(toed_ctx* ctx, const char* given = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 3);
-    const char* length = toed_accessor(ctx, "mValue.length", "getSize()");
+    const char* value = given != nullptr ? given : toed_value_access(ctx, 3);
+    const char* length = given != nullptr ? arena_concat(given, ".length") : toed_accessor(ctx, "mValue.length", "getSize()");
     if (b.ext || !b.hi.empty()) length = temp_name(nullptr, 0, ctx->depth, length);
     std::string cls = per_class("PerOctets");
     sized_encoder(
@@ -506,11 +508,14 @@ bool named_bits(const gen_type* type) {
     return false;
 }
 
-void bitstring_encoder(toed_ctx* ctx) {
+// `given` and `given_size` name the octets and the bit count of a value kept in outside
+// storage.
+void bitstring_encoder(toed_ctx* ctx, const char* given = nullptr, const char* given_size = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = toed_value_access(ctx, 3);
+    const char* value = given != nullptr ? given : toed_value_access(ctx, 3);
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
-    const char* size = temp_name(nullptr, 0, ctx->depth, arena_concat(prefix, "getSize()"));
+    const char* size =
+        temp_name(nullptr, 0, ctx->depth, given_size != nullptr ? given_size : arena_concat(prefix, "getSize()"));
     const char* length = size;
     if (named_bits(ctx->type)) {
         length = temp_name(nullptr, 4, ctx->depth, nullptr);
@@ -548,11 +553,13 @@ const char* code_point_array(const toed_ctx* ctx) {
 
 // A known-multiplier string held as String (row 6) or, for UniversalString, as code
 // points (its length in code points from getSize()).
-void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false) {
+// `given` names a String that holds the characters (a value kept in outside storage).
+void kmc_string_encoder(toed_ctx* ctx, const char* class_name, bool code_points = false, const char* given = nullptr) {
     size_bounds b = size_bounds_of(ctx->type);
-    const char* value = code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
-    const char* length = code_points ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
-                                     : toed_accessor(ctx, "mValue.length()", "getSize()");
+    const char* value = given != nullptr ? given : code_points ? code_point_array(ctx) : toed_value_access(ctx, 6);
+    const char* length = given != nullptr ? arena_concat(given, ".length()")
+                         : code_points   ? arena_concat(ctx->prefix != nullptr ? ctx->prefix : "", "getSize()")
+                                         : toed_accessor(ctx, "mValue.length()", "getSize()");
     length = temp_name(nullptr, 0, ctx->depth, length);
     std::string epa = toed_pa_info_reference(ctx, "_cEPAInfo_");
     std::string cls = per_class(class_name);
@@ -1840,32 +1847,6 @@ void list_encoder_method(const gen_type* type) {
 
 // --- contents constraints ----------------------------------------------------------------
 
-// The contained value of a BER, DER or OER rule through a coder of that rule and the
-// contained type's PDU method; the contained-value option goes with it, so that containers
-// inside are coded too.
-void other_rule_contents(int rule, const char* content, const char* octets, const char* count, int d) {
-    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
-        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
-        java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
-        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-        java_emit_line("com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", d, d);
-        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
-        java_emit_line("%s = sink%d.toByteArray();", octets, d);
-        if (count != nullptr) java_emit_line("%s = %s.length * 8;", count, octets);
-        return;
-    }
-    java_emit_line("com.vyr.coders.oer.OerCoder oerCoder%d = new com.vyr.coders.oer.OerCoder();", d);
-    if (rule == ENCODING_RULE_COER) java_emit_line("oerCoder%d.setCanonical(true);", d);
-    java_emit_line("oerCoder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
-    java_emit_line("OutputBitStream outBitStream%d = oerCoder%d.createAsideOutput();", d, d);
-    java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
-    if (count != nullptr)
-        java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
-    else
-        java_emit_line("oerCoder%d.completeOuterLevelEncoding(outBitStream%d);", d, d);
-    java_emit_line("%s = outBitStream%d.saveAsByteArray();", octets, d);
-}
-
 // The contained value coded by PER into an aside stream: by the coder itself, or with
 // ENCODED BY aligned or unaligned PER with the coder switched to that variant meanwhile.
 void per_rule_contents(toed_ctx* ctx, toed_ctx* nested, const per_contents& c, const char* octets, const char* count) {
@@ -1934,19 +1915,31 @@ void per_rule_contents(toed_ctx* ctx, toed_ctx* nested, const per_contents& c, c
     java_emit_line("}");
 }
 
+// The carrier of a CONTAINING value under an extensible size constraint: the extension bit
+// tells whether the carrier's length (bits or octets) lies in the root; inside it the length
+// is coded with the root's bounds, outside it as if there were no size constraint. Octets
+// that are missing count as none here and are refused by the run-time's call.
+void carrier_with_extensible_size(toed_ctx* ctx, const size_bounds& b, const char* octets, const char* count) {
+    const char* length = count;
+    if (length == nullptr) {
+        length = temp_name(nullptr, 0, ctx->depth, nullptr);
+        java_emit_line("%s = %s != null ? %s.length : 0;", length, octets, octets);
+    }
+    std::string head = count != nullptr
+                           ? per_class("PerBitstring") + ".encode(coder, " + octets + ", " + count + ", " + count
+                           : per_class("PerOctets") + ".encode(coder, " + octets;
+    std::string lo = b.lo.empty() ? "0" : b.lo;
+    sized_encoder(
+        ctx, b, length, octets, [&](const char*) { return with_debug(head + ", " + lo + ", " + b.hi + ", sink"); },
+        [&](const char*) { return with_debug(head + ", sink"); });
+}
+
 // A CONTAINING value: the contained value is encoded into the carrier's octets or bits
 // when none are given and the coder's option cENCDEC_CONTAINED_VALUE asks for it, then the
 // carrier is encoded with its own length determinant.
 void containing_encoder(toed_ctx* ctx) {
     per_contents c = per_contents_of(ctx->type);
     if (c.carrier == nullptr) internal_error(CHECK_CONTENTS_CARRIER);
-    if (c.contained != nullptr && !per_contents_per_rule(c.rule) && per_contents_other_rule(c.rule) &&
-        !per_contents_pdu(c.contained, true)) {
-        // PENDING: a contained type without PDU methods of the other rule needs that rule's
-        // static CONTAINING helper methods in the container's class.
-        java_pending("PER CONTAINING encoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     count_use();
     const char* prefix = ctx->prefix != nullptr ? ctx->prefix : "";
     int d = ctx->depth;
@@ -1964,7 +1957,7 @@ void containing_encoder(toed_ctx* ctx) {
                                                        arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
             java_emit_line("if (%s != null) {", content);
             ++java_emitter.level;
-            other_rule_contents(c.rule, content, octets, count, d);
+            per_contents_encode_other(c, nested.class_name, content, octets, count, d);
             --java_emitter.level;
             java_emit_line("}");
         } else {
@@ -1987,8 +1980,7 @@ void containing_encoder(toed_ctx* ctx) {
     // The carrier with its own size constraint.
     size_bounds b = size_bounds_of(c.carrier);
     if (b.ext) {
-        // PENDING: an extensible size constraint on the carrier of a contents constraint.
-        java_pending("PER CONTAINING carriers with an extensible size constraint");
+        carrier_with_extensible_size(ctx, b, octets, count);
         return;
     }
     std::string bounds = b.hi.empty() ? std::string() : ", " + (b.lo.empty() ? std::string("0") : b.lo) + ", " + b.hi;
@@ -1997,6 +1989,47 @@ void containing_encoder(toed_ctx* ctx) {
                                                   ", " + count + bounds + ", sink").c_str());
     else
         java_emit_line("nbits += %s;", with_debug(per_class("PerOctets") + ".encode(coder, " + octets + bounds + ", sink").c_str());
+}
+
+// --- values kept in outside storage ---------------------------------------------------
+
+// A value kept in outside storage (ValueInFile): the X.691 form of its ordinary kind, with
+// the octets, characters or bits taken from the storage by the run-time's PerStored.
+void stored_encoder(toed_ctx* ctx) {
+    int d = ctx->depth;
+    auto stored = [&](const char* type, const char* what) {
+        return temp_name(type, 2, d, arena_concat("com.vyr.coders.per.PerStored.", what, "(", ctx->value, ")"));
+    };
+    switch (ctx->type->kind) {
+    case GK_STORED_OCTET_STRING:
+        octets_encoder(ctx, stored("byte[]", "octets"));
+        return;
+    case GK_STORED_BIT_STRING:
+        bitstring_encoder(ctx, stored("byte[]", "octets"),
+                          arena_concat("com.vyr.coders.per.PerStored.bits(", ctx->value, ")"));
+        return;
+    case GK_STORED_OPEN_TYPE: {
+        std::string encoding = std::string("com.vyr.coders.per.PerStored.encoding(") + ctx->value + ")";
+        emit_call(ctx, one_call("PerOpenType", "encode", encoding));
+        return;
+    }
+    default:
+        break;
+    }
+    // The character strings: known-multiplier ones with their size and alphabet, UTF8String
+    // as its UTF-8 octets, the others as their octets after a length.
+    const char* text = stored("String", "text");
+    int string_class = java_string_class_index(ctx->type);
+    bool utf8 = ctx->type->kind == GK_STORED_UTF8_STRING || string_class == 11 || string_class == 12 ||
+                string_class == 35 || string_class == 36;
+    if (utf8)
+        toed_ctx_set_result(ctx, one_call("PerUTF8", "encode2", text).c_str());
+    else if (ctx->type->kind == GK_STORED_BMP_STRING)
+        kmc_string_encoder(ctx, "PerKMCString2", false, text);
+    else if (known_multiplier(ctx->type))
+        kmc_string_encoder(ctx, "PerKMCString", false, text);
+    else
+        toed_ctx_set_result(ctx, one_call("PerNKMCString", "encode", text).c_str());
 }
 
 } // namespace
@@ -2147,18 +2180,24 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case GK_CONTENTS_WRAPPER:
         containing_encoder(ctx);
         return;
-    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 76: case 77:
+    case 14: case 15: case 16: case 17: case 18: case 19: case 47: case 48: case 66: case 67: case 76: case 77:
         list_encoder(ctx);
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
     case 68: case 69: case 70: case 71: case 72: case 73:
         return;
+    case GK_STORED_OCTET_STRING: case GK_STORED_BIT_STRING: case GK_STORED_CHAR_STRING: case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: case GK_STORED_OPEN_TYPE:
+        stored_encoder(ctx);
+        return;
+    case GK_STORED_SET_OF: case GK_STORED_SEQUENCE_OF:
+        internal_error(CHECK_HUGE_LIST_KIND);
     default:
         break;
     }
-    if (ctx->type->kind > GK_TIME) return;
-    // PENDING: the kinds that reach here have no PER encoder of their own in this build.
-    java_pending("PER encoders of structured types, strings and the other kinds");
+    // A kind without a PER form (none that the model gives a class): writing nothing would
+    // leave the value out of the encoding.
+    internal_error(CHECK_KIND_WITHOUT_ENCODER);
 }
 
 void toed_per_encoders(const gen_type* type, const toed_index_entry* entry) {

@@ -1,8 +1,11 @@
 // The PER code of contents constraints that jalvern -toed -per writes: the generated text of
 // the alignment switch of ENCODED BY aligned or unaligned PER (undone in the finally part), of
-// a rule whose methods are not written, and of the other rules' coders; and, with a real JVM,
-// OCTET STRING and BIT STRING carriers round-tripping in both variants against octets worked
-// out from X.691 (tests/java/PerContainingTest.java, PerContainingRulesTest.java).
+// a carrier with an extensible size, of a rule whose methods are not written, of the other
+// rules' coders and of their static CONTAINING methods for contained types that are no PDUs;
+// and, with a real JVM, OCTET STRING and BIT STRING carriers round-tripping in both variants
+// against octets worked out from X.691, X.690, X.693 and X.696 (tests/java/PerContaining*.java).
+// Values kept in outside storage (ValueInFile), whose PER code the same writers give the forms
+// of their ordinary kinds, round-trip here too (tests/java/PerStoredTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,6 +65,27 @@ TEST_F(PerContainingText, EncodedByPerSwitchesTheCoderAndSwitchesItBack) {
           "source = coder.createAsideInput(this.getEncodedValue(), this.getSize());",
           "com.vyr.coders.per.PerContaining.checkFilled(source);"},
          {"_changeAlign", "setAligned", "completeOuterLevelEncoding"}},
+        // An extensible carrier size: the extension bit from the root test, then the length
+        // with the root's bounds or without bounds.
+        {"SizedOctets",
+         {"len0 = temp0 != null ? temp0.length : 0;", "extroot0 = len0 >= 2 && len0 <= 3;",
+          "sink.writeBit(!extroot0); ++nbits;", "if (extroot0)",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, 2, 3, sink);", "else",
+          "nbits += com.vyr.coders.per.PerOctets.encode(coder, temp0, sink);"},
+         {"boolean extroot0 = !source.readBit();", "if (extroot0) {",
+          "this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, 2, 3));", "} else {",
+          "this.setEncodedValue(com.vyr.coders.per.PerOctets.decode(coder, source, -1));",
+          "source = coder.createAsideInput(this.getEncodedValue());"},
+         {}},
+        {"SizedBits",
+         {"len0 = sink.bitsWritten();", "len0 = this.getSize();", "extroot0 = len0 >= 16 && len0 <= 24;",
+          "sink.writeBit(!extroot0); ++nbits;",
+          "nbits += com.vyr.coders.per.PerBitstring.encode(coder, temp0, len0, len0, 16, 24, sink);",
+          "nbits += com.vyr.coders.per.PerBitstring.encode(coder, temp0, len0, len0, sink);"},
+         {"boolean extroot0 = !source.readBit();",
+          "com.vyr.coders.per.PerContaining.decodeBits(coder, source, 16, 24, this);", "} else {",
+          "com.vyr.coders.per.PerContaining.decodeBits(coder, source, -1, -1, this);"},
+         {"temp0.length"}},
         // ENCODED BY BER without -ber: the encoder refuses, the decoder keeps the octets.
         {"ViaBer",
          {"throw new EncoderException(com.vyr.util.ExceptionDescriptor._contconstr_coder_error, null, \"switching "
@@ -115,6 +139,96 @@ TEST_F(PerContainingText, OtherRulesGoThroughTheirCodersAndMustFillTheCarrier) {
         EXPECT_NE(bits_decoder.find(text), std::string::npos) << text << "\n" << bits_decoder;
 }
 
+// Pieces that must stand in the text in this order.
+void expect_in_order(const std::string& text, const std::vector<std::string>& pieces, const std::string& label) {
+    size_t at = 0;
+    for (const std::string& piece : pieces) {
+        size_t found = text.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << label << " lacks, in order: " << piece << "\n" << text;
+        if (found != std::string::npos) at = found + piece.size();
+    }
+}
+
+size_t count_of(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+// A contained type that is no PDU: the PER methods call the static CONTAINING methods of the
+// rule that ENCODED BY names (one request per contained class), which that rule's writer puts
+// into the class; the writers that this build lacks are named at the end of the run.
+TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
+    jalvern_result result = run_jalvern({"-toed", "-per", "-ber", "-der", "-oer", "-coer", "-xer", "-cxer", "-path", ".",
+                                         java_fixture("per-containing-helpers.asn")});
+    EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << result.messages;
+    EXPECT_EQ(result.messages.find("PER CONTAINING"), std::string::npos) << result.messages;
+    struct row {
+        const char* type;
+        std::vector<std::string> encoder;
+        std::vector<std::string> decoder;
+    };
+    std::vector<row> rows = {
+        {"ViaOer",
+         {"com.vyr.coders.oer.OerCoder oerCoder1 = new com.vyr.coders.oer.OerCoder();",
+          "OutputBitStream outBitStream1 = oerCoder1.createAsideOutput();",
+          "encode_containing_oer(oerCoder1, outBitStream1, content1);",
+          "oerCoder1.completeOuterLevelEncoding(outBitStream1);", "temp1 = outBitStream1.saveAsByteArray();"},
+         {"InputBitStream source1 = coder1.createAsideInput(contents1);", "TypeForValue1 content1 = new TypeForValue1();",
+          "decode_containing_oer(coder1, source1, content1);", "if (source1.position() != contents1.length * 8)",
+          "this.c.setDecodedValue(content1);"}},
+        {"ViaCoer",
+         {"oerCoder1.setCanonical(true);", "encode_containing_oer(oerCoder1, outBitStream1, content1);",
+          "len1 = outBitStream1.bitsWritten();"},
+         {"coder1.setCanonical(true);", "decode_containing_oer(coder1, source1, content1);",
+          "if (source1.position() != this.c.getSize())"}},
+        {"ViaBer",
+         {"com.vyr.coders.ber.BerCoder coder1 = new com.vyr.coders.ber.BerCoder();",
+          "com.vyr.coders.ber.EncoderOutput sink1 = coder1.createAsideOutput();",
+          "encode_containing_ber(coder1, sink1, content1);", "temp1 = sink1.toByteArray();"},
+         {"com.vyr.coders.ber.DecoderInput source1 = coder1.createAsideInput(contents1);",
+          "int tag1 = source1.decodeTagLength();", "TypeForValue5 content1 = new TypeForValue5();",
+          "decode_containing_ber(coder1, source1, content1, tag1);", "if (source1.position() * 8L != contents1.length * 8)"}},
+        {"ViaDer",
+         {"com.vyr.coders.der.DerCoder coder1 = new com.vyr.coders.der.DerCoder();",
+          "encode_containing_der(coder1, sink1, content1);", "len1 = temp1.length * 8;"},
+         {"decode_containing_ber(coder1, source1, content1, tag1);", "if (source1.position() * 8L != this.c.getSize())"}},
+        {"ViaXer",
+         {"com.vyr.coders.xer.XerWriter sink1 = coder1.createAsideOutput();", "sink1.startTag(\"TypeForValue7\");",
+          "encode_containing_xer(coder1, sink1, content1);", "sink1.endTag(\"TypeForValue7\");"},
+         {"String tag1 = coder1.decodeStartTag(source1);", "if (!(tag1.equals(\"TypeForValue7\")))",
+          "TypeForValue7 content1 = new TypeForValue7();", "decode_containing_xer(coder1, source1, content1, tag1);",
+          "if (!source1.atEnd())"}},
+        // The helper hands an ENUMERATED value back.
+        {"Tint", {"encode_containing_ber(coder1, sink1, content1);"},
+         {"TypeForValue8 content1 = new TypeForValue8();",
+          "content1 = (TypeForValue8)decode_containing_ber(coder1, source1, content1, tag1);"}},
+        // A PDU: its own methods; the XML text of a BIT STRING carrier is whole octets.
+        {"BitsCxer",
+         {"coder0.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", "sink0.startTag(\"Pair\");",
+          "content0.encode(coder0, sink0);", "sink0.endTag(\"Pair\");", "len0 = temp0.length * 8;"},
+         {"if (this.getSize() != contents0.length * 8)", "if (!(tag0.equals(\"Pair\")))",
+          "AbstractData content0 = new TypeForValue9().decodeValue(coder0, source0, tag0);"}},
+    };
+    for (const row& r : rows) {
+        std::string file =
+            temp_directory::read_file(std::string("per_containing_helpers/percontaininghelpers/") + r.type + ".java");
+        std::string encoder = method_text(file, "public int encode(PerCoder coder, OutputBitStream sink)");
+        std::string decoder = method_text(file, "public AbstractData decode(PerCoder coder, InputBitStream source)");
+        ASSERT_FALSE(encoder.empty() || decoder.empty()) << r.type << "\n" << file;
+        expect_in_order(encoder, r.encoder, std::string(r.type) + " encoder");
+        expect_in_order(decoder, r.decoder, std::string(r.type) + " decoder");
+    }
+    // The OER encoder helpers (the one writer of the other rules in this build): one for each
+    // contained class, in the class that asked for it.
+    std::string twice = temp_directory::read_file("per_containing_helpers/percontaininghelpers/TwiceOer.java");
+    for (const char* cls : {"TypeForValue3", "TypeForValue4"})
+        EXPECT_EQ(count_of(twice, std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") +
+                                      cls + " content)"),
+                  1u)
+            << cls << "\n" << twice;
+}
+
 class PerContainingJvm : public JalvernTest {
 protected:
     void SetUp() override {
@@ -158,6 +272,14 @@ protected:
     }
 };
 
+// A stored SET OF or SEQUENCE OF has no PER coder: the run stops with the internal error
+// rather than writing methods that code nothing.
+TEST_F(PerContainingText, StoredListsStopTheRunWithTheInternalError) {
+    jalvern_result result = run_jalvern({"-toed", "-per", "-path", ".", java_fixture("storage-kinds.asn")});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.messages.find("C1071S: COMPILER ERROR #55 (0012:003120)."), std::string::npos) << result.messages;
+}
+
 TEST_F(PerContainingJvm, CarriersRoundTripInBothVariants) {
     round_trip("per-containing.asn", "per_containing", "PerContainingTest", {"-toed", "-per"});
 }
@@ -165,6 +287,19 @@ TEST_F(PerContainingJvm, CarriersRoundTripInBothVariants) {
 TEST_F(PerContainingJvm, ContentsOfOtherRulesRoundTrip) {
     round_trip("per-containing-rules.asn", "per_containing_rules", "PerContainingRulesTest",
                {"-toed", "-per", "-ber", "-der", "-oer", "-coer"});
+}
+
+TEST_F(PerContainingJvm, HelpersOfOtherRulesEncodeContentsOfTypesThatAreNoPdus) {
+    round_trip("per-containing-helpers.asn", "per_containing_helpers", "PerContainingHelpersTest",
+               {"-toed", "-per", "-oer", "-coer", "-encodeonly"});
+}
+
+TEST_F(PerContainingJvm, ValuesKeptInOutsideStorageRoundTrip) {
+    round_trip("per-stored.asn", "per_stored", "PerStoredTest", {"-toed", "-per"});
+}
+
+TEST_F(PerContainingJvm, XerContentsRoundTrip) {
+    round_trip("per-containing-xer.asn", "per_containing_xer", "PerContainingXerTest", {"-toed", "-per", "-xer", "-cxer"});
 }
 
 } // namespace

@@ -11,6 +11,21 @@
 //   BitsAligned: the 16 bits of aligned PER: 10 80 05.
 //   Holder { flag TRUE, o Pair }: A 1, padding, 02 80 05: 80 02 80 05; U 1, 00000010,
 //     10000010 10000000: 81 41 40 00.
+// Carriers with an extensible size (X.691 16.6, 17.3): an extension bit, 0 when the carrier's
+// length lies in the root, and then the length with the root's bounds (a constrained whole
+// number, 16.11 and 17.8, the contents octet-aligned under ALIGNED); 1 outside it, and then
+// the length as for no size constraint (11.9.3.6). The contained INTEGER is unconstrained
+// (X.691 12.2.6: a length octet and the octets of the two's complement):
+//   SizedOctets, SIZE(2..3, ...), length 2..3 in one bit:
+//     5 (01 05, the lower bound): A 0 0, padding, 01 05: 00 01 05; U 0 0 01 05: 00 41 40.
+//     300 (02 01 2C, the upper bound): A 0 1, padding: 40 02 01 2C; U 40 80 4B 00.
+//     100000 (03 01 86 A0, beyond the root): A 1, padding, 04 03 01 86 A0: 80 04 03 01 86 A0;
+//       U 1 00000100 then the four octets: 82 01 80 C3 50 00.
+//     the given octet FF (below the root): A 80 01 FF; U 80 FF 80.
+//   SizedBits, SIZE(16..24, ...), length 16..24 in four bits:
+//     5 (16 bits): A 0 0000, padding, 01 05: 00 01 05; U 00 08 28.
+//     300 (24 bits): A 0 1000: 40 02 01 2C; U 40 10 09 60.
+//     100000 (32 bits): A 1, padding, 20 03 01 86 A0: 80 20 03 01 86 A0; U 90 01 80 C3 50 00.
 // Octets given already are written as they stand; without the option the octets are kept and
 // no value is decoded; a carrier with more than the contained value, or one too short for it,
 // is refused; ENCODED BY BER without -ber refuses to encode. Prints "ok" or the failures.
@@ -71,6 +86,11 @@ public class PerContainingTest {
     }
 
     static void row(String label, AbstractData value, String aligned, String unaligned) {
+        row(label, value, aligned, unaligned, null);
+    }
+
+    // `carrier` is the octets the carrier holds (null: the encoding after its length octet).
+    static void row(String label, AbstractData value, String aligned, String unaligned, String carrier) {
         String[] expected = {aligned.replace(" ", ""), unaligned.replace(" ", "")};
         for (int i = 0; i < 2; ++i) {
             String what = label + (i == 0 ? " aligned" : " unaligned");
@@ -85,7 +105,8 @@ public class PerContainingTest {
                 AbstractData decoded = ((com.vyr.asn1.AbstractOpenType) back).getDecodedValue();
                 if (decoded == null || !contained.abstractEqualTo(decoded))
                     fail(what + ": decoded the contained value " + decoded + ", not " + contained);
-                if (!hex(((com.vyr.asn1.AbstractOpenType) back).getEncodedValue()).equals(expected[i].substring(2)))
+                String held = carrier != null ? carrier.replace(" ", "") : expected[i].substring(2);
+                if (!hex(((com.vyr.asn1.AbstractOpenType) back).getEncodedValue()).equals(held))
                     fail(what + ": kept the octets " + hex(((com.vyr.asn1.AbstractOpenType) back).getEncodedValue()));
             } catch (Exception e) {
                 fail(what + ": " + e + " / " + e.getCause());
@@ -124,6 +145,24 @@ public class PerContainingTest {
         row("ViaUnaligned", new ViaUnaligned(new TypeForValue5(true, 5)), "02 82 80", "02 82 80");
         row("BitsAligned", new BitsAligned(new TypeForValue6(true, 5)), "10 80 05", "10 80 05");
 
+        row("SizedOctets holding 5", new SizedOctets(new TypeForValue11(5)), "00 01 05", "00 41 40", "01 05");
+        row("SizedOctets holding 300", new SizedOctets(new TypeForValue11(300)), "40 02 01 2C", "40 80 4B 00", "02 01 2C");
+        row("SizedOctets holding 100000", new SizedOctets(new TypeForValue11(100000)), "80 04 03 01 86 A0",
+                "82 01 80 C3 50 00", "03 01 86 A0");
+        row("SizedBits holding 5", new SizedBits(new TypeForValue12(5)), "00 01 05", "00 08 28", "01 05");
+        row("SizedBits holding 300", new SizedBits(new TypeForValue12(300)), "40 02 01 2C", "40 10 09 60", "02 01 2C");
+        row("SizedBits holding 100000", new SizedBits(new TypeForValue12(100000)), "80 20 03 01 86 A0",
+                "90 01 80 C3 50 00", "03 01 86 A0");
+        String[] below = {"8001FF", "80FF80"};
+        for (int i = 0; i < 2; ++i) {
+            String what = "SizedOctets given FF" + (i == 0 ? " aligned" : " unaligned");
+            String got = encode(coder(i == 0, true), new SizedOctets(bytes("FF")));
+            if (!got.equals(below[i])) fail(what + ": encoded as " + got + " instead of " + below[i]);
+            SizedOctets back = (SizedOctets) decode(coder(i == 0, false), below[i], new SizedOctets());
+            if (back.getDecodedValue() != null || !hex(back.getEncodedValue()).equals("FF"))
+                fail(what + ": decoded as " + hex(back.getEncodedValue()) + " holding " + back.getDecodedValue());
+        }
+
         // A CONTAINING component after a presence-free BOOLEAN.
         String[] holder = {"80028005", "81414000"};
         for (int i = 0; i < 2; ++i) {
@@ -160,6 +199,9 @@ public class PerContainingTest {
         refused("Wrapped too short for its value", new Wrapped(), "01 80", true);
         refused("Bits too short for its value", new Bits(), "04 50", true);
         refused("Octets cut inside the carrier", new Octets(), "02 05", true);
+        refused("SizedOctets with an octet beyond the value", new SizedOctets(), "40 01 05 00", true);
+        refused("SizedBits with bits beyond the value", new SizedBits(), "40 08 28 00", false);
+        refused("SizedOctets cut after its extension bit", new SizedOctets(), "80", true);
 
         // ENCODED BY a rule whose methods were not written.
         try {

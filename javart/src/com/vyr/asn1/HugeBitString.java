@@ -23,4 +23,13 @@ public class HugeBitString extends HugeBinaryString {
     public long getSize() {
         return mSigBits;
     }
+
+    /** The octets as the value's storage, of which the first `sigBits` bits are significant. */
+    public void setValue(byte[] octets, long sigBits) {
+        if (sigBits < 0 || sigBits > octets.length * 8L)
+            throw new IllegalArgumentException(sigBits + " significant bits do not fit " + octets.length + " octets");
+        mStorage.clear();
+        mStorage.append(octets, 0, octets.length);
+        mSigBits = sigBits;
+    }
 }
