@@ -806,6 +806,7 @@ bool per_dec_makes_object(const gen_type* type) {
     case GK_ENUMERATED: case GK_ENUMERATED_UNSIGNED:
     case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
     case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_OCTET_STRING_PADDED:
     case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
     case GK_CHAR_STRING_UNBOUNDED: case GK_CHAR_STRING_VARYING_LINKED: case GK_CHAR_STRING_NULLTERM_LINKED:
     case GK_CHAR_STRING_UNBOUNDED_LINKED: case GK_CHAR_STRING_VARYING_DLINKED: case GK_CHAR_STRING_NULLTERM_DLINKED:
@@ -1014,6 +1015,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         break;
     case GK_OCTET_STRING_UNBOUNDED: case GK_OCTET_STRING_VARYING: case GK_OCTET_STRING_UNBOUNDED_LINKED:
     case GK_OCTET_STRING_VARYING_LINKED: case GK_OCTET_STRING_UNBOUNDED_DLINKED: case GK_OCTET_STRING_VARYING_DLINKED:
+    case GK_OCTET_STRING_PADDED:
         returning_sized_decoder(ctx, "PerOctets", "byte[]", "");
         break;
     case GK_CHAR_STRING_PADDED: case GK_CHAR_STRING_VARYING: case GK_CHAR_STRING_NULLTERM:
@@ -1051,7 +1053,7 @@ void decode_inline_kind(toed_ctx* ctx) {
         break;
     case GK_SET_OF_ARRAY: case GK_SET_OF_LINKED: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_ARRAY:
     case GK_SEQUENCE_OF_LINKED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
-    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS: case 66: case 67:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
         toed_per_list_decoder(ctx);
         break;
     case GK_HUGE_INTEGER:
@@ -1083,8 +1085,7 @@ void decode_inline_kind(toed_ctx* ctx) {
     case GK_STORED_SET_OF: case GK_STORED_SEQUENCE_OF:
         internal_error(CHECK_HUGE_LIST_KIND);
     case GK_ANY_INLINE: case GK_ANY: case GK_OID_ARRAY: case GK_OID_LINKED: case GK_OID_UNBOUNDED: case GK_ANY_LINKED:
-    case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET: case 68: case 69: case 70:
-    case 71: case 72: case 73:
+    case GK_ANY_DLINKED: case GK_CLASS: case GK_TYPE_FIELD_SETTING: case GK_VALUE_SET:
         // ANY and the compiler-only kinds: nothing, as their encoders write nothing.
         break;
     default:

@@ -2120,7 +2120,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
     case 1: case 2: case 3: case 4: case 33: case 34: case 40: case 41:
         bitstring_encoder(ctx);
         return;
-    case 20: case 21: case 31: case 32: case 38: case 39:
+    case 20: case 21: case 31: case 32: case 38: case 39: case GK_OCTET_STRING_PADDED:
         octets_encoder(ctx);
         return;
     case 22: case 23: case 24: case 25: case 35: case 36: case 37: case 42: case 43: case 44: case 61:
@@ -2184,7 +2184,7 @@ void toed_per_encode_inline(toed_ctx* ctx) {
         list_encoder(ctx);
         return;
     case 9: case 10: case 26: case 27: case 28: case 45: case 46: case 49: case 50: case 52: case 64: case 65:
-    case 68: case 69: case 70: case 71: case 72: case 73:
+    case 69: case 70: case 71: case 72: case 73:
         return;
     case GK_STORED_OCTET_STRING: case GK_STORED_BIT_STRING: case GK_STORED_CHAR_STRING: case GK_STORED_BMP_STRING:
     case GK_STORED_UTF8_STRING: case GK_STORED_OPEN_TYPE:
