@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -18,6 +19,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
+#include "javagen/coders/json/json_contents.h"
 #include "javagen/coders/json/json_sizes.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
@@ -384,6 +386,144 @@ void decode_list(toed_ctx* ctx) {
     if (scope != 0) java_close_block("");
 }
 
+constexpr char TRAILING[] =
+    "throw new DecoderException(ExceptionDescriptor._inval_enc, null, \"octets follow the contained value\");";
+
+// The contained value read out of the carrier's octets by another rule's coder: the
+// contained type's PDU method, or the static CONTAINING helper of that rule that the driver
+// writes into the class being written. The binary rules' octets hold the one value and
+// nothing after it.
+void other_rule_contents(toed_ctx* ctx, const json_contents& c) {
+    const char* p = ctx->prefix;
+    const int n = ctx->depth + 1;
+    const char* cls = toed_class_name(c.contained);
+    const bool pdu = toed_json_contained_pdu(c.contained, false);
+    const int rule = c.rule;
+    const char* content = arena_format("content%d", n);
+    const char* octets = arena_concat(p, "getEncodedValue()", nullptr);
+    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, n, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("%s %s = new %s();", cls, content, cls);
+        java_emit_line("int tag%d = source%d.decodeTagLength();", n, n);
+        if (pdu) {
+            java_emit_line("%s = (%s)%s.decode(coder%d, source%d, tag%d);", content, cls, content, n, n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_ber(coder%d, source%d, %s, tag%d);", content, cls, n, n, content,
+                           n);
+        }
+        java_emit_line("if (source%d.position() != %s.length)", n, octets);
+        java_emit_line_at(java_emitter.level + 1, "%s", TRAILING);
+    } else if (rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER) {
+        const char* name = toed_json_contained_xml_name(c.contained);
+        java_emit_line("com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", n);
+        if (rule == ENCODING_RULE_CXER)
+            java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", n);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.xer.XerReader source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("String tag%d = coder%d.decodeStartTag(source%d);", n, n, n);
+        java_emit_line("if (!(tag%d.equals(\"%s\")))", n, name);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");",
+                          java_type_display_name(c.contained).c_str());
+        java_emit_line("%s %s = new %s();", cls, content, cls);
+        if (pdu) {
+            // The element's name is checked above: the value method reads the rest of it (the
+            // PDU method would want the element of the contained class's own name).
+            java_emit_line("%s = (%s)%s.%s(coder%d, source%d, tag%d);", content, cls, content,
+                           has_value_method(c.contained) ? "decodeValue" : "decode", n, n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_xer(coder%d, source%d, %s, tag%d);", content, cls, n, n, content,
+                           n);
+        }
+    } else {
+        const bool per = rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
+        if (per)
+            java_emit_line("com.vyr.coders.per.PerCoder coder%d = new com.vyr.coders.per.PerCoder(%s);", n,
+                           rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        else
+            java_emit_line("com.vyr.coders.oer.OerCoder coder%d = new com.vyr.coders.oer.OerCoder();", n);
+        if (rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", n);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.InputBitStream source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("%s %s = new %s();", cls, content, cls);
+        if (pdu) {
+            java_emit_line("%s = (%s)%s.decode(coder%d, source%d);", content, cls, content, n, n);
+        } else if (per) {
+            std::string helper =
+                toed_json_per_helper(TOED_QUEUE_PER_CONTAINING_DECODERS, c.contained, cls, toed_class_name(ctx->type));
+            java_emit_line("%s = (%s)%s(coder%d, source%d, %s);", content, cls, helper.c_str(), n, n, content);
+        } else {
+            toed_queue_request(TOED_QUEUE_OER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_oer(coder%d, source%d, %s);", content, cls, n, n, content);
+        }
+        java_emit_line("coder%d.completeOuterLevelEncoding(source%d);", n, n);
+        java_emit_line("if (source%d.bitsLeft() != 0)", n);
+        java_emit_line_at(java_emitter.level + 1, "%s", TRAILING);
+    }
+    java_emit_line("%ssetDecodedValue(%s);", p, content);
+}
+
+// A contents-constrained OCTET STRING or BIT STRING: the string is read first; when the
+// coder is asked to decode contained values, the contained value is read out of its octets
+// (as JSON text, or by the rule that ENCODED BY names).
+void decode_containing(toed_ctx* ctx) {
+    const json_contents c = toed_json_contents_of(ctx->base);
+    const char* p = ctx->prefix;
+    if (c.bits)
+        java_emit_line("coder.decodeBitString(%d, source, %s);",
+                       int(toed_json_fixed_bit_size(toed_named_base_type(c.carrier))), ctx->value);
+    else
+        java_emit_line("%ssetEncodedValue(coder.decodeOctetString(source));", p);
+    if (c.contained == nullptr) {
+        java_emit_line("%ssetDecodedValue(null);", p);
+        return;
+    }
+    const int rule = c.rule;
+    const char* mark = compiler_string_arena.next;
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
+    const char* failure = arena_format("de.appendElementContext(null, \"%s\", -2);",
+                                       java_type_display_name(c.contained).c_str());
+    if (c.unsupported) {
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
+                       toed_json_rule_name(rule));
+    } else if (rule == JSON_CONTENTS_NO_RULE || rule == ENCODING_RULE_JSON) {
+        // The JSON text in the octets, read by this coder from a reader of its own.
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, c.contained);
+        const int n = ctx->depth + 1;
+        const char* value = arena_format("otype%d", n);
+        nested.value = value;
+        nested.prefix = arena_concat(value, ".", nullptr);
+        bool built = toed_kind_built_on_decode(nested.base);
+        if (built) nested.flags |= TOED_CTX_BUILD_NEW;
+        java_emit_line("%s %s;", nested.class_name, value);
+        java_emit_line("JsonReader reader%d = source;", n);
+        java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", p);
+        java_open_block("try ");
+        if (!built) java_emit_line("%s = new %s();", value, nested.class_name);
+        decode_value(&nested);
+        java_emit_line("coder.completeAsideInput(source);");
+        java_emit_line("%ssetDecodedValue(%s);", p, value);
+        open_catch(failure);
+        java_emit_line("source = reader%d;", n);
+        toed_ctx_release(&nested);
+    } else if (rule != ENCODING_RULE_CER && rule != ENCODING_RULE_EXER && toed_json_rule_available(rule)) {
+        java_open_block("try ");
+        other_rule_contents(ctx, c);
+        open_catch(failure);
+    }
+    // A rule whose methods this run does not write leaves the contained value as it is.
+    java_close_block("\b");
+    java_emit_line("} else");
+    java_emit_line_at(java_emitter.level + 1, "%ssetDecodedValue(null);", p);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
 void decode_inline(toed_ctx* ctx) {
     const gen_type* base = ctx->base;
     const int32_t kind = base->kind;
@@ -493,8 +633,10 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The object of the associated SEQUENCE, read by the run-time.
         java_emit_line("com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, %s);", ctx->value);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        decode_containing(ctx);
     } else {
-        // PENDING: the JSON decoders of contents constraints.
+        // PENDING: the JSON decoders of the huge forms of the Java model (kinds 84 and above).
         java_pending("JSON decoder methods of this type kind");
     }
 }
