@@ -184,6 +184,23 @@ TEST_F(JsonContainingText, AContainedTypeThatIsNoPduGoesThroughThePerHelpers) {
     EXPECT_EQ(small.find(head, first + 1), std::string::npos) << small;
 }
 
+TEST_F(JsonContainingText, OerContentsOfATypeThatIsNoPduShareTheOerHelper) {
+    std::ofstream("oer-tiny.asn") << "OerTiny DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                     "Tiny ::= INTEGER (0..255) --<NOPDU>--\n"
+                                     "ViaOer ::= OCTET STRING (CONTAINING Tiny ENCODED BY { joint-iso-itu-t asn1(1) "
+                                     "oer-encoding(6) basic(0) })\n"
+                                     "END\n";
+    jalvern_result result = run_jalvern({"-toed", "-json", "-oer", "-encodeonly", "-path", ".", "oer-tiny.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string file = temp_directory::read_file("oer_tiny/oertiny/ViaOer.java");
+    EXPECT_NE(encoder_of(file).find("encode_containing_oer(oerCoder1, outBitStream1, content1);"), std::string::npos)
+        << file;
+    const std::string head = "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ";
+    size_t first = file.find(head);
+    EXPECT_NE(first, std::string::npos) << file;
+    EXPECT_EQ(file.find(head, first + 1), std::string::npos) << file;
+}
+
 class JsonContainingJvm : public JalvernTest {
 protected:
     void SetUp() override {
