@@ -54,6 +54,35 @@ std::string depth_name(const char* prefix, int32_t depth) {
 
 void decode_value(toed_ctx* ctx);
 
+// The splitting of a long value decoder under -limitmethodsize: a SET, SEQUENCE or CHOICE
+// decoded in its type's own value method continues its member switch in private methods
+// decodeValue1, decodeValue2 and so on, each called from the default case of the one before.
+struct split_state {
+    bool return_needed = true; // the value method still ends with its return statement
+};
+split_state split;
+
+// Whether the member switch of the value may be split: the type's own value method, its top
+// value, no component relation scope to carry over, and a limit set.
+bool may_split(const toed_ctx* ctx) {
+    return java_options.method_size_limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
+           !toed_needs_scope(ctx->type);
+}
+
+// Ends the method being written (the caller has closed its switch) and opens the next
+// split-off method with the parameters, whose body starts with the switch on the member
+// name. The level is that of the switch's cases afterwards.
+void open_split_method(int number, const char* parameters, const char* name) {
+    java_emit("\n");
+    java_emit_line("private void %s%d(JsonCoder coder, %s source%s)", toed_names.value_decoder, number,
+                   toed_names.json_input, parameters);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException");
+    java_open_block("");
+    toed_split_reset_lines();
+    java_emit_line("switch (t_%s) {", name);
+    ++java_emitter.level;
+}
+
 const char REAL_CLASS[] = "com.vyr.coders.json.JsonReal";
 
 // The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
@@ -203,6 +232,20 @@ void decode_sequence(toed_ctx* ctx) {
     bool extensible = toed_type_extensible(type);
     int scope = java_open_scope_if_used();
     std::string present = depth_name("present", ctx->depth), name = depth_name("tag", ctx->depth);
+    // After the loop: a mandatory component that was not read is missing, an optional one
+    // absent.
+    auto presence_checks = [&]() {
+        for (size_t i = 0; i < members.size(); ++i) {
+            const toed_member& m = members[i];
+            java_emit_line("if (!%s[%zu])", present.c_str(), i);
+            if (!m.optional && !is_extension(m))
+                java_emit_line_at(java_emitter.level + 1,
+                                  "throw new DecoderException(ExceptionDescriptor._field_omit, \": '%s'\");",
+                                  m.identifier);
+            else
+                java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, m.name);
+        }
+    };
     if (!members.empty())
         java_emit_line("boolean[] %s = new boolean[%zu];", present.c_str(), members.size() + 1);
     java_emit_line("coder.decodeObject(source);");
@@ -237,7 +280,34 @@ void decode_sequence(toed_ctx* ctx) {
             java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
             java_emit_line("switch (t_%s) {", name.c_str());
             ++java_emitter.level;
+            const bool splitting = may_split(ctx);
+            const std::string arguments = ", " + present + ", t_" + name + (extensible ? "" : ", " + name);
+            const std::string parameters = ", boolean[] " + present + ", " + cls + ".__Tag t_" + name +
+                                           (extensible ? "" : ", String " + name);
+            const int32_t limit = java_options.method_size_limit;
             for (size_t i = 0; i < members.size(); ++i) {
+                if (splitting && (split.return_needed ? toed_split_lines() + 3 + 2 * int32_t(members.size()) >= limit
+                                                      : toed_split_lines() + 10 >= limit)) {
+                    // The remaining members are decoded in the next split-off method.
+                    int number = toed_split_next_number();
+                    java_emit_line("default:");
+                    java_emit_line_at(java_emitter.level + 1, "%s%d(coder, source%s);", toed_names.value_decoder,
+                                      number, arguments.c_str());
+                    java_emit_line_at(java_emitter.level + 1, "break;");
+                    --java_emitter.level;
+                    java_emit_line("}");
+                    if (split.return_needed) {
+                        split.return_needed = false;
+                        java_close_block(" while (coder.hasMoreProperties(source, false));");
+                        --java_emitter.level;
+                        presence_checks();
+                        if (scope != 0) java_close_block("");
+                        scope = 0;
+                        toed_write_return(ctx);
+                    }
+                    java_close_block("");
+                    open_split_method(number, parameters.c_str(), name.c_str());
+                }
                 java_emit_line("case __%s:", members[i].name);
                 ++java_emitter.level;
                 decode_component(ctx, members[i], present, int(i));
@@ -254,19 +324,13 @@ void decode_sequence(toed_ctx* ctx) {
             }
             java_emitter.level -= 2;
             java_emit_line("}");
+            // After a split the last split-off method ends here; its caller closes it.
+            if (!split.return_needed && may_split(ctx)) return;
         }
         java_close_block(" while (coder.hasMoreProperties(source, false));");
         --java_emitter.level;
     }
-    for (size_t i = 0; i < members.size(); ++i) {
-        const toed_member& m = members[i];
-        java_emit_line("if (!%s[%zu])", present.c_str(), i);
-        if (!m.optional && !is_extension(m))
-            java_emit_line_at(java_emitter.level + 1,
-                              "throw new DecoderException(ExceptionDescriptor._field_omit, \": '%s'\");", m.identifier);
-        else
-            java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, m.name);
-    }
+    presence_checks();
     if (scope != 0) java_close_block("");
 }
 
@@ -300,6 +364,13 @@ void decode_choice(toed_ctx* ctx) {
     bool extensible = toed_type_extensible(type);
     int scope = java_open_scope_if_used();
     std::string name = depth_name("tag", ctx->depth);
+    // The object holds the one member alone.
+    auto end_check = []() {
+        java_emit_line("if (coder.hasMoreProperties(source, false))");
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(%s._json_unexpected_token, null, \": expecting '}'\");",
+                          toed_names.exception_descriptor);
+    };
     java_emit_line("coder.decodeObject(source);");
     java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
     if (members.size() == 1) {
@@ -314,7 +385,30 @@ void decode_choice(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
         java_emit_line("switch (t_%s) {", name.c_str());
         ++java_emitter.level;
+        const bool splitting = may_split(ctx);
+        const std::string arguments = ", t_" + name + (extensible ? "" : ", " + name);
+        const std::string parameters =
+            std::string(", ") + cls + ".__Tag t_" + name + (extensible ? "" : ", String " + name);
         for (const toed_member& m : members) {
+            if (splitting && toed_split_lines() + 13 >= java_options.method_size_limit) {
+                // The remaining alternatives are decoded in the next split-off method.
+                int number = toed_split_next_number();
+                java_emit_line("default:");
+                java_emit_line_at(java_emitter.level + 1, "%s%d(coder, source%s);", toed_names.value_decoder, number,
+                                  arguments.c_str());
+                java_emit_line_at(java_emitter.level + 1, "break;");
+                --java_emitter.level;
+                java_emit_line("}");
+                if (split.return_needed) {
+                    split.return_needed = false;
+                    end_check();
+                    if (scope != 0) java_close_block("");
+                    scope = 0;
+                    toed_write_return(ctx);
+                }
+                java_close_block("");
+                open_split_method(number, parameters.c_str(), name.c_str());
+            }
             java_emit_line("case __%s:", m.name);
             ++java_emitter.level;
             decode_alternative(ctx, m);
@@ -337,11 +431,10 @@ void decode_choice(toed_ctx* ctx) {
     } else {
         java_emitter.level -= 2;
         java_emit_line("}");
+        // After a split the last split-off method ends here; its caller closes it.
+        if (!split.return_needed && may_split(ctx)) return;
     }
-    java_emit_line("if (coder.hasMoreProperties(source, false))");
-    java_emit_line_at(java_emitter.level + 1,
-                      "throw new DecoderException(%s._json_unexpected_token, null, \": expecting '}'\");",
-                      toed_names.exception_descriptor);
+    end_check();
     if (scope != 0) java_close_block("");
 }
 
@@ -661,11 +754,17 @@ void value_decoder_method(const gen_type* type, const toed_index_entry* entry) {
                    toed_names.json_input);
     java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException");
     java_open_block("");
+    split.return_needed = true;
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     ctx.flags |= TOED_CTX_OWN_METHOD;
     ctx.value = "this";
     ctx.prefix = "this.";
     decode_value(&ctx);
-    toed_write_return(&ctx);
+    if (split.return_needed) toed_write_return(&ctx);
+    split.return_needed = true;
     java_close_block("");
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);
