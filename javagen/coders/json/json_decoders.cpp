@@ -58,15 +58,23 @@ void decode_value(toed_ctx* ctx);
 // decoded in its type's own value method continues its member switch in private methods
 // decodeValue1, decodeValue2 and so on, each called from the default case of the one before.
 struct split_state {
-    bool return_needed = true; // the value method still ends with its return statement
+    bool return_needed = true;                 // the value method still ends with its return statement
+    const toed_ctx* relation_scope = nullptr;  // the value whose coder scope is to be put back
 };
 split_state split;
 
 // Whether the member switch of the value may be split: the type's own value method, its top
-// value, no component relation scope to carry over, and a limit set.
+// value, and a limit set.
 bool may_split(const toed_ctx* ctx) {
-    return java_options.method_size_limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
-           !toed_needs_scope(ctx->type);
+    return java_options.method_size_limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0;
+}
+
+// At the first split the value method ends: the coder's scope that the value set is put back
+// there (the split-off methods run inside it).
+void restore_scope_at_split(const toed_ctx* ctx) {
+    if (split.relation_scope != ctx) return;
+    toed_write_scope_restore(ctx);
+    split.relation_scope = nullptr;
 }
 
 // Ends the method being written (the caller has closed its switch) and opens the next
@@ -303,6 +311,7 @@ void decode_sequence(toed_ctx* ctx) {
                         presence_checks();
                         if (scope != 0) java_close_block("");
                         scope = 0;
+                        restore_scope_at_split(ctx);
                         toed_write_return(ctx);
                     }
                     java_close_block("");
@@ -634,13 +643,17 @@ void decode_inline(toed_ctx* ctx) {
         toed_value_assign(ctx, nullptr, "coder.decodeBoolean(source)");
     } else if ((kind == GK_SET || kind == GK_SEQUENCE || java_toed_list_kind(kind)) &&
                (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(ctx->type)) {
-        // The value is the coder's scope while the component relations below it are decoded.
+        // The value is the coder's scope while the component relations below it are decoded
+        // (a split puts the scope back where the value method ends).
         toed_write_scope_save(ctx);
+        const toed_ctx* outer_scope = split.relation_scope;
+        split.relation_scope = ctx;
         if (java_toed_list_kind(kind))
             decode_list(ctx);
         else
             decode_sequence(ctx);
-        toed_write_scope_restore(ctx);
+        if (split.relation_scope == ctx) toed_write_scope_restore(ctx);
+        split.relation_scope = outer_scope;
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
         // EXTERNAL too: its class is the SEQUENCE of X.690 8.18, read as any SEQUENCE.
         decode_sequence(ctx);

@@ -3,7 +3,8 @@
 // each called from the default case of the one before, the presence checks and the return
 // staying in the value method; a long CHOICE likewise with its end check. With a real JVM the
 // split and the unsplit trees of testdata/java/json-split.asn decode the same texts to the
-// same values and refuse the same faults (tests/java/JsonSplitTest.java).
+// same values and refuse the same faults (tests/java/JsonSplitTest.java), an open type
+// decoded through its component relation in a split-off method among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -101,11 +102,22 @@ TEST_F(JsonSplitText, LongSwitchesContinueInPrivateMethods) {
         // Each member is decoded once, in one of the methods.
         EXPECT_EQ(count_of(text, "case __"), r.members) << r.type << "\n" << text;
     }
+    // A value that sets the coder's scope for its component relations puts it back where the
+    // value method ends; the split-off methods run inside it.
+    std::string related = json_decoders(temp_directory::read_file("json_split/jsonsplit/Related.java"), "Related");
+    EXPECT_EQ(first_out_of_order(related, {"AbstractData _scope0 = coder.setScope(this);", "try {", "case __id:",
+                                           "decodeValue1(coder, source, present0, t_tag0, tag0);",
+                                           "} while (coder.hasMoreProperties(source, false));", "if (!present0[21])",
+                                           "} finally {", "coder.setScope(_scope0);", "return this;",
+                                           "private void decodeValue1(", "case __val:"}),
+              "")
+        << related;
+    EXPECT_EQ(count_of(related, "_scope0"), 2u) << related;
     // Without the limit nothing is split.
     std::filesystem::remove_all("json_split");
     result = run_jalvern({"-toed", "-json", "-path", ".", java_fixture("json-split.asn")});
     ASSERT_EQ(result.status, 0) << result.messages;
-    for (const char* type : {"Long_", "LongExt", "Pick", "PickExt"}) {
+    for (const char* type : {"Long_", "LongExt", "Pick", "PickExt", "Related"}) {
         std::string file = temp_directory::read_file(std::string("json_split/jsonsplit/") + type + ".java");
         EXPECT_EQ(file.find("private void decodeValue1(JsonCoder"), std::string::npos) << type;
     }
@@ -123,7 +135,7 @@ TEST_F(JsonSplitJvm, SplitAndUnsplitTreesGiveTheSameValues) {
     std::string outputs[2];
     for (int split = 0; split < 2; ++split) {
         std::filesystem::remove_all("json_split");
-        std::vector<std::string> words = {"-toed", "-json", "-path", ".", java_fixture("json-split.asn")};
+        std::vector<std::string> words = {"-toed", "-json", "-autoencdec", "-path", ".", java_fixture("json-split.asn")};
         if (split != 0) words.insert(words.begin() + 2, {"-limitmethodsize", "100"});
         jalvern_result result = run_jalvern(words);
         ASSERT_EQ(result.status, 0) << result.messages;

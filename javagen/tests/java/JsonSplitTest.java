@@ -51,12 +51,30 @@ public class JsonSplitTest {
         try {
             Class<?> cls = Class.forName("json_split.jsonsplit." + type);
             AbstractData value = (AbstractData) cls.getConstructor().newInstance();
+            // Open types are decoded as the types their keys select.
+            JsonCoder coder = new JsonCoder();
+            coder.enableOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC);
             try {
                 value = (AbstractData) cls.getMethod("decode", JsonCoder.class, JsonReader.class)
-                        .invoke(value, new JsonCoder(), new JsonReader(text));
+                        .invoke(value, coder, new JsonReader(text));
+                String held = "";
+                try {
+                    // What an open type holds: the value decoded (whose JSON the open type's
+                    // encoder takes as its text) or its text alone.
+                    com.vyr.asn1.AbstractOpenType open = (com.vyr.asn1.AbstractOpenType) cls.getField("val").get(value);
+                    AbstractData decoded = open.getDecodedValue();
+                    held = decoded != null ? " [" + decoded.getClass().getSimpleName() + "]" : " [text]";
+                    if (decoded != null) {
+                        JsonWriter inner = new JsonWriter();
+                        decoded.getClass().getMethod("encode", JsonCoder.class, JsonWriter.class).invoke(decoded, coder, inner);
+                        open.setEncodedValue(inner.toByteArray());
+                    }
+                } catch (NoSuchFieldException e) {
+                    // no open type
+                }
                 JsonWriter sink = new JsonWriter();
-                cls.getMethod("encode", JsonCoder.class, JsonWriter.class).invoke(value, new JsonCoder(), sink);
-                return sink.toString();
+                cls.getMethod("encode", JsonCoder.class, JsonWriter.class).invoke(value, coder, sink);
+                return sink.toString() + held;
             } catch (InvocationTargetException e) {
                 Throwable cause = e.getCause();
                 return (cause instanceof DecoderException ? "refused: " : "FAILED with another exception: ")
@@ -104,6 +122,15 @@ public class JsonSplitTest {
             check("extensible choice d" + a[0], "PickExt", "{\"d" + a[0] + "\":" + a[1] + "}",
                     "{\"d" + a[0] + "\":" + a[1] + "}");
         }
+        StringBuilder members = new StringBuilder();
+        for (int i = 1; i <= 20; ++i) members.append(",\"r").append(i).append("\":").append(i % 2 == 1 ? "" + i : "\"" + i + "\"");
+        String related = "{\"id\":2" + members + ",\"val\":\"hi\"}";
+        check("open type decoded in a split-off method", "Related", related, related + " [Text]");
+        check("open type of the other object", "Related", related.replace("\"id\":2", "\"id\":1").replace("\"hi\"", "true"),
+                related.replace("\"id\":2", "\"id\":1").replace("\"hi\"", "true") + " [Flag]");
+        check("open type of the wrong type for its key", "Related", related.replace("\"hi\"", "true"), null);
+        check("open type of a key without object", "Related", related.replace("\"id\":2", "\"id\":3"),
+                related.replace("\"id\":2", "\"id\":3") + " [text]");
         check("choice of an unknown alternative", "Pick", "{\"zz\":1}", null);
         check("choice of two members", "Pick", "{\"c16\":null,\"c1\":1}", null);
         check("extensible choice of two members", "PickExt", "{\"d16\":null,\"d1\":1}", null);
