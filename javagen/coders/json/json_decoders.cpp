@@ -503,12 +503,17 @@ void other_rule_contents(toed_ctx* ctx, const json_contents& c) {
     const int rule = c.rule;
     const char* content = arena_format("content%d", n);
     const char* octets = arena_concat(p, "getEncodedValue()", nullptr);
+    // The object whose decoder is called: an enumeration's decoder hands back one of its
+    // constants, so any constant serves (its constructor is not public).
+    const char* prototype = java_kind_is(toed_named_base_type(c.contained)->kind, KIND_ENUMERATED)
+                                ? arena_concat(cls, ".cNamedNumbers[0]", nullptr)
+                                : arena_concat("new ", cls, "()", nullptr);
     if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
         const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
         java_emit_line("%s coder%d = new %s();", coder_class, n, coder_class);
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
         java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(%s);", n, n, octets);
-        java_emit_line("%s %s = new %s();", cls, content, cls);
+        java_emit_line("%s %s = %s;", cls, content, prototype);
         java_emit_line("int tag%d = source%d.decodeTagLength();", n, n);
         if (pdu) {
             java_emit_line("%s = (%s)%s.decode(coder%d, source%d, tag%d);", content, cls, content, n, n, n);
@@ -531,7 +536,7 @@ void other_rule_contents(toed_ctx* ctx, const json_contents& c) {
         java_emit_line_at(java_emitter.level + 1,
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");",
                           java_type_display_name(c.contained).c_str());
-        java_emit_line("%s %s = new %s();", cls, content, cls);
+        java_emit_line("%s %s = %s;", cls, content, prototype);
         if (pdu) {
             // The element's name is checked above: the value method reads the rest of it (the
             // PDU method would want the element of the contained class's own name).
@@ -552,7 +557,7 @@ void other_rule_contents(toed_ctx* ctx, const json_contents& c) {
         if (rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", n);
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
         java_emit_line("com.vyr.coders.InputBitStream source%d = coder%d.createAsideInput(%s);", n, n, octets);
-        java_emit_line("%s %s = new %s();", cls, content, cls);
+        java_emit_line("%s %s = %s;", cls, content, prototype);
         if (pdu) {
             java_emit_line("%s = (%s)%s.decode(coder%d, source%d);", content, cls, content, n, n);
         } else if (per) {

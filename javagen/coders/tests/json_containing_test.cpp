@@ -224,6 +224,7 @@ TEST_F(JsonContainingJvm, CarriersOfEveryRuleRoundTrip) {
         {"json-containing.asn", "json_containing", {"-ber", "-der", "-per", "-uper", "-oer"}},
         {"json-containing-helpers.asn", "json_containing_helpers", {"-ber", "-per", "-uper"}},
         {"json-containing-xer.asn", "json_containing_xer", {"-xer", "-cxer"}},
+        {"json-containing-kinds.asn", "json_containing_kinds", {"-uper"}},
     };
     const std::vector<std::vector<std::string>> variants = {{}, {"-limitmethodsize", "100"}, {"-nodebug"}};
     for (const std::vector<std::string>& extra : variants) {

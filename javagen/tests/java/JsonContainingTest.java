@@ -1,9 +1,10 @@
 // Contents constraints under the JSON methods of "-toed -json" trees of
 // testdata/java/json-containing.asn (with -ber -der -per -uper -oer), json-containing-helpers.asn
-// (-ber -per -uper) and json-containing-xer.asn (-xer -cxer), the coder's option for contained
-// values on. X.697 writes an OCTET STRING as the hexadecimal digits of its octets and a BIT
-// STRING of no fixed size as {"value":..., "length":...}; the octets are the contained value's
-// encoding. Pair { x 5, y TRUE } (automatic tags [0] [1]) is encoded:
+// (-ber -per -uper), json-containing-xer.asn (-xer -cxer) and json-containing-kinds.asn (-uper), the
+// coder's option for contained values on. X.697 writes an OCTET STRING as the hexadecimal
+// digits of its octets and a BIT STRING of no fixed size as {"value":..., "length":...}; the
+// octets are the contained value's encoding. Pair { x 5, y TRUE } (automatic tags [0] [1]) is
+// encoded:
 //   JSON (X.697, no ENCODED BY): {"x":5,"y":true}, 16 octets 7B 22 78 22 3A 35 2C 22 79 22 3A 74
 //     72 75 65 7D (128 bits);
 //   BER and DER (X.690 8.3, 8.2, 8.9 with definite lengths): 30 06 80 01 05 81 01 FF;
@@ -65,16 +66,20 @@ public class JsonContainingTest {
         return coder;
     }
 
-    // A value of the class from a constructor of only long and boolean parameters.
+    // A value of the class from a constructor whose parameters are the arguments' long,
+    // boolean and String.
     static Object construct(Class<?> type, Object... args) throws Exception {
         for (Constructor<?> c : type.getConstructors()) {
             Class<?>[] params = c.getParameterTypes();
             if (params.length != args.length) continue;
-            boolean primitive = true;
-            for (Class<?> p : params) primitive &= p.isPrimitive();
-            if (primitive) return c.newInstance(args);
+            boolean match = true;
+            for (int i = 0; i < params.length; ++i)
+                match &= (params[i] == long.class && args[i] instanceof Long)
+                        || (params[i] == boolean.class && args[i] instanceof Boolean)
+                        || (params[i] == String.class && args[i] instanceof String);
+            if (match) return c.newInstance(args);
         }
-        throw new IllegalStateException("no constructor of " + type.getName() + " for " + args.length + " numbers");
+        throw new IllegalStateException("no constructor of " + type.getName() + " for " + args.length + " arguments");
     }
 
     // A carrier that holds the contained value made of the arguments, and no octets.
@@ -172,6 +177,61 @@ public class JsonContainingTest {
         }
     }
 
+    // The carrier class's contained class (the parameter of its constructor from a value).
+    static Class<?> containedClass(Class<?> carrier) {
+        for (Constructor<?> c : carrier.getConstructors())
+            if (c.getParameterCount() == 1 && c.getParameterTypes()[0] != byte[].class) return c.getParameterTypes()[0];
+        throw new IllegalStateException("no constructor of " + carrier.getName() + " for a contained value");
+    }
+
+    // json-containing-kinds.asn (-json -uper): other kinds of contained values, in components, a
+    // CHOICE alternative and list elements. green is the enumerator 1: JSON "green"; in
+    // unaligned PER (X.691 14, a constrained whole number 0..2 in two bits, then padding) 40.
+    static void kinds() {
+        try {
+            Class<?> inner = Class.forName("json_containing_kinds.jsoncontainingkinds.InEnum");
+            json_containing_kinds.jsoncontainingkinds.Top top = new json_containing_kinds.jsoncontainingkinds.Top();
+            top.e = (json_containing_kinds.jsoncontainingkinds.InEnum) holding(inner, 1L);
+            top.t = (json_containing_kinds.jsoncontainingkinds.InText)
+                    holding(json_containing_kinds.jsoncontainingkinds.InText.class, "hi");
+            top.i = (json_containing_kinds.jsoncontainingkinds.InInt)
+                    holding(json_containing_kinds.jsoncontainingkinds.InInt.class, 5L);
+            Class<?> nested = containedClass(json_containing_kinds.jsoncontainingkinds.InInner.class);
+            top.n = (json_containing_kinds.jsoncontainingkinds.InInner) json_containing_kinds.jsoncontainingkinds.InInner.class
+                    .getConstructor(nested).newInstance(holding(nested, 1L));
+            top.p = (json_containing_kinds.jsoncontainingkinds.PerEnum)
+                    holding(json_containing_kinds.jsoncontainingkinds.PerEnum.class, 1L);
+            top.c = json_containing_kinds.jsoncontainingkinds.Pick.createPickWithB(
+                    (json_containing_kinds.jsoncontainingkinds.Pick.B) holding(json_containing_kinds.jsoncontainingkinds.Pick.B.class, 1L));
+            top.l = new json_containing_kinds.jsoncontainingkinds.List(new json_containing_kinds.jsoncontainingkinds.List.c_containing[] {
+                    (json_containing_kinds.jsoncontainingkinds.List.c_containing)
+                            holding(json_containing_kinds.jsoncontainingkinds.List.c_containing.class, 5L, true),
+                    (json_containing_kinds.jsoncontainingkinds.List.c_containing)
+                            holding(json_containing_kinds.jsoncontainingkinds.List.c_containing.class, 6L, false)});
+            String green = hexOf("\"green\"");
+            String expected = "{\"e\":\"" + green + "\",\"t\":\"" + hexOf("\"hi\"") + "\",\"i\":{\"value\":\"35\",\"length\":8},"
+                    + "\"n\":\"" + hexOf("\"" + green + "\"") + "\",\"p\":\"40\",\"c\":{\"b\":{\"value\":\"" + green
+                    + "\",\"length\":56}},\"l\":[\"" + PAIR_JSON + "\",\"" + hexOf("{\"x\":6,\"y\":false}") + "\"]}";
+            String got = encode(coder(true), top);
+            if (!got.equals(expected)) fail("other kinds: encoded as " + got + " instead of " + expected);
+            json_containing_kinds.jsoncontainingkinds.Top back = (json_containing_kinds.jsoncontainingkinds.Top)
+                    decode(coder(true), json_containing_kinds.jsoncontainingkinds.Top.class, expected);
+            AbstractOpenType[][] pairs = {{top.e, back.e}, {top.t, back.t}, {top.i, back.i}, {top.p, back.p},
+                    {(AbstractOpenType) top.c.getChosenValue(), (AbstractOpenType) back.c.getChosenValue()},
+                    {(AbstractOpenType) top.l.get(1), (AbstractOpenType) back.l.get(1)}};
+            for (AbstractOpenType[] pair : pairs)
+                if (pair[1].getDecodedValue() == null || !pair[0].getDecodedValue().abstractEqualTo(pair[1].getDecodedValue()))
+                    fail("other kinds: decoded " + pair[1].getDecodedValue() + " for " + pair[0].getDecodedValue());
+            // The string inside the string is decoded too, down to its own contained value.
+            AbstractOpenType within = (AbstractOpenType) back.n.getDecodedValue();
+            if (within == null || within.getDecodedValue() == null
+                    || !((AbstractOpenType) top.n.getDecodedValue()).getDecodedValue().abstractEqualTo(within.getDecodedValue()))
+                fail("other kinds: the inner string decoded as " + within);
+        } catch (Exception e) {
+            fail("other kinds: " + e);
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         row("JSON text", json_containing.jsoncontaining.Plain.class, false, PAIR_JSON, 5L, true);
         row("JSON text in a BIT STRING", json_containing.jsoncontaining.Bits.class, true, PAIR_JSON, 5L, true);
@@ -236,6 +296,8 @@ public class JsonContainingTest {
         } catch (Exception e) {
             fail("components: " + e);
         }
+
+        kinds();
 
         // Octets beyond the one value, and octets of no value.
         refused("JSON text followed by more", json_containing.jsoncontaining.Plain.class, false, PAIR_JSON + "30");
