@@ -4,7 +4,8 @@
 // and the contained value read back out of its octets, the refusal of a rule whose methods
 // the run does not write, and the static PER helpers of a contained type that is no PDU;
 // and, with a real JVM, every carrier round-tripping against octets worked out from X.697,
-// X.690, X.691, X.693 and X.696 (tests/java/JsonContainingTest.java).
+// X.690, X.691, X.693 and X.696, and the texts of the C++ JSON codec written and read alike
+// (tests/java/JsonContainingTest.java).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -226,6 +227,40 @@ TEST_F(JsonContainingJvm, CarriersOfEveryRuleRoundTrip) {
         {"json-containing-xer.asn", "json_containing_xer", {"-xer", "-cxer"}},
         {"json-containing-kinds.asn", "json_containing_kinds", {"-uper"}},
     };
+    // The C++ codec's texts of the values (asncheck --encode, the compact JSON) into peer.txt.
+    struct peer_value {
+        const char* fixture;
+        const char* rules;
+        const char* value;
+    };
+    const char* const pair = "CONTAINING { x 5, y TRUE }";
+    const std::vector<peer_value> peer_values = {
+        {"json-containing.asn", "-ber -der -per -uper -oer",
+         "v Peer ::= { plain #, bits #, der #, per #, uper #, oer # }"},
+        {"json-containing-xer.asn", "-ber -der -xer -cxer", "v Both ::= { basic #, canonical # }"},
+        {"json-containing-helpers.asn", "-ber -per -uper", "v Holder ::= { n 1, narrow CONTAINING 200 }"},
+        {"json-containing.asn", "-ber -der -per -uper -oer",
+         "v All ::= { plain #, bits #, ber #, der #, per #, uper #, oer #, inline # }"},
+    };
+    {
+        std::ofstream peer("peer.txt");
+        for (const peer_value& v : peer_values) {
+            std::string value = v.value;
+            for (size_t at = value.find('#'); at != std::string::npos; at = value.find('#', at))
+                value.replace(at, 1, pair);
+            std::ofstream("value.txt") << value << "\n";
+            std::string command = std::string(ASNCHECK_PATH) + " -json " + v.rules + " --encode value.txt " +
+                                  java_fixture(v.fixture) + " > asncheck.log 2>&1";
+            // The exit status tells about every rule asncheck runs over the value (the C++ XER
+            // codec does not read contained values back yet); the JSON text comes first.
+            (void)std::system(command.c_str());
+            std::string report = temp_directory::read_file("asncheck.log");
+            size_t heading = report.find("JSON encoding, compact");
+            ASSERT_NE(heading, std::string::npos) << report;
+            size_t start = report.find('\n', heading) + 1, end = report.find('\n', start);
+            peer << report.substr(start, end - start) << "\n";
+        }
+    }
     const std::vector<std::vector<std::string>> variants = {{}, {"-limitmethodsize", "100"}, {"-nodebug"}};
     for (const std::vector<std::string>& extra : variants) {
         std::string label = extra.empty() ? "plain" : extra[0];
@@ -252,7 +287,8 @@ TEST_F(JsonContainingJvm, CarriersOfEveryRuleRoundTrip) {
                   0)
             << label << "\n"
             << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes JsonContainingTest", "java.log", log), 0)
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes JsonContainingTest peer.txt", "java.log", log),
+                  0)
             << label << "\n"
             << log;
         EXPECT_NE(log.find("ok"), std::string::npos) << label << "\n" << log;

@@ -232,7 +232,57 @@ public class JsonContainingTest {
         }
     }
 
+    static Object pair(Class<?> carrier) throws Exception {
+        return holding(carrier, 5L, true);
+    }
+
+    // The texts of the C++ JSON codec for the same values (asncheck --encode, compact), one a
+    // line: Peer, Both, Holder and All. The Java methods write the same texts but for BER,
+    // which the C++ codec writes with indefinite lengths (X.690 8.1.3.6) and the Java coder
+    // with definite ones; each reads the other's text to the same value.
+    static void peers(String file) {
+        try {
+            java.util.List<String> lines = java.nio.file.Files.readAllLines(java.nio.file.Paths.get(file));
+            json_containing.jsoncontaining.Peer peer = new json_containing.jsoncontaining.Peer();
+            peer.plain = (json_containing.jsoncontaining.Plain) pair(json_containing.jsoncontaining.Plain.class);
+            peer.bits = (json_containing.jsoncontaining.Bits) pair(json_containing.jsoncontaining.Bits.class);
+            peer.der = (json_containing.jsoncontaining.ViaDer) pair(json_containing.jsoncontaining.ViaDer.class);
+            peer.per = (json_containing.jsoncontaining.ViaPer) pair(json_containing.jsoncontaining.ViaPer.class);
+            peer.uper = (json_containing.jsoncontaining.ViaUper) pair(json_containing.jsoncontaining.ViaUper.class);
+            peer.oer = (json_containing.jsoncontaining.ViaOer) pair(json_containing.jsoncontaining.ViaOer.class);
+            json_containing_xer.jsoncontainingxer.Both both = new json_containing_xer.jsoncontainingxer.Both();
+            both.basic = (json_containing_xer.jsoncontainingxer.ViaXer) pair(json_containing_xer.jsoncontainingxer.ViaXer.class);
+            both.canonical = (json_containing_xer.jsoncontainingxer.ViaCxer) pair(json_containing_xer.jsoncontainingxer.ViaCxer.class);
+            json_containing_helpers.jsoncontaininghelpers.Holder holder = new json_containing_helpers.jsoncontaininghelpers.Holder();
+            holder.n = new com.vyr.asn1.INTEGER(1);
+            holder.narrow = (json_containing_helpers.jsoncontaininghelpers.Holder.Narrow)
+                    holding(json_containing_helpers.jsoncontaininghelpers.Holder.Narrow.class, 200L);
+            json_containing.jsoncontaining.All all = new json_containing.jsoncontaining.All();
+            all.plain = peer.plain;
+            all.bits = peer.bits;
+            all.ber = (json_containing.jsoncontaining.ViaBer) pair(json_containing.jsoncontaining.ViaBer.class);
+            all.der = peer.der;
+            all.per = peer.per;
+            all.uper = peer.uper;
+            all.oer = peer.oer;
+            all.inline = (json_containing.jsoncontaining.All.Inline) pair(json_containing.jsoncontaining.All.Inline.class);
+            AbstractData[] values = {peer, both, holder, all};
+            String[] names = {"Peer", "Both", "Holder", "All"};
+            for (int i = 0; i < values.length; ++i) {
+                String text = lines.get(i);
+                String expected = i == 3 ? text.replace("\"30808001058101FF0000\"", "\"" + PAIR_BER + "\"") : text;
+                String got = encode(coder(true), values[i]);
+                if (!got.equals(expected)) fail(names[i] + ": encoded as " + got + ", the C++ codec's text is " + text);
+                AbstractData back = decode(coder(true), values[i].getClass(), text);
+                if (!values[i].abstractEqualTo(back)) fail(names[i] + ": the C++ codec's text decoded as " + back);
+            }
+        } catch (Exception e) {
+            fail("the C++ codec's texts: " + e);
+        }
+    }
+
     public static void main(String[] args) throws Exception {
+        if (args.length > 0) peers(args[0]);
         row("JSON text", json_containing.jsoncontaining.Plain.class, false, PAIR_JSON, 5L, true);
         row("JSON text in a BIT STRING", json_containing.jsoncontaining.Bits.class, true, PAIR_JSON, 5L, true);
         row("BER", json_containing.jsoncontaining.ViaBer.class, false, PAIR_BER, 5L, true);
