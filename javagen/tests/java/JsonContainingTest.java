@@ -177,6 +177,28 @@ public class JsonContainingTest {
         }
     }
 
+    // Every cut and every changed character of the text gives a value or a DecoderException,
+    // never another exception; the contained encodings' octets change with the hexadecimal digits.
+    static void mutations(String label, Class<?> type, String text) {
+        char[] replacements = {'0', '7', 'F', 'f', '"', '}', ',', ' '};
+        for (int i = 0; i < text.length(); ++i) {
+            java.util.List<String> mutants = new java.util.ArrayList<>();
+            mutants.add(text.substring(0, i));
+            for (char c : replacements)
+                if (text.charAt(i) != c) mutants.add(text.substring(0, i) + c + text.substring(i + 1));
+            for (String mutant : mutants) {
+                try {
+                    decode(coder(true), type, mutant);
+                } catch (DecoderException expected) {
+                    // refused
+                } catch (Throwable e) {
+                    fail(label + ": the text " + mutant + " gave " + e);
+                    return;
+                }
+            }
+        }
+    }
+
     // The carrier class's contained class (the parameter of its constructor from a value).
     static Class<?> containedClass(Class<?> carrier) {
         for (Constructor<?> c : carrier.getConstructors())
@@ -214,6 +236,7 @@ public class JsonContainingTest {
                     + "\",\"length\":56}},\"l\":[\"" + PAIR_JSON + "\",\"" + hexOf("{\"x\":6,\"y\":false}") + "\"]}";
             String got = encode(coder(true), top);
             if (!got.equals(expected)) fail("other kinds: encoded as " + got + " instead of " + expected);
+            mutations("other kinds", json_containing_kinds.jsoncontainingkinds.Top.class, expected);
             json_containing_kinds.jsoncontainingkinds.Top back = (json_containing_kinds.jsoncontainingkinds.Top)
                     decode(coder(true), json_containing_kinds.jsoncontainingkinds.Top.class, expected);
             AbstractOpenType[][] pairs = {{top.e, back.e}, {top.t, back.t}, {top.i, back.i}, {top.p, back.p},
@@ -324,6 +347,7 @@ public class JsonContainingTest {
                     + ",\"uper\":" + text(true, PAIR_PER) + ",\"oer\":" + text(false, PAIR_OER);
             String got = encode(coder(true), all);
             if (!got.equals(without + "}")) fail("components: encoded as " + got);
+            mutations("components", json_containing.jsoncontaining.All.class, got);
             all.inline = (json_containing.jsoncontaining.All.Inline) holding(json_containing.jsoncontaining.All.Inline.class, 5L, true);
             String with = without + ",\"inline\":" + text(false, PAIR_JSON) + "}";
             got = encode(coder(true), all);
