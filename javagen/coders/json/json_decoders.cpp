@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
@@ -18,6 +19,7 @@
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
+#include "javagen/coders/json/json_contents.h"
 #include "javagen/coders/json/json_sizes.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
@@ -51,6 +53,43 @@ std::string depth_name(const char* prefix, int32_t depth) {
 }
 
 void decode_value(toed_ctx* ctx);
+
+// The splitting of a long value decoder under -limitmethodsize: a SET, SEQUENCE or CHOICE
+// decoded in its type's own value method continues its member switch in private methods
+// decodeValue1, decodeValue2 and so on, each called from the default case of the one before.
+struct split_state {
+    bool return_needed = true;                 // the value method still ends with its return statement
+    const toed_ctx* relation_scope = nullptr;  // the value whose coder scope is to be put back
+};
+split_state split;
+
+// Whether the member switch of the value may be split: the type's own value method, its top
+// value, and a limit set.
+bool may_split(const toed_ctx* ctx) {
+    return java_options.method_size_limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0;
+}
+
+// At the first split the value method ends: the coder's scope that the value set is put back
+// there (the split-off methods run inside it).
+void restore_scope_at_split(const toed_ctx* ctx) {
+    if (split.relation_scope != ctx) return;
+    toed_write_scope_restore(ctx);
+    split.relation_scope = nullptr;
+}
+
+// Ends the method being written (the caller has closed its switch) and opens the next
+// split-off method with the parameters, whose body starts with the switch on the member
+// name. The level is that of the switch's cases afterwards.
+void open_split_method(int number, const char* parameters, const char* name) {
+    java_emit("\n");
+    java_emit_line("private void %s%d(JsonCoder coder, %s source%s)", toed_names.value_decoder, number,
+                   toed_names.json_input, parameters);
+    java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException");
+    java_open_block("");
+    toed_split_reset_lines();
+    java_emit_line("switch (t_%s) {", name);
+    ++java_emitter.level;
+}
 
 const char REAL_CLASS[] = "com.vyr.coders.json.JsonReal";
 
@@ -201,6 +240,20 @@ void decode_sequence(toed_ctx* ctx) {
     bool extensible = toed_type_extensible(type);
     int scope = java_open_scope_if_used();
     std::string present = depth_name("present", ctx->depth), name = depth_name("tag", ctx->depth);
+    // After the loop: a mandatory component that was not read is missing, an optional one
+    // absent.
+    auto presence_checks = [&]() {
+        for (size_t i = 0; i < members.size(); ++i) {
+            const toed_member& m = members[i];
+            java_emit_line("if (!%s[%zu])", present.c_str(), i);
+            if (!m.optional && !is_extension(m))
+                java_emit_line_at(java_emitter.level + 1,
+                                  "throw new DecoderException(ExceptionDescriptor._field_omit, \": '%s'\");",
+                                  m.identifier);
+            else
+                java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, m.name);
+        }
+    };
     if (!members.empty())
         java_emit_line("boolean[] %s = new boolean[%zu];", present.c_str(), members.size() + 1);
     java_emit_line("coder.decodeObject(source);");
@@ -235,7 +288,35 @@ void decode_sequence(toed_ctx* ctx) {
             java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
             java_emit_line("switch (t_%s) {", name.c_str());
             ++java_emitter.level;
+            const bool splitting = may_split(ctx);
+            const std::string arguments = ", " + present + ", t_" + name + (extensible ? "" : ", " + name);
+            const std::string parameters = ", boolean[] " + present + ", " + cls + ".__Tag t_" + name +
+                                           (extensible ? "" : ", String " + name);
+            const int32_t limit = java_options.method_size_limit;
             for (size_t i = 0; i < members.size(); ++i) {
+                if (splitting && (split.return_needed ? toed_split_lines() + 3 + 2 * int32_t(members.size()) >= limit
+                                                      : toed_split_lines() + 10 >= limit)) {
+                    // The remaining members are decoded in the next split-off method.
+                    int number = toed_split_next_number();
+                    java_emit_line("default:");
+                    java_emit_line_at(java_emitter.level + 1, "%s%d(coder, source%s);", toed_names.value_decoder,
+                                      number, arguments.c_str());
+                    java_emit_line_at(java_emitter.level + 1, "break;");
+                    --java_emitter.level;
+                    java_emit_line("}");
+                    if (split.return_needed) {
+                        split.return_needed = false;
+                        java_close_block(" while (coder.hasMoreProperties(source, false));");
+                        --java_emitter.level;
+                        presence_checks();
+                        if (scope != 0) java_close_block("");
+                        scope = 0;
+                        restore_scope_at_split(ctx);
+                        toed_write_return(ctx);
+                    }
+                    java_close_block("");
+                    open_split_method(number, parameters.c_str(), name.c_str());
+                }
                 java_emit_line("case __%s:", members[i].name);
                 ++java_emitter.level;
                 decode_component(ctx, members[i], present, int(i));
@@ -252,19 +333,13 @@ void decode_sequence(toed_ctx* ctx) {
             }
             java_emitter.level -= 2;
             java_emit_line("}");
+            // After a split the last split-off method ends here; its caller closes it.
+            if (!split.return_needed && may_split(ctx)) return;
         }
         java_close_block(" while (coder.hasMoreProperties(source, false));");
         --java_emitter.level;
     }
-    for (size_t i = 0; i < members.size(); ++i) {
-        const toed_member& m = members[i];
-        java_emit_line("if (!%s[%zu])", present.c_str(), i);
-        if (!m.optional && !is_extension(m))
-            java_emit_line_at(java_emitter.level + 1,
-                              "throw new DecoderException(ExceptionDescriptor._field_omit, \": '%s'\");", m.identifier);
-        else
-            java_emit_line_at(java_emitter.level + 1, "%s%s = null;", ctx->prefix, m.name);
-    }
+    presence_checks();
     if (scope != 0) java_close_block("");
 }
 
@@ -298,6 +373,13 @@ void decode_choice(toed_ctx* ctx) {
     bool extensible = toed_type_extensible(type);
     int scope = java_open_scope_if_used();
     std::string name = depth_name("tag", ctx->depth);
+    // The object holds the one member alone.
+    auto end_check = []() {
+        java_emit_line("if (coder.hasMoreProperties(source, false))");
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(%s._json_unexpected_token, null, \": expecting '}'\");",
+                          toed_names.exception_descriptor);
+    };
     java_emit_line("coder.decodeObject(source);");
     java_emit_line("String %s = coder.nextProperty(source);", name.c_str());
     if (members.size() == 1) {
@@ -312,7 +394,30 @@ void decode_choice(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", name.c_str(), cls);
         java_emit_line("switch (t_%s) {", name.c_str());
         ++java_emitter.level;
+        const bool splitting = may_split(ctx);
+        const std::string arguments = ", t_" + name + (extensible ? "" : ", " + name);
+        const std::string parameters =
+            std::string(", ") + cls + ".__Tag t_" + name + (extensible ? "" : ", String " + name);
         for (const toed_member& m : members) {
+            if (splitting && toed_split_lines() + 13 >= java_options.method_size_limit) {
+                // The remaining alternatives are decoded in the next split-off method.
+                int number = toed_split_next_number();
+                java_emit_line("default:");
+                java_emit_line_at(java_emitter.level + 1, "%s%d(coder, source%s);", toed_names.value_decoder, number,
+                                  arguments.c_str());
+                java_emit_line_at(java_emitter.level + 1, "break;");
+                --java_emitter.level;
+                java_emit_line("}");
+                if (split.return_needed) {
+                    split.return_needed = false;
+                    end_check();
+                    if (scope != 0) java_close_block("");
+                    scope = 0;
+                    toed_write_return(ctx);
+                }
+                java_close_block("");
+                open_split_method(number, parameters.c_str(), name.c_str());
+            }
             java_emit_line("case __%s:", m.name);
             ++java_emitter.level;
             decode_alternative(ctx, m);
@@ -335,11 +440,10 @@ void decode_choice(toed_ctx* ctx) {
     } else {
         java_emitter.level -= 2;
         java_emit_line("}");
+        // After a split the last split-off method ends here; its caller closes it.
+        if (!split.return_needed && may_split(ctx)) return;
     }
-    java_emit_line("if (coder.hasMoreProperties(source, false))");
-    java_emit_line_at(java_emitter.level + 1,
-                      "throw new DecoderException(%s._json_unexpected_token, null, \": expecting '}'\");",
-                      toed_names.exception_descriptor);
+    end_check();
     if (scope != 0) java_close_block("");
 }
 
@@ -384,6 +488,149 @@ void decode_list(toed_ctx* ctx) {
     if (scope != 0) java_close_block("");
 }
 
+constexpr char TRAILING[] =
+    "throw new DecoderException(ExceptionDescriptor._inval_enc, null, \"octets follow the contained value\");";
+
+// The contained value read out of the carrier's octets by another rule's coder: the
+// contained type's PDU method, or the static CONTAINING helper of that rule that the driver
+// writes into the class being written. The binary rules' octets hold the one value and
+// nothing after it.
+void other_rule_contents(toed_ctx* ctx, const json_contents& c) {
+    const char* p = ctx->prefix;
+    const int n = ctx->depth + 1;
+    const char* cls = toed_class_name(c.contained);
+    const bool pdu = toed_json_contained_pdu(c.contained, false);
+    const int rule = c.rule;
+    const char* content = arena_format("content%d", n);
+    const char* octets = arena_concat(p, "getEncodedValue()", nullptr);
+    // The object whose decoder is called: an enumeration's decoder hands back one of its
+    // constants, so any constant serves (its constructor is not public).
+    const char* prototype = java_kind_is(toed_named_base_type(c.contained)->kind, KIND_ENUMERATED)
+                                ? arena_concat(cls, ".cNamedNumbers[0]", nullptr)
+                                : arena_concat("new ", cls, "()", nullptr);
+    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_emit_line("%s coder%d = new %s();", coder_class, n, coder_class);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("%s %s = %s;", cls, content, prototype);
+        java_emit_line("int tag%d = source%d.decodeTagLength();", n, n);
+        if (pdu) {
+            java_emit_line("%s = (%s)%s.decode(coder%d, source%d, tag%d);", content, cls, content, n, n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_ber(coder%d, source%d, %s, tag%d);", content, cls, n, n, content,
+                           n);
+        }
+        java_emit_line("if (source%d.position() != %s.length)", n, octets);
+        java_emit_line_at(java_emitter.level + 1, "%s", TRAILING);
+    } else if (rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER) {
+        const char* name = toed_json_contained_xml_name(c.contained);
+        java_emit_line("com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", n);
+        if (rule == ENCODING_RULE_CXER)
+            java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", n);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.xer.XerReader source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("String tag%d = coder%d.decodeStartTag(source%d);", n, n, n);
+        java_emit_line("if (!(tag%d.equals(\"%s\")))", n, name);
+        java_emit_line_at(java_emitter.level + 1,
+                          "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");",
+                          java_type_display_name(c.contained).c_str());
+        java_emit_line("%s %s = %s;", cls, content, prototype);
+        if (pdu) {
+            // The element's name is checked above: the value method reads the rest of it (the
+            // PDU method would want the element of the contained class's own name).
+            java_emit_line("%s = (%s)%s.%s(coder%d, source%d, tag%d);", content, cls, content,
+                           has_value_method(c.contained) ? "decodeValue" : "decode", n, n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_xer(coder%d, source%d, %s, tag%d);", content, cls, n, n, content,
+                           n);
+        }
+    } else {
+        const bool per = rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
+        if (per)
+            java_emit_line("com.vyr.coders.per.PerCoder coder%d = new com.vyr.coders.per.PerCoder(%s);", n,
+                           rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        else
+            java_emit_line("com.vyr.coders.oer.OerCoder coder%d = new com.vyr.coders.oer.OerCoder();", n);
+        if (rule == ENCODING_RULE_COER) java_emit_line("coder%d.setCanonical(true);", n);
+        java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_emit_line("com.vyr.coders.InputBitStream source%d = coder%d.createAsideInput(%s);", n, n, octets);
+        java_emit_line("%s %s = %s;", cls, content, prototype);
+        if (pdu) {
+            java_emit_line("%s = (%s)%s.decode(coder%d, source%d);", content, cls, content, n, n);
+        } else if (per) {
+            std::string helper =
+                toed_json_per_helper(TOED_QUEUE_PER_CONTAINING_DECODERS, c.contained, cls, toed_class_name(ctx->type));
+            java_emit_line("%s = (%s)%s(coder%d, source%d, %s);", content, cls, helper.c_str(), n, n, content);
+        } else {
+            toed_queue_request(TOED_QUEUE_OER_CONTAINING_DECODERS, c.contained, cls, nullptr);
+            java_emit_line("%s = (%s)decode_containing_oer(coder%d, source%d, %s);", content, cls, n, n, content);
+        }
+        java_emit_line("coder%d.completeOuterLevelEncoding(source%d);", n, n);
+        java_emit_line("if (source%d.bitsLeft() != 0)", n);
+        java_emit_line_at(java_emitter.level + 1, "%s", TRAILING);
+    }
+    java_emit_line("%ssetDecodedValue(%s);", p, content);
+}
+
+// A contents-constrained OCTET STRING or BIT STRING: the string is read first; when the
+// coder is asked to decode contained values, the contained value is read out of its octets
+// (as JSON text, or by the rule that ENCODED BY names).
+void decode_containing(toed_ctx* ctx) {
+    const json_contents c = toed_json_contents_of(ctx->base);
+    const char* p = ctx->prefix;
+    if (c.bits)
+        java_emit_line("coder.decodeBitString(%d, source, %s);",
+                       int(toed_json_fixed_bit_size(toed_named_base_type(c.carrier))), ctx->value);
+    else
+        java_emit_line("%ssetEncodedValue(coder.decodeOctetString(source));", p);
+    if (c.contained == nullptr) {
+        java_emit_line("%ssetDecodedValue(null);", p);
+        return;
+    }
+    const int rule = c.rule;
+    const char* mark = compiler_string_arena.next;
+    java_open_block("if (coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ");
+    const char* failure = arena_format("de.appendElementContext(null, \"%s\", -2);",
+                                       java_type_display_name(c.contained).c_str());
+    if (c.unsupported) {
+        java_emit_line("throw new DecoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
+                       toed_json_rule_name(rule));
+    } else if (rule == JSON_CONTENTS_NO_RULE || rule == ENCODING_RULE_JSON) {
+        // The JSON text in the octets, read by this coder from a reader of its own.
+        toed_ctx nested;
+        toed_ctx_init_nested(&nested, ctx, c.contained);
+        const int n = ctx->depth + 1;
+        const char* value = arena_format("otype%d", n);
+        nested.value = value;
+        nested.prefix = arena_concat(value, ".", nullptr);
+        bool built = toed_kind_built_on_decode(nested.base);
+        if (built) nested.flags |= TOED_CTX_BUILD_NEW;
+        java_emit_line("%s %s;", nested.class_name, value);
+        java_emit_line("JsonReader reader%d = source;", n);
+        java_emit_line("source = coder.createAsideInput(%sgetEncodedValue());", p);
+        java_open_block("try ");
+        if (!built) java_emit_line("%s = new %s();", value, nested.class_name);
+        decode_value(&nested);
+        java_emit_line("coder.completeAsideInput(source);");
+        java_emit_line("%ssetDecodedValue(%s);", p, value);
+        open_catch(failure);
+        java_emit_line("source = reader%d;", n);
+        toed_ctx_release(&nested);
+    } else if (rule != ENCODING_RULE_CER && rule != ENCODING_RULE_EXER && toed_json_rule_available(rule)) {
+        java_open_block("try ");
+        other_rule_contents(ctx, c);
+        open_catch(failure);
+    }
+    // A rule whose methods this run does not write leaves the contained value as it is.
+    java_close_block("\b");
+    java_emit_line("} else");
+    java_emit_line_at(java_emitter.level + 1, "%ssetDecodedValue(null);", p);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
 void decode_inline(toed_ctx* ctx) {
     const gen_type* base = ctx->base;
     const int32_t kind = base->kind;
@@ -401,13 +648,17 @@ void decode_inline(toed_ctx* ctx) {
         toed_value_assign(ctx, nullptr, "coder.decodeBoolean(source)");
     } else if ((kind == GK_SET || kind == GK_SEQUENCE || java_toed_list_kind(kind)) &&
                (ctx->flags & (TOED_CTX_BUILD_NEW | TOED_CTX_NEW_OBJECT)) == 0 && toed_needs_scope(ctx->type)) {
-        // The value is the coder's scope while the component relations below it are decoded.
+        // The value is the coder's scope while the component relations below it are decoded
+        // (a split puts the scope back where the value method ends).
         toed_write_scope_save(ctx);
+        const toed_ctx* outer_scope = split.relation_scope;
+        split.relation_scope = ctx;
         if (java_toed_list_kind(kind))
             decode_list(ctx);
         else
             decode_sequence(ctx);
-        toed_write_scope_restore(ctx);
+        if (split.relation_scope == ctx) toed_write_scope_restore(ctx);
+        split.relation_scope = outer_scope;
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
         // EXTERNAL too: its class is the SEQUENCE of X.690 8.18, read as any SEQUENCE.
         decode_sequence(ctx);
@@ -493,8 +744,10 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The object of the associated SEQUENCE, read by the run-time.
         java_emit_line("com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, %s);", ctx->value);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        decode_containing(ctx);
     } else {
-        // PENDING: the JSON decoders of contents constraints.
+        // PENDING: the JSON decoders of the huge forms of the Java model (kinds 84 and above).
         java_pending("JSON decoder methods of this type kind");
     }
 }
@@ -519,11 +772,17 @@ void value_decoder_method(const gen_type* type, const toed_index_entry* entry) {
                    toed_names.json_input);
     java_emit_line_at(java_emitter.level + 2, "throws IOException, DecoderException");
     java_open_block("");
+    split.return_needed = true;
+    if (java_options.method_size_limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     ctx.flags |= TOED_CTX_OWN_METHOD;
     ctx.value = "this";
     ctx.prefix = "this.";
     decode_value(&ctx);
-    toed_write_return(&ctx);
+    if (split.return_needed) toed_write_return(&ctx);
+    split.return_needed = true;
     java_close_block("");
     toed_ctx_release(&ctx);
     arena_release_to(&compiler_string_arena, mark);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/encoding_oids.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/real_constraints.h"
@@ -16,6 +17,7 @@
 #include "javagen/classes/java_names.h"
 #include "javagen/classes/java_toed_common.h"
 #include "javagen/classes/java_writer.h"
+#include "javagen/coders/json/json_contents.h"
 #include "javagen/coders/json/json_sizes.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
@@ -207,6 +209,173 @@ void encode_list(const json_value& v) {
     java_line(file, "sink.endArray();");
 }
 
+constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
+
+// The encoding of the contained value by another rule's coder: the contained type's PDU
+// method, or the static CONTAINING helper of that rule that the driver writes into the
+// class being written; its octets go into the bytes variable.
+void other_rule_contents(const json_contents& c, const json_value& v, const std::string& content,
+                         const std::string& bytes, const std::string& length) {
+    FILE* file = out();
+    const int n = v.depth + 1;
+    const std::string cls = toed_class_name(c.contained);
+    const bool pdu = toed_json_contained_pdu(c.contained, true);
+    const int rule = c.rule;
+    if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
+        const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
+        java_line_printf(file, "%s coder%d = new %s();", coder_class, n, coder_class);
+        java_line_printf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_line_printf(file, "com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", n, n);
+        if (pdu) {
+            java_line_printf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
+        } else {
+            toed_queue_request(rule == ENCODING_RULE_DER ? TOED_QUEUE_DER_CONTAINING_ENCODERS
+                                                         : TOED_QUEUE_BER_CONTAINING_ENCODERS,
+                               c.contained, cls.c_str(), nullptr);
+            java_line_printf(file, "%s(coder%d, sink%d, %s);",
+                             rule == ENCODING_RULE_DER ? "encode_containing_der" : "encode_containing_ber", n, n,
+                             content.c_str());
+        }
+        java_line_printf(file, "%s = sink%d.toByteArray();", bytes.c_str(), n);
+    } else if (rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER) {
+        const char* name = toed_json_contained_xml_name(c.contained);
+        java_line_printf(file, "com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", n);
+        if (rule == ENCODING_RULE_CXER)
+            java_line_printf(file, "coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", n);
+        java_line_printf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        java_line_printf(file, "com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", n, n);
+        java_line_printf(file, "sink%d.startTag(\"%s\");", n, name);
+        if (pdu) {
+            java_line_printf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_ENCODERS, c.contained, cls.c_str(), nullptr);
+            java_line_printf(file, "encode_containing_xer(coder%d, sink%d, %s);", n, n, content.c_str());
+        }
+        java_line_printf(file, "sink%d.endTag(\"%s\");", n, name);
+        java_line_printf(file, "sink%d.flush();", n);
+        java_line_printf(file, "%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", bytes.c_str(), n);
+    } else {
+        // PER and OER: a complete encoding of the contained value, whole octets.
+        const bool per = rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
+        const char* coder_name = per ? "perCoder" : "oerCoder";
+        if (per)
+            java_line_printf(file, "com.vyr.coders.per.PerCoder %s%d = new com.vyr.coders.per.PerCoder(%s);", coder_name,
+                             n, rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
+        else
+            java_line_printf(file, "com.vyr.coders.oer.OerCoder %s%d = new com.vyr.coders.oer.OerCoder();", coder_name, n);
+        if (rule == ENCODING_RULE_COER) java_line_printf(file, "%s%d.setCanonical(true);", coder_name, n);
+        java_line_printf(file, "%s%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", coder_name, n);
+        java_line_printf(file, "com.vyr.coders.OutputBitStream outBitStream%d = %s%d.createAsideOutput();", n,
+                         coder_name, n);
+        if (pdu && per) {
+            java_line_printf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
+        } else if (per) {
+            std::string helper = toed_json_per_helper(TOED_QUEUE_PER_CONTAINING_ENCODERS, c.contained, cls.c_str(),
+                                                      toed_class_name(v.type));
+            java_line_printf(file, "%s(%s%d, outBitStream%d, %s);", helper.c_str(), coder_name, n, n, content.c_str());
+        } else if (pdu) {
+            java_line_printf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
+        } else {
+            toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, c.contained, cls.c_str(), nullptr);
+            java_line_printf(file, "encode_containing_oer(%s%d, outBitStream%d, %s);", coder_name, n, n, content.c_str());
+        }
+        java_line_printf(file, "%s%d.completeOuterLevelEncoding(outBitStream%d);", coder_name, n, n);
+        java_line(file, "try {");
+        java_line_printf(file, "    outBitStream%d.close();", n);
+        java_line(file, "} catch (Exception e) {");
+        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        java_line(file, "    throw ee;");
+        java_line(file, "}");
+        java_line_printf(file, "%s = outBitStream%d.saveAsByteArray();", bytes.c_str(), n);
+    }
+    if (c.bits) java_line_printf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
+}
+
+// A contents-constrained OCTET STRING or BIT STRING: when it holds no octets and the coder
+// is asked to encode contained values, the contained value is encoded (as JSON text, or by
+// the rule that ENCODED BY names) into octets; the octets are written as the string.
+void encode_containing(const json_value& v) {
+    FILE* file = out();
+    const json_contents c = toed_json_contents_of(v.type);
+    const char* p = v.prefix.c_str();
+    const std::string d = std::to_string(v.depth);
+    const std::string bytes = "temp" + d, length = "len" + d;
+    java_line_printf(file, "byte[] %s = %sgetEncodedValue();", bytes.c_str(), p);
+    if (c.bits) java_line_printf(file, "int %s = 0;", length.c_str());
+    if (c.contained != nullptr) {
+        java_line_printf(file, "if (%s == null && coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+                         bytes.c_str());
+        ++java_level;
+        const int rule = c.rule;
+        if (c.unsupported) {
+            java_line_printf(file, "throw new EncoderException(%s._rules_not_supp_err, null, \"%s\");", DESCRIPTOR,
+                             toed_json_rule_name(rule));
+        } else if (rule != JSON_CONTENTS_NO_RULE && (rule == ENCODING_RULE_CER || rule == ENCODING_RULE_EXER ||
+                                                     !toed_json_rule_available(rule))) {
+            java_line_printf(file,
+                             "throw new EncoderException(%s._contconstr_coder_error, null, \"switching from JSON/ER to "
+                             "%s has not been implemented yet\");",
+                             DESCRIPTOR, toed_json_rule_name(rule));
+        } else {
+            const std::string cls = toed_class_name(c.contained);
+            const std::string content = "content" + std::to_string(v.depth + 1);
+            java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", cls.c_str(), content.c_str(), cls.c_str(), p);
+            java_line_printf(file, "if (%s != null) {", content.c_str());
+            ++java_level;
+            if (rule == JSON_CONTENTS_NO_RULE || rule == ENCODING_RULE_JSON) {
+                // The JSON text of the contained value, written by this coder into a writer of
+                // its own.
+                const std::string saved = "writer" + std::to_string(v.depth + 1);
+                java_line_printf(file, "JsonWriter %s = sink;", saved.c_str());
+                java_line(file, "sink = coder.createAsideOutput();");
+                java_line(file, "try {");
+                ++java_level;
+                encode_value({c.contained, content, content + ".", false, v.depth + 1});
+                --java_level;
+                java_line(file, "} catch (Exception e) {");
+                java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+                java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);",
+                                 java_type_display_name(c.contained).c_str());
+                java_line(file, "    throw ee;");
+                java_line(file, "} finally {");
+                java_line(file, "    sink.flush();");
+                java_line(file, "}");
+                java_line_printf(file, "%s = coder.saveAsByteArray(sink);", bytes.c_str());
+                if (c.bits) java_line_printf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
+                java_line_printf(file, "sink = %s;", saved.c_str());
+            } else {
+                java_line(file, "try {");
+                ++java_level;
+                other_rule_contents(c, v, content, bytes, length);
+                --java_level;
+                java_line(file, "} catch (Exception e) {");
+                java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+                java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);",
+                                 java_type_display_name(c.contained).c_str());
+                java_line(file, "    throw ee;");
+                java_line(file, "}");
+            }
+            --java_level;
+            java_line(file, "}");
+        }
+        --java_level;
+        if (c.bits) {
+            java_line(file, "} else {");
+            java_line_printf(file, "    %s = %sgetSize();", length.c_str(), p);
+        }
+        java_line(file, "}");
+    } else if (c.bits) {
+        java_line_printf(file, "%s = %sgetSize();", length.c_str(), p);
+    }
+    // The string: the octets given or made; none makes the string's own message.
+    if (c.bits)
+        java_line_printf(file, "coder.encodeBitString(%s, %s, %d, sink);", bytes.c_str(), length.c_str(),
+                         int(toed_json_fixed_bit_size(toed_named_base_type(c.carrier))));
+    else
+        java_line_printf(file, "sink.encodeOctetString(%s, %s != null ? %s.length : 0);", bytes.c_str(), bytes.c_str(),
+                         bytes.c_str());
+}
+
 // The inline code by type kind.
 void encode_inline(const json_value& v) {
     FILE* file = out();
@@ -311,8 +480,10 @@ void encode_inline(const json_value& v) {
         // The object of the associated SEQUENCE, written by the run-time (EXTERNAL is an
         // ordinary SEQUENCE class and goes through the SEQUENCE writer).
         java_line_printf(file, "com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, %s, sink);", value);
+    } else if (kind == GK_CONTENTS_WRAPPER) {
+        encode_containing(own);
     } else {
-        // PENDING: the JSON encoders of contents constraints.
+        // PENDING: the JSON encoders of the huge forms of the Java model (kinds 84 and above).
         java_pending("JSON encoder methods of this type kind");
     }
 }

@@ -360,6 +360,14 @@ public class JsonCoder extends com.vyr.coders.Coder {
         BitStrings.assign(value, decodeBitString(fixedSize, source));
     }
 
+    /** Reads the bits into the container of a contents-constrained BIT STRING (its encoding). */
+    public void decodeBitString(int fixedSize, JsonReader source, com.vyr.asn1.ContainingBitString value)
+            throws DecoderException {
+        if (value == null) throw new DecoderException("no BIT STRING object to fill");
+        BitString bits = decodeBitString(fixedSize, source);
+        value.setEncodedValue(bits.byteArrayValue(), bits.getSize());
+    }
+
     /** The arcs of the dotted text; a relative one may start with any arc. */
     public long[] decodeObjectIdentifierArcs(JsonReader source, boolean relative) throws DecoderException {
         String text = decodeString(source);
@@ -407,5 +415,10 @@ public class JsonCoder extends com.vyr.coders.Coder {
     public JsonReader createAsideInput(byte[] utf8) throws DecoderException {
         if (utf8 == null) throw new DecoderException("no contained encoding to read");
         return new JsonReader(utf8);
+    }
+
+    /** Refuses text after the contained value in a reader of createAsideInput (white space may follow). */
+    public void completeAsideInput(JsonReader source) throws DecoderException {
+        if (!require(source).atEnd()) throw source.error("text follows the contained value");
     }
 }
