@@ -890,6 +890,41 @@ void toed_oer_containing_encoder_method(const gen_type* type, const char* class_
     toed_ctx_release(&top);
 }
 
+void toed_oer_containing_decoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    java_emit("\n");
+    method_head(" * Decode the CONTAINING using OER",
+                std::string("public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, ") +
+                    class_name + " content)",
+                "throws DecoderException");
+    java_open_block("");
+    // The caller hands in a fresh value; the kinds whose decoders build a new object assign
+    // it to the parameter, the others fill it in place through its accessors.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    if (toed_oer_makes_new_object(type)) ctx.flags |= TOED_CTX_NEW_OBJECT;
+    java_open_block("try ");
+    toed_oer_decode_value(&ctx);
+    java_emit_line("return content;");
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(inner, "de.appendElementContext(null, \"%s\", -2);", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+    arena_release_to(&compiler_string_arena, mark);
+}
+
 void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr) return;
     const char* class_name = toed_class_name(type);

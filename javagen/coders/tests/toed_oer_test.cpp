@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "compiler/testing/temp_directory.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/driver/java_emit.h"
 #include "javagen/coders/oer/toed_oer.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
@@ -916,6 +918,142 @@ TEST_F(OerCoders, ContentsOfAnotherRule) {
     std::string log = temp_directory::read_file("java.log");
     EXPECT_EQ(status, 0) << log;
     EXPECT_NE(log.find("OerRulesTest: passed"), std::string::npos) << log;
+}
+
+// Contained types without PDU methods (oer-contents-helpers.asn): contents ENCODED BY PER
+// call the static PER CONTAINING methods named after the container, written into the
+// container's class; contents ENCODED BY canonical OER the static OER methods, one per
+// contained class, so that the four instances of one parameterized container in Many get
+// four overloads. The static OER decoder method, which the CONTAINING decoders of the other
+// rules call, is written for Many's contained types into a class of its own while the model
+// lives. With a real JVM, OerHelpersTest gives the octets worked out from X.691 and X.696.
+TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
+    // The contained type of a component whose type is a CONTAINING type.
+    auto contained_of = [](codegen_model* model, const char* type, const char* component) -> const gen_type* {
+        gen_field* field = model_field_named(model_type_named(model, type), component);
+        if (field == nullptr) return nullptr;
+        const auto* parts = static_cast<const structure_info*>(toed_named_base_type(field->type)->detail);
+        return parts != nullptr && parts->field_count > 1 ? parts->fields[1].type : nullptr;
+    };
+    std::string probe;
+    auto write_probe = [&](codegen_model* model) {
+        FILE* file = std::tmpfile();
+        java_emit_state saved = java_emitter;
+        java_emitter.file = file;
+        java_emitter.level = 1;
+        java_emitter.block = nullptr;
+        for (const char* component : {"a", "b", "d"}) {
+            const gen_type* type = contained_of(model, "Many", component);
+            if (type != nullptr) toed_oer_containing_decoder_method(type, toed_class_name(type));
+        }
+        java_emitter = saved;
+        probe = stream_text(file);
+        std::fclose(file);
+    };
+    // With "-coer" instead, the PER methods of Many would need the OER helpers of their own
+    // contents; the OER methods are the same for both.
+    for (const char* rule : {"-oer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        probe.clear();
+        std::vector<std::string> words = {"-toed", rule, "-per", "-uper", "-output", "demo.oer", "-path", ".",
+                                          java_fixture("oer-contents-helpers.asn")};
+        jalvern_result result = run_jalvern_with_model(words, write_probe);
+        ASSERT_EQ(result.status, 0) << rule << "\n" << result.messages;
+        const std::string holder = class_text("Holder", "oercontentshelpers");
+        const std::string suffix = "demo_oer_oercontentshelpers_Holder_";
+        for (const std::string& piece : std::vector<std::string>{
+                 "com.vyr.coders.per.PerCoder perCoder1 = new com.vyr.coders.per.PerCoder(true);",
+              "encode_containing_per_" + suffix + "P(perCoder1, outBitStream1, content1);",
+              "com.vyr.coders.per.PerCoder perCoder1 = new com.vyr.coders.per.PerCoder(false);",
+              "encode_containing_per_" + suffix + "Q(perCoder1, outBitStream1, content1);",
+              "this.p.setDecodedValue(decode_containing_per_" + suffix + "P(coder1, source1, new TypeForValue2()));",
+              "this.q.setDecodedValue(decode_containing_per_" + suffix + "Q(coder1, source1, new TypeForValue3()));",
+              "public static int encode_containing_per_" + suffix + "P(PerCoder coder, OutputBitStream sink, TypeForValue2 content)",
+              "public static AbstractData decode_containing_per_" + suffix + "Q(PerCoder coder, InputBitStream source, TypeForValue3 content)"})
+            EXPECT_EQ(count_of(holder, piece), 1u) << rule << ": " << piece << "\n" << holder;
+        const std::string via = class_text("ViaPerSmall", "oercontentshelpers");
+        for (const char* piece : {"encode_containing_per_ViaPerSmall(perCoder0, outBitStream0, content0);",
+                                  "this.setDecodedValue(decode_containing_per_ViaPerSmall(coder0, source0, new TypeForValue1()));"})
+            EXPECT_EQ(count_of(via, piece), 1u) << rule << ": " << piece << "\n" << via;
+        const std::string many = class_text("Many", "oercontentshelpers");
+        EXPECT_EQ(count_of(many, "encode_containing_oer(oerCoder1, outBitStream1, content1);"), 4u) << many;
+        for (const char* value : {"TypeForValue4", "TypeForValue5", "TypeForValue6", "TypeForValue7"})
+            EXPECT_EQ(count_of(many, std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") +
+                                         value + " content)"),
+                      1u)
+                << rule << ": " << value << "\n" << many;
+        // The decoder method: an integer filled in place, an enumeration built new.
+        for (const char* piece :
+             {"public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, TypeForValue4 content)",
+              "throws DecoderException", "content.setValue(coder.decodeNonNegativeBinaryInteger(source, 2, false));",
+              "return content;", "de.appendElementContext(null, \"TypeForValue4\", -2);",
+              "public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, TypeForValue7 content)",
+              "temp1 = TypeForValue7.valueOf(idx1);", "content = temp1;"})
+            EXPECT_NE(probe.find(piece), std::string::npos) << rule << ": " << piece << "\n" << probe;
+        std::ofstream("demo/oer/oercontentshelpers/OerHelperProbe.java")
+            << "package demo.oer.oercontentshelpers;\n\nimport com.vyr.asn1.*;\nimport com.vyr.coders.*;\n"
+               "import com.vyr.coders.oer.OerCoder;\nimport com.vyr.util.ExceptionDescriptor;\n\npublic class OerHelperProbe {\n"
+            << probe << "}\n";
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        for (const char* program : {"OerRows", "OerHelpersTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerHelpersTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerHelpersTest: passed"), std::string::npos) << rule << "\n" << log;
+    }
+}
+
+// Contents of BER, DER and XER whose contained type has no PDU methods: the OER methods call
+// those rules' static CONTAINING methods and queue them; until this build has their writers,
+// the run ends naming the missing writer rather than writing calls of nothing.
+TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
+    struct row {
+        const char* option;
+        const char* rule; // the object identifier of ENCODED BY
+        std::vector<std::string> encoder;
+        std::vector<std::string> decoder;
+    };
+    const row rows[] = {
+        {"-ber", "{ joint-iso-itu-t asn1(1) basic-encoding(1) }",
+         {"com.vyr.coders.ber.BerCoder coder0 = new com.vyr.coders.ber.BerCoder();", "encode_containing_ber(coder0, sink0, content0);"},
+         {"int tag0 = source0.decodeTagLength();", "this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));",
+          "if (source0.position() != this.getEncodedValue().length)"}},
+        {"-der", "{ joint-iso-itu-t asn1(1) ber-derived(2) distinguished-encoding(1) }",
+         {"com.vyr.coders.der.DerCoder coder0 = new com.vyr.coders.der.DerCoder();", "encode_containing_der(coder0, sink0, content0);"},
+         {"this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));"}},
+        {"-xer", "{ joint-iso-itu-t asn1(1) xml-encoding(5) basic(0) }",
+         {"sink0.startTag(\"TypeForValue1\");", "encode_containing_xer(coder0, sink0, content0);", "sink0.endTag(\"TypeForValue1\");"},
+         {"String tag0 = coder0.decodeStartTag(source0);",
+          "this.setDecodedValue(decode_containing_xer(coder0, source0, new TypeForValue1(), tag0));"}},
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove_all("demo");
+        temp_directory::write_file("helpers.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                              "Small ::= INTEGER (0..65535) --<NOPDU>--\n"
+                                                              "Via ::= OCTET STRING (CONTAINING Small ENCODED BY ") +
+                                                      r.rule + ")\nEND\n");
+        jalvern_result result = run_jalvern({"-toed", "-oer", r.option, "-output", "demo.oer", "-path", ".", "helpers.asn"});
+        EXPECT_NE(result.status, 0) << r.option;
+        EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
+        const std::string via = class_text("Via", "m");
+        const std::string encoder = method_text(via, "public int encode(OerCoder coder, OutputBitStream sink)");
+        const std::string decoder = method_text(via, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        for (const std::string& piece : r.encoder)
+            EXPECT_NE(encoder.find(piece), std::string::npos) << r.option << ": " << piece << "\n" << encoder;
+        for (const std::string& piece : r.decoder)
+            EXPECT_NE(decoder.find(piece), std::string::npos) << r.option << ": " << piece << "\n" << decoder;
+    }
 }
 
 // With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of
