@@ -5,7 +5,8 @@
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
 // (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
-// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java).
+// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java, OerTimesTest.java), and the
+// TIME forms of oer-times.asn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -763,25 +764,77 @@ TEST_F(OerCoders, RemovedComponentsAndAlternatives) {
         << choice_decoder;
 }
 
-// A kind whose OER writer this build lacks ends the run with the message that names it,
-// never with a method missing its code.
-TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
+// The TIME types of oer-times.asn: the call that each type's encoding number (and, for a
+// DATE-TIME, those of its parts) selects, TIME through OerISO8601String with the "Z" of the
+// UTC forms as an argument of its decoders, the useful types through OerISO8601Time; the
+// fraction digits after "sink"; a form without a method of its own (HOURS-AND-FRACTION)
+// through the generic calls (tests/java/OerTimesTest.java checks the octets).
+TEST_F(OerCoders, TheTimeFormsOfThePropertySettings) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-times.asn").status, 0);
     struct row {
-        const char* component; // the type of the component b
-        const char* missing;   // the writers named
+        const char* type;
+        const char* encoder; // in the PDU encoder
+        const char* decoder; // in the PDU decoder
     };
     const row rows[] = {
-        // The structured time encodings need the encoding number of the settings.
-        {"DATE", "OER coders of TIME types with property settings"},
+        {"Year", "return com.vyr.coders.oer.OerISO8601String.encodeYear(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYear(coder, source, this);"},
+        {"AnyYear", "return com.vyr.coders.oer.OerISO8601String.encodeYear(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYear(coder, source, this);"},
+        {"YearMonth", "return com.vyr.coders.oer.OerISO8601String.encodeYearMonth(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYearMonth(coder, source, this);"},
+        {"Day", "return com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDate(coder, source, this);"},
+        {"Hours", "return com.vyr.coders.oer.OerISO8601String.encodeHours(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHours(coder, source, this, false);"},
+        {"HoursUtc", "return com.vyr.coders.oer.OerISO8601String.encodeHours(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHours(coder, source, this, true);"},
+        {"HoursDiff", "return com.vyr.coders.oer.OerISO8601String.encodeHoursDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursDiff(coder, source, this);"},
+        {"MinutesUtc", "return com.vyr.coders.oer.OerISO8601String.encodeHoursMinutes(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursMinutes(coder, source, this, true);"},
+        {"MinutesDiff", "return com.vyr.coders.oer.OerISO8601String.encodeHoursMinutesDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursMinutesDiff(coder, source, this);"},
+        {"Clock", "return com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeTimeOfDay(coder, source, this);"},
+        {"TimeClock", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDay(coder, source, this, false);"},
+        {"ClockDiff", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayDiff(coder, source, this);"},
+        {"ClockFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, this, sink, 2);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, this, 2, false);"},
+        {"ClockUtcFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, this, sink, 3);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, this, 3, true);"},
+        {"ClockDiffFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFractionDiff(coder, this, sink, 1);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFractionDiff(coder, source, this, 1);"},
+        {"Stamp",
+         "return com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDateTime(coder, source, this, 3, 5, 0);"},
+        {"StampUtc",
+         "return com.vyr.coders.oer.OerISO8601String.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601String.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeDateTime(coder, source, this, 3, 5, 0, true);"},
+        {"StampFraction",
+         "return com.vyr.coders.oer.OerISO8601String.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFractionDiff(coder, this, sink, 3);",
+         "com.vyr.coders.oer.OerISO8601String.decodeDateTime(coder, source, this, 3, 8, 3, false);"},
+        {"Span", "return com.vyr.coders.oer.OerISO8601Time.encodeDuration(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDuration(coder, source, this);"},
+        {"HoursFraction", "return com.vyr.coders.oer.OerISO8601String.encode(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decode(coder, source, this);"},
+        {"Times",
+         "nbits += com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, item1, sink) + "
+         "com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, item1, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDateTime(coder, source, this.s, 3, 5, 0);"},
     };
     for (const row& r : rows) {
-        temp_directory::write_file("rec.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b ") +
-                                                  r.component + " }\nEND\n");
-        jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
-        EXPECT_NE(result.status, 0) << r.component;
-        EXPECT_TRUE(result.has("C1330S")) << r.component << "\n" << result.messages;
-        EXPECT_NE(result.messages.find(r.missing), std::string::npos) << r.component << "\n" << result.messages;
+        const std::string text = class_text(r.type, "oertimes");
+        const std::string encoder = method_text(text, "public int encode");
+        const std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)") +
+                                    method_text(text, std::string("public ") + r.type + " decodeValue(OerCoder coder");
+        EXPECT_NE(encoder.find(r.encoder), std::string::npos) << r.type << ": " << r.encoder << "\n" << encoder;
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << ": " << r.decoder << "\n" << decoder;
     }
 }
 
@@ -813,7 +866,7 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
         for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn",
-                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn"}) {
+                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn", "oer-times.asn"}) {
             std::vector<std::string> options = {"-toed"};
             options.insert(options.end(), variant.begin(), variant.end());
             jalvern_result result = write_tree(options, fixture);
@@ -823,14 +876,14 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
         for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"})
+                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest", "OerTimesTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
         for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"}) {
+                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest", "OerTimesTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
