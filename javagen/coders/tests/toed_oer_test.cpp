@@ -523,6 +523,45 @@ TEST_F(OerCoders, SplitValueMethods) {
             if (found != std::string::npos) at = found + piece.size();
         }
     }
+    // Long splits between its extension additions: the first split-off method takes the
+    // nested stream, which the method left closes when it returns; Huge splits between its
+    // presence bits, the split-off methods counting them and reading them into the array.
+    const std::string longer = class_text("Long", "oersplit");
+    const std::string huge = class_text("Huge", "oersplit");
+    const row more[] = {
+        {&longer, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "sink = coder.createNestedStream(bitstream0);",
+                   "// Encode extension 'x1'", "nbits = encodeValue1(coder, sink, nbits, bitstream0, _has_extensions0, _has_extgroup0_0);",
+                   "} finally {", "sink.close();", "sink = bitstream0;", "return nbits;",
+                   "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, OutputBitStream bitstream0, "
+                   "boolean _has_extensions0, boolean _has_extgroup0_0)",
+                   "// Encode extension 'x10'", "return nbits;",
+                   "public demo.oer.oersplit.Long decodeValue(OerCoder coder, InputBitStream source)",
+                   "source = coder.createNestedStream(bitstream0);", "// Decode extension 'x1'",
+                   "decodeValue1(coder, source, _has_extensions0, len0, bitstream0, has_x10, has_x20, has_x30, _has_extgroup0_0, "
+                   "has_x40, has_x50, has_x60, has_x70, has_x80, has_x90, has_x100);",
+                   "source.close();", "source = bitstream0;", "coder.skip(source);", "} else {", "this.x10 = null;", "return this;",
+                   "private demo.oer.oersplit.Long decodeValue1(OerCoder coder, InputBitStream source, boolean _has_extensions0, "
+                   "int len0, InputBitStream bitstream0, boolean has_x10",
+                   "// Decode extension 'x10'", "return this;"}},
+        {&huge, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "sink.writeBit(this.h1 != null);",
+                 "return encodeValue1(coder, sink, nbits);", "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits)",
+                 "sink.writeBit(this.h120 != null);", "nbits += 120 + sink.writePaddingBits();",
+                 "public Huge decodeValue(OerCoder coder, InputBitStream source)", "boolean[] optField = new boolean[120];",
+                 "optField[0] = source.readBit(); /* h1 */", "return decodeValue1(coder, source, optField);",
+                 "private Huge decodeValue1(OerCoder coder, InputBitStream source, boolean[] optField)",
+                 "optField[119] = source.readBit(); /* h120 */", "source.skipPaddingBits();"}},
+    };
+    for (const row& r : more) {
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = r.text->find(piece, at);
+            EXPECT_NE(found, std::string::npos) << piece << "\n" << *r.text;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+    }
+    // The nested stream is closed once, in the method that opened it.
+    EXPECT_EQ(count_of(longer, "sink.close();"), 1u) << longer;
+    EXPECT_EQ(count_of(longer, "source.close();"), 1u) << longer;
     EXPECT_EQ(count_of(wide, "public static boolean checkRemoved("), 1u) << wide;
     // Without the limit nothing is split and the removed bit is tested where it is read.
     std::filesystem::remove_all("demo");
@@ -530,6 +569,29 @@ TEST_F(OerCoders, SplitValueMethods) {
     const std::string whole = class_text("Wide", "oersplit");
     for (const char* piece : {"encodeValue1", "decodeValue1", "optField", "checkRemoved"})
         EXPECT_EQ(whole.find(piece), std::string::npos) << piece << "\n" << whole;
+    for (const char* type : {"Long", "Huge"})
+        EXPECT_EQ(class_text(type, "oersplit").find("Value1("), std::string::npos) << type;
+    // With a real JVM, split and relaying unknown extensions: OerSplitTest's octets again.
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    std::filesystem::remove_all("demo");
+    std::filesystem::remove_all("classes");
+    ASSERT_EQ(write_tree({"-toed", "-coer", "-relaySafe", "-limitmethodsize", "100"}, "oer-split.asn").status, 0);
+    EXPECT_NE(class_text("Long", "oersplit").find("private int encodeValue1("), std::string::npos);
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo/oer/oersplit"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oersplit/" << file << "\n";
+    for (const char* program : {"OerRows", "OerSplitTest"})
+        sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerSplitTest > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("OerSplitTest: passed"), std::string::npos) << log;
 }
 
 // The PER and OER decoders of one class both test a removed component's bit through
@@ -854,7 +916,8 @@ TEST_F(OerCoders, EmbeddedPdvAndCharacterStringThroughTheirAssociatedTypes) {
 // -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
 // of X.696 and decode them.
 // The third tree is written with "-limitmethodsize 100": the split value methods give the
-// same octets (OerSplitTest.java holds types that are split).
+// same octets (OerSplitTest.java holds types that are split, between root components,
+// between presence bits and between extension additions).
 TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
         GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
