@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "compiler/check/time_kind_sets.h"
 #include "compiler/testing/temp_directory.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/driver/java_emit.h"
@@ -898,6 +900,66 @@ TEST_F(OerCoders, TheTimeFormsOfThePropertySettings) {
         EXPECT_NE(encoder.find(r.encoder), std::string::npos) << r.type << ": " << r.encoder << "\n" << encoder;
         EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << ": " << r.decoder << "\n" << decoder;
     }
+}
+
+// The useful time types pass the fraction digits of a time-of-day form before "sink", TIME
+// after it. No property settings of a useful type select such a form (TIME-OF-DAY's own
+// settings leave no fraction), so the model's encoding number of one is set to that of
+// TIME-OF-DAY-UTC-AND-FRACTION (31) while the model lives and the calls are written for it.
+TEST_F(OerCoders, TheUsefulTypesPassTheFractionDigitsBeforeTheSink) {
+    temp_directory::write_file("frac.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                           "Useful ::= TIME-OF-DAY (SETTINGS \"Time=HMSF3 Local-or-UTC=Z\")\n"
+                                           "Plain ::= TIME (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=Z\")\n"
+                                           "END\n");
+    std::map<std::string, std::string> written;
+    auto probe = [&](codegen_model* model) {
+        for (const char* name : {"Useful", "Plain"}) {
+            gen_type* type = model_type_named(model, name);
+            if (type == nullptr || type->info == nullptr || type->info->time_settings == nullptr) continue;
+            uint16_t saved_class = type->info->time_settings->encoding_class;
+            type->info->time_settings->encoding_class = 31;
+            FILE* file = std::tmpfile();
+            java_emit_state saved = java_emitter;
+            java_emitter.file = file;
+            java_emitter.level = 1;
+            java_emitter.block = nullptr;
+            java_open_block("");
+            toed_ctx ctx;
+            toed_ctx_init(&ctx, type, 0);
+            ctx.flags |= TOED_CTX_OWN_METHOD;
+            ctx.value = "v";
+            ctx.prefix = "v.";
+            toed_oer_encode_value(&ctx);
+            if (ctx.result != nullptr) java_emit_line("%s;", ctx.result);
+            toed_ctx_release(&ctx);
+            toed_ctx_init(&ctx, type, 0);
+            ctx.flags |= TOED_CTX_OWN_METHOD;
+            ctx.value = "v";
+            ctx.prefix = "v.";
+            toed_oer_decode_value(&ctx);
+            toed_ctx_release(&ctx);
+            java_close_block("");
+            java_emitter = saved;
+            written[name] = stream_text(file);
+            std::fclose(file);
+            type->info->time_settings->encoding_class = saved_class;
+        }
+    };
+    jalvern_result result = run_jalvern_with_model({"-toed", "-oer", "-output", "frac", "-path", ".", "frac.asn"}, probe);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    // The useful type's constraint list starts with TIME-OF-DAY's own settings, which give
+    // no fraction digits; the digits stand before "sink" all the same.
+    const std::string& useful = written["Useful"];
+    EXPECT_TRUE(std::regex_search(useful, std::regex(R"(OerISO8601Time\.encodeTimeOfDayFraction\(coder, v, [0-9]+, sink\))")))
+        << useful;
+    EXPECT_TRUE(std::regex_search(useful, std::regex(R"(OerISO8601Time\.decodeTimeOfDayFraction\(coder, source, v, [0-9]+\);)")))
+        << useful;
+    const std::string& plain = written["Plain"];
+    EXPECT_NE(plain.find("com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, v, sink, 3)"), std::string::npos)
+        << plain;
+    EXPECT_NE(plain.find("com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, v, 3, true);"),
+              std::string::npos)
+        << plain;
 }
 
 // EMBEDDED PDV and CHARACTER STRING components go through the run-time's coder of their
