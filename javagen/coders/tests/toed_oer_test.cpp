@@ -1124,6 +1124,8 @@ TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
             const gen_type* type = contained_of(model, "Many", component);
             if (type != nullptr) toed_oer_containing_decoder_method(type, toed_class_name(type));
         }
+        // A SEQUENCE, filled in place through its accessors.
+        if (const gen_type* pair = contained_of(model, "Holder", "q")) toed_oer_containing_decoder_method(pair, toed_class_name(pair));
         java_emitter = saved;
         probe = stream_text(file);
         std::fclose(file);

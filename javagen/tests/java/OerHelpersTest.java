@@ -72,6 +72,9 @@ public class OerHelpersTest {
         if (small.longValue() != 300) OerRows.fail("decode_containing_oer Small: " + small.longValue());
         TypeForValue5 tiny = (TypeForValue5) OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0xFF)), new TypeForValue5());
         if (tiny.longValue() != 255) OerRows.fail("decode_containing_oer Tiny: " + tiny.longValue());
+        // SEQUENCE {INTEGER (0..7), BOOLEAN} {5, TRUE}: 05 FF (X.696 10.3, 9).
+        Object pair = OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0x05, 0xFF)), new TypeForValue3());
+        if (!new TypeForValue3(5, true).equals(pair)) OerRows.fail("decode_containing_oer Pair: " + pair);
         Object colour = OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0x01)), (TypeForValue7) null);
         if (!TypeForValue7.green.equals(colour)) OerRows.fail("decode_containing_oer Colour: " + colour);
         Object[][] refused = {
