@@ -463,5 +463,4 @@ void toed_index_reset() {
     state.visiting.clear();
     toed_context_reset();
     toed_ber_weights_reset();
-    toed_oer_contents_reset();
 }

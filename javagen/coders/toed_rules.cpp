@@ -27,6 +27,9 @@ void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
         case TOED_QUEUE_OER_CONTAINING_ENCODERS:
             toed_oer_containing_encoder_method(request->type, request->class_name);
             return;
+        case TOED_QUEUE_OER_CONTAINING_DECODERS:
+            toed_oer_containing_decoder_method(request->type, request->class_name);
+            return;
         case TOED_QUEUE_PER_CONTAINING_ENCODERS:
             toed_per_containing_encoder_method(request->type, request->class_name, request->qualifier);
             return;

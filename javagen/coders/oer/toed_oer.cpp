@@ -17,12 +17,15 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/range_lists.h"
+#include "compiler/check/time_kind_sets.h"
+#include "compiler/ast/time_settings.h"
 #include "compiler/codegen/real_constraints.h"
 #include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/driver/java_literals.h"
 #include "javagen/metadata/java_permitted_alphabet.h"
+#include "javagen/metadata/java_time_metadata.h"
 #include "javagen/metadata/java_value_writers.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_index.h"
@@ -564,31 +567,164 @@ bool structured_kind(const gen_type* type) {
            kind == GK_SET_OF_DLINKED_PLUS || kind == GK_SEQUENCE_OF_DLINKED_PLUS;
 }
 
-// TIME without property settings is a character string under X.696: the ISO 8601 characters
-// after a length. The types whose settings select one of the structured time encodings
-// (DATE, TIME-OF-DAY, DATE-TIME, DURATION and settings on TIME) need the encoding number of
-// the settings, which the model does not keep yet.
-bool plain_time(const gen_type* type) {
-    return java_string_class_index(type) == 14 && (type->info == nullptr || type->info->time_settings == nullptr);
-}
-
+// The TIME types under X.696: a value whose type's property settings fix one of the
+// structured time encodings goes in that form (the OER encoding of the encoding type that
+// X.691 32 gives it), any other as a character string. The front end records the form's
+// number (the row of X.691's table of time encodings), for DATE-TIME those of its date and
+// time parts; the run-time's time classes write the fields.
 constexpr char ISO8601_STRING_CLASS[] = "com.vyr.coders.oer.OerISO8601String";
+constexpr char ISO8601_TIME_CLASS[] = "com.vyr.coders.oer.OerISO8601Time";
 constexpr char PDV_CLASS[] = "com.vyr.coders.oer.OerEmbeddedPDV";
 
-void time_encoder(toed_ctx* ctx) {
-    if (!plain_time(ctx->type)) {
-        java_pending("OER coders of TIME types with property settings");
-        return;
+struct time_form {
+    int k = 0;      // the encoding number, 0 for none
+    int date = 0;   // of a DATE-TIME: its date part's number
+    int time = 0;   // and its time part's
+    int digits = 0; // the fraction digits of the settings
+    bool time_class = false; // TIME itself (OerISO8601String), not one of its useful subtypes
+};
+
+const time_kind_set* time_settings_of(const gen_type* type) {
+    for (const gen_type* t : {type, toed_named_base_type(type)})
+        if (t != nullptr && t->info != nullptr && t->info->time_settings != nullptr) return t->info->time_settings;
+    return nullptr;
+}
+
+// The fraction digits of the settings: the number of the time part's settings of a type
+// whose constraint list starts with its property settings.
+int time_fraction_digits(const gen_type* type) {
+    for (const gen_type* t : {type, toed_named_base_type(type)}) {
+        const constraint_node* first = t != nullptr && t->info != nullptr ? t->info->constraints : nullptr;
+        if (first == nullptr || first->kind != CONSTRAINT_SETTINGS || first->operand[0].settings == nullptr) continue;
+        const num_value* n = time_setting_number(first->operand[0].settings, TIME_KIND_TIME);
+        if (n == nullptr || n->sign != 0 || n->limbs[1] != 0 || n->limbs[2] != 0 || n->limbs[3] != 0) return 0;
+        return int(n->limbs[0]);
     }
-    toed_ctx_set_result(ctx, (std::string(ISO8601_STRING_CLASS) + ".encode(coder, " + ctx->value + ", sink)").c_str());
+    return 0;
+}
+
+time_form time_form_of(const gen_type* type) {
+    time_form f;
+    f.time_class = java_string_class_index(type) == 14;
+    if (const time_kind_set* settings = time_settings_of(type)) {
+        f.k = settings->encoding_class;
+        f.date = settings->date_class;
+        f.time = settings->time_class;
+    }
+    f.digits = time_fraction_digits(type);
+    return f;
+}
+
+// The method of the forms of one encoding number (the date and time parts' numbers among
+// them): "Year", "TimeOfDayFraction" ..., or none for the generic form.
+const char* time_method(int k) {
+    switch (k) {
+    case 3: case 4: return "Year";
+    case 5: case 6: return "YearMonth";
+    case 7: case 8: return "Date";
+    case 15: case 16: return "Hours";
+    case 17: return "HoursDiff";
+    case 18: case 19: return "HoursMinutes";
+    case 20: return "HoursMinutesDiff";
+    case 21: case 22: return "TimeOfDay";
+    case 23: return "TimeOfDayDiff";
+    case 30: case 31: return "TimeOfDayFraction";
+    case 32: return "TimeOfDayFractionDiff";
+    case 37: return "Duration";
+    default: return nullptr;
+    }
+}
+
+bool fraction_form(int k) {
+    return k >= 30 && k <= 32;
+}
+
+// Whether the encoding number is a date form, or a time form, that a DATE-TIME splits into.
+bool date_part_form(int k) {
+    return k >= 3 && k <= 8;
+}
+
+bool time_part_form(int k) {
+    return (k >= 15 && k <= 23) || fraction_form(k);
+}
+
+// The encoder call of a form: the fraction digits after "sink" for TIME (and in the parts of
+// a DATE-TIME), before it for the other time types.
+std::string time_encoder_call(const char* cls, const char* method, const char* value, int k, int digits, bool digits_last) {
+    std::string call = std::string(cls) + ".encode" + method + "(coder, " + value;
+    if (!fraction_form(k)) return call + ", sink)";
+    if (digits_last) return call + ", sink, " + std::to_string(digits) + ")";
+    return call + ", " + std::to_string(digits) + ", sink)";
+}
+
+void time_encoder(toed_ctx* ctx) {
+    time_form f = time_form_of(ctx->type);
+    const char* cls = f.time_class ? ISO8601_STRING_CLASS : ISO8601_TIME_CLASS;
+    std::string call;
+    if (f.k == 33 && date_part_form(f.date) && time_part_form(f.time)) {
+        call = time_encoder_call(cls, time_method(f.date), ctx->value, f.date, f.digits, true) + " + " +
+               time_encoder_call(cls, time_method(f.time), ctx->value, f.time, f.digits, true);
+    } else if (const char* method = time_method(f.k)) {
+        call = time_encoder_call(cls, method, ctx->value, f.k, f.digits, f.time_class);
+    } else {
+        call = std::string(cls) + ".encode(coder, " + ctx->value + ", sink)";
+    }
+    encoder_result(ctx, call);
+}
+
+// The codes of decodeDateTime: 1 year, 2 year and month, 3 date; 1 hours, 2 hours and
+// difference, 3 minutes, 4 minutes and difference, 5 time of day, 6 with difference, 7 with
+// a fraction, 8 with a fraction and a difference; 0 for none.
+int date_code(int k) {
+    return date_part_form(k) ? (k - 3) / 2 + 1 : 0;
+}
+
+int time_code(int k) {
+    switch (k) {
+    case 15: case 16: return 1;
+    case 17: return 2;
+    case 18: case 19: return 3;
+    case 20: return 4;
+    case 21: case 22: return 5;
+    case 23: return 6;
+    case 30: case 31: return 7;
+    case 32: return 8;
+    default: return 0;
+    }
+}
+
+// The forms whose text ends in "Z": the UTC rows.
+bool utc_form(int k) {
+    return k == 16 || k == 19 || k == 22 || k == 31;
 }
 
 void time_decoder(toed_ctx* ctx) {
-    if (!plain_time(ctx->type)) {
-        java_pending("OER coders of TIME types with property settings");
+    time_form f = time_form_of(ctx->type);
+    const char* cls = f.time_class ? ISO8601_STRING_CLASS : ISO8601_TIME_CLASS;
+    const char* v = ctx->value;
+    if (f.k == 33 && date_code(f.date) != 0 && time_code(f.time) != 0) {
+        int digits = fraction_form(f.time) ? f.digits : 0;
+        if (f.time_class)
+            java_emit_line("%s.decodeDateTime(coder, source, %s, %d, %d, %d, %s);", cls, v, date_code(f.date), time_code(f.time),
+                           digits, utc_form(f.time) ? "true" : "false");
+        else
+            java_emit_line("%s.decodeDateTime(coder, source, %s, %d, %d, %d);", cls, v, date_code(f.date), time_code(f.time),
+                           digits);
         return;
     }
-    java_emit_line("%s.decode(coder, source, %s);", ISO8601_STRING_CLASS, ctx->value);
+    const char* method = f.k == 33 ? nullptr : time_method(f.k);
+    if (method == nullptr) {
+        java_emit_line("%s.decode(coder, source, %s);", cls, v);
+        return;
+    }
+    // The local and UTC forms of TIME tell their "Z" by an argument; the useful types are of
+    // local time.
+    bool zone_argument = f.time_class && (f.k == 15 || f.k == 16 || f.k == 18 || f.k == 19 || f.k == 21 || f.k == 22 ||
+                                          f.k == 30 || f.k == 31);
+    std::string args = std::string("(coder, source, ") + v;
+    if (fraction_form(f.k)) args += ", " + std::to_string(f.digits);
+    if (zone_argument) args += utc_form(f.k) ? ", true" : ", false";
+    java_emit_line("%s.decode%s%s);", cls, method, args.c_str());
 }
 
 // ANY and ANY DEFINED BY values are held as open types, and go as an open type does: a
@@ -888,6 +1024,41 @@ void toed_oer_containing_encoder_method(const gen_type* type, const char* class_
     java_close_block("");
     toed_ctx_release(&ctx);
     toed_ctx_release(&top);
+}
+
+void toed_oer_containing_decoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    java_emit("\n");
+    method_head(" * Decode the CONTAINING using OER",
+                std::string("public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, ") +
+                    class_name + " content)",
+                "throws DecoderException");
+    java_open_block("");
+    // The caller hands in a fresh value; the kinds whose decoders build a new object assign
+    // it to the parameter, the others fill it in place through its accessors.
+    toed_ctx top;
+    toed_ctx_init(&top, type, 0);
+    top.value = "content";
+    top.prefix = "content.";
+    toed_ctx ctx;
+    toed_ctx_init_nested(&ctx, &top, type);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    if (toed_oer_makes_new_object(type)) ctx.flags |= TOED_CTX_NEW_OBJECT;
+    java_open_block("try ");
+    toed_oer_decode_value(&ctx);
+    java_emit_line("return content;");
+    java_close_block(" catch (Exception e) {");
+    int32_t inner = java_emitter.level + 1;
+    java_emit_line_at(inner, "DecoderException de = DecoderException.wrapException(e);");
+    java_emit_line_at(inner, "de.appendElementContext(null, \"%s\", -2);", java_type_display_name(type).c_str());
+    java_emit_line_at(inner, "throw de;");
+    java_emit_line("}");
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_ctx_release(&top);
+    arena_release_to(&compiler_string_arena, mark);
 }
 
 void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {

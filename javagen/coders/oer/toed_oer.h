@@ -48,6 +48,12 @@ void toed_oer_method_ended();
 // The static method "encode_containing_oer" of a contained type that has no PDU methods,
 // written into the class of the type whose CONTAINING value asked for it.
 void toed_oer_containing_encoder_method(const gen_type* type, const char* class_name);
-// Forgets the contained types whose helpers the classes of the last run asked for (the start
-// of a run: the PER encoders may queue OER helpers before the OER writers see a class).
-void toed_oer_contents_reset();
+// The static method "decode_containing_oer" of such a type, which other rules' CONTAINING
+// decoders ask for when their contents are ENCODED BY OER or canonical OER: it decodes into
+// the value handed in (or a new one, for the kinds whose decoders build new objects) and
+// returns it.
+void toed_oer_containing_decoder_method(const gen_type* type, const char* class_name);
+
+// Whether the decoder of a value of the type assigns a new object (ENUMERATED, the octet
+// and character strings, BigInteger and object identifiers) rather than filling one in.
+bool toed_oer_makes_new_object(const gen_type* type);

@@ -121,18 +121,13 @@ bool pdu_with_decoder(const gen_type* type) {
     return entry != nullptr && entry->key != nullptr && (entry->flags & TOED_ENTRY_PDU) != 0 && toed_decoder_uses(entry) > 0;
 }
 
-// The contained types whose helper the class being written asks for: the helper is named
-// after the rule alone, so two contained types of one Java class but different encodings
-// (INTEGER (0..255) and INTEGER (0..65535)) cannot share it. The queue is drained after
-// each type, so an empty queue starts a new class.
-std::vector<std::pair<std::string, const gen_type*>> helper_types;
-
-bool helper_conflicts(const gen_type* contained, const char* class_name) {
-    if (toed_queue_length(TOED_QUEUE_OER_CONTAINING_ENCODERS) == 0) helper_types.clear();
-    for (const auto& known : helper_types)
-        if (known.first == class_name) return known.second != contained;
-    helper_types.emplace_back(class_name, contained);
-    return false;
+// The suffix of a PER CONTAINING helper method: the class name of the CONTAINING value,
+// its dots as underscores (Holder.C gives Holder_C).
+std::string per_helper_suffix(const char* qualifier) {
+    std::string suffix = qualifier != nullptr ? qualifier : "";
+    for (char& c : suffix)
+        if (c == '.') c = '_';
+    return suffix;
 }
 
 bool ber_family(int rule) {
@@ -150,20 +145,40 @@ bool xer_family(int rule) {
 // The contents of another rule are written and read by that rule's PDU methods of the
 // contained type, through a coder of that rule; the contained-value option goes with them,
 // so that containers inside are coded too.
-void other_rule_encoder(int rule, const gen_type* contained, const char* content, const char* octets, const char* count, int d) {
+void other_rule_encoder(int rule, const toed_ctx* ctx, const gen_type* contained, const char* content, const char* octets,
+                        const char* count, int d) {
+    // A contained type without PDU methods of the rule is coded by that rule's static
+    // CONTAINING method, which the driver writes into the class being written.
+    bool helper = !pdu_with_encoder(contained);
+    const char* contained_class = toed_class_name(contained);
     if (ber_family(rule)) {
         const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
         java_emit_line("%s coder%d = new %s();", coder_class, d, coder_class);
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", d, d);
-        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        if (helper) {
+            bool der = rule == ENCODING_RULE_DER;
+            toed_queue_request(der ? TOED_QUEUE_DER_CONTAINING_ENCODERS : TOED_QUEUE_BER_CONTAINING_ENCODERS, contained,
+                               contained_class, nullptr);
+            java_emit_line("%s(coder%d, sink%d, %s);", der ? "encode_containing_der" : "encode_containing_ber", d, d, content);
+        } else {
+            java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        }
         java_emit_line("%s = sink%d.toByteArray();", octets, d);
     } else if (per_family(rule)) {
         java_emit_line("com.vyr.coders.per.PerCoder perCoder%d = new com.vyr.coders.per.PerCoder(%s);", d,
                        rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
         java_emit_line("perCoder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("OutputBitStream outBitStream%d = perCoder%d.createAsideOutput();", d, d);
-        java_emit_line("%s.encode(perCoder%d, outBitStream%d);", content, d, d);
+        if (helper) {
+            // PER helpers are qualified by the container's class: the references to PER
+            // constraint information that their code makes are relative to it.
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, contained_class, ctx->class_name);
+            java_emit_line("encode_containing_per_%s(perCoder%d, outBitStream%d, %s);", per_helper_suffix(ctx->class_name).c_str(),
+                           d, d, content);
+        } else {
+            java_emit_line("%s.encode(perCoder%d, outBitStream%d);", content, d, d);
+        }
         if (count != nullptr)
             java_emit_line("%s = outBitStream%d.bitsWritten();", count, d);
         else
@@ -176,7 +191,12 @@ void other_rule_encoder(int rule, const gen_type* contained, const char* content
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", d, d);
         java_emit_line("sink%d.startTag(\"%s\");", d, toed_xml_type_name(contained));
-        java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        if (helper) {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_ENCODERS, contained, contained_class, nullptr);
+            java_emit_line("encode_containing_xer(coder%d, sink%d, %s);", d, d, content);
+        } else {
+            java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
+        }
         java_emit_line("sink%d.endTag(\"%s\");", d, toed_xml_type_name(contained));
         java_emit_line("sink%d.flush();", d);
         java_emit_line("%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", octets, d);
@@ -187,6 +207,9 @@ void other_rule_encoder(int rule, const gen_type* contained, const char* content
 void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained, int d) {
     const char* prefix = prefix_of(ctx);
     const char* class_name = toed_class_name(contained);
+    // A contained type without PDU methods of the rule is decoded by that rule's static
+    // CONTAINING method in the class being written, into a fresh value handed to it.
+    bool helper = !pdu_with_decoder(contained);
     java_open_block("try ");
     if (ber_family(rule)) {
         const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
@@ -194,20 +217,44 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("com.vyr.coders.ber.DecoderInput source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
         java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
-        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+        if (helper) {
+            toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, contained, class_name, nullptr);
+            java_emit_line("%ssetDecodedValue(decode_containing_ber(coder%d, source%d, new %s(), tag%d));", prefix, d, d,
+                           class_name, d);
+        } else {
+            java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+        }
+        // The contained value ends where the container does.
+        java_emit_line("if (source%d.position() != %sgetEncodedValue().length)", d, prefix);
+        java_emit_line_at(level() + 1, "throw new DecoderException(%s._inval_enc, null, null);", DESCRIPTOR);
     } else if (per_family(rule)) {
         java_emit_line("com.vyr.coders.per.PerCoder coder%d = new com.vyr.coders.per.PerCoder(%s);", d,
                        rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("InputBitStream source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
-        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d));", prefix, class_name, d, d);
+        if (helper) {
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, class_name, ctx->class_name);
+            java_emit_line("%ssetDecodedValue(decode_containing_per_%s(coder%d, source%d, new %s()));", prefix,
+                           per_helper_suffix(ctx->class_name).c_str(), d, d, class_name);
+        } else {
+            java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d));", prefix, class_name, d, d);
+        }
+        // A complete encoding fills the container up to the padding of its last octet.
+        java_emit_line("coder%d.completeOuterLevelEncoding(source%d);", d, d);
+        java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(source%d);", d);
     } else {
         java_emit_line("com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", d);
         if (rule == ENCODING_RULE_CXER) java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", d);
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("com.vyr.coders.xer.XerReader source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
         java_emit_line("String tag%d = coder%d.decodeStartTag(source%d);", d, d, d);
-        java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+        if (helper) {
+            toed_queue_request(TOED_QUEUE_XER_CONTAINING_DECODERS, contained, class_name, nullptr);
+            java_emit_line("%ssetDecodedValue(decode_containing_xer(coder%d, source%d, new %s(), tag%d));", prefix, d, d,
+                           class_name, d);
+        } else {
+            java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
+        }
     }
     java_close_block(" catch (Exception e) {");
     java_emit_line_at(level() + 1, "DecoderException de = DecoderException.wrapException(e);");
@@ -265,8 +312,8 @@ bool auto_open_type_fixed(toed_ctx* ctx, const constraint_node* constraint) {
 
 } // namespace
 
-void toed_oer_contents_reset() {
-    helper_types.clear();
+bool toed_oer_makes_new_object(const gen_type* type) {
+    return type != nullptr && makes_new_object(type);
 }
 
 void toed_oer_open_type_encoder(toed_ctx* ctx) {
@@ -309,12 +356,6 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
     bool bits = bit_string_carrier(wrapper);
-    if (contained != nullptr && !oer_rule(rule) && rule_available(rule) && !pdu_with_encoder(contained)) {
-        // PENDING: a contained type of another rule that is no PDU needs that rule's
-        // CONTAINING methods.
-        java_pending("OER CONTAINING encoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     toed_oer_use_bit_counter();
     const char* prefix = prefix_of(ctx);
     int d = ctx->depth;
@@ -365,13 +406,11 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
             if (!pdu_with_encoder(contained)) {
                 // A contained type without PDU methods is encoded by a static CONTAINING
                 // method of this class, which the driver writes after the type's methods.
-                if (helper_conflicts(contained, nested.class_name)) {
-                    // PENDING: two contained types of one Java class in one class need helper
-                    // names of their own.
-                    java_pending("OER CONTAINING helper methods for two contained types of one class");
-                } else {
-                    toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
-                }
+                // The methods are overloads told apart by the contained class: every
+                // contents constraint's contained type has a Java class of its own (a type
+                // reference its named type's, any other type a value type made for it), so
+                // values of one class are values of one type and one method serves them.
+                toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
                 java_emit_line("encode_containing_oer(oerCoder%d, outBitStream%d, %s);", d, d, content);
             } else {
                 java_emit_line("%s.encode(oerCoder%d, outBitStream%d);", content, d, d);
@@ -390,7 +429,7 @@ void toed_oer_containing_encoder(toed_ctx* ctx) {
         } else if (rule_available(rule) && (ber_family(rule) || per_family(rule) || xer_family(rule))) {
             const char* content = java_declare_temp_in(uint32_t(d), java_emitter.block, nested.class_name, 30,
                                                        arena_concat("(", nested.class_name, ")", prefix, "getDecodedValue()"));
-            other_rule_encoder(rule, contained, content, octets, count, d);
+            other_rule_encoder(rule, ctx, contained, content, octets, count, d);
         } else {
             java_emit_line("throw new EncoderException(%s._contconstr_coder_error, null, \"switching from OER to %s has not been implemented yet\");",
                            DESCRIPTOR, rule_name(rule));
@@ -427,12 +466,6 @@ void toed_oer_containing_decoder(toed_ctx* ctx) {
     const gen_type* contained = contained_of(wrapper);
     int rule = rule_of(wrapper);
     bool bits = bit_string_carrier(wrapper);
-    if (contained != nullptr && !oer_rule(rule) && rule_available(rule) && !pdu_with_decoder(contained)) {
-        // PENDING: a contained type of another rule that is no PDU needs that rule's
-        // CONTAINING methods.
-        java_pending("OER CONTAINING decoders with contents of another rule for types that are no PDUs");
-        return;
-    }
     const char* prefix = prefix_of(ctx);
     int d = ctx->depth;
     if (bits)

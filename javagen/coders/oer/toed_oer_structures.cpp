@@ -350,6 +350,16 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("boolean %s = %s;", terms[a].c_str(), test.c_str());
         group_variables.push_back(terms[a]);
     }
+    // With -limitmethodsize the method may end after a presence bit, before a root
+    // component or before the extension part and go on in a split-off method that takes the
+    // variables written so far.
+    bool splittable = may_split(ctx);
+    split_state split;
+    if (relay) split.add("int", unknown_count);
+    if (saved != nullptr) split.add("OutputBitStream", saved);
+    if (has_ext != nullptr) split.add("boolean", has_ext);
+    for (const std::string& g : group_variables)
+        split.add("boolean", g);
     // The preamble: the extension bit and the presence bits of the root, padded.
     int bits = 0;
     if (ext) {
@@ -377,6 +387,9 @@ void sequence_encoder(toed_ctx* ctx) {
         toed_oer_use_bit_counter();
         for (const gen_field* c : plan.roots) {
             if (!optional(c)) continue;
+            // The bits written so far stay in the stream; the split-off method counts them
+            // with the rest.
+            if (splittable && bits > 0 && split_due(1)) split_encoder(split);
             if (removed(c))
                 java_emit_line("sink.writeBit(false);");
             else
@@ -388,15 +401,6 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("nbits += 1 + sink.writePaddingBits();");
     else if (bits >= 2)
         java_emit_line("nbits += %d + sink.writePaddingBits();", bits);
-    // With -limitmethodsize the method may end before a root component or before the
-    // extension part and go on in a split-off method that takes the variables written so far.
-    bool splittable = may_split(ctx);
-    split_state split;
-    if (relay) split.add("int", unknown_count);
-    if (saved != nullptr) split.add("OutputBitStream", saved);
-    if (has_ext != nullptr) split.add("boolean", has_ext);
-    for (const std::string& g : group_variables)
-        split.add("boolean", g);
     bool started = bits > 0 || !group_variables.empty();
     // The root components.
     for (size_t r = 0; r < plan.roots.size(); ++r) {
@@ -442,11 +446,57 @@ void sequence_encoder(toed_ctx* ctx) {
     java_emit_line("%s = sink;", saved);
     java_emit_line("sink = coder.createNestedStream(%s);", saved);
     java_open_block("try ");
+    // The close of the nested stream (and the relayed unknown extensions after it) and of
+    // the extension branch, at the levels of the extension additions' code.
+    auto close_extensions = [&](int32_t inner) {
+        java_emit_line_at(inner - 1, "} finally {");
+        java_emit_line_at(inner, "sink.close();");
+        java_emit_line_at(inner - 1, "}");
+        java_emit_line_at(inner - 1, "sink = %s;", saved);
+        if (relay) {
+            std::string temp = "temp" + std::to_string(d);
+            java_emit_line_at(inner - 1, "for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
+            java_emit_line_at(inner, "byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
+            java_emit_line_at(inner, "if (%s != null)", temp.c_str());
+            java_emit_line_at(inner + 1, "nbits += coder.encodeOctets(%s, -1, sink);", temp.c_str());
+            java_emit_line_at(inner - 1, "}");
+        }
+        java_emit_line_at(inner - 2, "}");
+    };
+    // With -limitmethodsize the method may end between extension additions: the first such
+    // split hands the nested stream to the split-off method and closes it here when that
+    // method returns; the split-off methods write the rest of the additions into it.
+    int32_t shift = 0;
+    bool ext_split = false;
+    bool ext_started = false;
     group_number = 0;
     for (size_t a = 0; a < plan.positions.size(); ++a) {
         const gen_field* c = plan.positions[a];
+        if (terms[a].empty()) {
+            if (in_group(c)) ++group_number;
+            continue;
+        }
+        if (splittable && ext_started && split_due(10)) {
+            if (!ext_split) {
+                int32_t inner = java_emitter.level;
+                int32_t number = toed_split_next_number();
+                toed_oer_use_bit_counter();
+                java_emit_line("nbits = encodeValue%d(coder, sink, nbits%s);", number, split.arguments.c_str());
+                close_extensions(inner);
+                java_emit_line_at(inner - 2, "return nbits;");
+                shift = 2;
+                java_emitter.level = inner - 2;
+                split_head(arena_format("private int encodeValue%d(OerCoder coder, OutputBitStream sink, int nbits%s)", number,
+                                        split.parameters.c_str()),
+                           "throws IOException, EncoderException");
+                ext_split = true;
+            } else {
+                split_encoder(split);
+            }
+            ext_started = false;
+        }
+        ext_started = true;
         if (!in_group(c)) {
-            if (terms[a].empty()) continue;
             java_emit_line("if (%s%s != null)", prefix, field_of(c));
             ++java_emitter.level;
             sequence_component(ctx, c, true, false);
@@ -454,7 +504,6 @@ void sequence_encoder(toed_ctx* ctx) {
             continue;
         }
         int g = ++group_number;
-        if (terms[a].empty()) continue;
         java_emit_line("if (%s)", terms[a].c_str());
         ++java_emitter.level;
         java_open_block("try ");
@@ -489,19 +538,12 @@ void sequence_encoder(toed_ctx* ctx) {
         java_emit_line("}");
         --java_emitter.level;
     }
-    java_close_block(" finally {");
-    java_emit_line_at(level() + 1, "sink.close();");
-    java_emit_line("}");
-    java_emit_line("sink = %s;", saved);
-    if (relay) {
-        std::string temp = "temp" + std::to_string(d);
-        java_emit_line("for (int %s = 0; %s < %s; %s++) {", i, i, unknown_count, i);
-        java_emit_line_at(level() + 1, "byte[] %s = %sgetUnknownExtension(%s);", temp.c_str(), prefix, i);
-        java_emit_line_at(level() + 1, "if (%s != null)", temp.c_str());
-        java_emit_line_at(level() + 2, "nbits += coder.encodeOctets(%s, -1, sink);", temp.c_str());
-        java_emit_line("}");
-    }
-    java_close_block("");
+    // After a split the stream was closed where it was opened; the split-off methods end
+    // without it.
+    java_emitter.level += shift;
+    if (!ext_split) close_extensions(java_emitter.level);
+    java_close_block("\b");
+    java_close_block("\b");
 }
 
 // --- SET and SEQUENCE decoder ---------------------------------------------------------
@@ -571,6 +613,7 @@ void sequence_decoder(toed_ctx* ctx) {
     std::vector<std::string> presence_tests(plan.roots.size());
     split_state split;
     bool read_bit = false;
+    bool ext_passed = false;
     if (array) {
         bool initialiser = int64_t(toed_split_lines()) + removed_count + 1 + kept < java_options.method_size_limit;
         if (initialiser)
@@ -578,9 +621,21 @@ void sequence_decoder(toed_ctx* ctx) {
         else
             java_emit_line("boolean[] optField = new boolean[%d];", kept);
         int k = 0;
+        // Assigned one by one, the array's bits may go on in a split-off method, which
+        // takes the array and the extension variables.
+        if (!initialiser) {
+            split.add("boolean[]", "optField");
+            if (ext) {
+                split.add("boolean", has_ext);
+                split.add("int", bitmap);
+                split.add("InputBitStream", saved);
+                ext_passed = true;
+            }
+        }
         for (size_t r = 0; r < plan.roots.size(); ++r) {
             const gen_field* c = plan.roots[r];
             if (!optional(c)) continue;
+            if (!initialiser && splittable && (read_bit || ext) && split_due(1)) split_decoder(ctx, split);
             read_bit = true;
             if (removed(c)) {
                 toed_request_check_removed();
@@ -597,11 +652,21 @@ void sequence_decoder(toed_ctx* ctx) {
             else
                 java_emit_line("optField[%d] = source.readBit(); /* %s */", k - 1, field_of(c));
         }
-        split.add("boolean[]", "optField");
+        if (initialiser) split.add("boolean[]", "optField");
     } else {
         for (size_t r = 0; r < plan.roots.size(); ++r) {
             const gen_field* c = plan.roots[r];
             if (!optional(c)) continue;
+            if (splittable && (read_bit || ext) && split_due(1)) {
+                // The bits read so far go on as parameters, with the extension variables.
+                if (ext && !ext_passed) {
+                    split.add("boolean", has_ext);
+                    split.add("int", bitmap);
+                    split.add("InputBitStream", saved);
+                    ext_passed = true;
+                }
+                split_decoder(ctx, split);
+            }
             read_bit = true;
             if (removed(c)) {
                 java_emit_line("if (source.readBit())");
@@ -613,7 +678,7 @@ void sequence_decoder(toed_ctx* ctx) {
             }
         }
     }
-    if (ext) {
+    if (ext && !ext_passed) {
         split.add("boolean", has_ext);
         split.add("int", bitmap);
         split.add("InputBitStream", saved);
@@ -666,6 +731,7 @@ void sequence_decoder(toed_ctx* ctx) {
                 } else {
                     presence[i] = std::string("has_") + field_of(c) + std::to_string(d);
                     java_emit_line("boolean %s = %s > %d ? source.readBit() : false;", presence[i].c_str(), bitmap, int(i));
+                    split.add("boolean", presence[i]);
                 }
                 continue;
             }
@@ -676,6 +742,7 @@ void sequence_decoder(toed_ctx* ctx) {
             } else {
                 presence[i] = "_has_extgroup" + std::to_string(g) + "_" + std::to_string(d);
                 java_emit_line("boolean %s = %s > %d ? source.readBit() : false;", presence[i].c_str(), bitmap, int(i));
+                split.add("boolean", presence[i]);
             }
         }
         java_emit_line("int unknown_exts%d = 0;", d);
@@ -698,11 +765,81 @@ void sequence_decoder(toed_ctx* ctx) {
         java_emit_line("%s = source;", saved);
         java_emit_line("source = coder.createNestedStream(%s);", saved);
         java_open_block("try ");
+        bool any = false;
+        for (size_t i = 0; i < plan.positions.size(); ++i)
+            for (const gen_field* m : plan.members[i])
+                if (!optional_removed(m)) any = true;
+        // The close of the nested stream, the unknown extensions after the known ones and
+        // the branch of a clear extension bit, at the levels of the extension additions' code.
+        auto close_extensions = [&](int32_t inner) {
+            int32_t out = inner - 1;
+            java_emit_line_at(out, "} finally {");
+            java_emit_line_at(inner, "source.close();");
+            java_emit_line_at(out, "}");
+            java_emit_line_at(out, "source = %s;", saved);
+            if (relay) {
+                java_emit_line_at(out, "if (unknown_exts%d > 0)", d);
+                java_emit_line_at(out + 1, "%ssetRelayID(coder.toString());", prefix);
+                java_emit_line_at(out, "for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+                java_emit_line_at(out + 1, "if (%sgetUnknownExtension(idx%d) != null)", prefix, d);
+                java_emit_line_at(out + 2, "try {");
+                java_emit_line_at(out + 3, "%ssetUnknownExtension(idx%d, coder.decodeOctets(source, -1));", prefix, d);
+                java_emit_line_at(out + 2, "} catch (Exception e) {");
+                java_emit_line_at(out + 3, "DecoderException de = DecoderException.wrapException(e);");
+                java_emit_line_at(out + 3, "de.appendExtensionContext(null, idx%d);", d);
+                java_emit_line_at(out + 3, "throw de;");
+                java_emit_line_at(out + 2, "}");
+            } else {
+                java_emit_line_at(out, "for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
+                java_emit_line_at(out + 1, "try {");
+                java_emit_line_at(out + 2, "coder.skip(source);");
+                java_emit_line_at(out + 1, "} catch (Exception e) {");
+                java_emit_line_at(out + 2, "DecoderException de = DecoderException.wrapException(e);");
+                java_emit_line_at(out + 2, "de.appendExtensionContext(null, idx%d);", d);
+                java_emit_line_at(out + 2, "throw de;");
+                java_emit_line_at(out + 1, "}");
+            }
+            if (any) {
+                java_emit_line_at(out - 1, "} else {");
+                for (size_t i = 0; i < plan.positions.size(); ++i)
+                    for (const gen_field* m : plan.members[i])
+                        if (!optional_removed(m)) java_emit_line_at(out, "%s%s = null;", prefix, field_of(m));
+            }
+            java_emit_line_at(out - 1, "}");
+        };
+        // With -limitmethodsize the method may end between extension additions: the first
+        // such split decodes the rest of them in the split-off method and closes the nested
+        // stream here when that method returns.
+        int32_t shift = 0;
+        bool ext_split = false;
+        bool ext_started = false;
         group_number = 0;
         for (size_t i = 0; i < plan.positions.size(); ++i) {
             const gen_field* c = plan.positions[i];
+            if (presence[i].empty()) {
+                if (in_group(c)) ++group_number;
+                continue;
+            }
+            if (splittable && ext_started && split_due(10)) {
+                if (!ext_split) {
+                    int32_t inner = java_emitter.level;
+                    int32_t number = toed_split_next_number();
+                    java_emit_line("decodeValue%d(coder, source%s);", number, split.arguments.c_str());
+                    close_extensions(inner);
+                    java_emitter.level = inner - 2;
+                    toed_write_return(ctx);
+                    shift = 2;
+                    split_head(arena_format("private %s decodeValue%d(OerCoder coder, InputBitStream source%s)", ctx->class_name,
+                                            number, split.parameters.c_str()),
+                               "throws IOException, DecoderException");
+                    ext_split = true;
+                } else {
+                    split_decoder(ctx, split);
+                }
+                ext_started = false;
+            }
+            ext_started = true;
             if (!in_group(c)) {
-                if (presence[i].empty()) continue;
                 java_emit_line("if (%s)", presence[i].c_str());
                 ++java_emitter.level;
                 sequence_component_decoder(ctx, c, true, false);
@@ -712,7 +849,6 @@ void sequence_decoder(toed_ctx* ctx) {
                 continue;
             }
             int g = ++group_number;
-            if (presence[i].empty()) continue;
             java_emit_line("if (%s)", presence[i].c_str());
             ++java_emitter.level;
             java_open_block("try ");
@@ -754,46 +890,11 @@ void sequence_decoder(toed_ctx* ctx) {
                 if (!optional_removed(m)) java_emit_line_at(level() + 1, "%s%s = null;", prefix, field_of(m));
             java_emit_line("}");
         }
-        java_close_block(" finally {");
-        java_emit_line_at(level() + 1, "source.close();");
-        java_emit_line("}");
-        java_emit_line("source = %s;", saved);
-        if (relay) {
-            java_emit_line("if (unknown_exts%d > 0)", d);
-            java_emit_line_at(level() + 1, "%ssetRelayID(coder.toString());", prefix);
-            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
-            java_emit_line_at(level() + 1, "if (%sgetUnknownExtension(idx%d) != null)", prefix, d);
-            java_emit_line_at(level() + 2, "try {");
-            java_emit_line_at(level() + 3, "%ssetUnknownExtension(idx%d, coder.decodeOctets(source, -1));", prefix, d);
-            java_emit_line_at(level() + 2, "} catch (Exception e) {");
-            java_emit_line_at(level() + 3, "DecoderException de = DecoderException.wrapException(e);");
-            java_emit_line_at(level() + 3, "de.appendExtensionContext(null, idx%d);", d);
-            java_emit_line_at(level() + 3, "throw de;");
-            java_emit_line_at(level() + 2, "}");
-        } else {
-            java_emit_line("for (int idx%d = 0; idx%d < unknown_exts%d; idx%d++)", d, d, d, d);
-            java_emit_line_at(level() + 1, "try {");
-            java_emit_line_at(level() + 2, "coder.skip(source);");
-            java_emit_line_at(level() + 1, "} catch (Exception e) {");
-            java_emit_line_at(level() + 2, "DecoderException de = DecoderException.wrapException(e);");
-            java_emit_line_at(level() + 2, "de.appendExtensionContext(null, idx%d);", d);
-            java_emit_line_at(level() + 2, "throw de;");
-            java_emit_line_at(level() + 1, "}");
-        }
-        bool any = false;
-        for (size_t i = 0; i < plan.positions.size(); ++i)
-            for (const gen_field* m : plan.members[i])
-                if (!optional_removed(m)) any = true;
-        if (any) {
-            java_close_block("\b");
-            java_emit_line("} else {");
-            for (size_t i = 0; i < plan.positions.size(); ++i)
-                for (const gen_field* m : plan.members[i])
-                    if (!optional_removed(m)) java_emit_line_at(level() + 1, "%s%s = null;", prefix, field_of(m));
-            java_emit_line("}");
-        } else {
-            java_close_block("");
-        }
+        // After a split the stream was closed where it was opened.
+        java_emitter.level += shift;
+        if (!ext_split) close_extensions(java_emitter.level);
+        java_close_block("\b");
+        java_close_block("\b");
     }
     if (scope != 0) java_close_block("");
 }

@@ -5,16 +5,21 @@
 // methods for "-oer" and "-coer" together, and, with a real JVM, the generated methods
 // encoding to the octets of X.696 under basic and canonical OER and decoding them back
 // (tests/java/OerNumbersTest.java, OerStringsTest.java, OerStructuresTest.java,
-// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java).
+// OerMoreTest.java, OerContentsTest.java, OerRemovedTest.java, OerTimesTest.java), and the
+// TIME forms of oer-times.asn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "compiler/check/time_kind_sets.h"
 #include "compiler/testing/temp_directory.h"
+#include "javagen/coders/toed_context.h"
+#include "javagen/driver/java_emit.h"
 #include "javagen/coders/oer/toed_oer.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
@@ -520,6 +525,45 @@ TEST_F(OerCoders, SplitValueMethods) {
             if (found != std::string::npos) at = found + piece.size();
         }
     }
+    // Long splits between its extension additions: the first split-off method takes the
+    // nested stream, which the method left closes when it returns; Huge splits between its
+    // presence bits, the split-off methods counting them and reading them into the array.
+    const std::string longer = class_text("Long", "oersplit");
+    const std::string huge = class_text("Huge", "oersplit");
+    const row more[] = {
+        {&longer, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "sink = coder.createNestedStream(bitstream0);",
+                   "// Encode extension 'x1'", "nbits = encodeValue1(coder, sink, nbits, bitstream0, _has_extensions0, _has_extgroup0_0);",
+                   "} finally {", "sink.close();", "sink = bitstream0;", "return nbits;",
+                   "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits, OutputBitStream bitstream0, "
+                   "boolean _has_extensions0, boolean _has_extgroup0_0)",
+                   "// Encode extension 'x10'", "return nbits;",
+                   "public demo.oer.oersplit.Long decodeValue(OerCoder coder, InputBitStream source)",
+                   "source = coder.createNestedStream(bitstream0);", "// Decode extension 'x1'",
+                   "decodeValue1(coder, source, _has_extensions0, len0, bitstream0, has_x10, has_x20, has_x30, _has_extgroup0_0, "
+                   "has_x40, has_x50, has_x60, has_x70, has_x80, has_x90, has_x100);",
+                   "source.close();", "source = bitstream0;", "coder.skip(source);", "} else {", "this.x10 = null;", "return this;",
+                   "private demo.oer.oersplit.Long decodeValue1(OerCoder coder, InputBitStream source, boolean _has_extensions0, "
+                   "int len0, InputBitStream bitstream0, boolean has_x10",
+                   "// Decode extension 'x10'", "return this;"}},
+        {&huge, {"public int encodeValue(OerCoder coder, OutputBitStream sink)", "sink.writeBit(this.h1 != null);",
+                 "return encodeValue1(coder, sink, nbits);", "private int encodeValue1(OerCoder coder, OutputBitStream sink, int nbits)",
+                 "sink.writeBit(this.h120 != null);", "nbits += 120 + sink.writePaddingBits();",
+                 "public Huge decodeValue(OerCoder coder, InputBitStream source)", "boolean[] optField = new boolean[120];",
+                 "optField[0] = source.readBit(); /* h1 */", "return decodeValue1(coder, source, optField);",
+                 "private Huge decodeValue1(OerCoder coder, InputBitStream source, boolean[] optField)",
+                 "optField[119] = source.readBit(); /* h120 */", "source.skipPaddingBits();"}},
+    };
+    for (const row& r : more) {
+        size_t at = 0;
+        for (const std::string& piece : r.pieces) {
+            size_t found = r.text->find(piece, at);
+            EXPECT_NE(found, std::string::npos) << piece << "\n" << *r.text;
+            if (found != std::string::npos) at = found + piece.size();
+        }
+    }
+    // The nested stream is closed once, in the method that opened it.
+    EXPECT_EQ(count_of(longer, "sink.close();"), 1u) << longer;
+    EXPECT_EQ(count_of(longer, "source.close();"), 1u) << longer;
     EXPECT_EQ(count_of(wide, "public static boolean checkRemoved("), 1u) << wide;
     // Without the limit nothing is split and the removed bit is tested where it is read.
     std::filesystem::remove_all("demo");
@@ -527,6 +571,29 @@ TEST_F(OerCoders, SplitValueMethods) {
     const std::string whole = class_text("Wide", "oersplit");
     for (const char* piece : {"encodeValue1", "decodeValue1", "optField", "checkRemoved"})
         EXPECT_EQ(whole.find(piece), std::string::npos) << piece << "\n" << whole;
+    for (const char* type : {"Long", "Huge"})
+        EXPECT_EQ(class_text(type, "oersplit").find("Value1("), std::string::npos) << type;
+    // With a real JVM, split and relaying unknown extensions: OerSplitTest's octets again.
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    std::filesystem::remove_all("demo");
+    std::filesystem::remove_all("classes");
+    ASSERT_EQ(write_tree({"-toed", "-coer", "-relaySafe", "-limitmethodsize", "100"}, "oer-split.asn").status, 0);
+    EXPECT_NE(class_text("Long", "oersplit").find("private int encodeValue1("), std::string::npos);
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo/oer/oersplit"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/oer/oersplit/" << file << "\n";
+    for (const char* program : {"OerRows", "OerSplitTest"})
+        sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerSplitTest > java.log 2>&1";
+    int status = std::system(java.c_str());
+    std::string log = temp_directory::read_file("java.log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("OerSplitTest: passed"), std::string::npos) << log;
 }
 
 // The PER and OER decoders of one class both test a removed component's bit through
@@ -761,26 +828,138 @@ TEST_F(OerCoders, RemovedComponentsAndAlternatives) {
         << choice_decoder;
 }
 
-// A kind whose OER writer this build lacks ends the run with the message that names it,
-// never with a method missing its code.
-TEST_F(OerCoders, AKindWithoutItsWriterEndsTheRunNamingIt) {
+// The TIME types of oer-times.asn: the call that each type's encoding number (and, for a
+// DATE-TIME, those of its parts) selects, TIME through OerISO8601String with the "Z" of the
+// UTC forms as an argument of its decoders, the useful types through OerISO8601Time; the
+// fraction digits after "sink"; a form without a method of its own (HOURS-AND-FRACTION)
+// through the generic calls (tests/java/OerTimesTest.java checks the octets).
+TEST_F(OerCoders, TheTimeFormsOfThePropertySettings) {
+    ASSERT_EQ(write_tree({"-toed", "-oer"}, "oer-times.asn").status, 0);
     struct row {
-        const char* component; // the type of the component b
-        const char* missing;   // the writers named
+        const char* type;
+        const char* encoder; // in the PDU encoder
+        const char* decoder; // in the PDU decoder
     };
     const row rows[] = {
-        // The structured time encodings need the encoding number of the settings.
-        {"DATE", "OER coders of TIME types with property settings"},
+        {"Year", "return com.vyr.coders.oer.OerISO8601String.encodeYear(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYear(coder, source, this);"},
+        {"AnyYear", "return com.vyr.coders.oer.OerISO8601String.encodeYear(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYear(coder, source, this);"},
+        {"YearMonth", "return com.vyr.coders.oer.OerISO8601String.encodeYearMonth(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeYearMonth(coder, source, this);"},
+        {"Day", "return com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDate(coder, source, this);"},
+        {"Hours", "return com.vyr.coders.oer.OerISO8601String.encodeHours(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHours(coder, source, this, false);"},
+        {"HoursUtc", "return com.vyr.coders.oer.OerISO8601String.encodeHours(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHours(coder, source, this, true);"},
+        {"HoursDiff", "return com.vyr.coders.oer.OerISO8601String.encodeHoursDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursDiff(coder, source, this);"},
+        {"MinutesUtc", "return com.vyr.coders.oer.OerISO8601String.encodeHoursMinutes(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursMinutes(coder, source, this, true);"},
+        {"MinutesDiff", "return com.vyr.coders.oer.OerISO8601String.encodeHoursMinutesDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeHoursMinutesDiff(coder, source, this);"},
+        {"Clock", "return com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeTimeOfDay(coder, source, this);"},
+        {"TimeClock", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDay(coder, source, this, false);"},
+        {"ClockDiff", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayDiff(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayDiff(coder, source, this);"},
+        {"ClockFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, this, sink, 2);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, this, 2, false);"},
+        {"ClockUtcFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, this, sink, 3);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, this, 3, true);"},
+        {"ClockDiffFraction", "return com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFractionDiff(coder, this, sink, 1);",
+         "com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFractionDiff(coder, source, this, 1);"},
+        {"Stamp",
+         "return com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDateTime(coder, source, this, 3, 5, 0);"},
+        {"StampUtc",
+         "return com.vyr.coders.oer.OerISO8601String.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601String.encodeTimeOfDay(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decodeDateTime(coder, source, this, 3, 5, 0, true);"},
+        {"StampFraction",
+         "return com.vyr.coders.oer.OerISO8601String.encodeDate(coder, this, sink) + "
+         "com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFractionDiff(coder, this, sink, 3);",
+         "com.vyr.coders.oer.OerISO8601String.decodeDateTime(coder, source, this, 3, 8, 3, false);"},
+        {"Span", "return com.vyr.coders.oer.OerISO8601Time.encodeDuration(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDuration(coder, source, this);"},
+        {"HoursFraction", "return com.vyr.coders.oer.OerISO8601String.encode(coder, this, sink);",
+         "com.vyr.coders.oer.OerISO8601String.decode(coder, source, this);"},
+        {"Times",
+         "nbits += com.vyr.coders.oer.OerISO8601Time.encodeDate(coder, item1, sink) + "
+         "com.vyr.coders.oer.OerISO8601Time.encodeTimeOfDay(coder, item1, sink);",
+         "com.vyr.coders.oer.OerISO8601Time.decodeDateTime(coder, source, this.s, 3, 5, 0);"},
     };
     for (const row& r : rows) {
-        temp_directory::write_file("rec.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                                          "Rec ::= SEQUENCE { a INTEGER (0..7), b ") +
-                                                  r.component + " }\nEND\n");
-        jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "rec", "-path", ".", "rec.asn"});
-        EXPECT_NE(result.status, 0) << r.component;
-        EXPECT_TRUE(result.has("C1330S")) << r.component << "\n" << result.messages;
-        EXPECT_NE(result.messages.find(r.missing), std::string::npos) << r.component << "\n" << result.messages;
+        const std::string text = class_text(r.type, "oertimes");
+        const std::string encoder = method_text(text, "public int encode");
+        const std::string decoder = method_text(text, "public AbstractData decode(OerCoder coder, InputBitStream source)") +
+                                    method_text(text, std::string("public ") + r.type + " decodeValue(OerCoder coder");
+        EXPECT_NE(encoder.find(r.encoder), std::string::npos) << r.type << ": " << r.encoder << "\n" << encoder;
+        EXPECT_NE(decoder.find(r.decoder), std::string::npos) << r.type << ": " << r.decoder << "\n" << decoder;
     }
+}
+
+// The useful time types pass the fraction digits of a time-of-day form before "sink", TIME
+// after it. No property settings of a useful type select such a form (TIME-OF-DAY's own
+// settings leave no fraction), so the model's encoding number of one is set to that of
+// TIME-OF-DAY-UTC-AND-FRACTION (31) while the model lives and the calls are written for it.
+TEST_F(OerCoders, TheUsefulTypesPassTheFractionDigitsBeforeTheSink) {
+    temp_directory::write_file("frac.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                           "Useful ::= TIME-OF-DAY (SETTINGS \"Time=HMSF3 Local-or-UTC=Z\")\n"
+                                           "Plain ::= TIME (SETTINGS \"Basic=Time Time=HMSF3 Local-or-UTC=Z\")\n"
+                                           "END\n");
+    std::map<std::string, std::string> written;
+    auto probe = [&](codegen_model* model) {
+        for (const char* name : {"Useful", "Plain"}) {
+            gen_type* type = model_type_named(model, name);
+            if (type == nullptr || type->info == nullptr || type->info->time_settings == nullptr) continue;
+            uint16_t saved_class = type->info->time_settings->encoding_class;
+            type->info->time_settings->encoding_class = 31;
+            FILE* file = std::tmpfile();
+            java_emit_state saved = java_emitter;
+            java_emitter.file = file;
+            java_emitter.level = 1;
+            java_emitter.block = nullptr;
+            java_open_block("");
+            toed_ctx ctx;
+            toed_ctx_init(&ctx, type, 0);
+            ctx.flags |= TOED_CTX_OWN_METHOD;
+            ctx.value = "v";
+            ctx.prefix = "v.";
+            toed_oer_encode_value(&ctx);
+            if (ctx.result != nullptr) java_emit_line("%s;", ctx.result);
+            toed_ctx_release(&ctx);
+            toed_ctx_init(&ctx, type, 0);
+            ctx.flags |= TOED_CTX_OWN_METHOD;
+            ctx.value = "v";
+            ctx.prefix = "v.";
+            toed_oer_decode_value(&ctx);
+            toed_ctx_release(&ctx);
+            java_close_block("");
+            java_emitter = saved;
+            written[name] = stream_text(file);
+            std::fclose(file);
+            type->info->time_settings->encoding_class = saved_class;
+        }
+    };
+    jalvern_result result = run_jalvern_with_model({"-toed", "-oer", "-output", "frac", "-path", ".", "frac.asn"}, probe);
+    ASSERT_EQ(result.status, 0) << result.messages;
+    // The useful type's constraint list starts with TIME-OF-DAY's own settings, which give
+    // no fraction digits; the digits stand before "sink" all the same.
+    const std::string& useful = written["Useful"];
+    EXPECT_TRUE(std::regex_search(useful, std::regex(R"(OerISO8601Time\.encodeTimeOfDayFraction\(coder, v, [0-9]+, sink\))")))
+        << useful;
+    EXPECT_TRUE(std::regex_search(useful, std::regex(R"(OerISO8601Time\.decodeTimeOfDayFraction\(coder, source, v, [0-9]+\);)")))
+        << useful;
+    const std::string& plain = written["Plain"];
+    EXPECT_NE(plain.find("com.vyr.coders.oer.OerISO8601String.encodeTimeOfDayFraction(coder, v, sink, 3)"), std::string::npos)
+        << plain;
+    EXPECT_NE(plain.find("com.vyr.coders.oer.OerISO8601String.decodeTimeOfDayFraction(coder, source, v, 3, true);"),
+              std::string::npos)
+        << plain;
 }
 
 // EMBEDDED PDV and CHARACTER STRING components go through the run-time's coder of their
@@ -799,7 +978,8 @@ TEST_F(OerCoders, EmbeddedPdvAndCharacterStringThroughTheirAssociatedTypes) {
 // -coer" encode the values of OerNumbersTest.java and OerStringsTest.java to the octets
 // of X.696 and decode them.
 // The third tree is written with "-limitmethodsize 100": the split value methods give the
-// same octets (OerSplitTest.java holds types that are split).
+// same octets (OerSplitTest.java holds types that are split, between root components,
+// between presence bits and between extension additions).
 TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
     if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
         GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
@@ -811,7 +991,7 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         std::filesystem::remove_all("demo");
         std::filesystem::remove_all("classes");
         for (const char* fixture : {"oer-numbers.asn", "oer-strings.asn", "oer-structures.asn", "oer-more.asn", "oer-contents.asn",
-                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn"}) {
+                                    "oer-removed.asn", "oer-split.asn", "oer-pdv.asn", "oer-times.asn"}) {
             std::vector<std::string> options = {"-toed"};
             options.insert(options.end(), variant.begin(), variant.end());
             jalvern_result result = write_tree(options, fixture);
@@ -821,14 +1001,14 @@ TEST_F(OerCoders, TheGeneratedMethodsEncodeTheOctetsOfTheStandard) {
         for (const std::string& file : files_below("demo"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
         for (const char* program : {"OerRows", "OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"})
+                                    "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest", "OerTimesTest"})
             sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
         sources.close();
         std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                             " @sources.txt > javac.log 2>&1";
         ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
         for (const std::string program : {"OerNumbersTest", "OerStringsTest", "OerStructuresTest", "OerMoreTest",
-                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest"}) {
+                                          "OerContentsTest", "OerRemovedTest", "OerSplitTest", "OerPdvTest", "OerTimesTest"}) {
             std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes " + program + " > java.log 2>&1";
             int status = std::system(java.c_str());
             std::string log = temp_directory::read_file("java.log");
@@ -916,6 +1096,144 @@ TEST_F(OerCoders, ContentsOfAnotherRule) {
     std::string log = temp_directory::read_file("java.log");
     EXPECT_EQ(status, 0) << log;
     EXPECT_NE(log.find("OerRulesTest: passed"), std::string::npos) << log;
+}
+
+// Contained types without PDU methods (oer-contents-helpers.asn): contents ENCODED BY PER
+// call the static PER CONTAINING methods named after the container, written into the
+// container's class; contents ENCODED BY canonical OER the static OER methods, one per
+// contained class, so that the four instances of one parameterized container in Many get
+// four overloads. The static OER decoder method, which the CONTAINING decoders of the other
+// rules call, is written for Many's contained types into a class of its own while the model
+// lives. With a real JVM, OerHelpersTest gives the octets worked out from X.691 and X.696.
+TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
+    // The contained type of a component whose type is a CONTAINING type.
+    auto contained_of = [](codegen_model* model, const char* type, const char* component) -> const gen_type* {
+        gen_field* field = model_field_named(model_type_named(model, type), component);
+        if (field == nullptr) return nullptr;
+        const auto* parts = static_cast<const structure_info*>(toed_named_base_type(field->type)->detail);
+        return parts != nullptr && parts->field_count > 1 ? parts->fields[1].type : nullptr;
+    };
+    std::string probe;
+    auto write_probe = [&](codegen_model* model) {
+        FILE* file = std::tmpfile();
+        java_emit_state saved = java_emitter;
+        java_emitter.file = file;
+        java_emitter.level = 1;
+        java_emitter.block = nullptr;
+        for (const char* component : {"a", "b", "d"}) {
+            const gen_type* type = contained_of(model, "Many", component);
+            if (type != nullptr) toed_oer_containing_decoder_method(type, toed_class_name(type));
+        }
+        // A SEQUENCE, filled in place through its accessors.
+        if (const gen_type* pair = contained_of(model, "Holder", "q")) toed_oer_containing_decoder_method(pair, toed_class_name(pair));
+        java_emitter = saved;
+        probe = stream_text(file);
+        std::fclose(file);
+    };
+    // With "-coer" instead, the PER methods of Many would need the OER helpers of their own
+    // contents; the OER methods are the same for both.
+    for (const char* rule : {"-oer"}) {
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        probe.clear();
+        std::vector<std::string> words = {"-toed", rule, "-per", "-uper", "-output", "demo.oer", "-path", ".",
+                                          java_fixture("oer-contents-helpers.asn")};
+        jalvern_result result = run_jalvern_with_model(words, write_probe);
+        ASSERT_EQ(result.status, 0) << rule << "\n" << result.messages;
+        const std::string holder = class_text("Holder", "oercontentshelpers");
+        const std::string suffix = "demo_oer_oercontentshelpers_Holder_";
+        for (const std::string& piece : std::vector<std::string>{
+                 "com.vyr.coders.per.PerCoder perCoder1 = new com.vyr.coders.per.PerCoder(true);",
+              "encode_containing_per_" + suffix + "P(perCoder1, outBitStream1, content1);",
+              "com.vyr.coders.per.PerCoder perCoder1 = new com.vyr.coders.per.PerCoder(false);",
+              "encode_containing_per_" + suffix + "Q(perCoder1, outBitStream1, content1);",
+              "this.p.setDecodedValue(decode_containing_per_" + suffix + "P(coder1, source1, new TypeForValue2()));",
+              "this.q.setDecodedValue(decode_containing_per_" + suffix + "Q(coder1, source1, new TypeForValue3()));",
+              "public static int encode_containing_per_" + suffix + "P(PerCoder coder, OutputBitStream sink, TypeForValue2 content)",
+              "public static AbstractData decode_containing_per_" + suffix + "Q(PerCoder coder, InputBitStream source, TypeForValue3 content)"})
+            EXPECT_EQ(count_of(holder, piece), 1u) << rule << ": " << piece << "\n" << holder;
+        const std::string via = class_text("ViaPerSmall", "oercontentshelpers");
+        for (const char* piece : {"encode_containing_per_ViaPerSmall(perCoder0, outBitStream0, content0);",
+                                  "this.setDecodedValue(decode_containing_per_ViaPerSmall(coder0, source0, new TypeForValue1()));"})
+            EXPECT_EQ(count_of(via, piece), 1u) << rule << ": " << piece << "\n" << via;
+        const std::string many = class_text("Many", "oercontentshelpers");
+        EXPECT_EQ(count_of(many, "encode_containing_oer(oerCoder1, outBitStream1, content1);"), 4u) << many;
+        for (const char* value : {"TypeForValue4", "TypeForValue5", "TypeForValue6", "TypeForValue7"})
+            EXPECT_EQ(count_of(many, std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") +
+                                         value + " content)"),
+                      1u)
+                << rule << ": " << value << "\n" << many;
+        // The decoder method: an integer filled in place, an enumeration built new.
+        for (const char* piece :
+             {"public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, TypeForValue4 content)",
+              "throws DecoderException", "content.setValue(coder.decodeNonNegativeBinaryInteger(source, 2, false));",
+              "return content;", "de.appendElementContext(null, \"TypeForValue4\", -2);",
+              "public static AbstractData decode_containing_oer(OerCoder coder, InputBitStream source, TypeForValue7 content)",
+              "temp1 = TypeForValue7.valueOf(idx1);", "content = temp1;"})
+            EXPECT_NE(probe.find(piece), std::string::npos) << rule << ": " << piece << "\n" << probe;
+        std::ofstream("demo/oer/oercontentshelpers/OerHelperProbe.java")
+            << "package demo.oer.oercontentshelpers;\n\nimport com.vyr.asn1.*;\nimport com.vyr.coders.*;\n"
+               "import com.vyr.coders.oer.OerCoder;\nimport com.vyr.util.ExceptionDescriptor;\n\npublic class OerHelperProbe {\n"
+            << probe << "}\n";
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("demo"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+        for (const char* program : {"OerRows", "OerHelpersTest"})
+            sources << JAVA_TESTS_DIR << "/" << program << ".java\n";
+        sources.close();
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                            " @sources.txt > javac.log 2>&1";
+        ASSERT_EQ(std::system(javac.c_str()), 0) << rule << "\n" << temp_directory::read_file("javac.log");
+        std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes OerHelpersTest > java.log 2>&1";
+        int status = std::system(java.c_str());
+        std::string log = temp_directory::read_file("java.log");
+        EXPECT_EQ(status, 0) << rule << "\n" << log;
+        EXPECT_NE(log.find("OerHelpersTest: passed"), std::string::npos) << rule << "\n" << log;
+    }
+}
+
+// Contents of BER, DER and XER whose contained type has no PDU methods: the OER methods call
+// those rules' static CONTAINING methods and queue them; until this build has their writers,
+// the run ends naming the missing writer rather than writing calls of nothing.
+TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
+    struct row {
+        const char* option;
+        const char* rule; // the object identifier of ENCODED BY
+        std::vector<std::string> encoder;
+        std::vector<std::string> decoder;
+    };
+    const row rows[] = {
+        {"-ber", "{ joint-iso-itu-t asn1(1) basic-encoding(1) }",
+         {"com.vyr.coders.ber.BerCoder coder0 = new com.vyr.coders.ber.BerCoder();", "encode_containing_ber(coder0, sink0, content0);"},
+         {"int tag0 = source0.decodeTagLength();", "this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));",
+          "if (source0.position() != this.getEncodedValue().length)"}},
+        {"-der", "{ joint-iso-itu-t asn1(1) ber-derived(2) distinguished-encoding(1) }",
+         {"com.vyr.coders.der.DerCoder coder0 = new com.vyr.coders.der.DerCoder();", "encode_containing_der(coder0, sink0, content0);"},
+         {"this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));"}},
+        {"-xer", "{ joint-iso-itu-t asn1(1) xml-encoding(5) basic(0) }",
+         {"sink0.startTag(\"TypeForValue1\");", "encode_containing_xer(coder0, sink0, content0);", "sink0.endTag(\"TypeForValue1\");"},
+         {"String tag0 = coder0.decodeStartTag(source0);",
+          "this.setDecodedValue(decode_containing_xer(coder0, source0, new TypeForValue1(), tag0));"}},
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove_all("demo");
+        temp_directory::write_file("helpers.asn", std::string("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                              "Small ::= INTEGER (0..65535) --<NOPDU>--\n"
+                                                              "Via ::= OCTET STRING (CONTAINING Small ENCODED BY ") +
+                                                      r.rule + ")\nEND\n");
+        jalvern_result result = run_jalvern({"-toed", "-oer", r.option, "-output", "demo.oer", "-path", ".", "helpers.asn"});
+        EXPECT_NE(result.status, 0) << r.option;
+        EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
+        const std::string via = class_text("Via", "m");
+        const std::string encoder = method_text(via, "public int encode(OerCoder coder, OutputBitStream sink)");
+        const std::string decoder = method_text(via, "public AbstractData decode(OerCoder coder, InputBitStream source)");
+        for (const std::string& piece : r.encoder)
+            EXPECT_NE(encoder.find(piece), std::string::npos) << r.option << ": " << piece << "\n" << encoder;
+        for (const std::string& piece : r.decoder)
+            EXPECT_NE(decoder.find(piece), std::string::npos) << r.option << ": " << piece << "\n" << decoder;
+    }
 }
 
 // With a real JVM: the peer rows of SET, SEQUENCE, CHOICE and list types, the values of

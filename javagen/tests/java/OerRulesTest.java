@@ -31,6 +31,11 @@ public class OerRulesTest {
             {new ViaBer(), OerRows.octets(0x03, 0x30, 0x01, 0x80)},
             {new ViaBer(), OerRows.octets(0x01, 0x05)},
             {new ViaPer(), OerRows.octets(0x01, 0x05)},
+            // An octet beyond the contained value (X.690 8.1.1, X.691 11.1: the contents are
+            // one complete encoding).
+            {new ViaBer(), OerRows.octets(0x09, 0x30, 0x06, 0x80, 0x01, 0x05, 0x81, 0x01, 0xFF, 0x00)},
+            {new ViaPer(), OerRows.octets(0x03, 0x05, 0x80, 0x00)},
+            {new ViaUper(), OerRows.octets(0x03, 0x05, 0x80, 0x00)},
         };
         for (Object[] row : refusals)
             try {

@@ -33,6 +33,51 @@ public class OerSplitTest {
         OerRows.row("Wide with everything", all, Wide::new,
                     OerRows.octets(0xFE, 0xFC, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x00,
                                    0x02, 0x05, 0xE0, 0x01, 0xFF, 0x02, 0x00, 0x07, 0x01, 0xC8));
+        // Long: the extension bit alone in the preamble, a; then a bitmap of eleven positions
+        // (length 3, five unused bits, X.696 16.4) and each present addition as an open type
+        // (16.5): x3 in two octets, the group as a SEQUENCE with its presence bit for y2.
+        demo.oer.oersplit.Long full = new demo.oer.oersplit.Long();
+        full.a = new UNSIGNED(5);
+        full.x1 = new UNSIGNED(1);
+        full.x2 = new BOOLEAN(true);
+        full.x3 = new UNSIGNED(300);
+        full.y1 = new UNSIGNED(7);
+        full.y2 = new BOOLEAN(false);
+        full.x4 = new UNSIGNED(4);
+        full.x5 = new BOOLEAN(false);
+        full.x6 = new UNSIGNED(6);
+        full.x7 = new UNSIGNED(7);
+        full.x8 = new BOOLEAN(true);
+        full.x9 = new UNSIGNED(9);
+        full.x10 = new UNSIGNED(10);
+        byte[] fullOctets = OerRows.octets(0x80, 0x05, 0x03, 0x05, 0xFF, 0xE0, 0x01, 0x01, 0x01, 0xFF, 0x02, 0x01, 0x2C, 0x03, 0x80,
+                                           0x07, 0x00, 0x01, 0x04, 0x01, 0x00, 0x01, 0x06, 0x01, 0x07, 0x01, 0xFF, 0x01, 0x09,
+                                           0x01, 0x0A);
+        OerRows.row("Long with every addition", full, demo.oer.oersplit.Long::new, fullOctets);
+        demo.oer.oersplit.Long last = new demo.oer.oersplit.Long();
+        last.a = new UNSIGNED(5);
+        last.x10 = new UNSIGNED(10);
+        OerRows.row("Long with x10", last, demo.oer.oersplit.Long::new,
+                    OerRows.octets(0x80, 0x05, 0x03, 0x05, 0x00, 0x20, 0x01, 0x0A));
+        demo.oer.oersplit.Long none = new demo.oer.oersplit.Long();
+        none.a = new UNSIGNED(5);
+        OerRows.row("Long without additions", none, demo.oer.oersplit.Long::new, OerRows.octets(0x00, 0x05));
+        // A sender of a later version: a twelfth position, set, whose open type is skipped.
+        demo.oer.oersplit.Long newer = (demo.oer.oersplit.Long) OerRows.invokeDecode(new demo.oer.oersplit.Long(), OerRows.coder(false),
+                new com.vyr.coders.InputBitStream(OerRows.octets(0x80, 0x05, 0x03, 0x04, 0x00, 0x30, 0x01, 0x0A, 0x01, 0x63)));
+        if (!newer.equals(last)) OerRows.fail("Long with an unknown addition: decoded " + newer);
+        OerRows.mutations(demo.oer.oersplit.Long::new, fullOctets);
+        // Huge: 120 presence bits in fifteen octets (X.696 16.2), no padding; h1, h60, h120
+        // one octet each.
+        Huge huge = new Huge();
+        huge.h1 = new UNSIGNED(1);
+        huge.h60 = new UNSIGNED(60);
+        huge.h120 = new UNSIGNED(120);
+        byte[] hugeOctets = OerRows.octets(0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                           0x01, 0x3C, 0x78);
+        OerRows.row("Huge h1 h60 h120", huge, Huge::new, hugeOctets);
+        OerRows.row("Huge empty", new Huge(), Huge::new, new byte[15]);
+        OerRows.mutations(Huge::new, hugeOctets);
         for (boolean c : new boolean[] {false, true})
             OerRows.decodeFails("Wide with the bit of the removed r7", new Wide(), c,
                                 OerRows.octets(0x51, 0x04, 0x01, 0x03, 0x0D, 0xFF));
