@@ -690,6 +690,15 @@ void decode_list(toed_ctx* ctx) {
     const gen_type* element = java_toed_element(ctx->base);
     if (element == nullptr) return;
     std::string element_class = java_toed_element_class(ctx->base);
+    // Deferred elements: the list holds the component objects, each keeping the XML text of
+    // an element of the element type.
+    const gen_type* raw = static_cast<const gen_type*>(ctx->base->detail);
+    const gen_type* deferred = raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
+    const gen_type* named_element = element;
+    if (deferred != nullptr) {
+        element = deferred;
+        element_class = toed_class_name(deferred);
+    }
     const char* outer_tag = tag_var;
     int scope = java_open_scope_if_used();
     java_open_block(arena_format("if (!%s.isEmptyElement()) ", coder));
@@ -704,7 +713,7 @@ void decode_list(toed_ctx* ctx) {
                        ctx->value);
     else
         java_emit_line("%s%s = new java.util.ArrayList<%s>();\n", ctx->prefix, toed_names.elements,
-                       element_class.c_str());
+                       deferred != nullptr ? "AbstractData" : element_class.c_str());
     if (detailed_messages()) java_open_block("try ");
     java_open_block("for (;;) ");
     toed_ctx child;
@@ -721,13 +730,13 @@ void decode_list(toed_ctx* ctx) {
     java_emit_line("%s.pushBack();", coder);
     java_emit_line("break;");
     java_close_block("");
-    bool wrapped = !unwrapped_element(element);
+    bool wrapped = !unwrapped_element(named_element);
     if (!wrapped) {
         java_emit_line("%s.pushBack();", coder);
         child.flags |= XER_UNTAGGED | XER_NULL_TAG;
     } else {
         // Each element stands in an element of the element type's name.
-        const char* name = toed_xml_type_name(toed_named_base_type(element));
+        const char* name = toed_xml_type_name(toed_named_base_type(named_element));
         java_emit_line("if (!%s.equals(\"%s\"))", tag.c_str(), name);
         java_emit_line_at(java_emitter.level + 1,
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "

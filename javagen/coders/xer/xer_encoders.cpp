@@ -325,7 +325,8 @@ void encode_choice(const xer_value& v) {
 // for the sorting writer of a canonical SET OF, without it each starts on a new line
 // (unless it is a CHOICE, whose alternative element is the list element).
 void encode_elements(const xer_value& v, const gen_type* element, const std::string& list, const std::string& length,
-                     const std::string& index, const char* out_name, bool canonical, const std::string& cast) {
+                     const std::string& index, const char* out_name, bool canonical, const std::string& cast,
+                     const gen_type* value_type) {
     FILE* file = out();
     bool wrapped = !unwrapped_element(element);
     bool choice = toed_named_base_type(element)->kind == GK_CHOICE;
@@ -342,7 +343,7 @@ void encode_elements(const xer_value& v, const gen_type* element, const std::str
     if (wrapped) java_line_printf(file, "%s.startTag(\"%s\");", out_name, name);
     const char* saved = sink;
     sink = out_name;
-    encode_value({element, value, value + ".", false, v.depth + 1});
+    encode_value({value_type != nullptr ? value_type : element, value, value + ".", false, v.depth + 1});
     sink = saved;
     if (wrapped)
         java_line_printf(file, "%s.endTag(\"%s\");", out_name, name);
@@ -374,6 +375,10 @@ void encode_list(const xer_value& v) {
     std::string d = std::to_string(v.depth + 1);
     std::string list = "temp" + d, length = "len" + d, index = "idx" + d, stream = "stream" + d;
     std::string element_class = java_toed_element_class(v.type);
+    // Deferred elements: the list holds the component objects, each with the XML text of
+    // an element of the element type.
+    const gen_type* raw = static_cast<const gen_type*>(v.type->detail);
+    const gen_type* deferred = raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
     java_line(file, "{");
     ++java_level;
     const int kind = toed_named_base_type(v.type)->kind;
@@ -383,11 +388,13 @@ void encode_list(const xer_value& v) {
         java_line_printf(file, "com.vyr.asn1.ObjectStorage %s = %sgetStorage();", list.c_str(), v.prefix.c_str());
         java_line_printf(file, "int %s = %s != null ? (int)%s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
     } else {
-        java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", element_class.c_str(), list.c_str(),
-                         v.prefix.c_str());
+        java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;",
+                         deferred != nullptr ? "AbstractData" : element_class.c_str(), list.c_str(), v.prefix.c_str());
         java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
     }
-    const std::string cast = stored ? element_class : std::string();
+    const std::string cast = deferred != nullptr ? std::string(toed_class_name(deferred))
+                             : stored            ? element_class
+                                                 : std::string();
     java_line_printf(file, "if (%s != 0) {", length.c_str());
     ++java_level;
     bool set_of = java_toed_set_of_kind(kind) || kind == GK_STORED_SET_OF;
@@ -401,7 +408,7 @@ void encode_list(const xer_value& v) {
         }
         java_line_printf(file, "com.vyr.coders.xer.SetOfEncodings %s = new com.vyr.coders.xer.SetOfEncodings(%s, %s, %d);",
                          stream.c_str(), outer_sink.c_str(), length.c_str(), unwrapped_element(element) ? 0 : 1);
-        encode_elements(v, element, list, length, index, stream.c_str(), true, cast);
+        encode_elements(v, element, list, length, index, stream.c_str(), true, cast, deferred);
         java_line_printf(file, "%s.flush();", stream.c_str());
         if (basic) {
             --java_level;
@@ -409,7 +416,7 @@ void encode_list(const xer_value& v) {
             ++java_level;
         }
     }
-    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false, cast);
+    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false, cast, deferred);
     if (canonical && basic) {
         --java_level;
         java_line(file, "}");
