@@ -393,6 +393,73 @@ bool relays(const gen_type* type) {
     return flag_on(flag::relaySafe) && toed_type_extensible(type);
 }
 
+// The method-size limit of the XER decoders: whether the value decoder method in hand may
+// be split (its type's weight reaches the limit), whether a split CHOICE has read its end
+// tag in its first method already, and the XER line weight of one size unit (15 without
+// detailed messages, 20 with them, 25 with the coder trace).
+bool split_permitted = false;
+bool choice_end_tag_read = false;
+
+int line_weight() {
+    if (java_options.debug_level2) return 25;
+    return detailed_messages() ? 20 : 15;
+}
+
+// The weight that a component adds to the method: its type's size estimate in XER lines,
+// one unit when the type is large enough to be decoded by its own method.
+int64_t component_weight(const gen_type* type) {
+    int64_t size = toed_counted_estimate(type);
+    int32_t limit = java_toed_method_limit();
+    if (int64_t(line_weight()) * size >= limit / 4) size = 1;
+    return int64_t(line_weight()) * size;
+}
+
+// Splitting a SEQUENCE's components over private methods: the components from the one
+// where the method would pass the limit on are read by decodeValue<n>, which the method
+// calls with the tag in hand; the element's end tag stays with the first method. Only in
+// the type's own value decoder, whose value is this object.
+struct sequence_split {
+    bool allowed = false;
+    bool split = false;          // a part has been moved to a method of its own
+    int written = 0;             // components written in the current method
+    bool loop = false;           // the components stand in do { } while(false)
+    bool mandatory = false;
+    int32_t method_level = 0;    // the level of the method's statements
+    const char* outer_tag = nullptr;
+    std::string tag_kind;
+};
+
+void maybe_split_sequence(toed_ctx* ctx, sequence_split& plan, const toed_member& m) {
+    if (!plan.allowed || plan.written == 0) return;
+    int32_t limit = java_toed_method_limit();
+    if (int64_t(toed_split_lines()) + component_weight(m.type) < limit) return;
+    int number = toed_split_next_number();
+    java_emit_line("%s%d(%s, %s, %s);", toed_names.value_decoder, number, coder, source, tag_var);
+    int32_t level = java_emitter.level;
+    if (plan.loop) java_emit_line_at(level - 1, "} while (false);");
+    if (!plan.split) {
+        // The end tag of the element, read when the parts have read its contents.
+        int32_t at = plan.method_level;
+        if (!plan.mandatory) {
+            java_emit_line_at(at, "}");
+            java_emit_line_at(at, "if (%s == 1) // start element tag", plan.tag_kind.c_str());
+            java_emit_line_at(at + 1, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+        } else {
+            java_emit_line_at(at, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+        }
+    }
+    java_emit_line_at(plan.method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(plan.method_level - 1, "}\n");
+    java_emit_line_at(plan.method_level - 1, "private %s %s%d(XerCoder %s, %s %s, String %s)", ctx->class_name,
+                      toed_names.value_decoder, number, coder, toed_names.xer_input, source, tag_var);
+    java_emit_line_at(plan.method_level + 1, "throws DecoderException, Exception");
+    java_emit_line_at(plan.method_level - 1, "{");
+    if (plan.loop) java_emit_line_at(level - 1, "do {");
+    toed_split_reset_lines();
+    plan.split = true;
+    plan.written = 0;
+}
+
 void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
@@ -406,6 +473,14 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     bool mandatory = has_mandatory_component(members);
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
+    sequence_split plan;
+    plan.allowed = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
+                   (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && !toed_state.accessor_mode && !relays(type) &&
+                   !toed_needs_scope(ctx->type) && std::strcmp(coder, "coder") == 0;
+    plan.mandatory = mandatory;
+    plan.method_level = java_emitter.level;
+    plan.outer_tag = outer_tag;
+    plan.tag_kind = tag_kind;
     structure_start(mandatory, tag_kind);
     const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
@@ -415,6 +490,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     while (trailing > 0 && may_be_absent(members[trailing - 1]))
         --trailing;
     bool loop = trailing < members.size() || extensible;
+    plan.loop = loop;
     if (loop) java_open_block("do ");
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag2(%s);", tag.c_str(), coder, source);
@@ -431,7 +507,9 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     size_t split = members.size() - after;
     for (size_t i = 0; i < split; ++i) {
         bool last = i + 1 == members.size() && !extensible;
+        maybe_split_sequence(ctx, plan, members[i]);
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+        ++plan.written;
     }
     if (extensible) {
         std::vector<const toed_member*> stop;
@@ -443,12 +521,20 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     for (size_t i = split; i < members.size(); ++i) {
         bool last = i + 1 == members.size();
+        maybe_split_sequence(ctx, plan, members[i]);
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+        ++plan.written;
     }
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
     if (outer_source != nullptr) source = outer_source;
+    if (plan.split) {
+        // The first method read the end tag; the last part ends here, without the test of
+        // an empty element, which stayed in the first method.
+        if (!mandatory) java_close_block("\b");
+        return;
+    }
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -509,13 +595,13 @@ void unknown_element(const toed_ctx* ctx, bool extensible) {
     pass_extension(ctx);
 }
 
-// The switch over the tag enumeration of the class for the element name in the tag variable.
+// The constant of the tag enumeration of the class for the element name in the tag variable,
+// over which the caller switches.
 void open_name_switch(const toed_ctx* ctx) {
     const char* cls = ctx->class_name;
     java_emit_line("%s.__Tag t_%s = %s.__Tag.getTagSub(%s);", cls, tag_var, cls, tag_var);
     java_emit_line("if (t_%s == null) ", tag_var);
     java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", tag_var, cls);
-    java_emit_line("switch (t_%s) {", tag_var);
 }
 
 void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
@@ -551,19 +637,40 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
         java_close_block("\b");
         java_open_block("} else for (;;) ");
     }
-    open_name_switch(ctx);
-    for (size_t i = 0; i < members.size(); ++i) {
-        java_emit_line("case __%s:", members[i].name);
+    // Under the method-size limit the switch over the components of a large SET moves to a
+    // private method of its own, which the loop calls for each element; the loop, the
+    // check of the mandatory components and the end tag stay here.
+    int32_t limit = java_toed_method_limit();
+    int64_t estimate = toed_counted_estimate(ctx->type);
+    const bool split = split_permitted && limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
+                       !toed_state.accessor_mode && !relays(type) && !toed_needs_scope(ctx->type) &&
+                       std::strcmp(coder, "coder") == 0 && estimate > 2 &&
+                       int64_t(line_weight()) * estimate + 12 >= limit;
+    const int32_t method_level = java_emitter.level - (mandatory ? 1 : 2);
+    int number = 0;
+    auto write_switch = [&]() {
+        java_emit_line("switch (t_%s) {", tag_var);
+        for (size_t i = 0; i < members.size(); ++i) {
+            java_emit_line("case __%s:", members[i].name);
+            ++java_emitter.level;
+            decode_set_component(ctx, members[i], i, present);
+            --java_emitter.level;
+        }
+        java_emit_line("default:");
         ++java_emitter.level;
-        decode_set_component(ctx, members[i], i, present);
+        unknown_element(ctx, extensible);
+        if (extensible) java_emit_line("break;");
         --java_emitter.level;
+        java_emit_line("}");
+    };
+    open_name_switch(ctx);
+    if (split) {
+        number = toed_split_next_number();
+        java_emit_line("%s%d(%s, %s, t_%s, %s%s%s);", toed_names.value_decoder, number, coder, source, tag_var, tag_var,
+                       mandatory ? ", " : "", mandatory ? present.c_str() : "");
+    } else {
+        write_switch();
     }
-    java_emit_line("default:");
-    ++java_emitter.level;
-    unknown_element(ctx, extensible);
-    if (extensible) java_emit_line("break;");
-    --java_emitter.level;
-    java_emit_line("}");
     java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
     java_open_block(arena_format("if (%s.isEndTag()) ", coder));
     java_emit_line("%s.pushBack();", coder);
@@ -576,10 +683,27 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
                           mask.c_str());
         java_emit_line_at(java_emitter.level + 2, "throw new DecoderException(ExceptionDescriptor._field_omit, null);");
     }
+    const char* set_tag = tag_var;
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
     if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
+    if (!split) return;
+    // The first method ends; the switch is the body of the next, which the enclosing
+    // method writer closes.
+    java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(method_level - 1, "}\n");
+    java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s%s%s)",
+                      ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
+                      ctx->class_name, set_tag, set_tag, mandatory ? ", com.vyr.util.BitSet " : "",
+                      mandatory ? present.c_str() : "");
+    java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
+    java_emit_line_at(method_level - 1, "{");
+    toed_split_reset_lines();
+    const char* saved_tag = tag_var;
+    tag_var = set_tag;
+    write_switch();
+    tag_var = saved_tag;
 }
 
 // One alternative of a CHOICE: the chosen flag, a new object of the alternative and its value.
@@ -616,8 +740,16 @@ void decode_choice(toed_ctx* ctx) {
     std::vector<toed_member> members = java_toed_alternatives(type);
     const char* outer_tag = tag_var;
     const char* saved_prefix = ctx->prefix;
+    const int32_t method_level = java_emitter.level;
     int scope = java_open_scope_if_used();
     if (!members.empty()) shorten_prefix(ctx);
+    // Under the method-size limit the switch of a large CHOICE is continued in private
+    // methods, each called from the default case of the one before; the first method reads
+    // the element's end tag after the call.
+    const bool may_split = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
+                           (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && ctx->parent == nullptr &&
+                           !toed_state.accessor_mode && !relay && !toed_needs_scope(ctx->type) &&
+                           std::strcmp(coder, "coder") == 0;
     if ((ctx->flags & XER_UNTAGGED) == 0) {
         java_emit_line("if (%s.isEmptyElement())", coder);
         java_emit_line_at(java_emitter.level + 1,
@@ -648,7 +780,36 @@ void decode_choice(toed_ctx* ctx) {
         java_open_block("} else ");
     } else {
         open_name_switch(ctx);
+        java_emit_line("switch (t_%s) {", tag_var);
+        const int32_t switch_level = java_emitter.level;
+        bool first = true;
         for (const toed_member& m : members) {
+            if (may_split && !first &&
+                int64_t(toed_split_lines()) + component_weight(m.type) >= java_toed_method_limit()) {
+                int number = toed_split_next_number();
+                java_emit_line_at(switch_level, "default:");
+                java_emit_line_at(switch_level + 1, "%s%d(%s, %s, t_%s, %s);", toed_names.value_decoder, number, coder,
+                                  source, tag_var, tag_var);
+                java_emit_line_at(switch_level, "}");
+                if (scope != 0) java_emit_line_at(method_level, "}");
+                if (!choice_end_tag_read) {
+                    java_emit_line_at(method_level, "if (%s != null && %s == 1)", outer_tag,
+                                      depth_name("tagKind", ctx->depth).c_str());
+                    java_emit_line_at(method_level + 1, "%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+                    choice_end_tag_read = true;
+                }
+                java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+                java_emit_line_at(method_level - 1, "}\n");
+                java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s)",
+                                  ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
+                                  ctx->class_name, tag_var, tag_var);
+                java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
+                java_emit_line_at(method_level - 1, "{");
+                if (scope != 0) java_emit_line_at(method_level, "{");
+                java_emit_line_at(switch_level, "switch (t_%s) {", tag_var);
+                toed_split_reset_lines();
+            }
+            first = false;
             java_emit_line("case __%s:", m.name);
             ++java_emitter.level;
             decode_alternative(ctx, m, qualified);
@@ -1160,6 +1321,11 @@ void decode_value(toed_ctx* ctx) {
         decode_inline(ctx);
     }
     if (!end_duty) return;
+    if (kind == GK_CHOICE && ctx->parent == nullptr && choice_end_tag_read) {
+        // The first of the methods that the CHOICE's switch was split over read it.
+        choice_end_tag_read = false;
+        return;
+    }
     if (simple && kind != GK_NULL) {
         java_emit_line("%s.decodeEndTag(%s, %s);", coder, source, tag_var);
         return;
@@ -1207,7 +1373,15 @@ void write_value_decoder(const gen_type* type) {
     ctx.value = "this";
     ctx.prefix = "this.";
     tag_var = "tag";
+    // No part is split off a method whose whole weight stays below the limit.
+    int32_t limit = java_toed_method_limit();
+    split_permitted = limit > 0 && int64_t(line_weight()) * toed_counted_estimate(type) >= limit;
+    if (limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     decode_value(&ctx);
+    split_permitted = false;
     if (java_block_used(1) != 0) java_emit_ln("%s", "");
     java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
     java_close_block("");
