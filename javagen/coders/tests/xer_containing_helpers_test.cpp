@@ -3,7 +3,8 @@
 // the driver writes for a queued request of another rule (the record of X.693's example
 // document, an ENUMERATED and a CHOICE), their text and, with a real JVM, their output under
 // basic and canonical XER against X.693's document and the decoding back; and the XER
-// carriers that call the PER methods of the carrier's class, round-tripping through them.
+// carriers that call the PER methods of the carrier's class, round-tripping through them, and
+// those of BER, DER and OER (xer-containing-other-rules.asn).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -140,6 +141,32 @@ TEST_F(XerContainingHelpers, XerCarriersOfPerContentsCallThePerMethodsOfTheirCla
               "public static AbstractData decode_containing_per_" + per +
                   "(PerCoder coder, InputBitStream source, TypeForValue1 content)"}})
         EXPECT_EQ(first_out_of_order(holder, pieces), "") << holder;
+}
+
+// XER carriers whose contents BER, DER and OER encode, for a contained type that is no PDU
+// (xer-containing-other-rules.asn): the calls of those rules' static CONTAINING methods are
+// written and their requests queued; a rule whose writer of those methods this build does
+// not have ends the run with the loud message that names them, never silently.
+TEST_F(XerContainingHelpers, XerCarriersOfOtherRulesCallTheirMethodsOrEndLoudly) {
+    jalvern_result result = run_jalvern({"-toed", "-xer", "-ber", "-der", "-oer", "-output", "demo.xo", "-path", ".",
+                                         java_fixture("xer-containing-other-rules.asn")});
+    std::string holder = temp_directory::read_file("demo/xo/xercontainingotherrules/Holder.java");
+    EXPECT_EQ(first_out_of_order(holder, {"public void encode(XerCoder coder, XerWriter sink)",
+                                          "encode_containing_ber(coder2, sink2, content2);",
+                                          "encode_containing_der(coder2, sink2, content2);",
+                                          "encode_containing_oer(coder2, sink2, content2);",
+                                          "public AbstractData decode(XerCoder coder, XerReader source, String startTag)",
+                                          "content2 = (TypeForValue1)decode_containing_ber(coder2, source2, content2, tag2);",
+                                          "content2 = (TypeForValue2)decode_containing_ber(coder2, source2, content2, tag2);",
+                                          "content2 = (TypeForValue3)decode_containing_oer(coder2, source2, content2);",
+                                          "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, "
+                                          "TypeForValue3 content)"}),
+              "")
+        << holder;
+    if (result.status != 0) {
+        EXPECT_NE(result.messages.find("C1330S"), std::string::npos) << result.messages;
+        EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << result.messages;
+    }
 }
 
 class XerContainingHelpersJvm : public XerContainingHelpers {
