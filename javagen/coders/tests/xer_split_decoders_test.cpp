@@ -1,4 +1,6 @@
-// The XER SEQUENCE and SET decoders under -limitmethodsize (ber-big.asn): the value decoder
+// The XER coders under -limitmethodsize (ber-big.asn): the value encoder of a SEQUENCE or
+// CHOICE whose weight reaches the limit continues in private methods encodeValue1, ...; the
+// value decoder
 // of a SEQUENCE whose weight reaches the limit continues in private methods decodeValue1,
 // decodeValue2, ... that take the tag in hand, and the first method reads the element's end
 // tag after them; that of a large SET calls a private method with the switch over its
@@ -39,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(XerSplitDecoders, ALargeSequenceContinuesInPrivateMethods) {
+TEST_F(XerSplitDecoders, LargeTypesContinueInPrivateMethods) {
     jalvern_result result = generate("demo.split", {"-limitmethodsize", "100"});
     ASSERT_EQ(result.status, 0) << result.messages;
     std::string big = temp_directory::read_file("demo/split/berbig/Big.java");
@@ -91,6 +93,26 @@ TEST_F(XerSplitDecoders, ALargeSequenceContinuesInPrivateMethods) {
     size_t read = many.find("coder.decodeEndTag(source, tag);");
     ASSERT_NE(read, std::string::npos);
     EXPECT_EQ(many.find("coder.decodeEndTag(source, tag);", read + 1), std::string::npos) << many;
+    // The encoders: a SEQUENCE continues in encodeValue<n> with the value as parameter, a
+    // CHOICE's switch in encodeValue<n> called from the default case, the undent and the
+    // last newline written once.
+    EXPECT_EQ(first_out_of_order(big, {"public void encodeValue(XerCoder coder, XerWriter sink)", "Big temp1 = this;",
+                                       "coder.indent();", "encodeValue1(coder, sink, temp1);",
+                                       "private void encodeValue1(XerCoder coder, XerWriter sink, Big temp1)",
+                                       "throws EncoderException, Exception", "encodeValue2(coder, sink, temp1);",
+                                       "private void encodeValue2(XerCoder coder, XerWriter sink, Big temp1)",
+                                       "sink.startTag(\"a15\");", "coder.undent();"}),
+              "")
+        << big;
+    EXPECT_EQ(first_out_of_order(many, {"public void encodeValue(XerCoder coder, XerWriter sink)", "coder.indent();",
+                                        "switch (this.mChosenFlag) {", "case c0_chosen:", "default:",
+                                        "encodeValue1(coder, sink);", "coder.undent();", "coder.newline(sink);",
+                                        "private void encodeValue1(XerCoder coder, XerWriter sink)",
+                                        "switch (this.mChosenFlag) {", "_bad_choice"}),
+              "")
+        << many;
+    size_t undent = big.find("coder.undent();");
+    EXPECT_EQ(big.find("coder.undent();", undent + 1), std::string::npos) << big;
     // The PDU decoder calls the value decoder; a small type has no split-off method.
     EXPECT_NE(big.find("this.decodeValue(coder, source, startTag);"), std::string::npos) << big;
     EXPECT_EQ(temp_directory::read_file("demo/split/berbig/Holder.java").find("decodeValue1"), std::string::npos);

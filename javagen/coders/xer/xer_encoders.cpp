@@ -189,6 +189,37 @@ void relayed_extensions(const xer_value& v, const std::string& prefix, const std
     java_line(file, "}");
 }
 
+// The method-size limit of the XER encoders: whether the value encoder method in hand may
+// be split (its type's weight reaches the limit), the weight written into the current
+// method so far and the number of the last split-off method.
+struct encoder_split_state {
+    bool permitted = false;
+    int64_t weight = 0;
+    int number = 0;
+};
+encoder_split_state encoder_split;
+
+// The weight of a component or alternative: its type's size estimate in XER lines, at
+// least one unit.
+int64_t member_weight(const gen_type* type) {
+    int64_t size = toed_counted_estimate(type);
+    return int64_t(line_weight()) * (size > 0 ? size : 1);
+}
+
+// Whether the code of the next member moves to a method of its own: only at the top of
+// the type's own value encoder, and not before the first member of the method.
+bool split_before(const xer_value& v, const gen_type* member, int written) {
+    if (!encoder_split.permitted || v.depth != 0 || !v.top || written == 0) return false;
+    if (std::strcmp(coder, "coder") != 0 || std::strcmp(sink, "sink") != 0) return false;
+    int64_t weight = member_weight(member);
+    if (encoder_split.weight + weight < java_toed_method_limit()) {
+        encoder_split.weight += weight;
+        return false;
+    }
+    encoder_split.weight = weight;
+    return true;
+}
+
 void encode_sequence(const xer_value& v) {
     FILE* file = out();
     bool relay = relays_extensions(v.type);
@@ -214,10 +245,35 @@ void encode_sequence(const xer_value& v) {
     }
     java_line_printf(file, "%s.indent();", coder);
     size_t relayed_at = relay ? members.size() - trailing_root_count(members) : members.size() + 1;
+    int in_method = 0;
     for (size_t i = 0; i <= members.size(); ++i) {
         if (i == relayed_at) relayed_extensions(v, prefix, written);
         if (i == members.size()) break;
         const toed_member& m = members[i];
+        if (!relay && scope && split_before(v, member_type(m), in_method)) {
+            // The remaining components, the undent and the last newline are written by
+            // encodeValue<n>, which takes the value and the written flag.
+            int number = ++encoder_split.number;
+            std::string param = prefix.substr(0, prefix.size() - 1);
+            java_line_printf(file, "%s%d(%s, %s, %s%s%s);", "encodeValue", number, coder, sink, param.c_str(),
+                             written.empty() ? "" : ", ", written.c_str());
+            --java_level;
+            java_line(file, "}");
+            --java_level;
+            java_line(file, "}\n");
+            java_line_printf(file, "private void %s%d(XerCoder %s, XerWriter %s, %s %s%s%s)", "encodeValue", number,
+                             coder, sink, cls.c_str(), param.c_str(), written.empty() ? "" : ", boolean ",
+                             written.c_str());
+            java_level += 2;
+            java_line(file, "throws EncoderException, Exception");
+            java_level -= 2;
+            java_line(file, "{");
+            ++java_level;
+            java_line(file, "{");
+            ++java_level;
+            in_method = 0;
+        }
+        ++in_method;
         std::string value = prefix + m.name;
         const int kind = toed_named_base_type(m.type)->kind;
         // Canonical XER leaves out a component equal to its DEFAULT value (basic XER may
@@ -271,7 +327,33 @@ void encode_choice(const xer_value& v) {
     std::string cls = toed_class_name(v.type);
     java_line_printf(file, "%s.indent();", coder);
     java_line_printf(file, "switch (%s%s) {", v.prefix.c_str(), v.top ? "mChosenFlag" : "getChosenFlag()");
+    int in_method = 0;
+    bool ended = false; // the undent and the newline are written (by the first method)
     for (const toed_member& m : members) {
+        if (!relay && split_before(v, member_type(m), in_method)) {
+            // The remaining alternatives are encoded by encodeValue<n>, which the default
+            // case calls; the first method writes the undent and the newline after it.
+            int number = ++encoder_split.number;
+            java_line(file, "default:");
+            java_line_printf(file, "    %s%d(%s, %s);", "encodeValue", number, coder, sink);
+            java_line(file, "}");
+            if (!ended) {
+                java_line_printf(file, "%s.undent();", coder);
+                java_line_printf(file, "%s.newline(%s);", coder, sink);
+                ended = true;
+            }
+            --java_level;
+            java_line(file, "}\n");
+            java_line_printf(file, "private void %s%d(XerCoder %s, XerWriter %s)", "encodeValue", number, coder, sink);
+            java_level += 2;
+            java_line(file, "throws EncoderException, Exception");
+            java_level -= 2;
+            java_line(file, "{");
+            ++java_level;
+            java_line_printf(file, "switch (%s%s) {", v.prefix.c_str(), "mChosenFlag");
+            in_method = 0;
+        }
+        ++in_method;
         std::string value = "((" + m.cls + ")" + v.prefix + (v.top ? "mChosenValue" : "getChosenValue()") + ")";
         if (v.top)
             java_line_printf(file, "case %s_chosen:", m.name);
@@ -316,8 +398,10 @@ void encode_choice(const xer_value& v) {
     }
     java_line(file, "    throw new EncoderException(ExceptionDescriptor._bad_choice, null);");
     java_line(file, "}");
-    java_line_printf(file, "%s.undent();", coder);
-    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    if (!ended) {
+        java_line_printf(file, "%s.undent();", coder);
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+    }
 }
 
 // The loop over the elements of a list into the writer named `out`: wrapped elements
@@ -803,7 +887,12 @@ void value_encoder_method(const gen_type* type, const toed_index_entry* entry) {
     java_level -= 2;
     java_line(file, "{");
     ++java_level;
+    // No part is split off a method whose whole weight stays below the limit.
+    int32_t limit = java_toed_method_limit();
+    encoder_split = encoder_split_state{};
+    encoder_split.permitted = limit > 0 && int64_t(line_weight()) * toed_counted_estimate(type) >= limit;
     encode_inline({type, "this", "this.", true, 0});
+    encoder_split = encoder_split_state{};
     --java_level;
     java_line(file, "}\n");
 }

@@ -1,12 +1,12 @@
 // With a real JVM, over the XER coders of testdata/java/ber-big.asn written once with
-// "-limitmethodsize 100" (package demo.split, whose SEQUENCE decoder is continued in
-// private decodeValue<n> methods, and whose SET decoders switch over the components in a
-// private method) and once without (demo.whole): the document of X.693 for a value of Big
-// reads back to that value through both trees, with absent optional components and layout
-// white space as well, and a document that lacks a mandatory component of a later part, or
-// repeats one, is refused by both; the same for BigSet with its components in reverse
-// order; and Holder's CHOICE Many, whose switch continues in private methods, reads an
-// alternative of each part and refuses an unknown one.
+// "-limitmethodsize 100" (package demo.split, whose SEQUENCE and CHOICE coders continue in
+// private encodeValue<n> and decodeValue<n> methods and whose SET decoders switch over the
+// components in a private method) and once without (demo.whole): the document of X.693 for
+// a value of Big reads back to that value through both trees, with absent optional
+// components and layout white space as well, and is written back the same by both; a
+// document that lacks a mandatory component of a later part, or repeats one, is refused by
+// both; the same for BigSet with its components in reverse order; and Holder's CHOICE Many
+// reads and writes an alternative of each part and refuses an unknown one.
 // Prints "XerSplitDecodersTest: ok" when every check holds.
 import com.vyr.asn1.*;
 import com.vyr.coders.DecoderException;
