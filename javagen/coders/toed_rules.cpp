@@ -9,6 +9,7 @@
 #include "javagen/coders/oer/toed_oer.h"
 #include "javagen/coders/per/toed_per.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/xer/toed_xer.h"
 #include "javagen/driver/java_pending.h"
 
 // PENDING: the CONTAINING writers of the other rules join the OER and PER ones here.
@@ -35,6 +36,12 @@ void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
             return;
         case TOED_QUEUE_PER_CONTAINING_DECODERS:
             toed_per_containing_decoder_method(request->type, request->class_name, request->qualifier);
+            return;
+        case TOED_QUEUE_XER_CONTAINING_ENCODERS:
+            toed_xer_containing_encoder_method(request->type, request->class_name);
+            return;
+        case TOED_QUEUE_XER_CONTAINING_DECODERS:
+            toed_xer_containing_decoder_method(request->type, request->class_name);
             return;
         default:
             break;

@@ -1,5 +1,6 @@
 // Open types whose constraint names their one type (testdata/java/fixed-open-types.asn):
-// under "-autoencdec" the decoders read the open type's contents straight into a value of
+// under "-autoencdec" the XER encoders write a decoded value as its type's element, and the
+// decoders read the open type's contents straight into a value of
 // that type, behind the run-time test of the automatic option, and keep the encoding alone
 // in the other branch; "-noautoencdec" writes the encoding alone. With a JDK the trees are
 // compiled with javagen/tests/java/FixedOpenTypesTest.java, which decodes hand-made PER
@@ -170,6 +171,82 @@ TEST_F(FixedOpenTypes, JsonDecodersReadTheNamedTypeBehindTheAutomaticOption) {
     text = holder_text();
     EXPECT_EQ(text.find("cAUTOMATIC_ENCDEC"), std::string::npos) << text;
     EXPECT_EQ(text.find("otype1"), std::string::npos) << text;
+}
+
+TEST_F(FixedOpenTypes, XerCodersWriteAndReadTheNamedTypesElementBehindTheAutomaticOption) {
+    jalvern_result result = generate({"-xer"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string text = holder_text();
+    std::string missing;
+    // The encoder writes a decoded value without an encoding as the element of its type;
+    // otherwise, or with the option off at run time, the stored text.
+    EXPECT_TRUE(lines_in_order(text,
+                               {"boolean processed2 = false;",
+                                "if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) {",
+                                "Rec otype2 = (Rec)temp1.body.getDecodedValue();",
+                                "if (temp1.body.getEncodedValue() == null && otype2 != null) {", "try {",
+                                "coder.indent();", "coder.newline(sink);", "sink.startTag(\"Rec\");",
+                                "sink.endTag(\"Rec\");", "coder.undent();", "coder.newline(sink);", "processed2 = true;",
+                                "} catch (Exception e) {", "ee.appendFieldContext(null, \"Rec\");", "if (!processed2)",
+                                "com.vyr.coders.xer.XerOpenType.encode(coder, temp1.body, sink);"},
+                               missing))
+        << missing << "\n" << text;
+    // The decoder reads that element into a value of the type; an empty open-type element
+    // or the option off keeps the contents as they stand.
+    EXPECT_TRUE(lines_in_order(text,
+                               {"if (coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC) && !coder.isEmptyElement()) {",
+                                "Rec otype2 = new Rec();", "try {", "String tag2 = coder.decodeStartTag(source);",
+                                "if (!(tag2.equals(\"Rec\")))",
+                                "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'Rec'\");",
+                                "otype2.n = new INTEGER(Long.parseLong(content4));", "coder.decodeEndTag(source, tag2);",
+                                "this.body.setDecodedValue(otype2);", "this.body.setEncodedValue(null);",
+                                "} catch (Exception e) {", "ee.appendFieldContext(null, \"Rec\");", "} else {",
+                                "this.body.setEncodedValue(coder.decodeAnyOpenType(source));",
+                                "this.body.setDecodedValue(null);", "}"},
+                               missing))
+        << missing << "\n" << text;
+    EXPECT_TRUE(lines_in_order(text, {"Word otype2;", "otype2 = new Word(coder.decodeString8(source));",
+                                      "this.word.setDecodedValue(otype2);"},
+                               missing))
+        << missing << "\n" << text;
+    EXPECT_EQ(text.find("PENDING"), std::string::npos) << text;
+
+    result = generate({"-xer", "-noautoencdec"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    text = holder_text();
+    EXPECT_EQ(text.find("cAUTOMATIC_ENCDEC"), std::string::npos) << text;
+    EXPECT_TRUE(lines_in_order(text, {"com.vyr.coders.xer.XerOpenType.encode(coder, temp1.body, sink);",
+                                      "this.body.setEncodedValue(coder.decodeAnyOpenType(source));"},
+                               missing))
+        << missing << "\n" << text;
+}
+
+// tests/java/XerFixedOpenTypesTest.java over the "-xer -cxer" tree (with and without
+// detailed messages): X.693's typed value of the open type, written and read back.
+TEST_F(FixedOpenTypes, XerRoundTripsWithAJvm) {
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"-xer", "-cxer"}, {"-xer", "-cxer", "-nodebug"}}) {
+        jalvern_result result = generate(options);
+        ASSERT_EQ(result.status, 0) << result.messages;
+        std::filesystem::remove_all("classes");
+        std::ofstream sources("sources.txt");
+        for (const std::string& file : files_below("fixed_open_types"))
+            if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)
+                sources << "fixed_open_types/" << file << "\n";
+        sources << JAVA_TESTS_DIR << "/XerFixedOpenTypesTest.java\n";
+        sources.close();
+        std::string log;
+        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+                      "javac.log", log),
+                  0)
+            << log;
+        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerFixedOpenTypesTest", "java.log", log),
+                  0)
+            << options.size() << "\n" << log;
+        EXPECT_NE(log.find("XerFixedOpenTypesTest: ok"), std::string::npos) << log;
+    }
 }
 
 TEST_F(FixedOpenTypes, RoundTripsWithAJvm) {

@@ -15,6 +15,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/ast/encoding_oids.h"
@@ -30,6 +31,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
+#include "javagen/coders/xer/toed_xer.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
@@ -45,6 +47,8 @@ enum : int32_t {
     CHECK_ENUMERATED_NOT_NEW = 3871,
     CHECK_ENUMERATED_WITHOUT_BLOCK = 3923,
     CHECK_ENUMERATED_WITHOUT_PARENT = 3913,
+    CHECK_CONTAINING_DECODER_NAMES = 4363,
+    CHECK_DECODER_KIND = 1654, // a type kind outside the model's codes
     CHECK_PDU_DECODER_NAMES = 4293,
     CHECK_VALUE_DECODER_NAMES = 4444,
 };
@@ -219,7 +223,9 @@ void decode_enumerated(toed_ctx* ctx) {
 
 // A nested context for a component or alternative of the context's value.
 void nest(toed_ctx* child, toed_ctx* parent, const toed_member& m, const char* value) {
-    toed_ctx_init_nested(child, parent, m.type);
+    // A deferred component keeps its XML text until asked: its value is the component
+    // object of its field, not the deferred type's.
+    toed_ctx_init_nested(child, parent, m.deferred && m.field->type != nullptr ? m.field->type : m.type);
     child->value = value;
     child->prefix = arena_concat(value, ".", nullptr);
     child->flags |= XER_ELEMENT;
@@ -387,6 +393,73 @@ bool relays(const gen_type* type) {
     return flag_on(flag::relaySafe) && toed_type_extensible(type);
 }
 
+// The method-size limit of the XER decoders: whether the value decoder method in hand may
+// be split (its type's weight reaches the limit), whether a split CHOICE has read its end
+// tag in its first method already, and the XER line weight of one size unit (15 without
+// detailed messages, 20 with them, 25 with the coder trace).
+bool split_permitted = false;
+bool choice_end_tag_read = false;
+
+int line_weight() {
+    if (java_options.debug_level2) return 25;
+    return detailed_messages() ? 20 : 15;
+}
+
+// The weight that a component adds to the method: its type's size estimate in XER lines,
+// one unit when the type is large enough to be decoded by its own method.
+int64_t component_weight(const gen_type* type) {
+    int64_t size = toed_counted_estimate(type);
+    int32_t limit = java_toed_method_limit();
+    if (int64_t(line_weight()) * size >= limit / 4) size = 1;
+    return int64_t(line_weight()) * size;
+}
+
+// Splitting a SEQUENCE's components over private methods: the components from the one
+// where the method would pass the limit on are read by decodeValue<n>, which the method
+// calls with the tag in hand; the element's end tag stays with the first method. Only in
+// the type's own value decoder, whose value is this object.
+struct sequence_split {
+    bool allowed = false;
+    bool split = false;          // a part has been moved to a method of its own
+    int written = 0;             // components written in the current method
+    bool loop = false;           // the components stand in do { } while(false)
+    bool mandatory = false;
+    int32_t method_level = 0;    // the level of the method's statements
+    const char* outer_tag = nullptr;
+    std::string tag_kind;
+};
+
+void maybe_split_sequence(toed_ctx* ctx, sequence_split& plan, const toed_member& m) {
+    if (!plan.allowed || plan.written == 0) return;
+    int32_t limit = java_toed_method_limit();
+    if (int64_t(toed_split_lines()) + component_weight(m.type) < limit) return;
+    int number = toed_split_next_number();
+    java_emit_line("%s%d(%s, %s, %s);", toed_names.value_decoder, number, coder, source, tag_var);
+    int32_t level = java_emitter.level;
+    if (plan.loop) java_emit_line_at(level - 1, "} while (false);");
+    if (!plan.split) {
+        // The end tag of the element, read when the parts have read its contents.
+        int32_t at = plan.method_level;
+        if (!plan.mandatory) {
+            java_emit_line_at(at, "}");
+            java_emit_line_at(at, "if (%s == 1) // start element tag", plan.tag_kind.c_str());
+            java_emit_line_at(at + 1, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+        } else {
+            java_emit_line_at(at, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+        }
+    }
+    java_emit_line_at(plan.method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(plan.method_level - 1, "}\n");
+    java_emit_line_at(plan.method_level - 1, "private %s %s%d(XerCoder %s, %s %s, String %s)", ctx->class_name,
+                      toed_names.value_decoder, number, coder, toed_names.xer_input, source, tag_var);
+    java_emit_line_at(plan.method_level + 1, "throws DecoderException, Exception");
+    java_emit_line_at(plan.method_level - 1, "{");
+    if (plan.loop) java_emit_line_at(level - 1, "do {");
+    toed_split_reset_lines();
+    plan.split = true;
+    plan.written = 0;
+}
+
 void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     const gen_type* type = ctx->base;
     bool extensible = toed_type_extensible(type);
@@ -400,6 +473,14 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     bool mandatory = has_mandatory_component(members);
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
+    sequence_split plan;
+    plan.allowed = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
+                   (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && !toed_state.accessor_mode && !relays(type) &&
+                   !toed_needs_scope(ctx->type) && std::strcmp(coder, "coder") == 0;
+    plan.mandatory = mandatory;
+    plan.method_level = java_emitter.level;
+    plan.outer_tag = outer_tag;
+    plan.tag_kind = tag_kind;
     structure_start(mandatory, tag_kind);
     const char* outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
@@ -409,6 +490,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     while (trailing > 0 && may_be_absent(members[trailing - 1]))
         --trailing;
     bool loop = trailing < members.size() || extensible;
+    plan.loop = loop;
     if (loop) java_open_block("do ");
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag2(%s);", tag.c_str(), coder, source);
@@ -425,7 +507,9 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     size_t split = members.size() - after;
     for (size_t i = 0; i < split; ++i) {
         bool last = i + 1 == members.size() && !extensible;
+        maybe_split_sequence(ctx, plan, members[i]);
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+        ++plan.written;
     }
     if (extensible) {
         std::vector<const toed_member*> stop;
@@ -437,12 +521,20 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     }
     for (size_t i = split; i < members.size(); ++i) {
         bool last = i + 1 == members.size();
+        maybe_split_sequence(ctx, plan, members[i]);
         decode_sequence_component(ctx, members[i], i >= trailing, !last, last);
+        ++plan.written;
     }
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
     if (outer_source != nullptr) source = outer_source;
+    if (plan.split) {
+        // The first method read the end tag; the last part ends here, without the test of
+        // an empty element, which stayed in the first method.
+        if (!mandatory) java_close_block("\b");
+        return;
+    }
     structure_end(outer_tag, mandatory, tag_kind);
 }
 
@@ -503,13 +595,13 @@ void unknown_element(const toed_ctx* ctx, bool extensible) {
     pass_extension(ctx);
 }
 
-// The switch over the tag enumeration of the class for the element name in the tag variable.
+// The constant of the tag enumeration of the class for the element name in the tag variable,
+// over which the caller switches.
 void open_name_switch(const toed_ctx* ctx) {
     const char* cls = ctx->class_name;
     java_emit_line("%s.__Tag t_%s = %s.__Tag.getTagSub(%s);", cls, tag_var, cls, tag_var);
     java_emit_line("if (t_%s == null) ", tag_var);
     java_emit_line_at(java_emitter.level + 1, "t_%s = %s.__Tag._null_;", tag_var, cls);
-    java_emit_line("switch (t_%s) {", tag_var);
 }
 
 void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
@@ -545,19 +637,40 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
         java_close_block("\b");
         java_open_block("} else for (;;) ");
     }
-    open_name_switch(ctx);
-    for (size_t i = 0; i < members.size(); ++i) {
-        java_emit_line("case __%s:", members[i].name);
+    // Under the method-size limit the switch over the components of a large SET moves to a
+    // private method of its own, which the loop calls for each element; the loop, the
+    // check of the mandatory components and the end tag stay here.
+    int32_t limit = java_toed_method_limit();
+    int64_t estimate = toed_counted_estimate(ctx->type);
+    const bool split = split_permitted && limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
+                       !toed_state.accessor_mode && !relays(type) && !toed_needs_scope(ctx->type) &&
+                       std::strcmp(coder, "coder") == 0 && estimate > 2 &&
+                       int64_t(line_weight()) * estimate + 12 >= limit;
+    const int32_t method_level = java_emitter.level - (mandatory ? 1 : 2);
+    int number = 0;
+    auto write_switch = [&]() {
+        java_emit_line("switch (t_%s) {", tag_var);
+        for (size_t i = 0; i < members.size(); ++i) {
+            java_emit_line("case __%s:", members[i].name);
+            ++java_emitter.level;
+            decode_set_component(ctx, members[i], i, present);
+            --java_emitter.level;
+        }
+        java_emit_line("default:");
         ++java_emitter.level;
-        decode_set_component(ctx, members[i], i, present);
+        unknown_element(ctx, extensible);
+        if (extensible) java_emit_line("break;");
         --java_emitter.level;
+        java_emit_line("}");
+    };
+    open_name_switch(ctx);
+    if (split) {
+        number = toed_split_next_number();
+        java_emit_line("%s%d(%s, %s, t_%s, %s%s%s);", toed_names.value_decoder, number, coder, source, tag_var, tag_var,
+                       mandatory ? ", " : "", mandatory ? present.c_str() : "");
+    } else {
+        write_switch();
     }
-    java_emit_line("default:");
-    ++java_emitter.level;
-    unknown_element(ctx, extensible);
-    if (extensible) java_emit_line("break;");
-    --java_emitter.level;
-    java_emit_line("}");
     java_emit_line("%s = %s.decodeTag(%s);", tag_var, coder, source);
     java_open_block(arena_format("if (%s.isEndTag()) ", coder));
     java_emit_line("%s.pushBack();", coder);
@@ -570,10 +683,27 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
                           mask.c_str());
         java_emit_line_at(java_emitter.level + 2, "throw new DecoderException(ExceptionDescriptor._field_omit, null);");
     }
+    const char* set_tag = tag_var;
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
     if (outer_source != nullptr) source = outer_source;
     structure_end(outer_tag, mandatory, tag_kind);
+    if (!split) return;
+    // The first method ends; the switch is the body of the next, which the enclosing
+    // method writer closes.
+    java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+    java_emit_line_at(method_level - 1, "}\n");
+    java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s%s%s)",
+                      ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
+                      ctx->class_name, set_tag, set_tag, mandatory ? ", com.vyr.util.BitSet " : "",
+                      mandatory ? present.c_str() : "");
+    java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
+    java_emit_line_at(method_level - 1, "{");
+    toed_split_reset_lines();
+    const char* saved_tag = tag_var;
+    tag_var = set_tag;
+    write_switch();
+    tag_var = saved_tag;
 }
 
 // One alternative of a CHOICE: the chosen flag, a new object of the alternative and its value.
@@ -610,8 +740,16 @@ void decode_choice(toed_ctx* ctx) {
     std::vector<toed_member> members = java_toed_alternatives(type);
     const char* outer_tag = tag_var;
     const char* saved_prefix = ctx->prefix;
+    const int32_t method_level = java_emitter.level;
     int scope = java_open_scope_if_used();
     if (!members.empty()) shorten_prefix(ctx);
+    // Under the method-size limit the switch of a large CHOICE is continued in private
+    // methods, each called from the default case of the one before; the first method reads
+    // the element's end tag after the call.
+    const bool may_split = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
+                           (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && ctx->parent == nullptr &&
+                           !toed_state.accessor_mode && !relay && !toed_needs_scope(ctx->type) &&
+                           std::strcmp(coder, "coder") == 0;
     if ((ctx->flags & XER_UNTAGGED) == 0) {
         java_emit_line("if (%s.isEmptyElement())", coder);
         java_emit_line_at(java_emitter.level + 1,
@@ -632,7 +770,9 @@ void decode_choice(toed_ctx* ctx) {
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
     tag_var = arena_dup(tag.c_str());
-    bool qualified = (ctx->flags & (TOED_CTX_PDU | TOED_CTX_OWN_METHOD)) == 0;
+    // Inside the type's own methods the constants of its class stand unqualified; a static
+    // CONTAINING method of another class names them with the class.
+    bool qualified = (ctx->flags & (TOED_CTX_PDU | TOED_CTX_OWN_METHOD)) == 0 || toed_state.accessor_mode;
     if (members.size() == 1) {
         java_open_block(arena_format("if (%s.equals(\"%s\")) ", tag_var, members[0].identifier));
         decode_alternative(ctx, members[0], qualified);
@@ -640,7 +780,36 @@ void decode_choice(toed_ctx* ctx) {
         java_open_block("} else ");
     } else {
         open_name_switch(ctx);
+        java_emit_line("switch (t_%s) {", tag_var);
+        const int32_t switch_level = java_emitter.level;
+        bool first = true;
         for (const toed_member& m : members) {
+            if (may_split && !first &&
+                int64_t(toed_split_lines()) + component_weight(m.type) >= java_toed_method_limit()) {
+                int number = toed_split_next_number();
+                java_emit_line_at(switch_level, "default:");
+                java_emit_line_at(switch_level + 1, "%s%d(%s, %s, t_%s, %s);", toed_names.value_decoder, number, coder,
+                                  source, tag_var, tag_var);
+                java_emit_line_at(switch_level, "}");
+                if (scope != 0) java_emit_line_at(method_level, "}");
+                if (!choice_end_tag_read) {
+                    java_emit_line_at(method_level, "if (%s != null && %s == 1)", outer_tag,
+                                      depth_name("tagKind", ctx->depth).c_str());
+                    java_emit_line_at(method_level + 1, "%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+                    choice_end_tag_read = true;
+                }
+                java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+                java_emit_line_at(method_level - 1, "}\n");
+                java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s)",
+                                  ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
+                                  ctx->class_name, tag_var, tag_var);
+                java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
+                java_emit_line_at(method_level - 1, "{");
+                if (scope != 0) java_emit_line_at(method_level, "{");
+                java_emit_line_at(switch_level, "switch (t_%s) {", tag_var);
+                toed_split_reset_lines();
+            }
+            first = false;
             java_emit_line("case __%s:", m.name);
             ++java_emitter.level;
             decode_alternative(ctx, m, qualified);
@@ -682,13 +851,30 @@ void decode_list(toed_ctx* ctx) {
     const gen_type* element = java_toed_element(ctx->base);
     if (element == nullptr) return;
     std::string element_class = java_toed_element_class(ctx->base);
+    // Deferred elements: the list holds the component objects, each keeping the XML text of
+    // an element of the element type.
+    const gen_type* raw = static_cast<const gen_type*>(ctx->base->detail);
+    const gen_type* deferred = raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
+    const gen_type* named_element = element;
+    if (deferred != nullptr) {
+        element = deferred;
+        element_class = toed_class_name(deferred);
+    }
     const char* outer_tag = tag_var;
     int scope = java_open_scope_if_used();
     java_open_block(arena_format("if (!%s.isEmptyElement()) ", coder));
     std::string idx = depth_name("idx", ctx->depth);
     if (detailed_messages()) java_emit_line("int %s = 0;", idx.c_str());
-    java_emit_line("%s%s = new java.util.ArrayList<%s>();\n", ctx->prefix, toed_names.elements,
-                   element_class.c_str());
+    // A ValueInFile list keeps its elements in its storage, emptied first.
+    const bool stored = ctx->base->kind == GK_STORED_SET_OF || ctx->base->kind == GK_STORED_SEQUENCE_OF;
+    std::string store = depth_name("store", ctx->depth);
+    std::string add = stored ? store + ".add" : std::string(ctx->prefix) + toed_names.elements + ".add";
+    if (stored)
+        java_emit_line("com.vyr.asn1.ObjectStorage %s = com.vyr.coders.xer.XerStorage.elements(%s);\n", store.c_str(),
+                       ctx->value);
+    else
+        java_emit_line("%s%s = new java.util.ArrayList<%s>();\n", ctx->prefix, toed_names.elements,
+                       deferred != nullptr ? "AbstractData" : element_class.c_str());
     if (detailed_messages()) java_open_block("try ");
     java_open_block("for (;;) ");
     toed_ctx child;
@@ -705,13 +891,13 @@ void decode_list(toed_ctx* ctx) {
     java_emit_line("%s.pushBack();", coder);
     java_emit_line("break;");
     java_close_block("");
-    bool wrapped = !unwrapped_element(element);
+    bool wrapped = !unwrapped_element(named_element);
     if (!wrapped) {
         java_emit_line("%s.pushBack();", coder);
         child.flags |= XER_UNTAGGED | XER_NULL_TAG;
     } else {
         // Each element stands in an element of the element type's name.
-        const char* name = toed_xml_type_name(toed_named_base_type(element));
+        const char* name = toed_xml_type_name(toed_named_base_type(named_element));
         java_emit_line("if (!%s.equals(\"%s\"))", tag.c_str(), name);
         java_emit_line_at(java_emitter.level + 1,
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
@@ -723,12 +909,12 @@ void decode_list(toed_ctx* ctx) {
     if (!marked) {
         java_emit_line("%s %s = new %s(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
                        child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
-        java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+        java_emit_line("%s(%s);", add.c_str(), item.c_str());
     } else {
         java_emit_line("%s %s;", element_class.c_str(), item.c_str());
     }
     decode_value(&child);
-    if (marked) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    if (marked) java_emit_line("%s(%s);", add.c_str(), item.c_str());
     if (detailed_messages()) java_emit_line("++%s;", idx.c_str());
     tag_var = outer_tag;
     toed_ctx_release(&child);
@@ -795,10 +981,7 @@ void decode_containing(toed_ctx* ctx) {
     int rule = contents != nullptr && contents->encoding_rule != nullptr ? contents->encoding_rule->rule_id : -1;
     std::string d = std::to_string(ctx->depth + 1);
     std::string inner = toed_class_name(contained);
-    // The element of the contained type's own name (the class written for the constraint
-    // derives from that type's class).
-    const gen_type* named = java_derived_from(contained);
-    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
+    const char* name = toed_xer_contained_element_name(contained);
     const char* saved_coder = coder;
     const char* saved_source = source;
     const char* outer_tag = tag_var;
@@ -818,10 +1001,36 @@ void decode_containing(toed_ctx* ctx) {
         java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
     } else if (binary_rule_in_tree(rule)) {
         // The container's text holds the octets of the contained value's own PDU encoding.
-        if (!contained_has_pdu_methods(contained)) {
-            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
-            java_pending("XER CONTAINING helpers of binary rules");
-        }
+        const bool pdu = contained_has_pdu_methods(contained);
+        // The contained value's PDU decoder of the rule, or, for a contained type without
+        // one, the static CONTAINING method of that rule that the driver writes into this
+        // class from the queued request. The method hands back the value it read, which
+        // for some kinds is a new object.
+        auto decode_contents = [&](const std::string& content, const std::string& tag_arg) {
+            std::string args = aside_coder + ", " + aside_source;
+            if (pdu) {
+                java_emit_line("%s = (%s)%s.decode(%s%s);", content.c_str(), inner.c_str(), content.c_str(), args.c_str(),
+                               tag_arg.c_str());
+                return;
+            }
+            std::string method;
+            if (rule == 0 || rule == 3) {
+                toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, contained, inner.c_str(), nullptr);
+                method = "decode_containing_ber";
+            } else if (rule == 1 || rule == 2) {
+                // One PER method per carrier class: its PER information lies there.
+                const char* qualifier = ctx->class_name;
+                toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, inner.c_str(), qualifier);
+                char* suffix = toed_dots_to_underscores(qualifier);
+                method = std::string("decode_containing_per_") + suffix;
+                freemem(suffix);
+            } else {
+                toed_queue_request(TOED_QUEUE_OER_CONTAINING_DECODERS, contained, inner.c_str(), nullptr);
+                method = "decode_containing_oer";
+            }
+            java_emit_line("%s = (%s)%s(%s, %s%s);", content.c_str(), inner.c_str(), method.c_str(), args.c_str(),
+                           content.c_str(), tag_arg.c_str());
+        };
         plain();
         java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
         java_open_block("try ");
@@ -833,8 +1042,7 @@ void decode_containing(toed_ctx* ctx) {
             java_emit_line("com.vyr.coders.ber.DecoderInput %s = %s.createAsideInput(%s%s);", aside_source.c_str(),
                            aside_coder.c_str(), p, octets);
             java_emit_line("int %s = %s.decodeTagLength();", tag.c_str(), aside_source.c_str());
-            java_emit_line("%s = (%s)%s.decode(%s, %s, %s);", content.c_str(), inner.c_str(), content.c_str(),
-                           aside_coder.c_str(), aside_source.c_str(), tag.c_str());
+            decode_contents(content, ", " + tag);
             // The octets hold one encoding and nothing after it.
             java_emit_line("if (%s.position() != %s%s.length)", aside_source.c_str(), p, octets);
         } else {
@@ -848,8 +1056,7 @@ void decode_containing(toed_ctx* ctx) {
             else
                 java_emit_line("com.vyr.coders.InputBitStream %s = %s.createAsideInput(%sbyteArrayValue());",
                                aside_source.c_str(), aside_coder.c_str(), p);
-            java_emit_line("%s = (%s)%s.decode(%s, %s);", content.c_str(), inner.c_str(), content.c_str(),
-                           aside_coder.c_str(), aside_source.c_str());
+            decode_contents(content, "");
             // What follows the value in the octets is at most the padding to an octet (a value
             // of no bits is one octet of padding).
             java_emit_line("if (%s.bitsLeft() >= 8 && %s.bitsRead() > 0)", aside_source.c_str(), aside_source.c_str());
@@ -877,6 +1084,9 @@ void decode_containing(toed_ctx* ctx) {
     java_open_block("try ");
     toed_ctx child;
     toed_ctx_init_nested(&child, ctx, contained);
+    // The contained value's own temporaries are named one level further down, apart from
+    // the tag and content temporaries of this level.
+    ++child.depth;
     std::string content = "content" + d;
     child.value = arena_dup(content.c_str());
     child.prefix = arena_concat(content.c_str(), ".", nullptr);
@@ -911,6 +1121,50 @@ void decode_containing(toed_ctx* ctx) {
         drop();
         java_close_block("");
     }
+}
+
+// An open type whose constraint names its one type, under automatic decoding: the open
+// type's element holds the element of that type (the encoder writes it so), which is read
+// as a value of that type. An empty open-type element, or the option off at run time,
+// leaves the contents as they stand: that branch is left open for the caller, which closes
+// it. False, writing nothing, when the constraint names no type.
+bool decode_fixed_open_type(toed_ctx* ctx, const constraint_node* constraint) {
+    const gen_type* fixed = toed_open_type_fixed_type(constraint);
+    if (fixed == nullptr) return false;
+    java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC) && !%s.isEmptyElement()) ",
+                                 coder, coder));
+    toed_ctx child;
+    toed_ctx_init_nested(&child, ctx, fixed);
+    toed_mark_new_object(&child);
+    // This level's temporaries are named with the next depth, the fixed value's own one
+    // further down.
+    std::string value = depth_name("otype", child.depth), tag = depth_name("tag", child.depth);
+    ++child.depth;
+    if ((child.flags & TOED_CTX_NEW_OBJECT) != 0)
+        java_emit_line("%s %s;", child.class_name, value.c_str());
+    else
+        java_emit_line("%s %s = new %s(%s);", child.class_name, value.c_str(), child.class_name,
+                       child.base->kind == GK_CONTENTS_WRAPPER ? "(byte[])null" : "");
+    child.value = arena_dup(value.c_str());
+    child.prefix = arena_concat(value.c_str(), ".", nullptr);
+    child.flags |= XER_ELEMENT;
+    const char* outer_tag = tag_var;
+    java_open_block("try ");
+    const char* name = toed_xml_type_name(fixed);
+    java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
+    java_emit_line("if (!(%s.equals(\"%s\")))", tag.c_str(), name);
+    java_emit_line_at(java_emitter.level + 1,
+                      "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected,  \"'%s'\");", name);
+    tag_var = arena_dup(tag.c_str());
+    decode_value(&child);
+    tag_var = outer_tag;
+    java_emit_line("%ssetDecodedValue(%s);", ctx->prefix, value.c_str());
+    java_emit_line("%ssetEncodedValue(null);", ctx->prefix);
+    open_catch(arena_format("ee.appendFieldContext(null, \"%s\");", java_type_display_name(fixed).c_str()));
+    toed_ctx_release(&child);
+    java_close_block("\b");
+    java_open_block("} else ");
+    return true;
 }
 
 const char* string_class_of(const gen_type* type) {
@@ -957,7 +1211,7 @@ void decode_inline(toed_ctx* ctx) {
         decode_set(ctx, java_toed_components(type));
     } else if (kind == GK_CHOICE) {
         decode_choice(ctx);
-    } else if (java_toed_list_kind(kind)) {
+    } else if (java_toed_list_kind(kind) || kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF) {
         decode_list(ctx);
     } else if (is_octet_string(kind)) {
         store(ctx, read(".decodeOctetString("), 4);
@@ -990,13 +1244,12 @@ void decode_inline(toed_ctx* ctx) {
         const constraint_node* relation = nullptr;
         if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
             relation = toed_open_type_constraint(ctx->type);
-            if (relation != nullptr && relation->kind == CONSTRAINT_TYPE)
-                // PENDING: the automatic decoding through a type constraint under -autoencdec.
-                java_pending("XER automatic open-type decoders");
         }
+        bool fixed = relation != nullptr && relation->kind == CONSTRAINT_TYPE && decode_fixed_open_type(ctx, relation);
         // The element's contents as they stand in the input: the value's encoding.
         java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
         java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+        if (fixed) java_close_block("");
         // Governed by a component relation: the stored text decoded as the type of the
         // object that the keys select.
         if (relation != nullptr && relation->kind == CONSTRAINT_COMPONENT_RELATION && std::strcmp(coder, "coder") == 0) {
@@ -1014,17 +1267,34 @@ void decode_inline(toed_ctx* ctx) {
     } else if (kind == GK_CONTENTS_WRAPPER) {
         decode_containing(ctx);
     } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
-                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
-                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET,
+                              GK_OCTET_STRING_PADDED})) {
         // A NULL value has no contents; the other kinds here have nothing of their own
         // to read, as their encoders write nothing.
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The components of the associated SEQUENCE and the value's own end tag, read by
         // the run-time.
         java_emit_line("com.vyr.coders.xer.XerEmbeddedPDV.decode(%s, %s, %s, %s);", coder, source, v, tag_var);
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE) {
+        // A deferred component: the contents of its element as they stand, decoded on request.
+        java_emit_line("%ssetEncodedValue(%s.decodeAnyOpenType(%s));", ctx->prefix, coder, source);
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
+    } else if (kind == GK_STORED_OCTET_STRING) {
+        // The ValueInFile kinds: the value is read into the storage of the object.
+        java_emit_line("com.vyr.coders.xer.XerStorage.decodeOctets(%s, %s, %s);", coder, source, v);
+    } else if (kind == GK_STORED_BIT_STRING) {
+        java_emit_line("com.vyr.coders.xer.XerStorage.decodeBits(%s, %s, %s);", coder, source, v);
+    } else if (kind == GK_STORED_CHAR_STRING || kind == GK_STORED_BMP_STRING || kind == GK_STORED_UTF8_STRING) {
+        java_emit_line("com.vyr.coders.xer.XerStorage.decodeString(%s, %s, %s);", coder, source, v);
+    } else if (kind == GK_STORED_OPEN_TYPE) {
+        java_emit_line("com.vyr.coders.xer.XerStorage.decodeOpenType(%s, %s, %s);", coder, source, v);
+    } else if (kind == GK_STORED_DEFERRED) {
+        java_emit_line("com.vyr.coders.xer.XerStorage.decodeDeferred(%s, %s, %s);", coder, source, v);
+    } else if (kind_in(kind, {69, 70, 71, 72, 73})) {
+        // The other OBJECT IDENTIFIER forms have no XER code of their own.
     } else {
-        // PENDING: the XER decoders of the remaining type kinds.
-        java_pending("XER decoder methods of this type kind");
+        // A kind code that no type of the model carries.
+        internal_error(CHECK_DECODER_KIND);
     }
 }
 
@@ -1051,6 +1321,11 @@ void decode_value(toed_ctx* ctx) {
         decode_inline(ctx);
     }
     if (!end_duty) return;
+    if (kind == GK_CHOICE && ctx->parent == nullptr && choice_end_tag_read) {
+        // The first of the methods that the CHOICE's switch was split over read it.
+        choice_end_tag_read = false;
+        return;
+    }
     if (simple && kind != GK_NULL) {
         java_emit_line("%s.decodeEndTag(%s, %s);", coder, source, tag_var);
         return;
@@ -1098,7 +1373,15 @@ void write_value_decoder(const gen_type* type) {
     ctx.value = "this";
     ctx.prefix = "this.";
     tag_var = "tag";
+    // No part is split off a method whose whole weight stays below the limit.
+    int32_t limit = java_toed_method_limit();
+    split_permitted = limit > 0 && int64_t(line_weight()) * toed_counted_estimate(type) >= limit;
+    if (limit > 0) {
+        toed_split_reset_number();
+        toed_split_reset_lines();
+    }
     decode_value(&ctx);
+    split_permitted = false;
     if (java_block_used(1) != 0) java_emit_ln("%s", "");
     java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "this");
     java_close_block("");
@@ -1136,6 +1419,44 @@ void write_pdu_decoder(const gen_type* type) {
 }
 
 } // namespace
+
+// The static method that reads the contents of a value of the type in XER for a container
+// of another rule whose contents XER encodes; the caller has read the start tag of the
+// value's element into tag. The value is a parameter, reached through its accessors; an
+// ENUMERATED value comes back as a new object, every other value is filled in place.
+void toed_xer_containing_decoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    const char* mark = compiler_string_arena.next;
+    bool saved_mode = toed_state.accessor_mode;
+    toed_state.accessor_mode = true;
+    FILE* file = java_emitter.file;
+    javadoc_internal_use(file, " * Decode the CONTAINING of given type using XER", 1, false);
+    if (file != nullptr) std::fputc('\n', file);
+    check_names(CHECK_CONTAINING_DECODER_NAMES);
+    java_emit_line("public static AbstractData decode_containing_xer(XerCoder %s, %s %s, %s content, String %s)", coder,
+                   toed_names.xer_input, source, class_name, "tag");
+    java_emit_line_at(java_emitter.level + 2, "throws DecoderException");
+    java_open_block("");
+    toed_ctx ctx;
+    toed_ctx_init(&ctx, type, 1);
+    toed_mark_new_object(&ctx);
+    ctx.value = "content";
+    ctx.prefix = "content.";
+    toed_write_value_reset(&ctx);
+    tag_var = "tag";
+    java_open_block("try ");
+    // The element carries the name of the type that the contents constraint names.
+    java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, toed_xer_contained_element_name(type));
+    java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._unknown_type, null);");
+    decode_value(&ctx);
+    if (java_block_used(1) != 0) java_emit_ln("%s", "");
+    java_emit_line("return %s;", ctx.result != nullptr ? ctx.result : "content");
+    open_catch(arena_format("ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str()));
+    java_close_block("");
+    toed_ctx_release(&ctx);
+    toed_state.accessor_mode = saved_mode;
+    arena_release_to(&compiler_string_arena, mark);
+}
 
 void toed_xer_decoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr) return;

@@ -11,10 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_info.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "compiler/encoding/exer_diagnostics.h"
 #include "javagen/classes/java_constructors.h"
 #include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
@@ -23,11 +29,19 @@
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
 #include "javagen/coders/toed_index.h"
+#include "javagen/coders/toed_relations.h"
 #include "javagen/coders/toed_rules.h"
+#include "javagen/coders/xer/toed_xer.h"
 #include "javagen/driver/java_options.h"
 #include "javagen/driver/java_pending.h"
 
 namespace {
+
+// The file code of the XER writers' internal errors.
+const char XER_FILE_CODE[] = "0017";
+enum : int32_t {
+    CHECK_ENCODER_KIND = 1653, // a type kind outside the model's codes
+};
 
 // The coder that the code in hand uses: "coder", or the coder of a contained value's
 // own encoding while that is written.
@@ -73,6 +87,12 @@ bool calls_own_method(const xer_value& v) {
 }
 
 void encode_value(const xer_value& v);
+
+// The type whose code a component's value takes: a deferred component's value is the
+// component object of its field (its XML text, kept until asked), not the deferred type's.
+const gen_type* member_type(const toed_member& m) {
+    return m.deferred && m.field->type != nullptr ? m.field->type : m.type;
+}
 
 bool kind_in(int kind, std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -169,6 +189,37 @@ void relayed_extensions(const xer_value& v, const std::string& prefix, const std
     java_line(file, "}");
 }
 
+// The method-size limit of the XER encoders: whether the value encoder method in hand may
+// be split (its type's weight reaches the limit), the weight written into the current
+// method so far and the number of the last split-off method.
+struct encoder_split_state {
+    bool permitted = false;
+    int64_t weight = 0;
+    int number = 0;
+};
+encoder_split_state encoder_split;
+
+// The weight of a component or alternative: its type's size estimate in XER lines, at
+// least one unit.
+int64_t member_weight(const gen_type* type) {
+    int64_t size = toed_counted_estimate(type);
+    return int64_t(line_weight()) * (size > 0 ? size : 1);
+}
+
+// Whether the code of the next member moves to a method of its own: only at the top of
+// the type's own value encoder, and not before the first member of the method.
+bool split_before(const xer_value& v, const gen_type* member, int written) {
+    if (!encoder_split.permitted || v.depth != 0 || !v.top || written == 0) return false;
+    if (std::strcmp(coder, "coder") != 0 || std::strcmp(sink, "sink") != 0) return false;
+    int64_t weight = member_weight(member);
+    if (encoder_split.weight + weight < java_toed_method_limit()) {
+        encoder_split.weight += weight;
+        return false;
+    }
+    encoder_split.weight = weight;
+    return true;
+}
+
 void encode_sequence(const xer_value& v) {
     FILE* file = out();
     bool relay = relays_extensions(v.type);
@@ -194,10 +245,35 @@ void encode_sequence(const xer_value& v) {
     }
     java_line_printf(file, "%s.indent();", coder);
     size_t relayed_at = relay ? members.size() - trailing_root_count(members) : members.size() + 1;
+    int in_method = 0;
     for (size_t i = 0; i <= members.size(); ++i) {
         if (i == relayed_at) relayed_extensions(v, prefix, written);
         if (i == members.size()) break;
         const toed_member& m = members[i];
+        if (!relay && scope && split_before(v, member_type(m), in_method)) {
+            // The remaining components, the undent and the last newline are written by
+            // encodeValue<n>, which takes the value and the written flag.
+            int number = ++encoder_split.number;
+            std::string param = prefix.substr(0, prefix.size() - 1);
+            java_line_printf(file, "%s%d(%s, %s, %s%s%s);", "encodeValue", number, coder, sink, param.c_str(),
+                             written.empty() ? "" : ", ", written.c_str());
+            --java_level;
+            java_line(file, "}");
+            --java_level;
+            java_line(file, "}\n");
+            java_line_printf(file, "private void %s%d(XerCoder %s, XerWriter %s, %s %s%s%s)", "encodeValue", number,
+                             coder, sink, cls.c_str(), param.c_str(), written.empty() ? "" : ", boolean ",
+                             written.c_str());
+            java_level += 2;
+            java_line(file, "throws EncoderException, Exception");
+            java_level -= 2;
+            java_line(file, "{");
+            ++java_level;
+            java_line(file, "{");
+            ++java_level;
+            in_method = 0;
+        }
+        ++in_method;
         std::string value = prefix + m.name;
         const int kind = toed_named_base_type(m.type)->kind;
         // Canonical XER leaves out a component equal to its DEFAULT value (basic XER may
@@ -216,7 +292,7 @@ void encode_sequence(const xer_value& v) {
         ++java_level;
         java_line_printf(file, "%s.newline(%s);", coder, sink);
         java_line_printf(file, "%s.startTag(\"%s\");", sink, m.identifier);
-        encode_value({m.type, value, value + ".", false, v.depth + 1});
+        encode_value({member_type(m), value, value + ".", false, v.depth + 1});
         java_line_printf(file, "%s.endTag(\"%s\");", sink, m.identifier);
         if (!written.empty()) java_line_printf(file, "%s = true;", written.c_str());
         --java_level;
@@ -251,7 +327,33 @@ void encode_choice(const xer_value& v) {
     std::string cls = toed_class_name(v.type);
     java_line_printf(file, "%s.indent();", coder);
     java_line_printf(file, "switch (%s%s) {", v.prefix.c_str(), v.top ? "mChosenFlag" : "getChosenFlag()");
+    int in_method = 0;
+    bool ended = false; // the undent and the newline are written (by the first method)
     for (const toed_member& m : members) {
+        if (!relay && split_before(v, member_type(m), in_method)) {
+            // The remaining alternatives are encoded by encodeValue<n>, which the default
+            // case calls; the first method writes the undent and the newline after it.
+            int number = ++encoder_split.number;
+            java_line(file, "default:");
+            java_line_printf(file, "    %s%d(%s, %s);", "encodeValue", number, coder, sink);
+            java_line(file, "}");
+            if (!ended) {
+                java_line_printf(file, "%s.undent();", coder);
+                java_line_printf(file, "%s.newline(%s);", coder, sink);
+                ended = true;
+            }
+            --java_level;
+            java_line(file, "}\n");
+            java_line_printf(file, "private void %s%d(XerCoder %s, XerWriter %s)", "encodeValue", number, coder, sink);
+            java_level += 2;
+            java_line(file, "throws EncoderException, Exception");
+            java_level -= 2;
+            java_line(file, "{");
+            ++java_level;
+            java_line_printf(file, "switch (%s%s) {", v.prefix.c_str(), "mChosenFlag");
+            in_method = 0;
+        }
+        ++in_method;
         std::string value = "((" + m.cls + ")" + v.prefix + (v.top ? "mChosenValue" : "getChosenValue()") + ")";
         if (v.top)
             java_line_printf(file, "case %s_chosen:", m.name);
@@ -262,7 +364,7 @@ void encode_choice(const xer_value& v) {
         ++java_level;
         java_line_printf(file, "%s.newline(%s);", coder, sink);
         java_line_printf(file, "%s.startTag(\"%s\");", sink, m.identifier);
-        encode_value({m.type, value, value + ".", false, v.depth + 1});
+        encode_value({member_type(m), value, value + ".", false, v.depth + 1});
         java_line_printf(file, "%s.endTag(\"%s\");", sink, m.identifier);
         --java_level;
         java_line(file, "} catch (Exception e) {");
@@ -296,8 +398,10 @@ void encode_choice(const xer_value& v) {
     }
     java_line(file, "    throw new EncoderException(ExceptionDescriptor._bad_choice, null);");
     java_line(file, "}");
-    java_line_printf(file, "%s.undent();", coder);
-    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    if (!ended) {
+        java_line_printf(file, "%s.undent();", coder);
+        java_line_printf(file, "%s.newline(%s);", coder, sink);
+    }
 }
 
 // The loop over the elements of a list into the writer named `out`: wrapped elements
@@ -305,7 +409,8 @@ void encode_choice(const xer_value& v) {
 // for the sorting writer of a canonical SET OF, without it each starts on a new line
 // (unless it is a CHOICE, whose alternative element is the list element).
 void encode_elements(const xer_value& v, const gen_type* element, const std::string& list, const std::string& length,
-                     const std::string& index, const char* out_name, bool canonical) {
+                     const std::string& index, const char* out_name, bool canonical, const std::string& cast,
+                     const gen_type* value_type) {
     FILE* file = out();
     bool wrapped = !unwrapped_element(element);
     bool choice = toed_named_base_type(element)->kind == GK_CHOICE;
@@ -317,11 +422,12 @@ void encode_elements(const xer_value& v, const gen_type* element, const std::str
     java_line(file, "try {");
     ++java_level;
     if (!canonical && !choice) java_line_printf(file, "%s.newline(%s);", coder, sink);
-    std::string value = list + ".get(" + index + ")";
+    // The elements of a list kept in outside storage are read back as AbstractData.
+    std::string value = cast.empty() ? list + ".get(" + index + ")" : "((" + cast + ")" + list + ".get(" + index + "))";
     if (wrapped) java_line_printf(file, "%s.startTag(\"%s\");", out_name, name);
     const char* saved = sink;
     sink = out_name;
-    encode_value({element, value, value + ".", false, v.depth + 1});
+    encode_value({value_type != nullptr ? value_type : element, value, value + ".", false, v.depth + 1});
     sink = saved;
     if (wrapped)
         java_line_printf(file, "%s.endTag(\"%s\");", out_name, name);
@@ -353,14 +459,29 @@ void encode_list(const xer_value& v) {
     std::string d = std::to_string(v.depth + 1);
     std::string list = "temp" + d, length = "len" + d, index = "idx" + d, stream = "stream" + d;
     std::string element_class = java_toed_element_class(v.type);
+    // Deferred elements: the list holds the component objects, each with the XML text of
+    // an element of the element type.
+    const gen_type* raw = static_cast<const gen_type*>(v.type->detail);
+    const gen_type* deferred = raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
     java_line(file, "{");
     ++java_level;
-    java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;", element_class.c_str(), list.c_str(),
-                     v.prefix.c_str());
-    java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    const int kind = toed_named_base_type(v.type)->kind;
+    // A ValueInFile list keeps its elements in its storage.
+    const bool stored = kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF;
+    if (stored) {
+        java_line_printf(file, "com.vyr.asn1.ObjectStorage %s = %sgetStorage();", list.c_str(), v.prefix.c_str());
+        java_line_printf(file, "int %s = %s != null ? (int)%s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    } else {
+        java_line_printf(file, "java.util.ArrayList<%s> %s = %selements;",
+                         deferred != nullptr ? "AbstractData" : element_class.c_str(), list.c_str(), v.prefix.c_str());
+        java_line_printf(file, "int %s = %s != null ? %s.size() : 0;", length.c_str(), list.c_str(), list.c_str());
+    }
+    const std::string cast = deferred != nullptr ? std::string(toed_class_name(deferred))
+                             : stored            ? element_class
+                                                 : std::string();
     java_line_printf(file, "if (%s != 0) {", length.c_str());
     ++java_level;
-    bool set_of = java_toed_set_of_kind(toed_named_base_type(v.type)->kind);
+    bool set_of = java_toed_set_of_kind(kind) || kind == GK_STORED_SET_OF;
     bool canonical = set_of && flag_on(flag::cxer);
     const std::string outer_sink = sink;
     bool basic = flag_on(flag::xer) || !set_of;
@@ -371,7 +492,7 @@ void encode_list(const xer_value& v) {
         }
         java_line_printf(file, "com.vyr.coders.xer.SetOfEncodings %s = new com.vyr.coders.xer.SetOfEncodings(%s, %s, %d);",
                          stream.c_str(), outer_sink.c_str(), length.c_str(), unwrapped_element(element) ? 0 : 1);
-        encode_elements(v, element, list, length, index, stream.c_str(), true);
+        encode_elements(v, element, list, length, index, stream.c_str(), true, cast, deferred);
         java_line_printf(file, "%s.flush();", stream.c_str());
         if (basic) {
             --java_level;
@@ -379,7 +500,7 @@ void encode_list(const xer_value& v) {
             ++java_level;
         }
     }
-    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false);
+    if (basic) encode_elements(v, element, list, length, index, outer_sink.c_str(), false, cast, deferred);
     if (canonical && basic) {
         --java_level;
         java_line(file, "}");
@@ -477,10 +598,7 @@ void encode_containing(const xer_value& v) {
     java_line_printf(file, "if (%s%s == null && %s != null && %s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
                      p, octets, content.c_str(), coder);
     ++java_level;
-    // The element of the contained type's own name (the class written for the constraint
-    // derives from that type's class).
-    const gen_type* named = java_derived_from(contained);
-    const char* name = toed_xml_type_name(named != nullptr ? named : contained);
+    const char* name = toed_xer_contained_element_name(contained);
     if (rule == -1 || rule == 5 || rule == 6) {
         java_line(file, "try {");
         ++java_level;
@@ -517,10 +635,34 @@ void encode_containing(const xer_value& v) {
         java_line(file, "}");
     } else if (binary_rule_in_tree(rule)) {
         // The contained value's own PDU encoder of that rule; the octets become the text.
-        if (!contained_has_pdu_methods(contained)) {
-            // PENDING: the CONTAINING helper methods of a contained type without PDU methods.
-            java_pending("XER CONTAINING helpers of binary rules");
-        }
+        const bool pdu = contained_has_pdu_methods(contained);
+        // The contained value's PDU encoder of the rule, or, for a contained type without
+        // one, the static CONTAINING method of that rule that the driver writes into this
+        // class from the queued request.
+        auto encode_contents = [&](const std::string& aside_coder, const std::string& aside_sink) {
+            if (pdu) {
+                java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+                return;
+            }
+            std::string method;
+            if (rule == 0 || rule == 3) {
+                toed_queue_request(rule == 0 ? TOED_QUEUE_BER_CONTAINING_ENCODERS : TOED_QUEUE_DER_CONTAINING_ENCODERS,
+                                   contained, inner.c_str(), nullptr);
+                method = rule == 0 ? "encode_containing_ber" : "encode_containing_der";
+            } else if (rule == 1 || rule == 2) {
+                // One PER method per carrier class: its PER information lies there.
+                const char* qualifier = toed_class_name(v.type);
+                toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, inner.c_str(), qualifier);
+                char* suffix = toed_dots_to_underscores(qualifier);
+                method = std::string("encode_containing_per_") + suffix;
+                freemem(suffix);
+            } else {
+                toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, contained, inner.c_str(), nullptr);
+                method = "encode_containing_oer";
+            }
+            java_line_printf(file, "%s(%s, %s, %s);", method.c_str(), aside_coder.c_str(), aside_sink.c_str(),
+                             content.c_str());
+        };
         std::string aside_coder = "coder" + d, aside_sink = "sink" + d;
         java_line(file, "try {");
         ++java_level;
@@ -529,7 +671,7 @@ void encode_containing(const xer_value& v) {
             java_line_printf(file, "%s %s = new %s();", cls, aside_coder.c_str(), cls);
             java_line_printf(file, "com.vyr.coders.ber.EncoderOutput %s = %s.createAsideOutput();", aside_sink.c_str(),
                              aside_coder.c_str());
-            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            encode_contents(aside_coder, aside_sink);
             write_octets(aside_sink + ".toByteArray()");
         } else {
             const char* cls = (rule == 1 || rule == 2) ? "com.vyr.coders.per.PerCoder" : "com.vyr.coders.oer.OerCoder";
@@ -538,7 +680,7 @@ void encode_containing(const xer_value& v) {
             if (rule == 10) java_line_printf(file, "%s.setCanonical(true);", aside_coder.c_str());
             java_line_printf(file, "com.vyr.coders.OutputBitStream %s = %s.createAsideOutput();", aside_sink.c_str(),
                              aside_coder.c_str());
-            java_line_printf(file, "%s.encode(%s, %s);", content.c_str(), aside_coder.c_str(), aside_sink.c_str());
+            encode_contents(aside_coder, aside_sink);
             if (bits) {
                 // The bits written, as many as there are.
                 java_line_printf(file, "int bits%s = %s.bitsWritten();", d.c_str(), aside_sink.c_str());
@@ -571,6 +713,61 @@ void encode_containing(const xer_value& v) {
     plain();
     --java_level;
     java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+}
+
+// An open type: the value's XML as it was decoded (or set), written as it stands. Under
+// -autoencdec an open type whose constraint names its one type writes a decoded value of
+// that type without an encoding of its own as that type's element, when the coder is asked
+// to; the decoder reads that element back.
+void encode_open_type(const xer_value& v) {
+    FILE* file = out();
+    const gen_type* fixed = nullptr;
+    if (flag_on(flag::autoencdec) && v.type->info != nullptr && v.type->info->constraints != nullptr) {
+        const constraint_node* relation = toed_open_type_constraint(v.type);
+        if (relation != nullptr && relation->kind == CONSTRAINT_TYPE) fixed = toed_open_type_fixed_type(relation);
+    }
+    const char* p = v.prefix.c_str();
+    if (fixed == nullptr) {
+        java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, v.value.c_str(), sink);
+        return;
+    }
+    std::string d = std::to_string(v.depth + 1);
+    std::string processed = "processed" + d, otype = "otype" + d;
+    std::string cls = toed_class_name(fixed);
+    const char* name = toed_xml_type_name(fixed);
+    java_line(file, "{");
+    ++java_level;
+    java_line_printf(file, "boolean %s = false;", processed.c_str());
+    java_line_printf(file, "if (%s.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) {", coder);
+    ++java_level;
+    java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", cls.c_str(), otype.c_str(), cls.c_str(), p);
+    java_line_printf(file, "if (%sgetEncodedValue() == null && %s != null) {", p, otype.c_str());
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    java_line_printf(file, "%s.indent();", coder);
+    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    java_line_printf(file, "%s.startTag(\"%s\");", sink, name);
+    // The fixed value's own temporaries are named one level further down.
+    encode_value({fixed, otype, otype + ".", false, v.depth + 1});
+    java_line_printf(file, "%s.endTag(\"%s\");", sink, name);
+    java_line_printf(file, "%s.undent();", coder);
+    java_line_printf(file, "%s.newline(%s);", coder, sink);
+    java_line_printf(file, "%s = true;", processed.c_str());
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendFieldContext(null, \"%s\");", java_type_display_name(fixed).c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}");
+    java_line_printf(file, "if (!%s)", processed.c_str());
+    java_line_printf(file, "    com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, v.value.c_str(), sink);
     --java_level;
     java_line(file, "}");
 }
@@ -627,7 +824,7 @@ void encode_inline(const xer_value& v) {
         encode_sequence({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (kind == GK_CHOICE) {
         encode_choice({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
-    } else if (java_toed_list_kind(kind)) {
+    } else if (java_toed_list_kind(kind) || kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF) {
         encode_list({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (kind == GK_TIME) {
         java_line_printf(file, "%s.%s(%s, %s);", coder,
@@ -635,13 +832,12 @@ void encode_inline(const xer_value& v) {
                                                                                      : "encodeISO8601Time",
                          value, sink);
     } else if (kind == GK_OPEN_TYPE) {
-        // The value's XML as it was decoded (or set): written as it stands.
-        java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, value, sink);
+        encode_open_type(v);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         encode_containing({toed_named_base_type(v.type), v.value, v.prefix, v.top, v.depth});
     } else if (kind == GK_NULL || kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
-                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
-                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET,
+                              GK_OCTET_STRING_PADDED})) {
         // A NULL value has no contents: its element is written empty; the other kinds
         // here have nothing of their own to write.
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
@@ -649,9 +845,25 @@ void encode_inline(const xer_value& v) {
         // identifier, written by the run-time (EXTERNAL is an ordinary SEQUENCE class and
         // goes through the SEQUENCE writer).
         java_line_printf(file, "com.vyr.coders.xer.XerEmbeddedPDV.encode(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE) {
+        // A deferred component: the XML text it was read with (or was given), as it stands.
+        java_line_printf(file, "com.vyr.coders.xer.XerOpenType.encode(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_STORED_OCTET_STRING) {
+        // The ValueInFile kinds: their value is in the storage of the object.
+        java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeOctets(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_STORED_BIT_STRING) {
+        java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeBits(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_STORED_CHAR_STRING || kind == GK_STORED_BMP_STRING || kind == GK_STORED_UTF8_STRING) {
+        java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeString(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_STORED_OPEN_TYPE) {
+        java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeOpenType(%s, %s, %s);", coder, value, sink);
+    } else if (kind == GK_STORED_DEFERRED) {
+        java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeDeferred(%s, %s, %s);", coder, value, sink);
+    } else if (kind_in(kind, {69, 70, 71, 72, 73})) {
+        // The other OBJECT IDENTIFIER forms have no XER code of their own.
     } else {
-        // PENDING: the XER encoders of the remaining type kinds.
-        java_pending("XER encoder methods of this type kind");
+        // A kind code that no type of the model carries.
+        exer_internal_error(XER_FILE_CODE, CHECK_ENCODER_KIND);
     }
 }
 
@@ -675,7 +887,12 @@ void value_encoder_method(const gen_type* type, const toed_index_entry* entry) {
     java_level -= 2;
     java_line(file, "{");
     ++java_level;
+    // No part is split off a method whose whole weight stays below the limit.
+    int32_t limit = java_toed_method_limit();
+    encoder_split = encoder_split_state{};
+    encoder_split.permitted = limit > 0 && int64_t(line_weight()) * toed_counted_estimate(type) >= limit;
     encode_inline({type, "this", "this.", true, 0});
+    encoder_split = encoder_split_state{};
     --java_level;
     java_line(file, "}\n");
 }
@@ -707,6 +924,56 @@ void pdu_encoder_method(const gen_type* type, const toed_index_entry* entry) {
 }
 
 } // namespace
+
+const char* toed_xer_contained_element_name(const gen_type* type) {
+    if (type == nullptr) return "";
+    if (const gen_type* named = java_derived_from(type)) return toed_xml_type_name(named);
+    // The contained type's node is the reference that the compiler made for the constraint
+    // ("TypeForValue" and a number) to the type as written: the first reference after it,
+    // through tags and constraints, names the type. A bounded walk.
+    const type_node* node = type->node;
+    for (int steps = 0; node != nullptr && steps < 64; ++steps) {
+        if (node->form == FORM_REFERENCE) {
+            const char* name = node->payload[0].name != nullptr ? atom_text(node->payload[0].name) : nullptr;
+            bool made = steps == 0 && name != nullptr && std::strncmp(name, "TypeForValue", 12) == 0;
+            if (name != nullptr && !made) return name;
+        } else if (node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED) {
+            break;
+        }
+        node = node->payload[1].type;
+    }
+    return toed_xml_type_name(type);
+}
+
+// The static method that writes the contents of a value of the type in XER for a container
+// of another rule whose contents XER encodes: the contained type's class has no XER PDU
+// method, so the container's class carries this one. The caller writes the element that
+// encloses the value.
+void toed_xer_containing_encoder_method(const gen_type* type, const char* class_name) {
+    if (type == nullptr || class_name == nullptr) return;
+    java_level = java_emitter.level;
+    FILE* file = out();
+    javadoc_internal_use(file, " * Encode the CONTAINING using XER", 1, false);
+    java_line_printf(file, "public static void encode_containing_xer(XerCoder %s, XerWriter %s, %s content)", coder, sink,
+                     class_name);
+    java_level += 2;
+    java_line(file, "throws EncoderException");
+    java_level -= 2;
+    java_line(file, "{");
+    ++java_level;
+    java_line(file, "try {");
+    ++java_level;
+    // The value is a parameter: reached through its accessors, as a component is.
+    encode_value({type, "content", "content.", false, 0});
+    --java_level;
+    java_line(file, "} catch (Exception e) {");
+    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    java_line_printf(file, "    ee.appendFieldContext(null, \"%s\");", java_type_display_name(type).c_str());
+    java_line(file, "    throw ee;");
+    java_line(file, "}");
+    --java_level;
+    java_line(file, "}\n");
+}
 
 void toed_xer_encoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr || entry == nullptr) return;
