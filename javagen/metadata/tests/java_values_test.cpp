@@ -39,6 +39,26 @@ protected:
         last_ = run_jalvern(options);
         return squeezed(temp_directory::read_file("proj/m/M.java"));
     }
+    // With a JDK: compiles the tree of proj with PeerRows.java and runs it over the manifest
+    // lines ("<name>\t<rules>\t<class>\t<field>\t<hex>"): each value must encode to its
+    // octets, which decode to an equal value that encodes to them again. False (and nothing
+    // run) without a JDK.
+    bool run_rows(const std::string& manifest) {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            return false;
+        std::string sources = std::string(" ") + JAVA_TESTS_DIR + "/PeerRows.java";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("proj"))
+            if (entry.path().extension() == ".java") sources += " " + entry.path().string();
+        std::filesystem::remove_all("classes");
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + sources +
+                            " > javac.log 2>&1";
+        EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+        temp_directory::write_file("rows.txt", manifest);
+        std::string java =
+            std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PeerRows rows.txt > java.log 2>&1";
+        EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+        return true;
+    }
     jalvern_result last_;
 };
 
@@ -178,6 +198,37 @@ TEST_F(ValueReferences, SplitValuesReferToOtherSplitValues) {
         plain.find("new Outer ( new com.vyr.asn1.INTEGER(1), new Inner ( new com.vyr.asn1.INTEGER(7)));"),
         std::string::npos)
         << plain;
+}
+
+// A list value of an extensible size constraint keeps the elements its size needs beyond
+// the root, up to the largest size of root and additions; a list beyond a size constraint
+// without extensions is still cut to its bound.
+TEST_F(ValueReferences, ListValuesBeyondAnExtensibleRootKeepTheirElements) {
+    const char* body = "E ::= SEQUENCE SIZE (1..2, ..., 6..7) OF INTEGER\n"
+                       "e E ::= { 1, 1, 1, 1, 1, 1 }\n"
+                       "beyond E ::= { 1, 2, 3, 4, 5, 6, 7, 8, 9 }\n"
+                       "Open ::= SEQUENCE SIZE (1..2, ..., 6..MAX) OF INTEGER\n"
+                       "open Open ::= { 1, 2, 3, 4, 5, 6, 7, 8, 9 }\n"
+                       "Two ::= SEQUENCE SIZE (1..2) OF INTEGER\n"
+                       "two Two ::= { 1, 2, 3 }";
+    std::string text = module_class(body, {"-toed", "-per"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    auto list = [](const char* type, const char* name, std::vector<int> elements) {
+        std::string out = std::string("public static final ") + type + " " + name + " = new " + type +
+                          " ( new INTEGER[] {";
+        for (size_t i = 0; i < elements.size(); ++i)
+            out += std::string(i == 0 ? " " : ", ") + "new INTEGER(" + std::to_string(elements[i]) + ")";
+        return out + "});";
+    };
+    for (const std::string& expected : {list("E", "e", {1, 1, 1, 1, 1, 1}), list("E", "beyond", {1, 2, 3, 4, 5, 6, 7}),
+                                        list("Open", "open", {1, 2, 3, 4, 5, 6, 7, 8, 9}), list("Two", "two", {1, 2})})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // X.691: the extension bit 1 (the size 6 lies outside the root), the length 6 as an
+    // unconstrained length (aligned in ALIGNED PER), and each INTEGER 1 as the length 01 and
+    // the octet 01 (octet-aligned in ALIGNED PER).
+    std::string manifest = "e\tuper\tproj.m.M\te\t8300808080808080808080808080\n"
+                           "e\tper\tproj.m.M\te\t8006010101010101010101010101\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
 }
 
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
