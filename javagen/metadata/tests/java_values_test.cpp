@@ -231,6 +231,23 @@ TEST_F(ValueReferences, ListValuesBeyondAnExtensibleRootKeepTheirElements) {
     if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
 }
 
+// A UTCTime value that leaves out its seconds keeps that form: BER carries the text as
+// given (X.690 8.25, X.680 47.3), DER always writes the seconds (X.690 11.8.2) of a UTC
+// time.
+TEST_F(ValueReferences, UtcTimeValuesWithoutSecondsEncodeInTheirOwnForm) {
+    const char* body = "Stamp ::= UTCTime\nnoSeconds Stamp ::= \"0010010000Z\"\nzoned Stamp ::= \"9912312359-0130\"";
+    std::string text = module_class(body, {"-toed", "-ber", "-der"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"noSeconds = com.vyr.asn1.AbstractTime.withText(new Stamp(), \"0010010000Z\");",
+                                 "zoned = com.vyr.asn1.AbstractTime.withText(new Stamp(), \"9912312359-0130\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // [UNIVERSAL 23], the length, and the characters of the text.
+    std::string manifest = "noSeconds\tber\tproj.m.M\tnoSeconds\t170b303031303031303030305a\n"
+                           "noSeconds\tder\tproj.m.M\tnoSeconds\t170d3030313030313030303030305a\n"
+                           "zoned\tber\tproj.m.M\tzoned\t170f393931323331323335392d30313330\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
+}
+
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
     std::string with = module_class("five INTEGER ::= 5");
     EXPECT_NE(with.find("// Value references"), std::string::npos) << with;
