@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -293,17 +294,104 @@ void write_choice(FILE* file, const gen_value* value, const std::string& cls) {
     file_printf(file, ")");
 }
 
-// A SET OF or SEQUENCE OF value: its elements as an array of the element class.
+// The JVM limits the code of a method (a class initializer too) to 65535 octets. A list
+// value whose elements take more than this many characters of Java text is built in
+// chunks of about as many characters, each a method of its own; the code of a Java
+// expression takes fewer octets than its text has characters, but for short class names.
+constexpr size_t LIST_CHUNK_TEXT = 16000;
+
+// The nesting of the list values being written: the parameters of the chunks of a list
+// are named by it, so that those of a list inside a chunk do not hide them.
+int list_depth = 0;
+
+// The elements of a list value written to a temporary stream, each one's text (the
+// elements are written once, whether the list is then written whole or in chunks);
+// false when no temporary stream can be had.
+bool element_texts(const gen_value* items, intptr_t count, const std::string& element, std::vector<std::string>& out) {
+    FILE* stream = std::tmpfile();
+    if (stream == nullptr) return false;
+    std::vector<long> ends;
+    ends.reserve(size_t(count));
+    for (intptr_t i = 0; i < count; ++i) {
+        if (items[i].type == nullptr)
+            file_printf(stream, "null");
+        else
+            java_write_value(stream, &items[i], nullptr, element.c_str());
+        ends.push_back(std::ftell(stream));
+    }
+    std::string text(ends.empty() || ends.back() < 0 ? 0 : size_t(ends.back()), '\0');
+    std::rewind(stream);
+    bool read = text.empty() || std::fread(&text[0], 1, text.size(), stream) == text.size();
+    std::fclose(stream);
+    if (!read) return false;
+    long start = 0;
+    for (long end : ends) {
+        if (end < start) return false;
+        out.push_back(text.substr(size_t(start), size_t(end - start)));
+        start = end;
+    }
+    return true;
+}
+
+// The elements in chunks: "com.vyr.asn1.ValueChunks.fill(new <element>[<count>]," then
+// the chunks "($eN, $iN) -> { $eN[$iN++] = <element>; ... return $iN; }" (N the list's
+// nesting), each of at most LIST_CHUNK_TEXT characters of elements or of one element.
+void write_chunked_elements(FILE* file, const std::vector<std::string>& texts, const std::string& element) {
+    std::string e = "$e" + std::to_string(list_depth), i = "$i" + std::to_string(list_depth);
+    file_printf(file, "com.vyr.asn1.ValueChunks.fill(new %s[%zu],", element.c_str(), texts.size());
+    ++java_level;
+    size_t next = 0;
+    while (next < texts.size()) {
+        java_new_line(file);
+        file_printf(file, "(%s, %s) -> {", e.c_str(), i.c_str());
+        ++java_level;
+        size_t used = 0;
+        do {
+            java_new_line(file);
+            file_printf(file, "%s[%s++] = %s;", e.c_str(), i.c_str(), texts[next].c_str());
+            used += texts[next].size();
+            ++next;
+        } while (next < texts.size() && used + texts[next].size() <= LIST_CHUNK_TEXT);
+        java_new_line(file);
+        file_printf(file, "return %s;", i.c_str());
+        --java_level;
+        java_new_line(file);
+        file_printf(file, next < texts.size() ? "}," : "})");
+    }
+    --java_level;
+}
+
+// A SET OF or SEQUENCE OF value: its elements as an array of the element class, built in
+// chunks when they take more than LIST_CHUNK_TEXT characters.
 void write_list(FILE* file, const gen_value* value, const std::string& cls) {
     open_group_a(file, cls);
     intptr_t count = reinterpret_cast<intptr_t>(value->datum);
     const auto* items = static_cast<const gen_value*>(value->data);
+    if (items == nullptr || count < 0) count = 0;
     std::string element = java_base_class_name(value->type);
+    ++java_level;
+    ++list_depth;
+    std::vector<std::string> texts;
+    bool captured = element_texts(items, count, element, texts);
+    --list_depth;
+    --java_level;
+    size_t total = 0;
+    for (const std::string& text : texts)
+        total += text.size();
+    if (captured && total > LIST_CHUNK_TEXT) {
+        ++list_depth;
+        write_chunked_elements(file, texts, element);
+        --list_depth;
+        close_group_a(file);
+        return;
+    }
     file_printf(file, "new %s[] {", element.c_str());
     ++java_level;
-    for (intptr_t i = 0; items != nullptr && i < count; ++i) {
+    for (intptr_t i = 0; i < count; ++i) {
         java_new_line(file);
-        if (items[i].type == nullptr)
+        if (captured)
+            file_printf(file, "%s", texts[size_t(i)].c_str());
+        else if (items[i].type == nullptr)
             file_printf(file, "null");
         else
             java_write_value(file, &items[i], nullptr, element.c_str());

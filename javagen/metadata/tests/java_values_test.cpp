@@ -231,6 +231,56 @@ TEST_F(ValueReferences, ListValuesBeyondAnExtensibleRootKeepTheirElements) {
     if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
 }
 
+// A list value whose elements exceed what one JVM method can hold (65535 octets of code,
+// the class initializer among them) fills its array in chunks, each a method of its own;
+// lists inside a chunk have chunks of their own whose parameters do not hide those around
+// them. The tree compiles and the values encode to their X.691 octets.
+TEST_F(ValueReferences, ListValuesTooLargeForOneMethodAreBuiltInChunks) {
+    auto ones = [](int count) {
+        std::string text = "{ 1";
+        for (int i = 1; i < count; ++i)
+            text += ", 1";
+        return text + " }";
+    };
+    std::string body = "Many ::= SEQUENCE OF INTEGER\nRows ::= SEQUENCE OF SEQUENCE OF INTEGER\nmany Many ::= " +
+                       ones(20000) + "\nrows Rows ::= { " + ones(9000) + ", " + ones(9000) + " }\nfew Many ::= " +
+                       ones(3);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-toed", "-per"}, std::vector<std::string>{"-toed", "-per", "-splitvalues"}}) {
+        std::string text = module_class(body, options);
+        ASSERT_EQ(last_.status, 0) << last_.messages;
+        for (const char* expected :
+             {"new Many ( com.vyr.asn1.ValueChunks.fill(new INTEGER[20000], ($e1, $i1) -> { $e1[$i1++] = new "
+              "INTEGER(1); $e1[$i1++] = new INTEGER(1);",
+              "new Rows ( com.vyr.asn1.ValueChunks.fill(new proj.m.Rows.SequenceOf_[2], ($e1, $i1) -> { $e1[$i1++] = "
+              "new proj.m.Rows.SequenceOf_ ( com.vyr.asn1.ValueChunks.fill(new INTEGER[9000], ($e2, $i2) -> { "
+              "$e2[$i2++] = new INTEGER(1);",
+              "$e2[$i2++] = new INTEGER(1); return $i2; })); return $i1; }, ($e1, $i1) -> {", "new Many ( new INTEGER[] { new INTEGER(1), new INTEGER(1), new INTEGER(1)})"})
+            EXPECT_NE(text.find(expected), std::string::npos) << options.back() << " expected: " << expected;
+        // The 20000 elements of many are not one chunk.
+        size_t start = text.find("many = "), end = text.find("rows = ");
+        ASSERT_LT(start, end) << options.back();
+        size_t second = text.find("($e1, $i1) -> {", text.find("($e1, $i1) -> {", start) + 1);
+        EXPECT_LT(second, end) << options.back() << ": the value many is one chunk";
+        // X.691 11.9.3.8: 20000 elements are a fragment of 16384 (c1) and a length of 3616
+        // (8e20) before the rest; 9000 elements the length a328; 2 the length 02. Each
+        // INTEGER 1 is the length 01 and the octet 01, octet-aligned in both variants.
+        auto repeat = [](const std::string& piece, int count) {
+            std::string out;
+            for (int i = 0; i < count; ++i)
+                out += piece;
+            return out;
+        };
+        std::string many = "c1" + repeat("0101", 16384) + "8e20" + repeat("0101", 3616);
+        std::string rows = "02" + repeat("a328" + repeat("0101", 9000), 2);
+        std::string manifest;
+        for (const char* rules : {"per", "uper"})
+            manifest += std::string("many\t") + rules + "\tproj.m.M\tmany\t" + many + "\nrows\t" + rules +
+                        "\tproj.m.M\trows\t" + rows + "\n";
+        if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+    }
+}
+
 // A UTCTime value that leaves out its seconds keeps that form: BER carries the text as
 // given (X.690 8.25, X.680 47.3), DER always writes the seconds (X.690 11.8.2) of a UTC
 // time.
