@@ -2,6 +2,7 @@
 // field of a value reference around it.
 #include "javagen/metadata/java_values.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +40,10 @@ java_value_writer_state java_value_writer;
 
 namespace {
 
-// The Java string literal of a UTF-8 text: quotes and backslashes escaped, characters
-// outside printable ASCII as \u escapes (two for a character beyond 16 bits).
+// The Java string literal of a UTF-8 text: quotes and backslashes escaped, line feed and
+// carriage return as \n and \r (javac reads \u escapes before the literal, so that theirs
+// would end the line inside it), the other characters outside printable ASCII as \u
+// escapes (two for a character beyond 16 bits).
 std::string java_string_literal(const char* text) {
     std::string out = "\"";
     auto unit = [&out](uint32_t u) {
@@ -60,6 +63,8 @@ std::string java_string_literal(const char* text) {
             out += char(c);
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
+        } else if (c == '\n' || c == '\r') {
+            out += c == '\n' ? "\\n" : "\\r";
         } else if (c > 0xFFFF) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -693,8 +698,58 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
 }
 
+namespace {
+
+// Octet strings longer than this are written as string constants (one instruction each)
+// rather than as an array initializer, which takes some seven octets of code per octet and
+// so overruns the JVM's 65535 octets of a method at about 9000 octets.
+constexpr size_t OCTETS_AS_TEXT = 2048;
+// The octets of one string constant: at most two octets of the class file's modified UTF-8
+// each, well within the 65535 of a constant.
+constexpr size_t OCTETS_PER_TEXT = 8192;
+// The octets of one line of a string constant.
+constexpr size_t OCTETS_PER_LINE = 48;
+
+// "com.vyr.asn1.ValueChunks.octets(" and the string constants holding the octets, one in each
+// character: printable ASCII as itself (quote and backslash escaped), the others as
+// three-digit octal escapes (never \u escapes, which Java reads before the literal).
+void write_octets_as_text(FILE* file, const std::vector<uint8_t>& octets) {
+    file_printf(file, "com.vyr.asn1.ValueChunks.octets(");
+    ++java_level;
+    for (size_t at = 0; at < octets.size(); at += OCTETS_PER_TEXT) {
+        size_t end = std::min(octets.size(), at + OCTETS_PER_TEXT);
+        for (size_t line = at; line < end; line += OCTETS_PER_LINE) {
+            java_new_line(file);
+            std::string text = "\"";
+            for (size_t i = line; i < std::min(end, line + OCTETS_PER_LINE); ++i) {
+                uint8_t c = octets[i];
+                if (c == '"' || c == '\\') {
+                    text += '\\';
+                    text += char(c);
+                } else if (c >= 0x20 && c < 0x7f) {
+                    text += char(c);
+                } else {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                    text += escape;
+                }
+            }
+            text += "\"";
+            bool last_line = line + OCTETS_PER_LINE >= end;
+            file_printf(file, "%s%s", text.c_str(), !last_line ? " +" : end < octets.size() ? "," : ")");
+        }
+    }
+    --java_level;
+}
+
+} // namespace
+
 void java_write_value_bytes(FILE* file, const std::vector<uint8_t>& octets, bool bits) {
     (void)bits;
+    if (octets.size() > OCTETS_AS_TEXT) {
+        write_octets_as_text(file, octets);
+        return;
+    }
     file_printf(file, "new byte[]");
     java_new_line(file);
     if (octets.empty()) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -279,6 +280,50 @@ TEST_F(ValueReferences, ListValuesTooLargeForOneMethodAreBuiltInChunks) {
                         "\tproj.m.M\trows\t" + rows + "\n";
         if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
     }
+}
+
+// An octet or bit string constant too long for an array initializer (some seven octets of
+// code per octet) is held by string constants, one octet per character: printable ASCII as
+// itself, quote and backslash escaped, the others as octal escapes. Its octets are every
+// value 0 to ff in turn, and it encodes under BER to them (X.690 8.6, 8.7: the bit string
+// with no unused bits, 12000 = 2ee0 octets of contents, one more for the bit string).
+TEST_F(ValueReferences, LongOctetStringConstantsAreHeldByStringConstants) {
+    std::string hex, notation; // the octets as the manifest and as value notation write them
+    for (int i = 0; i < 12000; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", i % 256);
+        hex += pair;
+        std::snprintf(pair, sizeof pair, "%02X", i % 256);
+        notation += pair;
+    }
+    std::string body = "Octets ::= OCTET STRING\nBits ::= BIT STRING\noctets Octets ::= '" + notation +
+                       "'H\nbits Bits ::= '" + notation + "'H\nshort Octets ::= 'DEAD'H";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected :
+         {"octets = new Octets ( com.vyr.asn1.ValueChunks.octets( \"\\000\\001\\002\\003",
+          "\\036\\037 !\\\"#$%&'()*+,-./\" + \"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\\\]^_\" + "
+          "\"`abcdefghijklmnopqrstuvwxyz{|}~\\177\\200",
+          "bits = new Bits ( com.vyr.asn1.ValueChunks.octets(", "new Octets ( new byte[] {(byte)0xde, (byte)0xad});"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected;
+    std::string manifest = "octets\tber\tproj.m.M\toctets\t04822ee0" + hex + "\nbits\tber\tproj.m.M\tbits\t03822ee100" +
+                           hex + "\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+}
+
+// Line feeds and carriage returns in a character string value are \n and \r in its Java
+// literal (a \u escape of them would end the line inside the literal, which javac
+// refuses); the values encode under BER to their characters.
+TEST_F(ValueReferences, LineEndsInStringValuesKeepTheLiteralWhole) {
+    const char* body = "Ia5 ::= IA5String\nia5 Ia5 ::= { \"a\", {0, 10}, \"b\", {0, 13}, \"c\" }\n"
+                       "Utf8 ::= UTF8String\nutf8 Utf8 ::= { \"a\", {0, 0, 0, 10}, \"b\", {0, 0, 0, 233} }";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"ia5 = new Ia5(\"a\\nb\\rc\");", "utf8 = new Utf8(\"a\\nb\\u00E9\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // [UNIVERSAL 22] and [UNIVERSAL 12]; e9 is c3 a9 in UTF-8.
+    std::string manifest = "ia5\tber\tproj.m.M\tia5\t1605610a620d63\nutf8\tber\tproj.m.M\tutf8\t0c05610a62c3a9\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
 }
 
 // A UTCTime value that leaves out its seconds keeps that form: BER carries the text as

@@ -1,7 +1,7 @@
-// List values of many elements built in parts. The JVM limits the code of one method, the
-// class initializer among them, to 65535 octets; a generated constant whose elements would
-// exceed that fills its array through chunks, each the body of a lambda and so a method of
-// its own.
+// Large values built in parts. The JVM limits the code of one method, the class initializer
+// among them, to 65535 octets: a generated list constant whose elements would exceed that
+// fills its array through chunks, each the body of a lambda and so a method of its own, and
+// a long octet string constant is held by string constants.
 package com.vyr.asn1;
 
 public final class ValueChunks {
@@ -12,6 +12,23 @@ public final class ValueChunks {
     @FunctionalInterface
     public interface Chunk<T> {
         int fill(T[] elements, int at);
+    }
+
+    /**
+     * The octets that the texts hold, one in each character (its low eight bits), text after
+     * text: a long octet string constant is one string constant, not one instruction for each
+     * octet.
+     */
+    public static byte[] octets(String... texts) {
+        int length = 0;
+        for (String text : texts)
+            length += text.length();
+        byte[] out = new byte[length];
+        int at = 0;
+        for (String text : texts)
+            for (int i = 0; i < text.length(); ++i)
+                out[at++] = (byte) text.charAt(i);
+        return out;
     }
 
     /** The array filled by the chunks in turn, which must give every element. */
