@@ -40,16 +40,22 @@ java_value_writer_state java_value_writer;
 
 namespace {
 
+// The UTF-16 units of one Java string literal that a long text is cut into: three octets of
+// the class file's modified UTF-8 at most each, within the 65535 of a string constant.
+constexpr int32_t UNITS_PER_LITERAL = 16000;
+
 // The Java string literal of a UTF-8 text: quotes and backslashes escaped, line feed and
 // carriage return as \n and \r (javac reads \u escapes before the literal, so that theirs
 // would end the line inside it), the other characters outside printable ASCII as \u
-// escapes (two for a character beyond 16 bits).
+// escapes (two for a character beyond 16 bits). A text longer than one string constant can
+// hold is joined at run time from literals of UNITS_PER_LITERAL units at most.
 std::string java_string_literal(const char* text) {
-    std::string out = "\"";
-    auto unit = [&out](uint32_t u) {
+    std::vector<std::string> pieces(1, "\"");
+    int32_t units = 0;
+    auto unit = [&pieces](uint32_t u) {
         char escape[8];
         std::snprintf(escape, sizeof escape, "\\u%04X", u & 0xFFFF);
-        out += escape;
+        pieces.back() += escape;
     };
     const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
     while (*p != 0) {
@@ -58,6 +64,14 @@ std::string java_string_literal(const char* text) {
         if (more > 0) c &= 0x3F >> more;
         for (int i = 0; i < more && (*p & 0xC0) == 0x80; ++i)
             c = (c << 6) | (*p++ & 0x3F);
+        int32_t needed = c > 0xFFFF ? 2 : 1;
+        if (units + needed > UNITS_PER_LITERAL) {
+            pieces.back() += "\"";
+            pieces.push_back("\"");
+            units = 0;
+        }
+        units += needed;
+        std::string& out = pieces.back();
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
@@ -72,7 +86,12 @@ std::string java_string_literal(const char* text) {
             unit(c);
         }
     }
-    return out + "\"";
+    pieces.back() += "\"";
+    if (pieces.size() == 1) return pieces[0];
+    std::string joined = "java.lang.String.join(\"\"";
+    for (const std::string& piece : pieces)
+        joined += ", " + piece;
+    return joined + ")";
 }
 
 // The kinds of 8-bit character strings whose value is a UTF-8 text.

@@ -326,6 +326,35 @@ TEST_F(ValueReferences, LineEndsInStringValuesKeepTheLiteralWhole) {
     if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
 }
 
+// A string value longer than one string constant can hold (65535 octets of modified UTF-8)
+// is joined at run time from several literals; it encodes under BER to its characters
+// (40000 = 9c40 octets of IA5String, 80000 = 013880 of UTF-8 for as many e-acute).
+TEST_F(ValueReferences, LongStringValuesAreJoinedFromSeveralLiterals) {
+    std::string ia5, ia5_hex, utf8_hex;
+    // Each quote of the value is written twice in its notation and stands for one.
+    for (int i = 0; i < 400; ++i) {
+        ia5 += std::string(99, 'x') + "\"\"";
+        for (int k = 0; k < 99; ++k)
+            ia5_hex += "78";
+        ia5_hex += "22";
+    }
+    std::string wide;
+    for (int i = 0; i < 40000; ++i) {
+        wide += "\xc3\xa9";
+        utf8_hex += "c3a9";
+    }
+    std::string body = "Ia5 ::= IA5String\nia5 Ia5 ::= \"" + ia5 + "\"\nUtf8 ::= UTF8String\nutf8 Utf8 ::= \"" + wide +
+                       "\"\nshort Ia5 ::= \"abc\"";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"ia5 = new Ia5(java.lang.String.join(\"\", \"xxx", "utf8 = new Utf8(java.lang.String.join(\"\", \"\\u00E9",
+                                 "short = new Ia5(\"abc\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected;
+    std::string manifest = "ia5\tber\tproj.m.M\tia5\t16829c40" + ia5_hex + "\nutf8\tber\tproj.m.M\tutf8\t0c83013880" +
+                           utf8_hex + "\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+}
+
 // A UTCTime value that leaves out its seconds keeps that form: BER carries the text as
 // given (X.690 8.25, X.680 47.3), DER always writes the seconds (X.690 11.8.2) of a UTC
 // time.
