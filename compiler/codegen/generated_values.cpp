@@ -185,6 +185,15 @@ void build_structure(value_node* value, gen_type* record, gen_value* out) {
     }
 }
 
+// The largest size that the root or the extension additions of an extensible size
+// constraint admit, or -1 when either is open above (or there is no root).
+int64_t extensible_upper_bound(const type_info* info) {
+    int64_t upper = closed_upper_bound(info->root_sizes);
+    if (upper < 0 || info->full_sizes == nullptr) return upper;
+    int64_t full = closed_upper_bound(info->full_sizes);
+    return full < 0 ? -1 : std::max(upper, full);
+}
+
 // A SET OF or SEQUENCE OF value: the elements, cut to the size bound.
 void build_list(value_node* value, gen_type* record, gen_value* out) {
     std::vector<value_node*> elements;
@@ -204,7 +213,13 @@ void build_list(value_node* value, gen_type* record, gen_value* out) {
     } else {
         bool extensible = (record->flags & GEN_TYPE_EXTENSIBLE) != 0 ||
                           (record->info != nullptr && (record->info->attributes & ATTR_EXTENSIBLE_CONSTRAINT) != 0);
-        if (extensible && !bad_values_allowed() && record->info != nullptr) {
+        if (extensible && model_rules.java_rules && record->info != nullptr) {
+            // A Java list holds any number of elements: the record's bound, the root's upper
+            // bound, does not limit the type's values, whose sizes include those of the
+            // extension additions. The cut is at the largest size of root and additions
+            // together, none when either is open above.
+            bound = extensible_upper_bound(record->info);
+        } else if (extensible && !bad_values_allowed() && record->info != nullptr) {
             int64_t upper = closed_upper_bound(record->info->root_sizes);
             if (upper >= 0) bound = upper;
         }

@@ -2,8 +2,10 @@
 // field of a value reference around it.
 #include "javagen/metadata/java_values.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,14 +40,22 @@ java_value_writer_state java_value_writer;
 
 namespace {
 
-// The Java string literal of a UTF-8 text: quotes and backslashes escaped, characters
-// outside printable ASCII as \u escapes (two for a character beyond 16 bits).
+// The UTF-16 units of one Java string literal that a long text is cut into: three octets of
+// the class file's modified UTF-8 at most each, within the 65535 of a string constant.
+constexpr int32_t UNITS_PER_LITERAL = 16000;
+
+// The Java string literal of a UTF-8 text: quotes and backslashes escaped, line feed and
+// carriage return as \n and \r (javac reads \u escapes before the literal, so that theirs
+// would end the line inside it), the other characters outside printable ASCII as \u
+// escapes (two for a character beyond 16 bits). A text longer than one string constant can
+// hold is joined at run time from literals of UNITS_PER_LITERAL units at most.
 std::string java_string_literal(const char* text) {
-    std::string out = "\"";
-    auto unit = [&out](uint32_t u) {
+    std::vector<std::string> pieces(1, "\"");
+    int32_t units = 0;
+    auto unit = [&pieces](uint32_t u) {
         char escape[8];
         std::snprintf(escape, sizeof escape, "\\u%04X", u & 0xFFFF);
-        out += escape;
+        pieces.back() += escape;
     };
     const auto* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
     while (*p != 0) {
@@ -54,11 +64,21 @@ std::string java_string_literal(const char* text) {
         if (more > 0) c &= 0x3F >> more;
         for (int i = 0; i < more && (*p & 0xC0) == 0x80; ++i)
             c = (c << 6) | (*p++ & 0x3F);
+        int32_t needed = c > 0xFFFF ? 2 : 1;
+        if (units + needed > UNITS_PER_LITERAL) {
+            pieces.back() += "\"";
+            pieces.push_back("\"");
+            units = 0;
+        }
+        units += needed;
+        std::string& out = pieces.back();
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
+        } else if (c == '\n' || c == '\r') {
+            out += c == '\n' ? "\\n" : "\\r";
         } else if (c > 0xFFFF) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -66,7 +86,12 @@ std::string java_string_literal(const char* text) {
             unit(c);
         }
     }
-    return out + "\"";
+    pieces.back() += "\"";
+    if (pieces.size() == 1) return pieces[0];
+    std::string joined = "java.lang.String.join(\"\"";
+    for (const std::string& piece : pieces)
+        joined += ", " + piece;
+    return joined + ")";
 }
 
 // The kinds of 8-bit character strings whose value is a UTF-8 text.
@@ -293,17 +318,104 @@ void write_choice(FILE* file, const gen_value* value, const std::string& cls) {
     file_printf(file, ")");
 }
 
-// A SET OF or SEQUENCE OF value: its elements as an array of the element class.
+// The JVM limits the code of a method (a class initializer too) to 65535 octets. A list
+// value whose elements take more than this many characters of Java text is built in
+// chunks of about as many characters, each a method of its own; the code of a Java
+// expression takes fewer octets than its text has characters, but for short class names.
+constexpr size_t LIST_CHUNK_TEXT = 16000;
+
+// The nesting of the list values being written: the parameters of the chunks of a list
+// are named by it, so that those of a list inside a chunk do not hide them.
+int list_depth = 0;
+
+// The elements of a list value written to a temporary stream, each one's text (the
+// elements are written once, whether the list is then written whole or in chunks);
+// false when no temporary stream can be had.
+bool element_texts(const gen_value* items, intptr_t count, const std::string& element, std::vector<std::string>& out) {
+    FILE* stream = std::tmpfile();
+    if (stream == nullptr) return false;
+    std::vector<long> ends;
+    ends.reserve(size_t(count));
+    for (intptr_t i = 0; i < count; ++i) {
+        if (items[i].type == nullptr)
+            file_printf(stream, "null");
+        else
+            java_write_value(stream, &items[i], nullptr, element.c_str());
+        ends.push_back(std::ftell(stream));
+    }
+    std::string text(ends.empty() || ends.back() < 0 ? 0 : size_t(ends.back()), '\0');
+    std::rewind(stream);
+    bool read = text.empty() || std::fread(&text[0], 1, text.size(), stream) == text.size();
+    std::fclose(stream);
+    if (!read) return false;
+    long start = 0;
+    for (long end : ends) {
+        if (end < start) return false;
+        out.push_back(text.substr(size_t(start), size_t(end - start)));
+        start = end;
+    }
+    return true;
+}
+
+// The elements in chunks: "com.vyr.asn1.ValueChunks.fill(new <element>[<count>]," then
+// the chunks "($eN, $iN) -> { $eN[$iN++] = <element>; ... return $iN; }" (N the list's
+// nesting), each of at most LIST_CHUNK_TEXT characters of elements or of one element.
+void write_chunked_elements(FILE* file, const std::vector<std::string>& texts, const std::string& element) {
+    std::string e = "$e" + std::to_string(list_depth), i = "$i" + std::to_string(list_depth);
+    file_printf(file, "com.vyr.asn1.ValueChunks.fill(new %s[%zu],", element.c_str(), texts.size());
+    ++java_level;
+    size_t next = 0;
+    while (next < texts.size()) {
+        java_new_line(file);
+        file_printf(file, "(%s, %s) -> {", e.c_str(), i.c_str());
+        ++java_level;
+        size_t used = 0;
+        do {
+            java_new_line(file);
+            file_printf(file, "%s[%s++] = %s;", e.c_str(), i.c_str(), texts[next].c_str());
+            used += texts[next].size();
+            ++next;
+        } while (next < texts.size() && used + texts[next].size() <= LIST_CHUNK_TEXT);
+        java_new_line(file);
+        file_printf(file, "return %s;", i.c_str());
+        --java_level;
+        java_new_line(file);
+        file_printf(file, next < texts.size() ? "}," : "})");
+    }
+    --java_level;
+}
+
+// A SET OF or SEQUENCE OF value: its elements as an array of the element class, built in
+// chunks when they take more than LIST_CHUNK_TEXT characters.
 void write_list(FILE* file, const gen_value* value, const std::string& cls) {
     open_group_a(file, cls);
     intptr_t count = reinterpret_cast<intptr_t>(value->datum);
     const auto* items = static_cast<const gen_value*>(value->data);
+    if (items == nullptr || count < 0) count = 0;
     std::string element = java_base_class_name(value->type);
+    ++java_level;
+    ++list_depth;
+    std::vector<std::string> texts;
+    bool captured = element_texts(items, count, element, texts);
+    --list_depth;
+    --java_level;
+    size_t total = 0;
+    for (const std::string& text : texts)
+        total += text.size();
+    if (captured && total > LIST_CHUNK_TEXT) {
+        ++list_depth;
+        write_chunked_elements(file, texts, element);
+        --list_depth;
+        close_group_a(file);
+        return;
+    }
     file_printf(file, "new %s[] {", element.c_str());
     ++java_level;
-    for (intptr_t i = 0; items != nullptr && i < count; ++i) {
+    for (intptr_t i = 0; i < count; ++i) {
         java_new_line(file);
-        if (items[i].type == nullptr)
+        if (captured)
+            file_printf(file, "%s", texts[size_t(i)].c_str());
+        else if (items[i].type == nullptr)
             file_printf(file, "null");
         else
             java_write_value(file, &items[i], nullptr, element.c_str());
@@ -605,8 +717,58 @@ void java_write_value(FILE* file, const gen_value* value, const char* name, cons
     }
 }
 
+namespace {
+
+// Octet strings longer than this are written as string constants (one instruction each)
+// rather than as an array initializer, which takes some seven octets of code per octet and
+// so overruns the JVM's 65535 octets of a method at about 9000 octets.
+constexpr size_t OCTETS_AS_TEXT = 2048;
+// The octets of one string constant: at most two octets of the class file's modified UTF-8
+// each, well within the 65535 of a constant.
+constexpr size_t OCTETS_PER_TEXT = 8192;
+// The octets of one line of a string constant.
+constexpr size_t OCTETS_PER_LINE = 48;
+
+// "com.vyr.asn1.ValueChunks.octets(" and the string constants holding the octets, one in each
+// character: printable ASCII as itself (quote and backslash escaped), the others as
+// three-digit octal escapes (never \u escapes, which Java reads before the literal).
+void write_octets_as_text(FILE* file, const std::vector<uint8_t>& octets) {
+    file_printf(file, "com.vyr.asn1.ValueChunks.octets(");
+    ++java_level;
+    for (size_t at = 0; at < octets.size(); at += OCTETS_PER_TEXT) {
+        size_t end = std::min(octets.size(), at + OCTETS_PER_TEXT);
+        for (size_t line = at; line < end; line += OCTETS_PER_LINE) {
+            java_new_line(file);
+            std::string text = "\"";
+            for (size_t i = line; i < std::min(end, line + OCTETS_PER_LINE); ++i) {
+                uint8_t c = octets[i];
+                if (c == '"' || c == '\\') {
+                    text += '\\';
+                    text += char(c);
+                } else if (c >= 0x20 && c < 0x7f) {
+                    text += char(c);
+                } else {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                    text += escape;
+                }
+            }
+            text += "\"";
+            bool last_line = line + OCTETS_PER_LINE >= end;
+            file_printf(file, "%s%s", text.c_str(), !last_line ? " +" : end < octets.size() ? "," : ")");
+        }
+    }
+    --java_level;
+}
+
+} // namespace
+
 void java_write_value_bytes(FILE* file, const std::vector<uint8_t>& octets, bool bits) {
     (void)bits;
+    if (octets.size() > OCTETS_AS_TEXT) {
+        write_octets_as_text(file, octets);
+        return;
+    }
     file_printf(file, "new byte[]");
     java_new_line(file);
     if (octets.empty()) {

@@ -170,8 +170,8 @@ inline void run_peer_rows(const std::vector<std::string>& families, const peer_r
                           (pdu_class.empty() ? "" : "\t" + pdu_class);
     }
     ASSERT_FALSE(listed.empty()) << "no row compiled";
-    // One javac run; a tree that javac refuses is left out with javac's message and the
-    // rest compiled again.
+    // One javac run. A tree that javac refuses is a fault of the writers: the test fails
+    // with javac's messages, and the rest is compiled again and run.
     std::string log;
     int javac_status = -1;
     while (javac_status != 0 && !listed.empty()) {
@@ -202,6 +202,10 @@ inline void run_peer_rows(const std::vector<std::string>& families, const peer_r
                                    line.substr(error + 2));
         }
         ASSERT_FALSE(refused.empty()) << log;
+        std::string trees;
+        for (const std::string& package : refused)
+            trees += " " + package;
+        ADD_FAILURE() << "javac refuses the trees of" << trees << ":\n" << log.substr(0, 4000);
         for (const std::string& package : refused)
             listed.erase(package);
     }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,26 @@ protected:
             options.push_back(word);
         last_ = run_jalvern(options);
         return squeezed(temp_directory::read_file("proj/m/M.java"));
+    }
+    // With a JDK: compiles the tree of proj with PeerRows.java and runs it over the manifest
+    // lines ("<name>\t<rules>\t<class>\t<field>\t<hex>"): each value must encode to its
+    // octets, which decode to an equal value that encodes to them again. False (and nothing
+    // run) without a JDK.
+    bool run_rows(const std::string& manifest) {
+        if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+            return false;
+        std::string sources = std::string(" ") + JAVA_TESTS_DIR + "/PeerRows.java";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("proj"))
+            if (entry.path().extension() == ".java") sources += " " + entry.path().string();
+        std::filesystem::remove_all("classes");
+        std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + sources +
+                            " > javac.log 2>&1";
+        EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+        temp_directory::write_file("rows.txt", manifest);
+        std::string java =
+            std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes PeerRows rows.txt > java.log 2>&1";
+        EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+        return true;
     }
     jalvern_result last_;
 };
@@ -178,6 +199,177 @@ TEST_F(ValueReferences, SplitValuesReferToOtherSplitValues) {
         plain.find("new Outer ( new com.vyr.asn1.INTEGER(1), new Inner ( new com.vyr.asn1.INTEGER(7)));"),
         std::string::npos)
         << plain;
+}
+
+// A list value of an extensible size constraint keeps the elements its size needs beyond
+// the root, up to the largest size of root and additions; a list beyond a size constraint
+// without extensions is still cut to its bound.
+TEST_F(ValueReferences, ListValuesBeyondAnExtensibleRootKeepTheirElements) {
+    const char* body = "E ::= SEQUENCE SIZE (1..2, ..., 6..7) OF INTEGER\n"
+                       "e E ::= { 1, 1, 1, 1, 1, 1 }\n"
+                       "beyond E ::= { 1, 2, 3, 4, 5, 6, 7, 8, 9 }\n"
+                       "Open ::= SEQUENCE SIZE (1..2, ..., 6..MAX) OF INTEGER\n"
+                       "open Open ::= { 1, 2, 3, 4, 5, 6, 7, 8, 9 }\n"
+                       "Two ::= SEQUENCE SIZE (1..2) OF INTEGER\n"
+                       "two Two ::= { 1, 2, 3 }";
+    std::string text = module_class(body, {"-toed", "-per"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    auto list = [](const char* type, const char* name, std::vector<int> elements) {
+        std::string out = std::string("public static final ") + type + " " + name + " = new " + type +
+                          " ( new INTEGER[] {";
+        for (size_t i = 0; i < elements.size(); ++i)
+            out += std::string(i == 0 ? " " : ", ") + "new INTEGER(" + std::to_string(elements[i]) + ")";
+        return out + "});";
+    };
+    for (const std::string& expected : {list("E", "e", {1, 1, 1, 1, 1, 1}), list("E", "beyond", {1, 2, 3, 4, 5, 6, 7}),
+                                        list("Open", "open", {1, 2, 3, 4, 5, 6, 7, 8, 9}), list("Two", "two", {1, 2})})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // X.691: the extension bit 1 (the size 6 lies outside the root), the length 6 as an
+    // unconstrained length (aligned in ALIGNED PER), and each INTEGER 1 as the length 01 and
+    // the octet 01 (octet-aligned in ALIGNED PER).
+    std::string manifest = "e\tuper\tproj.m.M\te\t8300808080808080808080808080\n"
+                           "e\tper\tproj.m.M\te\t8006010101010101010101010101\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
+}
+
+// A list value whose elements exceed what one JVM method can hold (65535 octets of code,
+// the class initializer among them) fills its array in chunks, each a method of its own;
+// lists inside a chunk have chunks of their own whose parameters do not hide those around
+// them. The tree compiles and the values encode to their X.691 octets.
+TEST_F(ValueReferences, ListValuesTooLargeForOneMethodAreBuiltInChunks) {
+    auto ones = [](int count) {
+        std::string text = "{ 1";
+        for (int i = 1; i < count; ++i)
+            text += ", 1";
+        return text + " }";
+    };
+    std::string body = "Many ::= SEQUENCE OF INTEGER\nRows ::= SEQUENCE OF SEQUENCE OF INTEGER\nmany Many ::= " +
+                       ones(20000) + "\nrows Rows ::= { " + ones(9000) + ", " + ones(9000) + " }\nfew Many ::= " +
+                       ones(3);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-toed", "-per"}, std::vector<std::string>{"-toed", "-per", "-splitvalues"}}) {
+        std::string text = module_class(body, options);
+        ASSERT_EQ(last_.status, 0) << last_.messages;
+        for (const char* expected :
+             {"new Many ( com.vyr.asn1.ValueChunks.fill(new INTEGER[20000], ($e1, $i1) -> { $e1[$i1++] = new "
+              "INTEGER(1); $e1[$i1++] = new INTEGER(1);",
+              "new Rows ( com.vyr.asn1.ValueChunks.fill(new proj.m.Rows.SequenceOf_[2], ($e1, $i1) -> { $e1[$i1++] = "
+              "new proj.m.Rows.SequenceOf_ ( com.vyr.asn1.ValueChunks.fill(new INTEGER[9000], ($e2, $i2) -> { "
+              "$e2[$i2++] = new INTEGER(1);",
+              "$e2[$i2++] = new INTEGER(1); return $i2; })); return $i1; }, ($e1, $i1) -> {", "new Many ( new INTEGER[] { new INTEGER(1), new INTEGER(1), new INTEGER(1)})"})
+            EXPECT_NE(text.find(expected), std::string::npos) << options.back() << " expected: " << expected;
+        // The 20000 elements of many are not one chunk.
+        size_t start = text.find("many = "), end = text.find("rows = ");
+        ASSERT_LT(start, end) << options.back();
+        size_t second = text.find("($e1, $i1) -> {", text.find("($e1, $i1) -> {", start) + 1);
+        EXPECT_LT(second, end) << options.back() << ": the value many is one chunk";
+        // X.691 11.9.3.8: 20000 elements are a fragment of 16384 (c1) and a length of 3616
+        // (8e20) before the rest; 9000 elements the length a328; 2 the length 02. Each
+        // INTEGER 1 is the length 01 and the octet 01, octet-aligned in both variants.
+        auto repeat = [](const std::string& piece, int count) {
+            std::string out;
+            for (int i = 0; i < count; ++i)
+                out += piece;
+            return out;
+        };
+        std::string many = "c1" + repeat("0101", 16384) + "8e20" + repeat("0101", 3616);
+        std::string rows = "02" + repeat("a328" + repeat("0101", 9000), 2);
+        std::string manifest;
+        for (const char* rules : {"per", "uper"})
+            manifest += std::string("many\t") + rules + "\tproj.m.M\tmany\t" + many + "\nrows\t" + rules +
+                        "\tproj.m.M\trows\t" + rows + "\n";
+        if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+    }
+}
+
+// An octet or bit string constant too long for an array initializer (some seven octets of
+// code per octet) is held by string constants, one octet per character: printable ASCII as
+// itself, quote and backslash escaped, the others as octal escapes. Its octets are every
+// value 0 to ff in turn, and it encodes under BER to them (X.690 8.6, 8.7: the bit string
+// with no unused bits, 12000 = 2ee0 octets of contents, one more for the bit string).
+TEST_F(ValueReferences, LongOctetStringConstantsAreHeldByStringConstants) {
+    std::string hex, notation; // the octets as the manifest and as value notation write them
+    for (int i = 0; i < 12000; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", i % 256);
+        hex += pair;
+        std::snprintf(pair, sizeof pair, "%02X", i % 256);
+        notation += pair;
+    }
+    std::string body = "Octets ::= OCTET STRING\nBits ::= BIT STRING\noctets Octets ::= '" + notation +
+                       "'H\nbits Bits ::= '" + notation + "'H\nshort Octets ::= 'DEAD'H";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected :
+         {"octets = new Octets ( com.vyr.asn1.ValueChunks.octets( \"\\000\\001\\002\\003",
+          "\\036\\037 !\\\"#$%&'()*+,-./\" + \"0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\\\]^_\" + "
+          "\"`abcdefghijklmnopqrstuvwxyz{|}~\\177\\200",
+          "bits = new Bits ( com.vyr.asn1.ValueChunks.octets(", "new Octets ( new byte[] {(byte)0xde, (byte)0xad});"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected;
+    std::string manifest = "octets\tber\tproj.m.M\toctets\t04822ee0" + hex + "\nbits\tber\tproj.m.M\tbits\t03822ee100" +
+                           hex + "\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+}
+
+// Line feeds and carriage returns in a character string value are \n and \r in its Java
+// literal (a \u escape of them would end the line inside the literal, which javac
+// refuses); the values encode under BER to their characters.
+TEST_F(ValueReferences, LineEndsInStringValuesKeepTheLiteralWhole) {
+    const char* body = "Ia5 ::= IA5String\nia5 Ia5 ::= { \"a\", {0, 10}, \"b\", {0, 13}, \"c\" }\n"
+                       "Utf8 ::= UTF8String\nutf8 Utf8 ::= { \"a\", {0, 0, 0, 10}, \"b\", {0, 0, 0, 233} }";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"ia5 = new Ia5(\"a\\nb\\rc\");", "utf8 = new Utf8(\"a\\nb\\u00E9\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // [UNIVERSAL 22] and [UNIVERSAL 12]; e9 is c3 a9 in UTF-8.
+    std::string manifest = "ia5\tber\tproj.m.M\tia5\t1605610a620d63\nutf8\tber\tproj.m.M\tutf8\t0c05610a62c3a9\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+}
+
+// A string value longer than one string constant can hold (65535 octets of modified UTF-8)
+// is joined at run time from several literals; it encodes under BER to its characters
+// (40000 = 9c40 octets of IA5String, 80000 = 013880 of UTF-8 for as many e-acute).
+TEST_F(ValueReferences, LongStringValuesAreJoinedFromSeveralLiterals) {
+    std::string ia5, ia5_hex, utf8_hex;
+    // Each quote of the value is written twice in its notation and stands for one.
+    for (int i = 0; i < 400; ++i) {
+        ia5 += std::string(99, 'x') + "\"\"";
+        for (int k = 0; k < 99; ++k)
+            ia5_hex += "78";
+        ia5_hex += "22";
+    }
+    std::string wide;
+    for (int i = 0; i < 40000; ++i) {
+        wide += "\xc3\xa9";
+        utf8_hex += "c3a9";
+    }
+    std::string body = "Ia5 ::= IA5String\nia5 Ia5 ::= \"" + ia5 + "\"\nUtf8 ::= UTF8String\nutf8 Utf8 ::= \"" + wide +
+                       "\"\nshort Ia5 ::= \"abc\"";
+    std::string text = module_class(body, {"-toed", "-ber"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"ia5 = new Ia5(java.lang.String.join(\"\", \"xxx", "utf8 = new Utf8(java.lang.String.join(\"\", \"\\u00E9",
+                                 "short = new Ia5(\"abc\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected;
+    std::string manifest = "ia5\tber\tproj.m.M\tia5\t16829c40" + ia5_hex + "\nutf8\tber\tproj.m.M\tutf8\t0c83013880" +
+                           utf8_hex + "\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the tree was not compiled";
+}
+
+// A UTCTime value that leaves out its seconds keeps that form: BER carries the text as
+// given (X.690 8.25, X.680 47.3), DER always writes the seconds (X.690 11.8.2) of a UTC
+// time.
+TEST_F(ValueReferences, UtcTimeValuesWithoutSecondsEncodeInTheirOwnForm) {
+    const char* body = "Stamp ::= UTCTime\nnoSeconds Stamp ::= \"0010010000Z\"\nzoned Stamp ::= \"9912312359-0130\"";
+    std::string text = module_class(body, {"-toed", "-ber", "-der"});
+    ASSERT_EQ(last_.status, 0) << last_.messages;
+    for (const char* expected : {"noSeconds = com.vyr.asn1.AbstractTime.withText(new Stamp(), \"0010010000Z\");",
+                                 "zoned = com.vyr.asn1.AbstractTime.withText(new Stamp(), \"9912312359-0130\");"})
+        EXPECT_NE(text.find(expected), std::string::npos) << "expected: " << expected << "\n" << text;
+    // [UNIVERSAL 23], the length, and the characters of the text.
+    std::string manifest = "noSeconds\tber\tproj.m.M\tnoSeconds\t170b303031303031303030305a\n"
+                           "noSeconds\tder\tproj.m.M\tnoSeconds\t170d3030313030313030303030305a\n"
+                           "zoned\tber\tproj.m.M\tzoned\t170f393931323331323335392d30313330\n";
+    if (!run_rows(manifest)) GTEST_SKIP() << "no JDK 17 or no javart.jar in this build: the values were not encoded";
 }
 
 TEST_F(ValueReferences, ValuesAreWrittenOnlyWhenAsked) {
