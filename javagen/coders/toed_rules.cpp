@@ -1,6 +1,6 @@
-// The rule writers that this build does not have yet. Each entry notes the missing writer
-// (java_pending), so a run that needs one writes the rest of the tree and then ends with
-// the fatal message that names it; none pretends to have written its methods.
+// The writer of the queued CONTAINING helper methods: each queue goes to its rule's writer.
+// A request without a writer (none is left) would note the missing writer (java_pending), so
+// that the run ends with the fatal message that names it.
 #include "javagen/coders/toed_rules.h"
 
 #include "compiler/check/generated_model.h"
@@ -12,7 +12,6 @@
 #include "javagen/coders/xer/toed_xer.h"
 #include "javagen/driver/java_pending.h"
 
-// PENDING: the CONTAINING writers of the other rules join the OER and PER ones here.
 void toed_containing_writers(toed_queue_id queue, const toed_request* request) {
     if (request != nullptr) {
         switch (queue) {
