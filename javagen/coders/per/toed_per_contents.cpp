@@ -43,6 +43,8 @@ const char* xml_name(const gen_type* contained) {
 
 // A new value of the contained class for a helper method to fill.
 std::string new_content(const gen_type* contained, const char* content_class) {
+    // An ENUMERATED class has no public constructor: its helper hands back the enumerator.
+    if (enumerated(contained)) return "null";
     bool holder = toed_named_base_type(contained)->kind == GK_CONTENTS_WRAPPER;
     return std::string("new ") + content_class + "(" + (holder ? "(byte[])null" : "") + ")";
 }

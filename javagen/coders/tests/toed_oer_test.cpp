@@ -1195,8 +1195,8 @@ TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
 }
 
 // Contents of BER, DER and XER whose contained type has no PDU methods: the OER methods call
-// those rules' static CONTAINING methods and queue them; until this build has their writers,
-// the run ends naming the missing writer rather than writing calls of nothing.
+// those rules' static CONTAINING methods and queue them, and those rules' writers put the
+// methods into the class.
 TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
     struct row {
         const char* option;
@@ -1224,9 +1224,13 @@ TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
                                                               "Via ::= OCTET STRING (CONTAINING Small ENCODED BY ") +
                                                       r.rule + ")\nEND\n");
         jalvern_result result = run_jalvern({"-toed", "-oer", r.option, "-output", "demo.oer", "-path", ".", "helpers.asn"});
-        EXPECT_NE(result.status, 0) << r.option;
-        EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
+        EXPECT_EQ(result.status, 0) << r.option << "\n" << result.messages;
+        EXPECT_EQ(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
         const std::string via = class_text("Via", "m");
+        EXPECT_TRUE(via.find("public static int encode_containing_") != std::string::npos ||
+                    via.find("public static void encode_containing_") != std::string::npos)
+            << r.option << "\n" << via;
+        EXPECT_NE(via.find("public static AbstractData decode_containing_"), std::string::npos) << r.option << "\n" << via;
         const std::string encoder = method_text(via, "public int encode(OerCoder coder, OutputBitStream sink)");
         const std::string decoder = method_text(via, "public AbstractData decode(OerCoder coder, InputBitStream source)");
         for (const std::string& piece : r.encoder)

@@ -157,11 +157,12 @@ size_t count_of(const std::string& text, const std::string& piece) {
 
 // A contained type that is no PDU: the PER methods call the static CONTAINING methods of the
 // rule that ENCODED BY names (one request per contained class), which that rule's writer puts
-// into the class; the writers that this build lacks are named at the end of the run.
+// into the class.
 TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
     jalvern_result result = run_jalvern({"-toed", "-per", "-ber", "-der", "-oer", "-coer", "-xer", "-cxer", "-path", ".",
                                          java_fixture("per-containing-helpers.asn")});
-    EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << result.messages;
+    EXPECT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(result.messages.find("CONTAINING helper methods"), std::string::npos) << result.messages;
     EXPECT_EQ(result.messages.find("PER CONTAINING"), std::string::npos) << result.messages;
     struct row {
         const char* type;
@@ -201,7 +202,7 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
           "if (!source1.atEnd())"}},
         // The helper hands an ENUMERATED value back.
         {"Tint", {"encode_containing_ber(coder1, sink1, content1);"},
-         {"TypeForValue8 content1 = new TypeForValue8();",
+         {"TypeForValue8 content1 = null;",
           "content1 = (TypeForValue8)decode_containing_ber(coder1, source1, content1, tag1);"}},
         // A PDU: its own methods; the XML text of a BIT STRING carrier is whole octets.
         {"BitsCxer",

@@ -189,9 +189,15 @@ TEST_F(XerContainingHelpersJvm, TheMethodsWriteX693sDocumentAndReadItBack) {
     std::string holder = temp_directory::read_file(path);
     size_t end = holder.rfind("} // End class definition for Holder");
     ASSERT_NE(end, std::string::npos) << holder;
+    // The carriers of the other rules in the tree may have asked for some of the methods
+    // already; the others are placed here.
     std::string methods;
-    for (const char* component : HELPED)
-        methods += texts[component];
+    for (const char* component : HELPED) {
+        const std::string& text = texts[component];
+        size_t head = text.find("public static void encode_containing_xer(");
+        std::string signature = head == std::string::npos ? text : text.substr(head, text.find('\n', head) - head);
+        if (holder.find(signature) == std::string::npos) methods += text;
+    }
     holder.insert(end, methods);
     {
         std::ofstream out(path);

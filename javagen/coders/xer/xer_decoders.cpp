@@ -1290,8 +1290,6 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("com.vyr.coders.xer.XerStorage.decodeOpenType(%s, %s, %s);", coder, source, v);
     } else if (kind == GK_STORED_DEFERRED) {
         java_emit_line("com.vyr.coders.xer.XerStorage.decodeDeferred(%s, %s, %s);", coder, source, v);
-    } else if (kind_in(kind, {69, 70, 71, 72, 73})) {
-        // The other OBJECT IDENTIFIER forms have no XER code of their own.
     } else {
         // A kind code that no type of the model carries.
         internal_error(CHECK_DECODER_KIND);

@@ -859,8 +859,6 @@ void encode_inline(const xer_value& v) {
         java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeOpenType(%s, %s, %s);", coder, value, sink);
     } else if (kind == GK_STORED_DEFERRED) {
         java_line_printf(file, "com.vyr.coders.xer.XerStorage.encodeDeferred(%s, %s, %s);", coder, value, sink);
-    } else if (kind_in(kind, {69, 70, 71, 72, 73})) {
-        // The other OBJECT IDENTIFIER forms have no XER code of their own.
     } else {
         // A kind code that no type of the model carries.
         exer_internal_error(XER_FILE_CODE, CHECK_ENCODER_KIND);

@@ -8,6 +8,7 @@
 
 #include "compiler/basic/compile_state.h"
 #include "compiler/driver/compile_main.h"
+#include "javagen/driver/java_pending.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -177,21 +178,33 @@ TEST_F(JavaDriver, AnOutputThatIsAnInputOrTheCommandFileIsRefused) {
     }
 }
 
-TEST_F(JavaDriver, ARunThatReachesMissingWritersWritesTheTreeAndSaysOnce) {
-    // Under -toed -oer two time types with property settings (DATE, TIME-OF-DAY) reach the
-    // OER writers of such types, which this build does not have yet: said once, and the tree
-    // is still written.
-    temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                                        "S ::= SEQUENCE { a DATE }\nT ::= SEQUENCE { b TIME-OF-DAY }\nEND\n");
-    jalvern_result result = run_jalvern({"-toed", "-oer", "-output", "proj", "m.asn"});
-    EXPECT_EQ(result.status, 1);
-    std::vector<std::string> ids = result.ids();
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), "C1330S"), 1) << result.messages;
-    EXPECT_NE(result.messages.find("OER coders of TIME types with property settings"), std::string::npos)
-        << result.messages;
-    EXPECT_TRUE(std::filesystem::exists("proj/m/S.java"));
-    EXPECT_TRUE(std::filesystem::exists("proj/m/T.java"));
-    EXPECT_TRUE(std::filesystem::exists("proj/proj.bat"));
+TEST(JavaPending, MissingWritersAreSaidOnceEachInTheOrderReached) {
+    // Every writer of this build exists, so the record is fed directly: a writer reached
+    // twice is named once, the report is one fatal C1330S, and a second report says nothing.
+    java_pending_reset();
+    EXPECT_FALSE(java_pending_reached());
+    java_pending("first writer");
+    java_pending("second writer");
+    java_pending("first writer");
+    EXPECT_TRUE(java_pending_reached());
+    FILE* saved = message_stream;
+    message_stream = std::tmpfile();
+    // The message is fatal: it ends the run.
+    EXPECT_ANY_THROW(java_report_pending());
+    EXPECT_NO_THROW(java_report_pending());
+    std::rewind(message_stream);
+    std::string text;
+    for (int c = std::fgetc(message_stream); c != EOF; c = std::fgetc(message_stream)) text += char(c);
+    std::fclose(message_stream);
+    message_stream = saved;
+    size_t id = text.find("C1330S");
+    EXPECT_NE(id, std::string::npos) << text;
+    EXPECT_EQ(text.find("C1330S", id + 1), std::string::npos) << text;
+    size_t first = text.find("first writer, second writer");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("first writer", first + 1), std::string::npos) << text;
+    EXPECT_FALSE(java_pending_reached());
+    java_pending_reset();
 }
 
 } // namespace
