@@ -90,7 +90,19 @@ void per_frag_pop(VyrGlobal* world);
 // unused bits of a partial current octet are always zero. Under DETERMINE_ENC_LENGTH only
 // the output window's count and bit position move. A full block is handed to the memory manager, which
 // may raise "Output buffer too small".
-void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align);
+// Inline: the encoders' most frequent call, a field of one to eight bits, costs no call.
+inline void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
+    if (nbits == 0)
+        return;
+    // The window counts instead of writing when only the length is wanted (the encode entry
+    // and the wrapper's measuring pass start it so); the rest of a partial octet stays zero.
+    bit_output out(world);
+    if (align && (world->internalFlags & IF_PER_ALIGNED))
+        out.align();
+    out.put(data, nbits);
+}
+// Appends the low n bits (1-8) of v, never aligned.
+inline void per_put_low_bits(VyrGlobal* world, uint32_t v, uint32_t n) { bit_output(world).put_low(v, n); }
 
 // --- Readers (decoder) ---
 // `align` nonzero asks for per_dec_align before the read (which acts only in the ALIGNED
@@ -179,7 +191,7 @@ uint32_t bit_length(uint32_t v);
 uint32_t bits_for_range(uint64_t range);
 // The minimum number of octets (at least 1) that hold v as an unsigned number, and v as a
 // two's-complement number.
-uint32_t per_unsigned_octets(uint64_t v);
+inline uint32_t per_unsigned_octets(uint64_t v) { return v ? (71 - uint32_t(__builtin_clzll(v))) / 8 : 1; }
 uint32_t per_signed_octets(int64_t v);
 
 // Writes a length determinant of count n (not negative) with bounds lb..ub (lb 1 and ub 0, or

@@ -301,10 +301,8 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
     world->trace.encodedBits = bits;
 }
 
-void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
-                         bool keep_text) {
-    if (!(world->internalFlags & IF_TRACING))
-        return;
+void per_trace_item_line_traced(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                                bool keep_text) {
     VyrTraceRecordFields& f = world->inner->traceRecords;
     // The record keeps what the line before it showed: its identifier, its field-count mark
     // and its text are not this line's.
@@ -332,16 +330,7 @@ void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64
                         true);
 }
 
-per_trace_deeper::per_trace_deeper(VyrGlobal* world)
-    : world_(world), on_((world->internalFlags & IF_TRACING) != 0 && world->inner) {
-    if (on_)
-        ++world_->inner->traceRecords.traceLevel;
-}
-
-per_trace_deeper::~per_trace_deeper() {
-    if (on_)
-        --world_->inner->traceRecords.traceLevel;
-}
+void per_trace_deeper::deeper(int step) { world_->inner->traceRecords.traceLevel += step; }
 
 bool per_kind_is_container(const ct_type_entry* type) {
     uint32_t k = type->kind;

@@ -139,10 +139,7 @@ void at_address(VyrGlobal* world, void* address, F code) {
     world->perValue.offset = saved.offset;
 }
 
-void put_bit(VyrGlobal* world, int bit) {
-    unsigned char octet = uint8_t(bit ? 0x80 : 0);
-    per_put_bits(world, &octet, 1, 0);
-}
+void put_bit(VyrGlobal* world, int bit) { per_put_low_bits(world, bit ? 1 : 0, 1); }
 
 // A bitmap of up to MAX_MAP_BITS bits, most significant bit first.
 struct bitmap {
