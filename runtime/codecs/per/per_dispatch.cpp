@@ -451,7 +451,10 @@ void per_dec_scratch_end(VyrGlobal* world) {
     free_scratch_chain(world);
 }
 
-void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
+namespace {
+
+// per_enc_value for a value held by pointer or a call that traces.
+__attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type_entry* type) {
     value_frame frame(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
@@ -477,6 +480,22 @@ void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
+    frame.pop(world);
+}
+
+} // namespace
+
+void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
+    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING)) {
+        enc_value_general(world, type);
+        return;
+    }
+    // A value in place, no trace: the frame and the kind's encoder.
+    value_frame frame(world, type);
+    if (type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC)
+        per_encoder_table[type->kind].function(world, type);
+    else
+        run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
     frame.pop(world);
 }
 
