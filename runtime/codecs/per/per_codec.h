@@ -204,8 +204,24 @@ uint32_t per_enc_length(VyrGlobal* world, int32_t n, int64_t lb, int64_t ub);
 // `octets` (the minimum unsigned octets of value - lb, at least 1) serves the ALIGNED
 // length-prefixed form of a range above 64K. A range of 0 (ub - lb + 1 wrapping) is the full
 // 64-bit range.
-void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
-                                      int trace);
+void per_enc_constrained_whole_number_general(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb,
+                                              int64_t ub, int trace);
+// Inline: a range of 2-255, the same bit field in both variants (choice indexes, enumerations,
+// small integers), is written here.
+inline void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
+                                             int trace) {
+    uint64_t range = uint64_t(ub) - uint64_t(lb) + 1;
+    if (range - 2 < 254) {
+        uint32_t width = 64 - uint32_t(__builtin_clzll(range - 1));
+        per_put_low_bits(world, uint32_t(uint64_t(value) - uint64_t(lb)), width);
+        if (trace && (world->internalFlags & IF_TRACING)) {
+            world->codecs.per.traceBits = width;
+            world->codecs.per.traceHasLength = 0;
+        }
+        return;
+    }
+    per_enc_constrained_whole_number_general(world, value, octets, lb, ub, trace);
+}
 // For a range of 2-255: *width = bits_for_range(range) and the value's low width bits
 // left-aligned in *field.
 void per_small_range_field(uint64_t range, uint64_t value, unsigned char* field, uint32_t* width);

@@ -138,8 +138,8 @@ void per_small_range_field(uint64_t range, uint64_t value, unsigned char* field,
     *field = w ? uint8_t((value & ((1u << w) - 1)) << (8 - w)) : 0;
 }
 
-void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
-                                      int trace) {
+void per_enc_constrained_whole_number_general(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb,
+                                              int64_t ub, int trace) {
     uint64_t range = uint64_t(ub) - uint64_t(lb) + 1;
     uint64_t offset = uint64_t(value) - uint64_t(lb);
     if (range == 1) {

@@ -418,7 +418,7 @@ struct kept_encoding {
 // bit; a list that does not hold exactly one encoding per 1 bit would give an encoding whose
 // bitmap and open types disagree, and is refused (row 106).
 std::vector<kept_encoding> read_kept_additions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* at,
-                                               bitmap* additions) {
+                                               preamble_bits* additions) {
     kept_layout l = kept_layout_of(world, holder);
     const unsigned char* mask_at = at + l.mask_offset;
     uint64_t n = get_uint_sized(mask_at, l.mask->aux_word);
@@ -645,6 +645,12 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t descriptor = left_out_descriptor(world, type);
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     const ct_field_entry* fields = fields_of(world, type);
+    // The root components the encoding holds, in order, gathered in the same pass when there
+    // are not too many of them.
+    constexpr uint32_t HELD_ROOM = 64;
+    uint32_t held[HELD_ROOM];
+    uint32_t n_held = 0;
+    const bool gather = type->count <= HELD_ROOM;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (i == holder) {
@@ -659,12 +665,17 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             if (written(world, type, f, value, strict_defaults)) any_addition = true;
             continue;
         }
-        if (!has_preamble_bit(f)) continue;
+        if (!has_preamble_bit(f)) {
+            if (gather) held[n_held++] = i;
+            continue;
+        }
         if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
-        root.push(written(world, type, f, value, strict_defaults));
+        bool on = written(world, type, f, value, strict_defaults);
+        root.push(on);
+        if (on && gather) held[n_held++] = i;
     }
     // The extension bitmap: one bit per single addition or whole group.
-    bitmap additions;
+    preamble_bits additions;
     std::vector<kept_encoding> kept;
     uint32_t absent_mandatory = UINT32_MAX;
     if (any_addition || kept_at) {
@@ -702,8 +713,13 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_deeper deeper(world);
     if (structure_extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
-    for_each_held_root_component(world, type, root, holder, descriptor,
-                                 [&](uint32_t i) { enc_field(world, i, &fields[i]); });
+    if (gather) {
+        for (uint32_t k = 0; k < n_held; ++k)
+            enc_field(world, held[k], &fields[held[k]]);
+    } else {
+        for_each_held_root_component(world, type, root, holder, descriptor,
+                                     [&](uint32_t i) { enc_field(world, i, &fields[i]); });
+    }
     if (!any_addition) return;
     // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
     if (additions.count <= 64) {
