@@ -136,11 +136,18 @@ public:
         w_.bitPos = 0;
     }
     // Appends the first nbits bits of `data` (most significant bit of data[0] first). The
-    // unused bits of a partial current octet are always zero. A field of one to eight bits
+    // unused bits of a partial current octet are always zero. A field of one to sixteen bits
     // whose octets lie in this block, the encoders' most frequent call, is put here inline.
     void put(const unsigned char* data, uint64_t nbits) {
         if (nbits - 1 < 8 && !counting() && w_.block && w_.pos + 1 < w_.length) {
             put_short(data[0], uint32_t(nbits));
+            return;
+        }
+        // Nine to sixteen bits (two-octet lengths and numbers) whose octets lie in this block:
+        // a whole octet, then the rest.
+        if (nbits - 9 < 8 && !counting() && w_.block && w_.pos + 2 < w_.length) {
+            put_short(data[0], 8);
+            put_short(data[1], uint32_t(nbits) - 8);
             return;
         }
         put_any(data, nbits);

@@ -68,32 +68,36 @@ std::string bit_text(const unsigned char* octets, uint64_t nbits) {
     return text;
 }
 
-// Short fields at every start position of an octet and every width of one to eight bits,
+// Short fields at every start position of an octet and every width of one to sixteen bits,
 // written into a caller's buffer whose octets hold 0xEE before: p leading one bits, the
-// field (the top n bits of 0xA5 and of 0x5A), then the three bits 101. The written octets
+// field (the top n bits of A5 C3 and of 5A 3C), then the three bits 101. The written octets
 // hold exactly those bits with zeros after the last one, the octets past them stay 0xEE.
+// Fields of up to eight bits are also written as the low bits of a word.
 TEST(PutBitsShort, EveryStartPositionAndWidth) {
     for (bool aligned : {false, true}) {
         for (uint32_t p = 0; p < 8; ++p) {
-            for (uint32_t n = 1; n <= 8; ++n) {
-                for (unsigned char field : {uint8_t(0xA5), uint8_t(0x5A)}) {
+            for (uint32_t n = 1; n <= 16; ++n) {
+                for (unsigned char first : {uint8_t(0xA5), uint8_t(0x5A)}) {
+                    const unsigned char field[2] = {first, uint8_t(first == 0xA5 ? 0xC3 : 0x3C)};
                     for (bool low : {false, true}) {
+                        if (low && n > 8)
+                            continue;
                         SCOPED_TRACE(testing::Message() << "aligned " << aligned << " p " << p << " n " << n
-                                                        << " field " << int(field) << " low " << low);
+                                                        << " field " << int(first) << " low " << low);
                         unsigned char area[4] = {0xEE, 0xEE, 0xEE, 0xEE};
                         PerWorld world(aligned);
                         world.begin_output(0, area, sizeof area);
-                        const unsigned char ones = 0xFF, tail = 0xA0;
+                        const unsigned char ones[2] = {0xFF, 0xFF}, tail = 0xA0;
                         ASSERT_EQ(world.call([&] {
-                            per_put_bits(world.get(), &ones, p, 0);
+                            per_put_bits(world.get(), ones, p, 0);
                             if (low)
-                                per_put_low_bits(world.get(), uint32_t(field) >> (8 - n), n);
+                                per_put_low_bits(world.get(), uint32_t(first) >> (8 - n), n);
                             else
-                                per_put_bits(world.get(), &field, n, 0);
+                                per_put_bits(world.get(), field, n, 0);
                             per_put_bits(world.get(), &tail, 3, 0);
                         }), 0);
                         uint32_t total = p + n + 3;
-                        std::string expected = std::string(p, '1') + bit_text(&field, n) + "101";
+                        std::string expected = std::string(p, '1') + bit_text(field, n) + "101";
                         expected += std::string((8 - total % 8) % 8, '0');
                         uint32_t used = (total + 7) / 8;
                         EXPECT_EQ(world.out().pos, total / 8);

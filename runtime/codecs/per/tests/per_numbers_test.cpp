@@ -120,9 +120,9 @@ TEST(ConstrainedAtEveryPosition, RangesUpTo256) {
                                                     << offset << " p " << p);
                     PerWorld world(aligned);
                     world.begin_output();
-                    const unsigned char ones = 0xFF;
+                    const unsigned char ones[2] = {0xFF, 0xFF};
                     ASSERT_EQ(world.call([&] {
-                        per_put_bits(world.get(), &ones, p, 0);
+                        per_put_bits(world.get(), ones, p, 0);
                         per_enc_constrained_whole_number(world.get(), int64_t(offset) - 5, 1, -5,
                                                          int64_t(range) - 6, 0);
                     }), 0);
