@@ -118,8 +118,7 @@ void per_raise_number(VyrGlobal* world, int32_t row, int64_t number) {
     raise_error(world, row, &number);
 }
 
-bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
-    if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return false;
+bool per_size_extensible_worked_out(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts) return type_size_is_extensible(world, type);
     // Worked out once per type into the world's record.
@@ -143,10 +142,7 @@ void size_bounds_of(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, u
 
 } // namespace
 
-void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
-    *lb = 0;
-    *ub = PER_NO_UPPER_BOUND;
-    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+void per_size_bounds_worked_out(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts) return size_bounds_of(world, type, lb, ub);
     // Worked out once per type into the world's record.
