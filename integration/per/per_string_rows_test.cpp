@@ -274,6 +274,28 @@ TEST(PerStringRows, BitStringFragments) {
     }
 }
 
+TEST(PerStringRows, BitStringTwoOctetLengths) {
+    per_codec_register();
+    // Unconstrained 127 bits: length 7F; 128, 255, 256, 257 and 1000 bits: two-octet lengths
+    // 80 80, 80 FF, 81 00, 81 01 and 83 E8, then the bits (already on an octet boundary, so
+    // both variants agree), the last octet completed with zero bits.
+    const sized_case cases[] = {
+        {"127", "Bits", 127, "7F" + bits_hex(0, 127)},
+        {"128", "Bits", 128, "8080" + bits_hex(0, 128)},
+        {"255", "Bits", 255, "80FF" + bits_hex(0, 255)},
+        {"256", "Bits", 256, "8100" + bits_hex(0, 256)},
+        {"257", "Bits", 257, "8101" + bits_hex(0, 257)},
+        {"1000", "Bits", 1000, "83E8" + bits_hex(0, 1000)},
+    };
+    for (const sized_case& c : cases) {
+        std::string value = bits_notation(c.n);
+        for (codec rules : {A, U}) {
+            const codec_row row{c.label, M, c.type, value.c_str(), rules, c.expected.c_str()};
+            run_codec_row(row, OPTIONS);
+        }
+    }
+}
+
 // ---- Decoder refusals ----------------------------------------------------------------------
 
 struct decode_row {

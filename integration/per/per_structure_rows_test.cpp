@@ -40,6 +40,10 @@
 //   AdditionDefault {a TRUE, b 3}: the only addition is left out, so the extension bit is 0:
 //     0 1 -> 40. {a TRUE, b 5}: 1 1, bitmap (0 000000, 1), then b 101 as an open type of
 //     length 1, A0: A 11000000 01000000, 01 A0 -> C0 40 01 A0.
+//   Wide64 (64 components: b1 NULL OPTIONAL, m1 .. m62, b2 OPTIONAL) and Wide70 (m1 .. m68): b1 left
+//     out, b2 TRUE, the m's TRUE, FALSE, TRUE ... in turn. Preamble 01, then the m's 1010 ...,
+//     then b2 1, all single bits in both variants. Wide64: 01 + 62 bits + 1 = 65 bits ->
+//     6A AA AA AA AA AA AA AA 80; Wide70: 01 + 68 bits + 1 = 71 bits -> 6A followed by eight AA.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +101,23 @@ const codec_row SEQUENCE_ROWS[] = {
     {"empty", M, "Empty", "{ }", U, "00"},
 };
 
+// The value of a Wide type: b2 TRUE and the `n` m's TRUE, FALSE, TRUE ... in turn.
+std::string wide_value(int n) {
+    std::string text = "{ ";
+    for (int i = 1; i <= n; ++i)
+        text += "m" + std::to_string(i) + (i % 2 ? " TRUE, " : " FALSE, ");
+    return text + "b2 TRUE }";
+}
+const std::string WIDE64 = wide_value(62);
+const std::string WIDE70 = wide_value(68);
+
+const codec_row WIDE_ROWS[] = {
+    {"64 components", M, "Wide64", WIDE64.c_str(), A, "6A AA AA AA AA AA AA AA 80"},
+    {"64 components", M, "Wide64", WIDE64.c_str(), U, "6A AA AA AA AA AA AA AA 80"},
+    {"70 components", M, "Wide70", WIDE70.c_str(), A, "6A AA AA AA AA AA AA AA AA"},
+    {"70 components", M, "Wide70", WIDE70.c_str(), U, "6A AA AA AA AA AA AA AA AA"},
+};
+
 const codec_row CHOICE_ROWS[] = {
     {"first of three", M, "Ch", "a : TRUE", A, "20"},
     {"first of three", M, "Ch", "a : TRUE", U, "20"},
@@ -146,6 +167,11 @@ TEST(PerStructureRows, AnnexPersonnelRecord) {
 TEST(PerStructureRows, SequenceAndSet) {
     per_codec_register();
     run_codec_rows(SEQUENCE_ROWS, OPTIONS);
+}
+
+TEST(PerStructureRows, ManyComponents) {
+    per_codec_register();
+    run_codec_rows(WIDE_ROWS, OPTIONS);
 }
 
 TEST(PerStructureRows, StrictDefaultsInExtensionAdditions) {

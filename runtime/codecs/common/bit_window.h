@@ -136,24 +136,45 @@ public:
         w_.bitPos = 0;
     }
     // Appends the first nbits bits of `data` (most significant bit of data[0] first). The
-    // unused bits of a partial current octet are always zero. A field of one to eight bits
+    // unused bits of a partial current octet are always zero. A field of one to sixteen bits
     // whose octets lie in this block, the encoders' most frequent call, is put here inline.
     void put(const unsigned char* data, uint64_t nbits) {
         if (nbits - 1 < 8 && !counting() && w_.block && w_.pos + 1 < w_.length) {
-            uint32_t p = w_.bitPos;
-            uint32_t n = uint32_t(nbits);
-            uint8_t field = uint8_t(data[0] & (0xFF << (8 - n)));
-            w_.block[w_.pos] = p ? uint8_t(w_.block[w_.pos] | (field >> p)) : field;
-            uint32_t total = p + n;
-            if (total >= 8) {
-                ++w_.pos;
-                if (total > 8)
-                    w_.block[w_.pos] = uint8_t(field << (8 - p));
-            }
-            w_.bitPos = total % 8;
+            put_short(data[0], uint32_t(nbits));
+            return;
+        }
+        // Nine to sixteen bits (two-octet lengths and numbers) whose octets lie in this block:
+        // a whole octet, then the rest.
+        if (nbits - 9 < 8 && !counting() && w_.block && w_.pos + 2 < w_.length) {
+            put_short(data[0], 8);
+            put_short(data[1], uint32_t(nbits) - 8);
             return;
         }
         put_any(data, nbits);
+    }
+
+    // Appends the n (1-8) top bits of `field`; the octet after the current one must lie in
+    // the block and the window must be writing. The current octet keeps its used bits only,
+    // so an octet entered on a boundary is assigned whatever it held.
+    void put_short(uint8_t field, uint32_t n) {
+        uint32_t p = w_.bitPos;
+        unsigned char* o = w_.block + w_.pos;
+        field = uint8_t(field & (0xFF00u >> n));
+        o[0] = uint8_t((o[0] & ~(0xFFu >> p)) | (field >> p));
+        uint32_t total = p + n;
+        if (total > 8)
+            o[1] = uint8_t(field << (8 - p));
+        w_.pos += total >> 3;
+        w_.bitPos = total & 7;
+    }
+    // Appends the low n bits (1-8) of v, most significant first.
+    void put_low(uint32_t v, uint32_t n) {
+        if (!counting() && w_.block && w_.pos + 1 < w_.length) {
+            put_short(uint8_t(v << (8 - n)), n);
+            return;
+        }
+        unsigned char field = uint8_t(v << (8 - n));
+        put_any(&field, n);
     }
 
 private:

@@ -118,8 +118,7 @@ void per_raise_number(VyrGlobal* world, int32_t row, int64_t number) {
     raise_error(world, row, &number);
 }
 
-bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
-    if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return false;
+bool per_size_extensible_worked_out(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts) return type_size_is_extensible(world, type);
     // Worked out once per type into the world's record.
@@ -143,10 +142,7 @@ void size_bounds_of(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, u
 
 } // namespace
 
-void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
-    *lb = 0;
-    *ub = PER_NO_UPPER_BOUND;
-    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+void per_size_bounds_worked_out(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts) return size_bounds_of(world, type, lb, ub);
     // Worked out once per type into the world's record.
@@ -328,23 +324,33 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
             per_raise_number(world, ROW_SIZE, int64_t(sent));
         if (!extensible && sent < plan.lb) per_raise_number(world, ROW_SIZE, int64_t(sent));
     }
-    // The bits to send, with the added bits and the unused bits of the last octet zero.
-    std::vector<unsigned char> bits(octets_of_bits(sent), 0);
-    uint64_t copied = std::min(n, sent);
-    if (copied > 0) {
-        std::memcpy(bits.data(), data, octets_of_bits(copied));
-        if (copied % 8) bits[copied / 8] &= uint8_t(0xFF << (8 - copied % 8));
-        std::fill(bits.begin() + int64_t(octets_of_bits(copied)), bits.end(), 0);
+    // The bits to send, with the added bits and the unused bits of the last octet zero: on the
+    // stack up to 256 bits, else in a block of their own.
+    constexpr uint64_t STACK_OCTETS = 32;
+    unsigned char stack_bits[STACK_OCTETS];
+    std::vector<unsigned char> heap_bits;
+    uint64_t size = octets_of_bits(sent);
+    unsigned char* bits = stack_bits;
+    if (size > STACK_OCTETS) {
+        heap_bits.assign(size_t(size), 0);
+        bits = heap_bits.data();
     }
+    uint64_t copied = std::min(n, sent);
+    uint64_t copied_octets = octets_of_bits(copied);
+    if (copied > 0) {
+        std::memcpy(bits, data, size_t(copied_octets));
+        if (copied % 8) bits[copied / 8] &= uint8_t(0xFF << (8 - copied % 8));
+    }
+    if (size > copied_octets) std::memset(bits + copied_octets, 0, size_t(size - copied_octets));
 
     if (extensible) put_extension_bit(world, type, sent, &plan);
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
     auto put = [&](uint64_t first, uint64_t count, int align) {
-        per_put_bits(world, bits.data() + first / 8, count, align);
+        per_put_bits(world, bits + first / 8, count, align);
     };
     auto report = [&](uint64_t first, uint64_t count, bool has_length, int32_t fragment, bool last) {
         if (per_tracing(world))
-            trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
+            trace_octets_field(world, bits + first / 8, octets_of_bits(count), count, has_length, fragment,
                                per_string_finishes_field(kind, false, last));
     };
     // The callbacks go by reference: the function wrappers then hold no copy on the heap.

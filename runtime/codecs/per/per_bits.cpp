@@ -120,19 +120,6 @@ void per_frag_pop(VyrGlobal* world) {
         world->internalFlags &= ~IF_PER_FRAG_READING;
 }
 
-// --- Writer ---
-
-void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
-    if (nbits == 0)
-        return;
-    // The window counts instead of writing when only the length is wanted (the encode entry
-    // and the wrapper's measuring pass start it so); the rest of a partial octet stays zero.
-    bit_output out(world);
-    if (align && per_is_aligned(world))
-        out.align();
-    out.put(data, nbits);
-}
-
 // --- Readers ---
 
 uint64_t per_dec_position(const VyrGlobal* world) {

@@ -90,7 +90,19 @@ void per_frag_pop(VyrGlobal* world);
 // unused bits of a partial current octet are always zero. Under DETERMINE_ENC_LENGTH only
 // the output window's count and bit position move. A full block is handed to the memory manager, which
 // may raise "Output buffer too small".
-void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align);
+// Inline: the encoders' most frequent call, a field of one to eight bits, costs no call.
+inline void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
+    if (nbits == 0)
+        return;
+    // The window counts instead of writing when only the length is wanted (the encode entry
+    // and the wrapper's measuring pass start it so); the rest of a partial octet stays zero.
+    bit_output out(world);
+    if (align && (world->internalFlags & IF_PER_ALIGNED))
+        out.align();
+    out.put(data, nbits);
+}
+// Appends the low n bits (1-8) of v, never aligned.
+inline void per_put_low_bits(VyrGlobal* world, uint32_t v, uint32_t n) { bit_output(world).put_low(v, n); }
 
 // --- Readers (decoder) ---
 // `align` nonzero asks for per_dec_align before the read (which acts only in the ALIGNED
@@ -179,7 +191,7 @@ uint32_t bit_length(uint32_t v);
 uint32_t bits_for_range(uint64_t range);
 // The minimum number of octets (at least 1) that hold v as an unsigned number, and v as a
 // two's-complement number.
-uint32_t per_unsigned_octets(uint64_t v);
+inline uint32_t per_unsigned_octets(uint64_t v) { return v ? (71 - uint32_t(__builtin_clzll(v))) / 8 : 1; }
 uint32_t per_signed_octets(int64_t v);
 
 // Writes a length determinant of count n (not negative) with bounds lb..ub (lb 1 and ub 0, or
@@ -192,8 +204,24 @@ uint32_t per_enc_length(VyrGlobal* world, int32_t n, int64_t lb, int64_t ub);
 // `octets` (the minimum unsigned octets of value - lb, at least 1) serves the ALIGNED
 // length-prefixed form of a range above 64K. A range of 0 (ub - lb + 1 wrapping) is the full
 // 64-bit range.
-void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
-                                      int trace);
+void per_enc_constrained_whole_number_general(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb,
+                                              int64_t ub, int trace);
+// Inline: a range of 2-255, the same bit field in both variants (choice indexes, enumerations,
+// small integers), is written here.
+inline void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
+                                             int trace) {
+    uint64_t range = uint64_t(ub) - uint64_t(lb) + 1;
+    if (range - 2 < 254) {
+        uint32_t width = 64 - uint32_t(__builtin_clzll(range - 1));
+        per_put_low_bits(world, uint32_t(uint64_t(value) - uint64_t(lb)), width);
+        if (trace && (world->internalFlags & IF_TRACING)) {
+            world->codecs.per.traceBits = width;
+            world->codecs.per.traceHasLength = 0;
+        }
+        return;
+    }
+    per_enc_constrained_whole_number_general(world, value, octets, lb, ub, trace);
+}
 // For a range of 2-255: *width = bits_for_range(range) and the value's low width bits
 // left-aligned in *field.
 void per_small_range_field(uint64_t range, uint64_t value, unsigned char* field, uint32_t* width);

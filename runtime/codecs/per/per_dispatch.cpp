@@ -301,10 +301,8 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits) {
     world->trace.encodedBits = bits;
 }
 
-void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
-                         bool keep_text) {
-    if (!(world->internalFlags & IF_TRACING))
-        return;
+void per_trace_item_line_traced(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                                bool keep_text) {
     VyrTraceRecordFields& f = world->inner->traceRecords;
     // The record keeps what the line before it showed: its identifier, its field-count mark
     // and its text are not this line's.
@@ -332,16 +330,7 @@ void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64
                         true);
 }
 
-per_trace_deeper::per_trace_deeper(VyrGlobal* world)
-    : world_(world), on_((world->internalFlags & IF_TRACING) != 0 && world->inner) {
-    if (on_)
-        ++world_->inner->traceRecords.traceLevel;
-}
-
-per_trace_deeper::~per_trace_deeper() {
-    if (on_)
-        --world_->inner->traceRecords.traceLevel;
-}
+void per_trace_deeper::deeper(int step) { world_->inner->traceRecords.traceLevel += step; }
 
 bool per_kind_is_container(const ct_type_entry* type) {
     uint32_t k = type->kind;
@@ -462,7 +451,10 @@ void per_dec_scratch_end(VyrGlobal* world) {
     free_scratch_chain(world);
 }
 
-void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
+namespace {
+
+// per_enc_value for a value held by pointer or a call that traces.
+__attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type_entry* type) {
     value_frame frame(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
@@ -488,6 +480,22 @@ void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
+    frame.pop(world);
+}
+
+} // namespace
+
+void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
+    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING)) {
+        enc_value_general(world, type);
+        return;
+    }
+    // A value in place, no trace: the frame and the kind's encoder.
+    value_frame frame(world, type);
+    if (type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC)
+        per_encoder_table[type->kind].function(world, type);
+    else
+        run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
     frame.pop(world);
 }
 

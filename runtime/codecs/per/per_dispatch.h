@@ -109,8 +109,14 @@ void per_trace_value(VyrGlobal* world, const char* text, uint32_t bits);
 // whether that count, index or length is in the encoding, and its fragment number
 // (TRACE_NO_FRAGMENT for none). The line shows the item's own identifier or number and the
 // value text that the record holds when `keep_text` is set, none otherwise.
-void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
-                         bool keep_text = false);
+// The test is inline; the printing is out of line.
+void per_trace_item_line_traced(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                                bool keep_text);
+inline void per_trace_item_line(VyrGlobal* world, int32_t kind, int32_t value, bool encoded, int32_t fragment,
+                                bool keep_text = false) {
+    if (world->internalFlags & IF_TRACING)
+        per_trace_item_line_traced(world, kind, value, encoded, fragment, keep_text);
+}
 
 // Under trace: prints the current item as the line of open-type contents, their `length`
 // octets in hexadecimal with their length in bits (nothing when the call does not trace).
@@ -120,12 +126,21 @@ void per_trace_octets_line(VyrGlobal* world, const unsigned char* octets, uint64
 // than the value's own line (nothing when the call does not trace).
 class per_trace_deeper {
 public:
-    explicit per_trace_deeper(VyrGlobal* world);
-    ~per_trace_deeper();
+    explicit per_trace_deeper(VyrGlobal* world)
+        : world_(world), on_((world->internalFlags & IF_TRACING) != 0 && world->inner) {
+        if (on_)
+            deeper(1);
+    }
+    ~per_trace_deeper() {
+        if (on_)
+            deeper(-1);
+    }
     per_trace_deeper(const per_trace_deeper&) = delete;
     per_trace_deeper& operator=(const per_trace_deeper&) = delete;
 
 private:
+    void deeper(int step);
+
     VyrGlobal* world_;
     bool on_;
 };

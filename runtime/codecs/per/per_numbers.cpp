@@ -94,13 +94,6 @@ uint32_t bits_for_range(uint64_t range) {
     return bit_length(uint32_t(range - 1));
 }
 
-uint32_t per_unsigned_octets(uint64_t v) {
-    uint32_t n = 1;
-    while (n < 8 && (v >> (8 * n)) != 0)
-        ++n;
-    return n;
-}
-
 uint32_t per_signed_octets(int64_t v) {
     uint32_t n = 1;
     while (n < 8) {
@@ -145,8 +138,8 @@ void per_small_range_field(uint64_t range, uint64_t value, unsigned char* field,
     *field = w ? uint8_t((value & ((1u << w) - 1)) << (8 - w)) : 0;
 }
 
-void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb, int64_t ub,
-                                      int trace) {
+void per_enc_constrained_whole_number_general(VyrGlobal* world, int64_t value, uint32_t octets, int64_t lb,
+                                              int64_t ub, int trace) {
     uint64_t range = uint64_t(ub) - uint64_t(lb) + 1;
     uint64_t offset = uint64_t(value) - uint64_t(lb);
     if (range == 1) {
@@ -156,6 +149,11 @@ void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t 
     unsigned char buffer[MAX_NUMBER_OCTETS];
     if (!per_is_aligned(world)) {
         uint32_t k = range_bits(range);
+        if (k <= 8) {
+            per_put_low_bits(world, uint32_t(offset), k);
+            trace_field(world, trace, k, false);
+            return;
+        }
         uint64_t field = k == 64 ? offset : offset << (64 - k);
         for (uint32_t i = 0; i < 8; ++i)
             buffer[i] = uint8_t(field >> (56 - 8 * i));
@@ -165,9 +163,8 @@ void per_enc_constrained_whole_number(VyrGlobal* world, int64_t value, uint32_t 
     }
     // a range of 0 is the full 64-bit range, which takes the length-prefixed form
     if (range != 0 && range <= 255) {
-        uint32_t width = 0;
-        per_small_range_field(range, offset, buffer, &width);
-        per_put_bits(world, buffer, width, 0);
+        uint32_t width = bits_for_range(range);
+        per_put_low_bits(world, uint32_t(offset), width);
         trace_field(world, trace, width, false);
         return;
     }

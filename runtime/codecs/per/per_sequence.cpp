@@ -109,10 +109,17 @@ bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned 
 // Whether component `f` of the value is encoded: present and not removed, and, under
 // STRICT_PER_ENCODING_OF_DEFAULT_VALUES, not a DEFAULT component of a simple kind that equals
 // its default (X.691 leaves such a value out, in the root and in extension additions alike).
-bool written(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value,
-             bool strict_defaults) {
+bool written_unless_default(VyrGlobal* world, const ct_field_entry* f, const unsigned char* value);
+inline bool written(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value,
+                    bool strict_defaults) {
     if (removed(f) || !present(type, f, value)) return false;
     if (!strict_defaults || !(f->field_flags & FF_DEFAULT)) return true;
+    return written_unless_default(world, f, value);
+}
+// A present DEFAULT component under STRICT_PER_ENCODING_OF_DEFAULT_VALUES: written unless
+// its value equals the default.
+__attribute__((noinline)) bool written_unless_default(VyrGlobal* world, const ct_field_entry* f,
+                                                      const unsigned char* value) {
     const ct_type_entry* field_type = type_at(world, f->type_index);
     const void* default_value = field_default_value(world, f);
     return per_kind_is_container(field_type) || !default_value ||
@@ -139,10 +146,7 @@ void at_address(VyrGlobal* world, void* address, F code) {
     world->perValue.offset = saved.offset;
 }
 
-void put_bit(VyrGlobal* world, int bit) {
-    unsigned char octet = uint8_t(bit ? 0x80 : 0);
-    per_put_bits(world, &octet, 1, 0);
-}
+void put_bit(VyrGlobal* world, int bit) { per_put_low_bits(world, bit ? 1 : 0, 1); }
 
 // A bitmap of up to MAX_MAP_BITS bits, most significant bit first.
 struct bitmap {
@@ -158,6 +162,20 @@ struct bitmap {
             if (at(i)) return true;
         return false;
     }
+};
+
+// The encoder's preamble bits (at most MAX_MAP_BITS): each octet is cleared when its first bit
+// is pushed, so only the octets in use are ever written or read.
+struct preamble_bits {
+    unsigned char bits[MAX_MAP_BITS / 8];
+    uint32_t count = 0;
+    void push(bool on) {
+        uint8_t& octet = bits[count / 8];
+        uint8_t bit = uint8_t(0x80 >> (count % 8));
+        octet = uint8_t(((count % 8) ? octet : 0) | (on ? bit : 0));
+        ++count;
+    }
+    bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
 };
 
 // Reads an n-bit map (n at most MAX_MAP_BITS) into `map`, first bit most significant.
@@ -304,8 +322,8 @@ inline uint32_t unknown_holder(VyrGlobal* world, const ct_type_entry* type) {
 // Calls `code(i)` for each root component that the encoding holds, in order: the mandatory
 // ones and those whose bit in the root preamble `root` is 1. Additions, the holder of kept
 // unknown additions and a left-out descriptor take no place in the encoding.
-template <typename F>
-void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+template <typename Map, typename F>
+void for_each_held_root_component(VyrGlobal* world, const ct_type_entry* type, const Map& root, uint32_t holder,
                                   uint32_t descriptor, F code) {
     uint32_t bit = 0;
     const ct_field_entry* fields = fields_of(world, type);
@@ -337,7 +355,8 @@ void for_each_addition_item(VyrGlobal* world, const ct_type_entry* type, uint32_
 // The trace line of a SEQUENCE or SET: its field count is the number of root components that
 // the encoding holds, the mandatory ones and those whose preamble bit is 1. The holder of
 // kept unknown additions and a left-out descriptor take no place in the encoding.
-void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const bitmap& root, uint32_t holder,
+template <typename Map>
+void trace_root_count(VyrGlobal* world, const ct_type_entry* type, const Map& root, uint32_t holder,
                       uint32_t descriptor) {
     if (!per_tracing(world)) return;
     uint32_t n = 0;
@@ -399,7 +418,7 @@ struct kept_encoding {
 // bit; a list that does not hold exactly one encoding per 1 bit would give an encoding whose
 // bitmap and open types disagree, and is refused (row 106).
 std::vector<kept_encoding> read_kept_additions(VyrGlobal* world, const ct_type_entry* holder, const unsigned char* at,
-                                               bitmap* additions) {
+                                               preamble_bits* additions) {
     kept_layout l = kept_layout_of(world, holder);
     const unsigned char* mask_at = at + l.mask_offset;
     uint64_t n = get_uint_sized(mask_at, l.mask->aux_word);
@@ -620,12 +639,18 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
-    bitmap root;
+    preamble_bits root;
     bool any_addition = false;
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     const ct_field_entry* fields = fields_of(world, type);
+    // The root components the encoding holds, in order, gathered in the same pass when there
+    // are not too many of them.
+    constexpr uint32_t HELD_ROOM = 64;
+    uint32_t held[HELD_ROOM];
+    uint32_t n_held = 0;
+    const bool gather = type->count <= HELD_ROOM;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (i == holder) {
@@ -640,12 +665,17 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
             if (written(world, type, f, value, strict_defaults)) any_addition = true;
             continue;
         }
-        if (!has_preamble_bit(f)) continue;
+        if (!has_preamble_bit(f)) {
+            if (gather) held[n_held++] = i;
+            continue;
+        }
         if (root.count == MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, int64_t(root.count) + 1);
-        root.push(written(world, type, f, value, strict_defaults));
+        bool on = written(world, type, f, value, strict_defaults);
+        root.push(on);
+        if (on && gather) held[n_held++] = i;
     }
     // The extension bitmap: one bit per single addition or whole group.
-    bitmap additions;
+    preamble_bits additions;
     std::vector<kept_encoding> kept;
     uint32_t absent_mandatory = UINT32_MAX;
     if (any_addition || kept_at) {
@@ -683,8 +713,13 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_deeper deeper(world);
     if (structure_extensible(type)) put_bit(world, any_addition ? 1 : 0);
     per_put_bits(world, root.bits, root.count, 0);
-    for_each_held_root_component(world, type, root, holder, descriptor,
-                                 [&](uint32_t i) { enc_field(world, i, &fields[i]); });
+    if (gather) {
+        for (uint32_t k = 0; k < n_held; ++k)
+            enc_field(world, held[k], &fields[held[k]]);
+    } else {
+        for_each_held_root_component(world, type, root, holder, descriptor,
+                                     [&](uint32_t i) { enc_field(world, i, &fields[i]); });
+    }
     if (!any_addition) return;
     // The bitmap's length as a normally small length: count - 1 in six bits up to 64.
     if (additions.count <= 64) {
@@ -704,7 +739,7 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
                     return;
                 }
                 // A group: its own preamble (no extension bit), then its present members.
-                bitmap group;
+                preamble_bits group;
                 for (uint32_t j = i; j < end; ++j) {
                     const ct_field_entry* m = field_at(world, type, j);
                     if (!has_preamble_bit(m)) continue;

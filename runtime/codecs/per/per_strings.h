@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/control_table.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
@@ -128,7 +129,14 @@ bool per_known_multiplier(const VyrGlobal* world, const ct_type_entry* type);
 // True when the type's PER-visible size constraint has an extension marker: the extension bit
 // is written and read exactly then. (The type flag 0x0004 marks any size or value range, so
 // the constraint list itself tells.)
-bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type);
+// Inline once the type's record holds the answer; worked out (and kept) out of line.
+bool per_size_extensible_worked_out(VyrGlobal* world, const ct_type_entry* type);
+inline bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
+    if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_PER_SIZE_MARKER)) return facts->sizeExtensible != 0;
+    return per_size_extensible_worked_out(world, type);
+}
 
 // The size range that one value is coded with: lb..ub units (ub PER_NO_UPPER_BOUND when
 // there is none), and the alignment of the units in the fixed-size case (lb = ub below 64K)
@@ -193,7 +201,20 @@ void per_dec_store_chars(VyrGlobal* world, const ct_type_entry* type, const per_
                          per_octet_buffer& text, uint64_t total);
 
 // The size bounds of the type's PER-visible size constraint (flag TF_BOUND_ENTRY), else none.
-void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub);
+// Inline once the type's record holds the bounds; worked out (and kept) out of line.
+void per_size_bounds_worked_out(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub);
+inline void per_size_bounds(VyrGlobal* world, const ct_type_entry* type, uint64_t* lb, uint64_t* ub) {
+    *lb = 0;
+    *ub = PER_NO_UPPER_BOUND;
+    if (!(type->type_flags & TF_BOUND_ENTRY)) return;
+    const type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_PER_SIZE_BOUNDS)) {
+        *lb = facts->sizeLower;
+        *ub = facts->sizeUpper;
+        return;
+    }
+    per_size_bounds_worked_out(world, type, lb, ub);
+}
 // Raises row `row` with a 64-bit number; never returns.
 [[noreturn]] void per_raise_number(VyrGlobal* world, int32_t row, int64_t number);
 // True while the call traces its fields.

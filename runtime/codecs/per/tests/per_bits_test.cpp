@@ -60,6 +60,81 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NothingNoAlign", true, {{{0x80}, 1, 0}, {{0xFF}, 0, 1}, {{0x80}, 1, 0}}, "C0", 2}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// The bits of `octets` as a string of '0' and '1', the first `nbits` of them.
+std::string bit_text(const unsigned char* octets, uint64_t nbits) {
+    std::string text;
+    for (uint64_t i = 0; i < nbits; ++i)
+        text += (octets[i / 8] >> (7 - i % 8)) & 1 ? '1' : '0';
+    return text;
+}
+
+// Short fields at every start position of an octet and every width of one to sixteen bits,
+// written into a caller's buffer whose octets hold 0xEE before: p leading one bits, the
+// field (the top n bits of A5 C3 and of 5A 3C), then the three bits 101. The written octets
+// hold exactly those bits with zeros after the last one, the octets past them stay 0xEE.
+// Fields of up to eight bits are also written as the low bits of a word.
+TEST(PutBitsShort, EveryStartPositionAndWidth) {
+    for (bool aligned : {false, true}) {
+        for (uint32_t p = 0; p < 8; ++p) {
+            for (uint32_t n = 1; n <= 16; ++n) {
+                for (unsigned char first : {uint8_t(0xA5), uint8_t(0x5A)}) {
+                    const unsigned char field[2] = {first, uint8_t(first == 0xA5 ? 0xC3 : 0x3C)};
+                    for (bool low : {false, true}) {
+                        if (low && n > 8)
+                            continue;
+                        SCOPED_TRACE(testing::Message() << "aligned " << aligned << " p " << p << " n " << n
+                                                        << " field " << int(first) << " low " << low);
+                        unsigned char area[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+                        PerWorld world(aligned);
+                        world.begin_output(0, area, sizeof area);
+                        const unsigned char ones[2] = {0xFF, 0xFF}, tail = 0xA0;
+                        ASSERT_EQ(world.call([&] {
+                            per_put_bits(world.get(), ones, p, 0);
+                            if (low)
+                                per_put_low_bits(world.get(), uint32_t(first) >> (8 - n), n);
+                            else
+                                per_put_bits(world.get(), field, n, 0);
+                            per_put_bits(world.get(), &tail, 3, 0);
+                        }), 0);
+                        uint32_t total = p + n + 3;
+                        std::string expected = std::string(p, '1') + bit_text(field, n) + "101";
+                        expected += std::string((8 - total % 8) % 8, '0');
+                        uint32_t used = (total + 7) / 8;
+                        EXPECT_EQ(world.out().pos, total / 8);
+                        EXPECT_EQ(world.out().bitPos, total % 8);
+                        EXPECT_EQ(bit_text(area, 8 * used), expected);
+                        for (uint32_t i = used; i < sizeof area; ++i)
+                            EXPECT_EQ(area[i], 0xEE) << "octet " << i;
+                        world.mm().mm_release_encode_output(world.get());
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A short field that ends in the last octet of a caller's buffer fills it; one more bit is
+// refused, at every start position.
+TEST(PutBitsShort, TheLastOctetOfTheBufferAtEveryPosition) {
+    for (uint32_t p = 0; p < 8; ++p) {
+        SCOPED_TRACE(testing::Message() << "p " << p);
+        unsigned char area[2] = {0xEE, 0xEE};
+        PerWorld world(false);
+        world.begin_output(0, area, sizeof area);
+        const unsigned char zeros = 0x00, ones = 0xFF;
+        ASSERT_EQ(world.call([&] {
+            per_put_bits(world.get(), &zeros, 8, 0);
+            per_put_bits(world.get(), &zeros, p, 0);
+            per_put_low_bits(world.get(), 0xFF, 8 - p);
+        }), 0);
+        EXPECT_EQ(area[0], 0x00);
+        EXPECT_EQ(area[1], uint8_t(0xFF >> p));
+        EXPECT_EQ(world.call([&] { per_put_bits(world.get(), &ones, 1, 0); }), 1);
+        EXPECT_EQ(raised_text(world), "0001S: Output buffer too small; total buffer size: 2");
+        world.mm().mm_release_encode_output(world.get());
+    }
+}
+
 TEST(PutBitsBlocks, AFieldContinuesInTheNextBlock) {
     // 1111, then 00 11 22 ... 88 in blocks of 4 octets: the nibbles move by one place.
     PerWorld world(false);

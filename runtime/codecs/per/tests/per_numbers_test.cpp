@@ -94,6 +94,51 @@ INSTANTIATE_TEST_SUITE_P(
         ConstrainedCase{"Range2p64UZero", UNALIGNED, false, INT64_MIN, INT64_MAX, INT64_MIN, "0000000000000000", 64, 0}),
     [](const ::testing::TestParamInfo<ConstrainedCase>& info) { return std::string(info.param.name); });
 
+// The bits of `octets` as '0' and '1' characters.
+std::string bits_of(const std::string& hex) {
+    std::string text;
+    for (unsigned char octet : octets_of(hex))
+        for (int i = 7; i >= 0; --i)
+            text += (octet >> i) & 1 ? '1' : '0';
+    return text;
+}
+
+// The constrained numbers of ranges up to 256 after 0-7 one bits, in both variants, against
+// X.691 11.5.7: UNALIGNED writes the offset in the fewest bits that hold range - 1; ALIGNED
+// does the same below 256 (the bit-field case) and writes a range of 256 as one octet on an
+// octet boundary.
+TEST(ConstrainedAtEveryPosition, RangesUpTo256) {
+    const uint64_t ranges[] = {2, 3, 4, 5, 7, 8, 9, 16, 17, 64, 100, 128, 129, 200, 255, 256};
+    for (bool aligned : {false, true}) {
+        for (uint64_t range : ranges) {
+            uint32_t width = 0;
+            while ((uint64_t(1) << width) < range)
+                ++width;
+            for (uint64_t offset : {uint64_t(0), range / 2, range - 1}) {
+                for (uint32_t p = 0; p < 8; ++p) {
+                    SCOPED_TRACE(testing::Message() << "aligned " << aligned << " range " << range << " offset "
+                                                    << offset << " p " << p);
+                    PerWorld world(aligned);
+                    world.begin_output();
+                    const unsigned char ones[2] = {0xFF, 0xFF};
+                    ASSERT_EQ(world.call([&] {
+                        per_put_bits(world.get(), ones, p, 0);
+                        per_enc_constrained_whole_number(world.get(), int64_t(offset) - 5, 1, -5,
+                                                         int64_t(range) - 6, 0);
+                    }), 0);
+                    std::string expected(p, '1');
+                    if (aligned && range == 256)
+                        expected += std::string((8 - p % 8) % 8, '0');
+                    for (uint32_t i = width; i-- > 0;)
+                        expected += (offset >> i) & 1 ? '1' : '0';
+                    expected += std::string((8 - expected.size() % 8) % 8, '0');
+                    EXPECT_EQ(bits_of(world.end_output()), expected);
+                }
+            }
+        }
+    }
+}
+
 TEST(ConstrainedOctets, TooFewOctetsGivenStillHoldTheValue) {
     // (0..4294967295), 0x123456 with a count of 1 given: three octets are written, the count 3
     // as 1..4 in 2 bits (10), padding, 12 34 56.
