@@ -59,10 +59,11 @@ BENCHMARK(BM_PutThirteenBitFields);
 void BM_PutOctetRun(benchmark::State& state) {
     TestWorld world;
     std::vector<unsigned char> run(65536, 0x3C);
-    const unsigned char lead = 0xFF;
+    // Two octets, so that the writer's reach for up to sixteen bits stays inside the array.
+    const unsigned char lead[2] = {0xFF, 0xFF};
     for (auto _ : state) {
         begin_output(world);
-        per_put_bits(world.get(), &lead, uint64_t(state.range(0)), 0);
+        per_put_bits(world.get(), lead, uint64_t(state.range(0)), 0);
         per_put_bits(world.get(), run.data(), 8 * run.size(), 0);
         end_output(world);
     }
