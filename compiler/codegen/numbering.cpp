@@ -125,8 +125,12 @@ void index_types_by_number(int32_t n_pdu, codegen_model* model) {
     for (int32_t i = 0; i < v->count; ++i) {
         gen_type* t = slot_type(v->slots, i);
         if (!takes_part(model, t)) continue;
-        t = reduced(t);
+        // A wrapper that stands in as its encoded part keeps its own (PDU) number for it:
+        // the part's record carries none of its own.
         int32_t n = number_of(t);
+        gen_type* part = reduced(t);
+        if (part != t && number_of(part) > 0) n = number_of(part);
+        t = part;
         if (n > 0 && n < size && slots[size_t(n)] == nullptr) {
             slots[size_t(n)] = t;
             highest = std::max(highest, n);
