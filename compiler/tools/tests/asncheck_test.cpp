@@ -563,6 +563,33 @@ TEST_F(AsncheckTest, ContainedTypeCopiesAreNoPdusOfTheUsersNames) {
     }
 }
 
+// "--encode" under XER and CXER reads contained values back as they were written: a contained
+// value without ENCODED BY as its element, one with ENCODED BY BER as the octets of its BER
+// encoding in hexadecimal (X.693), here { a 6, b FALSE } as 30 80 80 01 06 81 01 00 00 00
+// (X.690 8.9 and 8.1.3.6, automatic tags: [0] 80, [1] 81, FALSE 00).
+TEST_F(AsncheckTest, EncodeReadsContainedValuesBackUnderXer) {
+    std::ofstream(directory_ + "/held.asn")
+        << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+           "Plain ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+           "Holder ::= SEQUENCE {\n"
+           "  one OCTET STRING (CONTAINING Plain),\n"
+           "  two OCTET STRING (CONTAINING Plain ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+           "}\n"
+           "END\n";
+    std::ofstream(directory_ + "/held.val")
+        << "v Holder ::= { one CONTAINING { a 5, b TRUE }, two CONTAINING { a 6, b FALSE } }\n";
+    run_outcome out = run({"--encode", "held.val", "-ber", "-der", "-xer", "-cxer", "held.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "CXER encoding (96 octets):\n"
+                              "<Holder><one><Plain><a>5</a><b><true/></b></Plain></one>"
+                              "<two>30808001068101000000</two></Holder>\n"
+                              "Read back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "  <two>30808001 06810100 0000</two>\n</Holder>\nRead back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+}
+
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.
 TEST_F(AsncheckTest, UnusableInputsAreNamedAndFail) {
     std::ofstream(directory_ + "/two.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN A ::= SEQUENCE { x INTEGER } END\n";
