@@ -121,15 +121,24 @@ void index_types_by_number(int32_t n_pdu, codegen_model* model) {
     int32_t size = std::max(v->count - n_pdu, 1) + n_pdu;
     std::vector<gen_type*> slots(size_t(size), nullptr);
     std::vector<gen_type*> unnumbered;
+    // The encoded parts that stand in for numbered wrappers: the part's own record in the
+    // vector takes no second slot, so that the PDU's entry is the one of its number.
+    std::vector<gen_type*> numbered_parts;
     int32_t highest = -1;
     for (int32_t i = 0; i < v->count; ++i) {
         gen_type* t = slot_type(v->slots, i);
         if (!takes_part(model, t)) continue;
-        t = reduced(t);
+        // A wrapper that stands in as its encoded part keeps its own (PDU) number for it:
+        // the part's record carries none of its own.
         int32_t n = number_of(t);
+        gen_type* part = reduced(t);
+        if (part != t && number_of(part) > 0) n = number_of(part);
+        bool numbered_part = part != t && n > 0;
+        t = part;
         if (n > 0 && n < size && slots[size_t(n)] == nullptr) {
             slots[size_t(n)] = t;
             highest = std::max(highest, n);
+            if (numbered_part) numbered_parts.push_back(t);
             continue;
         }
         if (n > 0 && t->info != nullptr) t->info->numeric_value = 0; // a number already taken
@@ -137,6 +146,7 @@ void index_types_by_number(int32_t n_pdu, codegen_model* model) {
     }
     int32_t next = 0;
     for (gen_type* t : unnumbered) {
+        if (std::find(numbered_parts.begin(), numbered_parts.end(), t) != numbered_parts.end()) continue;
         while (next < size && slots[size_t(next)] != nullptr)
             ++next;
         if (next >= size) break; // cannot happen: the array has a slot for every record

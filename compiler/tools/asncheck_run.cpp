@@ -150,12 +150,26 @@ struct world_scope {
 // ---- PDUs by name ----------------------------------------------------------------------------
 
 // A PDU of the table: its number, its type's name and the name of the module that defines it
-// ("" when the compilation kept no module rows).
+// ("" when the compilation kept no module rows). In a table that keeps names, the anonymous
+// PDUs are the compiler's own: the copy of a contents constraint's contained type (which holds
+// the contained type's name only to name its XML element) and the unnamed type of an object.
+// No name of the user's selects them and they have none to be listed by, so they are left out.
+// (A table without names marks every type anonymous: its PDUs are all kept.)
 struct pdu_row {
     int32_t number;
     std::string name;
     std::string module;
 };
+
+bool unnamed_pdu(const control_table* table, const ct_type_entry* entry) {
+    return (table->flags & CT_NAMES_PRESENT) && (entry->type_flags & TF_ANONYMOUS);
+}
+
+// Whether a PDU is the copy that the compiler makes of a contents constraint's named contained
+// type: anonymous in a table with names, yet named by the contained type.
+bool contained_copy_pdu(const control_table* table, const ct_type_entry* entry) {
+    return unnamed_pdu(table, entry) && entry->name != nullptr && name_prefix_skip(entry->name)[0] != '\0';
+}
 
 std::vector<pdu_row> table_pdus(const asncheck_job& job) {
     std::vector<pdu_row> rows;
@@ -164,6 +178,7 @@ std::vector<pdu_row> table_pdus(const asncheck_job& job) {
         uint16_t index = table->pdu_table[n - 1];
         if (index >= table->type_count) continue;
         const ct_type_entry* entry = &table->type_table[index];
+        if (unnamed_pdu(table, entry)) continue;
         pdu_row row{n, entry->name ? name_prefix_skip(entry->name) : "", ""};
         const compiler_context* context = job.context;
         if (context && context->pdu_rows && context->module_rows) {
@@ -573,10 +588,17 @@ bool asncheck_list_pdus(const asncheck_job& job) {
         uint32_t code = vyrIaGetAsn1Type(&world, type);
         return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
     };
-    std::printf("PDUs: %u\n", unsigned(vyrIaGetPduCount(&world)));
+    // The PDUs by their numbers in the table; the copies of contained types are no PDUs of
+    // the names they carry and are left out.
+    uint32_t listed = 0;
     for (uint32_t n = 1; n <= table->pdu_count; ++n) {
         const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
-        if (type == nullptr) continue;
+        listed += type != nullptr && !contained_copy_pdu(table, type);
+    }
+    std::printf("PDUs: %u\n", unsigned(listed));
+    for (uint32_t n = 1; n <= table->pdu_count; ++n) {
+        const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
+        if (type == nullptr || contained_copy_pdu(table, type)) continue;
         uint32_t code = vyrIaGetAsn1Type(&world, type);
         std::printf("PDU %u %s (%s)\n", unsigned(n), listed_type_name(type), vyrIaTypeCodeName(code));
         if (code != IA_SEQUENCE && code != IA_SET && code != IA_CHOICE) continue;

@@ -266,8 +266,8 @@ constexpr int32_t ENUMERATED_CODE = 67;
 // The check of an ENUMERATED that is not extensible tests its value in place; an extensible one
 // is looked at only under STRICT_CONSTRAINT_CHECKING, and a structure of such components (Quiet)
 // needs no walk unless the check is strict. (Mode's values are held unsigned: -1 is read back
-// as 4294967295. The strict check finds no extension enumerator of Loose: its one extension
-// is refused as the encoder refuses it.)
+// as 4294967295. Loose's extension list holds -1, the placeholder for values unknown to the
+// type, before high (2): the strict check takes high and refuses the placeholder.)
 const enumerator_row ENUMERATOR_ROWS[] = {
     {"last root", 2, 1, 0, "", 0, ""},
     {"first root", 0, 0, 0, "", 0, ""},
@@ -280,8 +280,10 @@ const enumerator_row ENUMERATOR_ROWS[] = {
     {"unknown extension, strict", 1, 7, STRICT_CONSTRAINT_CHECKING,
      NOT_AMONG "7; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER,
      ENUMERATED_CODE, "1.2.4.0"},
-    {"extension, strict", 1, 2, STRICT_CONSTRAINT_CHECKING,
-     NOT_AMONG "2; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER,
+    {"extension, strict", 1, 2, STRICT_CONSTRAINT_CHECKING, "", 0, ""},
+    {"extension, not strict", 1, 2, 0, "", 0, ""},
+    {"unknown placeholder, strict", 1, -1, STRICT_CONSTRAINT_CHECKING,
+     NOT_AMONG "-1; check field 'd' (type: ENUMERATED) of field 'quiet' (type: SEQUENCE) " OF_OUTER,
      ENUMERATED_CODE, "1.2.4.0"},
     {"roots, strict", 2, 1, STRICT_CONSTRAINT_CHECKING, "", 0, ""},
 };
@@ -314,6 +316,60 @@ TEST(PerCheckWalk, EnumeratorsAreTestedInPlaceAsTheFullWalkTestsThem) {
         EXPECT_EQ(full.message, fast.message) << row.label;
         EXPECT_EQ(full.check_code, fast.check_code) << row.label;
         EXPECT_EQ(full.path, fast.path) << row.label;
+    }
+}
+
+// A table without names (-nodebug) finds the placeholder among Loose's extensions by its
+// number, the first negative one that no root uses; relay-safe tables keep the same list. The
+// strict check, in place or the full way, takes the roots and high and refuses the placeholder
+// and a number that is no enumerator, and the encoder under strict checking with it. (Small
+// gives the table the constraints without which no check runs.)
+TEST(PerCheckWalk, ExtensionEnumeratorsPassTheStrictCheckWithAndWithoutNames) {
+    const char* const module = "Lone DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Loose ::= ENUMERATED { off, low, ..., high }\n"
+                               "Small ::= INTEGER (1..8)\n"
+                               "END\n";
+    struct loose_row {
+        int64_t number;
+        int32_t check;     // the code of the strict check (the encode then gives 0, else 17)
+    };
+    const loose_row rows[] = {{0, 0}, {1, 0}, {2, 0}, {-1, ENUMERATED_CODE}, {3, ENUMERATED_CODE},
+                              {7, ENUMERATED_CODE}, {-2, ENUMERATED_CODE}};
+    for (const char* options : {"-per -uper -debug", "-per -uper -nodebug", "-per -uper -debug -relaySafe",
+                                "-per -uper -nodebug -relaySafe"}) {
+        for (bool released : {false, true}) {
+            per_world w{module, {}, options};
+            if (released)
+                type_facts_release(w.world());
+            const control_table* table = w.world()->controlTable;
+            ASSERT_GE(table->pdu_count, 1u) << options;
+            const ct_type_entry* loose = &table->type_table[table->pdu_table[0]];
+            for (const loose_row& row : rows) {
+                int64_t value_words[2] = {0, 0};
+                auto* value = reinterpret_cast<unsigned char*>(value_words);
+                uint32_t width = loose->aux_word;
+                int8_t n8 = int8_t(row.number);
+                int16_t n16 = int16_t(row.number);
+                int32_t n32 = int32_t(row.number);
+                std::memcpy(value, width == 1 ? static_cast<const void*>(&n8)
+                                   : width == 2 ? static_cast<const void*>(&n16)
+                                   : width == 4 ? static_cast<const void*>(&n32)
+                                                : static_cast<const void*>(&row.number),
+                            width);
+                std::string label = std::string(options) + (released ? ", full walk, " : ", ") +
+                                    std::to_string(row.number);
+                per_result r = w.encode_value(1, value, U, STRICT_CONSTRAINT_CHECKING);
+                EXPECT_EQ(r.rc, row.check ? 17 : 0) << label << ": " << r.message;
+                if (row.check) {
+                    EXPECT_EQ(r.message.rfind(NOT_AMONG + std::to_string(row.number) + ";", 0), 0u)
+                        << label << ": " << r.message;
+                }
+                VyrGlobal* world = w.world();
+                world->encodingFlags = STRICT_CONSTRAINT_CHECKING;
+                world->decodingFlags = STRICT_CONSTRAINT_CHECKING;
+                EXPECT_EQ(VyrCheckConstraints(world, 1, value), row.check) << label << ": " << world->message;
+            }
+        }
     }
 }
 

@@ -346,4 +346,41 @@ TEST(XerEncodeRows, Structures) {
     run_codec_rows(STRUCTURE_ROWS, OPTIONS);
 }
 
+// Contents constraints with ENCODED BY rules: a contained value held decoded is written as the
+// octets of its encoding in those rules, in hexadecimal (X.693 on OCTET STRING), and read back
+// decoded from them, so the value comes back as it went. The octets (X.690, automatic tags):
+// Inner { a 5, b TRUE } is the SEQUENCE of [0] 80 01 05 and [1] 81 01 FF (8.9, 8.3, 8.2, TRUE
+// as FF); the BER encoder writes a constructed value in the indefinite form, 30 80 ... 00 00
+// (8.1.3.6), DER in the definite form, 30 06 ... (10.1, 11.1); INTEGER 5 is 02 01 05 and -1 is
+// 02 01 FF. The BER reader also takes the definite form.
+constexpr const char* CONTENTS = "values/xer_contents.asn";
+constexpr const char* CONTENTS_OPTIONS = "-xer -cxer -ber -der -debug -autoencdec";
+const codec_row CONTENTS_ROWS[] = {
+    {"BER and DER contents", CONTENTS, "Carried",
+     "{ ber CONTAINING { a 5, b TRUE }, der CONTAINING { a 5, b FALSE }, int CONTAINING -1 }", X,
+     "<Carried>\n  <ber>30808001 058101FF 0000</ber>\n  <der>30068001 05810100</der>\n  <int>0201FF</int>\n"
+     "</Carried>",
+     codec_expect::round_trip},
+    {"BER and DER contents, canonical", CONTENTS, "Carried",
+     "{ ber CONTAINING { a 5, b TRUE }, der CONTAINING { a 5, b FALSE }, int CONTAINING 5 }", C,
+     "<Carried><ber>30808001058101FF0000</ber><der>3006800105810100</der><int>020105</int></Carried>",
+     codec_expect::round_trip},
+    {"definite BER contents read back", CONTENTS, "Carried",
+     "{ ber CONTAINING { a 5, b TRUE }, der CONTAINING { a 5, b FALSE } }", X,
+     "<Carried><ber>30068001058101FF</ber><der>3006800105810100</der></Carried>", codec_expect::decode_only},
+    {"a contents PDU", CONTENTS, "Lone", "CONTAINING { a 7, b TRUE }", X, "<Lone>30068001 078101FF</Lone>",
+     codec_expect::round_trip},
+    {"a contents PDU, canonical", CONTENTS, "Lone", "CONTAINING { a 7, b TRUE }", C, "<Lone>30068001078101FF</Lone>",
+     codec_expect::round_trip},
+    // The octets must hold one whole encoding of the contained type: BOOLEAN b lacks its octet
+    // (the nested decoder's 0081S).
+    {"contents cut short", CONTENTS, "Lone", "CONTAINING { a 7, b TRUE }", X, "<Lone>30068001078101</Lone>",
+     codec_expect::decode_error, 45},
+};
+
+TEST(XerEncodeRows, ContentsInTheirEncodedByRules) {
+    xer_codec_register();
+    run_codec_rows(CONTENTS_ROWS, CONTENTS_OPTIONS);
+}
+
 } // namespace

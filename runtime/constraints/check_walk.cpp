@@ -794,11 +794,16 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
         for (uint32_t i = 0; values && i < roots && !found; ++i)
             found = values[i] == int32_t(value) && int64_t(values[i]) == int64_t(int32_t(value));
         if (!found && (type->type_flags & TF_EXTENSIBLE)) {
-            size_t at = 2 + ((table->flags & CT_NAMES_PRESENT) ? roots : 0);
+            // The extension list holds the extension enumerators and, at a place of its own
+            // (the list is in the order of the numbers), the placeholder for values unknown
+            // to the type, which is no enumerator.
+            bool names = (table->flags & CT_NAMES_PRESENT) != 0;
+            size_t at = 2 + (names ? roots : 0);
             uint32_t extensions = uint32_t(words[at]);
             auto* more = reinterpret_cast<const int32_t*>(words[at + 1]);
-            for (uint32_t i = 0; more && i + 1 < extensions && !found; ++i)
-                found = more[i] == int32_t(value);
+            int32_t unknown = more ? unknown_enumerator_position(words, names, type->kind == K_ENUMERATED_UNSIGNED) : -1;
+            for (uint32_t i = 0; more && i < extensions && !found; ++i)
+                found = int64_t(i) != int64_t(unknown) && more[i] == int32_t(value);
         }
     }
     // Values that do not fit 32 bits match no enumerator.

@@ -513,6 +513,83 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
         << out.output;
 }
 
+// The compiler keeps a copy of each contents constraint's contained type as a PDU of its own
+// (anonymous, named by the contained type only for its XML element). Those copies are no PDUs
+// of the user's names: Plain, which Holder's components and the PDUs Bare and Coded only
+// contain, is no PDU, and no list names it (twice) or names a PDU without a name. Bare and Coded
+// keep their own names and numbers. Bare's BER encoding '0102'H is 04 02 01 02 (X.690 8.7).
+TEST_F(AsncheckTest, ContainedTypeCopiesAreNoPdusOfTheUsersNames) {
+    std::ofstream(directory_ + "/contained.asn")
+        << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+           "Plain ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+           "Holder ::= SEQUENCE {\n"
+           "  one OCTET STRING (CONTAINING Plain),\n"
+           "  two OCTET STRING (CONTAINING Plain ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+           "}\n"
+           "Bare ::= OCTET STRING (CONTAINING Plain)\n"
+           "Coded ::= OCTET STRING (CONTAINING Plain ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+           "Other ::= OCTET STRING (CONTAINING INTEGER)\n"
+           "END\n";
+    std::ofstream(directory_ + "/bare.ber", std::ios::binary) << std::string("\x04\x02\x01\x02", 4);
+    run_outcome out = run({"--list-pdus", "-ber", "contained.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "PDU 1 Holder (SEQUENCE)\n"
+                              "    one OCTET STRING\n"
+                              "    two OCTET STRING\n"
+                              "PDU 2 Bare (OCTET STRING)\n"
+                              "PDU 3 Coded (OCTET STRING)\n"
+                              "PDU 4 Other (OCTET STRING)\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "Plain")) << out.output;
+    EXPECT_FALSE(contains(out, "BOOLEAN (BOOLEAN)")) << out.output;
+
+    out = run({"--pdu", "Plain", "--decode", "bare.ber", "-ber", "contained.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "asncheck: no PDU is named Plain (only the types of the ROOT modules are PDUs: the "
+                              "last module, or every module with -root); the PDUs are: M.Holder, M.Bare, M.Coded, "
+                              "M.Other\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "several PDUs")) << out.output;
+
+    out = run({"--decode", "bare.ber", "-ber", "contained.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "the first tag [UNIVERSAL 4] of bare.ber is shared by the PDUs M.Bare, M.Coded, "
+                              "M.Other; choose one with --pdu NAME"))
+        << out.output;
+    for (const char* name : {"Bare", "M.Coded"}) {
+        out = run({"--pdu", name, "--decode", "bare.ber", "-ber", "contained.asn"});
+        EXPECT_EQ(out.status, 0) << name << out.output;
+        EXPECT_TRUE(contains(out, "'0102'H")) << name << out.output;
+    }
+}
+
+// "--encode" under XER and CXER reads contained values back as they were written: a contained
+// value without ENCODED BY as its element, one with ENCODED BY BER as the octets of its BER
+// encoding in hexadecimal (X.693), here { a 6, b FALSE } as 30 80 80 01 06 81 01 00 00 00
+// (X.690 8.9 and 8.1.3.6, automatic tags: [0] 80, [1] 81, FALSE 00).
+TEST_F(AsncheckTest, EncodeReadsContainedValuesBackUnderXer) {
+    std::ofstream(directory_ + "/held.asn")
+        << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+           "Plain ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+           "Holder ::= SEQUENCE {\n"
+           "  one OCTET STRING (CONTAINING Plain),\n"
+           "  two OCTET STRING (CONTAINING Plain ENCODED BY {joint-iso-itu-t asn1(1) basic-encoding(1)})\n"
+           "}\n"
+           "END\n";
+    std::ofstream(directory_ + "/held.val")
+        << "v Holder ::= { one CONTAINING { a 5, b TRUE }, two CONTAINING { a 6, b FALSE } }\n";
+    run_outcome out = run({"--encode", "held.val", "-ber", "-der", "-xer", "-cxer", "held.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "CXER encoding (96 octets):\n"
+                              "<Holder><one><Plain><a>5</a><b><true/></b></Plain></one>"
+                              "<two>30808001068101000000</two></Holder>\n"
+                              "Read back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "  <two>30808001 06810100 0000</two>\n</Holder>\nRead back: equal to the value read:\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
+}
+
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.
 TEST_F(AsncheckTest, UnusableInputsAreNamedAndFail) {
     std::ofstream(directory_ + "/two.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN A ::= SEQUENCE { x INTEGER } END\n";

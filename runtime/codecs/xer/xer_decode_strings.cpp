@@ -21,7 +21,9 @@
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/codecs/xer/xml_text.h"
 #include "runtime/constraints/canonical_time.h"
+#include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/useful_time.h"
@@ -964,6 +966,47 @@ void xer_dec_deferred_open_type(xer_dec_frame* frame) {
 
 // ---- Contents constraints -------------------------------------------------------------------------
 
+namespace {
+
+// The second option word's bit that keeps contained values undecoded: octets given as the
+// container's text are not decoded.
+constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
+
+// Decodes the contained value from the octets (or bits) that the container of the value at
+// `record` holds, through the contained PDU's own rules (the ENCODED BY rules), and stores it
+// in the value field; the container is then cleared, as after a contained decode in
+// every family. The contained encoding's positions lie in the container's octets, not in this
+// text: none are recorded while it is decoded. The outer input window is put back afterwards,
+// so the reader goes on where it stood.
+void decode_from_container(xer_dec_frame* frame, unsigned char* record) {
+    VyrGlobal* world = frame->world;
+    ct_type_entry copy;
+    const ct_type_entry* descriptor = contained_pdu_descriptor(world, frame->type, &copy);
+    if (!descriptor)
+        return;
+    struct root_aside {
+        VyrPositionContext* context;
+        VyrPositionRecord* root;
+        ~root_aside() {
+            if (context)
+                context->root = root;
+        }
+    } aside{world->inner->positionContext, world->inner->positionContext ? world->inner->positionContext->root : nullptr};
+    if (aside.context)
+        aside.context->root = nullptr;
+    VyrCodecWindow window = world->codecs.input;
+    uint32_t offset = world->inputOffset;
+    unsigned char* data = window.block;
+    uint32_t position = window.pos;
+    int32_t remaining = int32_t(window.length - window.pos);
+    VyrDecoderInput input{&data, &position, &remaining};
+    decode_contained_value(world, descriptor, input, record, 0, 0, 0);
+    world->codecs.input = window;
+    world->inputOffset = offset;
+}
+
+} // namespace
+
 void xer_dec_contents(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     xer_reader* r = frame->reader;
@@ -1013,4 +1056,11 @@ void xer_dec_contents(xer_dec_frame* frame) {
     container.elementName = frame->elementName;
     xer_decode_value(&container);
     r->contentRead = 0;
+    // Under ENCODED BY rules the octets are the contained value's encoding in those rules,
+    // which is how the encoder writes a contained value held decoded: it is decoded from them
+    // as in every family, unless the option word keeps contained values undecoded. (Without
+    // ENCODED BY the contained value is written as its element; octets given in its place are
+    // kept as they stand.)
+    if (fixed && value_field && type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED))
+        decode_from_container(frame, xer_slot(frame));
 }
