@@ -459,10 +459,19 @@ std::string first_error(const std::string& messages) {
 TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     std::vector<std::string> modules = corpus_module_files();
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
+    const std::vector<std::string> all_rules = {"-toed", "-ber", "-der", "-per", "-uper", "-oer",
+                                                "-coer", "-xer", "-cxer", "-json"};
+    auto with = [](std::vector<std::string> options, const std::vector<std::string>& more) {
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
         {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"},
-        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}, {"-sampleCode", "-ber"}};
+        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}, {"-sampleCode", "-ber"},
+        // Every coder rule of the time-optimized classes at once, plainly, relaying unknown
+        // extensions, and with split methods.
+        all_rules, with(all_rules, {"-relaySafe"}), with(all_rules, {"-limitmethodsize", "100"})};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)
