@@ -58,7 +58,9 @@ TEST_F(DerCertificates, EveryCertificateOfTheStoreDecodesAndEncodesAgainToItsOct
     std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                         " @sources.txt > javac.log 2>&1";
     ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
-    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR +
+    // Some file names of the store hold letters beyond ASCII, in UTF-8: under the C locale of a
+    // test run the JVM could not open them, so it runs under C.UTF-8.
+    std::string java = "LC_ALL=C.UTF-8 " + std::string(JAVA_PATH) + " -cp " + JAVART_JAR +
                        ":classes CertificateRoundTrip @certificates.txt > java.log 2>&1";
     int status = std::system(java.c_str());
     std::string log = temp_directory::read_file("java.log");

@@ -83,7 +83,7 @@ public class CertificateRoundTrip {
             String text;
             try {
                 text = new String(Files.readAllBytes(Paths.get(file)), StandardCharsets.ISO_8859_1);
-            } catch (java.io.IOException e) {
+            } catch (java.io.IOException | java.nio.file.InvalidPathException e) {
                 ++total;
                 System.out.println("FAILED: " + file + ": " + e);
                 continue;
