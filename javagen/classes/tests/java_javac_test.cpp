@@ -459,10 +459,19 @@ std::string first_error(const std::string& messages) {
 TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
     std::vector<std::string> modules = corpus_module_files();
     if (modules.empty()) GTEST_SKIP() << "all corpus modules skipped: no corpus at " << corpus_directory().string();
+    const std::vector<std::string> all_rules = {"-toed", "-ber", "-der", "-per", "-uper", "-oer",
+                                                "-coer", "-xer", "-cxer", "-json"};
+    auto with = [](std::vector<std::string> options, const std::vector<std::string>& more) {
+        options.insert(options.end(), more.begin(), more.end());
+        return options;
+    };
     const std::vector<std::vector<std::string>> option_sets = {
         {}, {"-per"}, {"-oer"}, {"-xer"}, {"-per", "-uper", "-oer", "-coer", "-xer", "-cxer"}, {"-test", "-ber"},
         {"-toed"}, {"-toed", "-constraints"}, {"-toed", "-constraints", "-limitmethodsize", "100"},
-        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}, {"-sampleCode", "-ber"}};
+        {"-exer"}, {"-xer", "-xsl", "-dtd"}, {"-jiaapi", "-valuerefs"}, {"-sampleCode", "-ber"},
+        // Every coder rule of the time-optimized classes at once, plainly, relaying unknown
+        // extensions, and with split methods.
+        all_rules, with(all_rules, {"-relaySafe"}), with(all_rules, {"-limitmethodsize", "100"})};
     for (const std::vector<std::string>& options : option_sets) {
         std::string label = options.empty() ? "no rule option" : options[0];
         for (size_t k = 1; k < options.size(); ++k)
@@ -493,6 +502,29 @@ TEST_F(JavacTree, TheCorpusTreesCompileUnderEachRuleSet) {
         }
         std::cout << "[ " << label << " ] " << compiled << " corpus trees compiled; skipped:\n" << skipped;
         if (compiled == 0) continue;
+        // The sets of every rule write the coder methods of every rule: the record of the
+        // X.691 annex holds them all.
+        if (options.size() >= all_rules.size() && std::equal(all_rules.begin(), all_rules.end(), options.begin())) {
+            int records = 0;
+            for (const std::string& file : files_below("demo")) {
+                if (file.size() < 21 || file.compare(file.size() - 21, 21, "/PersonnelRecord.java") != 0) continue;
+                ++records;
+                std::string text = temp_directory::read_file("demo/" + file);
+                for (const char* method :
+                     {"public int encode(BerCoder coder, EncoderOutput sink)", "public int encode(DerCoder coder, EncoderOutput sink)",
+                      "public AbstractData decode(BerCoder coder, DecoderInput source, int tag)",
+                      "public int encode(PerCoder coder, OutputBitStream sink)",
+                      "public AbstractData decode(PerCoder coder, InputBitStream source)",
+                      "public int encode(OerCoder coder, OutputBitStream sink)",
+                      "public AbstractData decode(OerCoder coder, InputBitStream source)",
+                      "public void encode(XerCoder coder, XerWriter sink)",
+                      "public AbstractData decode(XerCoder coder, XerReader source, String startTag)",
+                      "public void encode(JsonCoder coder, JsonWriter sink)",
+                      "public AbstractData decode(JsonCoder coder, JsonReader source)"})
+                    EXPECT_NE(text.find(method), std::string::npos) << label << ": " << file << " lacks " << method;
+            }
+            EXPECT_GT(records, 0) << label << ": no PersonnelRecord class in the corpus trees";
+        }
         std::string log;
         EXPECT_EQ(javac("demo", {}, log), 0) << label << "\n" << log;
     }
