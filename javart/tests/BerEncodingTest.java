@@ -49,6 +49,7 @@ public class BerEncodingTest {
         openTypes();
         relayIdentity();
         trace();
+        containedTrace();
         Check.done("BerEncodingTest");
     }
 
@@ -382,6 +383,72 @@ public class BerEncodingTest {
         BerDebug.traceBeginType("Rec", "SEQUENCE", 1, false, silent);
         BerDebug.traceEndType(silent);
         Check.equal("", none.toString(), "no trace without an open tracer");
+    }
+
+    // A contained value's trace, gathered by a coder of its own, stands in the enclosing
+    // encoder's trace between "contained value:" and "end of contained value" with its own
+    // order kept, although the enclosing events are turned round; without an enclosing trace
+    // the contained one is dropped.
+    static void containedTrace() throws Exception {
+        BerCoder encoder = new BerCoder();
+        StringBuilder written = new StringBuilder();
+        encoder.setTraceOutput(written);
+        encoder.openTracer();
+        BerDebug.traceEndType(encoder);
+        BerCoder sub = new BerCoder(encoder);
+        java.io.StringWriter buffer = BerDebug.configureSubtracer(sub, true, encoder);
+        EncoderOutput aside = sub.createAsideOutput();
+        sub.openTracer();
+        BerDebug.traceEndType(sub);
+        BerDebug.traceContents(5L, sub);
+        int inner = aside.encodeLengthTag(BerDebug.traceTagLength(0x2, 0, sub.encodeInteger(5L, aside), sub), 0x2);
+        BerDebug.traceBeginType(null, "INTEGER", 1, false, sub);
+        sub.closeTracer();
+        Check.equal("", written.toString(), "the contained trace waits for the enclosing one");
+        EncoderOutput sink = new EncoderOutput();
+        int len = sink.write(aside.saveAsByteArray());
+        BerDebug.traceEndContaining(sub, true, encoder);
+        BerDebug.traceBeginContaining(buffer, encoder);
+        sink.encodeLengthTag(BerDebug.traceTagLength(0x4, 0, len, encoder), 0x4);
+        BerDebug.traceBeginType("Wrapped", "OCTET STRING", 1, false, encoder);
+        encoder.closeTracer();
+        Check.equal("Wrapped (OCTET STRING)\n"
+                + "  tag [UNIVERSAL 4] primitive, length 3\n"
+                + "  contained value:\n"
+                + "    INTEGER\n"
+                + "      tag [UNIVERSAL 2] primitive, length 1\n"
+                + "      value 5\n"
+                + "  end of contained value\n", written.toString(), "the trace of a contained value");
+        Check.equal(3, inner, "the contained INTEGER's octets");
+        Check.equal("04 03 02 01 05", hex(sink.toByteArray()), "tracing leaves the container alone");
+
+        // The enclosing coder traces nothing: the contained coder writes nowhere, and no
+        // end line is left for the enclosing trace.
+        BerCoder plain = new BerCoder();
+        StringBuilder none = new StringBuilder();
+        plain.setTraceOutput(none);
+        BerCoder quiet = new BerCoder(plain);
+        Check.equal(null, BerDebug.configureSubtracer(quiet, true, plain), "no buffer without an enclosing trace");
+        quiet.openTracer();
+        BerDebug.traceBeginType(null, "INTEGER", 1, false, quiet);
+        quiet.closeTracer();
+        plain.openTracer();
+        BerDebug.traceEndContaining(quiet, true, plain);
+        BerDebug.traceBeginContaining(null, plain);
+        plain.closeTracer();
+        Check.equal("", none.toString(), "nothing traced without an enclosing trace");
+
+        // A contained coder that traced nothing (the contents were not encoded) adds no lines.
+        BerCoder outer = new BerCoder();
+        StringBuilder kept = new StringBuilder();
+        outer.setTraceOutput(kept);
+        outer.openTracer();
+        BerDebug.traceEndType(outer);
+        BerDebug.traceEndContaining(new BerCoder(outer), true, outer);
+        BerDebug.traceBeginContaining(null, outer);
+        BerDebug.traceBeginType("Wrapped", "OCTET STRING", 1, false, outer);
+        outer.closeTracer();
+        Check.equal("Wrapped (OCTET STRING)\n", kept.toString(), "no contained lines without contents encoded");
     }
 
     static String hex(byte[] bytes) {

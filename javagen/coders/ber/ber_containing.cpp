@@ -6,7 +6,9 @@
 // methods of that rule for a type that is no PDU (and for an ENUMERATED one when decoding,
 // as its value comes back as a new object); contents of a rule whose methods this run does
 // not write are refused at run time with the rule's name. A carrier with a SIZE of its own
-// has the length of the BER or DER contents checked against it.
+// has the length of the BER or DER contents checked against it. Under "-debug 2" BER and
+// DER contents are encoded by a coder of their own with a trace of its own, stored in the
+// container for its code to write, and cleared again.
 #include "javagen/coders/ber/ber_containing.h"
 
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "javagen/coders/toed_index.h"
 #include "javagen/driver/java_coder_services.h"
 #include "javagen/driver/java_emit.h"
+#include "javagen/driver/java_options.h"
 
 namespace {
 
@@ -185,6 +188,90 @@ void check_size(const char* exception, const std::string& condition, const char*
                       exception, length);
 }
 
+// The names that the traced contents leave to the container's code after the option test.
+struct traced_names {
+    const char* processed = nullptr; // whether the contents were stored
+    const char* coder = nullptr;     // the contained value's coder
+    const char* trace = nullptr;     // the text of its trace
+};
+
+// The BER or DER contents of a contained value under "-debug 2": encoded by a coder of their
+// own (of the rule ENCODED BY names, else of the current one) into an output of their own,
+// with a trace of their own that the enclosing trace takes in, and stored in the container,
+// whose own code then writes them. Writes the branch inside the option test of the caller.
+traced_names encode_traced(toed_ctx* ctx, toed_ctx* nested, java_block* outer, java_block* scope,
+                           const gen_type* wrapper, const char* content, int rule) {
+    const gen_type* contained = contained_of(wrapper);
+    bool bits = bit_string_carrier(wrapper);
+    const char* coder = toed_names.coder != nullptr ? toed_names.coder : "coder";
+    const char* p = prefix_of(ctx);
+    int n = nested->depth;
+    bool der = rule == RULE_NONE ? toed_der_switch : rule == ENCODING_RULE_DER;
+    const char* cls = der ? "DerCoder" : "BerCoder";
+    // The length shares the block of the result, where the enclosing code may have declared
+    // it for the tags that follow; it is read here before that code assigns it.
+    const char* len = arena_dup(java_declare_temp_in(uint32_t(ctx->depth), outer, nullptr, 0, "0"));
+    // The coder, the flag and the trace are read after the option test, by the container's
+    // code: they are declared in the scope that holds it.
+    const char* sub =
+        arena_dup(java_declare_temp_in(uint32_t(n), scope, cls, 27, arena_concat("new ", cls, "(", coder, ")", nullptr)));
+    const char* processed = arena_dup(java_declare_temp_in(uint32_t(n), scope, nullptr, 8, "false"));
+    const char* aside = arena_dup(
+        java_declare_temp_in(uint32_t(n), scope, "EncoderOutput", 15, arena_concat(sub, ".createAsideOutput()", nullptr)));
+    const char* trace = arena_dup(java_declare_temp_in(uint32_t(n), scope, nullptr, 31, "null"));
+    java_open_block("try ");
+    java_emit_line("%s = BerDebug.configureSubtracer(%s, true, %s);", trace, sub, coder);
+    bool saved_switch = toed_der_switch;
+    const char* saved_coder = toed_names.coder;
+    const char* saved_output = toed_names.output;
+    toed_der_switch = der;
+    toed_names.coder = sub;
+    toed_names.output = aside;
+    nested->value = content;
+    nested->prefix = arena_concat(content, ".", nullptr);
+    java_open_block("try ");
+    java_emit_line("%s.openTracer();", sub);
+    const char* written;
+    if (pdu_with_methods(contained, true)) {
+        nested->flags |= TOED_BER_TAGS | TOED_BER_ADDED;
+        toed_ber_encode_value(nested, false);
+        written = nested->result;
+    } else {
+        // A contained type without PDU methods: the static method of the rule written into
+        // this class, which traces into the coder it is given.
+        toed_queue_request(der ? TOED_QUEUE_DER_CONTAINING_ENCODERS : TOED_QUEUE_BER_CONTAINING_ENCODERS, contained,
+                           nested->class_name, nullptr);
+        written = arena_format("encode_containing_%s(%s, %s, %s)", der ? "der" : "ber", sub, aside, content);
+    }
+    toed_der_switch = saved_switch;
+    toed_names.coder = saved_coder;
+    toed_names.output = saved_output;
+    java_emit_line("%s = %s;", len, written);
+    toed_ber_open_catch("EncoderException");
+    java_emit_line("BerDebug.traceException(ee, %s);", sub);
+    java_emit_line("ee.appendFieldContext(null, \"%s\");", java_type_display_name(contained).c_str());
+    java_emit_line("throw ee;");
+    java_close_block("\b");
+    java_open_block("} finally ");
+    java_emit_line("%s.closeTracer();", sub);
+    java_close_block("");
+    // A BIT STRING holds the contents as bits.
+    if (bits) java_emit_line("%s <<= 3;", len);
+    std::string condition = size_condition(wrapper, len);
+    if (!condition.empty()) check_size("EncoderException", condition, len, sub);
+    if (bits)
+        java_emit_line("%ssetEncodedValue(%s.saveAsByteArray(), %s);", p, aside, len);
+    else
+        java_emit_line("%ssetEncodedValue(%s.saveAsByteArray());", p, aside);
+    java_emit_line("%s = true;", processed);
+    wrap_failure("EncoderException", contained);
+    traced_names names;
+    names.processed = processed;
+    names.coder = sub;
+    names.trace = trace;
+    return names;
+}
+
 } // namespace
 
 void toed_ber_encode_containing(toed_ctx* ctx) {
@@ -206,16 +293,23 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
     if (java_emitter.block == nullptr) exer_internal_error(TOED_BER_FILE_CODE, CHECK_CONTAINING_WITHOUT_BLOCK);
     int rule = rule_of(wrapper);
     int d = ctx->depth;
-    const char* total = arena_dup(java_declare_temp_in(uint32_t(d), java_emitter.block, nullptr, 4, nullptr));
+    java_block* outer = java_emitter.block;
+    const char* total = arena_dup(java_declare_temp_in(uint32_t(d), outer, nullptr, 4, nullptr));
     java_open_block("");
+    java_block* scope = java_emitter.block;
     toed_ctx nested;
     toed_ctx_init_nested(&nested, ctx, contained);
     const char* content = arena_format("content%d", nested.depth);
     java_emit_line("%s %s = (%s)%sgetDecodedValue();", nested.class_name, content, nested.class_name, p);
     java_open_block(arena_format("if (%sgetEncodedValue() == null && %s != null && %s%s) ", p, content, coder, OPTION));
+    // Set by the traced BER and DER form, which stores the contents in the container.
+    traced_names traced;
     if (rule_unsupported(wrapper)) {
         java_emit_line("throw new EncoderException(ExceptionDescriptor._rules_not_supp_err, null, \"%s\");",
                        rule_name(rule));
+    } else if (ber_family(rule, false) && java_options.debug_level2 &&
+               (rule == RULE_NONE || (rule == ENCODING_RULE_DER) == toed_der_switch || rule_available(rule))) {
+        traced = encode_traced(ctx, &nested, outer, scope, wrapper, content, rule);
     } else if (ber_family(rule, false) &&
                (rule == RULE_NONE || (rule == ENCODING_RULE_DER) == toed_der_switch || rule_available(rule))) {
         // The other of BER and DER gets a coder of its own (with the settings of this one),
@@ -356,8 +450,20 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
                        rule_name(rule));
     }
     toed_ctx_release(&nested);
-    java_close_block(" else");
-    java_emit_line_at(level() + 1, "%s = %s;", total, stored);
+    if (traced.processed != nullptr) {
+        // The contents were stored in the container: the container writes them as it writes
+        // octets given, the contained value's trace goes in between its tag and its end (in
+        // the backward order of the encoder), and the stored contents are cleared again.
+        java_close_block("");
+        java_emit_line("%s = %s;", total, stored);
+        java_emit_line("BerDebug.traceEndContaining(%s, true, %s);", traced.coder, coder);
+        java_emit_line("BerDebug.traceBeginContaining(%s, %s);", traced.trace, coder);
+        java_emit_line("if (%s)", traced.processed);
+        java_emit_line_at(level() + 1, "%ssetEncodedValue(null);", p);
+    } else {
+        java_close_block(" else");
+        java_emit_line_at(level() + 1, "%s = %s;", total, stored);
+    }
     java_close_block("");
     toed_ctx_set_result(ctx, total);
 }

@@ -421,6 +421,112 @@ TEST_F(BerEncoders, ContainedTypesWithoutPduMethodsGoThroughTheStaticMethods) {
     EXPECT_EQ(kept.find("content = new TypeForValue4("), std::string::npos);
 }
 
+// Under -debug 2 a BER or DER contained value is encoded by a coder of its own (of the
+// rule ENCODED BY names, else of the current one) into an output of its own, inside its own
+// trace; the contents are stored in the container, which writes them as octets given, and
+// are cleared again; the contained trace goes in between the container's identifier and its
+// end, in the backward order of the encoder.
+TEST_F(BerEncoders, TracedContainedValuesAreStoredAndWrittenByTheContainer) {
+    struct traced_case {
+        const char* fixture;
+        const char* package;
+        const char* file;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const traced_case cases[] = {
+        // A contained PDU without ENCODED BY: a coder of the method's own rule.
+        {"ber-containing.asn", "demo.ct", "demo/ct/bercontaining/Wrapped.java",
+         {"\t    int len0 = 0;\n\t    int total_len0;\n",
+          "\t\tBerCoder coder1 = new BerCoder(coder);\n"
+          "\t\tboolean processed1 = false;\n"
+          "\t\tEncoderOutput sink1 = coder1.createAsideOutput();\n"
+          "\t\tjava.io.StringWriter tracebuffer1 = null;\n",
+          "\t\tDerCoder coder1 = new DerCoder(coder);\n",
+          "\t\t    try {\n"
+          "\t\t\ttracebuffer1 = BerDebug.configureSubtracer(coder1, true, coder);\n"
+          "\t\t\ttry {\n"
+          "\t\t\t    coder1.openTracer();\n"
+          "\t\t\t    len0 = sink1.encodeLengthTag(BerDebug.traceTagLength(0x30, 0, content1.encodeValue(coder1, "
+          "sink1), coder1), 0x30);\n"
+          "\t\t\t} catch (Exception e) {\n"
+          "\t\t\t    EncoderException ee = EncoderException.wrapException(e);\n"
+          "\t\t\t    BerDebug.traceException(ee, coder1);\n"
+          "\t\t\t    ee.appendFieldContext(null, \"TypeForValue1\");\n"
+          "\t\t\t    throw ee;\n"
+          "\t\t\t} finally {\n"
+          "\t\t\t    coder1.closeTracer();\n"
+          "\t\t\t}\n"
+          "\t\t\tthis.setEncodedValue(sink1.saveAsByteArray());\n"
+          "\t\t\tprocessed1 = true;\n"
+          "\t\t    } catch (Exception e) {\n"
+          "\t\t\tEncoderException ee = EncoderException.wrapException(e);\n"
+          "\t\t\tee.appendElementContext(null, \"TypeForValue1\", -2);\n",
+          "\t\t}\n"
+          "\t\ttotal_len0 = com.vyr.coders.ber.BerContaining.encodeOctets(this, sink);\n"
+          "\t\tBerDebug.traceEndContaining(coder1, true, coder);\n"
+          "\t\tBerDebug.traceBeginContaining(tracebuffer1, coder);\n"
+          "\t\tif (processed1)\n"
+          "\t\t    this.setEncodedValue(null);\n"
+          "\t    }\n"},
+         {"} else\n"}},
+        // ENCODED BY DER and BER: that rule's coder under either method.
+        {"ber-containing.asn", "demo.ct", "demo/ct/bercontaining/ViaDer.java",
+         {"public int encode(BerCoder coder, EncoderOutput sink)\n\t    throws EncoderException\n    {\n\ttry {\n"
+          "\t    int len0 = 0;\n\t    int total_len0;\n\n\t    coder.openTracer();\n"
+          "\t    BerDebug.traceEndType(coder);\n\t    {\n\t\tDerCoder coder1 = new DerCoder(coder);\n",
+          "content1.encodeValue(coder1, sink1)"},
+         {"BerCoder coder1"}},
+        {"ber-containing.asn", "demo.ct", "demo/ct/bercontaining/ViaBer.java",
+         {"public int encode(DerCoder coder, EncoderOutput sink)\n\t    throws EncoderException\n    {\n\ttry {\n"
+          "\t    int len0 = 0;\n\t    int total_len0;\n\n\t    coder.openTracer();\n"
+          "\t    BerDebug.traceEndType(coder);\n\t    {\n\t\tBerCoder coder1 = new BerCoder(coder);\n"},
+         {"DerCoder coder1"}},
+        // A BIT STRING stores bits.
+        {"ber-containing.asn", "demo.ct", "demo/ct/bercontaining/Holder.java",
+         {"len1 = sink2.encodeLengthTag(BerDebug.traceTagLength(0x2, 0, coder2.encodeInteger(content2, sink2), "
+          "coder2), 0x2);",
+          "\t\t\t\t    len1 <<= 3;\n\t\t\t\t    temp0.b.setEncodedValue(sink2.saveAsByteArray(), len1);\n",
+          "total_len1 = com.vyr.coders.ber.BerContaining.encodeBits(coder, temp0.b, sink);\n"
+          "\t\t\t    BerDebug.traceEndContaining(coder2, true, coder);\n",
+          "if (processed2)\n\t\t\t\ttemp0.b.setEncodedValue(null);\n"},
+         {}},
+        // A type that is no PDU goes through the static method, which is given the contained
+        // value's coder and output and traces into that coder.
+        {"ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu/Kept.java",
+         {"\t\t\t\t    coder2.openTracer();\n\t\t\t\t    len1 = encode_containing_ber(coder2, sink2, content2);\n",
+          "\t\t\tDerCoder coder2 = new DerCoder(coder);\n",
+          "len1 = encode_containing_der(coder2, sink2, content2);",
+          "public static int encode_containing_ber(BerCoder coder, EncoderOutput sink, TypeForValue1 content)\n"
+          "\t    throws EncoderException\n    {\n\ttry {\n\t    int len1;\n\n\t    coder.openTracer();\n",
+          "\t} finally {\n\t    coder.closeTracer();\n\t}\n"},
+         {"encode_containing_ber(coder, sink, content2)", "encode_containing_der(coder, sink, content2)"}},
+        // The SIZE of the carrier tests the length of the stored contents, with the
+        // contained value's coder: octets, or bits of a BIT STRING.
+        {"ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes/Range.java",
+         {"\t\t\tif (!coder1.getOption(com.vyr.coders.Coder.cNOCONSTRAIN) && !(len0 >= 4 && len0 <= 5))\n"
+          "\t\t\t    throw new EncoderException(ExceptionDescriptor._sizeConstraint, null, \"length = \" + len0);\n"
+          "\t\t\tthis.setEncodedValue(sink1.saveAsByteArray());\n"},
+         {}},
+        {"ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes/Bits.java",
+         {"\t\t\tlen0 <<= 3;\n"
+          "\t\t\tif (!coder1.getOption(com.vyr.coders.Coder.cNOCONSTRAIN) && !(len0 >= 32 && len0 <= 40))\n"},
+         {"bitlen"}},
+    };
+    for (const traced_case& c : cases) {
+        jalvern_result run = run_jalvern(
+            {"-toed", "-ber", "-der", "-debug", "2", "-output", c.package, "-path", ".", java_fixture(c.fixture)});
+        ASSERT_EQ(run.status, 0) << run.messages;
+        std::string text = temp_directory::read_file(c.file);
+        ASSERT_FALSE(text.empty()) << c.file;
+        for (const char* piece : c.present)
+            EXPECT_NE(text.find(piece), std::string::npos) << c.file << ":\n" << piece;
+        for (const char* piece : c.absent)
+            EXPECT_EQ(text.find(piece), std::string::npos) << c.file << ":\n" << piece;
+        std::filesystem::remove_all("demo");
+    }
+}
+
 // XER contents in BER containers: the contained element written and read by the contained
 // PDU's XER methods; for a contained type that is no PDU, by the XER CONTAINING methods that
 // the XER writers put into the container's class, asked for through the XER queues (their
@@ -524,12 +630,15 @@ const round_trip_case ROUND_TRIPS[] = {
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip"},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-debug", "2"}},
     {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingRoundTrip", {"-limitmethodsize", "100"}},
+    // Traced: the contained value's trace inside the container's, the same octets.
+    {"java/ber-containing.asn", "demo.ct", "demo/ct/bercontaining", "ContainingTraceRun", {"-debug", "2"}},
     // Carriers with a SIZE constraint of their own: the contents' length checked both ways.
     {"java/ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes", "ContainingSizeRoundTrip"},
     {"java/ber-containing-sizes.asn", "demo.cs", "demo/cs/bercontainingsizes", "ContainingSizeRoundTrip", {"-debug", "2"}},
     // Contained types that are no PDU, through the static CONTAINING methods of the class.
     {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip"},
     {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip", {"-debug", "2"}},
+    {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperTraceRun", {"-debug", "2"}},
     {"java/ber-containing-nopdu.asn", "demo.cn", "demo/cn/bercontainingnopdu", "ContainingHelperRoundTrip",
      {"-limitmethodsize", "100", "-nodebug"}},
     // XER contents of contained PDUs in BER and DER containers.

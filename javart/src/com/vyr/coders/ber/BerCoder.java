@@ -37,6 +37,7 @@ public class BerCoder extends com.vyr.coders.Coder {
     private int mUnused; // the unused bits of the BIT STRING decoded last
     BerDebug.Trace mTrace;
     Appendable mTraceOutput = System.out;
+    boolean mSubtraced; // the trace goes to the enclosing coder's (configureSubtracer)
 
     public BerCoder() {
     }

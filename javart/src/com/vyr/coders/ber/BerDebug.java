@@ -14,9 +14,10 @@ public final class BerDebug {
     private BerDebug() {
     }
 
-    // The events of one trace; begin and end events open and close an indented level.
+    // The events of one trace; begin and end events open and close an indented level, and a
+    // block is the finished trace of a contained value, whose lines keep their order.
     static final class Trace {
-        static final int BEGIN = 1, END = 2, LINE = 3;
+        static final int BEGIN = 1, END = 2, LINE = 3, BLOCK = 4;
         final List<Integer> mKinds = new ArrayList<>();
         final List<String> mTexts = new ArrayList<>();
         int mOpen;
@@ -42,9 +43,11 @@ public final class BerDebug {
                     if (depth > 0) --depth;
                     continue;
                 }
-                for (int d = 0; d < depth; ++d)
-                    text.append("  ");
-                text.append(texts.get(i)).append('\n');
+                for (String piece : kind == BLOCK ? texts.get(i).split("\n") : new String[] {texts.get(i)}) {
+                    for (int d = 0; d < depth; ++d)
+                        text.append("  ");
+                    text.append(piece).append('\n');
+                }
                 if (kind == BEGIN) ++depth;
             }
             try {
@@ -126,23 +129,36 @@ public final class BerDebug {
 
     /**
      * Gives the coder of a contained value a trace of its own, gathered in the text handed back,
-     * which traceBeginContaining puts into the trace of the enclosing coder.
+     * which traceBeginContaining puts into the trace of the enclosing coder. Without a trace of
+     * the enclosing coder (or with on false) the contained value's trace is dropped.
      */
-    public static StringBuilder configureSubtracer(BerCoder subcoder, boolean on, BerCoder coder) {
-        if (!on || coder == null || coder.mTrace == null) return null;
-        StringBuilder buffer = new StringBuilder();
+    public static java.io.StringWriter configureSubtracer(BerCoder subcoder, boolean on, BerCoder coder) {
+        if (subcoder == null) return null;
+        if (!on || coder == null || coder.mTrace == null) {
+            subcoder.setTraceOutput(null);
+            return null;
+        }
+        java.io.StringWriter buffer = new java.io.StringWriter();
         subcoder.setTraceOutput(buffer);
+        subcoder.mSubtraced = true;
         return buffer;
     }
 
-    public static void traceBeginContaining(StringBuilder buffer, BerCoder coder) {
-        if (buffer == null) return;
-        line(coder, Trace.LINE, "contained value:");
+    /**
+     * The contained value's trace, which configureSubtracer gathered: "contained value:" and
+     * its lines below it. Nothing when no trace was gathered (the contents were not encoded).
+     */
+    public static void traceBeginContaining(java.io.StringWriter buffer, BerCoder coder) {
+        if (buffer == null || coder == null || coder.mTrace == null) return;
+        StringBuilder block = new StringBuilder("contained value:");
         for (String text : buffer.toString().split("\n"))
-            if (!text.isEmpty()) line(coder, Trace.LINE, "  " + text);
+            if (!text.isEmpty()) block.append("\n  ").append(text);
+        coder.mTrace.add(Trace.BLOCK, block.toString());
     }
 
+    /** The contained value's trace ends; only after a trace that configureSubtracer began. */
     public static void traceEndContaining(BerCoder subcoder, boolean on, BerCoder coder) {
+        if (!on || subcoder == null || !subcoder.mSubtraced) return;
         line(coder, Trace.LINE, "end of contained value");
     }
 }
