@@ -91,6 +91,9 @@ void open_split_method(int number, const char* parameters, const char* name) {
     ++java_emitter.level;
 }
 
+// Internal error of the JSON decoders: a type kind outside the model's codes.
+constexpr int CHECK_DECODER_KIND = 2302;
+
 const char REAL_CLASS[] = "com.vyr.coders.json.JsonReal";
 
 // The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
@@ -209,6 +212,15 @@ void unknown_property(const std::string& name) {
                    name.c_str());
 }
 
+// The type whose code a component's value takes: a deferred component kept in outside
+// storage is its HugeDeferredComponent object (the JSON text it was read with), not a value
+// of the deferred type.
+const gen_type* coded_type(const toed_member& m) {
+    if (m.deferred && m.field->type != nullptr && toed_named_base_type(m.field->type)->kind == GK_STORED_DEFERRED)
+        return m.field->type;
+    return m.type;
+}
+
 // One component of a SET or SEQUENCE: its repeat check, its value and its flag.
 void decode_component(toed_ctx* ctx, const toed_member& m, const std::string& present, int index) {
     const char* mark = compiler_string_arena.next;
@@ -220,7 +232,7 @@ void decode_component(toed_ctx* ctx, const toed_member& m, const std::string& pr
     java_emit_line("if (%s[%d])", present.c_str(), index);
     java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._field_repeat, null);");
     toed_ctx child;
-    nest(&child, ctx, m.type, arena_concat(ctx->prefix, m.name, nullptr));
+    nest(&child, ctx, coded_type(m), arena_concat(ctx->prefix, m.name, nullptr));
     if ((child.flags & TOED_CTX_BUILD_NEW) == 0) {
         java_emit_line("if (%s == null)", child.value);
         java_emit_line_at(java_emitter.level + 1, "%s = new %s();", child.value, child.class_name);
@@ -349,7 +361,7 @@ void decode_alternative(toed_ctx* ctx, const toed_member& m) {
     java_open_block("try ");
     std::string item = depth_name("item", ctx->depth + 1);
     toed_ctx child;
-    nest(&child, ctx, m.type, arena_dup(item.c_str()));
+    nest(&child, ctx, coded_type(m), arena_dup(item.c_str()));
     child.class_name = arena_dup(m.cls.c_str());
     if ((child.flags & TOED_CTX_BUILD_NEW) != 0)
         java_emit_line("%s %s;", m.cls.c_str(), item.c_str());
@@ -453,13 +465,23 @@ void decode_list(toed_ctx* ctx) {
     std::string element_class = java_toed_element_class(ctx->base);
     int scope = java_open_scope_if_used();
     std::string capacity = depth_name("total_len", ctx->depth), idx = depth_name("idx", ctx->depth);
-    java_emit_line("int %s = 0;", capacity.c_str());
-    java_emit_line("int %s = 0;", idx.c_str());
-    java_emit_line("if (%s%s != null)", ctx->prefix, toed_names.elements);
-    java_emit_line_at(java_emitter.level + 1, "%s%s.clear();", ctx->prefix, toed_names.elements);
-    java_emit_line("else");
-    java_emit_line_at(java_emitter.level + 1, "%s%s = new java.util.ArrayList<%s>(%s);", ctx->prefix,
-                      toed_names.elements, element_class.c_str(), capacity.c_str());
+    // A ValueInFile list keeps its elements in its storage, emptied first.
+    const bool stored = ctx->base->kind == GK_STORED_SET_OF || ctx->base->kind == GK_STORED_SEQUENCE_OF;
+    std::string store = depth_name("store", ctx->depth);
+    std::string add = stored ? store : std::string(ctx->prefix) + toed_names.elements;
+    if (stored) {
+        java_emit_line("int %s = 0;", idx.c_str());
+        java_emit_line("com.vyr.asn1.ObjectStorage %s = com.vyr.coders.json.JsonStorage.elements(%s);", store.c_str(),
+                       ctx->value);
+    } else {
+        java_emit_line("int %s = 0;", capacity.c_str());
+        java_emit_line("int %s = 0;", idx.c_str());
+        java_emit_line("if (%s%s != null)", ctx->prefix, toed_names.elements);
+        java_emit_line_at(java_emitter.level + 1, "%s%s.clear();", ctx->prefix, toed_names.elements);
+        java_emit_line("else");
+        java_emit_line_at(java_emitter.level + 1, "%s%s = new java.util.ArrayList<%s>(%s);", ctx->prefix,
+                          toed_names.elements, element_class.c_str(), capacity.c_str());
+    }
     java_emit_line("coder.decodeArray(source);");
     java_emit_line("if (coder.hasMoreElements(source, true))");
     ++java_emitter.level;
@@ -476,9 +498,9 @@ void decode_list(toed_ctx* ctx) {
         java_emit_line("%s %s;", element_class.c_str(), item.c_str());
     else
         java_emit_line("%s %s = new %s();", element_class.c_str(), item.c_str(), element_class.c_str());
-    if (add_first) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    if (add_first) java_emit_line("%s.add(%s);", add.c_str(), item.c_str());
     decode_value(&child);
-    if (!add_first) java_emit_line("%s%s.add(%s);", ctx->prefix, toed_names.elements, item.c_str());
+    if (!add_first) java_emit_line("%s.add(%s);", add.c_str(), item.c_str());
     toed_ctx_release(&child);
     open_catch(arena_format("de.appendElementContext(null, \"%s\", %s);", java_type_display_name(element).c_str(),
                             idx.c_str()));
@@ -631,6 +653,40 @@ void decode_containing(toed_ctx* ctx) {
     arena_release_to(&compiler_string_arena, mark);
 }
 
+// A value kept in outside storage (ValueInFile), read in the JSON form of its ordinary
+// kind into the storage of the object by the run-time's JsonStorage; an open type or a
+// deferred component keeps the JSON text of its value as it stands.
+void decode_stored(toed_ctx* ctx) {
+    const gen_type* base = ctx->base;
+    const char* v = ctx->value;
+    constexpr char STORAGE[] = "com.vyr.coders.json.JsonStorage";
+    switch (base->kind) {
+    case GK_STORED_OCTET_STRING:
+        java_emit_line("%s.decodeOctets(coder, source, %s);", STORAGE, v);
+        return;
+    case GK_STORED_BIT_STRING:
+        java_emit_line("%s.decodeBits(coder, source, %d, %s);", STORAGE, int(toed_json_fixed_bit_size(base)), v);
+        return;
+    case GK_STORED_CHAR_STRING:
+    case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: {
+        int index = java_string_class_index(base);
+        bool eight_bit = base->kind == GK_STORED_CHAR_STRING &&
+                         (index == 7 || index == 20 || index == 21 || index == 25 || index == 27);
+        java_emit_line("%s.decodeString(coder, source, %s, %s);", STORAGE, eight_bit ? "true" : "false", v);
+        return;
+    }
+    case GK_STORED_OPEN_TYPE:
+        java_emit_line("%s.decodeOpenType(coder, source, %s);", STORAGE, v);
+        return;
+    case GK_STORED_DEFERRED:
+        java_emit_line("%s.decodeDeferred(coder, source, %s);", STORAGE, v);
+        return;
+    default:
+        exer_internal_error("0015", CHECK_DECODER_KIND);
+    }
+}
+
 void decode_inline(toed_ctx* ctx) {
     const gen_type* base = ctx->base;
     const int32_t kind = base->kind;
@@ -664,7 +720,7 @@ void decode_inline(toed_ctx* ctx) {
         decode_sequence(ctx);
     } else if (kind == GK_CHOICE) {
         decode_choice(ctx);
-    } else if (java_toed_list_kind(kind)) {
+    } else if (java_toed_list_kind(kind) || kind == GK_STORED_SET_OF || kind == GK_STORED_SEQUENCE_OF) {
         decode_list(ctx);
     } else if (kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
                               GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
@@ -746,9 +802,11 @@ void decode_inline(toed_ctx* ctx) {
         java_emit_line("com.vyr.coders.json.JsonEmbeddedPDV.decode(coder, source, %s);", ctx->value);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         decode_containing(ctx);
+    } else if (kind >= GK_STORED_OCTET_STRING && kind <= GK_STORED_BIT_STRING) {
+        decode_stored(ctx);
     } else {
-        // PENDING: the JSON decoders of the huge forms of the Java model (kinds 84 and above).
-        java_pending("JSON decoder methods of this type kind");
+        // A kind outside the model's codes: reading nothing would leave the value unread.
+        exer_internal_error("0015", CHECK_DECODER_KIND);
     }
 }
 

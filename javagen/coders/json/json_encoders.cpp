@@ -37,6 +37,9 @@ struct json_value {
     int depth;
 };
 
+// Internal error of the JSON encoders: a type kind outside the model's codes.
+constexpr int CHECK_ENCODER_KIND = 2301;
+
 FILE* out() {
     return java_emitter.file;
 }
@@ -62,6 +65,15 @@ bool has_value_method(const gen_type* type) {
 }
 
 void encode_value(const json_value& v);
+
+// The type whose code a component's value takes: a deferred component kept in outside
+// storage is its HugeDeferredComponent object (the JSON text it was read with), not a value
+// of the deferred type.
+const gen_type* coded_type(const toed_member& m) {
+    if (m.deferred && m.field->type != nullptr && toed_named_base_type(m.field->type)->kind == GK_STORED_DEFERRED)
+        return m.field->type;
+    return m.type;
+}
 
 void catch_part(FILE* file, const char* context_call) {
     java_line(file, "} catch (Exception e) {");
@@ -116,7 +128,7 @@ void encode_sequence(const json_value& v) {
         ++java_level;
         separator_lines();
         java_line_printf(file, "sink.encodeKey(\"%s\");", m.identifier);
-        encode_value({m.type, item, item + ".", false, v.depth + 1});
+        encode_value({coded_type(m), item, item + ".", false, v.depth + 1});
         --java_level;
         java_line(file, "}");
         if (guarded) {
@@ -162,7 +174,7 @@ void encode_choice(const json_value& v) {
         std::string item = "item" + std::to_string(v.depth + 1);
         java_line_printf(file, "%s %s = (%s)%s;", m.cls.c_str(), item.c_str(), m.cls.c_str(), chosen.c_str());
         java_line_printf(file, "sink.encodeKey(\"%s\");", m.identifier);
-        encode_value({m.type, item, item + ".", false, v.depth + 1});
+        encode_value({coded_type(m), item, item + ".", false, v.depth + 1});
         --java_level;
         catch_part(file, ("ee.appendElementContext(\"" + std::string(m.identifier) + "\", \"" +
                           java_type_display_name(m.type) + "\", 0);")
@@ -177,13 +189,20 @@ void encode_choice(const json_value& v) {
     java_line(file, "sink.endObject();");
 }
 
-void encode_list(const json_value& v) {
+// A list as an array. A ValueInFile list (`stored`) keeps its elements in its storage.
+void encode_list(const json_value& v, bool stored) {
     FILE* file = out();
     const gen_type* element = java_toed_element(v.type);
     if (element == nullptr) return;
     std::string d = std::to_string(v.depth);
     std::string size = "total_len" + d, index = "idx" + d, item = "item" + std::to_string(v.depth + 1);
-    java_line_printf(file, "int %s = %selements.size();", size.c_str(), v.prefix.c_str());
+    std::string store = "store" + d;
+    if (stored) {
+        java_line_printf(file, "com.vyr.asn1.ObjectStorage %s = %sgetStorage();", store.c_str(), v.prefix.c_str());
+        java_line_printf(file, "int %s = %s != null ? (int)%s.size() : 0;", size.c_str(), store.c_str(), store.c_str());
+    } else {
+        java_line_printf(file, "int %s = %selements.size();", size.c_str(), v.prefix.c_str());
+    }
     java_line_printf(file, "int %s = 0;", index.c_str());
     java_line(file, "sink.beginArray();");
     java_line_printf(file, "if (%s > 0) {", size.c_str());
@@ -193,8 +212,12 @@ void encode_list(const json_value& v) {
     java_line(file, "try {");
     ++java_level;
     std::string element_class = java_toed_element_class(v.type);
-    java_line_printf(file, "%s %s = %selements.get(%s);", element_class.c_str(), item.c_str(), v.prefix.c_str(),
-                     index.c_str());
+    if (stored)
+        java_line_printf(file, "%s %s = (%s)%s.get(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
+                         store.c_str(), index.c_str());
+    else
+        java_line_printf(file, "%s %s = %selements.get(%s);", element_class.c_str(), item.c_str(), v.prefix.c_str(),
+                         index.c_str());
     encode_value({element, item, item + ".", false, v.depth + 1});
     --java_level;
     catch_part(file, ("ee.appendElementContext(null, \"" + java_type_display_name(element) + "\", " + index + ");")
@@ -377,6 +400,46 @@ void encode_containing(const json_value& v) {
 }
 
 // The inline code by type kind.
+// A value kept in outside storage (ValueInFile): the JSON form of its ordinary kind, its
+// octets, bits or characters taken from the storage by the run-time's JsonStorage; an open
+// type or a deferred component writes the JSON text kept for it.
+void encode_stored(const json_value& v) {
+    FILE* file = out();
+    const gen_type* base = v.type;
+    const char* value = v.value.c_str();
+    constexpr char STORAGE[] = "com.vyr.coders.json.JsonStorage";
+    switch (base->kind) {
+    case GK_STORED_OCTET_STRING:
+        java_line_printf(file, "%s.encodeOctets(coder, %s, sink);", STORAGE, value);
+        return;
+    case GK_STORED_BIT_STRING:
+        java_line_printf(file, "%s.encodeBits(coder, %s, %d, sink);", STORAGE, value,
+                         int(toed_json_fixed_bit_size(base)));
+        return;
+    case GK_STORED_CHAR_STRING:
+    case GK_STORED_BMP_STRING:
+    case GK_STORED_UTF8_STRING: {
+        int index = java_string_class_index(base);
+        bool eight_bit = base->kind == GK_STORED_CHAR_STRING &&
+                         (index == 7 || index == 20 || index == 21 || index == 25 || index == 27);
+        java_line_printf(file, "%s.encodeString(coder, %s, %s, sink);", STORAGE, value, eight_bit ? "true" : "false");
+        return;
+    }
+    case GK_STORED_OPEN_TYPE:
+        java_line_printf(file, "%s.encodeOpenType(coder, %s, sink);", STORAGE, value);
+        return;
+    case GK_STORED_DEFERRED:
+        java_line_printf(file, "%s.encodeDeferred(coder, %s, sink);", STORAGE, value);
+        return;
+    case GK_STORED_SET_OF:
+    case GK_STORED_SEQUENCE_OF:
+        encode_list(v, true);
+        return;
+    default:
+        exer_internal_error("0015", CHECK_ENCODER_KIND);
+    }
+}
+
 void encode_inline(const json_value& v) {
     FILE* file = out();
     const gen_type* base = toed_named_base_type(v.type);
@@ -426,7 +489,7 @@ void encode_inline(const json_value& v) {
     } else if (kind == GK_CHOICE) {
         encode_choice(own);
     } else if (java_toed_list_kind(kind)) {
-        encode_list(own);
+        encode_list(own, false);
     } else if (kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
                               GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
                               GK_OCTET_STRING_VARYING_DLINKED})) {
@@ -482,9 +545,11 @@ void encode_inline(const json_value& v) {
         java_line_printf(file, "com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, %s, sink);", value);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         encode_containing(own);
+    } else if (kind >= GK_STORED_OCTET_STRING && kind <= GK_STORED_BIT_STRING) {
+        encode_stored(own);
     } else {
-        // PENDING: the JSON encoders of the huge forms of the Java model (kinds 84 and above).
-        java_pending("JSON encoder methods of this type kind");
+        // A kind outside the model's codes: writing nothing would leave the value out.
+        exer_internal_error("0015", CHECK_ENCODER_KIND);
     }
 }
 

@@ -264,6 +264,18 @@ public class DescriptorCodingTest {
             fail("Times: " + e);
         }
         decodes("Times", "30 1E 17 0B" + utc + " 18 0F" + gen, new Times(), times);
+        // With differences from UTC, DER writes both in UTC ending in Z (11.7, 11.8): 1999-12-31
+        // 23:59 at -01:30 is 2000-01-01 01:29:00, 1999-12-31 23:30:00.50 at -01:00 is
+        // 2000-01-01 00:30:00.5 (the trailing zero left out); BER writes the texts as held.
+        Times zoned = new Times(new UTCTime("9912312359-0130"), new GeneralizedTime("19991231233000.50-0100"));
+        try {
+            same("Times with zones (BER)", encode(BER, zoned),
+                    "30 29 17 0F" + chars("9912312359-0130") + " 18 16" + chars("19991231233000.50-0100"));
+            same("Times with zones (DER)", encode(DER, zoned),
+                    "30 22 17 0D" + chars("000101012900Z") + " 18 11" + chars("20000101003000.5Z"));
+        } catch (Exception e) {
+            fail("Times with zones: " + e);
+        }
     }
 
     static void structures() throws Exception {

@@ -7,6 +7,7 @@ package com.vyr.coders.der;
 
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.AbstractString;
+import com.vyr.asn1.GeneralizedTime;
 import com.vyr.asn1.RelaySafeSet;
 import com.vyr.asn1.UTCTime;
 import com.vyr.coders.EncoderException;
@@ -34,17 +35,14 @@ public class DerCoder extends BerCoder {
     }
 
     /**
-     * UTCTime and GeneralizedTime: a UTCTime whose text leaves out the seconds
-     * (YYMMDDhhmm then the zone) is written with seconds 00, which DER always carries
-     * (X.690 11.8.2); every other time as held.
+     * UTCTime and GeneralizedTime in their canonical forms (DerTime): in UTC ending in "Z",
+     * with seconds, and a GeneralizedTime's fraction without trailing zeros.
      */
     @Override
     public int encodeTime_Def(AbstractString value, VYRRevOutputStream sink) throws EncoderException {
-        if (value instanceof UTCTime) {
-            String text = value.stringValue();
-            String full = UTCTime.withSeconds(text);
-            if (full != null && !full.equals(text)) return super.encodeTime_Def(new UTCTime(full), sink);
-        }
+        if (value instanceof UTCTime) return super.encodeTime_Def(new UTCTime(DerTime.utcTime(value.stringValue())), sink);
+        if (value instanceof GeneralizedTime)
+            return super.encodeTime_Def(new GeneralizedTime(DerTime.generalizedTime(value.stringValue())), sink);
         return super.encodeTime_Def(value, sink);
     }
 
