@@ -212,13 +212,18 @@ void unknown_property(const std::string& name) {
                    name.c_str());
 }
 
-// The type whose code a component's value takes: a deferred component kept in outside
-// storage is its HugeDeferredComponent object (the JSON text it was read with), not a value
-// of the deferred type.
+// The type whose code a component's value takes: a deferred component's value is the
+// component object of its field (a DeferredComponent, or a HugeDeferredComponent in outside
+// storage) holding the JSON text it was read with, not a value of the deferred type.
 const gen_type* coded_type(const toed_member& m) {
-    if (m.deferred && m.field->type != nullptr && toed_named_base_type(m.field->type)->kind == GK_STORED_DEFERRED)
-        return m.field->type;
-    return m.type;
+    return m.deferred && m.field->type != nullptr ? m.field->type : m.type;
+}
+
+// The component type of a list whose elements are deferred (its elements are the component
+// objects, each holding the JSON text of one element), or null.
+const gen_type* deferred_element(const gen_type* list, const gen_type* element) {
+    const gen_type* raw = static_cast<const gen_type*>(list->detail);
+    return raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
 }
 
 // One component of a SET or SEQUENCE: its repeat check, its value and its flag.
@@ -463,6 +468,15 @@ void decode_list(toed_ctx* ctx) {
     const gen_type* element = java_toed_element(ctx->base);
     if (element == nullptr) return;
     std::string element_class = java_toed_element_class(ctx->base);
+    // Deferred elements: the list holds the component objects, each with the JSON text of
+    // one element.
+    const gen_type* deferred = deferred_element(ctx->base, element);
+    std::string list_class = element_class;
+    if (deferred != nullptr) {
+        element = deferred;
+        element_class = toed_class_name(deferred);
+        list_class = "AbstractData";
+    }
     int scope = java_open_scope_if_used();
     std::string capacity = depth_name("total_len", ctx->depth), idx = depth_name("idx", ctx->depth);
     // A ValueInFile list keeps its elements in its storage, emptied first.
@@ -480,7 +494,7 @@ void decode_list(toed_ctx* ctx) {
         java_emit_line_at(java_emitter.level + 1, "%s%s.clear();", ctx->prefix, toed_names.elements);
         java_emit_line("else");
         java_emit_line_at(java_emitter.level + 1, "%s%s = new java.util.ArrayList<%s>(%s);", ctx->prefix,
-                          toed_names.elements, element_class.c_str(), capacity.c_str());
+                          toed_names.elements, list_class.c_str(), capacity.c_str());
     }
     java_emit_line("coder.decodeArray(source);");
     java_emit_line("if (coder.hasMoreElements(source, true))");
@@ -770,6 +784,12 @@ void decode_inline(toed_ctx* ctx) {
             toed_value_assign(ctx, nullptr, "coder.decodeString(source)");
         else
             java_emit_line("com.vyr.coders.json.JsonISO8601Time.decode(coder, source, %s);", ctx->value);
+    } else if (kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE) {
+        // A deferred component: the JSON text of its value kept as it stands, decoded on
+        // request (code 90, the compiler's flagged form, is the stored deferred kind here).
+        if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0)
+            java_emit_line("%s = new %s();", toed_strip_cast(ctx->value), ctx->class_name);
+        java_emit_line("com.vyr.coders.json.JsonOpenType.decode(coder, source, %s);", toed_strip_cast(ctx->value));
     } else if (kind == GK_OPEN_TYPE) {
         const constraint_node* relation = nullptr;
         if (flag_on(flag::autoencdec) && ctx->type->info != nullptr && ctx->type->info->constraints != nullptr) {
@@ -794,8 +814,8 @@ void decode_inline(toed_ctx* ctx) {
             toed_write_auto_open_type_stored(ctx, relation, form);
         }
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
-                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
-                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET,
+                              GK_OCTET_STRING_PADDED})) {
         // These kinds have nothing of their own to read, as their encoders write nothing.
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The object of the associated SEQUENCE, read by the run-time.

@@ -66,13 +66,18 @@ bool has_value_method(const gen_type* type) {
 
 void encode_value(const json_value& v);
 
-// The type whose code a component's value takes: a deferred component kept in outside
-// storage is its HugeDeferredComponent object (the JSON text it was read with), not a value
-// of the deferred type.
+// The type whose code a component's value takes: a deferred component's value is the
+// component object of its field (a DeferredComponent, or a HugeDeferredComponent in outside
+// storage) holding the JSON text it was read with, not a value of the deferred type.
 const gen_type* coded_type(const toed_member& m) {
-    if (m.deferred && m.field->type != nullptr && toed_named_base_type(m.field->type)->kind == GK_STORED_DEFERRED)
-        return m.field->type;
-    return m.type;
+    return m.deferred && m.field->type != nullptr ? m.field->type : m.type;
+}
+
+// The component type of a list whose elements are deferred (its elements are the component
+// objects, each holding the JSON text of one element), or null.
+const gen_type* deferred_element(const gen_type* list, const gen_type* element) {
+    const gen_type* raw = static_cast<const gen_type*>(list->detail);
+    return raw != nullptr && raw != element && java_kind_is(raw->kind, KIND_DEFERRED) ? raw : nullptr;
 }
 
 void catch_part(FILE* file, const char* context_call) {
@@ -212,7 +217,14 @@ void encode_list(const json_value& v, bool stored) {
     java_line(file, "try {");
     ++java_level;
     std::string element_class = java_toed_element_class(v.type);
-    if (stored)
+    // Deferred elements: the list holds the component objects as AbstractData.
+    const gen_type* deferred = deferred_element(v.type, element);
+    if (deferred != nullptr) {
+        element = deferred;
+        element_class = toed_class_name(deferred);
+        java_line_printf(file, "%s %s = (%s)%selements.get(%s);", element_class.c_str(), item.c_str(),
+                         element_class.c_str(), v.prefix.c_str(), index.c_str());
+    } else if (stored)
         java_line_printf(file, "%s %s = (%s)%s.get(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
                          store.c_str(), index.c_str());
     else
@@ -533,11 +545,13 @@ void encode_inline(const json_value& v) {
     } else if (kind == GK_TIME) {
         // The value's ISO 8601 text, as the class holds it.
         java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
-    } else if (kind == GK_OPEN_TYPE) {
+    } else if (kind == GK_OPEN_TYPE || kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE) {
+        // An open type or a deferred component: the JSON text it holds, as it stands (a
+        // deferred component in outside storage has the stored kind, written below).
         java_line_printf(file, "com.vyr.coders.json.JsonOpenType.encode(coder, %s, sink);", value);
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
-                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET, GK_OPEN_TYPE_DEFER,
-                              GK_OPEN_TYPE_OBJHANDLE, GK_OCTET_STRING_PADDED})) {
+                              GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET,
+                              GK_OCTET_STRING_PADDED})) {
         // Nothing of its own is written for these kinds.
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The object of the associated SEQUENCE, written by the run-time (EXTERNAL is an
