@@ -1195,8 +1195,8 @@ TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
 }
 
 // Contents of BER, DER and XER whose contained type has no PDU methods: the OER methods call
-// those rules' static CONTAINING methods and queue them; until this build has their writers,
-// the run ends naming the missing writer rather than writing calls of nothing.
+// those rules' static CONTAINING methods and queue them, and those rules' writers put the
+// methods into the class.
 TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
     struct row {
         const char* option;
@@ -1213,7 +1213,7 @@ TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
          {"com.vyr.coders.der.DerCoder coder0 = new com.vyr.coders.der.DerCoder();", "encode_containing_der(coder0, sink0, content0);"},
          {"this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));"}},
         {"-xer", "{ joint-iso-itu-t asn1(1) xml-encoding(5) basic(0) }",
-         {"sink0.startTag(\"TypeForValue1\");", "encode_containing_xer(coder0, sink0, content0);", "sink0.endTag(\"TypeForValue1\");"},
+         {"sink0.startTag(\"Small\");", "encode_containing_xer(coder0, sink0, content0);", "sink0.endTag(\"Small\");"},
          {"String tag0 = coder0.decodeStartTag(source0);",
           "this.setDecodedValue(decode_containing_xer(coder0, source0, new TypeForValue1(), tag0));"}},
     };
@@ -1224,8 +1224,9 @@ TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
                                                               "Via ::= OCTET STRING (CONTAINING Small ENCODED BY ") +
                                                       r.rule + ")\nEND\n");
         jalvern_result result = run_jalvern({"-toed", "-oer", r.option, "-output", "demo.oer", "-path", ".", "helpers.asn"});
-        EXPECT_NE(result.status, 0) << r.option;
-        EXPECT_NE(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
+        // Every rule's queue has its writer: the run ends well.
+        EXPECT_EQ(result.status, 0) << r.option << "\n" << result.messages;
+        EXPECT_EQ(result.messages.find("CONTAINING helper methods"), std::string::npos) << r.option << "\n" << result.messages;
         const std::string via = class_text("Via", "m");
         const std::string encoder = method_text(via, "public int encode(OerCoder coder, OutputBitStream sink)");
         const std::string decoder = method_text(via, "public AbstractData decode(OerCoder coder, InputBitStream source)");
