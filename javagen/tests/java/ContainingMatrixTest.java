@@ -18,13 +18,16 @@
 //   Pick n:3, CHOICE { n INTEGER (0..7), s IA5String }: BER 80 01 03; PER (index bit 0, then
 //                          3 bits 011) 30; OER (X.696 20: tag octet 80 of [0], value 03) 80 03
 //   INTEGER (0..65535) 300 without a reference name: as Level.
+//   SEQUENCE { x INTEGER (0..9) } { x 3 } without a reference name: BER 30 03 80 01 03;
+//                          PER (4 bits 0011) 30; OER 03.
 //   canonical XER (X.693 9): the element of the type's reference name, or of its built-in
 //     name ("INTEGER") when it has none: <Pair><b><true/></b><a>5</a></Pair>,
-//     <Shade><green/></Shade>, <Level>300</Level>, <Pick><n>3</n></Pick>, <INTEGER>300</INTEGER>;
+//     <Shade><green/></Shade>, <Level>300</Level>, <Pick><n>3</n></Pick>, <INTEGER>300</INTEGER>,
+//     <SEQUENCE><x>3</x></SEQUENCE>;
 //   basic XER: the same elements, with the coder's layout (a line for each component,
 //     indented by two spaces, which X.693 8.1.4 allows between elements), but without layout
 //     from a canonical XER carrier, whose settings the aside coder takes;
-//   JSON (X.697): {"b":true,"a":5}, "green", 300, {"n":3}, 300.
+//   JSON (X.697): {"b":true,"a":5}, "green", 300, {"n":3}, 300, {"x":3}.
 // The carriers around n octets of contents (n < 128 here):
 //   BER, DER: 04 n and the octets (X.690 8.7); a BIT STRING 03 n+1 00 and the octets (8.6);
 //   PER aligned and unaligned: the length n, then the octets (X.691 17.8, 11.9); a BIT STRING
@@ -62,17 +65,20 @@ public class ContainingMatrixTest {
     static final String PACKAGE = "demo.cm.containingmatrix.";
     static final String[] RULES = {"Ber", "Der", "Per", "Uper", "Oer", "Coer", "Xer", "Cxer", "Json"};
     // The contained type of <carrier i>Of<contents j> is TYPES[(i + j) % 5].
-    static final String[] TYPES = {"Pair", "Shade", "Level", "Pick", "INTEGER"};
+    static final String[] TYPES = {"Pair", "Shade", "Level", "Pick", "INTEGER", "SEQUENCE"};
 
     static final String[] CANONICAL = {"<Pair><b><true/></b><a>5</a></Pair>", "<Shade><green/></Shade>",
-                                       "<Level>300</Level>", "<Pick><n>3</n></Pick>", "<INTEGER>300</INTEGER>"};
+                                       "<Level>300</Level>", "<Pick><n>3</n></Pick>", "<INTEGER>300</INTEGER>",
+                                       "<SEQUENCE><x>3</x></SEQUENCE>"};
     static final String[] BASIC = {"<Pair>\n  <b><true/></b>\n  <a>5</a>\n</Pair>", "<Shade><green/></Shade>",
-                                   "<Level>300</Level>", "<Pick>\n  <n>3</n>\n</Pick>", "<INTEGER>300</INTEGER>"};
-    static final String[] JSON = {"{\"b\":true,\"a\":5}", "\"green\"", "300", "{\"n\":3}", "300"};
-    static final String[] BER = {"30 06 80 01 FF 81 01 05", "0A 01 01", "02 02 01 2C", "80 01 03", "02 02 01 2C"};
-    static final String[] PER = {"80 05", "40", "01 2C", "30", "01 2C"};
-    static final String[] UPER = {"82 80", "40", "01 2C", "30", "01 2C"};
-    static final String[] OER = {"FF 05", "01", "01 2C", "80 03", "01 2C"};
+                                   "<Level>300</Level>", "<Pick>\n  <n>3</n>\n</Pick>", "<INTEGER>300</INTEGER>",
+                                   "<SEQUENCE>\n  <x>3</x>\n</SEQUENCE>"};
+    static final String[] JSON = {"{\"b\":true,\"a\":5}", "\"green\"", "300", "{\"n\":3}", "300", "{\"x\":3}"};
+    static final String[] BER = {"30 06 80 01 FF 81 01 05", "0A 01 01", "02 02 01 2C", "80 01 03", "02 02 01 2C",
+                                 "30 03 80 01 03"};
+    static final String[] PER = {"80 05", "40", "01 2C", "30", "01 2C", "30"};
+    static final String[] UPER = {"82 80", "40", "01 2C", "30", "01 2C", "30"};
+    static final String[] OER = {"FF 05", "01", "01 2C", "80 03", "01 2C", "03"};
 
     static void fail(String what) {
         ++failures;
@@ -156,6 +162,7 @@ public class ContainingMatrixTest {
             type.getMethod("setN", long.class).invoke(pick, 3L);
             return pick;
         }
+        case "SEQUENCE": return (AbstractData) type.getConstructor(long.class).newInstance(3L);
         default: return (AbstractData) type.getConstructor(long.class).newInstance(300L);
         }
     }
@@ -323,6 +330,10 @@ public class ContainingMatrixTest {
         row("Uper", "Ber", "UperBitsOfBer", true, 0);
         row("Oer", "Json", "OerBitsOfJson", true, 2);
         row("Coer", "Uper", "CoerBitsOfUper", true, 4);
+        row("Ber", "Cxer", "BerOfCxerSeq", false, 5);
+        row("Oer", "Xer", "OerOfXerSeq", false, 5);
+        row("Json", "Cxer", "JsonOfCxerSeq", false, 5);
+        row("Uper", "Ber", "UperOfBerSeq", false, 5);
         if (failures > 0) {
             System.out.println("ContainingMatrixTest: " + failures + " failures");
             System.exit(1);
