@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model.h"
 #include "javagen/classes/java_kinds.h"
@@ -146,9 +148,10 @@ bool toed_metadata_in_parent(const gen_type* type) {
     return !(marks.class_name != nullptr && (marks.has_class || marks.top_level_class));
 }
 
-const char* toed_xml_type_name(const gen_type* type) {
-    if (type == nullptr) return "";
-    std::string display = java_type_display_name(type);
+namespace {
+
+// The XML form of a built-in type's display name, or none when it is written as it stands.
+const char* xml_form_of(const std::string& display) {
     struct row {
         const char* display;
         const char* element;
@@ -170,6 +173,15 @@ const char* toed_xml_type_name(const gen_type* type) {
     };
     for (const row& r : rows)
         if (display == r.display) return r.element;
+    return nullptr;
+}
+
+} // namespace
+
+const char* toed_xml_type_name(const gen_type* type) {
+    if (type == nullptr) return "";
+    std::string display = java_type_display_name(type);
+    if (const char* element = xml_form_of(display)) return element;
     if (display == "ContentsConstraint") {
         // The XER name of the carrying string type.
         const gen_type* container = java_containing_container(type);
@@ -190,4 +202,40 @@ const char* toed_xml_type_name(const gen_type* type) {
         if (type->kind == GK_RELATIVE_OID_ENCODED) return "RELATIVE_OID";
     }
     return arena_dup(display.c_str());
+}
+
+bool toed_made_for_constraint(const gen_type* type) {
+    const type_node* node = type != nullptr ? type->node : nullptr;
+    if (node == nullptr || node->form != FORM_REFERENCE || node->payload[0].name == nullptr) return false;
+    return std::strncmp(atom_text(node->payload[0].name), "TypeForValue", 12) == 0;
+}
+
+const char* toed_contained_element_name(const gen_type* type) {
+    if (type == nullptr) return "";
+    if (const gen_type* named = java_derived_from(type)) return toed_xml_type_name(named);
+    // The contained type's node is the reference that the compiler made for the constraint
+    // ("TypeForValue" and a number) to the type as written: the first reference after it,
+    // through tags and constraints, names the type. A bounded walk.
+    const type_node* node = type->node;
+    bool made = false;
+    for (int steps = 0; node != nullptr && steps < 64; ++steps) {
+        if (node->form == FORM_REFERENCE) {
+            const char* name = node->payload[0].name != nullptr ? atom_text(node->payload[0].name) : nullptr;
+            bool first_made = steps == 0 && name != nullptr && std::strncmp(name, "TypeForValue", 12) == 0;
+            if (name != nullptr && !first_made) return name;
+            made = made || first_made;
+        } else if (node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED) {
+            break;
+        }
+        node = node->payload[1].type;
+    }
+    if (made) {
+        // A type written in the constraint itself: the built-in type's name, in its XML form.
+        const char* builtin = gen_kind_runtime_name(storage_kind_stand_in(type->kind));
+        if (builtin != nullptr && *builtin != '\0') {
+            if (const char* element = xml_form_of(builtin)) return element;
+            return builtin;
+        }
+    }
+    return toed_xml_type_name(type);
 }

@@ -57,3 +57,12 @@ bool toed_metadata_in_parent(const gen_type* type);
 // information is "OPEN_TYPE" when it has a class of its own; one whose metadata lies in
 // its parent's class keeps its display name.
 const char* toed_xml_type_name(const gen_type* type);
+// The XML element name of a value of a contained type, which every rule's carrier of XER
+// contents writes and reads: the name of the type that the contents constraint names (the
+// class written for the constraint derives from that type, or its attributes were derived
+// from it), else, for a type written in the constraint itself, the built-in type's name
+// ("INTEGER", "SEQUENCE", "BIT_STRING" ...), else the type's own element name.
+const char* toed_contained_element_name(const gen_type* type);
+// Whether the type is the one the compiler made for a contents constraint (its node is the
+// reference "TypeForValue" and a number to the contained type as written).
+bool toed_made_for_constraint(const gen_type* type);

@@ -16,6 +16,7 @@
 
 #include "compiler/ast/encoding_oids.h"
 #include "compiler/ast/type_info.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/component_constraints.h"
@@ -146,6 +147,15 @@ void declare_xer_coder(const char* name, int rule) {
     java_emit_line("com.vyr.coders.xer.XerCoder %s = new com.vyr.coders.xer.XerCoder();", name);
     if (rule == ENCODING_RULE_CXER) java_emit_line("%s.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", name);
     java_emit_line("%s.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", name);
+}
+
+// The static PER CONTAINING method of a carrier class: one per class, its name qualified by
+// the class (dots as underscores), as the other rules' carriers call it.
+std::string per_method(bool encoder, const char* carrier_class) {
+    char* suffix = toed_dots_to_underscores(carrier_class);
+    std::string name = std::string(encoder ? "encode" : "decode") + "_containing_per_" + suffix;
+    freemem(suffix);
+    return name;
 }
 
 bool per_rule(int rule) {
@@ -404,8 +414,10 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
         } else {
             // A contained type without PDU methods: the static PER CONTAINING method that the
             // driver writes into this class.
-            toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, nested.class_name, nullptr);
-            java_emit_line("encode_containing_per_(%s, %s, %s);", child, bits_out, content);
+            // One PER method per carrier class: its PER information lies there.
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_ENCODERS, contained, nested.class_name, ctx->class_name);
+            java_emit_line("%s(%s, %s, %s);", per_method(true, ctx->class_name).c_str(), child,
+                           bits_out, content);
         }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, bits_out);
         java_emit_line("%s.close();", bits_out);
@@ -422,7 +434,7 @@ void toed_ber_encode_containing(toed_ctx* ctx) {
         // method of this class), as UTF-8 text.
         const char* child = arena_format("coder%d", nested.depth);
         const char* aside = arena_format("sink%d", nested.depth);
-        const char* name = toed_xml_type_name(contained);
+        const char* name = toed_contained_element_name(contained);
         java_open_block("try ");
         declare_xer_coder(child, rule);
         java_emit_line("com.vyr.coders.xer.XerWriter %s = %s.createAsideOutput();", aside, child);
@@ -554,8 +566,9 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         } else {
             // A type that is no PDU, or an ENUMERATED one (its value comes back as a new
             // object): the static PER CONTAINING method of this class.
-            toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, nested.class_name, nullptr);
-            java_emit_line("%s = (%s)decode_containing_per_(%s, %s, %s);", content, nested.class_name, child, aside,
+            toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, nested.class_name, ctx->class_name);
+            java_emit_line("%s = (%s)%s(%s, %s, %s);", content, nested.class_name,
+                           per_method(false, ctx->class_name).c_str(), child, aside,
                            object_to_fill(contained, nested.class_name));
         }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, aside);
@@ -578,7 +591,7 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         const char* aside = arena_format("source%d", nested.depth);
         const char* tag = arena_format("tag%d", nested.depth);
         const char* end = arena_format("end%d", nested.depth);
-        const char* name = toed_xml_type_name(contained);
+        const char* name = toed_contained_element_name(contained);
         // An ENUMERATED value comes back as a new object.
         bool methods = pdu_with_methods(contained, false) && !enumerated(contained);
         declare_xer_coder(child, rule);

@@ -71,10 +71,8 @@ bool toed_json_contained_pdu(const gen_type* contained, bool encoder) {
 }
 
 const char* toed_json_contained_xml_name(const gen_type* contained) {
-    // The class written for the constraint derives from the named type's class, whose
-    // element name the contained value's document carries.
-    const gen_type* named = java_derived_from(contained);
-    return toed_xml_type_name(named != nullptr ? named : contained);
+    // The element name that every rule's carrier of XER contents writes and reads.
+    return toed_contained_element_name(contained);
 }
 
 std::string toed_json_per_helper(toed_queue_id queue, const gen_type* contained, const char* contained_class,

@@ -17,6 +17,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/toed_context.h"
 #include "javagen/coders/toed_conventions.h"
@@ -190,14 +191,14 @@ void other_rule_encoder(int rule, const toed_ctx* ctx, const gen_type* contained
         if (rule == ENCODING_RULE_CXER) java_emit_line("coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", d);
         java_emit_line("coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", d);
         java_emit_line("com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", d, d);
-        java_emit_line("sink%d.startTag(\"%s\");", d, toed_xml_type_name(contained));
+        java_emit_line("sink%d.startTag(\"%s\");", d, toed_contained_element_name(contained));
         if (helper) {
             toed_queue_request(TOED_QUEUE_XER_CONTAINING_ENCODERS, contained, contained_class, nullptr);
             java_emit_line("encode_containing_xer(coder%d, sink%d, %s);", d, d, content);
         } else {
             java_emit_line("%s.encode(coder%d, sink%d);", content, d, d);
         }
-        java_emit_line("sink%d.endTag(\"%s\");", d, toed_xml_type_name(contained));
+        java_emit_line("sink%d.endTag(\"%s\");", d, toed_contained_element_name(contained));
         java_emit_line("sink%d.flush();", d);
         java_emit_line("%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", octets, d);
     }
@@ -210,6 +211,11 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
     // A contained type without PDU methods of the rule is decoded by that rule's static
     // CONTAINING method in the class being written, into a fresh value handed to it.
     bool helper = !pdu_with_decoder(contained);
+    // The value handed to the helper: an enumeration's constructor is not public and its
+    // helper hands back one of its constants, so any constant serves.
+    const char* fresh = java_kind_is(toed_named_base_type(contained)->kind, KIND_ENUMERATED)
+                            ? arena_concat(class_name, ".cNamedNumbers[0]", nullptr)
+                            : arena_concat("new ", class_name, "()", nullptr);
     java_open_block("try ");
     if (ber_family(rule)) {
         const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
@@ -219,8 +225,8 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
         java_emit_line("int tag%d = source%d.decodeTagLength();", d, d);
         if (helper) {
             toed_queue_request(TOED_QUEUE_BER_CONTAINING_DECODERS, contained, class_name, nullptr);
-            java_emit_line("%ssetDecodedValue(decode_containing_ber(coder%d, source%d, new %s(), tag%d));", prefix, d, d,
-                           class_name, d);
+            java_emit_line("%ssetDecodedValue(decode_containing_ber(coder%d, source%d, %s, tag%d));", prefix, d, d,
+                           fresh, d);
         } else {
             java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
         }
@@ -234,8 +240,8 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
         java_emit_line("InputBitStream source%d = coder%d.createAsideInput(%sgetEncodedValue());", d, d, prefix);
         if (helper) {
             toed_queue_request(TOED_QUEUE_PER_CONTAINING_DECODERS, contained, class_name, ctx->class_name);
-            java_emit_line("%ssetDecodedValue(decode_containing_per_%s(coder%d, source%d, new %s()));", prefix,
-                           per_helper_suffix(ctx->class_name).c_str(), d, d, class_name);
+            java_emit_line("%ssetDecodedValue(decode_containing_per_%s(coder%d, source%d, %s));", prefix,
+                           per_helper_suffix(ctx->class_name).c_str(), d, d, fresh);
         } else {
             java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d));", prefix, class_name, d, d);
         }
@@ -250,8 +256,8 @@ void other_rule_decoder(int rule, const toed_ctx* ctx, const gen_type* contained
         java_emit_line("String tag%d = coder%d.decodeStartTag(source%d);", d, d, d);
         if (helper) {
             toed_queue_request(TOED_QUEUE_XER_CONTAINING_DECODERS, contained, class_name, nullptr);
-            java_emit_line("%ssetDecodedValue(decode_containing_xer(coder%d, source%d, new %s(), tag%d));", prefix, d, d,
-                           class_name, d);
+            java_emit_line("%ssetDecodedValue(decode_containing_xer(coder%d, source%d, %s, tag%d));", prefix, d, d,
+                           fresh, d);
         } else {
             java_emit_line("%ssetDecodedValue(new %s().decode(coder%d, source%d, tag%d));", prefix, class_name, d, d, d);
         }

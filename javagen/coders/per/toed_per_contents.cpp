@@ -8,6 +8,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/generated_model.h"
+#include "javagen/classes/java_kinds.h"
 #include "javagen/classes/java_names.h"
 #include "javagen/coders/per/toed_per_dec.h"
 #include "javagen/coders/toed_context.h"
@@ -34,17 +35,17 @@ bool enumerated(const gen_type* type) {
     return base != nullptr && (base->kind == GK_ENUMERATED || base->kind == GK_ENUMERATED_UNSIGNED);
 }
 
-// The element of a contained value under XER: the name of the contained type's own type (the
-// class written for the constraint derives from that type's class).
+// The element of a contained value under XER, as every rule's carrier names it.
 const char* xml_name(const gen_type* contained) {
-    const gen_type* named = java_derived_from(contained);
-    return toed_xml_type_name(named != nullptr ? named : contained);
+    return toed_contained_element_name(contained);
 }
 
 // A new value of the contained class for a helper method to fill.
 std::string new_content(const gen_type* contained, const char* content_class) {
-    // An ENUMERATED class has no public constructor: its helper hands back the enumerator.
-    if (enumerated(contained)) return "null";
+    // An enumeration's constructor is not public and its helper hands back one of its
+    // constants: any constant serves as the value handed in.
+    if (java_kind_is(toed_named_base_type(contained)->kind, KIND_ENUMERATED))
+        return std::string(content_class) + ".cNamedNumbers[0]";
     bool holder = toed_named_base_type(contained)->kind == GK_CONTENTS_WRAPPER;
     return std::string("new ") + content_class + "(" + (holder ? "(byte[])null" : "") + ")";
 }

@@ -169,17 +169,20 @@ TEST_F(JsonContainingText, AContainedTypeThatIsNoPduGoesThroughThePerHelpers) {
               std::string::npos)
         << holder;
 
-    // With -ber the BER writer asks first for the helper without qualifier; the JSON code
-    // calls that one, and each helper is written once.
+    // With -ber the BER writer asks for the helper with the same qualifier, the class name:
+    // the JSON and BER code call that one, and each helper is written once.
     std::filesystem::remove_all("json_containing_helpers");
     result = run_jalvern(
         {"-toed", "-json", "-ber", "-per", "-uper", "-path", ".", java_fixture("json-containing-helpers.asn")});
     ASSERT_EQ(result.status, 0) << result.messages;
     small = temp_directory::read_file("json_containing_helpers/jsoncontaininghelpers/Small.java");
-    EXPECT_NE(encoder_of(small).find("encode_containing_per_(perCoder1, outBitStream1, content1);"), std::string::npos)
+    EXPECT_NE(encoder_of(small).find("encode_containing_per_Small(perCoder1, outBitStream1, content1);"),
+              std::string::npos)
         << small;
-    EXPECT_EQ(small.find("encode_containing_per_Small"), std::string::npos) << small;
-    const std::string head = "public static int encode_containing_per_(";
+    EXPECT_NE(small.find("encode_containing_per_Small(childCoder1, outBitStream1, content1);"), std::string::npos)
+        << small;
+    EXPECT_EQ(small.find("encode_containing_per_("), std::string::npos) << small;
+    const std::string head = "public static int encode_containing_per_Small(";
     size_t first = small.find(head);
     EXPECT_NE(first, std::string::npos) << small;
     EXPECT_EQ(small.find(head, first + 1), std::string::npos) << small;

@@ -544,9 +544,9 @@ TEST_F(BerEncoders, XerContentsGoThroughTheXerMethods) {
     std::string bits = temp_directory::read_file("demo/xr/bercontainingxerrules/Bits.java");
     for (const char* piece : {"com.vyr.coders.xer.XerCoder coder1 = new com.vyr.coders.xer.XerCoder();",
                               "coder1.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);",
-                              "sink1.startTag(\"TypeForValue1\");", "content1.encode(coder1, sink1);",
-                              "sink1.endTag(\"TypeForValue1\");", "total_len0 = sink.write(sink1.toByteArray()) + 1;",
-                              "if (!(tag1.equals(\"TypeForValue1\")))",
+                              "sink1.startTag(\"Rec\");", "content1.encode(coder1, sink1);",
+                              "sink1.endTag(\"Rec\");", "total_len0 = sink.write(sink1.toByteArray()) + 1;",
+                              "if (!(tag1.equals(\"Rec\")))",
                               "content1 = (TypeForValue1)content1.decode(coder1, source1, tag1);",
                               "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);"})
         EXPECT_NE(bits.find(piece), std::string::npos) << piece;

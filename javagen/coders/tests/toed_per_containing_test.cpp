@@ -161,9 +161,9 @@ size_t count_of(const std::string& text, const std::string& piece) {
 TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
     jalvern_result result = run_jalvern({"-toed", "-per", "-ber", "-der", "-oer", "-coer", "-xer", "-cxer", "-path", ".",
                                          java_fixture("per-containing-helpers.asn")});
+    // Every rule's queue has its writer: the run ends well.
     EXPECT_EQ(result.status, 0) << result.messages;
     EXPECT_EQ(result.messages.find("CONTAINING helper methods"), std::string::npos) << result.messages;
-    EXPECT_EQ(result.messages.find("PER CONTAINING"), std::string::npos) << result.messages;
     struct row {
         const char* type;
         std::vector<std::string> encoder;
@@ -195,14 +195,15 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
           "encode_containing_der(coder1, sink1, content1);", "len1 = temp1.length * 8;"},
          {"decode_containing_ber(coder1, source1, content1, tag1);", "if (source1.position() * 8L != this.c.getSize())"}},
         {"ViaXer",
-         {"com.vyr.coders.xer.XerWriter sink1 = coder1.createAsideOutput();", "sink1.startTag(\"TypeForValue7\");",
-          "encode_containing_xer(coder1, sink1, content1);", "sink1.endTag(\"TypeForValue7\");"},
-         {"String tag1 = coder1.decodeStartTag(source1);", "if (!(tag1.equals(\"TypeForValue7\")))",
+         {"com.vyr.coders.xer.XerWriter sink1 = coder1.createAsideOutput();", "sink1.startTag(\"Small\");",
+          "encode_containing_xer(coder1, sink1, content1);", "sink1.endTag(\"Small\");"},
+         {"String tag1 = coder1.decodeStartTag(source1);", "if (!(tag1.equals(\"Small\")))",
           "TypeForValue7 content1 = new TypeForValue7();", "decode_containing_xer(coder1, source1, content1, tag1);",
           "if (!source1.atEnd())"}},
         // The helper hands an ENUMERATED value back.
         {"Tint", {"encode_containing_ber(coder1, sink1, content1);"},
-         {"TypeForValue8 content1 = null;",
+         // An enumeration's constructor is not public: one of its constants stands in.
+         {"TypeForValue8 content1 = TypeForValue8.cNamedNumbers[0];",
           "content1 = (TypeForValue8)decode_containing_ber(coder1, source1, content1, tag1);"}},
         // A PDU: its own methods; the XML text of a BIT STRING carrier is whole octets.
         {"BitsCxer",

@@ -177,8 +177,8 @@ protected:
     }
 };
 
-// tests/java/XerContainingHelpersTest.java: the XER methods, placed in Holder's class as the
-// driver places them, write X.693's example document of the record byte for byte under
+// tests/java/XerContainingHelpersTest.java: the XER methods, in Holder's class as the driver
+// places them, write X.693's example document of the record byte for byte under
 // canonical XER and with its layout under basic XER, and read both back; the PER carriers
 // of Holder round-trip through the PER methods.
 TEST_F(XerContainingHelpersJvm, TheMethodsWriteX693sDocumentAndReadItBack) {
@@ -187,16 +187,22 @@ TEST_F(XerContainingHelpersJvm, TheMethodsWriteX693sDocumentAndReadItBack) {
     ASSERT_EQ(result.status, 0) << result.messages;
     const std::string path = "demo/xh/xercontaininghelpers/Holder.java";
     std::string holder = temp_directory::read_file(path);
+    // Where the PER carriers of Holder have queued the XER request of a contained type, the
+    // driver has put the same methods into the class already (once); the others are placed
+    // as the driver places them.
     size_t end = holder.rfind("} // End class definition for Holder");
     ASSERT_NE(end, std::string::npos) << holder;
-    // The carriers of the other rules in the tree may have asked for some of the methods
-    // already; the others are placed here.
     std::string methods;
     for (const char* component : HELPED) {
         const std::string& text = texts[component];
         size_t head = text.find("public static void encode_containing_xer(");
-        std::string signature = head == std::string::npos ? text : text.substr(head, text.find('\n', head) - head);
-        if (holder.find(signature) == std::string::npos) methods += text;
+        ASSERT_NE(head, std::string::npos) << component << "\n" << text;
+        std::string signature = text.substr(head, text.find(')', head) - head);
+        size_t first = holder.find(signature);
+        if (first == std::string::npos)
+            methods += text;
+        else
+            EXPECT_EQ(holder.find(signature, first + signature.size()), std::string::npos) << signature;
     }
     holder.insert(end, methods);
     {

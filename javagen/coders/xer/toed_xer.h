@@ -6,9 +6,8 @@
 
 struct gen_type;
 
-// The XML element name of a value of a contained type: the name of the type that the
-// contents constraint names (the class written for the constraint derives from that type,
-// or the type's attributes were derived from it), else the type's own element name.
+// The XML element name of a value of a contained type: toed_contained_element_name, the
+// name that the carriers of every rule write and read.
 const char* toed_xer_contained_element_name(const gen_type* type);
 
 // "public static void encode_containing_xer(XerCoder coder, XerWriter sink, <class> content)".

@@ -947,6 +947,13 @@ bool contained_has_pdu_methods(const gen_type* contained) {
            !java_kind_is(contained->kind, KIND_ENUMERATED);
 }
 
+// The kind of a carrier's container, as an ordinary kind: the container of a carrier that is
+// a type of its own bears the carrier's name, whose named base is the contents wrapper.
+int32_t container_kind(const gen_type* container) {
+    const gen_type* named = toed_named_base_type(container);
+    return storage_kind_stand_in(named->kind == GK_CONTENTS_WRAPPER ? container->kind : named->kind);
+}
+
 // The contained value of an OCTET STRING CONTAINING a type: read from the element of the
 // contained type inside the container's element (without ENCODED BY), or from the XER text
 // in the container's octets (ENCODED BY XER), when the coder is asked to; the container's
@@ -957,7 +964,7 @@ void decode_containing(toed_ctx* ctx) {
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
     // A BIT STRING container keeps its encoding as octets and a number of bits.
-    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
+    const bool bits = container != nullptr && is_bit_string(container_kind(container));
     const char* p = ctx->prefix;
     const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
     auto plain = [&]() {
@@ -1035,7 +1042,12 @@ void decode_containing(toed_ctx* ctx) {
         java_open_block(arena_format("if (%s.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) ", coder));
         java_open_block("try ");
         std::string content = "content" + d;
-        java_emit_line("%s %s = new %s();", inner.c_str(), content.c_str(), inner.c_str());
+        // An enumeration's constructor is not public and its decoders hand back one of its
+        // constants: any constant serves as the value handed in.
+        if (java_kind_is(toed_named_base_type(contained)->kind, KIND_ENUMERATED))
+            java_emit_line("%s %s = %s.cNamedNumbers[0];", inner.c_str(), content.c_str(), inner.c_str());
+        else
+            java_emit_line("%s %s = new %s();", inner.c_str(), content.c_str(), inner.c_str());
         if (rule == 0 || rule == 3) {
             const char* cls = rule == 0 ? "BerCoder" : "com.vyr.coders.der.DerCoder";
             java_emit_line("%s %s = new %s();", cls, aside_coder.c_str(), cls);
@@ -1301,7 +1313,11 @@ void decode_inline(toed_ctx* ctx) {
 void decode_value(toed_ctx* ctx) {
     const int32_t kind = ctx->base->kind;
     if ((ctx->flags & TOED_CTX_PDU) != 0 && (ctx->flags & XER_ELEMENT) != 0) {
-        java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, toed_xml_type_name(ctx->type));
+        // A class made for a contents constraint reads the element that the carriers of every
+        // rule write for the contained type.
+        const char* element = toed_made_for_constraint(ctx->type) ? toed_contained_element_name(ctx->type)
+                                                                  : toed_xml_type_name(ctx->type);
+        java_emit_line("if (!(%s.equals(\"%s\")))", tag_var, element);
         java_emit_line_at(java_emitter.level + 1, "throw new DecoderException(ExceptionDescriptor._unknown_type, null);");
     }
     bool own = (ctx->flags & TOED_CTX_OWN_METHOD) != 0;

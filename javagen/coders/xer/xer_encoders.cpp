@@ -556,6 +556,13 @@ bool contained_has_pdu_methods(const gen_type* contained) {
            !java_kind_is(contained->kind, KIND_ENUMERATED);
 }
 
+// The kind of a carrier's container, as an ordinary kind: the container of a carrier that is
+// a type of its own bears the carrier's name, whose named base is the contents wrapper.
+int32_t container_kind(const gen_type* container) {
+    const gen_type* named = toed_named_base_type(container);
+    return storage_kind_stand_in(named->kind == GK_CONTENTS_WRAPPER ? container->kind : named->kind);
+}
+
 // An OCTET STRING CONTAINING a type: the contained value, when the container holds no
 // octets of its own and the coder is asked to, as the contained type's element inside the
 // container's element, or, ENCODED BY XER, as its XER text written in the octets;
@@ -567,7 +574,7 @@ void encode_containing(const xer_value& v) {
         structure != nullptr && structure->field_count >= 2 ? structure->fields[1].type : nullptr;
     const gen_type* container = structure != nullptr && structure->field_count >= 1 ? structure->fields[0].type : nullptr;
     // A BIT STRING container keeps its encoding as octets and a number of bits.
-    const bool bits = container != nullptr && is_bit_string(toed_named_base_type(container)->kind);
+    const bool bits = container != nullptr && is_bit_string(container_kind(container));
     const char* p = v.prefix.c_str();
     const char* octets = bits ? "getEncodedValue()" : "byteArrayValue()";
     // The container's own octets (or bits) as its text.
@@ -924,23 +931,7 @@ void pdu_encoder_method(const gen_type* type, const toed_index_entry* entry) {
 } // namespace
 
 const char* toed_xer_contained_element_name(const gen_type* type) {
-    if (type == nullptr) return "";
-    if (const gen_type* named = java_derived_from(type)) return toed_xml_type_name(named);
-    // The contained type's node is the reference that the compiler made for the constraint
-    // ("TypeForValue" and a number) to the type as written: the first reference after it,
-    // through tags and constraints, names the type. A bounded walk.
-    const type_node* node = type->node;
-    for (int steps = 0; node != nullptr && steps < 64; ++steps) {
-        if (node->form == FORM_REFERENCE) {
-            const char* name = node->payload[0].name != nullptr ? atom_text(node->payload[0].name) : nullptr;
-            bool made = steps == 0 && name != nullptr && std::strncmp(name, "TypeForValue", 12) == 0;
-            if (name != nullptr && !made) return name;
-        } else if (node->form != FORM_TAGGED && node->form != FORM_CONSTRAINED) {
-            break;
-        }
-        node = node->payload[1].type;
-    }
-    return toed_xml_type_name(type);
+    return toed_contained_element_name(type);
 }
 
 // The static method that writes the contents of a value of the type in XER for a container
