@@ -4,6 +4,9 @@
 // object of its present components (separators between members decided at run time
 // while only optional members have been met), a CHOICE as an object of one member, a
 // list as an array.
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,55 @@ FILE* out() {
     return java_emitter.file;
 }
 
+// The splitting of a long value encoder under -limitmethodsize: a SET, SEQUENCE or CHOICE
+// written in its type's own value method continues in private methods encodeValue1,
+// encodeValue2 and so on, each called from the method before it. The lines are counted as
+// they are written, from the head of the method in hand.
+struct split_state {
+    bool permitted = false; // the value method in hand may be split
+    int32_t lines = 0;      // lines written into the method in hand
+};
+split_state split;
+
+void emit(FILE* file, const char* text) {
+    java_line(file, text);
+    if (split.lines < INT32_MAX) ++split.lines;
+}
+
+void emitf(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void emitf(FILE* file, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int size = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(size > 0 ? size_t(size) : 0, '\0');
+    if (size > 0) vsnprintf(&text[0], size_t(size) + 1, format, args);
+    va_end(args);
+    emit(file, text.c_str());
+}
+
+// Whether the members of the value may continue in split-off methods: the top value of its
+// type's own value method, with a limit set.
+bool may_split(const json_value& v) {
+    return split.permitted && v.top && v.depth == 0;
+}
+
+// Ends the method in hand (its body's blocks are closed) and opens the split-off method
+// `number` with the extra parameters; the level is that of the new method's body after it.
+void open_split_method(FILE* file, int32_t number, const std::string& parameters) {
+    --java_level;
+    emit(file, "}\n");
+    emitf(file, "private void encodeValue%d(JsonCoder coder, JsonWriter sink%s)", int(number), parameters.c_str());
+    java_level += 2;
+    emit(file, "throws IOException, EncoderException");
+    java_level -= 2;
+    emit(file, "{");
+    ++java_level;
+    split.lines = 0;
+}
+
 // The REAL form code of the type's information (0, 1, 2, 5 or 6); any other is the fatal
 // internal error 205 of the JSON writers.
 int real_form(const gen_type* type) {
@@ -81,11 +133,11 @@ const gen_type* deferred_element(const gen_type* list, const gen_type* element) 
 }
 
 void catch_part(FILE* file, const char* context_call) {
-    java_line(file, "} catch (Exception e) {");
-    java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
-    java_line_printf(file, "    %s", context_call);
-    java_line(file, "    throw ee;");
-    java_line(file, "}");
+    emit(file, "} catch (Exception e) {");
+    emit(file, "    EncoderException ee = EncoderException.wrapException(e);");
+    emitf(file, "    %s", context_call);
+    emit(file, "    throw ee;");
+    emit(file, "}");
 }
 
 void encode_sequence(const json_value& v) {
@@ -94,58 +146,68 @@ void encode_sequence(const json_value& v) {
     std::string separator;
     if (members.size() >= 2 && members[0].optional) {
         separator = "separator" + std::to_string(v.depth);
-        java_line_printf(file, "String %s = null;", separator.c_str());
+        emitf(file, "String %s = null;", separator.c_str());
     }
-    java_line(file, "sink.beginObject();");
+    emit(file, "sink.beginObject();");
     bool first = true;          // no member is written before this one
     bool in_use = !separator.empty(); // the separator variable decides
+    const bool splitting = may_split(v);
+    const int32_t limit = java_toed_method_limit();
     for (const toed_member& m : members) {
+        if (splitting && split.lines + 1 >= limit) {
+            // The remaining members are written by the next split-off method, which takes
+            // the separator over: whether a member was written before is known at run time.
+            int32_t number = toed_split_next_number();
+            emitf(file, "encodeValue%d(coder, sink%s);", int(number),
+                  separator.empty() ? "" : (", " + separator).c_str());
+            open_split_method(file, number, separator.empty() ? "" : ", String " + separator);
+        }
         bool extension = (m.field->flags & GEN_FIELD_EXTENSION) != 0;
         bool optional = m.optional || extension;
         const int kind = toed_named_base_type(m.type)->kind;
-        java_line_printf(file, "// Encode %s '%s'", extension ? "extension" : "field", m.identifier);
-        java_line(file, "try {");
+        emitf(file, "// Encode %s '%s'", extension ? "extension" : "field", m.identifier);
+        emit(file, "try {");
         ++java_level;
         std::string item = "item" + std::to_string(v.depth + 1);
-        java_line_printf(file, "%s %s = %s%s;", m.cls.c_str(), item.c_str(), v.prefix.c_str(), m.name);
+        emitf(file, "%s %s = %s%s;", m.cls.c_str(), item.c_str(), v.prefix.c_str(), m.name);
         bool guarded = false;
         if (m.has_default && kind != GK_NULL && kind != GK_OPEN_TYPE) {
-            java_line_printf(file, "if (%s != null || coder.isEncodingOfImpliedValuesEnabled()) {", item.c_str());
+            emitf(file, "if (%s != null || coder.isEncodingOfImpliedValuesEnabled()) {", item.c_str());
             ++java_level;
-            java_line_printf(file, "if (%s == null)", item.c_str());
-            java_line_printf(file, "    %s = %s;", item.c_str(), m.default_name);
+            emitf(file, "if (%s == null)", item.c_str());
+            emitf(file, "    %s = %s;", item.c_str(), m.default_name);
             guarded = true;
         } else if (optional) {
-            java_line_printf(file, "if (%s != null) {", item.c_str());
+            emitf(file, "if (%s != null) {", item.c_str());
             ++java_level;
             guarded = true;
         }
         auto separator_lines = [&]() {
             if (!first) {
                 if (in_use)
-                    java_line_printf(file, "sink.writeSeparator(%s);", separator.c_str());
+                    emitf(file, "sink.writeSeparator(%s);", separator.c_str());
                 else
-                    java_line(file, "sink.writeSeparator();");
+                    emit(file, "sink.writeSeparator();");
             }
-            if (optional && in_use) java_line_printf(file, "%s = \",\";", separator.c_str());
+            if (optional && in_use) emitf(file, "%s = \",\";", separator.c_str());
         };
-        java_line(file, "{");
+        emit(file, "{");
         ++java_level;
         separator_lines();
-        java_line_printf(file, "sink.encodeKey(\"%s\");", m.identifier);
+        emitf(file, "sink.encodeKey(\"%s\");", m.identifier);
         encode_value({coded_type(m), item, item + ".", false, v.depth + 1});
         --java_level;
-        java_line(file, "}");
+        emit(file, "}");
         if (guarded) {
             if (kind != GK_NULL && kind != GK_OPEN_TYPE) {
                 --java_level;
-                java_line(file, "} else if (coder.isEncodingOfAbsentComponentsEnabled()) {");
+                emit(file, "} else if (coder.isEncodingOfAbsentComponentsEnabled()) {");
                 ++java_level;
                 separator_lines();
-                java_line_printf(file, "coder.encodeAbsentComponent(sink, \"%s\");", m.identifier);
+                emitf(file, "coder.encodeAbsentComponent(sink, \"%s\");", m.identifier);
             }
             --java_level;
-            java_line(file, "}");
+            emit(file, "}");
         }
         if (!optional) in_use = false;
         first = false;
@@ -154,44 +216,61 @@ void encode_sequence(const json_value& v) {
                           java_type_display_name(m.type) + "\");")
                              .c_str());
     }
-    java_line(file, "sink.endObject();");
+    emit(file, "sink.endObject();");
 }
 
 void encode_choice(const json_value& v) {
     FILE* file = out();
     std::string flag = "idx" + std::to_string(v.depth);
     std::string cls = toed_class_name(v.type);
-    java_line_printf(file, "int %s = %s%s;", flag.c_str(), v.prefix.c_str(), v.top ? "mChosenFlag" : "getChosenFlag()");
+    emitf(file, "int %s = %s%s;", flag.c_str(), v.prefix.c_str(), v.top ? "mChosenFlag" : "getChosenFlag()");
     std::string chosen = v.prefix + (v.top ? "mChosenValue" : "getChosenValue()");
-    java_line(file, "sink.beginObject();");
-    java_line_printf(file, "switch (%s)", flag.c_str());
-    java_line(file, "{");
+    emit(file, "sink.beginObject();");
+    emitf(file, "switch (%s)", flag.c_str());
+    emit(file, "{");
+    const bool splitting = may_split(v);
+    const int32_t limit = java_toed_method_limit();
+    bool split_off = false; // the object was ended by the first split
     for (const toed_member& m : java_toed_alternatives(v.type)) {
         bool extension = (m.field->flags & GEN_FIELD_EXTENSION) != 0;
+        if (splitting && split.lines + 13 >= limit) {
+            // The remaining alternatives are written by the next split-off method, called
+            // from the default case with the chosen flag; the object is ended here once the
+            // call returns.
+            int32_t number = toed_split_next_number();
+            emit(file, "default:");
+            emitf(file, "    encodeValue%d(coder, sink, %s);", int(number), flag.c_str());
+            emit(file, "}");
+            if (!split_off) emit(file, "sink.endObject();");
+            split_off = true;
+            open_split_method(file, number, ", int " + flag);
+            emitf(file, "switch (%s)", flag.c_str());
+            emit(file, "{");
+        }
         if (v.depth == 0)
-            java_line_printf(file, "case %s_chosen:", m.name);
+            emitf(file, "case %s_chosen:", m.name);
         else
-            java_line_printf(file, "case %s.%s_chosen:", cls.c_str(), m.name);
+            emitf(file, "case %s.%s_chosen:", cls.c_str(), m.name);
         ++java_level;
-        java_line_printf(file, "// Encode %s '%s'", extension ? "extension" : "alternative", m.identifier);
-        java_line(file, "try {");
+        emitf(file, "// Encode %s '%s'", extension ? "extension" : "alternative", m.identifier);
+        emit(file, "try {");
         ++java_level;
         std::string item = "item" + std::to_string(v.depth + 1);
-        java_line_printf(file, "%s %s = (%s)%s;", m.cls.c_str(), item.c_str(), m.cls.c_str(), chosen.c_str());
-        java_line_printf(file, "sink.encodeKey(\"%s\");", m.identifier);
+        emitf(file, "%s %s = (%s)%s;", m.cls.c_str(), item.c_str(), m.cls.c_str(), chosen.c_str());
+        emitf(file, "sink.encodeKey(\"%s\");", m.identifier);
         encode_value({coded_type(m), item, item + ".", false, v.depth + 1});
         --java_level;
         catch_part(file, ("ee.appendElementContext(\"" + std::string(m.identifier) + "\", \"" +
                           java_type_display_name(m.type) + "\", 0);")
                              .c_str());
-        java_line(file, "break;");
+        emit(file, "break;");
         --java_level;
     }
-    java_line(file, "default:");
-    java_line_printf(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._bad_choice, null, %s);",
+    emit(file, "default:");
+    emitf(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._bad_choice, null, %s);",
                      flag.c_str());
-    java_line(file, "}");
-    java_line(file, "sink.endObject();");
+    emit(file, "}");
+    if (!split_off) emit(file, "sink.endObject();");
 }
 
 // A list as an array. A ValueInFile list (`stored`) keeps its elements in its storage.
@@ -203,18 +282,18 @@ void encode_list(const json_value& v, bool stored) {
     std::string size = "total_len" + d, index = "idx" + d, item = "item" + std::to_string(v.depth + 1);
     std::string store = "store" + d;
     if (stored) {
-        java_line_printf(file, "com.vyr.asn1.ObjectStorage %s = %sgetStorage();", store.c_str(), v.prefix.c_str());
-        java_line_printf(file, "int %s = %s != null ? (int)%s.size() : 0;", size.c_str(), store.c_str(), store.c_str());
+        emitf(file, "com.vyr.asn1.ObjectStorage %s = %sgetStorage();", store.c_str(), v.prefix.c_str());
+        emitf(file, "int %s = %s != null ? (int)%s.size() : 0;", size.c_str(), store.c_str(), store.c_str());
     } else {
-        java_line_printf(file, "int %s = %selements.size();", size.c_str(), v.prefix.c_str());
+        emitf(file, "int %s = %selements.size();", size.c_str(), v.prefix.c_str());
     }
-    java_line_printf(file, "int %s = 0;", index.c_str());
-    java_line(file, "sink.beginArray();");
-    java_line_printf(file, "if (%s > 0) {", size.c_str());
+    emitf(file, "int %s = 0;", index.c_str());
+    emit(file, "sink.beginArray();");
+    emitf(file, "if (%s > 0) {", size.c_str());
     ++java_level;
-    java_line(file, "while (true) {");
+    emit(file, "while (true) {");
     ++java_level;
-    java_line(file, "try {");
+    emit(file, "try {");
     ++java_level;
     std::string element_class = java_toed_element_class(v.type);
     // Deferred elements: the list holds the component objects as AbstractData.
@@ -222,26 +301,26 @@ void encode_list(const json_value& v, bool stored) {
     if (deferred != nullptr) {
         element = deferred;
         element_class = toed_class_name(deferred);
-        java_line_printf(file, "%s %s = (%s)%selements.get(%s);", element_class.c_str(), item.c_str(),
+        emitf(file, "%s %s = (%s)%selements.get(%s);", element_class.c_str(), item.c_str(),
                          element_class.c_str(), v.prefix.c_str(), index.c_str());
     } else if (stored)
-        java_line_printf(file, "%s %s = (%s)%s.get(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
+        emitf(file, "%s %s = (%s)%s.get(%s);", element_class.c_str(), item.c_str(), element_class.c_str(),
                          store.c_str(), index.c_str());
     else
-        java_line_printf(file, "%s %s = %selements.get(%s);", element_class.c_str(), item.c_str(), v.prefix.c_str(),
+        emitf(file, "%s %s = %selements.get(%s);", element_class.c_str(), item.c_str(), v.prefix.c_str(),
                          index.c_str());
     encode_value({element, item, item + ".", false, v.depth + 1});
     --java_level;
     catch_part(file, ("ee.appendElementContext(null, \"" + java_type_display_name(element) + "\", " + index + ");")
                          .c_str());
-    java_line_printf(file, "%s++;", index.c_str());
-    java_line_printf(file, "if (%s == %s) break;", index.c_str(), size.c_str());
-    java_line(file, "sink.writeSeparator();");
+    emitf(file, "%s++;", index.c_str());
+    emitf(file, "if (%s == %s) break;", index.c_str(), size.c_str());
+    emit(file, "sink.writeSeparator();");
     --java_level;
-    java_line(file, "}");
+    emit(file, "}");
     --java_level;
-    java_line(file, "}");
-    java_line(file, "sink.endArray();");
+    emit(file, "}");
+    emit(file, "sink.endArray();");
 }
 
 constexpr char DESCRIPTOR[] = "com.vyr.util.ExceptionDescriptor";
@@ -258,72 +337,72 @@ void other_rule_contents(const json_contents& c, const json_value& v, const std:
     const int rule = c.rule;
     if (rule == ENCODING_RULE_BER || rule == ENCODING_RULE_DER) {
         const char* coder_class = rule == ENCODING_RULE_DER ? "com.vyr.coders.der.DerCoder" : "com.vyr.coders.ber.BerCoder";
-        java_line_printf(file, "%s coder%d = new %s();", coder_class, n, coder_class);
-        java_line_printf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
-        java_line_printf(file, "com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", n, n);
+        emitf(file, "%s coder%d = new %s();", coder_class, n, coder_class);
+        emitf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        emitf(file, "com.vyr.coders.ber.EncoderOutput sink%d = coder%d.createAsideOutput();", n, n);
         if (pdu) {
-            java_line_printf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
+            emitf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
         } else {
             toed_queue_request(rule == ENCODING_RULE_DER ? TOED_QUEUE_DER_CONTAINING_ENCODERS
                                                          : TOED_QUEUE_BER_CONTAINING_ENCODERS,
                                c.contained, cls.c_str(), nullptr);
-            java_line_printf(file, "%s(coder%d, sink%d, %s);",
+            emitf(file, "%s(coder%d, sink%d, %s);",
                              rule == ENCODING_RULE_DER ? "encode_containing_der" : "encode_containing_ber", n, n,
                              content.c_str());
         }
-        java_line_printf(file, "%s = sink%d.toByteArray();", bytes.c_str(), n);
+        emitf(file, "%s = sink%d.toByteArray();", bytes.c_str(), n);
     } else if (rule == ENCODING_RULE_XER || rule == ENCODING_RULE_CXER) {
         const char* name = toed_json_contained_xml_name(c.contained);
-        java_line_printf(file, "com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", n);
+        emitf(file, "com.vyr.coders.xer.XerCoder coder%d = new com.vyr.coders.xer.XerCoder();", n);
         if (rule == ENCODING_RULE_CXER)
-            java_line_printf(file, "coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", n);
-        java_line_printf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
-        java_line_printf(file, "com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", n, n);
-        java_line_printf(file, "sink%d.startTag(\"%s\");", n, name);
+            emitf(file, "coder%d.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", n);
+        emitf(file, "coder%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", n);
+        emitf(file, "com.vyr.coders.xer.XerWriter sink%d = coder%d.createAsideOutput();", n, n);
+        emitf(file, "sink%d.startTag(\"%s\");", n, name);
         if (pdu) {
-            java_line_printf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
+            emitf(file, "%s.encode(coder%d, sink%d);", content.c_str(), n, n);
         } else {
             toed_queue_request(TOED_QUEUE_XER_CONTAINING_ENCODERS, c.contained, cls.c_str(), nullptr);
-            java_line_printf(file, "encode_containing_xer(coder%d, sink%d, %s);", n, n, content.c_str());
+            emitf(file, "encode_containing_xer(coder%d, sink%d, %s);", n, n, content.c_str());
         }
-        java_line_printf(file, "sink%d.endTag(\"%s\");", n, name);
-        java_line_printf(file, "sink%d.flush();", n);
-        java_line_printf(file, "%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", bytes.c_str(), n);
+        emitf(file, "sink%d.endTag(\"%s\");", n, name);
+        emitf(file, "sink%d.flush();", n);
+        emitf(file, "%s = ((java.io.ByteArrayOutputStream)sink%d.mSink).toByteArray();", bytes.c_str(), n);
     } else {
         // PER and OER: a complete encoding of the contained value, whole octets.
         const bool per = rule == ENCODING_RULE_PER_ALIGNED || rule == ENCODING_RULE_PER_UNALIGNED;
         const char* coder_name = per ? "perCoder" : "oerCoder";
         if (per)
-            java_line_printf(file, "com.vyr.coders.per.PerCoder %s%d = new com.vyr.coders.per.PerCoder(%s);", coder_name,
+            emitf(file, "com.vyr.coders.per.PerCoder %s%d = new com.vyr.coders.per.PerCoder(%s);", coder_name,
                              n, rule == ENCODING_RULE_PER_ALIGNED ? "true" : "false");
         else
-            java_line_printf(file, "com.vyr.coders.oer.OerCoder %s%d = new com.vyr.coders.oer.OerCoder();", coder_name, n);
-        if (rule == ENCODING_RULE_COER) java_line_printf(file, "%s%d.setCanonical(true);", coder_name, n);
-        java_line_printf(file, "%s%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", coder_name, n);
-        java_line_printf(file, "com.vyr.coders.OutputBitStream outBitStream%d = %s%d.createAsideOutput();", n,
+            emitf(file, "com.vyr.coders.oer.OerCoder %s%d = new com.vyr.coders.oer.OerCoder();", coder_name, n);
+        if (rule == ENCODING_RULE_COER) emitf(file, "%s%d.setCanonical(true);", coder_name, n);
+        emitf(file, "%s%d.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);", coder_name, n);
+        emitf(file, "com.vyr.coders.OutputBitStream outBitStream%d = %s%d.createAsideOutput();", n,
                          coder_name, n);
         if (pdu && per) {
-            java_line_printf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
+            emitf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
         } else if (per) {
             std::string helper = toed_json_per_helper(TOED_QUEUE_PER_CONTAINING_ENCODERS, c.contained, cls.c_str(),
                                                       toed_class_name(v.type));
-            java_line_printf(file, "%s(%s%d, outBitStream%d, %s);", helper.c_str(), coder_name, n, n, content.c_str());
+            emitf(file, "%s(%s%d, outBitStream%d, %s);", helper.c_str(), coder_name, n, n, content.c_str());
         } else if (pdu) {
-            java_line_printf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
+            emitf(file, "%s.encode(%s%d, outBitStream%d);", content.c_str(), coder_name, n, n);
         } else {
             toed_queue_request(TOED_QUEUE_OER_CONTAINING_ENCODERS, c.contained, cls.c_str(), nullptr);
-            java_line_printf(file, "encode_containing_oer(%s%d, outBitStream%d, %s);", coder_name, n, n, content.c_str());
+            emitf(file, "encode_containing_oer(%s%d, outBitStream%d, %s);", coder_name, n, n, content.c_str());
         }
-        java_line_printf(file, "%s%d.completeOuterLevelEncoding(outBitStream%d);", coder_name, n, n);
-        java_line(file, "try {");
-        java_line_printf(file, "    outBitStream%d.close();", n);
-        java_line(file, "} catch (Exception e) {");
-        java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
-        java_line(file, "    throw ee;");
-        java_line(file, "}");
-        java_line_printf(file, "%s = outBitStream%d.saveAsByteArray();", bytes.c_str(), n);
+        emitf(file, "%s%d.completeOuterLevelEncoding(outBitStream%d);", coder_name, n, n);
+        emit(file, "try {");
+        emitf(file, "    outBitStream%d.close();", n);
+        emit(file, "} catch (Exception e) {");
+        emit(file, "    EncoderException ee = EncoderException.wrapException(e);");
+        emit(file, "    throw ee;");
+        emit(file, "}");
+        emitf(file, "%s = outBitStream%d.saveAsByteArray();", bytes.c_str(), n);
     }
-    if (c.bits) java_line_printf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
+    if (c.bits) emitf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
 }
 
 // A contents-constrained OCTET STRING or BIT STRING: when it holds no octets and the coder
@@ -335,79 +414,79 @@ void encode_containing(const json_value& v) {
     const char* p = v.prefix.c_str();
     const std::string d = std::to_string(v.depth);
     const std::string bytes = "temp" + d, length = "len" + d;
-    java_line_printf(file, "byte[] %s = %sgetEncodedValue();", bytes.c_str(), p);
-    if (c.bits) java_line_printf(file, "int %s = 0;", length.c_str());
+    emitf(file, "byte[] %s = %sgetEncodedValue();", bytes.c_str(), p);
+    if (c.bits) emitf(file, "int %s = 0;", length.c_str());
     if (c.contained != nullptr) {
-        java_line_printf(file, "if (%s == null && coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
+        emitf(file, "if (%s == null && coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)) {",
                          bytes.c_str());
         ++java_level;
         const int rule = c.rule;
         if (c.unsupported) {
-            java_line_printf(file, "throw new EncoderException(%s._rules_not_supp_err, null, \"%s\");", DESCRIPTOR,
+            emitf(file, "throw new EncoderException(%s._rules_not_supp_err, null, \"%s\");", DESCRIPTOR,
                              toed_json_rule_name(rule));
         } else if (rule != JSON_CONTENTS_NO_RULE && (rule == ENCODING_RULE_CER || rule == ENCODING_RULE_EXER ||
                                                      !toed_json_rule_available(rule))) {
-            java_line_printf(file,
+            emitf(file,
                              "throw new EncoderException(%s._contconstr_coder_error, null, \"switching from JSON/ER to "
                              "%s has not been implemented yet\");",
                              DESCRIPTOR, toed_json_rule_name(rule));
         } else {
             const std::string cls = toed_class_name(c.contained);
             const std::string content = "content" + std::to_string(v.depth + 1);
-            java_line_printf(file, "%s %s = (%s)%sgetDecodedValue();", cls.c_str(), content.c_str(), cls.c_str(), p);
-            java_line_printf(file, "if (%s != null) {", content.c_str());
+            emitf(file, "%s %s = (%s)%sgetDecodedValue();", cls.c_str(), content.c_str(), cls.c_str(), p);
+            emitf(file, "if (%s != null) {", content.c_str());
             ++java_level;
             if (rule == JSON_CONTENTS_NO_RULE || rule == ENCODING_RULE_JSON) {
                 // The JSON text of the contained value, written by this coder into a writer of
                 // its own.
                 const std::string saved = "writer" + std::to_string(v.depth + 1);
-                java_line_printf(file, "JsonWriter %s = sink;", saved.c_str());
-                java_line(file, "sink = coder.createAsideOutput();");
-                java_line(file, "try {");
+                emitf(file, "JsonWriter %s = sink;", saved.c_str());
+                emit(file, "sink = coder.createAsideOutput();");
+                emit(file, "try {");
                 ++java_level;
                 encode_value({c.contained, content, content + ".", false, v.depth + 1});
                 --java_level;
-                java_line(file, "} catch (Exception e) {");
-                java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
-                java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);",
+                emit(file, "} catch (Exception e) {");
+                emit(file, "    EncoderException ee = EncoderException.wrapException(e);");
+                emitf(file, "    ee.appendElementContext(null, \"%s\", -2);",
                                  java_type_display_name(c.contained).c_str());
-                java_line(file, "    throw ee;");
-                java_line(file, "} finally {");
-                java_line(file, "    sink.flush();");
-                java_line(file, "}");
-                java_line_printf(file, "%s = coder.saveAsByteArray(sink);", bytes.c_str());
-                if (c.bits) java_line_printf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
-                java_line_printf(file, "sink = %s;", saved.c_str());
+                emit(file, "    throw ee;");
+                emit(file, "} finally {");
+                emit(file, "    sink.flush();");
+                emit(file, "}");
+                emitf(file, "%s = coder.saveAsByteArray(sink);", bytes.c_str());
+                if (c.bits) emitf(file, "%s = %s.length * 8;", length.c_str(), bytes.c_str());
+                emitf(file, "sink = %s;", saved.c_str());
             } else {
-                java_line(file, "try {");
+                emit(file, "try {");
                 ++java_level;
                 other_rule_contents(c, v, content, bytes, length);
                 --java_level;
-                java_line(file, "} catch (Exception e) {");
-                java_line(file, "    EncoderException ee = EncoderException.wrapException(e);");
-                java_line_printf(file, "    ee.appendElementContext(null, \"%s\", -2);",
+                emit(file, "} catch (Exception e) {");
+                emit(file, "    EncoderException ee = EncoderException.wrapException(e);");
+                emitf(file, "    ee.appendElementContext(null, \"%s\", -2);",
                                  java_type_display_name(c.contained).c_str());
-                java_line(file, "    throw ee;");
-                java_line(file, "}");
+                emit(file, "    throw ee;");
+                emit(file, "}");
             }
             --java_level;
-            java_line(file, "}");
+            emit(file, "}");
         }
         --java_level;
         if (c.bits) {
-            java_line(file, "} else {");
-            java_line_printf(file, "    %s = %sgetSize();", length.c_str(), p);
+            emit(file, "} else {");
+            emitf(file, "    %s = %sgetSize();", length.c_str(), p);
         }
-        java_line(file, "}");
+        emit(file, "}");
     } else if (c.bits) {
-        java_line_printf(file, "%s = %sgetSize();", length.c_str(), p);
+        emitf(file, "%s = %sgetSize();", length.c_str(), p);
     }
     // The string: the octets given or made; none makes the string's own message.
     if (c.bits)
-        java_line_printf(file, "coder.encodeBitString(%s, %s, %d, sink);", bytes.c_str(), length.c_str(),
+        emitf(file, "coder.encodeBitString(%s, %s, %d, sink);", bytes.c_str(), length.c_str(),
                          int(toed_json_fixed_bit_size(toed_named_base_type(c.carrier))));
     else
-        java_line_printf(file, "sink.encodeOctetString(%s, %s != null ? %s.length : 0);", bytes.c_str(), bytes.c_str(),
+        emitf(file, "sink.encodeOctetString(%s, %s != null ? %s.length : 0);", bytes.c_str(), bytes.c_str(),
                          bytes.c_str());
 }
 
@@ -422,10 +501,10 @@ void encode_stored(const json_value& v) {
     constexpr char STORAGE[] = "com.vyr.coders.json.JsonStorage";
     switch (base->kind) {
     case GK_STORED_OCTET_STRING:
-        java_line_printf(file, "%s.encodeOctets(coder, %s, sink);", STORAGE, value);
+        emitf(file, "%s.encodeOctets(coder, %s, sink);", STORAGE, value);
         return;
     case GK_STORED_BIT_STRING:
-        java_line_printf(file, "%s.encodeBits(coder, %s, %d, sink);", STORAGE, value,
+        emitf(file, "%s.encodeBits(coder, %s, %d, sink);", STORAGE, value,
                          int(toed_json_fixed_bit_size(base)));
         return;
     case GK_STORED_CHAR_STRING:
@@ -434,14 +513,14 @@ void encode_stored(const json_value& v) {
         int index = java_string_class_index(base);
         bool eight_bit = base->kind == GK_STORED_CHAR_STRING &&
                          (index == 7 || index == 20 || index == 21 || index == 25 || index == 27);
-        java_line_printf(file, "%s.encodeString(coder, %s, %s, sink);", STORAGE, value, eight_bit ? "true" : "false");
+        emitf(file, "%s.encodeString(coder, %s, %s, sink);", STORAGE, value, eight_bit ? "true" : "false");
         return;
     }
     case GK_STORED_OPEN_TYPE:
-        java_line_printf(file, "%s.encodeOpenType(coder, %s, sink);", STORAGE, value);
+        emitf(file, "%s.encodeOpenType(coder, %s, sink);", STORAGE, value);
         return;
     case GK_STORED_DEFERRED:
-        java_line_printf(file, "%s.encodeDeferred(coder, %s, sink);", STORAGE, value);
+        emitf(file, "%s.encodeDeferred(coder, %s, sink);", STORAGE, value);
         return;
     case GK_STORED_SET_OF:
     case GK_STORED_SEQUENCE_OF:
@@ -460,42 +539,42 @@ void encode_inline(const json_value& v) {
     const char* p = v.prefix.c_str();
     json_value own{base, v.value, v.prefix, v.top, v.depth};
     if (kind == GK_INTEGER) {
-        java_line_printf(file, "coder.encodeInteger(%slongValue(), sink);", p);
+        emitf(file, "coder.encodeInteger(%slongValue(), sink);", p);
     } else if (kind == GK_INTEGER_UNSIGNED) {
-        java_line_printf(file, "coder.encodeInteger(UNSIGNED.toString(%slongValue()), sink);", p);
+        emitf(file, "coder.encodeInteger(UNSIGNED.toString(%slongValue()), sink);", p);
     } else if (kind == GK_HUGE_INTEGER) {
-        java_line_printf(file, "coder.encodeInteger(%sbigIntegerValue().toString(), sink);", p);
+        emitf(file, "coder.encodeInteger(%sbigIntegerValue().toString(), sink);", p);
     } else if (kind == GK_NULL) {
-        java_line(file, "sink.writeNull();");
+        emit(file, "sink.writeNull();");
     } else if (java_kind_is(kind, KIND_ENUMERATED)) {
         if (toed_type_extensible(base) && flag_on(flag::relaySafe)) {
             // An enumerator this version does not know: the name the JSON decoder read.
             std::string relay = "relayID" + std::to_string(v.depth);
-            java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
+            emitf(file, "if (%sisUnknownEnumerator()) {", p);
             ++java_level;
-            java_line_printf(file, "String %s;", relay.c_str());
-            java_line_printf(file, "%s = %sgetRelayID();", relay.c_str(), p);
-            java_line_printf(file, "if (%s != JsonCoder.JSON_CODER)", relay.c_str());
-            java_line_printf(file,
+            emitf(file, "String %s;", relay.c_str());
+            emitf(file, "%s = %sgetRelayID();", relay.c_str(), p);
+            emitf(file, "if (%s != JsonCoder.JSON_CODER)", relay.c_str());
+            emitf(file,
                              "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
                              "\"the extension was decoded by the \" + %s + \" but is relayed by the \" + "
                              "coder.toString());",
                              relay.c_str());
-            java_line_printf(file, "sink.writeString(%sgetXValue());", p);
+            emitf(file, "sink.writeString(%sgetXValue());", p);
             --java_level;
-            java_line(file, "} else ");
-            java_line_printf(file, "    sink.writeString(%sname());", p);
+            emit(file, "} else ");
+            emitf(file, "    sink.writeString(%sname());", p);
         } else if (toed_type_extensible(base)) {
-            java_line_printf(file, "if (%sisUnknownEnumerator()) {", p);
-            java_line(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
+            emitf(file, "if (%sisUnknownEnumerator()) {", p);
+            emit(file, "    throw new EncoderException(com.vyr.util.ExceptionDescriptor._relay_error, null, "
                             "\"relay-safe encoding has not been enabled\");");
-            java_line(file, "} else ");
-            java_line_printf(file, "    sink.writeString(%sname());", p);
+            emit(file, "} else ");
+            emitf(file, "    sink.writeString(%sname());", p);
         } else {
-            java_line_printf(file, "sink.writeString(%sname());", p);
+            emitf(file, "sink.writeString(%sname());", p);
         }
     } else if (kind == GK_BOOLEAN) {
-        java_line_printf(file, "sink.writeBoolean(%s%s);", p, v.top ? "mValue" : "booleanValue()");
+        emitf(file, "sink.writeBoolean(%s%s);", p, v.top ? "mValue" : "booleanValue()");
     } else if (kind == GK_SET || kind == GK_SEQUENCE) {
         encode_sequence(own);
     } else if (kind == GK_CHOICE) {
@@ -505,7 +584,7 @@ void encode_inline(const json_value& v) {
     } else if (kind_in(kind, {GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED_LINKED,
                               GK_OCTET_STRING_VARYING_LINKED, GK_OCTET_STRING_UNBOUNDED_DLINKED,
                               GK_OCTET_STRING_VARYING_DLINKED})) {
-        java_line_printf(file, "sink.encodeOctetString(%s.byteArrayValue(), %s.getSize());", value, value);
+        emitf(file, "sink.encodeOctetString(%s.byteArrayValue(), %s.getSize());", value, value);
     } else if (kind == GK_BMP_STRING ||
                kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
                               GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED,
@@ -514,41 +593,41 @@ void encode_inline(const json_value& v) {
                               GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_CHAR_STRING_ONECHAR})) {
         int index = java_string_class_index(base);
         if (kind != GK_BMP_STRING && (index == 7 || index == 20 || index == 21 || index == 25 || index == 27))
-            java_line_printf(file, "sink.encodeOctetString(%sstringValue());", p);
+            emitf(file, "sink.encodeOctetString(%sstringValue());", p);
         else
-            java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
+            emitf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UNIVERSAL_STRING) {
         // The value's text holds its characters, those beyond the BMP as surrogate pairs.
-        java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
+        emitf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_UTC_TIME || kind == GK_GENERALIZED_TIME) {
-        java_line_printf(file, "coder.encodeString(%s.formatTime(), sink);", value);
+        emitf(file, "coder.encodeString(%s.formatTime(), sink);", value);
     } else if (kind == GK_OID_ENCODED || kind == GK_RELATIVE_OID_ENCODED) {
-        java_line_printf(file, "coder.encodeObjectIdentifier(%s, sink);", value);
+        emitf(file, "coder.encodeObjectIdentifier(%s, sink);", value);
     } else if (kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
                               GK_BIT_STRING_VARYING, GK_BIT_STRING_UNBOUNDED_LINKED, GK_BIT_STRING_VARYING_LINKED,
                               GK_BIT_STRING_UNBOUNDED_DLINKED, GK_BIT_STRING_VARYING_DLINKED})) {
         // A fixed size: the bits as a hexadecimal string; else an object of value and length.
         std::string d = std::to_string(v.depth);
-        java_line_printf(file, "int len%s = %sgetSize();", d.c_str(), p);
-        java_line_printf(file, "byte[] temp%s = %sbyteArrayValue();", d.c_str(), p);
-        java_line_printf(file, "coder.encodeBitString(temp%s, len%s, %d, sink);", d.c_str(), d.c_str(),
+        emitf(file, "int len%s = %sgetSize();", d.c_str(), p);
+        emitf(file, "byte[] temp%s = %sbyteArrayValue();", d.c_str(), p);
+        emitf(file, "coder.encodeBitString(temp%s, len%s, %d, sink);", d.c_str(), d.c_str(),
                          int(toed_json_fixed_bit_size(base)));
     } else if (kind == GK_REAL) {
-        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeBinaryReal(coder, %s, %d, sink);", value,
+        emitf(file, "com.vyr.coders.json.JsonReal.encodeBinaryReal(coder, %s, %d, sink);", value,
                          real_form(base));
     } else if (kind == GK_REAL_DECIMAL) {
-        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeDecimalReal(coder, %s, %d, sink);", value,
+        emitf(file, "com.vyr.coders.json.JsonReal.encodeDecimalReal(coder, %s, %d, sink);", value,
                          real_form(base));
     } else if (kind == GK_REAL_MIXED) {
-        java_line_printf(file, "com.vyr.coders.json.JsonReal.encodeMixedReal(coder, %s, %d, sink);", value,
+        emitf(file, "com.vyr.coders.json.JsonReal.encodeMixedReal(coder, %s, %d, sink);", value,
                          real_form(base));
     } else if (kind == GK_TIME) {
         // The value's ISO 8601 text, as the class holds it.
-        java_line_printf(file, "coder.encodeString(%sstringValue(), sink);", p);
+        emitf(file, "coder.encodeString(%sstringValue(), sink);", p);
     } else if (kind == GK_OPEN_TYPE || kind == GK_OPEN_TYPE_DEFER || kind == GK_OPEN_TYPE_OBJHANDLE) {
         // An open type or a deferred component: the JSON text it holds, as it stands (a
         // deferred component in outside storage has the stored kind, written below).
-        java_line_printf(file, "com.vyr.coders.json.JsonOpenType.encode(coder, %s, sink);", value);
+        emitf(file, "com.vyr.coders.json.JsonOpenType.encode(coder, %s, sink);", value);
     } else if (kind_in(kind, {GK_ANY_INLINE, GK_ANY, GK_OID_ARRAY, GK_OID_LINKED, GK_OID_UNBOUNDED, GK_ANY_LINKED,
                               GK_ANY_DLINKED, GK_CLASS, GK_TYPE_FIELD_SETTING, GK_VALUE_SET,
                               GK_OCTET_STRING_PADDED})) {
@@ -556,7 +635,7 @@ void encode_inline(const json_value& v) {
     } else if (kind == GK_EMBEDDED_PDV || kind == GK_CHARACTER_STRING) {
         // The object of the associated SEQUENCE, written by the run-time (EXTERNAL is an
         // ordinary SEQUENCE class and goes through the SEQUENCE writer).
-        java_line_printf(file, "com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, %s, sink);", value);
+        emitf(file, "com.vyr.coders.json.JsonEmbeddedPDV.encode(coder, %s, sink);", value);
     } else if (kind == GK_CONTENTS_WRAPPER) {
         encode_containing(own);
     } else if (kind >= GK_STORED_OCTET_STRING && kind <= GK_STORED_BIT_STRING) {
@@ -569,7 +648,7 @@ void encode_inline(const json_value& v) {
 
 void encode_value(const json_value& v) {
     if (!v.top && has_value_method(v.type)) {
-        java_line_printf(out(), "%sencodeValue(coder, sink);", v.prefix.c_str());
+        emitf(out(), "%sencodeValue(coder, sink);", v.prefix.c_str());
         return;
     }
     encode_inline(v);
@@ -579,37 +658,41 @@ void value_encoder_method(const gen_type* type, const toed_index_entry* entry) {
     if (entry->key == nullptr || toed_encoder_uses(entry) < 1 || !toed_kind_may_have_methods(entry->key)) return;
     FILE* file = out();
     javadoc_internal_use(file, " * Implements JSON value encoder for the type", 1, false);
-    java_line(file, "public void encodeValue(JsonCoder coder, JsonWriter sink)");
+    emit(file, "public void encodeValue(JsonCoder coder, JsonWriter sink)");
     java_level += 2;
-    java_line(file, "throws IOException, EncoderException");
+    emit(file, "throws IOException, EncoderException");
     java_level -= 2;
-    java_line(file, "{");
+    emit(file, "{");
     ++java_level;
+    split.permitted = java_toed_method_limit() > 0;
+    if (split.permitted) toed_split_reset_number();
+    split.lines = 0;
     encode_inline({type, "this", "this.", true, 0});
+    split.permitted = false;
     --java_level;
-    java_line(file, "}\n");
+    emit(file, "}\n");
 }
 
 void pdu_encoder_method(const gen_type* type, const toed_index_entry* entry) {
     if ((entry->flags & TOED_ENTRY_PDU) == 0 || toed_encoder_uses(entry) < 1) return;
     FILE* file = out();
     javadoc_internal_use(file, " * Encode the PDU using JSON", 1, false);
-    java_line(file, "public void encode(JsonCoder coder, JsonWriter sink)");
+    emit(file, "public void encode(JsonCoder coder, JsonWriter sink)");
     java_level += 2;
-    java_line(file, "throws EncoderException");
+    emit(file, "throws EncoderException");
     java_level -= 2;
-    java_line(file, "{");
+    emit(file, "{");
     ++java_level;
-    java_line(file, "try {");
+    emit(file, "try {");
     ++java_level;
     if (has_value_method(type))
-        java_line(file, "this.encodeValue(coder, sink);");
+        emit(file, "this.encodeValue(coder, sink);");
     else
         encode_inline({type, "this", "this.", true, 0});
     --java_level;
     catch_part(file, ("ee.appendFieldContext(null, \"" + java_type_display_name(type) + "\");").c_str());
     --java_level;
-    java_line(file, "}\n");
+    emit(file, "}\n");
 }
 
 } // namespace

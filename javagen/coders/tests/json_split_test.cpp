@@ -4,7 +4,9 @@
 // staying in the value method; a long CHOICE likewise with its end check. With a real JVM the
 // split and the unsplit trees of testdata/java/json-split.asn decode the same texts to the
 // same values and refuse the same faults (tests/java/JsonSplitTest.java), an open type
-// decoded through its component relation in a split-off method among them.
+// decoded through its component relation in a split-off method among them. The value
+// encoders are split likewise (encodeValue1, encodeValue2 and so on) and write the same
+// values back to the same texts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,6 +125,87 @@ TEST_F(JsonSplitText, LongSwitchesContinueInPrivateMethods) {
     }
 }
 
+// The JSON value encoder of the outer class and the methods split off it (those of inner
+// classes are indented further).
+std::string json_encoders(const std::string& file) {
+    size_t start = file.find("\n    public void encodeValue(JsonCoder coder, JsonWriter sink)");
+    if (start == std::string::npos) return "";
+    size_t end = file.find("\n    /**", start);
+    return file.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The value encoders of long SEQUENCE and CHOICE types continue in private methods
+// encodeValue1, encodeValue2 and so on, each called at the end of the method before it: a
+// SEQUENCE passes its run-time separator on and its last method ends the object, a CHOICE
+// passes its chosen flag from the default case and ends the object after the first call.
+TEST_F(JsonSplitText, LongEncodersContinueInPrivateMethods) {
+    jalvern_result result =
+        run_jalvern({"-toed", "-json", "-limitmethodsize", "100", "-path", ".", java_fixture("json-split.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    struct row {
+        const char* type;
+        const char* call;                // the call of the next method, with its arguments
+        const char* parameters;          // the extra parameters of the split-off methods
+        std::vector<std::string> pieces; // in this order
+        bool object_ends_last;           // endObject in the last split-off method
+        size_t members;
+    } rows[] = {
+        {"Long_", "(coder, sink);", "",
+         {"sink.beginObject();", "// Encode field 'a1'", "encodeValue1(coder, sink);\n    }\n\n",
+          "private void encodeValue1(JsonCoder coder, JsonWriter sink)\n\t    throws IOException, EncoderException\n"
+          "    {\n\t// Encode field",
+          "sink.writeSeparator();", "// Encode field 'a24'", "sink.endObject();\n    }"},
+         true, 24},
+        {"Sparse", "(coder, sink, separator0);", ", String separator0",
+         {"String separator0 = null;", "sink.beginObject();", "// Encode field 's1'", "separator0 = \",\";",
+          "encodeValue1(coder, sink, separator0);\n    }\n\n",
+          "private void encodeValue1(JsonCoder coder, JsonWriter sink, String separator0)",
+          "sink.writeSeparator(separator0);", "// Encode field 's10'", "sink.writeSeparator(separator0);",
+          "// Encode field 's11'", "sink.writeSeparator();", "// Encode field 's12'", "sink.endObject();\n    }"},
+         true, 12},
+        {"Pick", "(coder, sink, idx0);", ", int idx0",
+         {"int idx0 = this.mChosenFlag;", "sink.beginObject();", "switch (idx0)", "case c1_chosen:",
+          "default:\n\t    encodeValue1(coder, sink, idx0);\n\t}\n\tsink.endObject();\n    }\n\n",
+          "private void encodeValue1(JsonCoder coder, JsonWriter sink, int idx0)", "switch (idx0)\n\t{\n\tcase c",
+          "case c16_chosen:", "default:", "_bad_choice, null, idx0);\n\t}\n    }"},
+         false, 16},
+    };
+    for (const row& r : rows) {
+        std::string file = temp_directory::read_file(std::string("json_split/jsonsplit/") + r.type + ".java");
+        std::string text = json_encoders(file);
+        ASSERT_FALSE(text.empty()) << r.type << "\n" << file;
+        EXPECT_EQ(first_out_of_order(text, r.pieces), "") << r.type << "\n" << text;
+        size_t methods = count_of(text, "private void encodeValue");
+        EXPECT_GE(methods, 1u) << r.type;
+        for (size_t k = 1; k <= methods; ++k) {
+            std::string name = "encodeValue" + std::to_string(k);
+            EXPECT_EQ(count_of(text, name + r.call), 1u) << r.type << " " << k << "\n" << text;
+            EXPECT_EQ(count_of(text, "private void " + name + "(JsonCoder coder, JsonWriter sink" + r.parameters + ")"),
+                      1u)
+                << r.type << " " << k << "\n" << text;
+        }
+        EXPECT_EQ(count_of(text, "encodeValue" + std::to_string(methods + 1)), 0u) << r.type << "\n" << text;
+        // The object is ended once: by the last split-off method, or by the value method
+        // after the call of the first.
+        EXPECT_EQ(count_of(text, "sink.endObject();"), 1u) << r.type << "\n" << text;
+        size_t last = text.rfind("private void encodeValue");
+        ASSERT_NE(last, std::string::npos) << r.type;
+        EXPECT_EQ(text.find("sink.endObject();", last) != std::string::npos, r.object_ends_last)
+            << r.type << "\n" << text.substr(last);
+        // Each member is written once, in one of the methods.
+        EXPECT_EQ(count_of(text, "sink.encodeKey(\""), r.members) << r.type << "\n" << text;
+    }
+    // Without the limit nothing is split.
+    std::filesystem::remove_all("json_split");
+    result = run_jalvern({"-toed", "-json", "-path", ".", java_fixture("json-split.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    for (const char* type : {"Long_", "Sparse", "Pick"}) {
+        std::string text = json_encoders(temp_directory::read_file(std::string("json_split/jsonsplit/") + type + ".java"));
+        ASSERT_FALSE(text.empty()) << type;
+        EXPECT_EQ(text.find("private void encodeValue1("), std::string::npos) << type;
+    }
+}
+
 class JsonSplitJvm : public JalvernTest {
 protected:
     void SetUp() override {
@@ -141,6 +224,11 @@ TEST_F(JsonSplitJvm, SplitAndUnsplitTreesGiveTheSameValues) {
         ASSERT_EQ(result.status, 0) << result.messages;
         std::string tree = temp_directory::read_file("json_split/jsonsplit/Long_.java");
         EXPECT_EQ(tree.find("private void decodeValue1(JsonCoder") != std::string::npos, split != 0);
+        for (const char* type : {"Long_", "Sparse", "Pick"})
+            EXPECT_EQ(temp_directory::read_file(std::string("json_split/jsonsplit/") + type + ".java")
+                              .find("private void encodeValue1(JsonCoder") != std::string::npos,
+                      split != 0)
+                << type;
         std::ofstream sources("sources.txt");
         for (const std::string& file : files_below("json_split"))
             if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0)

@@ -1,9 +1,10 @@
 // The JSON decoders of testdata/java/json-split.asn, written with and without
 // -limitmethodsize 100: the long SEQUENCE, SET and CHOICE types read the same texts (members
 // in any order, JSON null for an optional member, members met in every split-off method) to
-// the same values, and refuse the same faults. Each line printed is a case and its outcome,
-// the value encoded back to X.697 JSON or the failure; the test runs the program over both
-// trees and compares the lines. Exits with 1 when a case does not end as it must.
+// the same values, and refuse the same faults; their encoders, split the same way, write the
+// same values back to the same texts (separators decided at run time across the methods).
+// Each line printed is a case and its outcome, the value encoded back to X.697 JSON or the
+// failure; the test runs the program over both trees and compares the lines. Exits with 1 when a case does not end as it must.
 import com.vyr.asn1.AbstractData;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.json.JsonCoder;
@@ -131,6 +132,22 @@ public class JsonSplitTest {
         check("open type of the wrong type for its key", "Related", related.replace("\"hi\"", "true"), null);
         check("open type of a key without object", "Related", related.replace("\"id\":2", "\"id\":3"),
                 related.replace("\"id\":2", "\"id\":3") + " [text]");
+        // Optional members first: the separator before a member depends on what was written
+        // before it, in the value method or an earlier split-off method.
+        String sparse = "{\"s1\":1,\"s2\":true,\"s3\":\"c\",\"s4\":-4,\"s5\":false,\"s6\":\"f\",\"s7\":7,\"s8\":true,"
+                + "\"s9\":\"i\",\"s10\":10,\"s11\":false,\"s12\":12}";
+        String[][] sparseRows = {
+                {"all members", sparse},
+                {"the mandatory member alone", "{\"s10\":10}"},
+                {"a first member before the split", "{\"s1\":1,\"s10\":10}"},
+                {"an optional member after the split first", "{\"s9\":\"i\",\"s10\":10}"},
+                {"members on both sides of the split", "{\"s2\":true,\"s7\":7,\"s10\":10,\"s12\":12}"},
+                {"the last member after the mandatory one", "{\"s10\":10,\"s11\":false,\"s12\":12}"}};
+        for (String[] r : sparseRows) {
+            check("sparse sequence, " + r[0], "Sparse", r[1], r[1]);
+            check("sparse sequence in reverse order, " + r[0], "Sparse", reversed(r[1]), r[1]);
+        }
+        check("sparse sequence without its mandatory member", "Sparse", "{\"s1\":1,\"s12\":12}", null);
         check("choice of an unknown alternative", "Pick", "{\"zz\":1}", null);
         check("choice of two members", "Pick", "{\"c16\":null,\"c1\":1}", null);
         check("extensible choice of two members", "PickExt", "{\"d16\":null,\"d1\":1}", null);
