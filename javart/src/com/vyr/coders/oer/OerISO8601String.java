@@ -9,8 +9,9 @@ import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 
-public final class OerISO8601String {
-    private OerISO8601String() {
+public class OerISO8601String {
+    // Not made: the class holds static coders only (OerISO8601Time shares them).
+    OerISO8601String() {
     }
 
     public static int encode(OerCoder coder, AbstractString value, OutputBitStream sink) throws EncoderException {
