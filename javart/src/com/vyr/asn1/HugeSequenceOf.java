@@ -14,4 +14,13 @@ public class HugeSequenceOf extends SequenceOf {
     public ObjectStorage getStorage() {
         return mStorage;
     }
+
+    /** The storage of the elements emptied for a decoder to fill: the list's own, or a new one. */
+    public ObjectStorage emptiedStorage() {
+        if (mStorage == null)
+            mStorage = new ObjectStorage();
+        else
+            mStorage.clear();
+        return mStorage;
+    }
 }

@@ -18,7 +18,6 @@ import com.vyr.asn1.HugeString;
 import com.vyr.asn1.ObjectStorage;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
-import java.lang.reflect.Field;
 import java.nio.charset.StandardCharsets;
 
 public final class JsonStorage {
@@ -119,27 +118,12 @@ public final class JsonStorage {
 
     /** The storage of a list's elements, emptied, or a new one given to the list. */
     public static ObjectStorage elements(HugeSetOf list) throws DecoderException {
-        return fresh(HugeSetOf.class, list, list == null ? null : list.getStorage());
+        if (list == null) throw new DecoderException("no stored list to fill");
+        return list.emptiedStorage();
     }
 
     public static ObjectStorage elements(HugeSequenceOf list) throws DecoderException {
-        return fresh(HugeSequenceOf.class, list, list == null ? null : list.getStorage());
-    }
-
-    private static ObjectStorage fresh(Class<?> owner, Object list, ObjectStorage storage) throws DecoderException {
         if (list == null) throw new DecoderException("no stored list to fill");
-        if (storage != null) {
-            storage.clear();
-            return storage;
-        }
-        storage = new ObjectStorage();
-        try {
-            Field field = owner.getDeclaredField("mStorage");
-            field.setAccessible(true);
-            field.set(list, storage);
-        } catch (ReflectiveOperationException | RuntimeException e) {
-            throw new DecoderException("the stored list cannot take what was read: " + e);
-        }
-        return storage;
+        return list.emptiedStorage();
     }
 }

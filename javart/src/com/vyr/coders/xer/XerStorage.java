@@ -17,7 +17,6 @@ import com.vyr.asn1.HugeString;
 import com.vyr.asn1.ObjectStorage;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
-import java.lang.reflect.Field;
 
 public final class XerStorage {
     private XerStorage() {
@@ -72,10 +71,7 @@ public final class XerStorage {
     public static void decodeBits(XerCoder coder, XerReader source, HugeBitString value) throws DecoderException {
         if (value == null || value.getStorage() == null) throw new DecoderException("no stored value to fill");
         com.vyr.asn1.BitString bits = coder.decodeBitString(source);
-        byte[] octets = bits.byteArrayValue();
-        value.getStorage().clear();
-        value.getStorage().append(octets, 0, octets.length);
-        set(HugeBitString.class, "mSigBits", value, Long.valueOf(bits.getSize()));
+        value.setValue(bits.byteArrayValue(), bits.getSize());
     }
 
     public static void decodeString(XerCoder coder, XerReader source, HugeString value) throws DecoderException {
@@ -103,31 +99,12 @@ public final class XerStorage {
 
     /** The storage of a list's elements, emptied, or a new one given to the list. */
     public static ObjectStorage elements(HugeSetOf list) throws DecoderException {
-        return fresh(HugeSetOf.class, list, list == null ? null : list.getStorage());
+        if (list == null) throw new DecoderException("no stored list to fill");
+        return list.emptiedStorage();
     }
 
     public static ObjectStorage elements(HugeSequenceOf list) throws DecoderException {
-        return fresh(HugeSequenceOf.class, list, list == null ? null : list.getStorage());
-    }
-
-    private static ObjectStorage fresh(Class<?> owner, Object list, ObjectStorage storage) throws DecoderException {
         if (list == null) throw new DecoderException("no stored list to fill");
-        if (storage != null) {
-            storage.clear();
-            return storage;
-        }
-        storage = new ObjectStorage();
-        set(owner, "mStorage", list, storage);
-        return storage;
-    }
-
-    private static void set(Class<?> owner, String name, Object target, Object value) throws DecoderException {
-        try {
-            Field field = owner.getDeclaredField(name);
-            field.setAccessible(true);
-            field.set(target, value);
-        } catch (ReflectiveOperationException | RuntimeException e) {
-            throw new DecoderException("the stored value cannot take what was read: " + e);
-        }
+        return list.emptiedStorage();
     }
 }
