@@ -499,6 +499,19 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
             java_emit_line("%ssetEncodedValue(%s);", p, octets);
         java_emit_line("%ssetDecodedValue(null);", p);
     };
+    // A contained encoding is whole octets: a BIT STRING carrier with unused bits is refused.
+    auto whole_octets = [&]() {
+        if (!bits) return;
+        java_emit_line("if (%s.getUnused() != 0)", coder);
+        java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
+    };
+    // The decoded contained value replaces the carrier's octets; failures name the contained type.
+    auto hand_over = [&](const char* content, toed_ctx* nested) {
+        wrap_failure("DecoderException", contained);
+        java_emit_line("%ssetEncodedValue(null);", p);
+        java_emit_line("%ssetDecodedValue(%s);", p, content);
+        toed_ctx_release(nested);
+    };
     int rule = rule_of(wrapper);
     if (contained == nullptr || (!ber_family(rule, true) && !rule_unsupported(wrapper) && !rule_available(rule))) {
         // Nothing to decode the contents with: the octets are kept.
@@ -514,10 +527,7 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         // OER contents through an OER coder of their own and the contained PDU's method, or
         // the static OER CONTAINING method of this class for a type that is no PDU and for
         // an ENUMERATED type (whose value comes back as a new object).
-        if (bits) {
-            java_emit_line("if (%s.getUnused() != 0)", coder);
-            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
-        }
+        whole_octets();
         toed_ctx nested;
         toed_ctx_init_nested(&nested, ctx, contained);
         const char* content = arena_format("content%d", nested.depth);
@@ -539,17 +549,11 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         // The contained value ends where the container does.
         java_emit_line("if (%s.bitsRead() != %s.length * 8)", aside, octets);
         java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
-        wrap_failure("DecoderException", contained);
-        java_emit_line("%ssetEncodedValue(null);", p);
-        java_emit_line("%ssetDecodedValue(%s);", p, content);
-        toed_ctx_release(&nested);
+        hand_over(content, &nested);
     } else if (per_rule(rule)) {
         // PER contents through a PER coder of the variant named and the contained PDU's
         // method; the value must end in the last octet of the container.
-        if (bits) {
-            java_emit_line("if (%s.getUnused() != 0)", coder);
-            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
-        }
+        whole_octets();
         toed_ctx nested;
         toed_ctx_init_nested(&nested, ctx, contained);
         const char* content = arena_format("content%d", nested.depth);
@@ -573,17 +577,11 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         }
         java_emit_line("%s.completeOuterLevelEncoding(%s);", child, aside);
         java_emit_line("com.vyr.coders.per.PerContaining.checkFilled(%s);", aside);
-        wrap_failure("DecoderException", contained);
-        java_emit_line("%ssetEncodedValue(null);", p);
-        java_emit_line("%ssetDecodedValue(%s);", p, content);
-        toed_ctx_release(&nested);
+        hand_over(content, &nested);
     } else if (xer_rule(rule)) {
         // XER contents: the contained type's element, read by its XER PDU methods (or by the
         // XER CONTAINING method of this class); nothing but white space may follow it.
-        if (bits) {
-            java_emit_line("if (%s.getUnused() != 0)", coder);
-            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
-        }
+        whole_octets();
         toed_ctx nested;
         toed_ctx_init_nested(&nested, ctx, contained);
         const char* content = arena_format("content%d", nested.depth);
@@ -615,19 +613,12 @@ void toed_ber_decode_containing(toed_ctx* ctx) {
         java_emit_line_at(level() + 1, "%s = %s.next();", end, aside);
         java_emit_line("if (%s.kind != com.vyr.coders.xer.XerReader.END_OF_INPUT)", end);
         java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._inval_enc, null, null);");
-        wrap_failure("DecoderException", contained);
-        java_emit_line("%ssetEncodedValue(null);", p);
-        java_emit_line("%ssetDecodedValue(%s);", p, content);
-        toed_ctx_release(&nested);
+        hand_over(content, &nested);
     } else if (!ber_family(rule, true)) {
         // Every rule whose methods a run writes has its branch above.
         exer_internal_error(TOED_BER_FILE_CODE, CHECK_CONTAINING_DECODER_RULE);
     } else {
-        if (bits) {
-            // A contained encoding is whole octets.
-            java_emit_line("if (%s.getUnused() != 0)", coder);
-            java_emit_line_at(level() + 1, "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);");
-        }
+        whole_octets();
         // The container's length against its SIZE before its contents are read.
         const char* length = arena_concat(bits ? "(" : "", octets, ".length", bits ? " << 3)" : "", nullptr);
         std::string condition = size_condition(wrapper, length);
