@@ -76,6 +76,13 @@ public class OerTimesTest {
         OerRows.encodeFails("ClockFraction of one digit", new ClockFraction("12:30:00.2"));
         OerRows.encodeFails("HoursDiff 09+16", new HoursDiff("09+16"));
         OerRows.encodeFails("Clock with a difference", new TimeClock("12:30:00+01"));
+        // Texts that are no ISO 8601 duration (set without the value class's own check).
+        for (String text : new String[] {"P", "PT", "P1W2D", "P1D1W", "P1.5Y2M", "P01D", "P1D1Y", "PT1H1H", "P1YT",
+                                         "P4294967296D", "PT1S2M", "P1D "}) {
+            Span span = new Span();
+            span.setValue(text);
+            OerRows.encodeFails("Span " + text, span);
+        }
         // Encodings that no value of the form has: a DecoderException.
         Object[][] refused = {
             {new Year(), OerRows.octets(0x84, 0x07, 0xDA)},   // no fifth alternative
@@ -88,6 +95,9 @@ public class OerTimesTest {
             {new ClockFraction(), OerRows.octets(0x0C, 0x1E, 0x00, 0x01, 0x64)}, // 100 in two digits
             {new Span(), OerRows.octets(0x00)},               // no component
             {new Span(), OerRows.octets(0x30, 0x01, 0x01, 0x01, 0x01)}, // weeks with days
+            {new Span(), OerRows.octets(0xC0, 0x01, 0x00, 0x01, 0x01)}, // zero years before months
+            {new Span(), OerRows.octets(0x03, 0x01, 0x01, 0x01, 0x00, 0x01, 0x05)}, // fraction of no digits
+            {new Span(), OerRows.octets(0x03, 0x01, 0x01, 0x01, 0x01, 0x01, 0x0A)}, // 10 in one digit
         };
         for (Object[] row : refused)
             for (boolean canonical : new boolean[] {false, true})

@@ -188,6 +188,9 @@ public class PerTimesTest {
         refusedEncoding("month 13", time(new Day(), "2010-13-01"));
         refusedEncoding("a date for a time of day", time(new Clock(), "2010-02-03"));
         refusedEncoding("text after the form", time(new Year(), "2010-02"));
+        for (String text : new String[] {"P", "PT", "P1W2D", "P1D1W", "P1.5Y2M", "P01D", "P1D1Y", "PT1H1H", "P1YT",
+                                         "P4294967296D", "PT1S2M", "PT1ST"})
+            refusedEncoding("duration " + text, time(new Span(), text));
         // Fields beyond their ranges, and encodings cut short.
         refusedDecoding("century above 99", new Century(), "C8");
         refusedDecoding("month 13", new Day(), "17 00");

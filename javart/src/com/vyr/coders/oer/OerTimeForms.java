@@ -23,6 +23,7 @@ import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.walk.DurationForm;
 
 final class OerTimeForms {
     /** The date forms: the year alone, year and month, year, month and day. */
@@ -301,87 +302,18 @@ final class OerTimeForms {
             ++p;
     }
 
-    // The components of DURATION-INTERVAL-ENCODING in order, their presence bits and
-    // designators; the fractional part's bit is the last.
-    private static final int[] MASKS = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02};
-    private static final char[] DESIGNATORS = {'Y', 'M', 'W', 'D', 'H', 'M', 'S'};
-    private static final int MASK_FRACTION = 0x01;
-    private static final int MASK_WEEKS = 0x20;
-
-    // "PnYnMnDTnHnMnS" or "PnW", the last component with an optional fraction. Components
-    // that are zero, other than the last one, are left out of the encoding.
+    // "PnYnMnDTnHnMnS" or "PnW": the presence mask, then each component present and the
+    // fraction's digit count and value as numbers of their own.
     private void encDuration() throws Failure {
-        expect('P');
-        long[] values = new long[7];
-        int mask = 0;
-        final int[] slots = {0, 1, 3, 4, 5, 6};
-        int next = 0;
-        boolean inTime = false;
-        boolean timeComponent = false;
-        int count = 0;
-        int last = -1;
-        long fractionDigits = 0;
-        long fraction = 0;
-        boolean ended = false;
-        while (!ended) {
-            if (at(p) == 'T') {
-                if (inTime) throw bad();
-                inTime = true;
-                next = 3;
-                ++p;
-                continue;
-            }
-            if (!isDigit(at(p))) break;
-            if (at(p) == '0' && isDigit(at(p + 1))) throw bad();
-            int[] n = new int[1];
-            long value = takeDigitRun(n, 0xFFFFFFFFL);
-            boolean hasFraction = false;
-            if (at(p) == '.' || at(p) == ',') {
-                ++p;
-                fraction = takeDigitRun(n, 0xFFFFFFFFL);
-                if (n[0] == 0) throw bad();
-                fractionDigits = n[0];
-                mask |= MASK_FRACTION;
-                hasFraction = true;
-            }
-            char designator = at(p++);
-            if (designator == 'W') {
-                if (inTime || count != 0) throw bad();
-                values[2] = value;
-                mask |= MASK_WEEKS;
-                last = 2;
-                ++count;
-                ended = true;
-                continue;
-            }
-            int position;
-            switch (designator) {
-            case 'Y': position = inTime ? -1 : 0; break;
-            case 'M': position = inTime ? 4 : 1; break;
-            case 'D': position = inTime ? -1 : 2; break;
-            case 'H': position = inTime ? 3 : -1; break;
-            case 'S': position = inTime ? 5 : -1; break;
-            default: position = -1; break;
-            }
-            if (position < next) throw bad();
-            int slot = slots[position];
-            values[slot] = value;
-            mask |= MASKS[slot];
-            last = slot;
-            next = position + 1;
-            ++count;
-            if (inTime) timeComponent = true;
-            if (hasFraction || position == 5) ended = true;
-        }
-        if (count == 0 || (inTime && !timeComponent)) throw bad();
+        DurationForm d = DurationForm.parse(text, p, end);
+        if (d == null) throw bad();
+        p = d.end;
+        sink.write(d.mask);
         for (int i = 0; i < 7; ++i)
-            if (i != last && values[i] == 0) mask &= ~MASKS[i];
-        sink.write(mask);
-        for (int i = 0; i < 7; ++i)
-            if ((mask & MASKS[i]) != 0) putSigned(values[i]);
-        if ((mask & MASK_FRACTION) != 0) {
-            putSigned(fractionDigits);
-            putSigned(fraction);
+            if ((d.mask & DurationForm.MASKS[i]) != 0) putSigned(d.values[i]);
+        if ((d.mask & DurationForm.MASK_FRACTION) != 0) {
+            putSigned(d.fractionDigits);
+            putSigned(d.fraction);
         }
     }
 
@@ -531,39 +463,23 @@ final class OerTimeForms {
     }
 
     private void decDuration() throws DecoderException, Failure {
-        put('P');
         int mask = octet();
-        if (mask == 0 || mask == MASK_FRACTION || ((mask & MASK_WEEKS) != 0 && (mask & ~(MASK_WEEKS | MASK_FRACTION)) != 0))
-            throw new Failure("has no duration of ISO 8601's forms");
+        if (!DurationForm.maskHasForm(mask)) throw new Failure("has no duration of ISO 8601's forms");
         long[] values = new long[7];
-        int last = -1;
-        for (int i = 0; i < 7; ++i) {
-            if ((mask & MASKS[i]) == 0) continue;
-            values[i] = durationNumber(0xFFFFFFFFL);
-            last = i;
-        }
+        for (int i = 0; i < 7; ++i)
+            if ((mask & DurationForm.MASKS[i]) != 0) values[i] = durationNumber(0xFFFFFFFFL);
         long count = 0;
         long fraction = 0;
-        if ((mask & MASK_FRACTION) != 0) {
+        if ((mask & DurationForm.MASK_FRACTION) != 0) {
             count = durationNumber(20);
             if (count == 0) throw new Failure("has a fraction of no digits");
             fraction = durationNumber(0xFFFFFFFFL);
             if (count < 19 && fraction >= pow10((int) count)) throw new Failure("has a fraction of " + fraction);
         }
-        boolean timeStarted = false;
-        for (int i = 0; i < 7; ++i) {
-            if ((mask & MASKS[i]) == 0) continue;
-            if (values[i] == 0 && i != last) throw new Failure("has a zero duration component before the last");
-            if (i >= 4 && !timeStarted) {
-                put('T');
-                timeStarted = true;
-            }
-            put(Long.toString(values[i]));
-            if (i == last && (mask & MASK_FRACTION) != 0) {
-                put('.');
-                putNumber((int) count, fraction);
-            }
-            put(DESIGNATORS[i]);
+        try {
+            put(DurationForm.text(mask, values, (int) count, fraction));
+        } catch (IllegalArgumentException e) {
+            throw new Failure(e.getMessage());
         }
     }
 }

@@ -14,6 +14,7 @@ import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.walk.DurationForm;
 
 final class PerTimeForms {
     /** The longest text a decoded value may have. */
@@ -364,13 +365,9 @@ final class PerTimeForms {
         putUnconstrained(number);
     }
 
-    // The components of DURATION-INTERVAL-ENCODING: presence bit, upper bound of the root,
-    // designator.
-    private static final int[] MASKS = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02};
+    // The upper bounds of the roots of DURATION-INTERVAL-ENCODING's components, in the order of
+    // their presence bits.
     private static final int[] UPPER = {31, 15, 63, 31, 31, 63, 63};
-    private static final char[] DESIGNATORS = {'Y', 'M', 'W', 'D', 'H', 'M', 'S'};
-    private static final int MASK_FRACTION = 0x01;
-    private static final int MASK_WEEKS = 0x20;
 
     // An extensible constrained INTEGER (lb..ub, ..., ub+1..MAX).
     private void encDurationNumber(long value, long lb, long ub) throws Failure {
@@ -384,82 +381,18 @@ final class PerTimeForms {
         }
     }
 
-    // A duration "PnYnMnDTnHnMnS" or "PnW", the last component with an optional fraction.
-    // Components that are zero, other than the last one, are left out of the encoding.
+    // A duration "PnYnMnDTnHnMnS" or "PnW": the presence bits, then each component present and
+    // the fraction's digit count and value.
     private void encDuration() throws Failure {
-        if (at(p) != 'P') throw bad();
-        ++p;
-        long[] values = new long[7];
-        int mask = 0;
-        // Positions in text order: Y M D, then after T: H M S (weeks alone).
-        final int[] slots = {0, 1, 3, 4, 5, 6};
-        int next = 0;
-        boolean inTime = false;
-        boolean timeComponent = false;
-        int count = 0;
-        int last = -1;
-        long fractionDigits = 0;
-        long fraction = 0;
-        boolean ended = false;
-        while (!ended) {
-            if (at(p) == 'T') {
-                if (inTime) throw bad();
-                inTime = true;
-                next = 3;
-                ++p;
-                continue;
-            }
-            if (!isDigit(at(p))) break;
-            if (at(p) == '0' && isDigit(at(p + 1))) throw bad();
-            int[] n = new int[1];
-            long value = takeDigitRun(n, 0xFFFFFFFFL);
-            boolean hasFraction = false;
-            if (at(p) == '.' || at(p) == ',') {
-                ++p;
-                fraction = takeDigitRun(n, 0xFFFFFFFFL);
-                if (n[0] == 0) throw bad();
-                fractionDigits = n[0];
-                mask |= MASK_FRACTION;
-                hasFraction = true;
-            }
-            char designator = at(p++);
-            if (designator == 'W') {
-                if (inTime || count != 0) throw bad();
-                values[2] = value;
-                mask |= MASK_WEEKS;
-                last = 2;
-                ++count;
-                ended = true;
-                continue;
-            }
-            int position;
-            switch (designator) {
-            case 'Y': position = inTime ? -1 : 0; break;
-            case 'M': position = inTime ? 4 : 1; break;
-            case 'D': position = inTime ? -1 : 2; break;
-            case 'H': position = inTime ? 3 : -1; break;
-            case 'S': position = inTime ? 5 : -1; break;
-            default: position = -1; break;
-            }
-            if (position < next) throw bad();
-            int slot = slots[position];
-            values[slot] = value;
-            mask |= MASKS[slot];
-            last = slot;
-            next = position + 1;
-            ++count;
-            if (inTime) timeComponent = true;
-            if (hasFraction || position == 5) ended = true;
-        }
-        if (count == 0 || (inTime && !timeComponent) || at(p) == 'T') throw bad();
+        DurationForm d = DurationForm.parse(text, p, text.length());
+        if (d == null) throw bad();
+        p = d.end;
+        putIndex(d.mask, 8);
         for (int i = 0; i < 7; ++i)
-            if (i != last && values[i] == 0) mask &= ~MASKS[i];
-        putIndex(mask, 8);
-        for (int i = 0; i < 7; ++i)
-            if ((mask & MASKS[i]) != 0) encDurationNumber(values[i], 0, UPPER[i]);
-        if ((mask & MASK_FRACTION) != 0) {
-            encDurationNumber(fractionDigits, 1, 3);
-            encDurationNumber(fraction, 0, 999);
+            if ((d.mask & DurationForm.MASKS[i]) != 0) encDurationNumber(d.values[i], 0, UPPER[i]);
+        if ((d.mask & DurationForm.MASK_FRACTION) != 0) {
+            encDurationNumber(d.fractionDigits, 1, 3);
+            encDurationNumber(d.fraction, 0, 999);
         }
     }
 
@@ -863,39 +796,23 @@ final class PerTimeForms {
     }
 
     private void decDuration() throws DecoderException, Failure {
-        put('P');
         int mask = getIndex(8);
-        if (mask == 0 || mask == MASK_FRACTION || ((mask & MASK_WEEKS) != 0 && (mask & ~(MASK_WEEKS | MASK_FRACTION)) != 0))
-            throw new Failure("has no duration of ISO 8601's forms");
+        if (!DurationForm.maskHasForm(mask)) throw new Failure("has no duration of ISO 8601's forms");
         long[] values = new long[7];
-        int last = -1;
-        for (int i = 0; i < 7; ++i) {
-            if ((mask & MASKS[i]) == 0) continue;
-            values[i] = decDurationNumber(0, UPPER[i], Integer.MAX_VALUE);
-            last = i;
-        }
+        for (int i = 0; i < 7; ++i)
+            if ((mask & DurationForm.MASKS[i]) != 0) values[i] = decDurationNumber(0, UPPER[i], Integer.MAX_VALUE);
         long count = 0;
         long fraction = 0;
-        if ((mask & MASK_FRACTION) != 0) {
+        if ((mask & DurationForm.MASK_FRACTION) != 0) {
             count = decDurationNumber(1, 3, 20);
             fraction = decDurationNumber(0, 999, Integer.MAX_VALUE);
             int shown = count == 0 ? 1 : (int) count;
             if (shown < 19 && fraction >= pow10(shown)) throw new Failure("has a fraction of " + fraction);
         }
-        boolean timeStarted = false;
-        for (int i = 0; i < 7; ++i) {
-            if ((mask & MASKS[i]) == 0) continue;
-            if (values[i] == 0 && i != last) throw new Failure("has a zero duration component before the last");
-            if (i >= 4 && !timeStarted) {
-                put('T');
-                timeStarted = true;
-            }
-            put(Long.toString(values[i]));
-            if (i == last && (mask & MASK_FRACTION) != 0) {
-                put('.');
-                putNumber(count == 0 ? 1 : (int) count, fraction);
-            }
-            put(DESIGNATORS[i]);
+        try {
+            put(DurationForm.text(mask, values, count == 0 ? 1 : (int) count, fraction));
+        } catch (IllegalArgumentException e) {
+            throw new Failure(e.getMessage());
         }
     }
 
