@@ -434,6 +434,287 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     walk_alternative(table, type, frame, facts);
 }
 
+// ---- The frame-free walk -------------------------------------------------------------------
+// A plain SET, SEQUENCE or CHOICE whose parts are all tested in place (ranges, enumerations,
+// sizes) or are themselves such structures is first walked without frames, names or scopes,
+// writing nothing into the world. When every test passes, the world is left as the full walk
+// leaves it after the same tests (kept in a quiet_trail meanwhile); when any test fails, or
+// the walk meets what it does not do, the full walk runs from the start and reports.
+
+// `type_facts::checkQuiet` values.
+enum : uint8_t { QUIET_NO = 0, QUIET_YES = 1 };
+
+// What the tests that passed leave in the world, in the order the full walk would make them.
+struct quiet_trail {
+    int64_t number = 0;
+    int32_t row = 0;
+    bool row_set = false;           // a range or an enumeration: row, number and argument
+    bool number_set = false;        // a size: the number alone
+    bool release = false;           // a range or a size: the saved frames go
+};
+
+bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, int depth);
+
+// Whether a part whose action is `action` (of type index `index`) is walked without a frame.
+bool part_quiet(const control_table* table, type_facts* facts, uint32_t index, uint8_t action, int depth) {
+    switch (action) {
+    case ACTION_NONE: case ACTION_NONE_UNLESS_STRICT: case ACTION_RANGE: case ACTION_ENUMERATED: case ACTION_SIZE:
+        return true;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return type_quiet(table, facts, index, depth + 1);
+    default: return false;
+    }
+}
+
+const type_facts& size_fact(const control_table* table, const ct_type_entry* type, type_facts& own);
+
+// Whether linked list `type` (of record `own`) is walked without a frame: held in place without
+// relation flags, its constraints (if any) one SIZE of one size or range tested in place, its
+// elements walked without a frame.
+bool list_quiet(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own, int depth) {
+    if (category_of(type->kind) != category::linked ||
+        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || type->first_index >= table->type_count)
+        return false;
+    if ((type->type_flags & TF_CONSTRAINT_RUN) && !size_fact(table, type, own).checkSize)
+        return false;
+    uint32_t element = type->first_index;
+    return part_quiet(table, facts, element, type_action(table, facts, element), depth);
+}
+
+// Whether a value of the type of index `index` is walked without frames: worked out once into
+// its record. A plain SET or SEQUENCE (ACTION_PLAIN) needs its steps, none of them a relation
+// key, each walked without a frame; a plain CHOICE needs every alternative walked without a
+// frame, and no relation key among them; a linked list, list_quiet.
+bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, int depth) {
+    type_facts& own = facts[index];
+    if (own.known & TYF_CHECK_QUIET)
+        return own.checkQuiet == QUIET_YES;
+    if (depth >= ACTION_DEPTH)
+        return false;
+    // Met again inside itself while being worked out: not walked without a frame.
+    own.known |= TYF_CHECK_QUIET;
+    own.checkQuiet = QUIET_NO;
+    const ct_type_entry* type = &table->type_table[index];
+    uint8_t action = type_action(table, facts, index);
+    if (action == ACTION_LIST || action == ACTION_WALK) {
+        if (!list_quiet(table, facts, type, own, depth))
+            return false;
+    } else if (action != ACTION_PLAIN) {
+        return false;
+    } else if (type->kind == K_CHOICE) {
+        for (uint32_t i = 0; i < type->count; ++i) {
+            const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+                continue;
+            if ((field->field_flags & FF_RELATION_KEY) ||
+                !part_quiet(table, facts, field->type_index, type_action(table, facts, field->type_index), depth))
+                return false;
+        }
+    } else {
+        if (!own.checkPlan)
+            return false;
+        if (!(own.known & TYF_CHECK_PLAN))
+            make_plan(table, facts, type, own);
+        for (uint32_t i = 0; i < own.checkSteps; ++i) {
+            const check_step& step = own.checkPlan[i];
+            if (step.presence == STEP_AS_FIELD && (table->field_table[step.field].field_flags & FF_RELATION_KEY))
+                return false;
+            if (!part_quiet(table, facts, step.typeIndex, step.action, depth))
+                return false;
+        }
+    }
+    own.checkQuiet = QUIET_YES;
+    return true;
+}
+
+// The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
+// above, not a structure) at `slot`, as walk_in_place makes it, noting in `trail` what a pass
+// leaves. False when the value fails (or is not tested here).
+[[gnu::always_inline]] inline bool quiet_leaf(const control_table* table, type_facts* facts, uint32_t index,
+                                              uint8_t action, const unsigned char* slot, quiet_trail& trail) {
+    const ct_type_entry* type = &table->type_table[index];
+    const type_facts& fact = facts[index];
+    uint32_t width = type->aux_word;
+    if (action == ACTION_ENUMERATED) {
+        int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+        const auto* words = static_cast<const ct_aux_word*>(fact.checkData);
+        const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+        if (!values || value < 0 || value > INT32_MAX || value >= int64_t(uint32_t(words[0])) ||
+            values[value] != int32_t(value))
+            return false;
+        trail.number = value;
+        trail.row = ROW_ENUMERATED;
+        trail.row_set = true;
+        return true;
+    }
+    if (action == ACTION_RANGE) {
+        const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        bool inside;
+        if (type->kind == K_INTEGER) {
+            int64_t number = get_int_sized(slot, width);
+            trail.number = number;
+            trail.row = ROW_RANGE_SIGNED;
+            inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+        } else {
+            uint64_t number = get_uint_sized(slot, width);
+            trail.number = int64_t(number);
+            trail.row = ROW_RANGE_UNSIGNED;
+            inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+        }
+        trail.row_set = true;
+        trail.release = true;
+        return inside;
+    }
+    if (action != ACTION_SIZE)
+        return false;
+    const unsigned char* form = value_form(type, static_cast<const void*>(slot));
+    value_contents contents{};
+    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
+    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    if (contents.length < lower || contents.length > upper)
+        return false;
+    trail.number = int64_t(contents.length);
+    trail.number_set = true;
+    trail.release = true;
+    return true;
+}
+
+// Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
+// `record` (not null) is walked: as walk_component reads its presence.
+bool quiet_component_present(const control_table* table, const ct_type_entry* type, const unsigned char* record,
+                             const check_step& step) {
+    const ct_field_entry* field = &table->field_table[step.field];
+    if (field_is_removed(field->field_flags))
+        return false;
+    if (!field_presence_varies(field->field_flags))
+        return true;
+    if (field->presence_bit != -1)
+        return uint32_t(field->presence_bit) < 8 * type->aux_word &&
+               test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word);
+    return structure_component_presence(table, type, record, step.position) != component_presence::absent;
+}
+
+// The block that a frame-free walk reads (as the frame of the full walk holds it): the handle
+// the memory manager gave and its size.
+struct quiet_place {
+    VyrGlobal* world;
+    void* handle;
+    uintptr_t size;
+};
+
+bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, const unsigned char* record,
+                const quiet_place& place, bool strict, quiet_trail& trail);
+
+// A part of type index `index` whose action is `action` at `slot` inside the block of `place`,
+// walked without a frame (part_quiet).
+[[gnu::always_inline]] inline bool quiet_part(const control_table* table, type_facts* facts, uint32_t index,
+                                              uint8_t action, const unsigned char* slot, const quiet_place& place,
+                                              bool strict, quiet_trail& trail) {
+    if (action == ACTION_NONE)
+        return true;
+    if (action == ACTION_NONE_UNLESS_STRICT)
+        return !strict;
+    if (action == ACTION_PLAIN || action == ACTION_LIST || action == ACTION_WALK)
+        return quiet_walk(table, facts, index, slot, place, strict, trail);
+    return quiet_leaf(table, facts, index, action, slot, trail);
+}
+
+// The elements of linked list `type` (list_quiet) whose slot is `slot` inside the block of
+// `place`, walked as walk_linked walks them (each node mapped in turn, the block of `place`
+// mapped again afterwards, as the full walk maps it), then the list's SIZE as the list's own
+// check tests it.
+bool quiet_list(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own,
+                const unsigned char* slot, const quiet_place& place, bool strict, quiet_trail& trail) {
+    VyrGlobal* world = place.world;
+    uint32_t node_size = uint32_t(type->optional_count) + type->count;
+    uint32_t element = type->first_index;
+    uint8_t action = type_action(table, facts, element);
+    quiet_place node{world, place.handle, node_size};
+    int64_t count = 0;
+    bool passed = true;
+    for (void* pointer = load_pointer(slot); pointer;) {
+        auto* address = static_cast<unsigned char*>(
+            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node.handle), pointer, node_size));
+        node.handle = pointer;
+        if (!address) {
+            passed = false;
+            break;
+        }
+        ++count;
+        if (!quiet_part(table, facts, element, action, address + type->optional_count, node, strict, trail)) {
+            passed = false;
+            break;
+        }
+        pointer = load_pointer(address);
+    }
+    if (place.handle && node.handle != place.handle)
+        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node.handle), place.handle,
+                                             place.size);
+    if (!passed)
+        return false;
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        // As size_inside_fact measures a linked list: by its element count.
+        if (!value_form(type, static_cast<const void*>(slot)))
+            return false;
+        uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
+        uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+        if (uint64_t(count) < lower || uint64_t(count) > upper)
+            return false;
+        trail.release = true;
+    }
+    trail.number = count;
+    trail.number_set = true;
+    return true;
+}
+
+// The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
+// the block of `place`: true when every part passes. `strict`: STRICT_CONSTRAINT_CHECKING is on
+// (a part walked only then is left to the full walk).
+bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, const unsigned char* record,
+                const quiet_place& place, bool strict, quiet_trail& trail) {
+    const ct_type_entry* type = &table->type_table[index];
+    if (category_of(type->kind) == category::linked)
+        return quiet_list(table, facts, type, facts[index], record, place, strict, trail);
+    if (type->kind == K_CHOICE) {
+        // As walk_alternative reads the selector and the chosen alternative.
+        int64_t selector = get_int_sized(record, type->aux_word);
+        if (selector < 1 || selector > int64_t(type->count))
+            return true;
+        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
+        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            return true;
+        return quiet_part(table, facts, field->type_index, type_action(table, facts, field->type_index),
+                          record + field->offset, place, strict, trail);
+    }
+    const type_facts& plan = facts[index];
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step) {
+        if (step->presence == STEP_ABSENT ||
+            (step->presence == STEP_BIT && !test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word)))
+            continue;
+        // Any other component's presence is read as walk_component reads it.
+        if (step->presence == STEP_AS_FIELD && !quiet_component_present(table, type, record, *step))
+            continue;
+        if (!quiet_part(table, facts, step->typeIndex, step->action, record + step->offset, place, strict, trail))
+            return false;
+    }
+    return true;
+}
+
+// Leaves in the world what the full walk leaves after the tests of `trail`, all passed.
+void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
+    VyrValueLayerFields& v = world->values;
+    if (trail.row_set) {
+        v.violationRow = trail.row;
+        v.violationArgument = &v.violationNumber;
+    }
+    if (trail.row_set || trail.number_set)
+        v.violationNumber = trail.number;
+    if (trail.release && world->savedContextChain)
+        release_saved_context_chain(world);
+}
+
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -443,6 +724,20 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
         error_frame* given;
         ~innermost_again() { given->world->contextChain = &given->node; }
     } exit{given};
+    // Frame-free first, while no quiet mode or inverted polarity is in force (which the tests in
+    // place would reset).
+    VyrGlobal* world = given->world;
+    type_facts& own_facts = facts[type_index];
+    bool quiet = (own_facts.known & TYF_CHECK_QUIET) ? own_facts.checkQuiet == QUIET_YES
+                                                      : type_quiet(table, facts, type_index, 0);
+    if (quiet && !world->values.constraintQuiet && !world->values.constraintInverted) {
+        quiet_trail trail;
+        quiet_place place{world, given->handle, given->block_size};
+        if (quiet_walk(table, facts, type_index, frame_value(given), place, check_strict(world), trail)) {
+            quiet_trail_leave(world, trail);
+            return;
+        }
+    }
     const ct_type_entry* type = &table->type_table[type_index];
     error_frame own;
     push_child_frame(&own, given);
