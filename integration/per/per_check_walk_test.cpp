@@ -414,7 +414,8 @@ namespace {
 // parts is first walked without frames; a value that fails any test there takes the full walk,
 // which reports it. Body holds lists with and without a SIZE (of structures and of ranges), a
 // CHOICE inside list elements, a nested structure with a list of a fixed count and an optional
-// OCTET STRING of a SIZE range; Holder reaches it as a component. The ...Last types check an
+// OCTET STRING of a SIZE range; Holder reaches it as a component. Holder and Either, PDUs of
+// such parts, are walked without frames from the top. The ...Last types check an
 // inner subtype after their components, numbering the level of x with what the walk of the
 // components left: the count of a list, the number of an enumerator, the length of octets.
 const char* const QUIET_MODULE =
@@ -429,6 +430,7 @@ const char* const QUIET_MODULE =
     "  blob OCTET STRING (SIZE (1..2)) OPTIONAL\n"
     "}\n"
     "Holder ::= SEQUENCE { id INTEGER (0..255), body Body }\n"
+    "Either ::= CHOICE { item Item, codes SEQUENCE (SIZE (1..2)) OF Level }\n"
     "CountLast ::= SEQUENCE { x INTEGER (0..7), ends SEQUENCE { items SEQUENCE (SIZE (1..3)) OF Level } }\n"
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "ModeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { codes SEQUENCE OF Level, mode Mode } }\n"
@@ -497,6 +499,14 @@ const quiet_row QUIET_ROWS[] = {
     {"no octets", "Holder", with_blob_of(", blob ''H").text(), SIZE,
      "E0063S: Size constraint violated, length of value = 0; check field 'blob' (type: OCTET STRING) " OF_BODY,
      ".2.4.0"},
+    {"alternative inside", "Either", "item : { level 8, mode high, sub b : FALSE }", 0, "", ""},
+    {"alternative's level just above", "Either", "item : { level 9, mode high }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'level' (type: INTEGER) of field 'item' (type: SEQUENCE)", ".1.1.0"},
+    {"list alternative at its upper count", "Either", "codes : { 8, 1 }", 0, "", ""},
+    {"list alternative empty", "Either", "codes : {}", ELEMENT_COUNT,
+     COUNT_MESSAGE "0; check field 'codes' (type: SEQUENCE OF)", ".2.0"},
+    {"list alternative's second level outside", "Either", "codes : { 1, 0 }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #2 (type: Level) of field 'codes' (type: SEQUENCE OF)", ".2.2.0"},
     {"list count left", "CountLast", "{ x 4, ends { items { 5, 7 } } }", UNSIGNED_RANGE,
      RANGE_MESSAGE "4; check field 'x' (type: INTEGER)", ".1.2"},
     {"list count left, three", "CountLast", "{ x 4, ends { items { 8, 1, 6 } } }", UNSIGNED_RANGE,

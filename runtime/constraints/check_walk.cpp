@@ -441,8 +441,9 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
 // leaves it after the same tests (kept in a quiet_trail meanwhile); when any test fails, or
 // the walk meets what it does not do, the full walk runs from the start and reports.
 
-// `type_facts::checkQuiet` values.
-enum : uint8_t { QUIET_NO = 0, QUIET_YES = 1 };
+// `type_facts::checkQuiet` values: not walked without frames, or how the frame-free walk reads
+// a value of the type.
+enum : uint8_t { QUIET_NO = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3 };
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
 struct quiet_trail {
@@ -487,7 +488,7 @@ bool list_quiet(const control_table* table, type_facts* facts, const ct_type_ent
 bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, int depth) {
     type_facts& own = facts[index];
     if (own.known & TYF_CHECK_QUIET)
-        return own.checkQuiet == QUIET_YES;
+        return own.checkQuiet != QUIET_NO;
     if (depth >= ACTION_DEPTH)
         return false;
     // Met again inside itself while being worked out: not walked without a frame.
@@ -495,12 +496,15 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
     own.checkQuiet = QUIET_NO;
     const ct_type_entry* type = &table->type_table[index];
     uint8_t action = type_action(table, facts, index);
+    uint8_t how = QUIET_STRUCTURE;
     if (action == ACTION_LIST || action == ACTION_WALK) {
         if (!list_quiet(table, facts, type, own, depth))
             return false;
+        how = QUIET_LIST;
     } else if (action != ACTION_PLAIN) {
         return false;
     } else if (type->kind == K_CHOICE) {
+        how = QUIET_CHOICE;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
             if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
@@ -522,7 +526,7 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
                 return false;
         }
     }
-    own.checkQuiet = QUIET_YES;
+    own.checkQuiet = how;
     return true;
 }
 
@@ -592,7 +596,10 @@ bool quiet_component_present(const control_table* table, const ct_type_entry* ty
     if (field->presence_bit != -1)
         return uint32_t(field->presence_bit) < 8 * type->aux_word &&
                test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word);
-    return structure_component_presence(table, type, record, step.position) != component_presence::absent;
+    // As structure_component_presence reads the rest: a component held through a pointer is
+    // absent when the pointer is null.
+    const ct_type_entry* part = type_at(table, field->type_index);
+    return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
 }
 
 // The block that a frame-free walk reads (as the frame of the full walk holds it): the handle
@@ -611,13 +618,13 @@ bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, c
 [[gnu::always_inline]] inline bool quiet_part(const control_table* table, type_facts* facts, uint32_t index,
                                               uint8_t action, const unsigned char* slot, const quiet_place& place,
                                               bool strict, quiet_trail& trail) {
-    if (action == ACTION_NONE)
-        return true;
-    if (action == ACTION_NONE_UNLESS_STRICT)
-        return !strict;
-    if (action == ACTION_PLAIN || action == ACTION_LIST || action == ACTION_WALK)
+    switch (action) {
+    case ACTION_NONE: return true;
+    case ACTION_NONE_UNLESS_STRICT: return !strict;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK:
         return quiet_walk(table, facts, index, slot, place, strict, trail);
-    return quiet_leaf(table, facts, index, action, slot, trail);
+    default: return quiet_leaf(table, facts, index, action, slot, trail);
+    }
 }
 
 // The elements of linked list `type` (list_quiet) whose slot is `slot` inside the block of
@@ -674,19 +681,26 @@ bool quiet_list(const control_table* table, type_facts* facts, const ct_type_ent
 bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, const unsigned char* record,
                 const quiet_place& place, bool strict, quiet_trail& trail) {
     const ct_type_entry* type = &table->type_table[index];
-    if (category_of(type->kind) == category::linked)
-        return quiet_list(table, facts, type, facts[index], record, place, strict, trail);
-    if (type->kind == K_CHOICE) {
-        // As walk_alternative reads the selector and the chosen alternative.
+    uint8_t how = facts[index].checkQuiet;
+    // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
+    // chosen alternative), a CHOICE or structure that is chosen walked in this call.
+    while (how == QUIET_CHOICE) {
         int64_t selector = get_int_sized(record, type->aux_word);
         if (selector < 1 || selector > int64_t(type->count))
             return true;
         const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
         if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
             return true;
-        return quiet_part(table, facts, field->type_index, type_action(table, facts, field->type_index),
-                          record + field->offset, place, strict, trail);
+        index = field->type_index;
+        record += field->offset;
+        uint8_t action = type_action(table, facts, index);
+        if (action != ACTION_PLAIN)
+            return quiet_part(table, facts, index, action, record, place, strict, trail);
+        type = &table->type_table[index];
+        how = facts[index].checkQuiet;
     }
+    if (how == QUIET_LIST)
+        return quiet_list(table, facts, type, facts[index], record, place, strict, trail);
     const type_facts& plan = facts[index];
     const check_step* end = plan.checkPlan + plan.checkSteps;
     for (const check_step* step = plan.checkPlan; step != end; ++step) {
@@ -728,7 +742,7 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
     // place would reset).
     VyrGlobal* world = given->world;
     type_facts& own_facts = facts[type_index];
-    bool quiet = (own_facts.known & TYF_CHECK_QUIET) ? own_facts.checkQuiet == QUIET_YES
+    bool quiet = (own_facts.known & TYF_CHECK_QUIET) ? own_facts.checkQuiet != QUIET_NO
                                                       : type_quiet(table, facts, type_index, 0);
     if (quiet && !world->values.constraintQuiet && !world->values.constraintInverted) {
         quiet_trail trail;
@@ -1659,5 +1673,20 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
                 world->internalFlags &= ~IF_CHECKER_RUNNING;
         }
     } exit{world, innermost, value, running};
+    // A value of a type walked without frames (one of the table's, the world's records at hand,
+    // no quiet mode, inverted polarity or included type in force) is walked so first; the full
+    // walk runs when it does not pass.
+    type_facts* facts = type_frame.node.kind == CTX_BOTTOM && type_frame.block ? walk_facts(world, table) : nullptr;
+    if (facts && !v.constraintQuiet && !v.constraintInverted && v.containedMode != CONTAINED_INCLUDES) {
+        auto index = uint32_t(type - table->type_table);
+        const type_facts& own = facts[index];
+        bool quiet = (own.known & TYF_CHECK_QUIET) ? own.checkQuiet != QUIET_NO : type_quiet(table, facts, index, 0);
+        quiet_trail trail;
+        if (quiet && quiet_walk(table, facts, index, type_frame.block, quiet_place{world, value, size},
+                                check_strict(world), trail)) {
+            quiet_trail_leave(world, trail);
+            return 0;
+        }
+    }
     return constraint_check_value(table, type, &type_frame);
 }
