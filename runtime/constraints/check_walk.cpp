@@ -441,9 +441,9 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
 // leaves it after the same tests (kept in a quiet_trail meanwhile); when any test fails, or
 // the walk meets what it does not do, the full walk runs from the start and reports.
 
-// `type_facts::checkQuiet` values: not walked without frames, or how the frame-free walk reads
-// a value of the type.
-enum : uint8_t { QUIET_NO = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3 };
+// `type_facts::checkQuiet` values: not yet worked out, how the frame-free walk reads a value of
+// the type, or not walked without frames.
+enum : uint8_t { QUIET_UNKNOWN = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3, QUIET_NO = 4 };
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
 struct quiet_trail {
@@ -528,6 +528,12 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
     }
     own.checkQuiet = how;
     return true;
+}
+
+// type_quiet from the record alone once worked out (one read for a type that is not walked so).
+inline bool walked_quiet(const control_table* table, type_facts* facts, uint32_t index) {
+    uint8_t how = facts[index].checkQuiet;
+    return how == QUIET_UNKNOWN ? type_quiet(table, facts, index, 0) : how != QUIET_NO;
 }
 
 // The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
@@ -729,6 +735,23 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
         release_saved_context_chain(world);
 }
 
+// The frame-free walk of the value of type index `index` at `record` (not null) inside the block
+// of `place`, when the type is walked so and no quiet mode or inverted polarity is in force
+// (which the tests in place would reset): true when the value passed, the world then left as
+// the full walk leaves it. False when the full walk must run; nothing is then changed. (Out of
+// line, so that the walks it serves keep their own code short.)
+[[gnu::noinline]] bool walked_without_frames(const control_table* table, type_facts* facts, uint32_t index,
+                                             const unsigned char* record, const quiet_place& place) {
+    VyrGlobal* world = place.world;
+    if (!walked_quiet(table, facts, index) || world->values.constraintQuiet || world->values.constraintInverted)
+        return false;
+    quiet_trail trail;
+    if (!quiet_walk(table, facts, index, record, place, check_strict(world), trail))
+        return false;
+    quiet_trail_leave(world, trail);
+    return true;
+}
+
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -738,20 +761,11 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
         error_frame* given;
         ~innermost_again() { given->world->contextChain = &given->node; }
     } exit{given};
-    // Frame-free first, while no quiet mode or inverted polarity is in force (which the tests in
-    // place would reset).
-    VyrGlobal* world = given->world;
-    type_facts& own_facts = facts[type_index];
-    bool quiet = (own_facts.known & TYF_CHECK_QUIET) ? own_facts.checkQuiet != QUIET_NO
-                                                      : type_quiet(table, facts, type_index, 0);
-    if (quiet && !world->values.constraintQuiet && !world->values.constraintInverted) {
-        quiet_trail trail;
-        quiet_place place{world, given->handle, given->block_size};
-        if (quiet_walk(table, facts, type_index, frame_value(given), place, check_strict(world), trail)) {
-            quiet_trail_leave(world, trail);
-            return;
-        }
-    }
+    // Frame-free first.
+    if (facts[type_index].checkQuiet != QUIET_NO &&
+        walked_without_frames(table, facts, type_index, frame_value(given),
+                              quiet_place{given->world, given->handle, given->block_size}))
+        return;
     const ct_type_entry* type = &table->type_table[type_index];
     error_frame own;
     push_child_frame(&own, given);
@@ -1677,16 +1691,11 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     // no quiet mode, inverted polarity or included type in force) is walked so first; the full
     // walk runs when it does not pass.
     type_facts* facts = type_frame.node.kind == CTX_BOTTOM && type_frame.block ? walk_facts(world, table) : nullptr;
-    if (facts && !v.constraintQuiet && !v.constraintInverted && v.containedMode != CONTAINED_INCLUDES) {
+    if (facts && v.containedMode != CONTAINED_INCLUDES) {
         auto index = uint32_t(type - table->type_table);
-        const type_facts& own = facts[index];
-        bool quiet = (own.known & TYF_CHECK_QUIET) ? own.checkQuiet != QUIET_NO : type_quiet(table, facts, index, 0);
-        quiet_trail trail;
-        if (quiet && quiet_walk(table, facts, index, type_frame.block, quiet_place{world, value, size},
-                                check_strict(world), trail)) {
-            quiet_trail_leave(world, trail);
+        if (facts[index].checkQuiet != QUIET_NO &&
+            walked_without_frames(table, facts, index, type_frame.block, quiet_place{world, value, size}))
             return 0;
-        }
     }
     return constraint_check_value(table, type, &type_frame);
 }

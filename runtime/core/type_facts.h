@@ -58,8 +58,8 @@ struct type_facts {
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
-    uint8_t checkQuiet;             // every part of the SET, SEQUENCE or CHOICE below can be tested
-                                    // without a frame (the checker's own codes)
+    uint8_t checkQuiet;             // whether and how the checker walks a value of the type without
+                                    // frames (the checker's own codes, 0 not yet worked out)
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
