@@ -536,13 +536,33 @@ inline bool walked_quiet(const control_table* table, type_facts* facts, uint32_t
     return how == QUIET_UNKNOWN ? type_quiet(table, facts, index, 0) : how != QUIET_NO;
 }
 
+// The block that a frame-free walk reads (as the frame of the full walk holds it): the handle
+// the memory manager gave and its size.
+struct quiet_place {
+    VyrGlobal* world;
+    void* handle;
+    uintptr_t size;
+};
+
+// What a frame-free walk reads throughout: the table, the world's records, whether
+// STRICT_CONSTRAINT_CHECKING is on (a part walked only then is left to the full walk), and the
+// trail of the tests that passed.
+struct quiet_walker {
+    const control_table* table;
+    type_facts* facts;
+    VyrGlobal* world;
+    bool strict;
+    quiet_trail trail;
+};
+
 // The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
-// above, not a structure) at `slot`, as walk_in_place makes it, noting in `trail` what a pass
+// above, not a structure) at `slot`, as walk_in_place makes it, noting in the trail what a pass
 // leaves. False when the value fails (or is not tested here).
-[[gnu::always_inline]] inline bool quiet_leaf(const control_table* table, type_facts* facts, uint32_t index,
-                                              uint8_t action, const unsigned char* slot, quiet_trail& trail) {
-    const ct_type_entry* type = &table->type_table[index];
-    const type_facts& fact = facts[index];
+[[gnu::always_inline]] inline bool quiet_leaf(quiet_walker& w, uint32_t index, uint8_t action,
+                                              const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    const type_facts& fact = w.facts[index];
+    quiet_trail& trail = w.trail;
     uint32_t width = type->aux_word;
     if (action == ACTION_ENUMERATED) {
         int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
@@ -608,62 +628,50 @@ bool quiet_component_present(const control_table* table, const ct_type_entry* ty
     return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
 }
 
-// The block that a frame-free walk reads (as the frame of the full walk holds it): the handle
-// the memory manager gave and its size.
-struct quiet_place {
-    VyrGlobal* world;
-    void* handle;
-    uintptr_t size;
-};
+bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
-bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, const unsigned char* record,
-                const quiet_place& place, bool strict, quiet_trail& trail);
-
-// A part of type index `index` whose action is `action` at `slot` inside the block of `place`,
-// walked without a frame (part_quiet).
-[[gnu::always_inline]] inline bool quiet_part(const control_table* table, type_facts* facts, uint32_t index,
-                                              uint8_t action, const unsigned char* slot, const quiet_place& place,
-                                              bool strict, quiet_trail& trail) {
+// A part of type index `index` whose action is `action` at `slot` inside the block `handle` of
+// `size` bytes, walked without a frame (part_quiet).
+[[gnu::always_inline]] inline bool quiet_part(quiet_walker& w, uint32_t index, uint8_t action,
+                                              const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
-    case ACTION_NONE_UNLESS_STRICT: return !strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK:
-        return quiet_walk(table, facts, index, slot, place, strict, trail);
-    default: return quiet_leaf(table, facts, index, action, slot, trail);
+    case ACTION_NONE_UNLESS_STRICT: return !w.strict;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return quiet_walk(w, index, slot, handle, size);
+    default: return quiet_leaf(w, index, action, slot);
     }
 }
 
-// The elements of linked list `type` (list_quiet) whose slot is `slot` inside the block of
-// `place`, walked as walk_linked walks them (each node mapped in turn, the block of `place`
-// mapped again afterwards, as the full walk maps it), then the list's SIZE as the list's own
-// check tests it.
-bool quiet_list(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own,
-                const unsigned char* slot, const quiet_place& place, bool strict, quiet_trail& trail) {
-    VyrGlobal* world = place.world;
+// The elements of linked list `type` (list_quiet, its record `own`) whose slot is `slot` inside
+// the block `handle` of `size` bytes, walked as walk_linked walks them (each node mapped in turn,
+// the block mapped again afterwards, as the full walk maps it), then the list's SIZE as the
+// list's own check tests it.
+bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                const unsigned char* slot, void* handle, uintptr_t size) {
+    VyrGlobal* world = w.world;
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
-    uint8_t action = type_action(table, facts, element);
-    quiet_place node{world, place.handle, node_size};
+    uint8_t action = type_action(w.table, w.facts, element);
+    void* node = handle;
     int64_t count = 0;
     bool passed = true;
     for (void* pointer = load_pointer(slot); pointer;) {
         auto* address = static_cast<unsigned char*>(
-            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node.handle), pointer, node_size));
-        node.handle = pointer;
+            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), pointer, node_size));
+        node = pointer;
         if (!address) {
             passed = false;
             break;
         }
         ++count;
-        if (!quiet_part(table, facts, element, action, address + type->optional_count, node, strict, trail)) {
+        if (!quiet_part(w, element, action, address + type->optional_count, node, node_size)) {
             passed = false;
             break;
         }
         pointer = load_pointer(address);
     }
-    if (place.handle && node.handle != place.handle)
-        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node.handle), place.handle,
-                                             place.size);
+    if (handle && node != handle)
+        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
     if (!passed)
         return false;
     if (type->type_flags & TF_CONSTRAINT_RUN) {
@@ -674,18 +682,18 @@ bool quiet_list(const control_table* table, type_facts* facts, const ct_type_ent
         uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
         if (uint64_t(count) < lower || uint64_t(count) > upper)
             return false;
-        trail.release = true;
+        w.trail.release = true;
     }
-    trail.number = count;
-    trail.number_set = true;
+    w.trail.number = count;
+    w.trail.number_set = true;
     return true;
 }
 
 // The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
-// the block of `place`: true when every part passes. `strict`: STRICT_CONSTRAINT_CHECKING is on
-// (a part walked only then is left to the full walk).
-bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, const unsigned char* record,
-                const quiet_place& place, bool strict, quiet_trail& trail) {
+// the block `handle` of `size` bytes: true when every part passes.
+bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
+    const control_table* table = w.table;
+    type_facts* facts = w.facts;
     const ct_type_entry* type = &table->type_table[index];
     uint8_t how = facts[index].checkQuiet;
     // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
@@ -701,22 +709,26 @@ bool quiet_walk(const control_table* table, type_facts* facts, uint32_t index, c
         record += field->offset;
         uint8_t action = type_action(table, facts, index);
         if (action != ACTION_PLAIN)
-            return quiet_part(table, facts, index, action, record, place, strict, trail);
+            return quiet_part(w, index, action, record, handle, size);
         type = &table->type_table[index];
         how = facts[index].checkQuiet;
     }
     if (how == QUIET_LIST)
-        return quiet_list(table, facts, type, facts[index], record, place, strict, trail);
+        return quiet_list(w, type, facts[index], record, handle, size);
     const type_facts& plan = facts[index];
     const check_step* end = plan.checkPlan + plan.checkSteps;
     for (const check_step* step = plan.checkPlan; step != end; ++step) {
-        if (step->presence == STEP_ABSENT ||
-            (step->presence == STEP_BIT && !test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word)))
-            continue;
-        // Any other component's presence is read as walk_component reads it.
-        if (step->presence == STEP_AS_FIELD && !quiet_component_present(table, type, record, *step))
-            continue;
-        if (!quiet_part(table, facts, step->typeIndex, step->action, record + step->offset, place, strict, trail))
+        uint8_t presence = step->presence;
+        if (presence != STEP_PRESENT) {
+            if (presence == STEP_BIT) {
+                if (!test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word))
+                    continue;
+            } else if (presence == STEP_ABSENT || !quiet_component_present(table, type, record, *step)) {
+                // Any other component's presence is read as walk_component reads it.
+                continue;
+            }
+        }
+        if (!quiet_part(w, step->typeIndex, step->action, record + step->offset, handle, size))
             return false;
     }
     return true;
@@ -745,10 +757,10 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
     VyrGlobal* world = place.world;
     if (!walked_quiet(table, facts, index) || world->values.constraintQuiet || world->values.constraintInverted)
         return false;
-    quiet_trail trail;
-    if (!quiet_walk(table, facts, index, record, place, check_strict(world), trail))
+    quiet_walker w{table, facts, world, check_strict(world), {}};
+    if (!quiet_walk(w, index, record, place.handle, place.size))
         return false;
-    quiet_trail_leave(world, trail);
+    quiet_trail_leave(world, w.trail);
     return true;
 }
 
@@ -1646,35 +1658,14 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     if (!v.constraintQuiet)
         release_saved_context_chain(world);
 
-    // 3. The frames: a type frame over the top frame, or a PDU frame of a nested check.
+    // 3. Access to the value. While encoding the encoding flags are in force.
     error_context_node* innermost = world->contextChain;
-    error_frame pdu_frame{};
-    error_frame type_frame{};
-    if (!innermost || innermost->kind == CTX_BOTTOM) {
-        type_frame.node.outer = innermost;
-        type_frame.node.kind = CTX_BOTTOM;
-    } else {
-        pdu_frame.node = *innermost;
-        pdu_frame.node.number = number;
-        pdu_frame.node.kind = CTX_NESTED_PDU;
-        type_frame.node = pdu_frame.node;
-        type_frame.node.outer = &pdu_frame.node;
-        type_frame.node.number = 0;
-        check_name_type(&type_frame.node, type);
-    }
-    // 4. Access to the value.
     uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    type_frame.world = world;
-    type_frame.block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-    type_frame.handle = value;
-    type_frame.block_size = size;
-    type_frame.result_if_null = 1;
-    world->contextChain = &type_frame.node;
-    // 5. While encoding the encoding flags are in force.
+    auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
 
-    // 6. The walk; the frames and the access end on every way out.
+    // 4. The walk; the frames and the access end on every way out.
     struct entry_exit {
         VyrGlobal* world;
         error_context_node* innermost;
@@ -1687,15 +1678,38 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
                 world->internalFlags &= ~IF_CHECKER_RUNNING;
         }
     } exit{world, innermost, value, running};
+    bool top = !innermost || innermost->kind == CTX_BOTTOM;
     // A value of a type walked without frames (one of the table's, the world's records at hand,
-    // no quiet mode, inverted polarity or included type in force) is walked so first; the full
-    // walk runs when it does not pass.
-    type_facts* facts = type_frame.node.kind == CTX_BOTTOM && type_frame.block ? walk_facts(world, table) : nullptr;
+    // no quiet mode, inverted polarity or included type in force) is walked so first, outside
+    // any frame; the full walk runs when it does not pass.
+    type_facts* facts = top && block ? walk_facts(world, table) : nullptr;
     if (facts && v.containedMode != CONTAINED_INCLUDES) {
         auto index = uint32_t(type - table->type_table);
         if (facts[index].checkQuiet != QUIET_NO &&
-            walked_without_frames(table, facts, index, type_frame.block, quiet_place{world, value, size}))
+            walked_without_frames(table, facts, index, block, quiet_place{world, value, size}))
             return 0;
     }
+
+    // 5. The frames: a type frame over the top frame, or a PDU frame of a nested check.
+    error_frame pdu_frame{};
+    error_frame type_frame{};
+    if (top) {
+        type_frame.node.outer = innermost;
+        type_frame.node.kind = CTX_BOTTOM;
+    } else {
+        pdu_frame.node = *innermost;
+        pdu_frame.node.number = number;
+        pdu_frame.node.kind = CTX_NESTED_PDU;
+        type_frame.node = pdu_frame.node;
+        type_frame.node.outer = &pdu_frame.node;
+        type_frame.node.number = 0;
+        check_name_type(&type_frame.node, type);
+    }
+    type_frame.world = world;
+    type_frame.block = block;
+    type_frame.handle = value;
+    type_frame.block_size = size;
+    type_frame.result_if_null = 1;
+    world->contextChain = &type_frame.node;
     return constraint_check_value(table, type, &type_frame);
 }
