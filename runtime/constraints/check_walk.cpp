@@ -596,7 +596,8 @@ struct quiet_walker {
     }
     if (action != ACTION_SIZE)
         return false;
-    const unsigned char* form = value_form(type, static_cast<const void*>(slot));
+    // The value's form as value_form finds it.
+    const auto* form = (type->type_flags & TF_POINTER) ? static_cast<const unsigned char*>(load_pointer(slot)) : slot;
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
         return false;
@@ -629,6 +630,19 @@ bool quiet_component_present(const control_table* table, const ct_type_entry* ty
 }
 
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
+
+// Whether the component of `step` of the SET or SEQUENCE `type` at `record` is walked, as
+// walk_step reads its presence.
+[[gnu::always_inline]] inline bool quiet_step_present(const control_table* table, const ct_type_entry* type,
+                                                      const unsigned char* record, const check_step* step) {
+    uint8_t presence = step->presence;
+    if (presence == STEP_PRESENT)
+        return true;
+    if (presence == STEP_BIT)
+        return test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word);
+    // Any other component's presence is read as walk_component reads it.
+    return presence != STEP_ABSENT && quiet_component_present(table, type, record, *step);
+}
 
 // A part of type index `index` whose action is `action` at `slot` inside the block `handle` of
 // `size` bytes, walked without a frame (part_quiet).
@@ -689,6 +703,28 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
     return true;
 }
 
+// The components of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
+// `handle` of `size` bytes that its steps list, walked without frames; with `nest`, a component
+// that is itself such a structure has its components walked here too.
+template <bool nest>
+[[gnu::always_inline]] inline bool quiet_steps(quiet_walker& w, const ct_type_entry* type, const type_facts& plan,
+                                               const unsigned char* record, void* handle, uintptr_t size) {
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step) {
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        if (nest && step->action == ACTION_PLAIN && w.facts[step->typeIndex].checkQuiet == QUIET_STRUCTURE) {
+            if (!quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex],
+                                    record + step->offset, handle, size))
+                return false;
+            continue;
+        }
+        if (!quiet_part(w, step->typeIndex, step->action, record + step->offset, handle, size))
+            return false;
+    }
+    return true;
+}
+
 // The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
 // the block `handle` of `size` bytes: true when every part passes.
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
@@ -715,23 +751,8 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     }
     if (how == QUIET_LIST)
         return quiet_list(w, type, facts[index], record, handle, size);
-    const type_facts& plan = facts[index];
-    const check_step* end = plan.checkPlan + plan.checkSteps;
-    for (const check_step* step = plan.checkPlan; step != end; ++step) {
-        uint8_t presence = step->presence;
-        if (presence != STEP_PRESENT) {
-            if (presence == STEP_BIT) {
-                if (!test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word))
-                    continue;
-            } else if (presence == STEP_ABSENT || !quiet_component_present(table, type, record, *step)) {
-                // Any other component's presence is read as walk_component reads it.
-                continue;
-            }
-        }
-        if (!quiet_part(w, step->typeIndex, step->action, record + step->offset, handle, size))
-            return false;
-    }
-    return true;
+    // A structure among the components is walked in this call too (one level down).
+    return quiet_steps<true>(w, type, facts[index], record, handle, size);
 }
 
 // Leaves in the world what the full walk leaves after the tests of `trail`, all passed.
@@ -1655,7 +1676,7 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     v.constraintInverted = 0;
     uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    if (!v.constraintQuiet)
+    if (!v.constraintQuiet && world->savedContextChain)
         release_saved_context_chain(world);
 
     // 3. Access to the value. While encoding the encoding flags are in force.
