@@ -431,6 +431,8 @@ const char* const QUIET_MODULE =
     "}\n"
     "Holder ::= SEQUENCE { id INTEGER (0..255), body Body }\n"
     "Either ::= CHOICE { item Item, codes SEQUENCE (SIZE (1..2)) OF Level }\n"
+    "Odd ::= ENUMERATED { a(0), b(1), c(5), d(3) }\n"
+    "Odds ::= SEQUENCE { level Level, odd Odd }\n"
     "CountLast ::= SEQUENCE { x INTEGER (0..7), ends SEQUENCE { items SEQUENCE (SIZE (1..3)) OF Level } }\n"
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "ModeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { codes SEQUENCE OF Level, mode Mode } }\n"
@@ -546,6 +548,54 @@ TEST(PerCheckWalk, FrameFreeWalksEndAsTheFullWalk) {
         ASSERT_NE(facts, nullptr);
         EXPECT_NE(facts->known & TYF_CHECK_QUIET, 0u) << type->kind;
         EXPECT_EQ(facts->checkQuiet, 1u) << type->kind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An enumeration whose enumerators are not all numbered by their place: the frame-free walk
+// takes the first ones (0, 1) at once and looks for any other number as the full walk does;
+// members pass, other numbers are reported with the same message and path either way.
+TEST(PerCheckWalk, EnumeratorsOutOfPlaceInAFrameFreeWalk) {
+    walk_worlds_of<QUIET_MODULE> w;
+    struct odd_row {
+        int64_t number;
+        bool member;
+    };
+    const odd_row rows[] = {{0, true}, {1, true}, {3, true}, {5, true}, {2, false}, {4, false}, {6, false}, {-1, false}};
+    for (const odd_row& row : rows) {
+        walk_outcome outcomes[2];
+        per_world* worlds[2] = {&w.facts, &w.full};
+        for (int k = 0; k < 2; ++k) {
+            per_world& world = *worlds[k];
+            uint32_t odd = component_of(world, "Odds", 2).offset;
+            outcomes[k] = outcome_of(world, "Odds", "{ level 4, odd a }",
+                                     [&](void* value) {
+                                         put_enumerator(world, "Odd", static_cast<unsigned char*>(value) + odd,
+                                                        row.number);
+                                     },
+                                     0);
+        }
+        std::string label = std::to_string(row.number);
+        std::string pdu = std::to_string(w.facts.pdu_of("Odds"));
+        const walk_outcome& fast = outcomes[0];
+        const walk_outcome& full = outcomes[1];
+        EXPECT_EQ(fast.encode_code, row.member ? 0 : 17) << label;
+        EXPECT_EQ(fast.check_code, row.member ? 0 : ENUMERATED_CODE) << label;
+        if (!row.member) {
+            // (Odd's values are held unsigned: -1 is read back as 4294967295.)
+            std::string shown = row.number < 0 ? "4294967295" : label;
+            EXPECT_EQ(fast.message, NOT_AMONG + shown + "; check field 'odd' (type: ENUMERATED) of PDU #" + pdu +
+                                        " 'Odds'.\n")
+                << label;
+            EXPECT_EQ(fast.path, pdu + ".2.0") << label;
+        }
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
     }
 }
 

@@ -448,8 +448,7 @@ enum : uint8_t { QUIET_UNKNOWN = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET
 // What the tests that passed leave in the world, in the order the full walk would make them.
 struct quiet_trail {
     int64_t number = 0;
-    int32_t row = 0;
-    bool row_set = false;           // a range or an enumeration: row, number and argument
+    int32_t row = 0;                // a range or an enumeration (not 0): row, number and argument
     bool number_set = false;        // a size: the number alone
     bool release = false;           // a range or a size: the saved frames go
 };
@@ -566,14 +565,17 @@ struct quiet_walker {
     uint32_t width = type->aux_word;
     if (action == ACTION_ENUMERATED) {
         int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
-        const auto* words = static_cast<const ct_aux_word*>(fact.checkData);
-        const auto* values = reinterpret_cast<const int32_t*>(words[1]);
-        if (!values || value < 0 || value > INT32_MAX || value >= int64_t(uint32_t(words[0])) ||
-            values[value] != int32_t(value))
-            return false;
+        // The enumerators from the first that hold their number at their place take a value
+        // below their count at once; any other value is looked for as enumerator_in_place does.
+        if (uint64_t(value) >= fact.checkEnumPlaces) {
+            const auto* words = static_cast<const ct_aux_word*>(fact.checkData);
+            const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+            if (!values || value < 0 || value > INT32_MAX || value >= int64_t(uint32_t(words[0])) ||
+                values[value] != int32_t(value))
+                return false;
+        }
         trail.number = value;
         trail.row = ROW_ENUMERATED;
-        trail.row_set = true;
         return true;
     }
     if (action == ACTION_RANGE) {
@@ -590,7 +592,6 @@ struct quiet_walker {
             trail.row = ROW_RANGE_UNSIGNED;
             inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
         }
-        trail.row_set = true;
         trail.release = true;
         return inside;
     }
@@ -758,11 +759,11 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
 // Leaves in the world what the full walk leaves after the tests of `trail`, all passed.
 void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
     VyrValueLayerFields& v = world->values;
-    if (trail.row_set) {
+    if (trail.row) {
         v.violationRow = trail.row;
         v.violationArgument = &v.violationNumber;
     }
-    if (trail.row_set || trail.number_set)
+    if (trail.row || trail.number_set)
         v.violationNumber = trail.number;
     if (trail.release && world->savedContextChain)
         release_saved_context_chain(world);
@@ -1378,6 +1379,17 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
     return bounds && integer_inside_bounds(type, given, bounds);
 }
 
+// How many of the root enumerators in the enumeration words `words`, from the first, hold their
+// own number at their own place (0, 1, 2, ...).
+uint32_t enumerators_at_own_place(const ct_aux_word* words) {
+    const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+    uint32_t roots = uint32_t(words[0]);
+    uint32_t places = 0;
+    while (values && places < roots && places <= uint32_t(INT32_MAX) && values[places] == int32_t(places))
+        ++places;
+    return places;
+}
+
 // The action of a value of `type` (see ACTION_*), from the same tests that the walk makes of
 // every value: a simple value that value_done_without_frame passes whatever it holds, a
 // native INTEGER with one range, an ENUMERATED that is checked, and a SET, SEQUENCE or CHOICE
@@ -1411,6 +1423,7 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             if ((flags & TF_POINTER) || !table->aux_table)
                 return ACTION_WALK;
             own.checkData = &table->aux_table[type->first_index];
+            own.checkEnumPlaces = enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData));
             return ACTION_ENUMERATED;
         }
         return ACTION_NONE;

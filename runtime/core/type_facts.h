@@ -25,7 +25,7 @@ enum : uint32_t {
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
     TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
-    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
+    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData, checkEnumPlaces (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
     TYF_CHECK_QUIET = 0x800,        // checkQuiet (constraint checker's frame-free walk)
@@ -77,7 +77,11 @@ struct type_facts {
     // the first checkSteps are filled.
     check_step* checkPlan;
     uint32_t checkSteps;
+    uint32_t checkEnumPlaces;       // the root enumerators, from the first, numbered by their place
 };
+// The records are read by type index on every value: a size of a power of two keeps the
+// indexing a shift.
+static_assert(sizeof(type_facts) == 128);
 
 // Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER
 // codecs may run, and vyrCopyWorld, for a copy of a world that has them). Without memory the
