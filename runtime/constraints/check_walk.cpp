@@ -315,7 +315,7 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
                 presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
         }
         own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
-                                            field->presence_bit, action, presence};
+                                            field->presence_bit, action, presence, 0};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
@@ -445,6 +445,16 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
 // the type, or not walked without frames.
 enum : uint8_t { QUIET_UNKNOWN = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3, QUIET_NO = 4 };
 
+// `check_step::quiet` values, set once the steps' structure is walked without frames: how the
+// frame-free walk takes the step's component.
+enum : uint8_t {
+    QSTEP_NONE = 0,                 // nothing to do (ACTION_NONE)
+    QSTEP_STRICT = 1,               // left to the full walk under STRICT_CONSTRAINT_CHECKING, else nothing
+    QSTEP_TEST = 2,                 // tested in place (its action says how)
+    QSTEP_STRUCTURE = 3,            // a SET or SEQUENCE walked without frames
+    QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
+};
+
 // What the tests that passed leave in the world, in the order the full walk would make them.
 struct quiet_trail {
     int64_t number = 0;
@@ -523,6 +533,18 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
                 return false;
             if (!part_quiet(table, facts, step.typeIndex, step.action, depth))
                 return false;
+        }
+        for (uint32_t i = 0; i < own.checkSteps; ++i) {
+            check_step& step = own.checkPlan[i];
+            switch (step.action) {
+            case ACTION_NONE: step.quiet = QSTEP_NONE; break;
+            case ACTION_NONE_UNLESS_STRICT: step.quiet = QSTEP_STRICT; break;
+            case ACTION_PLAIN:
+                step.quiet = facts[step.typeIndex].checkQuiet == QUIET_STRUCTURE ? QSTEP_STRUCTURE : QSTEP_WALK;
+                break;
+            case ACTION_LIST: case ACTION_WALK: step.quiet = QSTEP_WALK; break;
+            default: step.quiet = QSTEP_TEST; break;
+            }
         }
     }
     own.checkQuiet = how;
@@ -614,8 +636,8 @@ struct quiet_walker {
 
 // Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
 // `record` (not null) is walked: as walk_component reads its presence.
-bool quiet_component_present(const control_table* table, const ct_type_entry* type, const unsigned char* record,
-                             const check_step& step) {
+[[gnu::always_inline]] inline bool quiet_component_present(const control_table* table, const ct_type_entry* type,
+                                                           const unsigned char* record, const check_step& step) {
     const ct_field_entry* field = &table->field_table[step.field];
     if (field_is_removed(field->field_flags))
         return false;
@@ -714,13 +736,22 @@ template <bool nest>
     for (const check_step* step = plan.checkPlan; step != end; ++step) {
         if (!quiet_step_present(w.table, type, record, step))
             continue;
-        if (nest && step->action == ACTION_PLAIN && w.facts[step->typeIndex].checkQuiet == QUIET_STRUCTURE) {
-            if (!quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex],
-                                    record + step->offset, handle, size))
-                return false;
-            continue;
+        const unsigned char* slot = record + step->offset;
+        bool passed = true;
+        switch (step->quiet) {
+        case QSTEP_NONE: break;
+        case QSTEP_STRICT: passed = !w.strict; break;
+        case QSTEP_TEST: passed = quiet_leaf(w, step->typeIndex, step->action, slot); break;
+        case QSTEP_STRUCTURE:
+            if (nest) {
+                passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
+                                            handle, size);
+                break;
+            }
+            [[fallthrough]];
+        default: passed = quiet_walk(w, step->typeIndex, slot, handle, size); break;
         }
-        if (!quiet_part(w, step->typeIndex, step->action, record + step->offset, handle, size))
+        if (!passed)
             return false;
     }
     return true;

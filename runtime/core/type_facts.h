@@ -28,13 +28,13 @@ enum : uint32_t {
     TYF_CHECK_ACTION = 0x100,       // checkAction, checkData, checkEnumPlaces (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
-    TYF_CHECK_QUIET = 0x800,        // checkQuiet (constraint checker's frame-free walk)
+    TYF_CHECK_QUIET = 0x800,        // checkQuiet, the steps' quiet (constraint checker's frame-free walk)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
 // the type's run of fields and its field-table index, copies of the field's offset, type index
-// and presence bit, what the walk does with it and how its presence is read (the checker's own
-// codes).
+// and presence bit, what the walk does with it, how its presence is read and how the walk
+// without frames takes it (the checker's own codes).
 struct check_step {
     uint32_t position;
     uint32_t field;
@@ -43,6 +43,7 @@ struct check_step {
     int16_t presenceBit;
     uint8_t action;
     uint8_t presence;
+    uint8_t quiet;
 };
 static_assert(sizeof(check_step) == 20);
 
