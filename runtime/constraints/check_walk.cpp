@@ -71,6 +71,14 @@ const char* check_field_name(const control_table* table, const ct_field_entry* f
 
 namespace {
 
+// The form of the value in `slot` (null: none) as value_form finds it, read in place: the
+// pointed block of a type held through a pointer, else the slot itself.
+[[gnu::always_inline]] inline const unsigned char* form_in(const ct_type_entry* type, const unsigned char* slot) {
+    if (!slot)
+        return nullptr;
+    return (type->type_flags & TF_POINTER) ? static_cast<const unsigned char*>(load_pointer(slot)) : slot;
+}
+
 // The type entry at `index`, or null when the index lies outside the type table.
 const ct_type_entry* type_at(const control_table* table, uint32_t index) {
     return index < table->type_count ? &table->type_table[index] : nullptr;
@@ -619,8 +627,7 @@ struct quiet_walker {
     }
     if (action != ACTION_SIZE)
         return false;
-    // The value's form as value_form finds it.
-    const auto* form = (type->type_flags & TF_POINTER) ? static_cast<const unsigned char*>(load_pointer(slot)) : slot;
+    const unsigned char* form = form_in(type, slot);
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
         return false;
@@ -713,7 +720,7 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
         return false;
     if (type->type_flags & TF_CONSTRAINT_RUN) {
         // As size_inside_fact measures a linked list: by its element count.
-        if (!value_form(type, static_cast<const void*>(slot)))
+        if (!form_in(type, slot))
             return false;
         uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
         uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
@@ -1014,7 +1021,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
     VyrGlobal* world = frame->world;
     uint32_t kind = type->kind;
     if (kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents))
             return CODE_NULL;
@@ -1025,7 +1032,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
     }
     bool iri = type->kind_datum == 35 || type->kind_datum == 36;
     if (world->operation == OP_CHECK && iri && kind >= K_CHAR_STRING_INLINE && kind <= K_CHAR_STRING_POINTER) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents) || !contents.data)
             return CODE_NULL;
@@ -1041,7 +1048,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
 
 // The decoded value of an open type without constraints, checked as a value of its PDU.
 void check_open_type(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    const unsigned char* form = form_in(type, frame_value(frame));
     open_type_parts parts{};
     if (!form || !read_open_type(type, form, &parts) || parts.pdu <= 0 || parts.pdu > INT32_MAX || !parts.decoded)
         return;
@@ -1216,7 +1223,7 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
         bool extensible = (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
         if (extensible && !check_strict(frame->world))
             return true;
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         if (!form)
             return false;
         int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
@@ -1318,7 +1325,7 @@ const type_facts& size_fact(const control_table* table, const ct_type_entry* typ
     if (how == sized::linked && (frame->mode & FRAME_COMPONENTS_CHECK))
         return false;
     const unsigned char* slot = frame_value(frame);
-    const unsigned char* form = slot ? value_form(type, static_cast<const void*>(slot)) : nullptr;
+    const unsigned char* form = slot ? form_in(type, slot) : nullptr;
     if (!form)
         return false;
     uint64_t size;
@@ -1502,7 +1509,7 @@ uint8_t work_out_action(const control_table* table, type_facts* facts, uint32_t 
 
 int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     VyrGlobal* world = frame->world;
-    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    const unsigned char* form = form_in(type, frame_value(frame));
     if (!form) {
         check_null_value(frame);
         return 0;
@@ -1534,7 +1541,7 @@ bool value_done_without_frame(const control_table* table, const ct_type_entry* t
         return false;
     // 1. A deferred open type whose value has been decoded: the type checked is its PDU's.
     if ((kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && (world->operationFlags & DEFER)) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(given)));
+        const unsigned char* form = form_in(type, frame_value(given));
         open_type_parts parts{};
         if (form && read_open_type(type, form, &parts) && parts.decoded) {
             const ct_type_entry* fixed = pdu_type(world, table, type->first_index);
