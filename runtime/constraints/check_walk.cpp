@@ -454,7 +454,7 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
 enum : uint8_t { QUIET_UNKNOWN = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3, QUIET_NO = 4 };
 
 // `check_step::quiet` values, set once the steps' structure is walked without frames: how the
-// frame-free walk takes the step's component.
+// frame-free walk takes the step's component (the walks of their own last).
 enum : uint8_t {
     QSTEP_NONE = 0,                 // nothing to do (ACTION_NONE)
     QSTEP_STRICT = 1,               // left to the full walk under STRICT_CONSTRAINT_CHECKING, else nothing
@@ -744,20 +744,18 @@ template <bool nest>
         if (!quiet_step_present(w.table, type, record, step))
             continue;
         const unsigned char* slot = record + step->offset;
-        bool passed = true;
-        switch (step->quiet) {
-        case QSTEP_NONE: break;
-        case QSTEP_STRICT: passed = !w.strict; break;
-        case QSTEP_TEST: passed = quiet_leaf(w, step->typeIndex, step->action, slot); break;
-        case QSTEP_STRUCTURE:
-            if (nest) {
-                passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
-                                            handle, size);
-                break;
-            }
-            [[fallthrough]];
-        default: passed = quiet_walk(w, step->typeIndex, slot, handle, size); break;
-        }
+        // The commonest first.
+        uint8_t how = step->quiet;
+        bool passed;
+        if (how == QSTEP_TEST)
+            passed = quiet_leaf(w, step->typeIndex, step->action, slot);
+        else if (nest && how == QSTEP_STRUCTURE)
+            passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
+                                        handle, size);
+        else if (how >= QSTEP_STRUCTURE)
+            passed = quiet_walk(w, step->typeIndex, slot, handle, size);
+        else
+            passed = how == QSTEP_NONE || !w.strict;
         if (!passed)
             return false;
     }
