@@ -433,6 +433,8 @@ const char* const QUIET_MODULE =
     "Either ::= CHOICE { item Item, codes SEQUENCE (SIZE (1..2)) OF Level }\n"
     "Odd ::= ENUMERATED { a(0), b(1), c(5), d(3) }\n"
     "Odds ::= SEQUENCE { level Level, odd Odd }\n"
+    "Loose ::= ENUMERATED { off, low, ..., high }\n"
+    "Loosely ::= SEQUENCE { level Level, loose Loose }\n"
     "CountLast ::= SEQUENCE { x INTEGER (0..7), ends SEQUENCE { items SEQUENCE (SIZE (1..3)) OF Level } }\n"
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "ModeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { codes SEQUENCE OF Level, mode Mode } }\n"
@@ -597,6 +599,51 @@ TEST(PerCheckWalk, EnumeratorsOutOfPlaceInAFrameFreeWalk) {
         EXPECT_EQ(full.check_code, fast.check_code) << label;
         EXPECT_EQ(full.path, fast.path) << label;
     }
+}
+
+} // namespace
+
+namespace {
+
+// An extensible enumeration is looked at only under STRICT_CONSTRAINT_CHECKING: the frame-free
+// walk passes it over otherwise and leaves it to the full walk when the check is strict, which
+// then takes the extension (2) and refuses a number that is no enumerator.
+TEST(PerCheckWalk, StrictPartsOfAFrameFreeWalk) {
+    walk_worlds_of<QUIET_MODULE> w;
+    struct loose_row {
+        int64_t number;
+        uint32_t flags;
+        int32_t check;
+    };
+    const loose_row rows[] = {{1, 0, 0}, {7, 0, 0}, {2, STRICT_CONSTRAINT_CHECKING, 0},
+                              {1, STRICT_CONSTRAINT_CHECKING, 0}, {7, STRICT_CONSTRAINT_CHECKING, ENUMERATED_CODE}};
+    for (const loose_row& row : rows) {
+        walk_outcome outcomes[2];
+        per_world* worlds[2] = {&w.facts, &w.full};
+        for (int k = 0; k < 2; ++k) {
+            per_world& world = *worlds[k];
+            uint32_t loose = component_of(world, "Loosely", 2).offset;
+            outcomes[k] = outcome_of(world, "Loosely", "{ level 4, loose off }",
+                                     [&](void* value) {
+                                         put_enumerator(world, "Loose", static_cast<unsigned char*>(value) + loose,
+                                                        row.number);
+                                     },
+                                     row.flags);
+        }
+        std::string label = std::to_string(row.number) + (row.flags ? ", strict" : "");
+        std::string pdu = std::to_string(w.facts.pdu_of("Loosely"));
+        const walk_outcome& fast = outcomes[0];
+        const walk_outcome& full = outcomes[1];
+        EXPECT_EQ(fast.check_code, row.check) << label;
+        EXPECT_EQ(fast.path, row.check ? pdu + ".2.0" : "") << label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
+    }
+    const type_facts* facts = type_facts_of(w.facts.world(), w.facts.type_named("Loosely"));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_EQ(facts->checkQuiet, 1u);
 }
 
 } // namespace
