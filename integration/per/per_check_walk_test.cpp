@@ -435,6 +435,7 @@ const char* const QUIET_MODULE =
     "Odds ::= SEQUENCE { level Level, odd Odd }\n"
     "Loose ::= ENUMERATED { off, low, ..., high }\n"
     "Loosely ::= SEQUENCE { level Level, loose Loose }\n"
+    "Temps ::= SEQUENCE { low INTEGER (-5..5), flags BIT STRING (SIZE (3..5)), codes SEQUENCE OF Level }\n"
     "CountLast ::= SEQUENCE { x INTEGER (0..7), ends SEQUENCE { items SEQUENCE (SIZE (1..3)) OF Level } }\n"
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "ModeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { codes SEQUENCE OF Level, mode Mode } }\n"
@@ -511,6 +512,14 @@ const quiet_row QUIET_ROWS[] = {
      COUNT_MESSAGE "0; check field 'codes' (type: SEQUENCE OF)", ".2.0"},
     {"list alternative's second level outside", "Either", "codes : { 1, 0 }", UNSIGNED_RANGE,
      RANGE_MESSAGE "0; check element #2 (type: Level) of field 'codes' (type: SEQUENCE OF)", ".2.2.0"},
+    {"signed range at its lower bound", "Temps", "{ low -5, flags '101'B, codes { 1 } }", 0, "", ""},
+    {"signed range at its upper bound", "Temps", "{ low 5, flags '10101'B, codes {} }", 0, "", ""},
+    {"signed range just below", "Temps", "{ low -6, flags '101'B, codes { 1 } }", SIGNED_RANGE,
+     RANGE_MESSAGE "-6; check field 'low' (type: INTEGER)", ".1.0"},
+    {"signed range just above", "Temps", "{ low 6, flags '101'B, codes { 1 } }", SIGNED_RANGE,
+     RANGE_MESSAGE "6; check field 'low' (type: INTEGER)", ".1.0"},
+    {"bits one short", "Temps", "{ low 0, flags '10'B, codes { 1 } }", SIZE,
+     "E0063S: Size constraint violated, length of value = 2; check field 'flags' (type: BIT STRING)", ".2.0"},
     {"list count left", "CountLast", "{ x 4, ends { items { 5, 7 } } }", UNSIGNED_RANGE,
      RANGE_MESSAGE "4; check field 'x' (type: INTEGER)", ".1.2"},
     {"list count left, three", "CountLast", "{ x 4, ends { items { 8, 1, 6 } } }", UNSIGNED_RANGE,
@@ -541,11 +550,11 @@ TEST(PerCheckWalk, FrameFreeWalksEndAsTheFullWalk) {
         EXPECT_EQ(full.check_code, fast.check_code) << row.label;
         EXPECT_EQ(full.path, fast.path) << row.label;
     }
-    // The rows above went the frame-free way: Holder's body and Body's list elements were found
-    // to be walked without frames.
+    // The rows above went the frame-free way: Holder's body, Body's list elements and Temps were
+    // found to be walked without frames.
     const control_table* table = w.facts.world()->controlTable;
     const ct_type_entry* body = &table->type_table[component_of(w.facts, "Holder", 2).type_index];
-    for (const ct_type_entry* type : {body, w.facts.type_named("Item")}) {
+    for (const ct_type_entry* type : {body, w.facts.type_named("Item"), w.facts.type_named("Temps")}) {
         const type_facts* facts = type_facts_of(w.facts.world(), type);
         ASSERT_NE(facts, nullptr);
         EXPECT_NE(facts->known & TYF_CHECK_QUIET, 0u) << type->kind;
