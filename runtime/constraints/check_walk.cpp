@@ -692,30 +692,41 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
 // list's own check tests it.
 bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
                 const unsigned char* slot, void* handle, uintptr_t size) {
-    VyrGlobal* world = w.world;
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
     uint8_t action = type_action(w.table, w.facts, element);
-    void* node = handle;
     int64_t count = 0;
     bool passed = true;
-    for (void* pointer = load_pointer(slot); pointer;) {
-        auto* address = static_cast<unsigned char*>(
-            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), pointer, node_size));
-        node = pointer;
-        if (!address) {
-            passed = false;
-            break;
+    {
+        // The block of the slot is mapped again on every way out of the nodes (as walk_exit
+        // does for the full walk), before the slot is read again.
+        struct mapped_again {
+            VyrGlobal* world;
+            void* handle;
+            uintptr_t size;
+            void* node;
+            ~mapped_again() {
+                if (handle && node != handle)
+                    world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
+            }
+        } back{w.world, handle, size, handle};
+        VyrGlobal* world = w.world;
+        for (void* pointer = load_pointer(slot); pointer;) {
+            auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
+                world, reinterpret_cast<uintptr_t>(back.node), pointer, node_size));
+            back.node = pointer;
+            if (!address) {
+                passed = false;
+                break;
+            }
+            ++count;
+            if (!quiet_part(w, element, action, address + type->optional_count, pointer, node_size)) {
+                passed = false;
+                break;
+            }
+            pointer = load_pointer(address);
         }
-        ++count;
-        if (!quiet_part(w, element, action, address + type->optional_count, node, node_size)) {
-            passed = false;
-            break;
-        }
-        pointer = load_pointer(address);
     }
-    if (handle && node != handle)
-        world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
     if (!passed)
         return false;
     if (type->type_flags & TF_CONSTRAINT_RUN) {
