@@ -65,12 +65,14 @@ struct outer_parts {
     }
 };
 
-// Two worlds over the module: one with its fact records, one without.
-struct walk_worlds {
-    per_world facts{WALK_MODULE};
-    per_world full{WALK_MODULE};
-    walk_worlds() { type_facts_release(full.world()); }
+// Two worlds over a module: one with its fact records, one without.
+template <const char* const& Module>
+struct walk_worlds_of {
+    per_world facts{Module};
+    per_world full{Module};
+    walk_worlds_of() { type_facts_release(full.world()); }
 };
+using walk_worlds = walk_worlds_of<WALK_MODULE>;
 
 // What a value gave: the code and message of a checked UNALIGNED encode, and the code and path
 // of VyrCheckConstraints asked for paths.
@@ -402,6 +404,255 @@ TEST(PerCheckWalk, StepsListTheComponentsThatNeedALook) {
         EXPECT_EQ(inner->checkPlan[k].offset, fields[positions[k]].offset) << k;
         EXPECT_EQ(inner->checkPlan[k].typeIndex, fields[positions[k]].type_index) << k;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A plain structure whose parts are all tested in place or are lists and structures of such
+// parts is first walked without frames; a value that fails any test there takes the full walk,
+// which reports it. Body holds lists with and without a SIZE (of structures and of ranges), a
+// CHOICE inside list elements, a nested structure with a list of a fixed count and an optional
+// OCTET STRING of a SIZE range; Holder reaches it as a component. Holder and Either, PDUs of
+// such parts, are walked without frames from the top. The ...Last types check an
+// inner subtype after their components, numbering the level of x with what the walk of the
+// components left: the count of a list, the number of an enumerator, the length of octets.
+const char* const QUIET_MODULE =
+    "Quiet DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Mode ::= ENUMERATED { off, low, high }\n"
+    "Item ::= SEQUENCE { level Level, mode Mode, sub CHOICE { n INTEGER (0..3), b BOOLEAN } OPTIONAL }\n"
+    "Body ::= SEQUENCE {\n"
+    "  items SEQUENCE (SIZE (1..3)) OF Item,\n"
+    "  codes SEQUENCE OF Level,\n"
+    "  pair SEQUENCE { inner SEQUENCE (SIZE (2)) OF Level, flag BOOLEAN },\n"
+    "  blob OCTET STRING (SIZE (1..2)) OPTIONAL\n"
+    "}\n"
+    "Holder ::= SEQUENCE { id INTEGER (0..255), body Body }\n"
+    "Either ::= CHOICE { item Item, codes SEQUENCE (SIZE (1..2)) OF Level }\n"
+    "Odd ::= ENUMERATED { a(0), b(1), c(5), d(3) }\n"
+    "Odds ::= SEQUENCE { level Level, odd Odd }\n"
+    "Loose ::= ENUMERATED { off, low, ..., high }\n"
+    "Loosely ::= SEQUENCE { level Level, loose Loose }\n"
+    "Temps ::= SEQUENCE { low INTEGER (-5..5), flags BIT STRING (SIZE (3..5)), codes SEQUENCE OF Level }\n"
+    "CountLast ::= SEQUENCE { x INTEGER (0..7), ends SEQUENCE { items SEQUENCE (SIZE (1..3)) OF Level } }\n"
+    "  (WITH COMPONENTS { ..., x (0..3) })\n"
+    "ModeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { codes SEQUENCE OF Level, mode Mode } }\n"
+    "  (WITH COMPONENTS { ..., x (0..3) })\n"
+    "SizeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { level Level, blob OCTET STRING (SIZE (1..4)) } }\n"
+    "  (WITH COMPONENTS { ..., x (0..3) })\n"
+    "END\n";
+
+// The parts of a Body value; each row changes one of them.
+struct body_parts {
+    const char* items = "{ { level 1, mode off }, { level 8, mode high, sub n : 3 } }";
+    const char* codes = "{ 1, 8 }";
+    const char* pair = "{ inner { 1, 2 }, flag TRUE }";
+    const char* blob = ", blob '01'H";
+    std::string text() const {
+        return std::string("{ id 7, body { items ") + items + ", codes " + codes + ", pair " + pair + blob + " } }";
+    }
+};
+
+body_parts with_items(const char* items) { body_parts p; p.items = items; return p; }
+body_parts with_codes(const char* codes) { body_parts p; p.codes = codes; return p; }
+body_parts with_pair_of(const char* pair) { body_parts p; p.pair = pair; return p; }
+body_parts with_blob_of(const char* blob) { body_parts p; p.blob = blob; return p; }
+
+struct quiet_row {
+    const char* label;
+    const char* type;
+    std::string notation;
+    int32_t check;          // the code of the check: 0 passes (the encode then gives 0, else 17)
+    const char* message;    // of the encode, before " of PDU #n 'type'.\n"
+    const char* path;       // of the check, after the PDU number
+};
+
+#define OF_BODY "of field 'body' (type: SEQUENCE)"
+#define ITEM_TWO "of element #2 (type: Item) of field 'items' (type: SEQUENCE OF) " OF_BODY
+#define COUNT_MESSAGE "E0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = "
+
+// (Values longer than an upper size are not read: the sizes fail here below their lower bounds.)
+const quiet_row QUIET_ROWS[] = {
+    {"every part inside", "Holder", body_parts{}.text(), 0, "", ""},
+    {"items at the upper count",
+     "Holder", with_items("{ { level 1, mode off }, { level 2, mode low }, { level 3, mode high, sub b : TRUE } }").text(),
+     0, "", ""},
+    {"no items", "Holder", with_items("{}").text(), ELEMENT_COUNT,
+     COUNT_MESSAGE "0; check field 'items' (type: SEQUENCE OF) " OF_BODY, ".2.1.0"},
+    {"second item's level just above", "Holder", with_items("{ { level 1, mode off }, { level 9, mode off } }").text(),
+     UNSIGNED_RANGE, RANGE_MESSAGE "9; check field 'level' (type: INTEGER) " ITEM_TWO, ".2.1.2.1.0"},
+    {"second item's level just below", "Holder", with_items("{ { level 1, mode off }, { level 0, mode off } }").text(),
+     UNSIGNED_RANGE, RANGE_MESSAGE "0; check field 'level' (type: INTEGER) " ITEM_TWO, ".2.1.2.1.0"},
+    {"alternative inside an item just above", "Holder",
+     with_items("{ { level 1, mode off }, { level 2, mode off, sub n : 4 } }").text(), UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'n' (type: INTEGER) of field 'sub' (type: CHOICE) " ITEM_TWO, ".2.1.2.3.1.0"},
+    {"no codes", "Holder", with_codes("{}").text(), 0, "", ""},
+    {"third code outside", "Holder", with_codes("{ 1, 2, 0 }").text(), UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #3 (type: Level) of field 'codes' (type: SEQUENCE OF) " OF_BODY, ".2.2.3.0"},
+    {"inner list one short", "Holder", with_pair_of("{ inner { 1 }, flag TRUE }").text(), ELEMENT_COUNT,
+     COUNT_MESSAGE "1; check field 'inner' (type: SEQUENCE OF) of field 'pair' (type: SEQUENCE) " OF_BODY,
+     ".2.3.1.1"},
+    {"inner list's second level outside", "Holder", with_pair_of("{ inner { 1, 9 }, flag TRUE }").text(),
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check element #2 (type: Level) of field 'inner' (type: SEQUENCE OF) of field 'pair' "
+                   "(type: SEQUENCE) " OF_BODY,
+     ".2.3.1.2.0"},
+    {"octets absent", "Holder", with_blob_of("").text(), 0, "", ""},
+    {"octets at the upper size", "Holder", with_blob_of(", blob '0102'H").text(), 0, "", ""},
+    {"no octets", "Holder", with_blob_of(", blob ''H").text(), SIZE,
+     "E0063S: Size constraint violated, length of value = 0; check field 'blob' (type: OCTET STRING) " OF_BODY,
+     ".2.4.0"},
+    {"alternative inside", "Either", "item : { level 8, mode high, sub b : FALSE }", 0, "", ""},
+    {"alternative's level just above", "Either", "item : { level 9, mode high }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "9; check field 'level' (type: INTEGER) of field 'item' (type: SEQUENCE)", ".1.1.0"},
+    {"list alternative at its upper count", "Either", "codes : { 8, 1 }", 0, "", ""},
+    {"list alternative empty", "Either", "codes : {}", ELEMENT_COUNT,
+     COUNT_MESSAGE "0; check field 'codes' (type: SEQUENCE OF)", ".2.0"},
+    {"list alternative's second level outside", "Either", "codes : { 1, 0 }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #2 (type: Level) of field 'codes' (type: SEQUENCE OF)", ".2.2.0"},
+    {"signed range at its lower bound", "Temps", "{ low -5, flags '101'B, codes { 1 } }", 0, "", ""},
+    {"signed range at its upper bound", "Temps", "{ low 5, flags '10101'B, codes {} }", 0, "", ""},
+    {"signed range just below", "Temps", "{ low -6, flags '101'B, codes { 1 } }", SIGNED_RANGE,
+     RANGE_MESSAGE "-6; check field 'low' (type: INTEGER)", ".1.0"},
+    {"signed range just above", "Temps", "{ low 6, flags '101'B, codes { 1 } }", SIGNED_RANGE,
+     RANGE_MESSAGE "6; check field 'low' (type: INTEGER)", ".1.0"},
+    {"bits one short", "Temps", "{ low 0, flags '10'B, codes { 1 } }", SIZE,
+     "E0063S: Size constraint violated, length of value = 2; check field 'flags' (type: BIT STRING)", ".2.0"},
+    {"list count left", "CountLast", "{ x 4, ends { items { 5, 7 } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'x' (type: INTEGER)", ".1.2"},
+    {"list count left, three", "CountLast", "{ x 4, ends { items { 8, 1, 6 } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'x' (type: INTEGER)", ".1.3"},
+    {"list count left, inside", "CountLast", "{ x 3, ends { items { 1, 2, 3 } } }", 0, "", ""},
+    {"enumerator left", "ModeLast", "{ x 5, tail { codes { 1, 2, 3 }, mode high } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "5; check field 'x' (type: INTEGER)", ".1.2"},
+    {"enumerator left, low", "ModeLast", "{ x 5, tail { codes { 1 }, mode low } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "5; check field 'x' (type: INTEGER)", ".1.1"},
+    {"octet length left", "SizeLast", "{ x 6, tail { level 5, blob '010203'H } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "6; check field 'x' (type: INTEGER)", ".1.3"},
+};
+
+TEST(PerCheckWalk, FrameFreeWalksEndAsTheFullWalk) {
+    walk_worlds_of<QUIET_MODULE> w;
+    for (const quiet_row& row : QUIET_ROWS) {
+        walk_outcome fast = outcome_of(w.facts, row.type, row.notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, row.type, row.notation, {}, 0);
+        std::string pdu = std::to_string(w.facts.pdu_of(row.type));
+        std::string message = row.check ? std::string(row.message) + " of PDU #" + pdu + " '" + row.type + "'.\n" : "";
+        std::string path = row.check ? pdu + row.path : "";
+        EXPECT_EQ(fast.encode_code, row.check ? 17 : 0) << row.label;
+        EXPECT_EQ(fast.message, message) << row.label;
+        EXPECT_EQ(fast.check_code, row.check) << row.label;
+        EXPECT_EQ(fast.path, path) << row.label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << row.label;
+        EXPECT_EQ(full.message, fast.message) << row.label;
+        EXPECT_EQ(full.check_code, fast.check_code) << row.label;
+        EXPECT_EQ(full.path, fast.path) << row.label;
+    }
+    // The rows above went the frame-free way: Holder's body, Body's list elements and Temps were
+    // found to be walked without frames.
+    const control_table* table = w.facts.world()->controlTable;
+    const ct_type_entry* body = &table->type_table[component_of(w.facts, "Holder", 2).type_index];
+    for (const ct_type_entry* type : {body, w.facts.type_named("Item"), w.facts.type_named("Temps")}) {
+        const type_facts* facts = type_facts_of(w.facts.world(), type);
+        ASSERT_NE(facts, nullptr);
+        EXPECT_NE(facts->known & TYF_CHECK_QUIET, 0u) << type->kind;
+        EXPECT_EQ(facts->checkQuiet, 1u) << type->kind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An enumeration whose enumerators are not all numbered by their place: the frame-free walk
+// takes the first ones (0, 1) at once and looks for any other number as the full walk does;
+// members pass, other numbers are reported with the same message and path either way.
+TEST(PerCheckWalk, EnumeratorsOutOfPlaceInAFrameFreeWalk) {
+    walk_worlds_of<QUIET_MODULE> w;
+    struct odd_row {
+        int64_t number;
+        bool member;
+    };
+    const odd_row rows[] = {{0, true}, {1, true}, {3, true}, {5, true}, {2, false}, {4, false}, {6, false}, {-1, false}};
+    for (const odd_row& row : rows) {
+        walk_outcome outcomes[2];
+        per_world* worlds[2] = {&w.facts, &w.full};
+        for (int k = 0; k < 2; ++k) {
+            per_world& world = *worlds[k];
+            uint32_t odd = component_of(world, "Odds", 2).offset;
+            outcomes[k] = outcome_of(world, "Odds", "{ level 4, odd a }",
+                                     [&](void* value) {
+                                         put_enumerator(world, "Odd", static_cast<unsigned char*>(value) + odd,
+                                                        row.number);
+                                     },
+                                     0);
+        }
+        std::string label = std::to_string(row.number);
+        std::string pdu = std::to_string(w.facts.pdu_of("Odds"));
+        const walk_outcome& fast = outcomes[0];
+        const walk_outcome& full = outcomes[1];
+        EXPECT_EQ(fast.encode_code, row.member ? 0 : 17) << label;
+        EXPECT_EQ(fast.check_code, row.member ? 0 : ENUMERATED_CODE) << label;
+        if (!row.member) {
+            // (Odd's values are held unsigned: -1 is read back as 4294967295.)
+            std::string shown = row.number < 0 ? "4294967295" : label;
+            EXPECT_EQ(fast.message, NOT_AMONG + shown + "; check field 'odd' (type: ENUMERATED) of PDU #" + pdu +
+                                        " 'Odds'.\n")
+                << label;
+            EXPECT_EQ(fast.path, pdu + ".2.0") << label;
+        }
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An extensible enumeration is looked at only under STRICT_CONSTRAINT_CHECKING: the frame-free
+// walk passes it over otherwise and leaves it to the full walk when the check is strict, which
+// then takes the extension (2) and refuses a number that is no enumerator.
+TEST(PerCheckWalk, StrictPartsOfAFrameFreeWalk) {
+    walk_worlds_of<QUIET_MODULE> w;
+    struct loose_row {
+        int64_t number;
+        uint32_t flags;
+        int32_t check;
+    };
+    const loose_row rows[] = {{1, 0, 0}, {7, 0, 0}, {2, STRICT_CONSTRAINT_CHECKING, 0},
+                              {1, STRICT_CONSTRAINT_CHECKING, 0}, {7, STRICT_CONSTRAINT_CHECKING, ENUMERATED_CODE}};
+    for (const loose_row& row : rows) {
+        walk_outcome outcomes[2];
+        per_world* worlds[2] = {&w.facts, &w.full};
+        for (int k = 0; k < 2; ++k) {
+            per_world& world = *worlds[k];
+            uint32_t loose = component_of(world, "Loosely", 2).offset;
+            outcomes[k] = outcome_of(world, "Loosely", "{ level 4, loose off }",
+                                     [&](void* value) {
+                                         put_enumerator(world, "Loose", static_cast<unsigned char*>(value) + loose,
+                                                        row.number);
+                                     },
+                                     row.flags);
+        }
+        std::string label = std::to_string(row.number) + (row.flags ? ", strict" : "");
+        std::string pdu = std::to_string(w.facts.pdu_of("Loosely"));
+        const walk_outcome& fast = outcomes[0];
+        const walk_outcome& full = outcomes[1];
+        EXPECT_EQ(fast.check_code, row.check) << label;
+        EXPECT_EQ(fast.path, row.check ? pdu + ".2.0" : "") << label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
+    }
+    const type_facts* facts = type_facts_of(w.facts.world(), w.facts.type_named("Loosely"));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_EQ(facts->checkQuiet, 1u);
 }
 
 } // namespace

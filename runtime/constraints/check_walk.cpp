@@ -71,6 +71,14 @@ const char* check_field_name(const control_table* table, const ct_field_entry* f
 
 namespace {
 
+// The form of the value in `slot` (null: none) as value_form finds it, read in place: the
+// pointed block of a type held through a pointer, else the slot itself.
+[[gnu::always_inline]] inline const unsigned char* form_in(const ct_type_entry* type, const unsigned char* slot) {
+    if (!slot)
+        return nullptr;
+    return (type->type_flags & TF_POINTER) ? static_cast<const unsigned char*>(load_pointer(slot)) : slot;
+}
+
 // The type entry at `index`, or null when the index lies outside the type table.
 const ct_type_entry* type_at(const control_table* table, uint32_t index) {
     return index < table->type_count ? &table->type_table[index] : nullptr;
@@ -315,7 +323,7 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
                 presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
         }
         own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
-                                            field->presence_bit, action, presence};
+                                            field->presence_bit, action, presence, 0};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
@@ -434,6 +442,397 @@ void walk_choice(const control_table* table, const ct_type_entry* type, error_fr
     walk_alternative(table, type, frame, facts);
 }
 
+// ---- The frame-free walk -------------------------------------------------------------------
+// A plain SET, SEQUENCE or CHOICE whose parts are all tested in place (ranges, enumerations,
+// sizes) or are themselves such structures is first walked without frames, names or scopes,
+// writing nothing into the world. When every test passes, the world is left as the full walk
+// leaves it after the same tests (kept in a quiet_trail meanwhile); when any test fails, or
+// the walk meets what it does not do, the full walk runs from the start and reports.
+
+// `type_facts::checkQuiet` values: not yet worked out, how the frame-free walk reads a value of
+// the type, or not walked without frames.
+enum : uint8_t { QUIET_UNKNOWN = 0, QUIET_STRUCTURE = 1, QUIET_CHOICE = 2, QUIET_LIST = 3, QUIET_NO = 4 };
+
+// `check_step::quiet` values, set once the steps' structure is walked without frames: how the
+// frame-free walk takes the step's component (the walks of their own last).
+enum : uint8_t {
+    QSTEP_NONE = 0,                 // nothing to do (ACTION_NONE)
+    QSTEP_STRICT = 1,               // left to the full walk under STRICT_CONSTRAINT_CHECKING, else nothing
+    QSTEP_TEST = 2,                 // tested in place (its action says how)
+    QSTEP_STRUCTURE = 3,            // a SET or SEQUENCE walked without frames
+    QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
+};
+
+// What the tests that passed leave in the world, in the order the full walk would make them.
+struct quiet_trail {
+    int64_t number = 0;
+    int32_t row = 0;                // a range or an enumeration (not 0): row, number and argument
+    bool number_set = false;        // a size: the number alone
+    bool release = false;           // a range or a size: the saved frames go
+};
+
+bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, int depth);
+
+// Whether a part whose action is `action` (of type index `index`) is walked without a frame.
+bool part_quiet(const control_table* table, type_facts* facts, uint32_t index, uint8_t action, int depth) {
+    switch (action) {
+    case ACTION_NONE: case ACTION_NONE_UNLESS_STRICT: case ACTION_RANGE: case ACTION_ENUMERATED: case ACTION_SIZE:
+        return true;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return type_quiet(table, facts, index, depth + 1);
+    default: return false;
+    }
+}
+
+const type_facts& size_fact(const control_table* table, const ct_type_entry* type, type_facts& own);
+
+// Whether linked list `type` (of record `own`) is walked without a frame: held in place without
+// relation flags, its constraints (if any) one SIZE of one size or range tested in place, its
+// elements walked without a frame.
+bool list_quiet(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own, int depth) {
+    if (category_of(type->kind) != category::linked ||
+        (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || type->first_index >= table->type_count)
+        return false;
+    if ((type->type_flags & TF_CONSTRAINT_RUN) && !size_fact(table, type, own).checkSize)
+        return false;
+    uint32_t element = type->first_index;
+    return part_quiet(table, facts, element, type_action(table, facts, element), depth);
+}
+
+// Whether a value of the type of index `index` is walked without frames: worked out once into
+// its record. A plain SET or SEQUENCE (ACTION_PLAIN) needs its steps, none of them a relation
+// key, each walked without a frame; a plain CHOICE needs every alternative walked without a
+// frame, and no relation key among them; a linked list, list_quiet.
+bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, int depth) {
+    type_facts& own = facts[index];
+    if (own.known & TYF_CHECK_QUIET)
+        return own.checkQuiet != QUIET_NO;
+    if (depth >= ACTION_DEPTH)
+        return false;
+    // Met again inside itself while being worked out: not walked without a frame.
+    own.known |= TYF_CHECK_QUIET;
+    own.checkQuiet = QUIET_NO;
+    const ct_type_entry* type = &table->type_table[index];
+    uint8_t action = type_action(table, facts, index);
+    uint8_t how = QUIET_STRUCTURE;
+    if (action == ACTION_LIST || action == ACTION_WALK) {
+        if (!list_quiet(table, facts, type, own, depth))
+            return false;
+        how = QUIET_LIST;
+    } else if (action != ACTION_PLAIN) {
+        return false;
+    } else if (type->kind == K_CHOICE) {
+        how = QUIET_CHOICE;
+        for (uint32_t i = 0; i < type->count; ++i) {
+            const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+                continue;
+            if ((field->field_flags & FF_RELATION_KEY) ||
+                !part_quiet(table, facts, field->type_index, type_action(table, facts, field->type_index), depth))
+                return false;
+        }
+    } else {
+        if (!own.checkPlan)
+            return false;
+        if (!(own.known & TYF_CHECK_PLAN))
+            make_plan(table, facts, type, own);
+        for (uint32_t i = 0; i < own.checkSteps; ++i) {
+            const check_step& step = own.checkPlan[i];
+            if (step.presence == STEP_AS_FIELD && (table->field_table[step.field].field_flags & FF_RELATION_KEY))
+                return false;
+            if (!part_quiet(table, facts, step.typeIndex, step.action, depth))
+                return false;
+        }
+        for (uint32_t i = 0; i < own.checkSteps; ++i) {
+            check_step& step = own.checkPlan[i];
+            switch (step.action) {
+            case ACTION_NONE: step.quiet = QSTEP_NONE; break;
+            case ACTION_NONE_UNLESS_STRICT: step.quiet = QSTEP_STRICT; break;
+            case ACTION_PLAIN:
+                step.quiet = facts[step.typeIndex].checkQuiet == QUIET_STRUCTURE ? QSTEP_STRUCTURE : QSTEP_WALK;
+                break;
+            case ACTION_LIST: case ACTION_WALK: step.quiet = QSTEP_WALK; break;
+            default: step.quiet = QSTEP_TEST; break;
+            }
+        }
+    }
+    own.checkQuiet = how;
+    return true;
+}
+
+// type_quiet from the record alone once worked out (one read for a type that is not walked so).
+inline bool walked_quiet(const control_table* table, type_facts* facts, uint32_t index) {
+    uint8_t how = facts[index].checkQuiet;
+    return how == QUIET_UNKNOWN ? type_quiet(table, facts, index, 0) : how != QUIET_NO;
+}
+
+// The block that a frame-free walk reads (as the frame of the full walk holds it): the handle
+// the memory manager gave and its size.
+struct quiet_place {
+    VyrGlobal* world;
+    void* handle;
+    uintptr_t size;
+};
+
+// What a frame-free walk reads throughout: the table, the world's records, whether
+// STRICT_CONSTRAINT_CHECKING is on (a part walked only then is left to the full walk), and the
+// trail of the tests that passed.
+struct quiet_walker {
+    const control_table* table;
+    type_facts* facts;
+    VyrGlobal* world;
+    bool strict;
+    quiet_trail trail;
+};
+
+// The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
+// above, not a structure) at `slot`, as walk_in_place makes it, noting in the trail what a pass
+// leaves. False when the value fails (or is not tested here).
+[[gnu::always_inline]] inline bool quiet_leaf(quiet_walker& w, uint32_t index, uint8_t action,
+                                              const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    const type_facts& fact = w.facts[index];
+    quiet_trail& trail = w.trail;
+    uint32_t width = type->aux_word;
+    if (action == ACTION_ENUMERATED) {
+        int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+        // The enumerators from the first that hold their number at their place take a value
+        // below their count at once; any other value is looked for as enumerator_in_place does.
+        if (uint64_t(value) >= fact.checkEnumPlaces) {
+            const auto* words = static_cast<const ct_aux_word*>(fact.checkData);
+            const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+            if (!values || value < 0 || value > INT32_MAX || value >= int64_t(uint32_t(words[0])) ||
+                values[value] != int32_t(value))
+                return false;
+        }
+        trail.number = value;
+        trail.row = ROW_ENUMERATED;
+        return true;
+    }
+    if (action == ACTION_RANGE) {
+        const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        bool inside;
+        if (type->kind == K_INTEGER) {
+            int64_t number = get_int_sized(slot, width);
+            trail.number = number;
+            trail.row = ROW_RANGE_SIGNED;
+            inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+        } else {
+            uint64_t number = get_uint_sized(slot, width);
+            trail.number = int64_t(number);
+            trail.row = ROW_RANGE_UNSIGNED;
+            inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+        }
+        trail.release = true;
+        return inside;
+    }
+    if (action != ACTION_SIZE)
+        return false;
+    const unsigned char* form = form_in(type, slot);
+    value_contents contents{};
+    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
+    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    if (contents.length < lower || contents.length > upper)
+        return false;
+    trail.number = int64_t(contents.length);
+    trail.number_set = true;
+    trail.release = true;
+    return true;
+}
+
+// Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
+// `record` (not null) is walked: as walk_component reads its presence.
+[[gnu::always_inline]] inline bool quiet_component_present(const control_table* table, const ct_type_entry* type,
+                                                           const unsigned char* record, const check_step& step) {
+    const ct_field_entry* field = &table->field_table[step.field];
+    if (field_is_removed(field->field_flags))
+        return false;
+    if (!field_presence_varies(field->field_flags))
+        return true;
+    if (field->presence_bit != -1)
+        return uint32_t(field->presence_bit) < 8 * type->aux_word &&
+               test_bit_sized(record, uint32_t(field->presence_bit), type->aux_word);
+    // As structure_component_presence reads the rest: a component held through a pointer is
+    // absent when the pointer is null.
+    const ct_type_entry* part = type_at(table, field->type_index);
+    return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
+}
+
+bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
+
+// Whether the component of `step` of the SET or SEQUENCE `type` at `record` is walked, as
+// walk_step reads its presence.
+[[gnu::always_inline]] inline bool quiet_step_present(const control_table* table, const ct_type_entry* type,
+                                                      const unsigned char* record, const check_step* step) {
+    uint8_t presence = step->presence;
+    if (presence == STEP_PRESENT)
+        return true;
+    if (presence == STEP_BIT)
+        return test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word);
+    // Any other component's presence is read as walk_component reads it.
+    return presence != STEP_ABSENT && quiet_component_present(table, type, record, *step);
+}
+
+// A part of type index `index` whose action is `action` at `slot` inside the block `handle` of
+// `size` bytes, walked without a frame (part_quiet).
+[[gnu::always_inline]] inline bool quiet_part(quiet_walker& w, uint32_t index, uint8_t action,
+                                              const unsigned char* slot, void* handle, uintptr_t size) {
+    switch (action) {
+    case ACTION_NONE: return true;
+    case ACTION_NONE_UNLESS_STRICT: return !w.strict;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return quiet_walk(w, index, slot, handle, size);
+    default: return quiet_leaf(w, index, action, slot);
+    }
+}
+
+// The elements of linked list `type` (list_quiet, its record `own`) whose slot is `slot` inside
+// the block `handle` of `size` bytes, walked as walk_linked walks them (each node mapped in turn,
+// the block mapped again afterwards, as the full walk maps it), then the list's SIZE as the
+// list's own check tests it.
+bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                const unsigned char* slot, void* handle, uintptr_t size) {
+    uint32_t node_size = uint32_t(type->optional_count) + type->count;
+    uint32_t element = type->first_index;
+    uint8_t action = type_action(w.table, w.facts, element);
+    int64_t count = 0;
+    bool passed = true;
+    {
+        // The block of the slot is mapped again on every way out of the nodes (as walk_exit
+        // does for the full walk), before the slot is read again.
+        struct mapped_again {
+            VyrGlobal* world;
+            void* handle;
+            uintptr_t size;
+            void* node;
+            ~mapped_again() {
+                if (handle && node != handle)
+                    world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
+            }
+        } back{w.world, handle, size, handle};
+        VyrGlobal* world = w.world;
+        for (void* pointer = load_pointer(slot); pointer;) {
+            auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
+                world, reinterpret_cast<uintptr_t>(back.node), pointer, node_size));
+            back.node = pointer;
+            if (!address) {
+                passed = false;
+                break;
+            }
+            ++count;
+            if (!quiet_part(w, element, action, address + type->optional_count, pointer, node_size)) {
+                passed = false;
+                break;
+            }
+            pointer = load_pointer(address);
+        }
+    }
+    if (!passed)
+        return false;
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        // As size_inside_fact measures a linked list: by its element count.
+        if (!form_in(type, slot))
+            return false;
+        uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
+        uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+        if (uint64_t(count) < lower || uint64_t(count) > upper)
+            return false;
+        w.trail.release = true;
+    }
+    w.trail.number = count;
+    w.trail.number_set = true;
+    return true;
+}
+
+// The components of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
+// `handle` of `size` bytes that its steps list, walked without frames; with `nest`, a component
+// that is itself such a structure has its components walked here too.
+template <bool nest>
+[[gnu::always_inline]] inline bool quiet_steps(quiet_walker& w, const ct_type_entry* type, const type_facts& plan,
+                                               const unsigned char* record, void* handle, uintptr_t size) {
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step) {
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        const unsigned char* slot = record + step->offset;
+        // The commonest first.
+        uint8_t how = step->quiet;
+        bool passed;
+        if (how == QSTEP_TEST)
+            passed = quiet_leaf(w, step->typeIndex, step->action, slot);
+        else if (nest && how == QSTEP_STRUCTURE)
+            passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
+                                        handle, size);
+        else if (how >= QSTEP_STRUCTURE)
+            passed = quiet_walk(w, step->typeIndex, slot, handle, size);
+        else
+            passed = how == QSTEP_NONE || !w.strict;
+        if (!passed)
+            return false;
+    }
+    return true;
+}
+
+// The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
+// the block `handle` of `size` bytes: true when every part passes.
+bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
+    const control_table* table = w.table;
+    type_facts* facts = w.facts;
+    const ct_type_entry* type = &table->type_table[index];
+    uint8_t how = facts[index].checkQuiet;
+    // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
+    // chosen alternative), a CHOICE or structure that is chosen walked in this call.
+    while (how == QUIET_CHOICE) {
+        int64_t selector = get_int_sized(record, type->aux_word);
+        if (selector < 1 || selector > int64_t(type->count))
+            return true;
+        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
+        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            return true;
+        index = field->type_index;
+        record += field->offset;
+        uint8_t action = type_action(table, facts, index);
+        if (action != ACTION_PLAIN)
+            return quiet_part(w, index, action, record, handle, size);
+        type = &table->type_table[index];
+        how = facts[index].checkQuiet;
+    }
+    if (how == QUIET_LIST)
+        return quiet_list(w, type, facts[index], record, handle, size);
+    // A structure among the components is walked in this call too (one level down).
+    return quiet_steps<true>(w, type, facts[index], record, handle, size);
+}
+
+// Leaves in the world what the full walk leaves after the tests of `trail`, all passed.
+void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
+    VyrValueLayerFields& v = world->values;
+    if (trail.row) {
+        v.violationRow = trail.row;
+        v.violationArgument = &v.violationNumber;
+    }
+    if (trail.row || trail.number_set)
+        v.violationNumber = trail.number;
+    if (trail.release && world->savedContextChain)
+        release_saved_context_chain(world);
+}
+
+// The frame-free walk of the value of type index `index` at `record` (not null) inside the block
+// of `place`, when the type is walked so and no quiet mode or inverted polarity is in force
+// (which the tests in place would reset): true when the value passed, the world then left as
+// the full walk leaves it. False when the full walk must run; nothing is then changed. (Out of
+// line, so that the walks it serves keep their own code short.)
+[[gnu::noinline]] bool walked_without_frames(const control_table* table, type_facts* facts, uint32_t index,
+                                             const unsigned char* record, const quiet_place& place) {
+    VyrGlobal* world = place.world;
+    if (!walked_quiet(table, facts, index) || world->values.constraintQuiet || world->values.constraintInverted)
+        return false;
+    quiet_walker w{table, facts, world, check_strict(world), {}};
+    if (!quiet_walk(w, index, record, place.handle, place.size))
+        return false;
+    quiet_trail_leave(world, w.trail);
+    return true;
+}
+
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -443,6 +842,11 @@ void walk_plain(const control_table* table, uint32_t type_index, error_frame* gi
         error_frame* given;
         ~innermost_again() { given->world->contextChain = &given->node; }
     } exit{given};
+    // Frame-free first.
+    if (facts[type_index].checkQuiet != QUIET_NO &&
+        walked_without_frames(table, facts, type_index, frame_value(given),
+                              quiet_place{given->world, given->handle, given->block_size}))
+        return;
     const ct_type_entry* type = &table->type_table[type_index];
     error_frame own;
     push_child_frame(&own, given);
@@ -626,7 +1030,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
     VyrGlobal* world = frame->world;
     uint32_t kind = type->kind;
     if (kind == K_OID_ENCODED || kind == K_RELATIVE_OID_ENCODED) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents))
             return CODE_NULL;
@@ -637,7 +1041,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
     }
     bool iri = type->kind_datum == 35 || type->kind_datum == 36;
     if (world->operation == OP_CHECK && iri && kind >= K_CHAR_STRING_INLINE && kind <= K_CHAR_STRING_POINTER) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         value_contents contents{};
         if (!form || !read_value_contents(type, form, &contents) || !contents.data)
             return CODE_NULL;
@@ -653,7 +1057,7 @@ int32_t simple_content_check(const ct_type_entry* type, error_frame* frame, uint
 
 // The decoded value of an open type without constraints, checked as a value of its PDU.
 void check_open_type(const control_table* table, const ct_type_entry* type, error_frame* frame) {
-    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    const unsigned char* form = form_in(type, frame_value(frame));
     open_type_parts parts{};
     if (!form || !read_open_type(type, form, &parts) || parts.pdu <= 0 || parts.pdu > INT32_MAX || !parts.decoded)
         return;
@@ -828,7 +1232,7 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
         bool extensible = (type->type_flags & (TF_LOWER_LIMIT | TF_EXTENSIBLE)) != 0;
         if (extensible && !check_strict(frame->world))
             return true;
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+        const unsigned char* form = form_in(type, frame_value(frame));
         if (!form)
             return false;
         int64_t value = type->kind == K_ENUMERATED ? get_int_sized(form, type->aux_word)
@@ -930,7 +1334,7 @@ const type_facts& size_fact(const control_table* table, const ct_type_entry* typ
     if (how == sized::linked && (frame->mode & FRAME_COMPONENTS_CHECK))
         return false;
     const unsigned char* slot = frame_value(frame);
-    const unsigned char* form = slot ? value_form(type, static_cast<const void*>(slot)) : nullptr;
+    const unsigned char* form = slot ? form_in(type, slot) : nullptr;
     if (!form)
         return false;
     uint64_t size;
@@ -1022,6 +1426,17 @@ bool integer_inside_single_range(const control_table* table, const ct_type_entry
     return bounds && integer_inside_bounds(type, given, bounds);
 }
 
+// How many of the root enumerators in the enumeration words `words`, from the first, hold their
+// own number at their own place (0, 1, 2, ...).
+uint32_t enumerators_at_own_place(const ct_aux_word* words) {
+    const auto* values = reinterpret_cast<const int32_t*>(words[1]);
+    uint32_t roots = uint32_t(words[0]);
+    uint32_t places = 0;
+    while (values && places < roots && places <= uint32_t(INT32_MAX) && values[places] == int32_t(places))
+        ++places;
+    return places;
+}
+
 // The action of a value of `type` (see ACTION_*), from the same tests that the walk makes of
 // every value: a simple value that value_done_without_frame passes whatever it holds, a
 // native INTEGER with one range, an ENUMERATED that is checked, and a SET, SEQUENCE or CHOICE
@@ -1055,6 +1470,7 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             if ((flags & TF_POINTER) || !table->aux_table)
                 return ACTION_WALK;
             own.checkData = &table->aux_table[type->first_index];
+            own.checkEnumPlaces = enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData));
             return ACTION_ENUMERATED;
         }
         return ACTION_NONE;
@@ -1102,7 +1518,7 @@ uint8_t work_out_action(const control_table* table, type_facts* facts, uint32_t 
 
 int32_t enumerated_check(const control_table* table, const ct_type_entry* type, error_frame* frame) {
     VyrGlobal* world = frame->world;
-    const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(frame)));
+    const unsigned char* form = form_in(type, frame_value(frame));
     if (!form) {
         check_null_value(frame);
         return 0;
@@ -1134,7 +1550,7 @@ bool value_done_without_frame(const control_table* table, const ct_type_entry* t
         return false;
     // 1. A deferred open type whose value has been decoded: the type checked is its PDU's.
     if ((kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && (world->operationFlags & DEFER)) {
-        const unsigned char* form = value_form(type, static_cast<const void*>(frame_value(given)));
+        const unsigned char* form = form_in(type, frame_value(given));
         open_type_parts parts{};
         if (form && read_open_type(type, form, &parts) && parts.decoded) {
             const ct_type_entry* fixed = pdu_type(world, table, type->first_index);
@@ -1320,38 +1736,17 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     v.constraintInverted = 0;
     uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    if (!v.constraintQuiet)
+    if (!v.constraintQuiet && world->savedContextChain)
         release_saved_context_chain(world);
 
-    // 3. The frames: a type frame over the top frame, or a PDU frame of a nested check.
+    // 3. Access to the value. While encoding the encoding flags are in force.
     error_context_node* innermost = world->contextChain;
-    error_frame pdu_frame{};
-    error_frame type_frame{};
-    if (!innermost || innermost->kind == CTX_BOTTOM) {
-        type_frame.node.outer = innermost;
-        type_frame.node.kind = CTX_BOTTOM;
-    } else {
-        pdu_frame.node = *innermost;
-        pdu_frame.node.number = number;
-        pdu_frame.node.kind = CTX_NESTED_PDU;
-        type_frame.node = pdu_frame.node;
-        type_frame.node.outer = &pdu_frame.node;
-        type_frame.node.number = 0;
-        check_name_type(&type_frame.node, type);
-    }
-    // 4. Access to the value.
     uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    type_frame.world = world;
-    type_frame.block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-    type_frame.handle = value;
-    type_frame.block_size = size;
-    type_frame.result_if_null = 1;
-    world->contextChain = &type_frame.node;
-    // 5. While encoding the encoding flags are in force.
+    auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
 
-    // 6. The walk; the frames and the access end on every way out.
+    // 4. The walk; the frames and the access end on every way out.
     struct entry_exit {
         VyrGlobal* world;
         error_context_node* innermost;
@@ -1364,5 +1759,38 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
                 world->internalFlags &= ~IF_CHECKER_RUNNING;
         }
     } exit{world, innermost, value, running};
+    bool top = !innermost || innermost->kind == CTX_BOTTOM;
+    // A value of a type walked without frames (one of the table's, the world's records at hand,
+    // no quiet mode, inverted polarity or included type in force) is walked so first, outside
+    // any frame; the full walk runs when it does not pass.
+    type_facts* facts = top && block ? walk_facts(world, table) : nullptr;
+    if (facts && v.containedMode != CONTAINED_INCLUDES) {
+        auto index = uint32_t(type - table->type_table);
+        if (facts[index].checkQuiet != QUIET_NO &&
+            walked_without_frames(table, facts, index, block, quiet_place{world, value, size}))
+            return 0;
+    }
+
+    // 5. The frames: a type frame over the top frame, or a PDU frame of a nested check.
+    error_frame pdu_frame{};
+    error_frame type_frame{};
+    if (top) {
+        type_frame.node.outer = innermost;
+        type_frame.node.kind = CTX_BOTTOM;
+    } else {
+        pdu_frame.node = *innermost;
+        pdu_frame.node.number = number;
+        pdu_frame.node.kind = CTX_NESTED_PDU;
+        type_frame.node = pdu_frame.node;
+        type_frame.node.outer = &pdu_frame.node;
+        type_frame.node.number = 0;
+        check_name_type(&type_frame.node, type);
+    }
+    type_frame.world = world;
+    type_frame.block = block;
+    type_frame.handle = value;
+    type_frame.block_size = size;
+    type_frame.result_if_null = 1;
+    world->contextChain = &type_frame.node;
     return constraint_check_value(table, type, &type_frame);
 }

@@ -25,15 +25,16 @@ enum : uint32_t {
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
     TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, defaults (PER decoder)
-    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
+    TYF_CHECK_ACTION = 0x100,       // checkAction, checkData, checkEnumPlaces (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
+    TYF_CHECK_QUIET = 0x800,        // checkQuiet, the steps' quiet (constraint checker's frame-free walk)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
 // the type's run of fields and its field-table index, copies of the field's offset, type index
-// and presence bit, what the walk does with it and how its presence is read (the checker's own
-// codes).
+// and presence bit, what the walk does with it, how its presence is read and how the walk
+// without frames takes it (the checker's own codes).
 struct check_step {
     uint32_t position;
     uint32_t field;
@@ -42,6 +43,7 @@ struct check_step {
     int16_t presenceBit;
     uint8_t action;
     uint8_t presence;
+    uint8_t quiet;
 };
 static_assert(sizeof(check_step) == 20);
 
@@ -57,6 +59,8 @@ struct type_facts {
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
+    uint8_t checkQuiet;             // whether and how the checker walks a value of the type without
+                                    // frames (the checker's own codes, 0 not yet worked out)
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
@@ -74,7 +78,11 @@ struct type_facts {
     // the first checkSteps are filled.
     check_step* checkPlan;
     uint32_t checkSteps;
+    uint32_t checkEnumPlaces;       // the root enumerators, from the first, numbered by their place
 };
+// The records are read by type index on every value: a size of a power of two keeps the
+// indexing a shift.
+static_assert(sizeof(type_facts) == 128);
 
 // Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER
 // codecs may run, and vyrCopyWorld, for a copy of a world that has them). Without memory the
