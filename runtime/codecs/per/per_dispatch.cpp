@@ -219,7 +219,9 @@ void name_level(error_context_node* node, const ct_type_entry* type) {
 // frame behind; the entries reset the chain to their own frame.
 struct value_frame {
     error_context_node node{};
-    value_frame(VyrGlobal* world, const ct_type_entry* type) {
+    value_frame() = default;   // not pushed (until push)
+    value_frame(VyrGlobal* world, const ct_type_entry* type) { push(world, type); }
+    void push(VyrGlobal* world, const ct_type_entry* type) {
         node.outer = world->contextChain;
         name_level(&node, type);
         node.kind = CTX_FIELDS;
@@ -453,9 +455,13 @@ void per_dec_scratch_end(VyrGlobal* world) {
 
 namespace {
 
-// per_enc_value for a value held by pointer or a call that traces.
+// per_enc_value for a value held by pointer or a call that traces. The frame is pushed unless
+// the encode goes without frames (IF_PER_ENC_NO_FRAMES, never set while tracing).
 __attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type_entry* type) {
-    value_frame frame(world, type);
+    bool framed = !(world->internalFlags & IF_PER_ENC_NO_FRAMES);
+    value_frame frame;
+    if (framed)
+        frame.push(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_value_begins(world, type);
@@ -480,14 +486,24 @@ __attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
-    frame.pop(world);
+    if (framed)
+        frame.pop(world);
 }
 
 } // namespace
 
 void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
-    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING)) {
+    uint32_t bits = world->internalFlags;
+    if ((type->type_flags & TF_POINTER) || (bits & IF_TRACING)) {
         enc_value_general(world, type);
+        return;
+    }
+    if (bits & IF_PER_ENC_NO_FRAMES) {
+        // A value in place in an encode without frames: the kind's encoder alone.
+        if (type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC)
+            per_encoder_table[type->kind].function(world, type);
+        else
+            run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
         return;
     }
     // A value in place, no trace: the frame and the kind's encoder.

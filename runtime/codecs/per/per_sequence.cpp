@@ -101,6 +101,16 @@ void name_item(VyrGlobal* world, uint32_t number, const char* name) {
     }
 }
 
+// The encoders' naming of component `number` (field entry `f`) or element `number`: nothing in
+// an encode without frames (never a traced one), whose errors are raised again on the full path.
+inline bool enc_names(const VyrGlobal* world) { return !(world->internalFlags & IF_PER_ENC_NO_FRAMES); }
+inline void name_enc_field(VyrGlobal* world, uint32_t number, const ct_field_entry* f) {
+    if (enc_names(world)) name_item(world, number, field_name(world, f));
+}
+inline void name_enc_element(VyrGlobal* world, uint64_t number) {
+    if (enc_names(world)) name_item(world, uint32_t(number), nullptr);
+}
+
 bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
     if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
     return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
@@ -234,7 +244,7 @@ void put_wrapped(VyrGlobal* world, F code) {
 
 // Encodes or decodes component i (field entry `f`) at its offset, naming it first.
 void enc_field(VyrGlobal* world, uint32_t i, const ct_field_entry* f) {
-    name_item(world, i + 1, field_name(world, f));
+    name_enc_field(world, i + 1, f);
     at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
 }
 void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -1091,7 +1101,7 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
         per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
         per_trace_item_line(world, TI_INDEX, int32_t(s - 1 - int64_t(n_root)), true, TRACE_NO_FRAGMENT);
         per_trace_deeper deeper(world);
-        name_item(world, uint32_t(s), field_name(world, f));
+        name_enc_field(world, uint32_t(s), f);
         at_offset(world, type->optional_count,
                   [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
         return;
@@ -1101,7 +1111,7 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);
-    name_item(world, uint32_t(s), field_name(world, f));
+    name_enc_field(world, uint32_t(s), f);
     at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
 }
 
@@ -1246,7 +1256,7 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
     auto put_range = [&](uint64_t first, uint64_t count) {
         per_trace_deeper deeper(world);
         for (uint64_t k = first; k < first + count; ++k) {
-            name_item(world, uint32_t(k + 1), nullptr);
+            name_enc_element(world, k + 1);
             at_address(world, element(k), [&] { per_enc_value(world, element_type); });
         }
     };

@@ -1,0 +1,128 @@
+// The PER encoder names the component it is at only when something goes wrong: an error raised
+// anywhere in a value (in a component, an element, an alternative, an extension addition or
+// alternative written as an open type, or the output's end) must end the call with the code and
+// the whole message, path included, that an encode naming every level gives. Each row runs as a
+// plain call and as one that prints its diagnostics (which names every level from the start),
+// in both variants; the message is written out here. The world must then encode a good value
+// to the octets worked out from X.691, whatever failed before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "integration/per/per_fixture.h"
+
+namespace {
+
+const char* const PATHS_MODULE =
+    "Paths DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Inner ::= SEQUENCE { level Level, note BOOLEAN OPTIONAL }\n"
+    "Pick ::= CHOICE { inner Inner, count INTEGER (10..20), ..., later INTEGER (0..3) }\n"
+    "Outer ::= SEQUENCE {\n"
+    "  id INTEGER (0..100),\n"
+    "  pick Pick,\n"
+    "  list SEQUENCE (SIZE (1..4)) OF Inner,\n"
+    "  ...,\n"
+    "  added Level OPTIONAL\n"
+    "}\n"
+    "END\n";
+
+// The flag-word bit that prints each diagnostic as it is raised.
+constexpr uint32_t PRINT_DIAGNOSTICS = 0x4000;
+
+// { id 5, pick count : 12, list { { level 3 } } } (X.691 19, 23, 20): extension bit 0, id 5 in
+// 7 bits 0000101, the CHOICE's extension bit 0 and index 1 in 1 bit, 12 - 10 in 4 bits 0010,
+// the count 1 - 1 in 2 bits 00, Inner's preamble bit 0 and level 3 - 1 in 3 bits 010; 20 bits,
+// then zero bits to the octet: 0000 0101 0100 1000 0010 0000. No field is octet-aligned in the
+// ALIGNED variant (every range is below 256), so both variants give the same octets.
+const char* const GOOD_VALUE = "{ id 5, pick count : 12, list { { level 3 } } }";
+const char* const GOOD_OCTETS = "05 48 20";
+
+#define RANGE "E0062S: Value range constraint violated, value = "
+#define OF_OUTER "of PDU #1 'Outer'.\n"
+
+struct path_row {
+    const char* label;
+    const char* value;
+    const char* message;
+};
+
+// CONSTRAIN leaves the encoder's own tests: the checker would stop each value first.
+const path_row PATH_ROWS[] = {
+    {"first component", "{ id 101, pick count : 12, list { { level 3 } } }",
+     RANGE "101; check field 'id' (type: INTEGER) " OF_OUTER},
+    {"alternative", "{ id 5, pick count : 21, list { { level 3 } } }",
+     RANGE "21; check field 'count' (type: INTEGER) of field 'pick' (type: CHOICE) " OF_OUTER},
+    {"component of an alternative", "{ id 5, pick inner : { level 0, note TRUE }, list { { level 3 } } }",
+     RANGE "0; check field 'level' (type: INTEGER) of field 'inner' (type: SEQUENCE) of field 'pick' "
+           "(type: CHOICE) " OF_OUTER},
+    {"second element", "{ id 5, pick count : 12, list { { level 3 }, { level 9 } } }",
+     RANGE "9; check field 'level' (type: INTEGER) of field #2 (type: Inner) of field 'list' "
+           "(type: SEQUENCE OF) " OF_OUTER},
+    {"element count", "{ id 5, pick count : 12, list {} }",
+     "E0063S: Size constraint violated, length of value = 0; check field 'list' "
+     "(type: SEQUENCE OF) " OF_OUTER},
+    {"extension addition", "{ id 5, pick count : 12, list { { level 3 } }, added 9 }",
+     RANGE "9; check field 'added' (type: INTEGER) " OF_OUTER},
+    {"extension alternative", "{ id 5, pick later : 4, list { { level 3 } } }",
+     RANGE "4; check field 'later' (type: INTEGER) of field 'pick' (type: CHOICE) " OF_OUTER},
+};
+
+TEST(PerEncodePaths, AnErrorEndsTheCallWithTheFullPath) {
+    per_world w(PATHS_MODULE);
+    for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+        for (const path_row& row : PATH_ROWS) {
+            per_result plain = w.encode("Outer", row.value, rules, CONSTRAIN);
+            per_result printed = w.encode("Outer", row.value, rules, CONSTRAIN | PRINT_DIAGNOSTICS);
+            EXPECT_EQ(plain.rc, 17) << row.label;
+            EXPECT_EQ(plain.message, row.message) << row.label;
+            EXPECT_EQ(plain.hex, "") << row.label;
+            EXPECT_EQ(printed.rc, plain.rc) << row.label;
+            EXPECT_EQ(printed.message, plain.message) << row.label;
+            // Printed once, as it was raised: the encode that names every level raises once.
+            EXPECT_EQ(printed.trace, plain.message) << row.label;
+            EXPECT_EQ(w.encode("Outer", GOOD_VALUE, rules).hex, GOOD_OCTETS) << row.label;
+        }
+    }
+}
+
+// The end of a caller's buffer met in the middle of a value: the call fails as the buffer
+// allows no more (and the octets of the first attempt are not reported); a buffer that holds
+// the encoding exactly gets it.
+TEST(PerEncodePaths, ACallersBufferTooSmallFailsAsItWouldWithNames) {
+    per_world w(PATHS_MODULE);
+    void* value = w.load("Outer", GOOD_VALUE);
+    ASSERT_NE(value, nullptr);
+    for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+        for (int32_t size : {1, 2}) {
+            unsigned char buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+            per_result plain = w.encode_value(1, value, rules, BUFFER_PROVIDED, buffer, size);
+            per_result printed = w.encode_value(1, value, rules, BUFFER_PROVIDED | PRINT_DIAGNOSTICS, buffer, size);
+            EXPECT_NE(plain.rc, 0) << size;
+            EXPECT_NE(plain.message.find("Output buffer too small"), std::string::npos) << plain.message;
+            EXPECT_EQ(plain.hex, "") << size;
+            EXPECT_EQ(printed.rc, plain.rc) << size;
+            EXPECT_EQ(printed.message, plain.message) << size;
+            EXPECT_EQ(buffer[size], 0xEE) << "written past the caller's buffer, size " << size;
+        }
+        unsigned char exact[3] = {0xEE, 0xEE, 0xEE};
+        EXPECT_EQ(w.encode_value(1, value, rules, BUFFER_PROVIDED, exact, 3).hex, GOOD_OCTETS);
+        // Only the length asked for: counted the same after a failure.
+        EXPECT_EQ(w.encode_value(1, value, rules, DETERMINE_ENC_LENGTH).hex, "length 3");
+    }
+    w.release("Outer", value);
+}
+
+// A value that fails in the length-only pass fails the same way and counts nothing.
+TEST(PerEncodePaths, TheLengthOnlyPassFailsWithTheFullPath) {
+    per_world w(PATHS_MODULE);
+    const path_row& row = PATH_ROWS[3];
+    for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+        per_result r = w.encode("Outer", row.value, rules, CONSTRAIN | DETERMINE_ENC_LENGTH);
+        EXPECT_EQ(r.rc, 17);
+        EXPECT_EQ(r.message, row.message);
+        EXPECT_EQ(r.hex, "");
+    }
+}
+
+} // namespace
