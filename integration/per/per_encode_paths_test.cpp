@@ -126,3 +126,60 @@ TEST(PerEncodePaths, TheLengthOnlyPassFailsWithTheFullPath) {
 }
 
 } // namespace
+
+namespace {
+
+// The root preamble of a SET or SEQUENCE is gathered into one word before anything is written
+// when the value writes no extension addition; an addition sends the value down the general
+// path. Worked out from X.691 19 (bits most significant first, zero bits to the last octet):
+//   Opt12 { o1 TRUE, o3 FALSE, o12 TRUE }: preamble 1010 0000 0001, then 1 0 1 -> A0 1A.
+//   Opt64, the odd components TRUE: preamble 1010 ... (64 bits) -> eight AA, then 32 bits 1 ->
+//     FF FF FF FF.
+//   ExtOpt { b TRUE }: extension bit 0, preamble 0, b 1 -> 20. { b TRUE, c TRUE }: extension
+//     bit 1, preamble 0, b 1, the bitmap's length 0 000000, bitmap 1, then c as an open type of
+//     one octet, 80. UNALIGNED 10100000001 00000001 10000000 -> A0 20 30 00; ALIGNED the 11
+//     bits padded to A0 20, then 01 80.
+std::string optional_booleans(const char* name, int n) {
+    std::string text = name + std::string(" ::= SEQUENCE {");
+    for (int i = 1; i <= n; ++i)
+        text += std::string(i > 1 ? "," : "") + " o" + std::to_string(i) + " BOOLEAN OPTIONAL";
+    return text + " }\n";
+}
+
+std::string odd_components_true(int n) {
+    std::string text = "{ ";
+    for (int i = 1; i <= n; i += 2)
+        text += std::string(i > 1 ? ", " : "") + "o" + std::to_string(i) + " TRUE";
+    return text + " }";
+}
+
+TEST(PerEncodePaths, PreamblesGatheredInOneWord) {
+    const std::string module = "Preambles DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + optional_booleans("Opt12", 12) +
+                               optional_booleans("Opt64", 64) +
+                               "ExtOpt ::= SEQUENCE { a BOOLEAN OPTIONAL, b BOOLEAN, ..., c BOOLEAN }\n"
+                               "END\n";
+    per_world w(module);
+    const std::string opt64 = odd_components_true(64);
+    struct row {
+        const char* type;
+        std::string value;
+        int32_t rules;
+        const char* octets;
+    } rows[] = {
+        {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_UNALIGNED, "A0 1A"},
+        {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_ALIGNED, "A0 1A"},
+        {"Opt64", opt64, VYR_PER_UNALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
+        {"Opt64", opt64, VYR_PER_ALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
+        {"ExtOpt", "{ b TRUE }", VYR_PER_UNALIGNED, "20"},
+        {"ExtOpt", "{ b TRUE }", VYR_PER_ALIGNED, "20"},
+        {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_UNALIGNED, "A0 20 30 00"},
+        {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_ALIGNED, "A0 20 01 80"},
+    };
+    for (const row& r : rows) {
+        per_result e = w.encode(r.type, r.value.c_str(), r.rules);
+        EXPECT_EQ(e.rc, 0) << r.type << " " << e.message;
+        EXPECT_EQ(e.hex, r.octets) << r.type << " " << r.value;
+    }
+}
+
+} // namespace

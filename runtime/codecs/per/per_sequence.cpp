@@ -640,6 +640,61 @@ void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, 
     dec_fixed_identification(world, type, value);
 }
 
+namespace {
+
+// The most components that enc_root_only takes: its preamble is one 64-bit word.
+constexpr uint32_t ROOT_ONLY_ROOM = 64;
+
+// per_enc_sequence's common case, outside a trace: a SET or SEQUENCE of at most 64 components
+// without a holder of unknown additions or a left-out descriptor, whose value writes no
+// extension addition. A first pass, which writes nothing, gathers the preamble bits into one
+// word and the components that the encoding holds; false (nothing written) when the value
+// writes an addition, which the general path then encodes from the start.
+bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
+                   const ct_field_entry* fields, bool strict_defaults) {
+    uint32_t held[ROOT_ONLY_ROOM];
+    uint32_t n_held = 0;
+    uint64_t preamble = 0;
+    uint32_t n_bits = 0;
+    const uint32_t count = type->count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (is_addition(f)) {
+            if (written(world, type, f, value, strict_defaults)) return false;
+            continue;
+        }
+        if (!has_preamble_bit(f)) {
+            held[n_held++] = i;
+            continue;
+        }
+        bool on = written(world, type, f, value, strict_defaults);
+        preamble = (preamble << 1) | (on ? 1u : 0u);
+        ++n_bits;
+        if (on) held[n_held++] = i;
+    }
+    if (structure_extensible(type)) put_bit(world, 0);
+    if (n_bits) {
+        // The preamble's bits from the top of the word, most significant octet first.
+        uint64_t top = preamble << (64 - n_bits);
+        unsigned char octets[8];
+        for (int k = 0; k < 8; ++k) octets[k] = uint8_t(top >> (56 - 8 * k));
+        per_put_bits(world, octets, n_bits, 0);
+    }
+    const control_table* table = world->controlTable;
+    const uint32_t saved = world->perValue.offset;
+    for (uint32_t k = 0; k < n_held; ++k) {
+        const ct_field_entry* f = &fields[held[k]];
+        name_enc_field(world, held[k] + 1, f);
+        if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+        world->perValue.offset = saved + f->offset;
+        per_enc_value(world, &table->type_table[f->type_index]);
+    }
+    world->perValue.offset = saved;
+    return true;
+}
+
+} // namespace
+
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -649,12 +704,15 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
-    preamble_bits root;
-    bool any_addition = false;
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
-    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     const ct_field_entry* fields = fields_of(world, type);
+    if (holder == UINT32_MAX && descriptor == UINT32_MAX && type->count <= ROOT_ONLY_ROOM && !per_tracing(world) &&
+        enc_root_only(world, type, value, fields, strict_defaults))
+        return;
+    preamble_bits root;
+    bool any_addition = false;
+    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     // The root components the encoding holds, in order, gathered in the same pass when there
     // are not too many of them.
     constexpr uint32_t HELD_ROOM = 64;
