@@ -183,3 +183,54 @@ TEST(PerEncodePaths, PreamblesGatheredInOneWord) {
 }
 
 } // namespace
+
+namespace {
+
+// An extensible INTEGER range, ENUMERATED root or CHOICE root whose value lies in the root is
+// written with its extension bit 0 as one field when the two fit in an octet: up to 128 values,
+// the bit and seven bits; from 129 values on, the bit and eight bits (X.691 12.1, 13.2, 23.5 and
+// the constrained whole number of 11.5.7.1, a bit field in both variants below 256 values).
+//   I128 (0..127, ...) 127: 0 1111111 -> 7F; 0 -> 00. I129 (0..128, ...) 128: 0 10000000 ->
+//   40 00. Shifted (-5..122, ...) -5: 00; 122: 7F. After a BOOLEAN TRUE: 1 0 1111111 -> BF 80.
+//   E128 / E129, C128 / C129: the last root enumerator or alternative, index 127 or 128, the
+//   same fields: 7F, 40 00.
+std::string names(const char* stem, int n, const char* after) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::string(i ? ", " : "") + stem + std::to_string(i) + after;
+    return text;
+}
+
+TEST(PerEncodePaths, ExtensionBitAndRootValueInOneField) {
+    const std::string module =
+        "Fields DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "I128 ::= INTEGER (0..127, ...)\n"
+        "I129 ::= INTEGER (0..128, ...)\n"
+        "Shifted ::= INTEGER (-5..122, ...)\n"
+        "After ::= SEQUENCE { f BOOLEAN, i INTEGER (0..127, ...) }\n"
+        "E128 ::= ENUMERATED { " + names("e", 128, "") + ", ... }\n"
+        "E129 ::= ENUMERATED { " + names("e", 129, "") + ", ... }\n"
+        "C128 ::= CHOICE { " + names("a", 128, " NULL") + ", ... }\n"
+        "C129 ::= CHOICE { " + names("a", 129, " NULL") + ", ... }\n"
+        "END\n";
+    per_world w(module);
+    struct row {
+        const char* type;
+        const char* value;
+        const char* octets;
+    } rows[] = {
+        {"I128", "127", "7F"},          {"I128", "0", "00"},     {"I129", "128", "40 00"},
+        {"I129", "0", "00 00"},         {"Shifted", "-5", "00"}, {"Shifted", "122", "7F"},
+        {"After", "{ f TRUE, i 127 }", "BF 80"},
+        {"E128", "e127", "7F"},         {"E128", "e0", "00"},    {"E129", "e128", "40 00"},
+        {"C128", "a127 : NULL", "7F"},  {"C128", "a0 : NULL", "00"}, {"C129", "a128 : NULL", "40 00"},
+    };
+    for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED})
+        for (const row& r : rows) {
+            per_result e = w.encode(r.type, r.value, rules);
+            EXPECT_EQ(e.rc, 0) << r.type << " " << r.value << " " << e.message;
+            EXPECT_EQ(e.hex, r.octets) << r.type << " " << r.value << " rules " << rules;
+        }
+}
+
+} // namespace

@@ -1164,8 +1164,16 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
                   [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
         return;
     }
-    if (structure_extensible(type)) put_bit(world, 0);
-    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(structure_extensible(type) ? n_root : type->count) - 1, 0);
+    uint64_t range = structure_extensible(type) ? n_root : type->count;
+    uint32_t index_width = range - 2 < 254 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0;
+    if (index_width && index_width + (structure_extensible(type) ? 1 : 0) <= 8) {
+        // The index of 2-255 alternatives after the extension bit 0 of an extensible type: one
+        // field of up to eight bits.
+        per_put_low_bits(world, uint32_t(s - 1), index_width + (structure_extensible(type) ? 1 : 0));
+    } else {
+        if (structure_extensible(type)) put_bit(world, 0);
+        per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(range) - 1, 0);
+    }
     per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);

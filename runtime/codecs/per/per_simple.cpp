@@ -528,6 +528,13 @@ void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
         // A value that the root test places in the root but that lies outside the summary
         // bounds cannot be written as a root value either: it travels as an extension.
         outside_root = per_visible_constraint(world, type, v) == 0 || (ranged(type) && !within(b, v, is_unsigned));
+        uint64_t range = b.upper - b.lower + 1;
+        if (!outside_root && !trace && ranged(type) && b.answer == PER_BOUNDS_BOTH && range - 2 < 127) {
+            // The extension bit 0 and a root value of 2-128 values: one field of up to eight
+            // bits (the offset from the lower bound needs no more octets than the value has).
+            per_put_low_bits(world, uint32_t(v - b.lower), 65 - uint32_t(__builtin_clzll(range - 1)));
+            return;
+        }
         put_bit(world, outside_root ? 1 : 0);
     } else if (ranged(type) && !within(b, v, is_unsigned)) {
         raise_range(world, v, is_unsigned);
@@ -808,6 +815,15 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     if (!root && (index < 0 || !ext))
         raise_signed(world, MSG_NOT_ENUMERATED, value);
     int trace = tracing(world) ? 1 : 0;
+    if (root && !trace && uint64_t(e.rootCount) - 2 < 254) {
+        // A root index of 2-255 values, after the extension bit 0 of an extensible type: one
+        // field of up to eight bits.
+        uint32_t width = 64 - uint32_t(__builtin_clzll(uint64_t(e.rootCount) - 1)) + (ext ? 1 : 0);
+        if (width <= 8) {
+            per_put_low_bits(world, uint32_t(index), width);
+            return;
+        }
+    }
     if (ext)
         put_bit(world, root ? 0 : 1);
     if (root)
