@@ -111,6 +111,19 @@ inline void name_enc_element(VyrGlobal* world, uint64_t number) {
     if (enc_names(world)) name_item(world, uint32_t(number), nullptr);
 }
 
+// per_enc_value for a component, element or alternative: a value in place in an encode without
+// frames (never a traced one) goes straight to its kind's encoder, anything else through the
+// dispatcher.
+inline void enc_part(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_POINTER) &&
+        (world->internalFlags & (IF_TRACING | IF_PER_ENC_NO_FRAMES)) == IF_PER_ENC_NO_FRAMES &&
+        type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC) {
+        per_encoder_table[type->kind].function(world, type);
+        return;
+    }
+    per_enc_value(world, type);
+}
+
 bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
     if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
     return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
@@ -245,7 +258,7 @@ void put_wrapped(VyrGlobal* world, F code) {
 // Encodes or decodes component i (field entry `f`) at its offset, naming it first.
 void enc_field(VyrGlobal* world, uint32_t i, const ct_field_entry* f) {
     name_enc_field(world, i + 1, f);
-    at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
+    at_offset(world, f->offset, [&] { enc_part(world, type_at(world, f->type_index)); });
 }
 void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
     enc_field(world, i, field_at(world, type, i));
@@ -687,7 +700,7 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
         name_enc_field(world, held[k] + 1, f);
         if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
         world->perValue.offset = saved + f->offset;
-        per_enc_value(world, &table->type_table[f->type_index]);
+        enc_part(world, &table->type_table[f->type_index]);
     }
     world->perValue.offset = saved;
     return true;
@@ -1178,7 +1191,7 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);
     name_enc_field(world, uint32_t(s), f);
-    at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
+    at_offset(world, type->optional_count, [&] { enc_part(world, alternative); });
 }
 
 uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
@@ -1323,7 +1336,7 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
         per_trace_deeper deeper(world);
         for (uint64_t k = first; k < first + count; ++k) {
             name_enc_element(world, k + 1);
-            at_address(world, element(k), [&] { per_enc_value(world, element_type); });
+            at_address(world, element(k), [&] { enc_part(world, element_type); });
         }
     };
     if (ub == 0) {
