@@ -659,12 +659,13 @@ namespace {
 constexpr uint32_t ROOT_ONLY_ROOM = 64;
 
 // per_enc_sequence's common case, outside a trace: a SET or SEQUENCE of at most 64 components
-// without a holder of unknown additions or a left-out descriptor, whose value writes no
-// extension addition. A first pass, which writes nothing, gathers the preamble bits into one
-// word and the components that the encoding holds; false (nothing written) when the value
-// writes an addition, which the general path then encodes from the start.
+// without a left-out descriptor, whose value writes no extension addition and keeps no unknown
+// ones (the holder of field index `holder`, UINT32_MAX for none, is absent). A first pass, which
+// writes nothing, gathers the preamble bits into one word and the components that the encoding
+// holds; false (nothing written) when the value writes an addition or its holder is present,
+// which the general path then encodes from the start.
 bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
-                   const ct_field_entry* fields, bool strict_defaults) {
+                   const ct_field_entry* fields, bool strict_defaults, uint32_t holder) {
     uint32_t held[ROOT_ONLY_ROOM];
     uint32_t n_held = 0;
     uint64_t preamble = 0;
@@ -672,6 +673,10 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
     const uint32_t count = type->count;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* f = &fields[i];
+        if (i == holder) {
+            if (present(type, f, value)) return false;
+            continue;
+        }
         if (is_addition(f)) {
             if (written(world, type, f, value, strict_defaults)) return false;
             continue;
@@ -720,8 +725,8 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     const ct_field_entry* fields = fields_of(world, type);
-    if (holder == UINT32_MAX && descriptor == UINT32_MAX && type->count <= ROOT_ONLY_ROOM && !per_tracing(world) &&
-        enc_root_only(world, type, value, fields, strict_defaults))
+    if (descriptor == UINT32_MAX && type->count <= ROOT_ONLY_ROOM && !per_tracing(world) &&
+        enc_root_only(world, type, value, fields, strict_defaults, holder))
         return;
     preamble_bits root;
     bool any_addition = false;
