@@ -234,3 +234,53 @@ TEST(PerEncodePaths, ExtensionBitAndRootValueInOneField) {
 }
 
 } // namespace
+
+namespace {
+
+// An INTEGER of a range of 2-255 values that is not extensible, and an ENUMERATED whose roots
+// are numbered 0, 1, 2 ... (2-255 of them), are written as one bit field of the offset or index;
+// from 256 values on the ALIGNED variant puts the octet on a boundary (X.691 11.5.7.1-2, 13.2).
+// After a BOOLEAN TRUE (one bit):
+//   R255 (0..254) 254: 1 11111110 -> FF 00 in both variants.
+//   R256 (0..255) 255: UNALIGNED 1 11111111 -> FF 80; ALIGNED 1, padding, FF -> 80 FF.
+//   E255 e254, E256 e255: the same fields.
+// Alone: Negative (-100..-90) -95: 5 in 4 bits -> 50; -100 -> 00; -90: 1010 -> A0.
+//   High (4294967290..4294967295) 4294967295: 5 in 3 bits -> A0. Plain { a, b, c } c: 10 -> 80.
+TEST(PerEncodePaths, SmallRangesAndNumberedEnumeratorsAsOneField) {
+    const std::string module =
+        "Ranges DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "R255 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..254) }\n"
+        "R256 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..255) }\n"
+        "E255 ::= SEQUENCE { f BOOLEAN, e ENUMERATED { " + names("e", 255, "") + " } }\n"
+        "E256 ::= SEQUENCE { f BOOLEAN, e ENUMERATED { " + names("e", 256, "") + " } }\n"
+        "Negative ::= INTEGER (-100..-90)\n"
+        "High ::= INTEGER (4294967290..4294967295)\n"
+        "Plain ::= ENUMERATED { a, b, c }\n"
+        "END\n";
+    per_world w(module);
+    struct row {
+        const char* type;
+        const char* value;
+        const char* unaligned;
+        const char* aligned;
+    } rows[] = {
+        {"R255", "{ f TRUE, i 254 }", "FF 00", "FF 00"}, {"R256", "{ f TRUE, i 255 }", "FF 80", "80 FF"},
+        {"E255", "{ f TRUE, e e254 }", "FF 00", "FF 00"}, {"E256", "{ f TRUE, e e255 }", "FF 80", "80 FF"},
+        {"Negative", "-95", "50", "50"},                  {"Negative", "-100", "00", "00"},
+        {"Negative", "-90", "A0", "A0"},                  {"High", "4294967295", "A0", "A0"},
+        {"Plain", "c", "80", "80"},
+    };
+    // Twice each: the first encode of a type works out the facts that the later ones read.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const row& r : rows) {
+            per_result u = w.encode(r.type, r.value, VYR_PER_UNALIGNED);
+            per_result a = w.encode(r.type, r.value, VYR_PER_ALIGNED);
+            EXPECT_EQ(u.hex, r.unaligned) << r.type << " " << r.value << " " << u.message << " pass " << pass;
+            EXPECT_EQ(a.hex, r.aligned) << r.type << " " << r.value << " " << a.message << " pass " << pass;
+        }
+    // Just outside the range: the general path's error, with the path.
+    per_result outside = w.encode("R255", "{ f TRUE, i 255 }", VYR_PER_UNALIGNED, CONSTRAIN);
+    EXPECT_EQ(outside.message, RANGE "255; check field 'i' (type: INTEGER) of PDU #1 'R255'.\n");
+}
+
+} // namespace
