@@ -284,3 +284,60 @@ TEST(PerEncodePaths, SmallRangesAndNumberedEnumeratorsAsOneField) {
 }
 
 } // namespace
+
+namespace {
+
+// A BIT STRING below 64K bits outside a trace is written with its fixed size or its one length
+// determinant and the bits directly (X.691 16.9-16.11). After a BOOLEAN TRUE:
+//   Fixed3 '101'B: no length, 1 101 -> D0. Fixed17 '10100101111100001'B: UNALIGNED 1 and the 17
+//     bits -> D2 F8 40; ALIGNED 1, padding, the bits from a boundary -> 80 A5 F0 80.
+//   Range2to6 '11011'B: 5 - 2 in 3 bits 011, then the bits; ALIGNED puts them on a boundary:
+//     UNALIGNED 1 011 11011 -> BD 80; ALIGNED 1011 0000, 11011 -> B0 D8.
+//   UpTo65535 '101'B: the length in 16 bits (aligned in ALIGNED), then the bits: UNALIGNED
+//     1 0000000000000011 101 -> 80 01 D0; ALIGNED 1, padding, 00 03, A0 -> 80 00 03 A0.
+TEST(PerEncodePaths, ShortBitStringsWrittenDirectly) {
+    const char* const module = "Bits DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Fixed3 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (3)) }\n"
+                               "Fixed17 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (17)) }\n"
+                               "Range2to6 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (2..6)) }\n"
+                               "UpTo65535 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (0..65535)) }\n"
+                               "END\n";
+    per_world w(module);
+    struct row {
+        const char* type;
+        const char* value;
+        const char* unaligned;
+        const char* aligned;
+    } rows[] = {
+        {"Fixed3", "{ f TRUE, b '101'B }", "D0", "D0"},
+        {"Fixed17", "{ f TRUE, b '10100101111100001'B }", "D2 F8 40", "80 A5 F0 80"},
+        {"Range2to6", "{ f TRUE, b '11011'B }", "BD 80", "B0 D8"},
+        {"UpTo65535", "{ f TRUE, b '101'B }", "80 01 D0", "80 00 03 A0"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(w.encode(r.type, r.value, VYR_PER_UNALIGNED).hex, r.unaligned) << r.type;
+        EXPECT_EQ(w.encode(r.type, r.value, VYR_PER_ALIGNED).hex, r.aligned) << r.type;
+    }
+    // A size just below the range and a fixed size not met: the size row, with the path (the
+    // values cannot hold more bits than the upper size).
+    struct wrong {
+        const char* type;
+        const char* value;
+        const char* message;
+    } wrongs[] = {
+        {"Range2to6", "{ f TRUE, b '1'B }",
+         "E0063S: Size constraint violated, length of value = 1; check field 'b' (type: BIT STRING) of PDU #3 "
+         "'Range2to6'.\n"},
+        {"Fixed3", "{ f TRUE, b '10'B }",
+         "E0063S: Size constraint violated, length of value = 2; check field 'b' (type: BIT STRING) of PDU #1 "
+         "'Fixed3'.\n"},
+    };
+    for (const wrong& r : wrongs)
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result e = w.encode(r.type, r.value, rules, CONSTRAIN);
+            EXPECT_EQ(e.rc, 17) << r.type << " " << r.value;
+            EXPECT_EQ(e.message, r.message) << r.type << " " << r.value;
+        }
+}
+
+} // namespace
