@@ -1192,6 +1192,15 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
         if (structure_extensible(type)) put_bit(world, 0);
         per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(range) - 1, 0);
     }
+    if (!per_tracing(world)) {
+        // No trace lines: the alternative at its offset.
+        name_enc_field(world, uint32_t(s), f);
+        uint32_t saved = world->perValue.offset;
+        world->perValue.offset = saved + type->optional_count;
+        enc_part(world, alternative);
+        world->perValue.offset = saved;
+        return;
+    }
     per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);
