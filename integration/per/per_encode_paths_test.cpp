@@ -243,6 +243,10 @@ namespace {
 // After a BOOLEAN TRUE (one bit):
 //   R255 (0..254) 254: 1 11111110 -> FF 00 in both variants.
 //   R256 (0..255) 255: UNALIGNED 1 11111111 -> FF 80; ALIGNED 1, padding, FF -> 80 FF.
+//   R257 (0..256) 256: UNALIGNED 1 100000000 -> C0 00; ALIGNED two octets from a boundary:
+//     80 01 00. R65536 (0..65535) 65535: UNALIGNED 1 and sixteen 1s -> FF FF 80; ALIGNED 80 FF FF.
+//   R65537 (0..65536) 65536: UNALIGNED 1 and 1 followed by sixteen 0s -> C0 00 00; ALIGNED the
+//     octet count 3 as 3 - 1 in 2 bits after the 1, padding, then 01 00 00 -> C0 01 00 00.
 //   E255 e254, E256 e255: the same fields.
 // Alone: Negative (-100..-90) -95: 5 in 4 bits -> 50; -100 -> 00; -90: 1010 -> A0.
 //   High (4294967290..4294967295) 4294967295: 5 in 3 bits -> A0. Plain { a, b, c } c: 10 -> 80.
@@ -251,6 +255,9 @@ TEST(PerEncodePaths, SmallRangesAndNumberedEnumeratorsAsOneField) {
         "Ranges DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
         "R255 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..254) }\n"
         "R256 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..255) }\n"
+        "R257 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..256) }\n"
+        "R65536 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..65535) }\n"
+        "R65537 ::= SEQUENCE { f BOOLEAN, i INTEGER (0..65536) }\n"
         "E255 ::= SEQUENCE { f BOOLEAN, e ENUMERATED { " + names("e", 255, "") + " } }\n"
         "E256 ::= SEQUENCE { f BOOLEAN, e ENUMERATED { " + names("e", 256, "") + " } }\n"
         "Negative ::= INTEGER (-100..-90)\n"
@@ -265,6 +272,8 @@ TEST(PerEncodePaths, SmallRangesAndNumberedEnumeratorsAsOneField) {
         const char* aligned;
     } rows[] = {
         {"R255", "{ f TRUE, i 254 }", "FF 00", "FF 00"}, {"R256", "{ f TRUE, i 255 }", "FF 80", "80 FF"},
+        {"R257", "{ f TRUE, i 256 }", "C0 00", "80 01 00"}, {"R65536", "{ f TRUE, i 65535 }", "FF FF 80", "80 FF FF"},
+        {"R65537", "{ f TRUE, i 65536 }", "C0 00 00", "C0 01 00 00"},
         {"E255", "{ f TRUE, e e254 }", "FF 00", "FF 00"}, {"E256", "{ f TRUE, e e255 }", "FF 80", "80 FF"},
         {"Negative", "-95", "50", "50"},                  {"Negative", "-100", "00", "00"},
         {"Negative", "-90", "A0", "A0"},                  {"High", "4294967295", "A0", "A0"},

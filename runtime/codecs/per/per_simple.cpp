@@ -516,10 +516,11 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
 
 namespace {
 
-// per_enc_integer's common case, outside a trace: a value in the PER-visible range of 2-255
+// per_enc_integer's common case, outside a trace: a value in the PER-visible range of 2-65536
 // values of an INTEGER type that is not extensible, whose bounds the type's record already
-// holds: the offset from the lower bound as one bit field. False (nothing written) for anything
-// else, which the general path then encodes.
+// holds: the offset from the lower bound as one bit field (below 256 values), or by the
+// constrained whole number's writer. False (nothing written) for anything else, which the
+// general path then encodes.
 inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type) {
     if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
         return false;
@@ -533,7 +534,7 @@ inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type)
     if (!p)
         return false;
     uint64_t range = facts->integerUpper - facts->integerLower + 1;
-    if (range - 2 >= 254)
+    if (range - 2 >= 65535)
         return false;
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     uint64_t v = is_unsigned ? get_uint_sized(p, type->aux_word) : uint64_t(get_int_sized(p, type->aux_word));
@@ -541,7 +542,15 @@ inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type)
                               : int64_t(v) >= int64_t(facts->integerLower) && int64_t(v) <= int64_t(facts->integerUpper);
     if (!inside)
         return false;
-    per_put_low_bits(world, uint32_t(v - facts->integerLower), 64 - uint32_t(__builtin_clzll(range - 1)));
+    if (range - 2 < 254) {
+        per_put_low_bits(world, uint32_t(v - facts->integerLower), 64 - uint32_t(__builtin_clzll(range - 1)));
+        return true;
+    }
+    uint32_t octets = per_unsigned_octets(v - facts->integerLower);
+    if (octets > type->aux_word)
+        return false;
+    per_enc_constrained_whole_number_general(world, int64_t(v), octets, int64_t(facts->integerLower),
+                                             int64_t(facts->integerUpper), 0);
     return true;
 }
 
