@@ -38,7 +38,7 @@ constexpr per_dispatch_row CORRUPT{PER_ROW_CORRUPT, nullptr};
 } // namespace
 
 // The encoder's rows, by type kind.
-const per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
+constexpr per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
     /*  0 INTEGER              */ codec(per_enc_integer),
     /*  1 BIT STRING int       */ codec(per_enc_bit_string),
     /*  2 BIT STRING padded    */ codec(per_enc_bit_string),
@@ -204,6 +204,21 @@ void run_row(VyrGlobal* world, const ct_type_entry* type, const per_dispatch_row
         return;
     }
 }
+
+// Serves a row of the encoder's table that is not a codec's, as the dispatcher does.
+void enc_other_row(VyrGlobal* world, const ct_type_entry* type) {
+    run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
+}
+
+// The encoder's rows as functions, worked out from the table when the program is compiled.
+struct direct_rows {
+    per_kind_fn rows[CT_KIND_COUNT];
+    constexpr direct_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = per_encoder_table[k].how == PER_ROW_CODEC ? per_encoder_table[k].function : enc_other_row;
+    }
+};
+constexpr direct_rows encoder_direct_rows;
 
 // Names a value's level for messages: the type's own name, or the name of its kind (looked up
 // only when a message is written).
@@ -452,6 +467,8 @@ void per_dec_scratch_end(VyrGlobal* world) {
     world->inner->perMemory.scratchMode = 0;
     free_scratch_chain(world);
 }
+
+const per_kind_fn* const per_encoder_direct = encoder_direct_rows.rows;
 
 namespace {
 

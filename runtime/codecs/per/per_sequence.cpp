@@ -117,8 +117,8 @@ inline void name_enc_element(VyrGlobal* world, uint64_t number) {
 inline void enc_part(VyrGlobal* world, const ct_type_entry* type) {
     if (!(type->type_flags & TF_POINTER) &&
         (world->internalFlags & (IF_TRACING | IF_PER_ENC_NO_FRAMES)) == IF_PER_ENC_NO_FRAMES &&
-        type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC) {
-        per_encoder_table[type->kind].function(world, type);
+        type->kind < CT_KIND_COUNT) {
+        per_encoder_direct[type->kind](world, type);
         return;
     }
     per_enc_value(world, type);
