@@ -135,15 +135,19 @@ namespace {
 //   Opt12 { o1 TRUE, o3 FALSE, o12 TRUE }: preamble 1010 0000 0001, then 1 0 1 -> A0 1A.
 //   Opt64, the odd components TRUE: preamble 1010 ... (64 bits) -> eight AA, then 32 bits 1 ->
 //     FF FF FF FF.
+//   Opt63Ext and Opt64Ext (extensible), the odd components TRUE: the extension bit 0 and the
+//     preamble 1010 ... : 63 bits make one word with the bit, 0101 ... -> eight 55, then the 32
+//     TRUE bits -> FF FF FF FF; 64 bits take the extension bit apart: eight 55 hold it and 63 of
+//     them, then the last preamble bit 0 and the 32 TRUE bits -> 7F FF FF FF 80.
 //   ExtOpt { b TRUE }: extension bit 0, preamble 0, b 1 -> 20. { b TRUE, c TRUE }: extension
 //     bit 1, preamble 0, b 1, the bitmap's length 0 000000, bitmap 1, then c as an open type of
 //     one octet, 80. UNALIGNED 10100000001 00000001 10000000 -> A0 20 30 00; ALIGNED the 11
 //     bits padded to A0 20, then 01 80.
-std::string optional_booleans(const char* name, int n) {
+std::string optional_booleans(const char* name, int n, bool extensible = false) {
     std::string text = name + std::string(" ::= SEQUENCE {");
     for (int i = 1; i <= n; ++i)
         text += std::string(i > 1 ? "," : "") + " o" + std::to_string(i) + " BOOLEAN OPTIONAL";
-    return text + " }\n";
+    return text + (extensible ? ", ... }\n" : " }\n");
 }
 
 std::string odd_components_true(int n) {
@@ -155,30 +159,40 @@ std::string odd_components_true(int n) {
 
 TEST(PerEncodePaths, PreamblesGatheredInOneWord) {
     const std::string module = "Preambles DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + optional_booleans("Opt12", 12) +
-                               optional_booleans("Opt64", 64) +
+                               optional_booleans("Opt64", 64) + optional_booleans("Opt63Ext", 63, true) +
+                               optional_booleans("Opt64Ext", 64, true) +
                                "ExtOpt ::= SEQUENCE { a BOOLEAN OPTIONAL, b BOOLEAN, ..., c BOOLEAN }\n"
                                "END\n";
-    per_world w(module);
-    const std::string opt64 = odd_components_true(64);
-    struct row {
-        const char* type;
-        std::string value;
-        int32_t rules;
-        const char* octets;
-    } rows[] = {
-        {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_UNALIGNED, "A0 1A"},
-        {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_ALIGNED, "A0 1A"},
-        {"Opt64", opt64, VYR_PER_UNALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
-        {"Opt64", opt64, VYR_PER_ALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
-        {"ExtOpt", "{ b TRUE }", VYR_PER_UNALIGNED, "20"},
-        {"ExtOpt", "{ b TRUE }", VYR_PER_ALIGNED, "20"},
-        {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_UNALIGNED, "A0 20 30 00"},
-        {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_ALIGNED, "A0 20 01 80"},
-    };
-    for (const row& r : rows) {
-        per_result e = w.encode(r.type, r.value.c_str(), r.rules);
-        EXPECT_EQ(e.rc, 0) << r.type << " " << e.message;
-        EXPECT_EQ(e.hex, r.octets) << r.type << " " << r.value;
+    // A relay-safe table gives each extensible type a holder of unknown additions, one
+    // component more (Opt64Ext then has 65); without it Opt64Ext has 64.
+    for (const char* options : {"-per -uper -debug", "-per -uper -debug -norelaySafe"}) {
+        per_world w(module, {}, options);
+        const std::string opt64 = odd_components_true(64);
+        const std::string opt63 = odd_components_true(63);
+        struct row {
+            const char* type;
+            std::string value;
+            int32_t rules;
+            const char* octets;
+        } rows[] = {
+            {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_UNALIGNED, "A0 1A"},
+            {"Opt12", "{ o1 TRUE, o3 FALSE, o12 TRUE }", VYR_PER_ALIGNED, "A0 1A"},
+            {"Opt64", opt64, VYR_PER_UNALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
+            {"Opt64", opt64, VYR_PER_ALIGNED, "AA AA AA AA AA AA AA AA FF FF FF FF"},
+            {"Opt63Ext", opt63, VYR_PER_UNALIGNED, "55 55 55 55 55 55 55 55 FF FF FF FF"},
+            {"Opt63Ext", opt63, VYR_PER_ALIGNED, "55 55 55 55 55 55 55 55 FF FF FF FF"},
+            {"Opt64Ext", opt64, VYR_PER_UNALIGNED, "55 55 55 55 55 55 55 55 7F FF FF FF 80"},
+            {"Opt64Ext", opt64, VYR_PER_ALIGNED, "55 55 55 55 55 55 55 55 7F FF FF FF 80"},
+            {"ExtOpt", "{ b TRUE }", VYR_PER_UNALIGNED, "20"},
+            {"ExtOpt", "{ b TRUE }", VYR_PER_ALIGNED, "20"},
+            {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_UNALIGNED, "A0 20 30 00"},
+            {"ExtOpt", "{ b TRUE, c TRUE }", VYR_PER_ALIGNED, "A0 20 01 80"},
+        };
+        for (const row& r : rows) {
+            per_result e = w.encode(r.type, r.value.c_str(), r.rules);
+            EXPECT_EQ(e.rc, 0) << r.type << " " << e.message;
+            EXPECT_EQ(e.hex, r.octets) << r.type << " " << options;
+        }
     }
 }
 

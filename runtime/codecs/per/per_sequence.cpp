@@ -673,6 +673,11 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
     const uint32_t count = type->count;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* f = &fields[i];
+        if (!(f->field_flags & (FF_AFTER_EXTENSION_MARKER | FF_OPTIONAL | FF_DEFAULT)) && i != holder) {
+            // A mandatory root component.
+            held[n_held++] = i;
+            continue;
+        }
         if (i == holder) {
             if (present(type, f, value)) return false;
             continue;
@@ -690,7 +695,13 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
         ++n_bits;
         if (on) held[n_held++] = i;
     }
-    if (structure_extensible(type)) put_bit(world, 0);
+    // The extension bit 0 goes in front of the preamble's bits when both fit in the word.
+    if (structure_extensible(type)) {
+        if (n_bits == 0 || n_bits == 64)
+            put_bit(world, 0);
+        else
+            ++n_bits;
+    }
     if (n_bits) {
         // The preamble's bits from the top of the word, most significant octet first.
         uint64_t top = preamble << (64 - n_bits);
