@@ -711,12 +711,19 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
     }
     const control_table* table = world->controlTable;
     const uint32_t saved = world->perValue.offset;
+    // Without frames (this path runs outside a trace) the components held in place go straight
+    // to their kinds' encoders.
+    const bool direct = !enc_names(world);
     for (uint32_t k = 0; k < n_held; ++k) {
         const ct_field_entry* f = &fields[held[k]];
-        name_enc_field(world, held[k] + 1, f);
+        if (!direct) name_enc_field(world, held[k] + 1, f);
         if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
         world->perValue.offset = saved + f->offset;
-        enc_part(world, &table->type_table[f->type_index]);
+        const ct_type_entry* component = &table->type_table[f->type_index];
+        if (direct && !(component->type_flags & TF_POINTER) && component->kind < CT_KIND_COUNT)
+            per_encoder_direct[component->kind](world, component);
+        else
+            per_enc_value(world, component);
     }
     world->perValue.offset = saved;
     return true;
