@@ -729,9 +729,31 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
     return true;
 }
 
+// per_enc_sequence for any value: EMBEDDED PDV and CHARACTER STRING, a value that writes
+// extension additions or keeps unknown ones, a trace, more than 64 components.
+__attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type);
+
 } // namespace
 
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    // A SET or SEQUENCE (no descriptor is left out, no identification fixed) outside a trace
+    // first tries the one-pass root path; whatever it declines goes the general way from the
+    // start.
+    if ((type->kind == K_SEQUENCE || type->kind == K_SET) && type->count <= ROOT_ONLY_ROOM && !per_tracing(world)) {
+        if (const unsigned char* value = per_value_address(world)) {
+            uint32_t holder = unknown_holder(world, type);
+            const ct_field_entry* fields = fields_of(world, type);
+            bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
+            if (enc_root_only(world, type, value, fields, strict_defaults, holder))
+                return;
+        }
+    }
+    enc_sequence_general(world, type);
+}
+
+namespace {
+
+void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     if (fixed_identification(type)) {
@@ -743,9 +765,6 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
     const ct_field_entry* fields = fields_of(world, type);
-    if (descriptor == UINT32_MAX && type->count <= ROOT_ONLY_ROOM && !per_tracing(world) &&
-        enc_root_only(world, type, value, fields, strict_defaults, holder))
-        return;
     preamble_bits root;
     bool any_addition = false;
     const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
@@ -872,6 +891,8 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         trace_kept_encoding(world, holder_type, uint32_t(k + 1), kept[k].octets, kept[k].length);
     }
 }
+
+} // namespace
 
 namespace {
 
