@@ -1385,7 +1385,24 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
     }
     const ct_type_entry* element_type = type_at(world, type->first_index);
     list_trace trace(world);
+    // Without frames or a trace, elements held in place go straight to their kind's encoder.
+    const per_kind_fn direct =
+        !enc_names(world) && !per_tracing(world) && !(element_type->type_flags & TF_POINTER) &&
+                element_type->kind < CT_KIND_COUNT
+            ? per_encoder_direct[element_type->kind]
+            : nullptr;
     auto put_range = [&](uint64_t first, uint64_t count) {
+        if (direct) {
+            VyrPerValueFields saved = world->perValue;
+            for (uint64_t k = first; k < first + count; ++k) {
+                world->perValue.base = element(k);
+                world->perValue.offset = 0;
+                direct(world, element_type);
+            }
+            world->perValue.base = saved.base;
+            world->perValue.offset = saved.offset;
+            return;
+        }
         per_trace_deeper deeper(world);
         for (uint64_t k = first; k < first + count; ++k) {
             name_enc_element(world, k + 1);
