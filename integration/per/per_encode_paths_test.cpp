@@ -364,3 +364,45 @@ TEST(PerEncodePaths, ShortBitStringsWrittenDirectly) {
 }
 
 } // namespace
+
+namespace {
+
+// An OCTET STRING below 64K octets outside a trace is written with its fixed size or its one
+// length determinant and the octets directly (X.691 17.6-17.8). After a BOOLEAN TRUE:
+//   Octets2 'ABCD'H: two octets, not aligned: 1 10101011 11001101 -> D5 E6 80.
+//   Octets3 'ABCDEF'H: UNALIGNED 1 and 24 bits -> D5 E6 F7 80; ALIGNED 1, padding -> 80 AB CD EF.
+//   Octets1to10 'ABCD'H: 2 - 1 in 4 bits 0001, then the octets (from a boundary in ALIGNED):
+//     UNALIGNED 1 0001 ... -> 8D 5E 68; ALIGNED 1000 1000, AB CD -> 88 AB CD.
+//   OctetsUpTo65535 'AB'H: the length in 16 bits (aligned in ALIGNED): UNALIGNED
+//     1 0000000000000001 10101011 -> 80 00 D5 80; ALIGNED 80, 00 01, AB -> 80 00 01 AB.
+TEST(PerEncodePaths, ShortOctetStringsWrittenDirectly) {
+    const char* const module = "Octets DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "Octets2 ::= SEQUENCE { f BOOLEAN, o OCTET STRING (SIZE (2)) }\n"
+                               "Octets3 ::= SEQUENCE { f BOOLEAN, o OCTET STRING (SIZE (3)) }\n"
+                               "Octets1to10 ::= SEQUENCE { f BOOLEAN, o OCTET STRING (SIZE (1..10)) }\n"
+                               "OctetsUpTo65535 ::= SEQUENCE { f BOOLEAN, o OCTET STRING (SIZE (0..65535)) }\n"
+                               "END\n";
+    per_world w(module);
+    struct row {
+        const char* type;
+        const char* value;
+        const char* unaligned;
+        const char* aligned;
+    } rows[] = {
+        {"Octets2", "{ f TRUE, o 'ABCD'H }", "D5 E6 80", "D5 E6 80"},
+        {"Octets3", "{ f TRUE, o 'ABCDEF'H }", "D5 E6 F7 80", "80 AB CD EF"},
+        {"Octets1to10", "{ f TRUE, o 'ABCD'H }", "8D 5E 68", "88 AB CD"},
+        {"OctetsUpTo65535", "{ f TRUE, o 'AB'H }", "80 00 D5 80", "80 00 01 AB"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(w.encode(r.type, r.value, VYR_PER_UNALIGNED).hex, r.unaligned) << r.type;
+        EXPECT_EQ(w.encode(r.type, r.value, VYR_PER_ALIGNED).hex, r.aligned) << r.type;
+    }
+    // A size below the range: the size row, with the path.
+    per_result e = w.encode("Octets1to10", "{ f TRUE, o ''H }", VYR_PER_UNALIGNED, CONSTRAIN);
+    EXPECT_EQ(e.rc, 17);
+    EXPECT_EQ(e.message, "E0063S: Size constraint violated, length of value = 0; check field 'o' (type: OCTET STRING) "
+                         "of PDU #3 'Octets1to10'.\n");
+}
+
+} // namespace
