@@ -156,10 +156,13 @@ public:
     // Appends the n (1-8) top bits of `field`; the octet after the current one must lie in
     // the block and the window must be writing. The current octet keeps its used bits only,
     // so an octet entered on a boundary is assigned whatever it held.
-    void put_short(uint8_t field, uint32_t n) {
+    void put_short(uint8_t field, uint32_t n) { put_clean(uint8_t(field & (0xFF00u >> n)), n); }
+    // put_short for a field whose bits below its top n are zero. The octet after the current
+    // one is written only when the field runs into it (a caller's buffer keeps what lies past
+    // the encoding).
+    void put_clean(uint8_t field, uint32_t n) {
         uint32_t p = w_.bitPos;
         unsigned char* o = w_.block + w_.pos;
-        field = uint8_t(field & (0xFF00u >> n));
         o[0] = uint8_t((o[0] & ~(0xFFu >> p)) | (field >> p));
         uint32_t total = p + n;
         if (total > 8)
@@ -170,7 +173,7 @@ public:
     // Appends the low n bits (1-8) of v, most significant first.
     void put_low(uint32_t v, uint32_t n) {
         if (!counting() && w_.block && w_.pos + 1 < w_.length) {
-            put_short(uint8_t(v << (8 - n)), n);
+            put_clean(uint8_t(v << (8 - n)), n);
             return;
         }
         unsigned char field = uint8_t(v << (8 - n));

@@ -345,6 +345,19 @@ void per_enc_bit_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (extensible) put_extension_bit(world, type, sent, &plan);
     plan.fixed_align = plan.ub > 16 ? 1 : 0;
+    if (!per_tracing(world) && plan.ub != 0 && plan.ub < LARGE_BOUND) {
+        // Below 64K bits outside a trace: per_put_sized's fixed size or its one length
+        // determinant and the bits, without the writers it is handed.
+        if (plan.lb == plan.ub) {
+            if (sent != plan.lb) per_raise_number(world, ROW_SIZE, int64_t(sent));
+            per_put_bits(world, bits, sent, plan.fixed_align);
+            return;
+        }
+        if (sent < plan.lb || sent > plan.ub) per_raise_number(world, ROW_SIZE, int64_t(sent));
+        per_enc_length(world, int32_t(sent), int64_t(plan.lb), int64_t(plan.ub));
+        per_put_bits(world, bits, sent, plan.length_align);
+        return;
+    }
     auto put = [&](uint64_t first, uint64_t count, int align) {
         per_put_bits(world, bits + first / 8, count, align);
     };
@@ -533,6 +546,19 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
 
     if (!wide) {
         plan.fixed_align = plan.ub > 2 ? 1 : 0;
+        if (!per_tracing(world) && plan.ub != 0 && plan.ub < LARGE_BOUND) {
+            // Below 64K octets outside a trace: per_put_sized's fixed size or its one length
+            // determinant and the octets, without the writers it is handed.
+            if (plan.lb == plan.ub) {
+                if (n != plan.lb) per_raise_number(world, ROW_SIZE, int64_t(n));
+                per_put_bits(world, data, 8 * n, plan.fixed_align);
+                return;
+            }
+            if (n < plan.lb || n > plan.ub) per_raise_number(world, ROW_SIZE, int64_t(n));
+            per_enc_length(world, int32_t(n), int64_t(plan.lb), int64_t(plan.ub));
+            per_put_bits(world, data, 8 * n, plan.length_align);
+            return;
+        }
         auto put = [&](uint64_t first, uint64_t count, int align) {
             per_put_bits(world, data + first, 8 * count, align);
         };

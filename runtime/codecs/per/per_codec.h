@@ -36,6 +36,10 @@ struct VyrPositionRecord;
 enum : uint32_t {
     IF_PER_ALIGNED = 0x80,          // the call uses the ALIGNED variant (rules id 1)
     IF_PER_FRAG_READING = 0x10000,  // a fragmented content is open: the readers go through fragStack
+    // An encode that pushes no error-context frames and names no components: the entry sets it
+    // for a first attempt that nothing can observe but its output, and encodes again with
+    // frames (the same message and path) when that attempt raises.
+    IF_PER_ENC_NO_FRAMES = 0x400000,
 };
 // `VyrPerCodecFields::stateBits`.
 enum : uint32_t {

@@ -38,7 +38,7 @@ constexpr per_dispatch_row CORRUPT{PER_ROW_CORRUPT, nullptr};
 } // namespace
 
 // The encoder's rows, by type kind.
-const per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
+constexpr per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
     /*  0 INTEGER              */ codec(per_enc_integer),
     /*  1 BIT STRING int       */ codec(per_enc_bit_string),
     /*  2 BIT STRING padded    */ codec(per_enc_bit_string),
@@ -205,6 +205,21 @@ void run_row(VyrGlobal* world, const ct_type_entry* type, const per_dispatch_row
     }
 }
 
+// Serves a row of the encoder's table that is not a codec's, as the dispatcher does.
+void enc_other_row(VyrGlobal* world, const ct_type_entry* type) {
+    run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
+}
+
+// The encoder's rows as functions, worked out from the table when the program is compiled.
+struct direct_rows {
+    per_kind_fn rows[CT_KIND_COUNT];
+    constexpr direct_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = per_encoder_table[k].how == PER_ROW_CODEC ? per_encoder_table[k].function : enc_other_row;
+    }
+};
+constexpr direct_rows encoder_direct_rows;
+
 // Names a value's level for messages: the type's own name, or the name of its kind (looked up
 // only when a message is written).
 void name_level(error_context_node* node, const ct_type_entry* type) {
@@ -219,7 +234,9 @@ void name_level(error_context_node* node, const ct_type_entry* type) {
 // frame behind; the entries reset the chain to their own frame.
 struct value_frame {
     error_context_node node{};
-    value_frame(VyrGlobal* world, const ct_type_entry* type) {
+    value_frame() = default;   // not pushed (until push)
+    value_frame(VyrGlobal* world, const ct_type_entry* type) { push(world, type); }
+    void push(VyrGlobal* world, const ct_type_entry* type) {
         node.outer = world->contextChain;
         name_level(&node, type);
         node.kind = CTX_FIELDS;
@@ -451,11 +468,17 @@ void per_dec_scratch_end(VyrGlobal* world) {
     free_scratch_chain(world);
 }
 
+const per_kind_fn* const per_encoder_direct = encoder_direct_rows.rows;
+
 namespace {
 
-// per_enc_value for a value held by pointer or a call that traces.
+// per_enc_value for a value held by pointer or a call that traces. The frame is pushed unless
+// the encode goes without frames (IF_PER_ENC_NO_FRAMES, never set while tracing).
 __attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type_entry* type) {
-    value_frame frame(world, type);
+    bool framed = !(world->internalFlags & IF_PER_ENC_NO_FRAMES);
+    value_frame frame;
+    if (framed)
+        frame.push(world, type);
     bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
         trace_value_begins(world, type);
@@ -480,14 +503,24 @@ __attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type
         world->perValue.base = saved.base;
         world->perValue.offset = saved.offset;
     }
-    frame.pop(world);
+    if (framed)
+        frame.pop(world);
 }
 
 } // namespace
 
 void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
-    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING)) {
+    uint32_t bits = world->internalFlags;
+    if ((type->type_flags & TF_POINTER) || (bits & IF_TRACING)) {
         enc_value_general(world, type);
+        return;
+    }
+    if (bits & IF_PER_ENC_NO_FRAMES) {
+        // A value in place in an encode without frames: the kind's encoder alone.
+        if (type->kind < CT_KIND_COUNT && per_encoder_table[type->kind].how == PER_ROW_CODEC)
+            per_encoder_table[type->kind].function(world, type);
+        else
+            run_row(world, type, per_encoder_table, per_real_encoder_hook, per_enc_octet_string);
         return;
     }
     // A value in place, no trace: the frame and the kind's encoder.

@@ -51,6 +51,9 @@ struct per_dispatch_row {
 // The dispatch tables, one row per type kind 0-84 (CT_KIND_COUNT rows).
 extern const per_dispatch_row per_encoder_table[CT_KIND_COUNT];
 extern const per_dispatch_row per_decoder_table[CT_KIND_COUNT];
+// The encoder's rows as functions (CT_KIND_COUNT of them): a codec row's function, for any
+// other row one that serves it as the dispatcher does.
+extern const per_kind_fn* const per_encoder_direct;
 
 // --- Value memory ----------------------------------------------------------------------------
 

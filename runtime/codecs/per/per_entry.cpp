@@ -54,7 +54,7 @@ void set_pad_bits(VyrGlobal* world, uint32_t bits) {
 void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
     uint32_t& bits = world->internalFlags;
     bits &= ~(IF_PER_ALIGNED | IF_PER_FRAG_READING | IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED |
-              IF_CHECKER_RUNNING | 0x100u);
+              IF_CHECKER_RUNNING | IF_PER_ENC_NO_FRAMES | 0x100u);
     bits |= IF_FRONT_TO_BACK;
     if (world->encodingRules != VYR_PER_UNALIGNED)
         bits |= IF_PER_ALIGNED;
@@ -127,6 +127,31 @@ void enter_call(VyrGlobal* world, codec_call& call, int32_t operation) {
     world->contextChain = &call.frame;
 }
 
+// Whether an encode may make its first attempt without frames: nothing but its output and
+// its message may see the attempt. Not in a nested call, a traced call, one that prints its
+// diagnostics or hands them to a tracer, one under the fault trap (whose message is built where
+// the fault struck), one that follows component relations (their state keeps the error
+// context), nor one whose output goes to a file (the attempt's octets would stay in it).
+bool frameless_encode(const VyrGlobal* world, const codec_call& call) {
+    uint32_t bits = world->internalFlags;
+    return !call.nested && !(bits & (IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_HANDLER_INSTALLED)) &&
+           !(call.flags & AUTOMATIC_ENCDEC) && !(world->tracerHooks && world->tracerHooks->onError) &&
+           !world->mm.targetStream;
+}
+
+// Gives up the output and the error of an attempt without frames, as a failed call would,
+// so that the value can be encoded again from the start.
+void encode_again(VyrGlobal* world, codec_call& call) {
+    world->contextChain = &call.frame;
+    world->perFirstError = 0;
+    per_state(world).fragStack = nullptr;
+    per_state(world).stateBits = 0;
+    if (call.outputBegun) {
+        call.outputBegun = false;
+        world->memoryManager->mm_release_encode_output(world);
+    }
+}
+
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
@@ -151,12 +176,30 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
 
     // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
     VyrBuf* output = call.buffer;
-    per_io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
-                 (flags & BUFFER_PROVIDED) ? output->length : 0, flags);
-    call.outputBegun = true;
-    void* value = call.value;
-    per_value_begin(world, &value, 0, type, flags);
-    per_enc_value(world, type);
+    auto begin_output = [&] {
+        per_io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
+                     (flags & BUFFER_PROVIDED) ? output->length : 0, flags);
+        call.outputBegun = true;
+        void* value = call.value;
+        per_value_begin(world, &value, 0, type, flags);
+    };
+    begin_output();
+    if (frameless_encode(world, call)) {
+        // The first attempt names nothing; when it raises, its output is given up and the
+        // value encoded again with frames, which raises the same row with its full path.
+        world->internalFlags |= IF_PER_ENC_NO_FRAMES;
+        try {
+            per_enc_value(world, type);
+            world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+        } catch (const VyrError&) {
+            world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+            encode_again(world, call);
+            begin_output();
+            per_enc_value(world, type);
+        }
+    } else {
+        per_enc_value(world, type);
+    }
 
     // The last octet is completed with zero bits (X.691 11.1); an encoding of no bits at all
     // is one zero octet in an outermost call.

@@ -101,6 +101,29 @@ void name_item(VyrGlobal* world, uint32_t number, const char* name) {
     }
 }
 
+// The encoders' naming of component `number` (field entry `f`) or element `number`: nothing in
+// an encode without frames (never a traced one), whose errors are raised again on the full path.
+inline bool enc_names(const VyrGlobal* world) { return !(world->internalFlags & IF_PER_ENC_NO_FRAMES); }
+inline void name_enc_field(VyrGlobal* world, uint32_t number, const ct_field_entry* f) {
+    if (enc_names(world)) name_item(world, number, field_name(world, f));
+}
+inline void name_enc_element(VyrGlobal* world, uint64_t number) {
+    if (enc_names(world)) name_item(world, uint32_t(number), nullptr);
+}
+
+// per_enc_value for a component, element or alternative: a value in place in an encode without
+// frames (never a traced one) goes straight to its kind's encoder, anything else through the
+// dispatcher.
+inline void enc_part(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_POINTER) &&
+        (world->internalFlags & (IF_TRACING | IF_PER_ENC_NO_FRAMES)) == IF_PER_ENC_NO_FRAMES &&
+        type->kind < CT_KIND_COUNT) {
+        per_encoder_direct[type->kind](world, type);
+        return;
+    }
+    per_enc_value(world, type);
+}
+
 bool present(const ct_type_entry* type, const ct_field_entry* f, const unsigned char* value) {
     if (f->presence_bit < 0) return load_pointer(value + f->offset) != nullptr;
     return test_bit_sized(value, uint32_t(f->presence_bit), type->aux_word) != 0;
@@ -234,8 +257,8 @@ void put_wrapped(VyrGlobal* world, F code) {
 
 // Encodes or decodes component i (field entry `f`) at its offset, naming it first.
 void enc_field(VyrGlobal* world, uint32_t i, const ct_field_entry* f) {
-    name_item(world, i + 1, field_name(world, f));
-    at_offset(world, f->offset, [&] { per_enc_value(world, type_at(world, f->type_index)); });
+    name_enc_field(world, i + 1, f);
+    at_offset(world, f->offset, [&] { enc_part(world, type_at(world, f->type_index)); });
 }
 void enc_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
     enc_field(world, i, field_at(world, type, i));
@@ -630,7 +653,107 @@ void per_fixed_identification_fill(VyrGlobal* world, const ct_type_entry* type, 
     dec_fixed_identification(world, type, value);
 }
 
+namespace {
+
+// The most components that enc_root_only takes: its preamble is one 64-bit word.
+constexpr uint32_t ROOT_ONLY_ROOM = 64;
+
+// per_enc_sequence's common case, outside a trace: a SET or SEQUENCE of at most 64 components
+// without a left-out descriptor, whose value writes no extension addition and keeps no unknown
+// ones (the holder of field index `holder`, UINT32_MAX for none, is absent). A first pass, which
+// writes nothing, gathers the preamble bits into one word and the components that the encoding
+// holds; false (nothing written) when the value writes an addition or its holder is present,
+// which the general path then encodes from the start.
+bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value,
+                   const ct_field_entry* fields, bool strict_defaults, uint32_t holder) {
+    uint32_t held[ROOT_ONLY_ROOM];
+    uint32_t n_held = 0;
+    uint64_t preamble = 0;
+    uint32_t n_bits = 0;
+    const uint32_t count = type->count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!(f->field_flags & (FF_AFTER_EXTENSION_MARKER | FF_OPTIONAL | FF_DEFAULT)) && i != holder) {
+            // A mandatory root component.
+            held[n_held++] = i;
+            continue;
+        }
+        if (i == holder) {
+            if (present(type, f, value)) return false;
+            continue;
+        }
+        if (is_addition(f)) {
+            if (written(world, type, f, value, strict_defaults)) return false;
+            continue;
+        }
+        if (!has_preamble_bit(f)) {
+            held[n_held++] = i;
+            continue;
+        }
+        bool on = written(world, type, f, value, strict_defaults);
+        preamble = (preamble << 1) | (on ? 1u : 0u);
+        ++n_bits;
+        if (on) held[n_held++] = i;
+    }
+    // The extension bit 0 goes in front of the preamble's bits when both fit in the word.
+    if (structure_extensible(type)) {
+        if (n_bits == 0 || n_bits == 64)
+            put_bit(world, 0);
+        else
+            ++n_bits;
+    }
+    if (n_bits) {
+        // The preamble's bits from the top of the word, most significant octet first.
+        uint64_t top = preamble << (64 - n_bits);
+        unsigned char octets[8];
+        for (int k = 0; k < 8; ++k) octets[k] = uint8_t(top >> (56 - 8 * k));
+        per_put_bits(world, octets, n_bits, 0);
+    }
+    const control_table* table = world->controlTable;
+    const uint32_t saved = world->perValue.offset;
+    // Without frames (this path runs outside a trace) the components held in place go straight
+    // to their kinds' encoders.
+    const bool direct = !enc_names(world);
+    for (uint32_t k = 0; k < n_held; ++k) {
+        const ct_field_entry* f = &fields[held[k]];
+        if (!direct) name_enc_field(world, held[k] + 1, f);
+        if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+        world->perValue.offset = saved + f->offset;
+        const ct_type_entry* component = &table->type_table[f->type_index];
+        if (direct && !(component->type_flags & TF_POINTER) && component->kind < CT_KIND_COUNT)
+            per_encoder_direct[component->kind](world, component);
+        else
+            per_enc_value(world, component);
+    }
+    world->perValue.offset = saved;
+    return true;
+}
+
+// per_enc_sequence for any value: EMBEDDED PDV and CHARACTER STRING, a value that writes
+// extension additions or keeps unknown ones, a trace, more than 64 components.
+__attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type);
+
+} // namespace
+
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    // A SET or SEQUENCE (no descriptor is left out, no identification fixed) outside a trace
+    // first tries the one-pass root path; whatever it declines goes the general way from the
+    // start.
+    if ((type->kind == K_SEQUENCE || type->kind == K_SET) && type->count <= ROOT_ONLY_ROOM && !per_tracing(world)) {
+        if (const unsigned char* value = per_value_address(world)) {
+            uint32_t holder = unknown_holder(world, type);
+            const ct_field_entry* fields = fields_of(world, type);
+            bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
+            if (enc_root_only(world, type, value, fields, strict_defaults, holder))
+                return;
+        }
+    }
+    enc_sequence_general(world, type);
+}
+
+namespace {
+
+void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     if (fixed_identification(type)) {
@@ -639,12 +762,12 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
-    preamble_bits root;
-    bool any_addition = false;
     uint32_t holder = unknown_holder(world, type);
     uint32_t descriptor = left_out_descriptor(world, type);
-    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     const ct_field_entry* fields = fields_of(world, type);
+    preamble_bits root;
+    bool any_addition = false;
+    const unsigned char* kept_at = nullptr;   // the holder's value, when it is present
     // The root components the encoding holds, in order, gathered in the same pass when there
     // are not too many of them.
     constexpr uint32_t HELD_ROOM = 64;
@@ -768,6 +891,8 @@ void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
         trace_kept_encoding(world, holder_type, uint32_t(k + 1), kept[k].octets, kept[k].length);
     }
 }
+
+} // namespace
 
 namespace {
 
@@ -1091,18 +1216,35 @@ void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
         per_enc_normally_small_number(world, uint64_t(s) - 1 - n_root, 0);
         per_trace_item_line(world, TI_INDEX, int32_t(s - 1 - int64_t(n_root)), true, TRACE_NO_FRAGMENT);
         per_trace_deeper deeper(world);
-        name_item(world, uint32_t(s), field_name(world, f));
+        name_enc_field(world, uint32_t(s), f);
         at_offset(world, type->optional_count,
                   [&] { put_wrapped(world, [&] { per_enc_value(world, alternative); }); });
         return;
     }
-    if (structure_extensible(type)) put_bit(world, 0);
-    per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(structure_extensible(type) ? n_root : type->count) - 1, 0);
+    uint64_t range = structure_extensible(type) ? n_root : type->count;
+    uint32_t index_width = range - 2 < 254 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0;
+    if (index_width && index_width + (structure_extensible(type) ? 1 : 0) <= 8) {
+        // The index of 2-255 alternatives after the extension bit 0 of an extensible type: one
+        // field of up to eight bits.
+        per_put_low_bits(world, uint32_t(s - 1), index_width + (structure_extensible(type) ? 1 : 0));
+    } else {
+        if (structure_extensible(type)) put_bit(world, 0);
+        per_enc_constrained_whole_number(world, s - 1, 1, 0, int64_t(range) - 1, 0);
+    }
+    if (!per_tracing(world)) {
+        // No trace lines: the alternative at its offset.
+        name_enc_field(world, uint32_t(s), f);
+        uint32_t saved = world->perValue.offset;
+        world->perValue.offset = saved + type->optional_count;
+        enc_part(world, alternative);
+        world->perValue.offset = saved;
+        return;
+    }
     per_trace_item_line(world, TI_INDEX, int32_t(s - 1), (structure_extensible(type) ? n_root : type->count) > 1,
                         TRACE_NO_FRAGMENT);
     per_trace_deeper deeper(world);
-    name_item(world, uint32_t(s), field_name(world, f));
-    at_offset(world, type->optional_count, [&] { per_enc_value(world, alternative); });
+    name_enc_field(world, uint32_t(s), f);
+    at_offset(world, type->optional_count, [&] { enc_part(world, alternative); });
 }
 
 uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, uint32_t* known) {
@@ -1243,11 +1385,28 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
     }
     const ct_type_entry* element_type = type_at(world, type->first_index);
     list_trace trace(world);
+    // Without frames or a trace, elements held in place go straight to their kind's encoder.
+    const per_kind_fn direct =
+        !enc_names(world) && !per_tracing(world) && !(element_type->type_flags & TF_POINTER) &&
+                element_type->kind < CT_KIND_COUNT
+            ? per_encoder_direct[element_type->kind]
+            : nullptr;
     auto put_range = [&](uint64_t first, uint64_t count) {
+        if (direct) {
+            VyrPerValueFields saved = world->perValue;
+            for (uint64_t k = first; k < first + count; ++k) {
+                world->perValue.base = element(k);
+                world->perValue.offset = 0;
+                direct(world, element_type);
+            }
+            world->perValue.base = saved.base;
+            world->perValue.offset = saved.offset;
+            return;
+        }
         per_trace_deeper deeper(world);
         for (uint64_t k = first; k < first + count; ++k) {
-            name_item(world, uint32_t(k + 1), nullptr);
-            at_address(world, element(k), [&] { per_enc_value(world, element_type); });
+            name_enc_element(world, k + 1);
+            at_address(world, element(k), [&] { enc_part(world, element_type); });
         }
     };
     if (ub == 0) {

@@ -514,7 +514,51 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     trace_integer(world, v, is_unsigned);
 }
 
+namespace {
+
+// per_enc_integer's common case, outside a trace: a value in the PER-visible range of 2-65536
+// values of an INTEGER type that is not extensible, whose bounds the type's record already
+// holds: the offset from the lower bound as one bit field (below 256 values), or by the
+// constrained whole number's writer. False (nothing written) for anything else, which the
+// general path then encodes.
+inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_PER_BOUNDS) || facts->integerAnswer != PER_BOUNDS_BOTH)
+        return false;
+    // (Only a type marked with a lower limit can have an extensible range.)
+    if ((type->type_flags & TF_LOWER_LIMIT) && (!(facts->known & TYF_PER_EXTENSIBLE) || facts->perExtensible))
+        return false;
+    const unsigned char* p = per_value_address(world);
+    if (!p)
+        return false;
+    uint64_t range = facts->integerUpper - facts->integerLower + 1;
+    if (range - 2 >= 65535)
+        return false;
+    bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
+    uint64_t v = is_unsigned ? get_uint_sized(p, type->aux_word) : uint64_t(get_int_sized(p, type->aux_word));
+    bool inside = is_unsigned ? v >= facts->integerLower && v <= facts->integerUpper
+                              : int64_t(v) >= int64_t(facts->integerLower) && int64_t(v) <= int64_t(facts->integerUpper);
+    if (!inside)
+        return false;
+    if (range - 2 < 254) {
+        per_put_low_bits(world, uint32_t(v - facts->integerLower), 64 - uint32_t(__builtin_clzll(range - 1)));
+        return true;
+    }
+    uint32_t octets = per_unsigned_octets(v - facts->integerLower);
+    if (octets > type->aux_word)
+        return false;
+    per_enc_constrained_whole_number_general(world, int64_t(v), octets, int64_t(facts->integerLower),
+                                             int64_t(facts->integerUpper), 0);
+    return true;
+}
+
+} // namespace
+
 void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
+    if (enc_small_range_integer(world, type))
+        return;
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
@@ -528,6 +572,13 @@ void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
         // A value that the root test places in the root but that lies outside the summary
         // bounds cannot be written as a root value either: it travels as an extension.
         outside_root = per_visible_constraint(world, type, v) == 0 || (ranged(type) && !within(b, v, is_unsigned));
+        uint64_t range = b.upper - b.lower + 1;
+        if (!outside_root && !trace && ranged(type) && b.answer == PER_BOUNDS_BOTH && range - 2 < 127) {
+            // The extension bit 0 and a root value of 2-128 values: one field of up to eight
+            // bits (the offset from the lower bound needs no more octets than the value has).
+            per_put_low_bits(world, uint32_t(v - b.lower), 65 - uint32_t(__builtin_clzll(range - 1)));
+            return;
+        }
         put_bit(world, outside_root ? 1 : 0);
     } else if (ranged(type) && !within(b, v, is_unsigned)) {
         raise_range(world, v, is_unsigned);
@@ -795,7 +846,44 @@ bool per_enum_index(VyrGlobal* world, uint32_t block, int64_t value, int64_t* in
     return find_index(e, value, type_flags, index);
 }
 
+namespace {
+
+// per_enc_enumerated's common case, outside a trace: a root enumerator of a type whose record
+// holds ascending roots numbered from 0 (each at its own index), 2-255 of them: the index, after
+// the extension bit 0 of an extensible type, as one field of up to eight bits. False (nothing
+// written) for anything else, which the general path then encodes.
+inline bool enc_numbered_root(VyrGlobal* world, const ct_type_entry* type) {
+    if (tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || !facts->enumRoots)
+        return false;
+    const unsigned char* p = per_value_address(world);
+    if (!p)
+        return false;
+    uint64_t count = facts->enumRootCount;
+    if (count - 2 >= 254)
+        return false;
+    int64_t value = enumerated_value(p, type);
+    if (value < 0 || uint64_t(value) >= count)
+        return false;
+    uint32_t word;
+    std::memcpy(&word, facts->enumRoots + size_t(value) * 4, 4);
+    int64_t root = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(word) : int64_t(int32_t(word));
+    if (root != value)
+        return false;
+    uint32_t width = 64 - uint32_t(__builtin_clzll(count - 1)) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
+    if (width > 8)
+        return false;
+    per_put_low_bits(world, uint32_t(value), width);
+    return true;
+}
+
+} // namespace
+
 void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
+    if (enc_numbered_root(world, type))
+        return;
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     int64_t value = enumerated_value(p, type);
@@ -808,6 +896,15 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     if (!root && (index < 0 || !ext))
         raise_signed(world, MSG_NOT_ENUMERATED, value);
     int trace = tracing(world) ? 1 : 0;
+    if (root && !trace && uint64_t(e.rootCount) - 2 < 254) {
+        // A root index of 2-255 values, after the extension bit 0 of an extensible type: one
+        // field of up to eight bits.
+        uint32_t width = 64 - uint32_t(__builtin_clzll(uint64_t(e.rootCount) - 1)) + (ext ? 1 : 0);
+        if (width <= 8) {
+            per_put_low_bits(world, uint32_t(index), width);
+            return;
+        }
+    }
     if (ext)
         put_bit(world, root ? 0 : 1);
     if (root)
