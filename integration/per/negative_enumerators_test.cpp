@@ -4,7 +4,7 @@
 // no enumerator uses (-2, or -3 for Deep): without names it is told apart by its number alone,
 // and the type's own negative enumerators are coded and checked as any other. The octets are
 // those of X.691 14 (root index, extension bit, normally small extension index), X.690 8.4
-// and X.696 11.
+// and X.696 11; XER and JSON write the identifier (X.693 and X.697), from tables with names.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,9 @@
 
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/ber/ber_decoder.h"
+#include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/xer/xer_encoder.h"
 
 namespace {
 
@@ -214,6 +216,24 @@ TEST(NegativeEnumerators, BerAndOerCheckThemAsAnyOtherEnumerator) {
             EXPECT_EQ(strict_check(w, row.pdu, row.number), ENUMERATED_CODE)
                 << set.options << ", " << TYPE_NAMES[row.pdu] << " " << row.number;
     }
+}
+
+// The text rules need names, by which the placeholder is found; the enumerators -1 and -2 are
+// written by their identifiers whether the table keeps the definition order or that of PER.
+TEST(NegativeEnumerators, XerAndJsonWriteTheirIdentifiers) {
+    xer_codec_register();
+    json_codec_register();
+    const codec_row rows[] = {
+        {"root -1", MODULE, "Fixed", "a", codec::xer, "<Fixed><a/></Fixed>"},
+        {"extensible root -1", MODULE, "Open", "a", codec::xer, "<Open><a/></Open>"},
+        {"extension -1", MODULE, "Added", "a", codec::xer, "<Added><a/></Added>"},
+        {"extension -2", MODULE, "Deep", "c", codec::cxer, "<Deep><c/></Deep>"},
+        {"root -1", MODULE, "Fixed", "a", codec::json_compact, "\"a\""},
+        {"extension -1", MODULE, "Added", "a", codec::json_compact, "\"a\""},
+        {"extension -2", MODULE, "Deep", "c", codec::json_compact, "\"c\""},
+    };
+    for (const char* options : {"-xer -cxer -debug", "-xer -cxer -per -debug"})
+        EXPECT_EQ(run_codec_rows(rows, options), 0) << options;
 }
 
 } // namespace
