@@ -217,8 +217,8 @@ public class BerDecodingTest {
         String[] bad = {"09 01 44", "09 02 40 00", "09 03 B0 00 01", "09 02 81 00", "09 03 83 00 01", "09 04 81 7F FF 01",
                 "09 04 01 31 2E 35", "09 04 02 31 45 35", "09 02 03 31", "09 03 04 31 32", "09 05 03 31 2E 45 2B",
                 "09 0A 03 31 2E 45 39 39 39 39 39 39",
-                // exponents whose first octet only repeats the sign (X.690 8.5.7.4): 1 and -1
-                // in two octets, 2 in the form with its own length octet
+                // exponents whose first octet only repeats the sign: 1 and -1 in two octets,
+                // and 2 in the form with its own length octet (which X.690 8.5.7.4 d forbids)
                 "09 04 81 00 01 01", "09 04 81 FF FF 01", "09 05 83 02 00 02 01"};
         for (String octets : bad)
             refused(octets, (c, s) -> {
