@@ -46,7 +46,30 @@ public class BerDecodingTest {
                 "a segment past its constructed string"},
             {"23 08 03 02 04 A0 03 02 00 B0", (Reader) (c, s) -> c.decodeBitString(s),
                 ExceptionDescriptor._bit_str_comp, "unused bits in a segment but the last"},
+            // INTEGER and ENUMERATED contents whose first 9 bits are all equal (X.690 8.3.2):
+            // the first octet only repeats the sign, under every rule.
+            {"02 02 00 02", (Reader) (c, s) -> s.decodeLong(), ExceptionDescriptor._inval_enc, "2 in two octets"},
+            {"02 02 FF 80", (Reader) (c, s) -> s.decodeLong(), ExceptionDescriptor._inval_enc, "-128 in two octets"},
+            {"02 09 00 7F FF FF FF FF FF FF FF", (Reader) (c, s) -> s.decodeLong(), ExceptionDescriptor._inval_enc,
+                "2^63-1 in nine octets"},
+            {"02 03 00 00 80", (Reader) (c, s) -> s.decodeInt(), ExceptionDescriptor._inval_enc, "128 in three octets"},
+            {"0A 02 00 05", (Reader) (c, s) -> s.decodeInt(), ExceptionDescriptor._inval_enc,
+                "the ENUMERATED 5 in two octets"},
+            {"02 03 00 00 FF", (Reader) (c, s) -> s.decodeUnsignedLong(), ExceptionDescriptor._inval_enc,
+                "the unsigned 255 in three octets"},
+            {"02 0A FF FF 00 00 00 00 00 00 00 00", (Reader) (c, s) -> s.decodeHugeInteger(),
+                ExceptionDescriptor._inval_enc, "-2^64 in ten octets"},
         };
+        try {
+            DecoderInput source = input("30 04 02 02 00 02");
+            source.decodeTagLength();
+            source.decodeTagLength();
+            source.decodeInt();
+            Check.fail("2 in two octets inside a SEQUENCE: nothing was thrown");
+        } catch (DecoderException e) {
+            Check.equal("E0001: invalid encoding: the INTEGER or ENUMERATED value at position 4 is needlessly long"
+                    + " (its first 9 bits are all 0)", e.getMessage(), "the message of a needless leading octet");
+        }
         for (Object[] row : rows) {
             Reader reader = (Reader) row[1];
             ExceptionDescriptor expected = (ExceptionDescriptor) row[2];
@@ -120,7 +143,7 @@ public class BerDecodingTest {
         Object[][] longs = {{"02 01 00", 0L}, {"02 01 7F", 127L}, {"02 02 00 80", 128L}, {"02 01 80", -128L},
                 {"02 02 FF 7F", -129L}, {"02 05 00 80 00 00 00", 2147483648L},
                 {"02 08 7F FF FF FF FF FF FF FF", Long.MAX_VALUE}, {"02 08 80 00 00 00 00 00 00 00", Long.MIN_VALUE},
-                {"02 09 00 7F FF FF FF FF FF FF FF", Long.MAX_VALUE}}; // a needless leading octet is read too
+                {"02 02 00 FF", 255L}, {"02 02 FF 00", -256L}};
         for (Object[] row : longs)
             expect((String) row[0], row[1], (c, s) -> s.decodeLong(), "INTEGER " + row[1]);
         expect("02 04 80 00 00 00", Integer.MIN_VALUE, (c, s) -> s.decodeInt(), "the smallest int");
@@ -193,7 +216,10 @@ public class BerDecodingTest {
         }, "a decimal REAL keeps its text in a MixedReal");
         String[] bad = {"09 01 44", "09 02 40 00", "09 03 B0 00 01", "09 02 81 00", "09 03 83 00 01", "09 04 81 7F FF 01",
                 "09 04 01 31 2E 35", "09 04 02 31 45 35", "09 02 03 31", "09 03 04 31 32", "09 05 03 31 2E 45 2B",
-                "09 0A 03 31 2E 45 39 39 39 39 39 39"};
+                "09 0A 03 31 2E 45 39 39 39 39 39 39",
+                // exponents whose first octet only repeats the sign: 1 and -1 in two octets,
+                // and 2 in the form with its own length octet (which X.690 8.5.7.4 d forbids)
+                "09 04 81 00 01 01", "09 04 81 FF FF 01", "09 05 83 02 00 02 01"};
         for (String octets : bad)
             refused(octets, (c, s) -> {
                 BerReal.decode(c, new Real(), s);

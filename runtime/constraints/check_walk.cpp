@@ -1205,7 +1205,9 @@ bool enumerator_found(const control_table* table, const ct_type_entry* type, con
             size_t at = 2 + (names ? roots : 0);
             uint32_t extensions = uint32_t(words[at]);
             auto* more = reinterpret_cast<const int32_t*>(words[at + 1]);
-            int32_t unknown = more ? unknown_enumerator_position(words, names, type->kind == K_ENUMERATED_UNSIGNED) : -1;
+            int32_t unknown = more ? unknown_enumerator_position(words, names, type->kind == K_ENUMERATED_UNSIGNED,
+                                                                 enumerations_in_value_order(table))
+                                   : -1;
             for (uint32_t i = 0; more && i < extensions && !found; ++i)
                 found = int64_t(i) != int64_t(unknown) && more[i] == int32_t(value);
         }

@@ -351,7 +351,7 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
     }
 }
 
-int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned) {
+int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned, bool value_order) {
     if (!block)
         return -1;
     uint32_t roots = uint32_t(block[0] & 0xFFFFFFFFu);
@@ -371,18 +371,35 @@ int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, b
         std::memcpy(&w, reinterpret_cast<const unsigned char*>(pointer) + size_t(i) * 4, 4);
         return is_unsigned ? int64_t(w) : int64_t(int32_t(w));
     };
-    if (!block[1] || !block[ext_at + 1])
+    if (!block[1] || !block[ext_at + 1] || extensions == 0)
         return -1;
-    for (int64_t v = -1; v >= -int64_t(roots) - 1; --v) {
-        bool used = false;
-        for (uint32_t i = 0; i < roots && !used; ++i)
-            used = word(block[1], i) == v;
-        if (used)
-            continue;
+    // The compiler numbers the placeholder with the first negative number that no enumerator
+    // of the type uses. So every number from -1 down to the placeholder is listed, and any
+    // extension entry of that run that no root and no other entry shares could be it: an
+    // enumerator -1 of the type's own is such an entry too. The entries between -1 and the
+    // placeholder are the type's own, so of the candidates the placeholder is the lowest,
+    // unless the list keeps the definition order, where it was appended last.
+    int32_t lowest = -1;
+    bool last_is_candidate = false;
+    for (int64_t v = -1; v >= -int64_t(roots) - int64_t(extensions); --v) {
+        uint32_t uses = 0;
+        for (uint32_t i = 0; i < roots; ++i)
+            uses += word(block[1], i) == v;
+        int32_t at = -1;
         for (uint32_t i = 0; i < extensions; ++i)
-            if (word(block[ext_at + 1], i) == v)
-                return int32_t(i);
-        return -1;
+            if (word(block[ext_at + 1], i) == v) {
+                ++uses;
+                at = int32_t(i);
+            }
+        if (uses == 0)
+            break;
+        if (uses == 1 && at >= 0) {
+            lowest = at;
+            if (uint32_t(at) == extensions - 1)
+                last_is_candidate = true;
+        }
     }
-    return -1;
+    if (!value_order && last_is_candidate)
+        return int32_t(extensions - 1);
+    return lowest;
 }

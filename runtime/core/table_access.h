@@ -182,7 +182,14 @@ void fill_default_values(VyrGlobal* world, const ct_type_entry* type, void* valu
 // the placeholder that stands for a value unknown to the type, or -1 when there is none. The
 // block is {root count; root values; [root names]; extension count; extension values;
 // [extension names]}, names present when `names_held`. With names the placeholder is the entry
-// named "vyr-unknown-enumerator" (or that text with a suffix); without them it is the first
-// negative number from -1 down that no root enumerator uses. Values are read as 32-bit words,
-// signed unless `is_unsigned`.
-int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned);
+// named "vyr-unknown-enumerator" (or that text with a suffix). Without them it is told by its
+// number, the first negative one that no enumerator of the type uses: an extension entry that
+// no other entry shares, with every number from -1 down to it listed. When several entries
+// qualify (the type has negative enumerators of its own in that run, such as -1), it is the
+// last entry of a list in definition order (`value_order` false: the compiler appends it),
+// else the lowest of them. Values are read as 32-bit words, signed unless `is_unsigned`.
+int32_t unknown_enumerator_position(const ct_aux_word* block, bool names_held, bool is_unsigned, bool value_order);
+// Whether the enumerations of the table's ENUMERATED types are in the order of their numbers
+// (roots, then extensions), as the compiler puts them when PER is selected; otherwise they
+// keep their definition order.
+inline bool enumerations_in_value_order(const control_table* table) { return !(table->flags & CT_NO_PER); }

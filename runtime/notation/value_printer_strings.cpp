@@ -560,7 +560,8 @@ const char* named_number_name(VyrGlobal* world, const ct_type_entry* type, int64
             // table sorted it; its number is no enumerator of the value.
             uint32_t ext_at = at + 2 + roots;
             uint32_t stored = uint32_t(aux_word(table, ext_at));
-            int32_t placeholder = unknown_enumerator_position(&table->aux_table[at], true, kind == K_ENUMERATED_UNSIGNED);
+            int32_t placeholder = unknown_enumerator_position(&table->aux_table[at], true, kind == K_ENUMERATED_UNSIGNED,
+                                                               enumerations_in_value_order(table));
             name = enumerator_in(table, ext_at + 1, ext_at + 2, stored, int32_t(uint32_t(value)));
             if (name && placeholder >= 0 &&
                 name == reinterpret_cast<const char*>(aux_word(table, ext_at + 2 + uint32_t(placeholder))))

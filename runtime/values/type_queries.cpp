@@ -350,7 +350,9 @@ namespace {
 int32_t placeholder_at(VyrGlobal* world, const ct_type_entry* type, const ct_aux_word* block) {
     if (!enumerated_kind(type->kind) || !(type->type_flags & TF_EXTENSIBLE))
         return -1;
-    return unknown_enumerator_position(block, names_held(table_of(world)), type->kind == K_ENUMERATED_UNSIGNED);
+    const control_table* table = table_of(world);
+    return unknown_enumerator_position(block, names_held(table), type->kind == K_ENUMERATED_UNSIGNED,
+                                       !table || enumerations_in_value_order(table));
 }
 
 // The extension entry of extension item j: the entries after the placeholder move up by one.

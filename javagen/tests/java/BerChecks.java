@@ -70,10 +70,15 @@ class BerChecks {
 
     // Expects the input refused with a DecoderException, of the descriptor when one is named.
     static void refused(String what, Decoder decoder, String input, ExceptionDescriptor expected) {
+        refusedUnder(new BerCoder(), what, decoder, input, expected);
+    }
+
+    // As refused, with the decoder handed the given coder (a DerCoder for DER input).
+    static void refusedUnder(BerCoder coder, String what, Decoder decoder, String input, ExceptionDescriptor expected) {
         try {
             DecoderInput source = new DecoderInputByteBuffer(octets(input));
             int tag = source.decodeTagLength();
-            decoder.decode(new BerCoder(), source, tag);
+            decoder.decode(coder, source, tag);
             fail(what + ": nothing was thrown");
         } catch (DecoderException e) {
             if (expected != null && e.getDescriptor() != expected) fail(what + ": " + e.getMessage() + " instead of " + expected);

@@ -16,6 +16,7 @@ import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
 import demo.ber.berencoders.Bits;
+import demo.ber.berencoders.Color;
 import demo.ber.berencoders.Flags;
 import demo.ber.berencoders.LooseFlags;
 import demo.ber.berencoders.Num;
@@ -30,6 +31,7 @@ import demo.ber.berencoders.Tag200;
 import demo.ber.berencoders.Tag31;
 import demo.ber.berencoders.Text;
 import demo.ber.berencoders.Three;
+import demo.ber.berencoders.Unsigned;
 
 public class BerRoundTrip extends BerChecks {
     public static void main(String[] args) {
@@ -47,6 +49,25 @@ public class BerRoundTrip extends BerChecks {
                 ExceptionDescriptor._pdu_mismatch);
         refused("INTEGER in constructed form", (c, s, t) -> new Num().decode(c, s, t), "22 03 02 01 05",
                 ExceptionDescriptor._expec_prim_fnd_constr);
+        // A first contents octet that only repeats the sign (its 9 bits all 0 or all 1) makes
+        // an INTEGER or ENUMERATED needlessly long (8.3.2, 8.4): refused, handed a DER coder too.
+        Object[][] needless = {{"Num 2", (Decoder) (c, s, t) -> new Num().decode(c, s, t), "02 02 00 02"},
+            {"Num -1", (Decoder) (c, s, t) -> new Num().decode(c, s, t), "02 02 FF FF"},
+            {"Three 5 inside its explicit tags", (Decoder) (c, s, t) -> new Three().decode(c, s, t),
+                "A1 06 63 04 02 02 00 05"},
+            {"Unsigned 128", (Decoder) (c, s, t) -> new Unsigned().decode(c, s, t), "02 03 00 00 80"},
+            {"Color green", (Decoder) (c, s, t) -> Color.red.decode(c, s, t), "0A 02 00 01"}};
+        for (Object[] row : needless) {
+            refused((String) row[0] + " with a needless octet", (Decoder) row[1], (String) row[2],
+                    ExceptionDescriptor._inval_enc);
+            refusedUnder(new DerCoder(), (String) row[0] + " with a needless octet (DER)", (Decoder) row[1],
+                    (String) row[2], ExceptionDescriptor._inval_enc);
+        }
+        Unsigned big = (Unsigned) decodes("Unsigned 2^63", (c, s, t) -> new Unsigned().decode(c, s, t),
+                "02 09 00 80 00 00 00 00 00 00 00");
+        if (big != null) same("Unsigned 2^63 decoded", big.longValue(), Long.MIN_VALUE);
+        Color green = (Color) decodes("Color green", (c, s, t) -> Color.red.decode(c, s, t), "0A 01 01");
+        if (green != null) same("Color green decoded", green.longValue(), 1L);
 
         // UTF8String (8.23.10): the UTF-8 octets, e-acute C3 A9, the euro sign E2 82 AC.
         encodes("Text (BER)", s -> new Text("a\u00e9\u20ac").encode(new BerCoder(), s), "0C 06 61 C3 A9 E2 82 AC");

@@ -115,8 +115,13 @@ public class DescriptorCodingTest {
     // The octets are refused with DecodeFailedException, whose cause carries the descriptor
     // when one is named.
     static void refused(String what, String input, AbstractData prototype, ExceptionDescriptor expected) {
+        refusedBy(BER, what, input, prototype, expected);
+    }
+
+    // As refused, by the given project coder.
+    static void refusedBy(Coder coder, String what, String input, AbstractData prototype, ExceptionDescriptor expected) {
         try {
-            AbstractData value = decode(BER, input, prototype);
+            AbstractData value = decode(coder, input, prototype);
             fail(what + ": decoded to " + value);
         } catch (DecodeFailedException e) {
             if (expected != null && !(e.getCause() instanceof CoderException
@@ -184,6 +189,16 @@ public class DescriptorCodingTest {
         refused("INTEGER without contents", "02 00", new Num(), null);
         refused("INTEGER in constructed form", "22 03 02 01 05", new Num(), ExceptionDescriptor._expec_prim_fnd_constr);
         refused("INTEGER of nine octets in a 64-bit class", "02 09 01 00 00 00 00 00 00 00 00", new Num(), null);
+        // A first octet that only repeats the sign (the first 9 bits all 0 or all 1) is refused
+        // under BER and DER alike (8.3.2), for INTEGER and ENUMERATED (8.4).
+        Object[][] needless = {{"INTEGER 2 in two octets", "02 02 00 02", new Num()},
+            {"INTEGER -1 in two octets", "02 02 FF FF", new Num()},
+            {"huge INTEGER 2^64 with a needless 00", "02 0A 00 01 00 00 00 00 00 00 00 00", new Huge()},
+            {"ENUMERATED blue (5) in two octets", "0A 02 00 05", Color.red}};
+        for (Object[] row : needless)
+            for (Coder coder : new Coder[] {BER, DER})
+                refusedBy(coder, row[0] + " (" + coder.getRuleName() + ")", (String) row[1], (AbstractData) row[2],
+                          ExceptionDescriptor._inval_enc);
 
         // ENUMERATED (8.4): the number; an unknown one is the unknown enumerator of an
         // extensible type and refused by another.

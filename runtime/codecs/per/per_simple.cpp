@@ -191,8 +191,8 @@ void trace_integer(VyrGlobal* world, uint64_t v, bool is_unsigned) {
 //
 // The table of an extensible enumeration also lists, among the extensions, the enumerator that
 // stands for a value unknown to this type (the first negative number that no enumerator uses,
-// named "vyr-unknown-enumerator"); it has no extension index, so it is left out of the
-// extension positions here.
+// named "vyr-unknown-enumerator", found by unknown_enumerator_position); it has no extension
+// index, so it is left out of the extension positions here.
 struct enumeration {
     uint32_t rootCount = 0;
     const unsigned char* roots = nullptr;
@@ -222,27 +222,6 @@ struct enumeration {
     }
 };
 
-// The table position of the unknown enumerator among the listed extensions: by its name when
-// the table keeps names, else the first negative number from -1 down that no root enumerator
-// uses and that the extensions list.
-int64_t unknown_position(const enumeration& e, const char* const* names) {
-    if (names) {
-        for (uint32_t i = 0; i < e.extensionCount; ++i)
-            if (names[i] && std::strncmp(names[i], "vyr-unknown-enumerator", 22) == 0)
-                return i;
-        return -1;
-    }
-    for (int64_t v = -1; v > -int64_t(e.rootCount) - int64_t(e.extensionCount) - 2; --v) {
-        if (e.is_root(v))
-            continue;
-        for (uint32_t i = 0; i < e.extensionCount; ++i)
-            if (e.word(e.extensions, i) == v)
-                return i;
-        return -1;
-    }
-    return -1;
-}
-
 enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_t type_flags, bool is_unsigned) {
     enumeration e;
     e.isUnsigned = is_unsigned;
@@ -262,9 +241,9 @@ enumeration enumeration_of(const VyrGlobal* world, uint32_t block_index, uint16_
         e.extensions = reinterpret_cast<const unsigned char*>(block[3 + names]);
         if (!e.extensions)
             e.extensionCount = 0;
-        const char* const* extension_names =
-            (table->flags & CT_NAMES_PRESENT) ? reinterpret_cast<const char* const*>(block + 4 + names) : nullptr;
-        e.unknown = unknown_position(e, extension_names);
+        e.unknown = e.extensionCount == 0 ? -1
+                                          : unknown_enumerator_position(block, (table->flags & CT_NAMES_PRESENT) != 0,
+                                                                        is_unsigned, enumerations_in_value_order(table));
     }
     return e;
 }

@@ -382,14 +382,15 @@ TEST(FillDefaults, FreeingAFilledValueLeavesTheTableAlone) {
 namespace {
 
 // The unknown-enumerator placeholder among the extension entries: by name when the block holds
-// names, else the first negative number from -1 down that no root enumerator uses.
+// names, else by its number, the first negative one that no other enumerator uses.
 TEST(UnknownEnumeratorPosition, ByNameOrByTheFirstFreeNegativeNumber) {
     static const int32_t roots[] = {-1, 0};        // -1 is a root enumerator: the placeholder is -2
     static const int32_t extensions[] = {-2, 4, 7};
     static const char* const root_names[] = {"minus", "zero"};
     static const char* const extension_names[] = {"vyr-unknown-enumerator-1", "four", "seven"};
     const ct_aux_word unnamed[] = {2, ct_aux_word(roots), 3, ct_aux_word(extensions)};
-    EXPECT_EQ(unknown_enumerator_position(unnamed, false, false), 0);
+    for (bool value_order : {true, false})
+        EXPECT_EQ(unknown_enumerator_position(unnamed, false, false, value_order), 0);
     const ct_aux_word named[] = {2,
                                  ct_aux_word(roots),
                                  ct_aux_word(root_names[0]),
@@ -399,14 +400,44 @@ TEST(UnknownEnumeratorPosition, ByNameOrByTheFirstFreeNegativeNumber) {
                                  ct_aux_word(extension_names[0]),
                                  ct_aux_word(extension_names[1]),
                                  ct_aux_word(extension_names[2])};
-    EXPECT_EQ(unknown_enumerator_position(named, true, false), 0);
+    EXPECT_EQ(unknown_enumerator_position(named, true, false, true), 0);
     // Placed last, and missing altogether.
     static const int32_t last[] = {4, 7, -2};
     const ct_aux_word unnamed_last[] = {2, ct_aux_word(roots), 3, ct_aux_word(last)};
-    EXPECT_EQ(unknown_enumerator_position(unnamed_last, false, false), 2);
+    EXPECT_EQ(unknown_enumerator_position(unnamed_last, false, false, false), 2);
     const ct_aux_word none[] = {2, ct_aux_word(roots), 2, ct_aux_word(extensions + 1)};
-    EXPECT_EQ(unknown_enumerator_position(none, false, false), -1);
-    EXPECT_EQ(unknown_enumerator_position(nullptr, false, false), -1);
+    EXPECT_EQ(unknown_enumerator_position(none, false, false, true), -1);
+    EXPECT_EQ(unknown_enumerator_position(nullptr, false, false, true), -1);
+    // An unsigned enumeration has no negative number for a placeholder.
+    static const int32_t high[] = {-1};   // 4294967295 read unsigned
+    const ct_aux_word unsigned_block[] = {2, ct_aux_word(roots), 1, ct_aux_word(high)};
+    EXPECT_EQ(unknown_enumerator_position(unsigned_block, false, true, true), -1);
+}
+
+// Without names, an extension enumerator -1 of the type's own is listed beside the placeholder
+// -2: {b(0), ..., a(-1)}. In the order of the numbers (PER) the placeholder is the lowest entry
+// of the run from -1 down that no root shares; in definition order it is the last entry.
+TEST(UnknownEnumeratorPosition, AnExtensionEnumeratorMinusOneIsNoPlaceholder) {
+    static const int32_t zero[] = {0};
+    static const int32_t by_value[] = {-2, -1};
+    static const int32_t by_definition[] = {-1, -2};
+    const ct_aux_word sorted[] = {1, ct_aux_word(zero), 2, ct_aux_word(by_value)};
+    EXPECT_EQ(unknown_enumerator_position(sorted, false, false, true), 0);
+    const ct_aux_word defined[] = {1, ct_aux_word(zero), 2, ct_aux_word(by_definition)};
+    EXPECT_EQ(unknown_enumerator_position(defined, false, false, false), 1);
+    // {a(-1), b(0), ..., c(-2)}: the root -1 and the extension -2 lie above the placeholder -3.
+    static const int32_t roots[] = {-1, 0};
+    static const int32_t deep_by_value[] = {-3, -2};
+    static const int32_t deep_by_definition[] = {-2, -3};
+    const ct_aux_word deep_sorted[] = {2, ct_aux_word(roots), 2, ct_aux_word(deep_by_value)};
+    EXPECT_EQ(unknown_enumerator_position(deep_sorted, false, false, true), 0);
+    const ct_aux_word deep_defined[] = {2, ct_aux_word(roots), 2, ct_aux_word(deep_by_definition)};
+    EXPECT_EQ(unknown_enumerator_position(deep_defined, false, false, false), 1);
+    // A later extension outside the run between them: {b(0), ..., a(-1), c(3)} keeps -1, 3
+    // and then the placeholder -2.
+    static const int32_t with_three[] = {-1, 3, -2};
+    const ct_aux_word three[] = {1, ct_aux_word(zero), 3, ct_aux_word(with_three)};
+    EXPECT_EQ(unknown_enumerator_position(three, false, false, false), 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@ import com.vyr.asn1.MixedReal;
 import com.vyr.asn1.Real;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
+import com.vyr.util.ExceptionDescriptor;
 import java.math.BigDecimal;
 import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
@@ -168,6 +169,12 @@ public final class BerReal {
         }
         if (contents.length - at < exponentOctets + 1)
             throw new DecoderException("the REAL ends inside its exponent or before its mantissa");
+        // The exponent in the fewest octets: a first octet that only repeats the sign (its 9
+        // bits all 0 or all 1) is refused, as for an INTEGER.
+        if (exponentOctets > 1 && (contents[at] == 0 || contents[at] == -1)
+                && (contents[at] & 0x80) == (contents[at + 1] & 0x80))
+            throw new DecoderException(ExceptionDescriptor._inval_enc, null, "the REAL exponent is needlessly long (its first 9 bits are all "
+                    + (contents[at] == 0 ? "0" : "1") + ")");
         BigInteger exponent = new BigInteger(java.util.Arrays.copyOfRange(contents, at, at + exponentOctets));
         at += exponentOctets;
         BigInteger mantissa = new BigInteger(1, java.util.Arrays.copyOfRange(contents, at, contents.length));

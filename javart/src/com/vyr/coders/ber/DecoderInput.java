@@ -165,10 +165,18 @@ public abstract class DecoderInput {
         return new BigInteger(integerContents());
     }
 
+    // The contents octets of an INTEGER or ENUMERATED, which must be the fewest that hold the
+    // value (X.690 8.3.2): a first octet of 0x00 before an octet with bit 8 clear, or of 0xFF
+    // before one with bit 8 set, only repeats the sign and is refused under every rule.
     private byte[] integerContents() throws DecoderException {
         int length = definiteLength();
         if (length == 0) throw new DecoderException("an INTEGER needs at least one contents octet");
-        return readOctets(length);
+        int at = position();
+        byte[] contents = readOctets(length);
+        if (length > 1 && (contents[0] == 0 || contents[0] == -1) && (contents[0] & 0x80) == (contents[1] & 0x80))
+            throw new DecoderException(ExceptionDescriptor._inval_enc, null, "the INTEGER or ENUMERATED value at position "
+                    + at + " is needlessly long (its first 9 bits are all " + (contents[0] == 0 ? "0" : "1") + ")");
+        return contents;
     }
 
     /** Reads the contents of a BOOLEAN: one octet, any value but 0 being TRUE. */
