@@ -116,12 +116,10 @@ protected:
         value()[bit / 8] |= uint8_t(0x80 >> (bit % 8));
     }
 
-    // Decodes component m; `h` is its header when it was read here, null when the component
+    // Decodes component m, whose field entry is `f` and whose name the caller gave the
+    // error-context level; `h` is its header when it was read here, null when the component
     // reads its own. Returns the octets consumed after that header.
-    int32_t decode_component(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = table_component(world_, type_, m);
-        const char* name = ber_dec_field_name(world_, f);
-        ber_dec_name_component(world_, m, name);
+    int32_t decode_component(uint32_t m, const ct_field_entry* f, const char* name, const ber_element_header* h) {
         set_presence(f);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, name, int32_t(m), 0);
@@ -545,7 +543,8 @@ private:
     // Decodes component m (step past it), or reports and skips a removed one.
     void decode_matched(uint32_t m, const ber_element_header* h) {
         const ct_field_entry* f = table_component(world_, type_, m);
-        ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
+        const char* name = ber_dec_field_name(world_, f);
+        ber_dec_name_component(world_, m, name);
         next_ = m + 1;
         if (removed(f)) {
             raise_or_go_on(world_, MSG_REMOVED_FIELD, nullptr);
@@ -555,7 +554,7 @@ private:
                 consumed_ += ber_dec_skip_element(world_, 0);
             return;
         }
-        consumed_ += decode_component(m, h);
+        consumed_ += decode_component(m, f, name, h);
     }
 
     // The mandatory components that the value lacks.
@@ -638,7 +637,8 @@ private:
     // Component m found for the element: refused when removed or already received.
     void accept(uint32_t m, const ber_element_header* h) {
         const ct_field_entry* f = table_component(world_, type_, m);
-        ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
+        const char* name = ber_dec_field_name(world_, f);
+        ber_dec_name_component(world_, m, name);
         if (removed(f) || seen_[m]) {
             raise_field_or_go_on(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
             if (h)
@@ -648,7 +648,7 @@ private:
             return;
         }
         seen_[m] = true;
-        consumed_ += decode_component(m, h);
+        consumed_ += decode_component(m, f, name, h);
     }
 
     // Mandatory root components not received, and mandatory extension additions missing
