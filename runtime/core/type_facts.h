@@ -28,6 +28,7 @@ enum : uint32_t {
     TYF_CHECK_ACTION = 0x100,       // checkAction, checkData (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
+    TYF_BER_DEFAULTS = 0x800,       // berDefaults (BER decoder's SET/SEQUENCE)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -57,6 +58,8 @@ struct type_facts {
     uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
+    uint8_t berDefaults;            // a SET or SEQUENCE has an OPTIONAL DEFAULT component (one that
+                                    // fill_default_values may fill)
     uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
