@@ -75,6 +75,8 @@ public:
         extensible_ = structure_extensible(type_);
         held_pairs_[0] = (world_->inner->containedValueBits >> 8) & 3;
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
+        const VyrInnerGlobal* inner = world_->inner;
+        positions_ = inner->positionContext && inner->positionContext->root;
     }
     virtual ~structure_decoder() = default;
 
@@ -186,8 +188,17 @@ protected:
         mark_flags_ = flags;
     }
 
-    // Runs element() for one element with its position record around it; its result.
+    // Runs element() for one element with its position record around it (when positions are
+    // recorded: the calls of a nested decode set their own aside and put the value's back);
+    // its result.
     bool with_record() {
+        if (!positions_) {
+            mark(ordinal_, nullptr, POS_BER_SKIPPED);
+            bool result = element();
+            if (mark_flags_ != POS_BER_COMPONENT)
+                ++ordinal_;
+            return result;
+        }
         ber_element_record record(world_);
         mark(ordinal_, nullptr, POS_BER_SKIPPED);
         bool result = element();
@@ -351,6 +362,7 @@ protected:
     int32_t limit_ = 0;
     int32_t consumed_ = 0;
     bool automatic_ = false;
+    bool positions_ = false;        // positions are recorded (each element gets a record)
     bool strict_ = false;
     bool extensible_ = false;
     uint32_t held_pairs_[2] = {0, 0};
