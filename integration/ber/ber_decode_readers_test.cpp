@@ -529,8 +529,8 @@ TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
          0x0010, 256, 0, 4, 4},
         {"recorded array full inside the long header", "30 82 01 00", -1, int32_t(BER_HEADER_RECORD_SIZE) - 3, 10,
          "D0055E: Tag encoding has too many leading nonsignificant octets: 130", 0, 0, 0, 0},
-        {"primitive, indefinite", "04 80 00 00", -1, -1, 5, "D0051S: Found primitive encoding with indefinite length", 0,
-         0, 0, 0},
+        {"primitive, indefinite", "04 80 00 00", -1, -1, 5,
+         "D0051S: Found primitive encoding with indefinite length", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
