@@ -518,19 +518,8 @@ private:
         if (relay_ && next_ == container_)
             ++next_;
         ber_element_header h;
-        if (next_ > count_) {
-            consumed_ += ber_dec_read_kept_header(world_, &h);
-            bool late = (world_->codecs.berDecoder.compatFlags & COMPAT_KEEP_LATE_EXTENSIONS) && !strict_;
-            bool keep = relay_ && (next_ <= resume_ || late);
-            if (keep) {
-                capture(container_, h);
-            } else {
-                if (!(extensible_ && next_ == resume_))
-                    raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
-                skip(h);
-            }
-            return true;
-        }
+        if (next_ > count_)
+            return beyond_last(h);
         if (reads_own_header(next_)) {
             decode_matched(next_, nullptr);
             return true;
@@ -542,6 +531,30 @@ private:
             decode_matched(m, &h);
             return true;
         }
+        return unmatched(h);
+    }
+
+    // An element after the last component: kept in the extension container, skipped as an
+    // unknown extension, or refused. Out of line with the other rare steps, so that the usual
+    // element's steps stay close together.
+    [[gnu::noinline, gnu::cold]] bool beyond_last(ber_element_header& h) {
+        consumed_ += ber_dec_read_kept_header(world_, &h);
+        bool late = (world_->codecs.berDecoder.compatFlags & COMPAT_KEEP_LATE_EXTENSIONS) && !strict_;
+        bool keep = relay_ && (next_ <= resume_ || late);
+        if (keep) {
+            capture(container_, h);
+        } else {
+            if (!(extensible_ && next_ == resume_))
+                raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
+            skip(h);
+        }
+        return true;
+    }
+
+    // An element whose tag no component from the next position on takes: an error of a type
+    // that is not extensible, else an unknown extension (after the mandatory components before
+    // the extensions were all received).
+    [[gnu::noinline, gnu::cold]] bool unmatched(const ber_element_header& h) {
         if (!extensible_) {
             ber_dec_seq_tag_error(next_, h.tag);
             skip(h);
