@@ -4,7 +4,14 @@
 // DER encoding of the decoded value (output freed each time), and the three in a row. The
 // octets per second count the certificate's DER length. Benchmarks report an error when the
 // store, the corpus or the encoder is missing.
+//
+// With BENCH_CERT_LIST naming a file of DER file paths (one a line), the Listed/ rows run the
+// whole-store work over those certificates only: bench/peer_compare.sh hands it the
+// certificates that a peer decodes, so that both figures are over the same certificates.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,13 +126,29 @@ void BM_DecodeEncodeFree(benchmark::State& state, std::vector<unsigned char> der
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(der.size()));
 }
 
-// Every certificate of the store in turn, decoded (checked: the decoder's constraint check
-// on; unchecked: CONSTRAIN) and freed; the time per certificate.
+// The certificates of a whole-store row: every certificate of the store, or those of the
+// BENCH_CERT_LIST file (a file that cannot be read or is empty gives none).
+using certificate_source = std::vector<std::vector<unsigned char>> (*)();
+
 std::vector<std::vector<unsigned char>> store_certificates() {
     std::vector<std::vector<unsigned char>> all;
     for (const std::string& file : certificate_store_files())
         for (std::vector<unsigned char>& der : pem_certificates(file))
             if (!der.empty()) all.push_back(std::move(der));
+    return all;
+}
+
+std::vector<std::vector<unsigned char>> listed_certificates() {
+    std::vector<std::vector<unsigned char>> all;
+    const char* list = std::getenv("BENCH_CERT_LIST");
+    if (list == nullptr) return all;
+    std::ifstream paths(list);
+    for (std::string path; std::getline(paths, path);) {
+        if (path.empty()) continue;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> der((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!der.empty()) all.push_back(std::move(der));
+    }
     return all;
 }
 
@@ -135,11 +158,13 @@ void per_certificate(benchmark::State& state, size_t count) {
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_StoreDecode(benchmark::State& state, bool checked) {
+// Every certificate of the source in turn, decoded (checked: the decoder's constraint check
+// on; unchecked: CONSTRAIN) and freed; the time per certificate.
+void BM_StoreDecode(benchmark::State& state, certificate_source source, bool checked) {
     if (!ready(state)) return;
-    std::vector<std::vector<unsigned char>> all = store_certificates();
+    std::vector<std::vector<unsigned char>> all = source();
     if (all.empty()) {
-        state.SkipWithError("no certificates in the store");
+        state.SkipWithError("no certificates in the store or the BENCH_CERT_LIST file");
         return;
     }
     Setup& s = setup();
@@ -159,19 +184,22 @@ void BM_StoreDecode(benchmark::State& state, bool checked) {
     s.world.decodingFlags = TRAPPING;
     per_certificate(state, all.size());
 }
-BENCHMARK_CAPTURE(BM_StoreDecode, checked, true)->Name("Store/Decode/checked");
-BENCHMARK_CAPTURE(BM_StoreDecode, unchecked, false)->Name("Store/Decode/unchecked");
+BENCHMARK_CAPTURE(BM_StoreDecode, checked, store_certificates, true)->Name("Store/Decode/checked");
+BENCHMARK_CAPTURE(BM_StoreDecode, unchecked, store_certificates, false)->Name("Store/Decode/unchecked");
 
-void BM_StoreDerEncode(benchmark::State& state) {
+// The DER encoding of every decoded certificate of the source in turn; the time per certificate.
+void BM_StoreDerEncode(benchmark::State& state, certificate_source source) {
     if (!ready(state)) return;
-    std::vector<std::vector<unsigned char>> all = store_certificates();
+    std::vector<std::vector<unsigned char>> all = source();
     std::vector<void*> values;
     for (std::vector<unsigned char>& der : all) {
         void* value = decode(state, der);
         if (value == nullptr) break;
         values.push_back(value);
     }
-    if (values.size() == all.size() && !values.empty())
+    if (all.empty())
+        state.SkipWithError("no certificates in the store or the BENCH_CERT_LIST file");
+    else if (values.size() == all.size())
         for (auto _ : state) {
             bool ok = true;
             for (void* value : values)
@@ -182,11 +210,16 @@ void BM_StoreDerEncode(benchmark::State& state) {
         VyrFreePDU(&setup().world, setup().certificate, value);
     per_certificate(state, all.size());
 }
-BENCHMARK(BM_StoreDerEncode)->Name("Store/DerEncode/checked");
+BENCHMARK_CAPTURE(BM_StoreDerEncode, checked, store_certificates)->Name("Store/DerEncode/checked");
 
 // One benchmark of each kind per certificate, named by the file and the DER length.
 struct Registration {
     Registration() {
+        if (std::getenv("BENCH_CERT_LIST") != nullptr) {
+            benchmark::RegisterBenchmark("Listed/Decode/checked", BM_StoreDecode, listed_certificates, true);
+            benchmark::RegisterBenchmark("Listed/Decode/unchecked", BM_StoreDecode, listed_certificates, false);
+            benchmark::RegisterBenchmark("Listed/DerEncode/checked", BM_StoreDerEncode, listed_certificates);
+        }
         for (const std::string& file : certificate_store_files()) {
             std::string name = file.substr(file.rfind('/') + 1);
             for (const std::vector<unsigned char>& der : pem_certificates(file)) {

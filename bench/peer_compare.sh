@@ -5,12 +5,17 @@
 #   - PER decode and encode of the RRC messages of ../shared/bench (UNALIGNED and ALIGNED),
 #     with the constraint check on and off;
 #   - BER decode of every certificate of the system's store (checked and unchecked) and the
-#     DER encoding of the decoded values.
+#     DER encoding of the decoded values: this project's figures over the whole store
+#     (Cert/all) and, beside a peer that decodes only some of the certificates, over the same
+#     certificates as the peer (Cert/shared, through the benchmark's BENCH_CERT_LIST; the two
+#     by turns CERT_RUNS times, the fastest run of each kept). With INSTRUCTIONS=1 and valgrind
+#     installed, the shared decodes also run under callgrind, for the instructions and the
+#     first-level instruction-cache misses per certificate of each (load hardly moves them).
 # Peers: asn1c (generated C; UNALIGNED PER and BER/DER only) and Erlang's asn1 application
 # (erlc; both PER variants, and BER/DER when it compiles the X.509 module). A peer that is not
 # installed is named and skipped. Not part of CI.
 #
-#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] bench/peer_compare.sh [build-dir]
+#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
 #                                         (default build-rel, else build; a Release build
 #                                          gives the figures worth quoting)
 set -uo pipefail
@@ -26,6 +31,7 @@ x509=$shared/corpus/asn1/rfc5280.asn
 certs=${CERT_DIR:-/etc/ssl/certs}
 min_time=${MIN_TIME:-0.5}
 rounds=${ROUNDS:-2000}
+cert_runs=${CERT_RUNS:-3}
 
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
@@ -43,6 +49,47 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/peer-compare-XXXXXX")
 [ -n "${KEEP:-}" ] && echo "work folder: $work" || trap 'rm -rf "$work"' EXIT
 figures=$work/figures   # lines: <work> <who> <microseconds per item>
+counts=$work/counts     # lines: <who> <function> <calls> <instructions> <I1 misses> (INSTRUCTIONS=1)
+
+# Prints "<who> <function> <calls> <inclusive instructions> <inclusive I1 misses>" for each
+# function named, from a callgrind output made with --cache-sim=yes: the calls made from
+# outside the function and what they cost.
+callgrind_per_call() {
+  python3 - "$@" <<'PY'
+import re, sys
+path, who, wanted = sys.argv[1], sys.argv[2], sys.argv[3:]
+names, current, pending, take, calls = {}, None, None, None, {}
+for line in open(path, errors="replace"):
+    if take is not None:
+        parts = line.split()
+        calls[take][1] += int(parts[1]) if len(parts) > 1 else 0
+        calls[take][2] += int(parts[4]) if len(parts) > 4 else 0
+        take = None
+        continue
+    m = re.match(r"(c?fn)=\((\d+)\)(?: (.*))?", line)
+    if m:
+        kind, ident, text = m.groups()
+        if text:
+            names[ident] = text.strip()
+        if kind == "fn":
+            current = ident
+        else:
+            pending = ident
+        continue
+    m = re.match(r"calls=(\d+)", line)
+    if m and pending is not None:
+        take = (current, pending)
+        calls.setdefault(take, [0, 0, 0])[0] += int(m.group(1))
+        pending = None
+for fn in wanted:
+    ids = {i for i, n in names.items() if n.split("(")[0] == fn}
+    total = [0, 0, 0]
+    for (a, b), v in calls.items():
+        if b in ids and a not in ids:
+            total = [x + y for x, y in zip(total, v)]
+    print(who, fn, *total)
+PY
+}
 
 # ---- This project --------------------------------------------------------------------------
 echo "running this project's benchmarks ($build)"
@@ -52,7 +99,9 @@ echo "running this project's benchmarks ($build)"
 "$cert_bench" --benchmark_filter='^Store/' --benchmark_min_time="$min_time" \
   --benchmark_format=json --benchmark_out="$work/cert.json" >/dev/null 2>"$work/cert.err" ||
   { cat "$work/cert.err" >&2; exit 1; }
-python3 - "$work/per.json" "$work/cert.json" >>"$figures" <<'PY'
+# The figures of this project's benchmark outputs (JSON) as figure lines.
+project_figures() {
+  python3 - "$@" <<'PY'
 import json, sys
 for path in sys.argv[1:]:
     for b in json.load(open(path))["benchmarks"]:
@@ -62,14 +111,18 @@ for path in sys.argv[1:]:
         if per is None:
             continue
         # Decode/UNALIGNED/checked/all -> PER/UNALIGNED/Decode/checked;
-        # Store/DerEncode/checked -> Cert/Encode/checked.
+        # Store/DerEncode/checked -> Cert/all/Encode/checked (the whole store);
+        # Listed/Decode/checked -> Cert/shared/Decode/checked (the certificates a peer decodes).
         words = b["name"].split("/")
-        if words[0] == "Store":
-            name = "Cert/" + words[1].replace("DerEncode", "Encode") + "/" + words[2]
+        if words[0] in ("Store", "Listed"):
+            name = "Cert/%s/%s/%s" % ("all" if words[0] == "Store" else "shared",
+                                      words[1].replace("DerEncode", "Encode"), words[2])
         else:
             name = "PER/%s/%s/%s" % (words[1], words[0], words[2])
         print(name, "project", "%.3f" % (per * 1e6))
 PY
+}
+project_figures "$work/per.json" "$work/cert.json" >>"$figures"
 
 # The certificates of the store as DER files, for the peers.
 mkdir -p "$work/der"
@@ -116,19 +169,20 @@ static int skipped;
 static void *decode(item_t *it);
 static int decodes(item_t *it);
 
-/* Keeps an item the peer decodes; counts the others in `skipped`. */
-static void add(asn_TYPE_descriptor_t *type, const unsigned char *data, size_t size) {
-    if (count == 4096) return;
+/* Keeps an item the peer decodes (1); counts the others in `skipped` (0). */
+static int add(asn_TYPE_descriptor_t *type, const unsigned char *data, size_t size) {
+    if (count == 4096) return 0;
     items[count].type = type;
     items[count].data = malloc(size ? size : 1);
     memcpy(items[count].data, data, size);
     items[count].size = size;
     if (decodes(&items[count])) {
         count++;
-    } else {
-        free(items[count].data);
-        skipped++;
+        return 1;
     }
+    free(items[count].data);
+    skipped++;
+    return 0;
 }
 
 static int decodes(item_t *it) {
@@ -168,6 +222,11 @@ int main(int argc, char **argv) {
     int rounds = atoi(argv[1]);
     const char *label = argv[2];
     unsigned char buffer[65536];
+#ifndef PEERS_PER
+    /* The files of the certificates decoded, for this project's figures over the same ones. */
+    const char *decoded_list = getenv("PEERS_DECODED_LIST");
+    FILE *decoded = decoded_list ? fopen(decoded_list, "w") : 0;
+#endif
     for (int i = 3; i < argc; i++) {
         FILE *f = fopen(argv[i], "rb");
         unsigned char data[65536];
@@ -178,14 +237,26 @@ int main(int argc, char **argv) {
         base = base ? base + 1 : argv[i];
         add(PEERS_TYPE_OF(base), data, size);
 #else
-        add(&asn_DEF_Certificate, data, size);
+        if (add(&asn_DEF_Certificate, data, size) && decoded)
+            fprintf(decoded, "%s\n", argv[i]);
 #endif
     }
+#ifndef PEERS_PER
+    if (decoded) fclose(decoded);
+#endif
     if (skipped)
         fprintf(stderr, "asn1c: %s: %d of %d items do not decode; its figures are over the other %d\n",
                 label, skipped, skipped + count, count);
     if (count == 0) return 1;
     void **values = calloc(count, sizeof(void *));
+#ifndef PEERS_PER
+    /* One untimed round first: the first timed loop would otherwise also pay for the cold
+       caches and the allocator's first growth. */
+    for (int i = 0; i < count; i++) {
+        void *value = decode(&items[i]);
+        ASN_STRUCT_FREE(*items[i].type, value);
+    }
+#endif
     double t0 = now();
     for (int r = 0; r < rounds; r++)
         for (int i = 0; i < count; i++) {
@@ -274,8 +345,43 @@ C
          >cc.log 2>&1) || ok=0
   fi
   if [ $ok = 1 ]; then
-    "$work/asn1c/x509/driver" $((rounds / 20 + 1)) Cert "$work"/der/*.der >>"$figures" ||
-      echo "asn1c: the certificate run failed"
+    # asn1c and this project by turns over the certificates that asn1c decodes, CERT_RUNS
+    # times; the table keeps the fastest run of each.
+    for run in $(seq "$cert_runs"); do
+      if ! PEERS_DECODED_LIST="$work/asn1c/x509/decoded.list" "$work/asn1c/x509/driver" $((rounds / 4 + 1)) \
+             Cert/shared "$work"/der/*.der >>"$figures" 2>"$work/asn1c/x509/run.err"; then
+        cat "$work/asn1c/x509/run.err"
+        echo "asn1c: the certificate run failed"
+        break
+      fi
+      if [ "$run" = 1 ]; then
+        cat "$work/asn1c/x509/run.err"
+        echo "Cert/shared: the $(wc -l <"$work/asn1c/x509/decoded.list") of the $(ls "$work"/der | wc -l)" \
+          "certificates that asn1c decodes"
+      fi
+      BENCH_CERT_LIST="$work/asn1c/x509/decoded.list" "$cert_bench" --benchmark_filter='^Listed/' \
+        --benchmark_min_time="$min_time" --benchmark_format=json --benchmark_out="$work/cert-shared.json" \
+        >/dev/null 2>"$work/cert-shared.err" || { cat "$work/cert-shared.err" >&2; exit 1; }
+      project_figures "$work/cert-shared.json" >>"$figures"
+    done
+    if [ -n "${INSTRUCTIONS:-}" ] && command -v valgrind >/dev/null 2>&1; then
+      # The same decodes under callgrind: instructions and first-level instruction-cache
+      # misses per certificate, which hardly move with the machine's load. asn1c's checked
+      # decode is its ber_decode and its asn_check_constraints; the freeing of the values is
+      # left out on both sides.
+      echo "counting instructions of the certificate decodes (callgrind)"
+      valgrind --tool=callgrind --cache-sim=yes --callgrind-out-file="$work/asn1c/x509/callgrind.out" \
+        --toggle-collect=ber_decode --toggle-collect=asn_check_constraints \
+        "$work/asn1c/x509/driver" 3 Cert/shared $(cat "$work/asn1c/x509/decoded.list") \
+        >/dev/null 2>"$work/asn1c/x509/callgrind.err" &&
+        callgrind_per_call "$work/asn1c/x509/callgrind.out" asn1c ber_decode asn_check_constraints >>"$counts"
+      for mode in checked unchecked; do
+        BENCH_CERT_LIST="$work/asn1c/x509/decoded.list" valgrind --tool=callgrind --cache-sim=yes \
+          --callgrind-out-file="$work/cert-$mode.callgrind" --toggle-collect='vyrDecode*' "$cert_bench" \
+          --benchmark_filter="^Listed/Decode/$mode\$" --benchmark_min_time=0.05 >/dev/null 2>&1 &&
+          callgrind_per_call "$work/cert-$mode.callgrind" "project-$mode" vyrDecode >>"$counts"
+      done
+    fi
   else
     echo "asn1c: the X.509 module did not compile (or the corpus is absent); its run is skipped"
   fi
@@ -351,13 +457,37 @@ fi
 
 # ---- The table ---------------------------------------------------------------------------------
 echo
+if [ -s "$counts" ]; then
+  python3 - "$counts" <<'PY'
+import sys
+c = {}
+for line in open(sys.argv[1]):
+    who, fn, calls, ir, i1 = line.split()
+    c.setdefault(who, {})[fn] = (int(calls), int(ir), int(i1))
+def per(who, fns):
+    # Cost per item: each function's inclusive cost per call, summed.
+    if who not in c or any(f not in c[who] or c[who][f][0] == 0 for f in fns):
+        return None
+    return [sum(c[who][f][k] / c[who][f][0] for f in fns) for k in (1, 2)]
+print("%-30s %12s %12s %8s %10s %10s" % ("certificate decode (callgrind)", "project Ir", "asn1c Ir", "ratio",
+                                         "proj. I1mr", "asn1c I1mr"))
+for mode, peer in (("checked", ["ber_decode", "asn_check_constraints"]), ("unchecked", ["ber_decode"])):
+    p, a = per("project-" + mode, ["vyrDecode"]), per("asn1c", peer)
+    if p and a:
+        print("%-30s %12.0f %12.0f %8.2f %10.0f %10.0f" % ("Cert/shared/Decode/" + mode, p[0], a[0], p[0] / a[0],
+                                                           p[1], a[1]))
+PY
+  echo
+fi
 python3 - "$figures" <<'PY'
 import sys
 rows = {}
 for line in open(sys.argv[1]):
     parts = line.split()
     if len(parts) == 3:
-        rows.setdefault(parts[0], {})[parts[1]] = float(parts[2])
+        # A work measured more than once keeps its fastest run.
+        r = rows.setdefault(parts[0], {})
+        r[parts[1]] = min(r.get(parts[1], float("inf")), float(parts[2]))
 print("%-30s %12s %12s %8s %12s %8s" % ("work (us per item)", "project", "asn1c", "ratio", "erlang", "ratio"))
 for work in sorted(rows):
     r = rows[work]

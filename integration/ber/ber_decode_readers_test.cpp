@@ -486,9 +486,9 @@ TEST_F(BerReaders, DeferredOpenTypeDecodedAsItsType) {
 
 } // namespace
 
-// The header reader's usual case (a one-octet identifier and a one-octet length) and its
-// edges: the PDU's definite length ending inside the header, the recorded header array
-// filling up inside it, and the octets recorded when there is room.
+// The header reader's usual cases (a one-octet identifier and a length of one to three
+// octets) and their edges: the PDU's definite length or the input ending inside the header,
+// the recorded header array filling up inside it, and the octets recorded when there is room.
 TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
     struct Case {
         const char* name;
@@ -501,6 +501,7 @@ TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
         int32_t length;
         int32_t eoc;
         uint32_t recorded_after;
+        int32_t read = 2;          // header octets read
     };
     const Case cases[] = {
         {"primitive, definite", "02 01 05", -1, -1, 0, "", 0x0002, 1, 0, 0},
@@ -511,6 +512,25 @@ TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
         {"recorded, with room", "30 80 00 00", -1, 0, 0, "", 0x0010, -1, 1, 2},
         {"recorded array full after the identifier", "02 01 05", -1, int32_t(BER_HEADER_RECORD_SIZE) - 1, 10,
          "D0055E: Tag encoding has too many leading nonsignificant octets: 130", 0, 0, 0, 0},
+        // X.690 8.1.3.5: the long form, one or two length octets after 81 or 82 (BER lets a
+        // length that the short form could hold be written long), more through the full reader.
+        {"one length octet", "04 81 C8", -1, -1, 0, "", 0x0004, 200, 0, 0, 3},
+        {"one length octet, short value", "04 81 05", -1, -1, 0, "", 0x0004, 5, 0, 0, 3},
+        {"two length octets", "30 82 01 2C", -1, -1, 0, "", 0x0010, 300, 0, 0, 4},
+        {"three length octets", "30 83 01 00 00", -1, -1, 0, "", 0x0010, 65536, 0, 0, 5},
+        {"PDU length holds the long header exactly", "30 82 01 00", 4, -1, 0, "", 0x0010, 256, 0, 0, 4},
+        {"PDU length ends inside the length octets", "30 82 01 00", 3, -1, 18,
+         "D0122S: End of input reached before PDU was fully decoded; additional bytes expected: 1", 0, 0, 0, 0},
+        {"input ends inside the length octets", "30 82 01", -1, -1, 4, "D0081S: End of input reached", 0, 0, 0, 0},
+        {"input ends after the long form's first octet", "04 81", -1, -1, 4, "D0081S: End of input reached", 0, 0,
+         0, 0},
+        {"recorded long header, with room", "30 82 01 00", -1, 0, 0, "", 0x0010, 256, 0, 4, 4},
+        {"recorded long header filling the array", "30 82 01 00", -1, int32_t(BER_HEADER_RECORD_SIZE) - 4, 0, "",
+         0x0010, 256, 0, 4, 4},
+        {"recorded array full inside the long header", "30 82 01 00", -1, int32_t(BER_HEADER_RECORD_SIZE) - 3, 10,
+         "D0055E: Tag encoding has too many leading nonsignificant octets: 130", 0, 0, 0, 0},
+        {"primitive, indefinite", "04 80 00 00", -1, -1, 5,
+         "D0051S: Found primitive encoding with indefinite length", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -536,19 +556,19 @@ TEST_F(BerReaders, ShortHeaderReadWithItsBounds) {
             EXPECT_EQ(std::string(world.message).rfind(c.message, 0), 0u) << world.message;
             continue;
         }
-        EXPECT_EQ(octets, 2);
-        EXPECT_EQ(position(), 2u);
+        EXPECT_EQ(octets, c.read);
+        EXPECT_EQ(position(), uint32_t(c.read));
         EXPECT_EQ(tag, c.tag);
         EXPECT_EQ(value_length, c.length);
         EXPECT_EQ(eoc, c.eoc);
         EXPECT_EQ(constructed, (hex_octets(c.octets)[0] & 0x20) ? 1 : 0);
         if (c.pdu_remaining >= 0) {
-            EXPECT_EQ(world.codecs.berDecoder.pduRemaining, c.pdu_remaining - 2);
+            EXPECT_EQ(world.codecs.berDecoder.pduRemaining, c.pdu_remaining - c.read);
         }
         if (c.recorded_before >= 0) {
-            EXPECT_EQ(recorded, uint32_t(c.recorded_before) + 2);
-            EXPECT_EQ(record[c.recorded_before], hex_octets(c.octets)[0]);
-            EXPECT_EQ(record[c.recorded_before + 1], hex_octets(c.octets)[1]);
+            EXPECT_EQ(recorded, uint32_t(c.recorded_before + c.read));
+            for (int32_t i = 0; i < c.read; ++i)
+                EXPECT_EQ(record[c.recorded_before + i], hex_octets(c.octets)[size_t(i)]) << i;
         }
     }
 }

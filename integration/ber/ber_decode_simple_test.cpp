@@ -296,13 +296,30 @@ TEST_F(BerSimple, GoesOnAfterNonFatalMessagesWhenAsked) {
     EXPECT_EQ(out.message.rfind("D0051S", 0), 0u) << out.message;
 }
 
-// Structured values count against the nesting limit before their decoder runs.
+// Structured values count against the nesting limit before their decoder runs; the values
+// inside them and explicit tags are no levels of their own.
 TEST_F(BerSimple, NestingLimit) {
-    world.inner->nestingLimitValues = 4;
-    world.inner->call.valueNestingBase = 4;
-    decode_outcome out = decode("Record", "30 03 02 01 05");
-    EXPECT_EQ(out.rc, 109);
-    EXPECT_EQ(out.message.rfind("D0185E", 0), 0u) << out.message;
+    struct Case {
+        const char* type;
+        const char* octets;
+        int32_t limit;
+        int32_t rc;
+    };
+    const Case cases[] = {
+        {"Record", "30 03 02 01 05", 4, 109},
+        {"Record", "30 03 02 01 05", 5, 0},
+        {"Int", "02 01 05", 4, 0},
+        {"Wrapped", "A1 03 02 01 05", 4, 0},
+    };
+    for (const Case& c : cases) {
+        world.inner->nestingLimitValues = c.limit;
+        world.inner->call.valueNestingBase = 4;
+        decode_outcome out = decode(c.type, c.octets);
+        EXPECT_EQ(out.rc, c.rc) << c.type << " under a limit of " << c.limit << ": " << out.message;
+        if (c.rc != 0) {
+            EXPECT_EQ(out.message.rfind("D0185E", 0), 0u) << out.message;
+        }
+    }
 }
 
 } // namespace

@@ -141,6 +141,38 @@ TEST_F(BerOidTime, UsefulTimeTexts) {
     if (unencoded != 0) GTEST_SKIP() << unencoded << " rows decoded but not encoded: no BER encoder is built";
 }
 
+// X.690 8.23.5 and 8.21.5.4: under BER a useful time text may also arrive in the constructed
+// form, as OCTET STRING segments; and a text may be of any length. The value is the same in
+// every form, and a text that ends early or carries characters after its end gets the same
+// message whether it is short (up to 63 characters) or long.
+TEST_F(BerOidTime, TimeTextsInEveryFormAndLength) {
+    const std::string fraction_63 = "20241231235959." + std::string("5") + std::string(46, '0') + "Z";
+    const std::string fraction_64 = "20241231235959." + std::string("5") + std::string(47, '0') + "Z";
+    const std::string tail_63 = "991231235959Z" + std::string(50, '0');
+    const std::string tail_64 = "991231235959Z" + std::string(51, '0');
+    const decode_case cases[] = {
+        {"constructed UTCTime, indefinite length", "Utc",
+         {0x37, 0x80, 0x04, 0x06, '9', '9', '1', '2', '3', '1', 0x04, 0x07, '2', '3', '5', '9', '5', '9', 'Z',
+          0x00, 0x00},
+         "\"991231235959Z\""},
+        {"constructed UTCTime, definite length", "Utc",
+         {0x37, 0x11, 0x04, 0x06, '9', '9', '1', '2', '3', '1', 0x04, 0x07, '2', '3', '5', '9', '5', '9', 'Z'},
+         "\"991231235959Z\""},
+        {"constructed GeneralizedTime", "Gen",
+         {0x38, 0x80, 0x04, 0x08, '2', '0', '2', '4', '1', '2', '3', '1', 0x04, 0x09, '2', '3', '5', '9', '5',
+          '9', '.', '5', 'Z', 0x00, 0x00},
+         "\"20241231235959.500Z\""},
+        {"fraction text of 63 characters", "Gen", text_encoding(24, fraction_63), "\"20241231235959.500Z\""},
+        {"fraction text of 64 characters", "Gen", text_encoding(24, fraction_64), "\"20241231235959.500Z\""},
+        {"text of 63 characters with a tail", "Utc", text_encoding(23, tail_63), "error 5: 0037E"},
+        {"text of 64 characters with a tail", "Utc", text_encoding(23, tail_64), "error 5: 0037E"},
+        {"input ends inside a short text", "Utc", {0x17, 0x0D, '9', '9', '1', '2', '3', '1'}, "error 4: 0081S"},
+        {"input ends inside a segment", "Utc", {0x37, 0x80, 0x04, 0x06, '9', '9', '1'}, "error 4: 0081S"},
+    };
+    for (const decode_case& c : cases)
+        check(*values, c);
+}
+
 // X.690 8.26: DATE, TIME-OF-DAY, DATE-TIME and DURATION travel in their basic forms and are
 // kept as ISO 8601 text.
 TEST_F(BerOidTime, TimeTypesGetTheirSeparatorsBack) {

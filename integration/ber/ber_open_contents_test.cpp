@@ -98,6 +98,27 @@ TEST_F(BerOpenTypes, OpenTypeErrorRows) {
     EXPECT_NE(longer.message.find("0059E"), std::string::npos) << longer.message;
 }
 
+// An open type or ANY that is copied whole and meets the end of the input: inside its
+// contents (the input holds less than its length says) and just after them (the structure's
+// end-of-contents pair is missing). Each way gives the end-of-input message.
+TEST_F(BerOpenTypes, OpenTypeMeetsTheEndOfTheInput) {
+    const char* const rows[][2] = {
+        {"Bare", "30 80 02 01 02 16 05 41"},
+        {"Bare", "30 80 02 01 02 36 80 04 01 41"},
+        {"Bare", "30 80 02 01 02 16 01 41"},
+        {"Holder", "30 80 02 01 01 04 03 61"},
+        {"Holder", "30 80 02 01 01 04 03 61 62 63"},
+        {"Holder", "30 80 02 01 01 04 03 61 62 63 A1 80 04 02 61"},
+    };
+    for (const auto& row : rows) {
+        structure_outcome outcome = module->decode(row[0], row[1]);
+        EXPECT_EQ(outcome.code, 4) << row[1] << ": " << outcome.message;
+        EXPECT_NE(outcome.message.find("0081S: End of input reached before message was fully decoded"),
+                  std::string::npos)
+            << row[1] << ": " << outcome.message;
+    }
+}
+
 // Message's open type made a deferred field (kind 64) of the fixed PDU `first_index`, for
 // the rows below; the entry is put back afterwards.
 class deferred_open_type {

@@ -179,6 +179,14 @@ TEST_F(BerSequenceSet, ErrorRowsGiveTheirMessage) {
         {"Opt", "30 03 02 02 05 05", 5, "0031S: Inconsistent lengths"},
         // the end-of-contents pair of an indefinite SEQUENCE never comes.
         {"Opt", "30 80 02 01 05", 4, ""},
+        // a component's own error names the component and the levels around it.
+        {"Opt", "30 05 02 01 05 80 00", 5,
+         "0037E: Value misencoded or length wrong for value; check field 'b' (type: INTEGER) of PDU #1 'Opt'."},
+        {"Pair", "31 06 81 01 05 80 00", 5,
+         "0037E: Value misencoded or length wrong for value; check field 'b' (type: INTEGER) of PDU #3 'Pair'."},
+        {"Nested", "30 05 80 00 02 01 03", 5,
+         "0037E: Value misencoded or length wrong for value; check field 'x' (type: INTEGER) of field 'c' (type: "
+         "CHOICE) of PDU #8 'Nested'."},
     };
     expect_errors(*module, rows, std::size(rows));
 }

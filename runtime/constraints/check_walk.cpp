@@ -1434,7 +1434,7 @@ uint32_t enumerators_at_own_place(const ct_aux_word* words) {
     const auto* values = reinterpret_cast<const int32_t*>(words[1]);
     uint32_t roots = uint32_t(words[0]);
     uint32_t places = 0;
-    while (values && places < roots && places <= uint32_t(INT32_MAX) && values[places] == int32_t(places))
+    while (values && places < roots && places < UINT16_MAX && values[places] == int32_t(places))
         ++places;
     return places;
 }
@@ -1472,7 +1472,7 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             if ((flags & TF_POINTER) || !table->aux_table)
                 return ACTION_WALK;
             own.checkData = &table->aux_table[type->first_index];
-            own.checkEnumPlaces = enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData));
+            own.checkEnumPlaces = uint16_t(enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData)));
             return ACTION_ENUMERATED;
         }
         return ACTION_NONE;

@@ -29,6 +29,7 @@ enum : uint32_t {
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
     TYF_CHECK_QUIET = 0x800,        // checkQuiet, the steps' quiet (constraint checker's frame-free walk)
+    TYF_BER_DEFAULTS = 0x1000,      // berDefaults (BER decoder's SET/SEQUENCE)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -78,7 +79,11 @@ struct type_facts {
     // the first checkSteps are filled.
     check_step* checkPlan;
     uint32_t checkSteps;
-    uint32_t checkEnumPlaces;       // the root enumerators, from the first, numbered by their place
+    uint16_t checkEnumPlaces;       // the root enumerators, from the first, numbered by their place
+                                    // (at most 65535: a larger count is cut, which only sends the
+                                    // values above the cut to the full test)
+    uint8_t berDefaults;            // a SET or SEQUENCE has an OPTIONAL DEFAULT component (one that
+                                    // fill_default_values may fill)
 };
 // The records are read by type index on every value: a size of a power of two keeps the
 // indexing a shift.

@@ -90,8 +90,37 @@ int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, c
 unsigned char* ber_dec_capture_block(decode_context* context, const ber_element_header* first, int32_t* size,
                                      int32_t* read) {
     VyrGlobal* world = context->world;
+    ber_element_header own;
+    int32_t header_read = 0;
+    if (first == nullptr) {
+        // The element's header, read as ber_dec_capture_tlv reads it.
+        VyrBerDecoderFields& f = world->codecs.berDecoder;
+        world->internalFlags |= IF_BER_RECORD_HEADER;
+        f.headerCount = 0;
+        own.eoc = 0;
+        header_read = ber_dec_tag_length(world, &own.tag, &own.length, &own.eoc, &own.constructed,
+                                         TL_KEEP_EOC | TL_NO_TRACE);
+        world->internalFlags &= ~IF_BER_RECORD_HEADER;
+        own.kept = f.headerCount;
+        own.octets = header_read;
+        first = &own;
+    }
+    const VyrBerDecoderFields& f = world->codecs.berDecoder;
+    uint32_t kept = std::min(first->kept, f.headerCount);
+    if (first->eoc == 0 && first->length >= 0 && f.headerOctets && ber_dec_window_holds(world, first->length)) {
+        // A definite length that the input holds: header and contents go straight into a
+        // block of their size.
+        uint32_t n = kept + uint32_t(first->length);
+        auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, n, 0));
+        std::memcpy(block, f.headerOctets, kept);
+        ber_dec_copy_octets(world, block + kept, first->length);
+        *read = header_read + first->length;
+        context->unit_count += int32_t(n);
+        *size = int32_t(n);
+        return n > 0 ? block : nullptr;
+    }
     std::vector<unsigned char> octets;
-    *read = ber_dec_capture_tlv(world, octets, first);
+    *read = header_read + ber_dec_capture_tlv(world, octets, first);
     context->unit_count += int32_t(octets.size());
     *size = int32_t(octets.size());
     if (octets.empty())

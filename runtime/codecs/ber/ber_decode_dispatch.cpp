@@ -20,6 +20,40 @@ namespace {
 // The largest encoded OBJECT IDENTIFIER or RELATIVE-OID contents of a bounded type.
 constexpr int32_t OID_CONTENTS_LIMIT = 225;
 
+// What the dispatcher asks of a type kind for every value, worked out once per kind.
+enum : uint8_t {
+    KB_CONSTRUCTED = 0x1,            // encoded in the constructed form (ber_dec_kind_constructed)
+    KB_NESTING = 0x2,                // a structured level that the nesting limit counts
+    KB_LINKED = 0x4,                 // list or segment-list nodes whose data follows their links
+    KB_DEFERRED = 0x8,               // a deferred open type (kinds 64 and 65)
+};
+constexpr bool constructed_kind(uint32_t kind) {
+    if ((kind >= K_ANY_INLINE && kind <= K_SEQUENCE_OF_POINTER) ||
+        (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED))
+        return true;
+    return kind == K_OPEN_TYPE || kind == K_EMBEDDED_PDV || kind == K_CHARACTER_STRING ||
+           kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE || kind == K_SET_OF_DLINKED_HEAD ||
+           kind == K_SEQUENCE_OF_DLINKED_HEAD;
+}
+constexpr bool linked_kind(uint32_t kind) {
+    return (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED) ||
+           kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
+}
+struct kind_bits_table {
+    uint8_t bits[CT_KIND_COUNT];
+};
+constexpr kind_bits_table make_kind_bits() {
+    kind_bits_table t{};
+    for (uint32_t kind = 0; kind < CT_KIND_COUNT; ++kind)
+        t.bits[kind] = uint8_t((constructed_kind(kind) ? KB_CONSTRUCTED : 0) |
+                               (kind_is_structured(kind) ? KB_NESTING : 0) | (linked_kind(kind) ? KB_LINKED : 0) |
+                               (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE ? KB_DEFERRED : 0));
+    return t;
+}
+constexpr kind_bits_table KIND_BITS = make_kind_bits();
+// The KB_* bits of a kind (none for a code that names no kind).
+inline uint8_t kind_bits(uint32_t kind) { return kind < CT_KIND_COUNT ? KIND_BITS.bits[kind] : 0; }
+
 [[noreturn]] void raise_code(VyrGlobal* world, int32_t message, int64_t number) {
     raise_error(world, message, &number);
 }
@@ -168,11 +202,8 @@ int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int
 
 // The node data offset that the list and segment-list decoders need: where a node's data lies
 // after its links.
-uint8_t node_offset_of(const VyrGlobal* world, const ct_type_entry* type) {
-    uint32_t kind = type->kind;
-    bool linked = (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED) ||
-                  kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
-    return linked ? uint8_t(list_link_size(world, type)) : 0;
+uint8_t node_offset_of(const VyrGlobal* world, const ct_type_entry* type, uint8_t bits) {
+    return (bits & KB_LINKED) ? uint8_t(list_link_size(world, type)) : 0;
 }
 
 // Turns a deferred open-type field (kinds 64 and 65 decoded as their contained type under
@@ -272,30 +303,15 @@ const ct_type_entry* ber_dec_checked_open_type_pdu(VyrGlobal* world, int32_t n) 
 }
 
 int ber_dec_kind_constructed(const ct_type_entry* type) {
-    uint32_t kind = type->kind;
-    if ((kind >= K_ANY_INLINE && kind <= K_SEQUENCE_OF_POINTER) ||
-        (kind >= K_OCTET_STRING_LINKED_POINTER && kind <= K_SEQUENCE_OF_DLINKED))
-        return 1;
-    switch (kind) {
-    case K_OPEN_TYPE:
-    case K_EMBEDDED_PDV:
-    case K_CHARACTER_STRING:
-    case K_OPEN_TYPE_DEFERRED:
-    case K_OPEN_TYPE_HANDLE:
-    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
-        return 1;
-    default:
-        return 0;
-    }
+    return (kind_bits(type->kind) & KB_CONSTRUCTED) ? 1 : 0;
 }
 
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     ct_type_entry deferred_copy;
     int32_t skip = 0;
-    bool deferred =
-        (context->type->kind == K_OPEN_TYPE_DEFERRED || context->type->kind == K_OPEN_TYPE_HANDLE) &&
-        (world->decodingFlags & IGNORE_DEFER_DECODING);
+    uint8_t bits = kind_bits(context->type->kind);
+    bool deferred = (bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING);
     if (deferred) {
         skip = enter_deferred_open_type(context, &deferred_copy);
         if (type_tag_count(world, context->type) == 0) {
@@ -305,6 +321,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
             ber_dec_tag_length(world, &tag, &length, &eoc, &constructed, TL_KEEP_EOC);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
         }
+        bits = kind_bits(context->type->kind);
     }
     const ct_type_entry* type = context->type;
     // The position record that this value's header went into (null without positions).
@@ -326,7 +343,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, skip);
     else if (!constructed && length < 0)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
-    const bool structured = ber_dec_kind_constructed(type) != 0;
+    const bool structured = (bits & KB_CONSTRUCTED) != 0;
     if (tracing && structured)
         trace_line(world, type, 1, constructed);
     if (context->flags & DC_DEFINITE) {
@@ -338,8 +355,8 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         context->remaining = length;
     }
 
-    context->node_offset = node_offset_of(world, type);
-    bool entered = nesting_enter(world, type->kind);
+    context->node_offset = node_offset_of(world, type, bits);
+    bool entered = (bits & KB_NESTING) && nesting_enter(world, type->kind);
     if (VyrInnerGlobal* inner = world->inner) {
         inner->containedValueBits &= ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER);
         inner->containedValueBits |= (type->type_flags & TF_POINTER) ? CV_HELD_BY_POINTER : CV_NOT_HELD_BY_POINTER;

@@ -154,6 +154,10 @@ int32_t ber_dec_oid_counted(decode_context* context, int32_t length, uint8_t con
 
 // --- UTCTime and GeneralizedTime -------------------------------------------------------------
 
+// Room for a primitive time text read without the chunk chain (with its NUL): the longest
+// GeneralizedTime of the usual forms, with fractions and a time difference, takes about 30.
+constexpr uint32_t TIME_TEXT_LOCAL = 64;
+
 int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
     decode_context* c = context;
     VyrGlobal* world = c->world;
@@ -161,19 +165,31 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
     bool canonical_rules = world->encodingRules == VYR_DER || world->encodingRules == VYR_CER;
     bool canonical = canonical_rules && !(world->codecs.berDecoder.compatFlags & 0x8000);
 
-    // The text, read as characters of any length in any form.
+    // The text, read as characters of any length in any form: a primitive text of the usual
+    // size straight into `local`, any other through a chunk chain of the temporary blocks.
     string_reader r{};
-    r.context = c;
-    r.unit = UNIT_CHARACTERS;
-    r.segment_tag = tag_word(TAG_UNIVERSAL, 4);
-    r.capacity = STRING_UNBOUNDED;
-    r.collect = true;
     c->unit_count = 0;
-    ber_chunks_begin(world, &r.chain, 1024);
-    int32_t consumed = ber_dec_string_contents(&r, length, eoc, constructed);
-    uint64_t n = r.chain.total;
-    auto* text = static_cast<char*>(ber_dec_temp_alloc(world, uint32_t(n + 1)));
-    ber_chunks_copy(&r.chain, reinterpret_cast<unsigned char*>(text));
+    char local[TIME_TEXT_LOCAL];
+    char* text = local;
+    uint64_t n = 0;
+    int32_t consumed = 0;
+    bool chained = constructed || length >= int32_t(sizeof local);
+    if (!chained) {
+        n = uint64_t(length > 0 ? length : 0);
+        consumed = ber_dec_copy_octets(world, reinterpret_cast<unsigned char*>(local), int32_t(n));
+        c->unit_count += int32_t(n);
+    } else {
+        r.context = c;
+        r.unit = UNIT_CHARACTERS;
+        r.segment_tag = tag_word(TAG_UNIVERSAL, 4);
+        r.capacity = STRING_UNBOUNDED;
+        r.collect = true;
+        ber_chunks_begin(world, &r.chain, 1024);
+        consumed = ber_dec_string_contents(&r, length, eoc, constructed);
+        n = r.chain.total;
+        text = static_cast<char*>(ber_dec_temp_alloc(world, uint32_t(n + 1)));
+        ber_chunks_copy(&r.chain, reinterpret_cast<unsigned char*>(text));
+    }
     text[n] = 0;
 
     if ((type->type_flags & TF_POINTER) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
@@ -185,7 +201,8 @@ int32_t ber_dec_utc_gen_time(decode_context* context, int32_t length, int32_t eo
     if (world->internalFlags & IF_TRACING)
         ber_trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), uint32_t(n));
     // The text goes back with the chunks (it was taken after them).
-    ber_chunks_end(world, &r.chain);
+    if (chained)
+        ber_chunks_end(world, &r.chain);
     std::memcpy(ber_dec_value_address(c), &record, std::min<size_t>(sizeof record, type->c_size));
 
     int32_t range_row = 0;

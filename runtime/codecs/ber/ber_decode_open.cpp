@@ -246,9 +246,17 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     }
 
     std::vector<unsigned char> octets;
+    // The block of the octets when they went straight into one (way C), else null.
+    unsigned char* block = nullptr;
+    int32_t block_size = 0;
     bool kept = true;
     bool rebuild = (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && own_tags;
-    if (!own_tags || length < 0) {
+    if ((!own_tags || length < 0) && !rebuild && kind != K_ANY_LINKED && kind != K_ANY_DLINKED) {
+        // Way C, the element copied whole into the block that the value keeps.
+        int32_t read = 0;
+        block = ber_dec_capture_block(&self, nullptr, &block_size, &read);
+        consumed += read;
+    } else if (!own_tags || length < 0) {
         // Way C: the element is copied whole (nested elements and end-of-contents included).
         consumed += ber_dec_capture_tlv(world, octets, nullptr);
         if (rebuild) {
@@ -285,6 +293,11 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     unsigned char* value = ber_dec_value_address(&self);
     switch (kind) {
     case K_ANY_POINTER:
+        if (block) {
+            store_uint_sized(world, value + self.node_offset, type->aux_word, uint32_t(block_size), MSG_SIZE_TOO_LONG);
+            store_pointer(value + type->optional_count, block);
+            break;
+        }
         if (octets.empty() && strict(world))
             raise_row_or_go_on(world, MSG_ANY_EMPTY);
         store_uint_sized(world, value + self.node_offset, type->aux_word, octets.size(), MSG_SIZE_TOO_LONG);
@@ -298,7 +311,10 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
         break;
     default: {
         int64_t pdu = kind == K_OPEN_TYPE ? 0 : int64_t(type->first_index);
-        store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
+        if (block)
+            store_open_type(world, type, value, pdu, block_size, block, nullptr);
+        else
+            store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
         break;
     }
     }

@@ -20,6 +20,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/tag_lookup.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -74,6 +75,8 @@ public:
         extensible_ = structure_extensible(type_);
         held_pairs_[0] = (world_->inner->containedValueBits >> 8) & 3;
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
+        const VyrInnerGlobal* inner = world_->inner;
+        positions_ = inner->positionContext && inner->positionContext->root;
     }
     virtual ~structure_decoder() = default;
 
@@ -116,12 +119,10 @@ protected:
         value()[bit / 8] |= uint8_t(0x80 >> (bit % 8));
     }
 
-    // Decodes component m; `h` is its header when it was read here, null when the component
+    // Decodes component m, whose field entry is `f` and whose name the caller gave the
+    // error-context level; `h` is its header when it was read here, null when the component
     // reads its own. Returns the octets consumed after that header.
-    int32_t decode_component(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = table_component(world_, type_, m);
-        const char* name = ber_dec_field_name(world_, f);
-        ber_dec_name_component(world_, m, name);
+    int32_t decode_component(uint32_t m, const ct_field_entry* f, const char* name, const ber_element_header* h) {
         set_presence(f);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, name, int32_t(m), 0);
@@ -187,8 +188,17 @@ protected:
         mark_flags_ = flags;
     }
 
-    // Runs element() for one element with its position record around it; its result.
+    // Runs element() for one element with its position record around it (when positions are
+    // recorded: the calls of a nested decode set their own aside and put the value's back);
+    // its result.
     bool with_record() {
+        if (!positions_) {
+            mark(ordinal_, nullptr, POS_BER_SKIPPED);
+            bool result = element();
+            if (mark_flags_ != POS_BER_COMPONENT)
+                ++ordinal_;
+            return result;
+        }
         ber_element_record record(world_);
         mark(ordinal_, nullptr, POS_BER_SKIPPED);
         bool result = element();
@@ -297,8 +307,30 @@ protected:
 
     // Fills absent DEFAULT components and turns the presence mask into its native form.
     void finish_value() {
-        fill_default_values(world_, type_, value(), 1);
+        if (may_have_defaults())
+            fill_default_values(world_, type_, value(), 1);
         be_bytes_to_native(world_, value(), type_->aux_word);
+    }
+
+    // Whether the type has a component that the filling of DEFAULT values looks at (OPTIONAL
+    // and DEFAULT), worked out once into the type's fact record. True when the record cannot
+    // say: a type of another table, or a world without records.
+    bool may_have_defaults() {
+        if (world_->typeTable && world_->typeTable != world_->controlTable)
+            return true;
+        type_facts* facts = type_facts_of(world_, type_);
+        if (!facts || !table_ || !table_->field_table)
+            return true;
+        if (!(facts->known & TYF_BER_DEFAULTS)) {
+            bool any = false;
+            for (uint32_t i = 0; i < type_->count && !any; ++i) {
+                uint16_t flags = table_->field_table[type_->first_index + i].field_flags;
+                any = (flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+            }
+            facts->berDefaults = any ? 1 : 0;
+            facts->known |= TYF_BER_DEFAULTS;
+        }
+        return facts->berDefaults != 0;
     }
 
     // The length checks and the end-of-contents pairs still owed.
@@ -330,6 +362,7 @@ protected:
     int32_t limit_ = 0;
     int32_t consumed_ = 0;
     bool automatic_ = false;
+    bool positions_ = false;        // positions are recorded (each element gets a record)
     bool strict_ = false;
     bool extensible_ = false;
     uint32_t held_pairs_[2] = {0, 0};
@@ -485,19 +518,8 @@ private:
         if (relay_ && next_ == container_)
             ++next_;
         ber_element_header h;
-        if (next_ > count_) {
-            consumed_ += ber_dec_read_kept_header(world_, &h);
-            bool late = (world_->codecs.berDecoder.compatFlags & COMPAT_KEEP_LATE_EXTENSIONS) && !strict_;
-            bool keep = relay_ && (next_ <= resume_ || late);
-            if (keep) {
-                capture(container_, h);
-            } else {
-                if (!(extensible_ && next_ == resume_))
-                    raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
-                skip(h);
-            }
-            return true;
-        }
+        if (next_ > count_)
+            return beyond_last(h);
         if (reads_own_header(next_)) {
             decode_matched(next_, nullptr);
             return true;
@@ -509,6 +531,30 @@ private:
             decode_matched(m, &h);
             return true;
         }
+        return unmatched(h);
+    }
+
+    // An element after the last component: kept in the extension container, skipped as an
+    // unknown extension, or refused. Out of line with the other rare steps, so that the usual
+    // element's steps stay close together.
+    [[gnu::noinline, gnu::cold]] bool beyond_last(ber_element_header& h) {
+        consumed_ += ber_dec_read_kept_header(world_, &h);
+        bool late = (world_->codecs.berDecoder.compatFlags & COMPAT_KEEP_LATE_EXTENSIONS) && !strict_;
+        bool keep = relay_ && (next_ <= resume_ || late);
+        if (keep) {
+            capture(container_, h);
+        } else {
+            if (!(extensible_ && next_ == resume_))
+                raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, h.tag);
+            skip(h);
+        }
+        return true;
+    }
+
+    // An element whose tag no component from the next position on takes: an error of a type
+    // that is not extensible, else an unknown extension (after the mandatory components before
+    // the extensions were all received).
+    [[gnu::noinline, gnu::cold]] bool unmatched(const ber_element_header& h) {
         if (!extensible_) {
             ber_dec_seq_tag_error(next_, h.tag);
             skip(h);
@@ -545,7 +591,8 @@ private:
     // Decodes component m (step past it), or reports and skips a removed one.
     void decode_matched(uint32_t m, const ber_element_header* h) {
         const ct_field_entry* f = table_component(world_, type_, m);
-        ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
+        const char* name = ber_dec_field_name(world_, f);
+        ber_dec_name_component(world_, m, name);
         next_ = m + 1;
         if (removed(f)) {
             raise_or_go_on(world_, MSG_REMOVED_FIELD, nullptr);
@@ -555,7 +602,7 @@ private:
                 consumed_ += ber_dec_skip_element(world_, 0);
             return;
         }
-        consumed_ += decode_component(m, h);
+        consumed_ += decode_component(m, f, name, h);
     }
 
     // The mandatory components that the value lacks.
@@ -638,7 +685,8 @@ private:
     // Component m found for the element: refused when removed or already received.
     void accept(uint32_t m, const ber_element_header* h) {
         const ct_field_entry* f = table_component(world_, type_, m);
-        ber_dec_name_component(world_, m, ber_dec_field_name(world_, f));
+        const char* name = ber_dec_field_name(world_, f);
+        ber_dec_name_component(world_, m, name);
         if (removed(f) || seen_[m]) {
             raise_field_or_go_on(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
             if (h)
@@ -648,7 +696,7 @@ private:
             return;
         }
         seen_[m] = true;
-        consumed_ += decode_component(m, h);
+        consumed_ += decode_component(m, f, name, h);
     }
 
     // Mandatory root components not received, and mandatory extension additions missing

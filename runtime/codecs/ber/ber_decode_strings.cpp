@@ -389,7 +389,6 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     if (held_by_pointer(type) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
     string_reader r = reader_for(c);
     r.collect = true;
-    ber_chunks_begin(world, &r.chain, node_size > 0 ? node_size : 1024);
     bool bounded = has_bound(type) && !r.drop_excess;
     if (bounded && kind != K_HUGE_INTEGER) {
         uint64_t bound = type->upper_bound;
@@ -399,9 +398,13 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
         r.keep_whole_excess = r.named_bits && has_constraints(type) && !no_constrain(world);
     }
     int32_t consumed = 0;
+    // The chunk chain is begun only for contents that the direct copy does not take (an
+    // unbegun chain is empty, and ending it does nothing).
     unsigned char* direct = read_direct(&r, length, constructed, &consumed);
-    if (!direct)
+    if (!direct) {
+        ber_chunks_begin(world, &r.chain, node_size > 0 ? node_size : 1024);
         consumed = read_contents(&r, length, eoc, constructed);
+    }
 
     unsigned char* value = ber_dec_value_address(c);
     uint64_t octets = r.stored;

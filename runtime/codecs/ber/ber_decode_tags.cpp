@@ -208,8 +208,11 @@ int32_t ber_dec_length(VyrGlobal* world, int32_t* length, uint8_t* indefinite) {
     return int32_t(1 + n);
 }
 
-int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc, uint8_t* constructed,
-                           uint32_t options) {
+// ber_dec_tag_length for every header: any identifier and length form, positions, tracing and
+// the messages of end-of-contents octets where a tag was due. Out of line, so that the usual
+// header's path stays short.
+[[gnu::noinline]] static int32_t tag_length_full(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                                 uint8_t* constructed, uint32_t options) {
     *tag = 0;
     *length = 0;
     *constructed = 0;
@@ -264,6 +267,63 @@ int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int
         f.traceKept = 1;
     }
     return identifier_octets + length_octets;
+}
+
+int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc, uint8_t* constructed,
+                           uint32_t options) {
+    // The usual header, read here without calls: a one-octet identifier that is not an
+    // end-of-contents octet, a short or a one- or two-octet long length or the indefinite
+    // length of a constructed encoding, all in the window and inside the PDU's definite length
+    // (if any), with room for them in the recorded header array (when one is being filled),
+    // and neither a trace nor positions to write. Every other header takes the full reader.
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    VyrCodecWindow& w = world->codecs.input;
+    const uint32_t flags = world->internalFlags;
+    const uint32_t available = w.length > w.pos ? w.length - w.pos : 0;
+    if (available < 2 || (flags & IF_TRACING) || (!(world->extendedFlags & 0x80) && positions_recorded(world)))
+        return tag_length_full(world, tag, length, eoc, constructed, options);
+    const uint8_t* next = w.block + w.pos;
+    const uint32_t first = next[0], second = next[1];
+    uint32_t n = 2;
+    int32_t value = int32_t(second);
+    if (second >= 0x80) {
+        if (second == 0x81 && available >= 3) {
+            n = 3;
+            value = next[2];
+        } else if (second == 0x82 && available >= 4) {
+            n = 4;
+            value = int32_t((uint32_t(next[2]) << 8) | next[3]);
+        } else if (second == 0x80 && (first & 0x20)) {
+            value = -1;
+        } else {
+            return tag_length_full(world, tag, length, eoc, constructed, options);
+        }
+    }
+    const bool recording = (flags & IF_BER_RECORD_HEADER) && f.headerOctets;
+    if ((first & 0x1F) == 0x1F || (first & 0xDF) == 0 || (f.pduRemaining != -1 && f.pduRemaining < int32_t(n)) ||
+        (recording && f.headerCount + n > BER_HEADER_RECORD_SIZE))
+        return tag_length_full(world, tag, length, eoc, constructed, options);
+    w.pos += n;
+    if (f.pduRemaining != -1)
+        f.pduRemaining -= int32_t(n);
+    if (recording) {
+        unsigned char* kept = f.headerOctets + f.headerCount;
+        kept[0] = uint8_t(first);
+        kept[1] = uint8_t(second);
+        if (n > 2)
+            kept[2] = next[2];
+        if (n > 3)
+            kept[3] = next[3];
+        f.headerCount += n;
+    }
+    *constructed = (first & 0x20) ? 1 : 0;
+    *tag = uint16_t(((first >> 6) << 14) | (first & 0x1F));
+    *length = value;
+    if (!(options & TL_KEEP_EOC))
+        *eoc = 0;
+    if (value < 0)
+        ++*eoc;
+    return int32_t(n);
 }
 
 int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint8_t* constructed,
