@@ -499,8 +499,26 @@ void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
     frame.pop(world);
 }
 
-void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
-    value_frame frame(world, type);
+namespace {
+
+// The decoder's error-context frame of one value: its naming is left to the message builder,
+// which names the level exactly as value_frame does, so a value that raises nothing pays two
+// stores for it.
+struct dec_value_frame {
+    error_context_node node{};
+    dec_value_frame(VyrGlobal* world, const ct_type_entry* type) {
+        node.outer = world->contextChain;
+        set_type_name_later(&node, type);
+        node.kind = CTX_FIELDS;
+        world->contextChain = &node;
+    }
+    void pop(VyrGlobal* world) { world->contextChain = node.outer; }
+};
+
+// per_dec_value for a value held by pointer, or a call that traces, records positions,
+// follows relations automatically or decodes under strict rules.
+__attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type_entry* type) {
+    dec_value_frame frame(world, type);
     VyrInnerGlobal* inner = world->inner;
     const VyrCodecWindow& input = per_input(world);
 
@@ -549,6 +567,31 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     }
     if (position.item || position.inside)
         per_pos_value_end(world, position);
+    if (counted)
+        nesting_leave(world);
+    frame.pop(world);
+}
+
+} // namespace
+
+void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
+    VyrInnerGlobal* inner = world->inner;
+    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING) ||
+        (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) || (world->operationFlags & AUTOMATIC_ENCDEC) ||
+        !inner || inner->positionContext) {
+        dec_value_general(world, type);
+        return;
+    }
+    // A value in place, no trace, no positions, no relation keys, no end-of-input test: the
+    // frame, the pointer-state bits, the nesting count and the kind's decoder.
+    dec_value_frame frame(world, type);
+    inner->perMemory.codecState &=
+        ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
+    bool counted = nesting_enter(world, type->kind);
+    if (type->kind < CT_KIND_COUNT && per_decoder_table[type->kind].how == PER_ROW_CODEC)
+        per_decoder_table[type->kind].function(world, type);
+    else
+        run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
     if (counted)
         nesting_leave(world);
     frame.pop(world);

@@ -1,0 +1,75 @@
+// PER decoding errors name the place where they arise: the component and type names of every
+// level from the failing value out to the PDU. A decode that follows no relations, records no
+// positions and prints no trace takes the decoder's short road through the values, which leaves
+// the naming of each level to the message builder; these rows hold its messages to the ones the
+// full road gives (relations followed, a printed trace) for the same input, byte for byte.
+//
+// Working (UNALIGNED; ALIGNED only where it differs):
+//   Outer ::= SEQUENCE { id INTEGER (0..7), inner Inner, pick CHOICE { a INTEGER (0..3),
+//   b SEQUENCE { level Level }, c NULL } } with Inner ::= SEQUENCE { flag BOOLEAN,
+//   code OCTET STRING (SIZE (2)) }, Level ::= ENUMERATED { low, high, mid }.
+//   id 5 = 101, flag 1, then code's 16 bits, then the pick index (3 alternatives, 2 bits).
+//   "B5 79": 101 1 0101 0111 1001 -> id 5, flag 1, and only 12 of code's 16 bits: the input
+//     ends inside 'code' of 'inner' (ALIGNED: code, a fixed size of 2 octets, is not aligned
+//     (X.691 17.6), so it ends there too).
+//   "B5 79 AC": 101 1 01010111 10011010 11 -> pick index 3: no alternative of 3 (the message
+//     shows the index counted from 1, 4).
+//   "B5 79 A7": 101 1 01010111 10011010 01 11 -> pick b, level index 3: no enumerator of 3.
+//   Levels ::= SEQUENCE (SIZE (1..4)) OF Level: count - 1 in 2 bits, each Level in 2 bits.
+//   "6C": 01 10 11 00 -> 2 elements, mid, then index 3 in the second element.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "integration/per/per_fixture.h"
+#include "runtime/codecs/per/per_dispatch.h"
+
+namespace {
+
+constexpr const char* MODULE =
+    "Ctx DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Outer ::= SEQUENCE { id INTEGER (0..7), inner Inner,\n"
+    "  pick CHOICE { a INTEGER (0..3), b SEQUENCE { level Level }, c NULL } }\n"
+    "Inner ::= SEQUENCE { flag BOOLEAN, code OCTET STRING (SIZE (2)) }\n"
+    "Level ::= ENUMERATED { low, high, mid }\n"
+    "Levels ::= SEQUENCE (SIZE (1..4)) OF Level\n"
+    "END\n";
+
+struct context_row {
+    const char* type;
+    const char* hex;
+    int32_t rules;
+    const char* message;
+};
+
+TEST(PerDecodeContext, MessagesNameEveryLevelOnTheShortAndTheFullRoad) {
+    per_world w(MODULE);
+    const std::string end_of_input =
+        "E0081S: End of input reached before message was fully decoded; check field 'code' (type: OCTET STRING) "
+        "of field 'inner' (type: SEQUENCE) of PDU #1 'Outer'.\n";
+    const context_row rows[] = {
+        {"Outer", "B579", VYR_PER_UNALIGNED, end_of_input.c_str()},
+        {"Outer", "B579", VYR_PER_ALIGNED, end_of_input.c_str()},
+        {"Outer", "B579AC", VYR_PER_UNALIGNED,
+         "E0009S: Out-of-range CHOICE selector: 4; check field 'pick' (type: CHOICE) of PDU #1 'Outer'.\n"},
+        {"Outer", "B579A7", VYR_PER_UNALIGNED,
+         "E0071S: Value not among the ENUMERATED: 3; check field 'level' (type: ENUMERATED) of field 'b' (type: "
+         "SEQUENCE) of field 'pick' (type: CHOICE) of PDU #1 'Outer'.\n"},
+        {"Levels", "6C", VYR_PER_UNALIGNED,
+         "E0071S: Value not among the ENUMERATED: 3; check field #2 (type: Level) of PDU #2 'Levels'.\n"},
+    };
+    for (const context_row& row : rows) {
+        std::string what = std::string(row.type) + " " + row.hex;
+        per_result plain = w.decode(row.type, row.hex, row.rules);
+        EXPECT_NE(plain.rc, 0) << what;
+        EXPECT_EQ(plain.message, row.message) << what;
+        // The full road: relations followed, and a printed trace.
+        for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+            per_result full = w.decode(row.type, row.hex, row.rules, flags);
+            EXPECT_EQ(full.rc, plain.rc) << what << " flags " << flags;
+            EXPECT_EQ(full.message, plain.message) << what << " flags " << flags;
+        }
+    }
+}
+
+} // namespace
