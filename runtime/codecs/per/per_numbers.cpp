@@ -290,8 +290,8 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     s.stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
-void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
-                                      int role) {
+void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                              int role) {
     unsigned char buffer[MAX_NUMBER_OCTETS] = {};
     uint64_t field = 0;
     if (range == 1) {

@@ -178,8 +178,17 @@ struct preamble_bits {
     bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
 };
 
+// A bitmap that the decoder reads: read_map assigns every octet of its first `count` bits, so
+// its storage is not cleared first.
+struct read_bitmap {
+    unsigned char bits[MAX_MAP_BITS / 8];
+    uint32_t count = 0;
+    bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
+};
+
 // Reads an n-bit map (n at most MAX_MAP_BITS) into `map`, first bit most significant.
-void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
+template <typename Map>
+void read_map(VyrGlobal* world, Map* map, uint32_t n) {
     map->count = n;
     if (n == 0) return;
     per_dec_bit_field(world, map->bits, n, 0);
@@ -252,6 +261,39 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
+// The root components that the encoding holds (as for_each_held_root_component picks them),
+// each decoded as dec_field does, for a decode that neither records positions nor traces: the
+// table's arrays are read once for the whole run of components.
+void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
+                                  const read_bitmap& root, uint32_t holder, uint32_t descriptor,
+                                  unsigned char* value) {
+    if (type->count == 0) return;
+    const control_table* table = world->controlTable;      // fields_of found it with its fields
+    const ct_type_entry* types = table->type_table;
+    const uint32_t type_count = table->type_count;
+    const ct_aux_word* aux = table->aux_table;
+    error_context_node* node = world->contextChain;
+    uint32_t bit = 0;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (is_addition(f) || i == holder || i == descriptor) continue;
+        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        if (node) {
+            node->number = intptr_t(i + 1);
+            node->name = (f->field_flags & FF_NAME_FIRST) && aux ? reinterpret_cast<const char*>(aux[f->aux_index])
+                                                                  : nullptr;
+        }
+        if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+        if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+        if (f->type_index >= type_count) raise_row(world, ROW_CORRUPT_TABLE);
+        uint32_t saved = world->perValue.offset;
+        world->perValue.offset = saved + f->offset;
+        per_dec_value(world, &types[f->type_index]);
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
+        world->perValue.offset = saved;
+    }
+}
+
 void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
     dec_field(world, type, i, field_at(world, type, i), value);
 }
@@ -833,7 +875,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     const bool defaults = layout.defaults;
     const ct_field_entry* fields = fields_of(world, type);
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
-    bitmap root;
+    read_bitmap root;
     uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
     read_map(world, &root, n_root);
     if (positions && n_root > 0) {
@@ -844,8 +886,11 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t components_from = positions ? per_pos_bit_position(world) : 0;
     trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    for_each_held_root_component(world, type, root, holder, descriptor,
-                                 [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
+    if (!positions && !per_tracing(world))
+        dec_root_components_untraced(world, type, fields, root, holder, descriptor, value);
+    else
+        for_each_held_root_component(world, type, root, holder, descriptor,
+                                     [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
     if (ext) {
         uint64_t small = 0;
         // The pieces that follow the root components: their bits, the extension bitmap with
