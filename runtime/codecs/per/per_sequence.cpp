@@ -1164,7 +1164,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
-    uint64_t index_from = per_pos_bit_position(world);
+    uint64_t index_from = positions ? per_pos_bit_position(world) : 0;
     int64_t s = 0;
     if (!ext) {
         uint32_t range = structure_extensible(type) ? n_root : type->count;
@@ -1217,7 +1217,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             in_open_type(world, decode_alternative);
         else
             decode_alternative();
-        per_relation_key(world, type, uint32_t(s - 1));
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, uint32_t(s - 1));    // keys only
     });
 }
 
