@@ -1448,7 +1448,8 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
     unsigned char* array = in_place ? value + type->optional_count : nullptr;
     uint64_t room = in_place ? capacity : 0;
-    per_pos_elements records;   // the elements' position records
+    per_pos_elements records;   // the elements' position records (kept only while positions are)
+    const bool positions = per_pos_possible(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
@@ -1467,9 +1468,9 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 store_pointer(value + type->optional_count, array);
             }
             name_item(world, uint32_t(k + 1), nullptr);
-            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
-            per_pos_element_end(world, &records);
+            if (positions) per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -1501,7 +1502,8 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     uint32_t node_size = type->optional_count + size;
     constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
-    per_pos_elements records;   // the elements' position records
+    per_pos_elements records;   // the elements' position records (kept only while positions are)
+    const bool positions = per_pos_possible(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -1515,9 +1517,9 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
             name_item(world, uint32_t(k + 1), nullptr);
-            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
-            per_pos_element_end(world, &records);
+            if (positions) per_pos_element_end(world, &records);
         }
     });
     if (list_head) {
