@@ -17,6 +17,8 @@
 //   "B5 79 A7": 101 1 01010111 10011010 01 11 -> pick b, level index 3: no enumerator of 3.
 //   Levels ::= SEQUENCE (SIZE (1..4)) OF Level: count - 1 in 2 bits, each Level in 2 bits.
 //   "6C": 01 10 11 00 -> 2 elements, mid, then index 3 in the second element.
+//   Deep {left {inner {v TRUE, n NULL}}, right {inner {v FALSE, n NULL}}}: the two BOOLEAN bits
+//     10 -> 80 (NULL takes no bits, X.691 24). Deep, Mid and Leaf nest three levels deep.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +35,9 @@ constexpr const char* MODULE =
     "Inner ::= SEQUENCE { flag BOOLEAN, code OCTET STRING (SIZE (2)) }\n"
     "Level ::= ENUMERATED { low, high, mid }\n"
     "Levels ::= SEQUENCE (SIZE (1..4)) OF Level\n"
+    "Deep ::= SEQUENCE { left Mid, right Mid }\n"
+    "Mid ::= SEQUENCE { inner Leaf }\n"
+    "Leaf ::= SEQUENCE { v BOOLEAN, n NULL }\n"
     "END\n";
 
 struct context_row {
@@ -70,6 +75,30 @@ TEST(PerDecodeContext, MessagesNameEveryLevelOnTheShortAndTheFullRoad) {
             EXPECT_EQ(full.message, plain.message) << what << " flags " << flags;
         }
     }
+}
+
+// The nesting limit counts the structured levels of the value being decoded, on both roads:
+// three levels pass a limit of 3 (each level is left again, so the second Mid is at level 2
+// as the first), and fail a limit of 2 in the first Mid's Leaf.
+TEST(PerDecodeContext, NestingLimitCountsTheLevelsOnBothRoads) {
+    per_world w(MODULE);
+    for (uint32_t flags : {0u, uint32_t(AUTOMATIC_ENCDEC)}) {
+        SCOPED_TRACE(flags);
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            w.world()->inner->nestingLimitValues = 3;
+            per_result deep = w.decode("Deep", "80", rules, flags);
+            EXPECT_EQ(deep.rc, 0) << deep.message;
+            EXPECT_EQ(deep.value, "{ left { inner { v TRUE, n NULL } }, right { inner { v FALSE, n NULL } } }");
+            w.world()->inner->nestingLimitValues = 2;
+            per_result refused = w.decode("Deep", "80", rules, flags);
+            EXPECT_EQ(refused.message,
+                      "E" + message_number(182) +
+                          ": The nesting level of encoding of SET, SEQUENCE, SET OF, SEQUENCE OF or CHOICE exceeded "
+                          "the limitation; check field 'inner' (type: SEQUENCE) of field 'left' (type: SEQUENCE) of "
+                          "PDU #3 'Deep'.\n");
+        }
+    }
+    w.world()->inner->nestingLimitValues = 64;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // kind from the two dispatch tables below; the block operations give the decoder the memory
 // of the values it fills.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "runtime/codecs/per/per_codec.h"
@@ -574,25 +575,50 @@ __attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type
 
 } // namespace
 
+namespace {
+
+// The kinds that count towards the nesting limit, by kind.
+constexpr auto STRUCTURED_KIND = [] {
+    std::array<bool, CT_KIND_COUNT> structured{};
+    for (uint32_t kind = 0; kind < CT_KIND_COUNT; ++kind)
+        structured[kind] = kind_is_structured(kind);
+    return structured;
+}();
+
+} // namespace
+
 void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     VyrInnerGlobal* inner = world->inner;
+    const uint32_t kind = type->kind;
     if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING) ||
         (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) || (world->operationFlags & AUTOMATIC_ENCDEC) ||
-        !inner || inner->positionContext) {
+        !inner || inner->positionContext || kind >= CT_KIND_COUNT) {
         dec_value_general(world, type);
         return;
     }
     // A value in place, no trace, no positions, no relation keys, no end-of-input test: the
-    // frame, the pointer-state bits, the nesting count and the kind's decoder.
+    // pointer-state bits, the frame, the nesting count and the kind's decoder.
+    const per_dispatch_row& row = per_decoder_table[kind];
+    if (row.how == PER_ROW_NULL) {
+        // Nothing to read and nothing that could raise.
+        inner->perMemory.codecState &=
+            ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
+        return;
+    }
+    if (row.how != PER_ROW_CODEC) {
+        dec_value_general(world, type);
+        return;
+    }
     dec_value_frame frame(world, type);
     inner->perMemory.codecState &=
         ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
-    bool counted = nesting_enter(world, type->kind);
-    if (type->kind < CT_KIND_COUNT && per_decoder_table[type->kind].how == PER_ROW_CODEC)
-        per_decoder_table[type->kind].function(world, type);
-    else
-        run_row(world, type, per_decoder_table, per_real_decoder_hook, per_dec_octet_string);
-    if (counted)
-        nesting_leave(world);
+    if (STRUCTURED_KIND[kind] && inner->nestingLimitValues != 0) {
+        if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+            nesting_limit_passed(world);
+        row.function(world, type);
+        inner->call.valueNestingDepth--;
+    } else {
+        row.function(world, type);
+    }
     frame.pop(world);
 }
