@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -99,6 +100,58 @@ TEST(PerDecodeContext, NestingLimitCountsTheLevelsOnBothRoads) {
         }
     }
     w.world()->inner->nestingLimitValues = 64;
+}
+
+// A SEQUENCE of n OPTIONAL BOOLEANs: its preamble of n bits (X.691 19.2, a bit-field in both
+// variants below 64K bits), 1 for each present component, then one bit per present BOOLEAN
+// (X.691 12). Component i (from 1) is present unless i mod 3 is 1, and TRUE when i is even.
+// The preamble is read as one number up to 64 bits and as a map beyond, from a block holding
+// exactly its octets; the same value comes back with relations followed (the full road), and
+// an input that ends inside the preamble fails alike on both roads.
+TEST(PerDecodeContext, RootPreamblesOfEveryLength) {
+    for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 55u, 56u, 57u, 63u, 64u, 65u, 70u}) {
+        SCOPED_TRACE(n);
+        std::string module = "Pre DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nP ::= SEQUENCE {";
+        std::vector<bool> bits;
+        std::string value = "{ ";
+        bool first = true;
+        for (uint32_t i = 1; i <= n; ++i) {
+            module += (i > 1 ? ", o" : " o") + std::to_string(i) + " BOOLEAN OPTIONAL";
+            bits.push_back(i % 3 != 1);
+        }
+        for (uint32_t i = 1; i <= n; ++i) {
+            if (i % 3 == 1) continue;
+            bits.push_back(i % 2 == 0);
+            value += (first ? "o" : ", o") + std::to_string(i) + (i % 2 == 0 ? " TRUE" : " FALSE");
+            first = false;
+        }
+        value += first ? "}" : " }";
+        module += " }\nEND\n";
+        std::string hex;
+        for (size_t at = 0; at < bits.size(); at += 8) {
+            unsigned octet = 0;
+            for (size_t b = 0; b < 8; ++b)
+                octet = octet << 1 | (at + b < bits.size() && bits[at + b] ? 1 : 0);
+            static const char digits[] = "0123456789ABCDEF";
+            hex += digits[octet >> 4];
+            hex += digits[octet & 15];
+        }
+        per_world w(module);
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result plain = w.decode("P", hex.c_str(), rules);
+            EXPECT_EQ(plain.rc, 0) << plain.message;
+            EXPECT_EQ(plain.value, value);
+            EXPECT_EQ(plain.consumed, int32_t(hex.size() / 2));
+            per_result full = w.decode("P", hex.c_str(), rules, AUTOMATIC_ENCDEC);
+            EXPECT_EQ(full.value, plain.value);
+            // Cut inside the preamble: its last bit is missing.
+            std::string cut = hex.substr(0, 2 * ((n - 1) / 8));
+            per_result short_plain = w.decode("P", cut.c_str(), rules);
+            per_result short_full = w.decode("P", cut.c_str(), rules, AUTOMATIC_ENCDEC);
+            EXPECT_NE(short_plain.rc, 0);
+            EXPECT_EQ(short_plain.message, short_full.message);
+        }
+    }
 }
 
 } // namespace

@@ -264,20 +264,34 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
 // The root components that the encoding holds (as for_each_held_root_component picks them),
 // each decoded as dec_field does, for a decode that neither records positions nor traces: the
 // table's arrays are read once for the whole run of components.
+// The bits of a root preamble in order: held in one word (first bit on top), or in a map.
+struct preamble_word {
+    uint64_t bits;
+    bool next() {
+        bool on = (bits >> 63) != 0;
+        bits <<= 1;
+        return on;
+    }
+};
+struct preamble_bits_of {
+    const read_bitmap& map;
+    uint32_t at = 0;
+    bool next() { return map.at(at++); }
+};
+
+template <typename Preamble>
 void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
-                                  const read_bitmap& root, uint32_t holder, uint32_t descriptor,
-                                  unsigned char* value) {
+                                  Preamble root, uint32_t holder, uint32_t descriptor, unsigned char* value) {
     if (type->count == 0) return;
     const control_table* table = world->controlTable;      // fields_of found it with its fields
     const ct_type_entry* types = table->type_table;
     const uint32_t type_count = table->type_count;
     const ct_aux_word* aux = table->aux_table;
     error_context_node* node = world->contextChain;
-    uint32_t bit = 0;
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (is_addition(f) || i == holder || i == descriptor) continue;
-        if (has_preamble_bit(f) && !root.at(bit++)) continue;
+        if (has_preamble_bit(f) && !root.next()) continue;
         if (node) {
             node->number = intptr_t(i + 1);
             node->name = (f->field_flags & FF_NAME_FIRST) && aux ? reinterpret_cast<const char*>(aux[f->aux_index])
@@ -875,19 +889,31 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     const bool defaults = layout.defaults;
     const ct_field_entry* fields = fields_of(world, type);
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
+    // Nothing traced and no positions recorded: a root preamble of up to 64 bits is read as one
+    // number and the components follow it bit by bit.
+    const bool untraced = !positions && !per_tracing(world);
+    const bool in_word = untraced && n_root <= 64;
+    uint64_t preamble = 0;
     read_bitmap root;
-    uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
-    read_map(world, &root, n_root);
-    if (positions && n_root > 0) {
-        // The root bitmap is a piece of the value's record.
-        per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
-        per_pos_piece_end(world);
+    uint64_t components_from = 0;     // where the pieces after the root components start
+    if (in_word) {
+        preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
+    } else {
+        uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
+        read_map(world, &root, n_root);
+        if (positions && n_root > 0) {
+            // The root bitmap is a piece of the value's record.
+            per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
+            per_pos_piece_end(world);
+        }
+        components_from = positions ? per_pos_bit_position(world) : 0;
+        trace_root_count(world, type, root, holder, descriptor);
     }
-    uint64_t components_from = positions ? per_pos_bit_position(world) : 0;
-    trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    if (!positions && !per_tracing(world))
-        dec_root_components_untraced(world, type, fields, root, holder, descriptor, value);
+    if (in_word)
+        dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor, value);
+    else if (untraced)
+        dec_root_components_untraced(world, type, fields, preamble_bits_of{root}, holder, descriptor, value);
     else
         for_each_held_root_component(world, type, root, holder, descriptor,
                                      [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
