@@ -154,4 +154,49 @@ TEST(PerDecodeContext, RootPreamblesOfEveryLength) {
     }
 }
 
+// INTEGERs of both bounds are read by a short path once the type's record holds its range.
+// Each input is decoded three times in one world (the first fills the record), on the short
+// road and the full one, with the same value or message every time.
+//   Small ::= INTEGER (0..5): 3 bits; 101 -> A0 is 5, 110 -> C0 is 6, outside the range.
+//   Signed ::= INTEGER (-3..3): offset from -3 in 3 bits; 000 -> -3, 110 -> 3, 111 -> 4 refused.
+//   One ::= INTEGER (7..7): no bits at all; "00" decodes 7 (one octet, as an empty encoding is
+//     one zero octet, X.691 11.1).
+//   Wide ::= INTEGER (0..1000): 10 bits UNALIGNED; 1111101000 -> FA 00 is 1000, 1111101001 -> FA 40
+//     is 1001, refused.
+TEST(PerDecodeContext, BoundedIntegersAlikeOnEveryDecode) {
+    per_world w("Num DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Small ::= INTEGER (0..5)\nSigned ::= INTEGER (-3..3)\nOne ::= INTEGER (7..7)\n"
+                "Wide ::= INTEGER (0..1000)\nEND\n");
+    struct row {
+        const char* type;
+        const char* hex;
+        const char* value;      // null: refused with `message`
+        const char* message;
+    };
+    const row rows[] = {
+        {"Small", "A0", "5", nullptr},
+        {"Small", "C0", nullptr, "E0062S: Value range constraint violated, value = 6; check PDU #1 'Small'.\n"},
+        {"Signed", "00", "-3", nullptr},
+        {"Signed", "C0", "3", nullptr},
+        {"Signed", "E0", nullptr, "E0062S: Value range constraint violated, value = 4; check PDU #2 'Signed'.\n"},
+        {"One", "00", "7", nullptr},
+        {"Wide", "FA00", "1000", nullptr},
+        {"Wide", "FA40", nullptr, "E0062S: Value range constraint violated, value = 1001; check PDU #4 'Wide'.\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.hex);
+        for (int round = 0; round < 3; ++round) {
+            for (uint32_t flags : {0u, uint32_t(AUTOMATIC_ENCDEC)}) {
+                per_result d = w.decode(r.type, r.hex, VYR_PER_UNALIGNED, flags);
+                if (r.value) {
+                    EXPECT_EQ(d.rc, 0) << d.message;
+                    EXPECT_EQ(d.value, r.value);
+                } else {
+                    EXPECT_EQ(d.message, r.message);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
