@@ -163,10 +163,16 @@ TEST(PerDecodeContext, RootPreamblesOfEveryLength) {
 //     one zero octet, X.691 11.1).
 //   Wide ::= INTEGER (0..1000): 10 bits UNALIGNED; 1111101000 -> FA 00 is 1000, 1111101001 -> FA 40
 //     is 1001, refused.
-TEST(PerDecodeContext, BoundedIntegersAlikeOnEveryDecode) {
+// ENUMERATEDs without extension marker whose roots ascend take a short path the same way:
+//   Three ::= ENUMERATED { low, high, mid }: the index in 2 bits (X.691 14.2); 10 -> 80 is mid, 11
+//     -> C0 is no enumerator.
+//   Unordered ::= ENUMERATED { b(5), a(1) }: indexes follow the values (X.691 14.1), so 0 -> 00 is
+//     a and 1 -> 80 is b.
+TEST(PerDecodeContext, BoundedIntegersAndEnumerationsAlikeOnEveryDecode) {
     per_world w("Num DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                 "Small ::= INTEGER (0..5)\nSigned ::= INTEGER (-3..3)\nOne ::= INTEGER (7..7)\n"
-                "Wide ::= INTEGER (0..1000)\nEND\n");
+                "Wide ::= INTEGER (0..1000)\nThree ::= ENUMERATED { low, high, mid }\n"
+                "Unordered ::= ENUMERATED { b(5), a(1) }\nEND\n");
     struct row {
         const char* type;
         const char* hex;
@@ -182,6 +188,10 @@ TEST(PerDecodeContext, BoundedIntegersAlikeOnEveryDecode) {
         {"One", "00", "7", nullptr},
         {"Wide", "FA00", "1000", nullptr},
         {"Wide", "FA40", nullptr, "E0062S: Value range constraint violated, value = 1001; check PDU #4 'Wide'.\n"},
+        {"Three", "80", "mid", nullptr},
+        {"Three", "C0", nullptr, "E0071S: Value not among the ENUMERATED: 3; check PDU #5 'Three'.\n"},
+        {"Unordered", "00", "a", nullptr},
+        {"Unordered", "80", "b", nullptr},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " " + r.hex);

@@ -858,9 +858,38 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
+namespace {
+
+// per_dec_enumerated for an enumeration without extension marker whose roots the type's record
+// holds in ascending order, outside a trace: the root index, its test and the store of the
+// value. False (nothing read) for any other ENUMERATED.
+inline bool dec_known_enumeration(VyrGlobal* world, const ct_type_entry* type, unsigned char* p, bool is_unsigned) {
+    if ((type->type_flags & TF_EXTENSIBLE) || tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || facts->enumRootCount == 0)
+        return false;
+    const uint32_t roots = facts->enumRootCount;
+    int64_t index = 0;
+    per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
+    if (index < 0 || uint64_t(index) >= roots)
+        raise_signed(world, MSG_NOT_ENUMERATED, index);
+    uint32_t word;
+    std::memcpy(&word, facts->enumRoots + size_t(index) * 4, 4);
+    if (is_unsigned)
+        store_uint_sized(world, p, type->aux_word, word, MSG_INTEGER_TOO_LONG);
+    else
+        store_int_sized(world, p, type->aux_word, int64_t(int32_t(word)), MSG_INTEGER_TOO_LONG);
+    return true;
+}
+
+} // namespace
+
 void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    if (dec_known_enumeration(world, type, p, is_unsigned))
+        return;
     enumeration e = type_enumeration(world, type);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
