@@ -209,4 +209,27 @@ TEST(PerDecodeContext, BoundedIntegersAndEnumerationsAlikeOnEveryDecode) {
     }
 }
 
+// Root components after the extension additions (a second root part, X.680 25) are decoded in
+// their place: Split ::= SEQUENCE { a BOOLEAN, ..., b BOOLEAN OPTIONAL, ..., c INTEGER (0..3) }.
+//   {a TRUE, c 2}: extension bit 0, a 1, c 10 -> 0110 0000 -> 60.
+//   {a TRUE, b TRUE, c 2}: 1, a 1, c 10, the bitmap's length as a normally small number 0 000000
+//     (one bit), the bitmap 1, then b as an open type: length 00000001 and the octet 80 of TRUE;
+//     UNALIGNED 1110 0000 0001 00000001 10000000 -> E0 10 18 00.
+// The table keeps unknown additions for relaying in a holder component of its own (placed
+// among the additions, empty here), which takes no place in the encoding.
+TEST(PerDecodeContext, RootComponentsAfterTheAdditions) {
+    per_world w("Split DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Split ::= SEQUENCE { a BOOLEAN, ..., b BOOLEAN OPTIONAL, ..., c INTEGER (0..3) }\nEND\n");
+    for (int round = 0; round < 2; ++round) {
+        for (uint32_t flags : {0u, uint32_t(AUTOMATIC_ENCDEC)}) {
+            per_result root = w.decode("Split", "60", VYR_PER_UNALIGNED, flags);
+            EXPECT_EQ(root.rc, 0) << root.message;
+            EXPECT_EQ(root.value, "{ a TRUE, vyrUnknownExt { extMask ''B, extList { } }, c 2 }");
+            per_result added = w.decode("Split", "E0101800", VYR_PER_UNALIGNED, flags);
+            EXPECT_EQ(added.rc, 0) << added.message;
+            EXPECT_EQ(added.value, "{ a TRUE, b TRUE, vyrUnknownExt { extMask ''B, extList { } }, c 2 }");
+        }
+    }
+}
+
 } // namespace

@@ -261,9 +261,6 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
-// The root components that the encoding holds (as for_each_held_root_component picks them),
-// each decoded as dec_field does, for a decode that neither records positions nor traces: the
-// table's arrays are read once for the whole run of components.
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
     uint64_t bits;
@@ -279,16 +276,22 @@ struct preamble_bits_of {
     bool next() { return map.at(at++); }
 };
 
+// The root components that the encoding holds (as for_each_held_root_component picks them),
+// each decoded as dec_field does, for a decode that neither records positions nor traces: the
+// table's arrays are read once for the whole run of components, which ends at `root_end`,
+// past which the fields are all additions.
 template <typename Preamble>
 void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
-                                  Preamble root, uint32_t holder, uint32_t descriptor, unsigned char* value) {
+                                  Preamble root, uint32_t holder, uint32_t descriptor, uint32_t root_end,
+                                  unsigned char* value) {
     if (type->count == 0) return;
+    root_end = std::min(root_end, type->count);
     const control_table* table = world->controlTable;      // fields_of found it with its fields
     const ct_type_entry* types = table->type_table;
     const uint32_t type_count = table->type_count;
     const ct_aux_word* aux = table->aux_table;
     error_context_node* node = world->contextChain;
-    for (uint32_t i = 0; i < type->count; ++i) {
+    for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (is_addition(f) || i == holder || i == descriptor) continue;
         if (has_preamble_bit(f) && !root.next()) continue;
@@ -834,15 +837,17 @@ struct sequence_layout {
     uint32_t holder;
     uint32_t descriptor;
     uint32_t rootBits;
+    uint32_t rootEnd;       // the fields from this index on are all extension additions
     bool defaults;
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, false};
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, false};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
+        if (!is_addition(f)) l.rootEnd = i + 1;
         l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
     }
     return l;
@@ -855,6 +860,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->unknownHolder = l.holder;
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
+        facts->rootEnd = l.rootEnd;
         facts->defaults = l.defaults ? 1 : 0;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
@@ -865,7 +871,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
 inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
-    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->defaults != 0};
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->defaults != 0};
 }
 
 } // namespace
@@ -911,9 +917,11 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     }
     per_trace_deeper deeper(world);
     if (in_word)
-        dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor, value);
+        dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor,
+                                     layout.rootEnd, value);
     else if (untraced)
-        dec_root_components_untraced(world, type, fields, preamble_bits_of{root}, holder, descriptor, value);
+        dec_root_components_untraced(world, type, fields, preamble_bits_of{root}, holder, descriptor,
+                                     layout.rootEnd, value);
     else
         for_each_held_root_component(world, type, root, holder, descriptor,
                                      [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
