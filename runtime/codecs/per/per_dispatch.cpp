@@ -573,10 +573,6 @@ __attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type
     frame.pop(world);
 }
 
-} // namespace
-
-namespace {
-
 // The kinds that count towards the nesting limit, by kind.
 constexpr auto STRUCTURED_KIND = [] {
     std::array<bool, CT_KIND_COUNT> structured{};

@@ -261,6 +261,7 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
+
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
     uint64_t bits;
