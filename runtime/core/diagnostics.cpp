@@ -10,6 +10,7 @@
 
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/world_options.h"
 
 namespace {
@@ -604,11 +605,18 @@ const char* universal_tag_name(uint32_t tag) {
 }
 
 const char KIND_NAME_LATER[] = "";
+const char TYPE_NAME_LATER[] = "";
 
 const char* context_type_name(const error_context_node* node) {
-    if (node->typeName != KIND_NAME_LATER)
+    if (node->typeName != KIND_NAME_LATER && node->typeName != TYPE_NAME_LATER)
         return node->typeName;
-    return type_kind_name(reinterpret_cast<const ct_type_entry*>(node->codec[CTX_KIND_NAME_TYPE]));
+    auto type = reinterpret_cast<const ct_type_entry*>(node->codec[CTX_KIND_NAME_TYPE]);
+    if (node->typeName == TYPE_NAME_LATER && type && type->name && !(type->type_flags & TF_ANONYMOUS)) {
+        const char* name = name_prefix_skip(type->name);
+        if (*name)
+            return name;
+    }
+    return type_kind_name(type);
 }
 
 const char* type_kind_name(const ct_type_entry* type) {

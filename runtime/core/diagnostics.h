@@ -88,7 +88,15 @@ inline void set_kind_name_later(error_context_node* node, const ct_type_entry* t
     node->typeName = KIND_NAME_LATER;
     node->codec[CTX_KIND_NAME_TYPE] = reinterpret_cast<uintptr_t>(type);
 }
-// The type name a level shows: its `typeName`, or the kind name of the marked type entry.
+// A level may also leave its whole naming to the message builder: `typeName` holds the marker
+// `TYPE_NAME_LATER` and codec word CTX_KIND_NAME_TYPE the type entry; the level then shows the
+// type's own name (without its prefix), or the kind name for an anonymous or nameless type.
+extern const char TYPE_NAME_LATER[];
+inline void set_type_name_later(error_context_node* node, const ct_type_entry* type) {
+    node->typeName = TYPE_NAME_LATER;
+    node->codec[CTX_KIND_NAME_TYPE] = reinterpret_cast<uintptr_t>(type);
+}
+// The type name a level shows: its `typeName`, or the name of the marked type entry.
 const char* context_type_name(const error_context_node* node);
 
 // While an open type's contents are decoded as PDU `pdu` inside the running decode, the

@@ -218,16 +218,21 @@ void per_put_sized(VyrGlobal* world, uint64_t n, const per_size_plan& plan, cons
     }
 }
 
-uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_total_check& check,
-                       const per_unit_reader& get, const per_field_report& report, bool single_fragment) {
+namespace {
+
+// per_get_sized with its steps as callables of any type (the decoders of this file call it
+// without the function wrappers); `report` null: no report.
+template <typename Check, typename Get, typename Report>
+uint64_t get_sized(VyrGlobal* world, const per_size_plan& plan, const Check& check, const Get& get,
+                   const Report* report, bool single_fragment) {
     if (plan.ub == 0) {
-        if (report) report(0, 0, false, TRACE_NO_FRAGMENT, true);
+        if (report) (*report)(0, 0, false, TRACE_NO_FRAGMENT, true);
         return 0;
     }
     if (plan.lb == plan.ub && plan.ub < LARGE_BOUND) {
         check(plan.lb);
         get(0, plan.lb, plan.fixed_align);
-        if (report) report(0, plan.lb, false, TRACE_NO_FRAGMENT, true);
+        if (report) (*report)(0, plan.lb, false, TRACE_NO_FRAGMENT, true);
         return plan.lb;
     }
     uint32_t lb = uint32_t(std::min<uint64_t>(plan.lb, UINT32_MAX));
@@ -250,13 +255,20 @@ uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_to
         get(total - count, count, plan.length_align);
         ++fragment;
         if (report)
-            report(total - count, count, true, is_fragment || after_fragment ? fragment : TRACE_NO_FRAGMENT,
-                   !is_fragment);
+            (*report)(total - count, count, true, is_fragment || after_fragment ? fragment : TRACE_NO_FRAGMENT,
+                      !is_fragment);
         if (!is_fragment) break;
         after_fragment = true;
         previous = count;
     }
     return total;
+}
+
+} // namespace
+
+uint64_t per_get_sized(VyrGlobal* world, const per_size_plan& plan, const per_total_check& check,
+                       const per_unit_reader& get, const per_field_report& report, bool single_fragment) {
+    return get_sized(world, plan, check, get, report ? &report : nullptr, single_fragment);
 }
 
 // --- BIT STRING ----------------------------------------------------------------------------
@@ -468,8 +480,7 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
             trace_octets_field(world, bits.data() + first / 8, octets_of_bits(count), count, has_length, fragment,
                                per_string_finishes_field(kind, true, last));
     };
-    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
-    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
+    uint64_t total = get_sized(world, plan, check, get, &report, false);
     per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
@@ -720,8 +731,7 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
                                per_string_finishes_field(kind, true, last));
         }
     };
-    // The callbacks go by reference: the function wrappers then hold no copy on the heap.
-    uint64_t total = per_get_sized(world, plan, std::cref(check), std::cref(get), std::cref(report));
+    uint64_t total = get_sized(world, plan, check, get, &report, false);
     total = per_dec_store_octets(world, type, plan, bit, full_width, octets, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }

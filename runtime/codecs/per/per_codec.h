@@ -248,8 +248,30 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
 // *kind. Sets PER_STATE_AFTER_LENGTH.
 void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub, uint16_t* kind);
 // Reads a constrained whole number of `range` values (0: the full 64-bit range) from lb.
-void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
-                                      int role);
+void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                              int role);
+// Inline: a range of 2-255 that is no length determinant, the same bit field in both variants
+// (choice indexes, enumerations, small integers), read from the current block here.
+inline void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                             int role) {
+    if (range - 2 < 254 && role != PER_ROLE_LENGTH) {
+        uint32_t width = 64 - uint32_t(__builtin_clzll(range - 1));
+        uint64_t field = 0;
+        // The UNALIGNED variant reads the field as a field number, which ends the state of
+        // a length just read; the ALIGNED one reads it as bits, which leave that state.
+        if (per_dec_short_field(world, width, &field)) {
+            if (!per_is_aligned(world))
+                per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+            if (trace && (world->internalFlags & IF_TRACING)) {
+                world->codecs.per.traceBits = width;
+                world->codecs.per.traceHasLength = 0;
+            }
+            *out = int64_t(field + uint64_t(lb));
+            return;
+        }
+    }
+    per_dec_constrained_whole_number_general(world, out, range, lb, trace, role);
+}
 void per_dec_normally_small_number(VyrGlobal* world, uint64_t* out, int trace);
 // lb plus the decoded unsigned offset, modulo 2^64 (the bit pattern of a signed result).
 void per_dec_semiconstrained_number(VyrGlobal* world, uint64_t* out, int64_t lb, int trace);

@@ -4,6 +4,7 @@
 // kind from the two dispatch tables below; the block operations give the decoder the memory
 // of the values it fills.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "runtime/codecs/per/per_codec.h"
@@ -532,8 +533,26 @@ void per_enc_value(VyrGlobal* world, const ct_type_entry* type) {
     frame.pop(world);
 }
 
-void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
-    value_frame frame(world, type);
+namespace {
+
+// The decoder's error-context frame of one value: its naming is left to the message builder,
+// which names the level exactly as value_frame does, so a value that raises nothing pays two
+// stores for it.
+struct dec_value_frame {
+    error_context_node node{};
+    dec_value_frame(VyrGlobal* world, const ct_type_entry* type) {
+        node.outer = world->contextChain;
+        set_type_name_later(&node, type);
+        node.kind = CTX_FIELDS;
+        world->contextChain = &node;
+    }
+    void pop(VyrGlobal* world) { world->contextChain = node.outer; }
+};
+
+// per_dec_value for a value held by pointer, or a call that traces, records positions,
+// follows relations automatically or decodes under strict rules.
+__attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type_entry* type) {
+    dec_value_frame frame(world, type);
     VyrInnerGlobal* inner = world->inner;
     const VyrCodecWindow& input = per_input(world);
 
@@ -584,5 +603,51 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         per_pos_value_end(world, position);
     if (counted)
         nesting_leave(world);
+    frame.pop(world);
+}
+
+// The kinds that count towards the nesting limit, by kind.
+constexpr auto STRUCTURED_KIND = [] {
+    std::array<bool, CT_KIND_COUNT> structured{};
+    for (uint32_t kind = 0; kind < CT_KIND_COUNT; ++kind)
+        structured[kind] = kind_is_structured(kind);
+    return structured;
+}();
+
+} // namespace
+
+void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
+    VyrInnerGlobal* inner = world->inner;
+    const uint32_t kind = type->kind;
+    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING) ||
+        (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) || (world->operationFlags & AUTOMATIC_ENCDEC) ||
+        !inner || inner->positionContext || kind >= CT_KIND_COUNT) {
+        dec_value_general(world, type);
+        return;
+    }
+    // A value in place, no trace, no positions, no relation keys, no end-of-input test: the
+    // pointer-state bits, the frame, the nesting count and the kind's decoder.
+    const per_dispatch_row& row = per_decoder_table[kind];
+    if (row.how == PER_ROW_NULL) {
+        // Nothing to read and nothing that could raise.
+        inner->perMemory.codecState &=
+            ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
+        return;
+    }
+    if (row.how != PER_ROW_CODEC) {
+        dec_value_general(world, type);
+        return;
+    }
+    dec_value_frame frame(world, type);
+    inner->perMemory.codecState &=
+        ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
+    if (STRUCTURED_KIND[kind] && inner->nestingLimitValues != 0) {
+        if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+            nesting_limit_passed(world);
+        row.function(world, type);
+        inner->call.valueNestingDepth--;
+    } else {
+        row.function(world, type);
+    }
     frame.pop(world);
 }

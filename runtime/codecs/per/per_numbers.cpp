@@ -258,7 +258,11 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     VyrPerCodecFields& s = per_state(world);
     if (lb <= ub && ub < CONSTRAINED_LENGTH_LIMIT) {
         int64_t v = 0;
-        per_dec_constrained_whole_number(world, &v, uint64_t(ub) - lb + 1, lb, 0, PER_ROLE_LENGTH);
+        // While no positions are recorded, a length of 2-255 values (never aligned) is read as
+        // any other constrained number of that range, inline.
+        uint64_t range = uint64_t(ub) - lb + 1;
+        int role = range - 2 < 254 && !per_pos_possible(world) ? 0 : PER_ROLE_LENGTH;
+        per_dec_constrained_whole_number(world, &v, range, lb, 0, role);
         *count = uint32_t(v);
         *kind = PER_LENGTH_COMPLETE;
         s.stateBits |= PER_STATE_AFTER_LENGTH;
@@ -290,8 +294,8 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     s.stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
-void per_dec_constrained_whole_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
-                                      int role) {
+void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                              int role) {
     unsigned char buffer[MAX_NUMBER_OCTETS] = {};
     uint64_t field = 0;
     if (range == 1) {

@@ -201,8 +201,17 @@ struct preamble_bits {
     bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
 };
 
+// A bitmap that the decoder reads: read_map assigns every octet of its first `count` bits, so
+// its storage is not cleared first.
+struct read_bitmap {
+    unsigned char bits[MAX_MAP_BITS / 8];
+    uint32_t count = 0;
+    bool at(uint32_t i) const { return (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
+};
+
 // Reads an n-bit map (n at most MAX_MAP_BITS) into `map`, first bit most significant.
-void read_map(VyrGlobal* world, bitmap* map, uint32_t n) {
+template <typename Map>
+void read_map(VyrGlobal* world, Map* map, uint32_t n) {
     map->count = n;
     if (n == 0) return;
     per_dec_bit_field(world, map->bits, n, 0);
@@ -275,6 +284,57 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
     });
 }
+
+// The bits of a root preamble in order: held in one word (first bit on top), or in a map.
+struct preamble_word {
+    uint64_t bits;
+    bool next() {
+        bool on = (bits >> 63) != 0;
+        bits <<= 1;
+        return on;
+    }
+};
+struct preamble_bits_of {
+    const read_bitmap& map;
+    uint32_t at = 0;
+    bool next() { return map.at(at++); }
+};
+
+// The root components that the encoding holds (as for_each_held_root_component picks them),
+// each decoded as dec_field does, for a decode that neither records positions nor traces: the
+// table's arrays are read once for the whole run of components, which ends at `root_end`,
+// past which the fields are all additions.
+template <typename Preamble>
+void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
+                                  Preamble root, uint32_t holder, uint32_t descriptor, uint32_t root_end,
+                                  unsigned char* value) {
+    if (type->count == 0) return;
+    root_end = std::min(root_end, type->count);
+    const control_table* table = world->controlTable;      // fields_of found it with its fields
+    const ct_type_entry* types = table->type_table;
+    const uint32_t type_count = table->type_count;
+    const ct_aux_word* aux = table->aux_table;
+    error_context_node* node = world->contextChain;
+    for (uint32_t i = 0; i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (is_addition(f) || i == holder || i == descriptor) continue;
+        if (has_preamble_bit(f) && !root.next()) continue;
+        if (node) {
+            node->number = intptr_t(i + 1);
+            node->name = (f->field_flags & FF_NAME_FIRST) && aux ? reinterpret_cast<const char*>(aux[f->aux_index])
+                                                                  : nullptr;
+        }
+        if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+        if (f->presence_bit >= 0) set_bit_sized(value, uint32_t(f->presence_bit), type->aux_word);
+        if (f->type_index >= type_count) raise_row(world, ROW_CORRUPT_TABLE);
+        uint32_t saved = world->perValue.offset;
+        world->perValue.offset = saved + f->offset;
+        per_dec_value(world, &types[f->type_index]);
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
+        world->perValue.offset = saved;
+    }
+}
+
 void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
     dec_field(world, type, i, field_at(world, type, i), value);
 }
@@ -903,15 +963,17 @@ struct sequence_layout {
     uint32_t holder;
     uint32_t descriptor;
     uint32_t rootBits;
+    uint32_t rootEnd;       // the fields from this index on are all extension additions
     bool defaults;
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, false};
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, false};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
+        if (!is_addition(f)) l.rootEnd = i + 1;
         l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
     }
     return l;
@@ -924,6 +986,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->unknownHolder = l.holder;
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
+        facts->rootEnd = l.rootEnd;
         facts->defaults = l.defaults ? 1 : 0;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
@@ -934,7 +997,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
 inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
-    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->defaults != 0};
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->defaults != 0};
 }
 
 } // namespace
@@ -958,19 +1021,36 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     const bool defaults = layout.defaults;
     const ct_field_entry* fields = fields_of(world, type);
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
-    bitmap root;
-    uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
-    read_map(world, &root, n_root);
-    if (positions && n_root > 0) {
-        // The root bitmap is a piece of the value's record.
-        per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
-        per_pos_piece_end(world);
+    // Nothing traced and no positions recorded: a root preamble of up to 64 bits is read as one
+    // number and the components follow it bit by bit.
+    const bool untraced = !positions && !per_tracing(world);
+    const bool in_word = untraced && n_root <= 64;
+    uint64_t preamble = 0;
+    read_bitmap root;
+    uint64_t components_from = 0;     // where the pieces after the root components start
+    if (in_word) {
+        preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
+    } else {
+        uint64_t map_from = positions ? per_pos_bit_position(world) : 0;
+        read_map(world, &root, n_root);
+        if (positions && n_root > 0) {
+            // The root bitmap is a piece of the value's record.
+            per_pos_piece_from(world, map_from, PER_POS_BIT_MAP, 0);
+            per_pos_piece_end(world);
+        }
+        components_from = positions ? per_pos_bit_position(world) : 0;
+        trace_root_count(world, type, root, holder, descriptor);
     }
-    uint64_t components_from = positions ? per_pos_bit_position(world) : 0;
-    trace_root_count(world, type, root, holder, descriptor);
     per_trace_deeper deeper(world);
-    for_each_held_root_component(world, type, root, holder, descriptor,
-                                 [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
+    if (in_word)
+        dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor,
+                                     layout.rootEnd, value);
+    else if (untraced)
+        dec_root_components_untraced(world, type, fields, preamble_bits_of{root}, holder, descriptor,
+                                     layout.rootEnd, value);
+    else
+        for_each_held_root_component(world, type, root, holder, descriptor,
+                                     [&](uint32_t i) { dec_field(world, type, i, &fields[i], value); });
     if (ext) {
         uint64_t small = 0;
         // The pieces that follow the root components: their bits, the extension bitmap with
@@ -1261,7 +1341,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
-    uint64_t index_from = per_pos_bit_position(world);
+    uint64_t index_from = positions ? per_pos_bit_position(world) : 0;
     int64_t s = 0;
     if (!ext) {
         uint32_t range = structure_extensible(type) ? n_root : type->count;
@@ -1314,7 +1394,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             in_open_type(world, decode_alternative);
         else
             decode_alternative();
-        per_relation_key(world, type, uint32_t(s - 1));
+        if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, uint32_t(s - 1));    // keys only
     });
 }
 
@@ -1562,7 +1642,8 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t capacity = in_place ? type->upper_bound : UINT32_MAX;
     unsigned char* array = in_place ? value + type->optional_count : nullptr;
     uint64_t room = in_place ? capacity : 0;
-    per_pos_elements records;   // the elements' position records
+    per_pos_elements records;   // the elements' position records (kept only while positions are)
+    const bool positions = per_pos_possible(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
@@ -1581,9 +1662,9 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 store_pointer(value + type->optional_count, array);
             }
             name_item(world, uint32_t(k + 1), nullptr);
-            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
-            per_pos_element_end(world, &records);
+            if (positions) per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -1615,7 +1696,8 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     uint32_t node_size = type->optional_count + size;
     constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
-    per_pos_elements records;   // the elements' position records
+    per_pos_elements records;   // the elements' position records (kept only while positions are)
+    const bool positions = per_pos_possible(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -1629,9 +1711,9 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
             name_item(world, uint32_t(k + 1), nullptr);
-            per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
-            per_pos_element_end(world, &records);
+            if (positions) per_pos_element_end(world, &records);
         }
     });
     if (list_head) {

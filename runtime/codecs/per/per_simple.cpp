@@ -439,8 +439,45 @@ void trace_hex(VyrGlobal* world, const unsigned char* data, uint32_t length, uin
 
 // ---- INTEGER ----------------------------------------------------------------------------------
 
+namespace {
+
+// per_dec_integer for a range of both bounds without extension marker whose facts the type's
+// record already holds, outside a trace: the constrained number, the range test and the store.
+// False (nothing read) for any other INTEGER.
+inline bool dec_known_range(VyrGlobal* world, const ct_type_entry* type, unsigned char* p, bool is_unsigned) {
+    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_PER_BOUNDS) || facts->integerAnswer != PER_BOUNDS_BOTH)
+        return false;
+    // Without TF_LOWER_LIMIT no marker is looked for; with it the record must say there is none.
+    if ((type->type_flags & TF_LOWER_LIMIT) && (!(facts->known & TYF_PER_EXTENSIBLE) || facts->perExtensible))
+        return false;
+    integer_bounds b;
+    b.answer = PER_BOUNDS_BOTH;
+    b.lower = facts->integerLower;
+    b.upper = facts->integerUpper;
+    uint64_t v = b.lower;
+    if (b.lower != b.upper) {
+        int64_t out = 0;
+        per_dec_constrained_whole_number(world, &out, b.upper - b.lower + 1, int64_t(b.lower), 0, 0);
+        v = uint64_t(out);
+    }
+    if (!within(b, v, is_unsigned))
+        raise_range(world, v, is_unsigned);
+    if (is_unsigned)
+        store_uint_sized(world, p, type->aux_word, v, MSG_UNSIGNED_TOO_LONG);
+    else
+        store_int_sized(world, p, type->aux_word, int64_t(v), MSG_INTEGER_TOO_LONG);
+    return true;
+}
+
+} // namespace
+
 void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
+    if (dec_known_range(world, type, p, type->kind == K_INTEGER_UNSIGNED))
+        return;
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
     type_facts* facts = (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) ? type_facts_of(world, type) : nullptr;
@@ -897,9 +934,38 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
+namespace {
+
+// per_dec_enumerated for an enumeration without extension marker whose roots the type's record
+// holds in ascending order, outside a trace: the root index, its test and the store of the
+// value. False (nothing read) for any other ENUMERATED.
+inline bool dec_known_enumeration(VyrGlobal* world, const ct_type_entry* type, unsigned char* p, bool is_unsigned) {
+    if ((type->type_flags & TF_EXTENSIBLE) || tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || facts->enumRootCount == 0)
+        return false;
+    const uint32_t roots = facts->enumRootCount;
+    int64_t index = 0;
+    per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
+    if (index < 0 || uint64_t(index) >= roots)
+        raise_signed(world, MSG_NOT_ENUMERATED, index);
+    uint32_t word;
+    std::memcpy(&word, facts->enumRoots + size_t(index) * 4, 4);
+    if (is_unsigned)
+        store_uint_sized(world, p, type->aux_word, word, MSG_INTEGER_TOO_LONG);
+    else
+        store_int_sized(world, p, type->aux_word, int64_t(int32_t(word)), MSG_INTEGER_TOO_LONG);
+    return true;
+}
+
+} // namespace
+
 void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    if (dec_known_enumeration(world, type, p, is_unsigned))
+        return;
     enumeration e = type_enumeration(world, type);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;

@@ -103,6 +103,44 @@ TEST(RaiseError, KindNamesLookedUpWhenTheMessageIsWritten) {
                                "PDU #1 'Outer' at position 12 (0xc).\n");
 }
 
+// Levels whose whole naming is left for the message builder show the type's own name without
+// its prefix (a prefix octet with the top bit set is one octet long), and the kind name for an
+// anonymous type, a type without name or a name that is all prefix.
+TEST(RaiseError, TypeNamesLookedUpWhenTheMessageIsWritten) {
+    ct_type_entry named{};
+    named.kind = K_SEQUENCE;
+    named.name = "\x81Outer";
+    ct_type_entry anonymous = named;
+    anonymous.type_flags = TF_ANONYMOUS;
+    ct_type_entry nameless{};
+    nameless.kind = K_BIT_STRING_WORD;
+    ct_type_entry prefix_only = nameless;
+    prefix_only.name = "\x81";
+    struct Case {
+        const ct_type_entry* type;
+        const char* shown;
+    };
+    const Case cases[] = {{&named, "Outer"}, {&anonymous, "SEQUENCE"}, {&nameless, "BIT STRING"},
+                          {&prefix_only, "BIT STRING"}};
+    for (const Case& c : cases) {
+        error_context_node node{};
+        set_type_name_later(&node, c.type);
+        EXPECT_STREQ(context_type_name(&node), c.shown);
+    }
+    TestWorld world;
+    Chain chain;
+    set_type_name_later(&chain.inner, &nameless);
+    set_type_name_later(&chain.outer, &named);
+    world->direction = 1;
+    world->pduNumber = 1;
+    world->contextChain = &chain.inner;
+    world->inner->errorPosition = 12;
+    const uint16_t tags[2] = {tag_word(TAG_APPLICATION, 5), 0};
+    EXPECT_EQ(world.call([&] { raise_error(world.get(), MSG_TAG_NOT_RECOGNIZED, tags); }), 5);
+    EXPECT_EQ(world.message(), "D0047E: Tag not recognized: [APPLICATION 5]; check field 'b' (type: BIT STRING) of "
+                               "PDU #1 'Outer' at position 12 (0xc).\n");
+}
+
 TEST(RaiseError, ArgumentKinds) {
     struct Case {
         int32_t row;

@@ -139,6 +139,64 @@ TEST(ConstrainedAtEveryPosition, RangesUpTo256) {
     }
 }
 
+// The same numbers read back (ranges 2-255 are read in place from the current block, 256 by
+// the general reader): after p one bits (0-7) the field ends at bit p + width. Each is read
+// from a block holding exactly the octets it touches, from a file read one octet at a time
+// (every field that crosses an octet crosses a block), and, one octet short of its end, it
+// raises the end of input. Under trace the field's width is reported as its length in bits.
+TEST(ConstrainedAtEveryPosition, ReadBackFromEveryStart) {
+    const uint64_t ranges[] = {2, 3, 4, 5, 7, 8, 9, 16, 17, 64, 100, 128, 129, 200, 255, 256};
+    for (bool aligned : {false, true}) {
+        for (uint64_t range : ranges) {
+            uint32_t width = 0;
+            while ((uint64_t(1) << width) < range)
+                ++width;
+            for (uint64_t offset : {uint64_t(0), range / 2, range - 1}) {
+                for (uint32_t p = 0; p < 8; ++p) {
+                    SCOPED_TRACE(testing::Message() << "aligned " << aligned << " range " << range << " offset "
+                                                    << offset << " p " << p);
+                    uint32_t start = aligned && range == 256 ? (p + 7) / 8 * 8 : p;
+                    uint32_t end = start + width;
+                    std::vector<unsigned char> octets((end + 7) / 8, 0);
+                    for (uint32_t i = 0; i < p; ++i)
+                        octets[i / 8] |= uint8_t(0x80 >> (i % 8));
+                    for (uint32_t i = 0; i < width; ++i)
+                        if ((offset >> (width - 1 - i)) & 1)
+                            octets[(start + i) / 8] |= uint8_t(0x80 >> ((start + i) % 8));
+                    auto read = [&](PerWorld& world, int64_t* value) {
+                        return world.call([&] {
+                            if (p) {
+                                EXPECT_EQ(per_dec_bits(world.get(), p), uint8_t((1u << p) - 1));
+                            }
+                            per_dec_constrained_whole_number(world.get(), value, range, -5, 1, 0);
+                        });
+                    };
+                    for (int from_file = 0; from_file < 2; ++from_file) {
+                        PerWorld world(aligned);
+                        if (from_file)
+                            world.begin_file_input(octets, 1);
+                        else
+                            world.begin_input(octets);
+                        world->internalFlags |= IF_TRACING;
+                        int64_t value = 0;
+                        ASSERT_EQ(read(world, &value), 0) << world.message();
+                        EXPECT_EQ(value, int64_t(offset) - 5);
+                        EXPECT_EQ(8 * per_dec_position(world.get()) + world.in().bitPos, end);
+                        EXPECT_EQ(world.s().traceBits, width);
+                        EXPECT_EQ(world.s().traceHasLength, 0u);
+                    }
+                    std::vector<unsigned char> short_input(octets.begin(), octets.end() - 1);
+                    PerWorld world(aligned);
+                    world.begin_input(short_input);
+                    int64_t value = 0;
+                    EXPECT_NE(read(world, &value), 0);
+                    EXPECT_NE(world.message().find("End of input"), std::string::npos) << world.message();
+                }
+            }
+        }
+    }
+}
+
 TEST(ConstrainedOctets, TooFewOctetsGivenStillHoldTheValue) {
     // (0..4294967295), 0x123456 with a count of 1 given: three octets are written, the count 3
     // as 1..4 in 2 bits (10), padding, 12 34 56.
