@@ -5,10 +5,13 @@
 
 #include "runtime/core/memory_manager.h"
 
-// The list of blocks handed out for decoded values outside caller-buffer mode.
+// The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
+// with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
+// used as capacities 1, 2, 4 ... while they fit); a list that outgrows it moves to a block.
 struct VyrMmAllocList {
     uint32_t count;
     uint32_t power;                 // capacity is 1 << power entries
+    uint32_t embedded;              // non-zero: the world's embedded list (never freed)
     struct Entry {
         void* block;
         size_t size;

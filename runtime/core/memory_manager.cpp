@@ -92,6 +92,18 @@ void release_mark(VyrGlobal* world, VyrHandle handle) {
     marks[0].data = uintptr_t(handle);
 }
 
+static_assert(sizeof(VyrMemoryState::embeddedList) >=
+                  offsetof(VyrMmAllocList, entries) + VYR_MM_EMBEDDED_ENTRIES * sizeof(VyrMmAllocList::Entry),
+              "the embedded allocation list holds its entries");
+
+// Forgets the allocation list, freeing it when it is a block of its own.
+void release_alloc_list(VyrGlobal* w) {
+    VyrMmAllocList* list = w->mm.allocList;
+    w->mm.allocList = nullptr;
+    if (list && !list->embedded)
+        w->blockFree(w, list);
+}
+
 } // namespace
 
 uint32_t mm_block_size(const VyrGlobal* world) {
@@ -199,24 +211,20 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     mm.callerMode = 0;
     mm.callerCursor = nullptr;
     mm.callerLength = 0;
-    if (mm.allocList)
-        w->blockFree(w, mm.allocList);
-    mm.allocList = static_cast<VyrMmAllocList*>(w->blockAllocate(w, sizeof(VyrMmAllocList)));
-    if (!mm.allocList)
-        mm_raise(w, MMK_OUT_OF_MEMORY, sizeof(VyrMmAllocList));
-    mm.allocList->count = 0;
-    mm.allocList->power = 0;
-    return mm.allocList;
+    release_alloc_list(w);
+    auto* list = reinterpret_cast<VyrMmAllocList*>(mm.embeddedList);
+    list->count = 0;
+    list->power = 0;
+    list->embedded = 1;
+    mm.allocList = list;
+    return list;
 }
 
 // Ends a decode's output: forgets the allocation list (not the blocks, which belong to the
 // value now) and the deferred-value file; returns the octets used.
 uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     VyrMemoryState& mm = w->mm;
-    if (mm.allocList) {
-        w->blockFree(w, mm.allocList);
-        mm.allocList = nullptr;
-    }
+    release_alloc_list(w);
     mm_reset_deferred(w, false);
     uint32_t total = mm.used;
     if (used)
@@ -249,7 +257,10 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
-        if (list && list->count == (1u << list->power)) {
+        if (list && list->count == (1u << list->power) && list->embedded &&
+            (2u << list->power) <= VYR_MM_EMBEDDED_ENTRIES) {
+            list->power++;
+        } else if (list && list->count == (1u << list->power)) {
             uint32_t power = list->power + 1;
             size_t bytes = offsetof(VyrMmAllocList, entries) + (size_t(1) << power) * sizeof(VyrMmAllocList::Entry);
             auto* bigger = static_cast<VyrMmAllocList*>(w->blockAllocate(w, bytes));
@@ -259,7 +270,9 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
             }
             std::memcpy(bigger, list, offsetof(VyrMmAllocList, entries) + list->count * sizeof(VyrMmAllocList::Entry));
             bigger->power = power;
-            w->blockFree(w, list);
+            bigger->embedded = 0;
+            if (!list->embedded)
+                w->blockFree(w, list);
             mm.allocList = list = bigger;
         }
         if (list) {
@@ -285,20 +298,13 @@ void mm_free_value_lists(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t) {
     mm.used = 0;
 }
 
-// Sets the value alignment and the tracked-block header and starts the tracked-block list.
+// Sets the value alignment and the tracked-block header and starts the tracked-block list. The
+// list is empty until its first block, and allocated then (mm_alloc_tracked), so that a call
+// that tracks no block allocates nothing. Returns the list (null while it is empty).
 void* mm_init_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
     mm.valueAlignment = 8;
     mm.trackedHeader = 8;
-    if (!mm.trackedBlocks) {
-        mm.trackedCapacity = 16;
-        mm.trackedCount = 0;
-        mm.trackedBlocks = static_cast<void**>(w->blockAllocate(w, mm.trackedCapacity * sizeof(void*)));
-        if (!mm.trackedBlocks) {
-            mm.trackedCapacity = 0;
-            mm_raise(w, MMK_OUT_OF_MEMORY, 16 * sizeof(void*));
-        }
-    }
     return mm.trackedBlocks;
 }
 
@@ -356,8 +362,15 @@ void* mm_alloc_tracked(VyrGlobal* w, size_t size) {
         mm_raise(w, MMK_ZERO_BYTES, 0);
     if (w->vyrblock && size > w->vyrblock)
         mm_raise(w, MMK_ABOVE_VYRBLOCK, size);
-    if (!mm.trackedBlocks)
-        mm_init_blocks(w);
+    if (!mm.trackedBlocks) {
+        mm.trackedCount = 0;
+        mm.trackedBlocks = static_cast<void**>(w->blockAllocate(w, 16 * sizeof(void*)));
+        if (!mm.trackedBlocks) {
+            mm.trackedCapacity = 0;
+            mm_raise(w, MMK_OUT_OF_MEMORY, 16 * sizeof(void*));
+        }
+        mm.trackedCapacity = 16;
+    }
     if (mm.trackedCount == mm.trackedCapacity) {
         uint32_t capacity = mm.trackedCapacity * 2;
         auto** bigger = static_cast<void**>(w->blockAllocate(w, capacity * sizeof(void*)));
@@ -583,10 +596,7 @@ void mm_term(VyrGlobal* w) {
         mm.rawFree(mm.tempNames);
         mm.tempNames = nullptr;
     }
-    if (mm.allocList) {
-        w->blockFree(w, mm.allocList);
-        mm.allocList = nullptr;
-    }
+    release_alloc_list(w);
     while (mm.workBlock) {
         void** below = static_cast<void**>(mm.workBlock[0]);
         w->blockFree(w, mm.workBlock);

@@ -37,6 +37,10 @@ struct VyrMmFile {
     char* name;
 };
 
+// Entries of the allocation list embedded in the memory state (memory_internal.h), room for the
+// blocks of a typical decode without allocating a list.
+constexpr uint32_t VYR_MM_EMBEDDED_ENTRIES = 16;
+
 struct VyrMemoryState {
     // caller-buffer mode of decoded values
     unsigned char* callerCursor;
@@ -84,7 +88,9 @@ struct VyrMemoryState {
     void (*rawFree)(void*);
     VyrMmDeferred* deferred;
     VyrMmTempNames* tempNames;
-    VyrMmAllocList* allocList;
+    VyrMmAllocList* allocList;      // the list of the decode under way (null outside one)
+    // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
+    alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk
     int32_t (*freePointer)(VyrGlobal* world, void* pointer);
     int32_t sharedCheck;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/memory_internal.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -109,6 +110,46 @@ TEST(DecodedValues, AllocationRules) {
     EXPECT_EQ(world.message(), "E0001S: Output buffer too small; total buffer size: 32.\n");
     mm.mm_end_decode_output(world.get(), nullptr);
     world->blockFree(world.get(), kept);
+}
+
+// The allocation list doubles 1, 2, 4 ... as pieces come, first inside the world and then, past
+// its embedded room, in a block of its own; every piece recorded on either side of that move is
+// freed by the lists, and neither the pieces nor the moved list outlive the decode.
+TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
+    CountingAllocator counting;
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    for (uint32_t total : {VYR_MM_EMBEDDED_ENTRIES, VYR_MM_EMBEDDED_ENTRIES + 1, 3 * VYR_MM_EMBEDDED_ENTRIES}) {
+        int before = live_blocks;
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        std::vector<void*> pieces;
+        for (uint32_t n = 1; n <= total; ++n) {
+            pieces.push_back(mm.mm_alloc_value(world.get(), 8, 0));
+            const VyrMmAllocList* list = world->mm.allocList;
+            ASSERT_EQ(list->count, n);
+            uint32_t capacity = 1u << list->power;
+            EXPECT_GE(capacity, n);
+            EXPECT_LT(capacity / 2, n);
+        }
+        const VyrMmAllocList* list = world->mm.allocList;
+        for (uint32_t i = 0; i < total; ++i)
+            EXPECT_EQ(list->entries[i].block, pieces[i]) << total << " " << i;
+        mm.mm_free_value_lists(world.get(), 0, 0, 0);
+        mm.mm_end_decode_output(world.get(), nullptr);
+        EXPECT_EQ(world->mm.allocList, nullptr);
+        EXPECT_EQ(live_blocks, before) << total;
+    }
+    // A decode that ends without failing leaves its pieces to the value; only the list goes.
+    int before = live_blocks;
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    std::vector<void*> kept;
+    for (uint32_t n = 0; n < 2 * VYR_MM_EMBEDDED_ENTRIES; ++n)
+        kept.push_back(mm.mm_alloc_value(world.get(), 8, 0));
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(live_blocks, before + int(kept.size()));
+    for (void* piece : kept)
+        world->blockFree(world.get(), piece);
+    EXPECT_EQ(live_blocks, before);
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {

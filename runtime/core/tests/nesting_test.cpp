@@ -142,7 +142,7 @@ TEST(DeferredRegions, OctetsGoWithTheRegionOnce) {
     mm.mm_free_value_lists(world.get(), 0, 0, 0);
     mm.mm_free_all_blocks(world.get());
     mm.mm_end_decode_output(world.get(), nullptr);
-    EXPECT_EQ(live_blocks, before - 1);   // the allocation list itself went too
+    EXPECT_EQ(live_blocks, before);   // nothing of the call is left
 }
 
 TEST(DecoderInput, BracketAndPendingInput) {
