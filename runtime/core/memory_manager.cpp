@@ -128,6 +128,10 @@ unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
     return static_cast<unsigned char*>(block);
 }
 
+bool mm_own_block_functions(const VyrGlobal* world) {
+    return world->blockAllocate == block_allocate && world->blockFree == block_free;
+}
+
 char* mm_copy_name(VyrGlobal* world, const char* name) {
     size_t n = std::strlen(name) + 1;
     char* copy = static_cast<char*>(world->mm.rawAllocate ? world->mm.rawAllocate(n) : nullptr);
@@ -603,6 +607,11 @@ void mm_term(VyrGlobal* w) {
         mm.workBlock = below;
     }
     mm_free_all_blocks(w);
+    if (mm.spareBlock) {
+        mm.rawFree(mm.spareBlock);
+        mm.spareBlock = nullptr;
+        mm.spareSize = 0;
+    }
     mm.rawFree = nullptr;
 }
 

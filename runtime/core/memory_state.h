@@ -61,6 +61,10 @@ struct VyrMemoryState {
     uint32_t workIndex;             // next free slot of the current block
     uint32_t outputBlockSize;
     VyrMmOutputList* outputList;    // the list being written
+    // storage of the outermost output list of an encode (memory_internal.h), one entry's room
+    alignas(8) unsigned char embeddedOutput[48];
+    unsigned char* spareBlock;      // an output block kept from the last encode for the next
+    uint32_t spareSize;
     // marked objects
     VyrMark* marks;
     uint32_t markCapacity;

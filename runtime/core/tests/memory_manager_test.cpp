@@ -286,6 +286,68 @@ TEST(EncoderOutput, VyrblockGivesBlocksOfThatSize) {
     world.mm().mm_release_encode_output(world.get());
 }
 
+// The first output block of an encode is the one the last encode kept, while it has the output
+// block size and the world allocates with the manager's own functions; the encoding handed out
+// is a block of its own either way, and the kept block goes with the world.
+TEST(EncoderOutput, TheNextEncodeTakesTheKeptBlock) {
+    CountingAllocator counting;
+    {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        auto encode = [&](uint32_t n, unsigned char** first) {
+            unsigned char* buffer = nullptr;
+            int32_t length = 0;
+            unsigned char* block = mm.mm_begin_encode_output(world.get(), &buffer, &length, 1);
+            *first = block;
+            write_forward(world, block, uint32_t(length), n);
+            uint32_t used = world->mm.outputList->entries[world->mm.outputList->count - 1].used;
+            EXPECT_EQ(mm.mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+            EXPECT_EQ(length, int32_t(n));
+            for (uint32_t i = 0; i < n; ++i)
+                EXPECT_EQ(buffer[i], uint8_t(i)) << n << " " << i;
+            EXPECT_NE(buffer, *first);
+            EXPECT_EQ(world->mm.outputList, nullptr);
+            return buffer;
+        };
+        unsigned char* first = nullptr;
+        unsigned char* second = nullptr;
+        unsigned char* one = encode(3, &first);
+        int live = live_blocks;
+        unsigned char* two = encode(5000, &second);   // two blocks: the kept one first
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(live_blocks, live + 1);   // only the encoding: the second block is kept or freed
+        vyrFreeBuf(world.get(), one);
+        vyrFreeBuf(world.get(), two);
+        // Memory functions of the caller's: their allocate gives every block, and the block kept
+        // before is not handed out.
+        static int allocations = 0;
+        VyrBlockAllocateFn a = nullptr;
+        VyrBlockFreeFn f = nullptr;
+        VyrBlockReallocateFn r = nullptr;
+        vyrGetMemoryFunctions(world.get(), &a, &f, &r);
+        vyrSetMemoryFunctions(
+            world.get(),
+            [](VyrGlobal* w, size_t n) -> void* {
+                ++allocations;
+                return w->mm.rawAllocate(n);
+            },
+            f, r);
+        unsigned char* third = nullptr;
+        unsigned char* three = encode(7, &third);
+        EXPECT_NE(third, first);
+        EXPECT_EQ(allocations, 2);   // the first block and the encoding
+        vyrSetMemoryFunctions(world.get(), a, f, r);
+        vyrFreeBuf(world.get(), three);
+        // Blocks of another size are not the kept one.
+        world->vyrblock = 1000;
+        unsigned char* fourth = nullptr;
+        unsigned char* four = encode(9, &fourth);
+        EXPECT_NE(fourth, first);
+        vyrFreeBuf(world.get(), four);
+    }
+    EXPECT_EQ(live_blocks, 0);
+}
+
 TEST(EncoderOutput, ForwardBlocksJoinInOrder) {
     TestWorld world;
     world->vyrblock = 1000;

@@ -165,7 +165,11 @@ TEST(CodecCall, AnEncodeReleasesItsOutputWhenItFails) {
         } else {
             EXPECT_EQ(output.length, 0) << s.name;
         }
-        EXPECT_EQ(live_blocks, live_before) << s.name;
+        // The memory manager may keep one output block for the next encode (freed with the
+        // world); nothing else of the call is left.
+        unsigned char* kept = w.world->mm.spareBlock;
+        EXPECT_EQ(live_blocks, live_before + (kept ? 1 : 0)) << s.name;
+        EXPECT_EQ(w.world->mm.outputList, nullptr) << s.name;
     }
 }
 
