@@ -96,6 +96,28 @@ static_assert(sizeof(VyrMemoryState::embeddedList) >=
                   offsetof(VyrMmAllocList, entries) + VYR_MM_EMBEDDED_ENTRIES * sizeof(VyrMmAllocList::Entry),
               "the embedded allocation list holds its entries");
 
+// The largest tracked block kept from one call for the next.
+constexpr uint32_t TRACKED_KEPT_LIMIT = 65536;
+
+// Frees a tracked block (its header's start) at the end of a call, or keeps it for the next
+// call: a block whose header records its room (the manager's own functions gave it, within
+// TRACKED_KEPT_LIMIT) and that is larger than the one kept so far.
+void release_tracked(VyrGlobal* w, unsigned char* start) {
+    VyrMemoryState& mm = w->mm;
+    uint32_t room = 0;
+    size_t header = mm.trackedHeader ? mm.trackedHeader : 8;
+    if (header >= 2 * sizeof(uint32_t))
+        std::memcpy(&room, start + sizeof(uint32_t), sizeof room);
+    if (room > mm.spareTrackedSize && mm_own_block_functions(w)) {
+        if (mm.spareTracked)
+            w->blockFree(w, mm.spareTracked);
+        mm.spareTracked = start;
+        mm.spareTrackedSize = room;
+        return;
+    }
+    w->blockFree(w, start);
+}
+
 // Forgets the allocation list, freeing it when it is a block of its own.
 void release_alloc_list(VyrGlobal* w) {
     VyrMmAllocList* list = w->mm.allocList;
@@ -347,12 +369,13 @@ void* mm_pop_pointer(VyrGlobal* w, void** out, uintptr_t) {
     return pointer;
 }
 
-// Frees every tracked block and the tracked-block list.
+// Frees every tracked block and the tracked-block list. The largest block that the manager's
+// own functions gave (up to TRACKED_KEPT_LIMIT octets) is kept for the next call instead.
 void mm_free_all_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
     for (uint32_t i = 0; i < mm.trackedCount; ++i)
         if (mm.trackedBlocks[i])
-            w->blockFree(w, mm.trackedBlocks[i]);
+            release_tracked(w, static_cast<unsigned char*>(mm.trackedBlocks[i]));
     if (mm.trackedBlocks)
         w->blockFree(w, mm.trackedBlocks);
     mm.trackedBlocks = nullptr;
@@ -386,11 +409,25 @@ void* mm_alloc_tracked(VyrGlobal* w, size_t size) {
         mm.trackedCapacity = capacity;
     }
     size_t header = mm.trackedHeader ? mm.trackedHeader : 8;
-    auto* block = static_cast<unsigned char*>(w->blockAllocate(w, header + size));
-    if (!block)
-        mm_raise(w, MMK_OUT_OF_MEMORY, size);
+    unsigned char* block;
+    uint32_t room = 0;
+    bool own = mm_own_block_functions(w) && header >= 2 * sizeof(uint32_t);
+    if (own && mm.spareTracked && mm.spareTrackedSize >= header + size) {
+        block = mm.spareTracked;
+        room = mm.spareTrackedSize;
+        mm.spareTracked = nullptr;
+        mm.spareTrackedSize = 0;
+    } else {
+        block = static_cast<unsigned char*>(w->blockAllocate(w, header + size));
+        if (!block)
+            mm_raise(w, MMK_OUT_OF_MEMORY, size);
+        if (own && header + size <= TRACKED_KEPT_LIMIT)
+            room = uint32_t(header + size);
+    }
     uint32_t index = mm.trackedCount++;
     std::memcpy(block, &index, sizeof index);
+    if (header >= 2 * sizeof(uint32_t))
+        std::memcpy(block + sizeof index, &room, sizeof room);
     mm.trackedBlocks[index] = block;
     return block + header;
 }
@@ -607,11 +644,7 @@ void mm_term(VyrGlobal* w) {
         mm.workBlock = below;
     }
     mm_free_all_blocks(w);
-    if (mm.spareBlock) {
-        mm.rawFree(mm.spareBlock);
-        mm.spareBlock = nullptr;
-        mm.spareSize = 0;
-    }
+    mm_drop_kept_blocks(w);
     mm.rawFree = nullptr;
 }
 
@@ -795,6 +828,18 @@ void vyrFreeMemory(VyrGlobal* world, void* block) {
     vyrGetMemoryFunctions(world, nullptr, &free, nullptr);
     if (free)
         free(world, block);
+}
+
+void mm_drop_kept_blocks(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    if (!mm.rawFree)
+        return;
+    if (mm.spareBlock)
+        mm.rawFree(mm.spareBlock);
+    if (mm.spareTracked)
+        mm.rawFree(mm.spareTracked);
+    mm.spareBlock = mm.spareTracked = nullptr;
+    mm.spareSize = mm.spareTrackedSize = 0;
 }
 
 void* world_alloc(VyrGlobal* world, size_t size) {

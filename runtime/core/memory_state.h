@@ -50,7 +50,9 @@ struct VyrMemoryState {
     uint32_t used;                  // octets handed out for the current decode
     uint32_t valueAlignment;        // 8
     uint32_t trackedHeader;         // octets in front of a tracked block
-    // tracked blocks (slot 14)
+    // tracked blocks (slot 14), and one kept from the last call for the next (its octets)
+    unsigned char* spareTracked;
+    uint32_t spareTrackedSize;
     void** trackedBlocks;
     uint32_t trackedCount;
     uint32_t trackedCapacity;

@@ -173,6 +173,64 @@ TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
     EXPECT_EQ(world->mm.trackedBlocks, nullptr);
 }
 
+// The end of a call keeps its largest tracked block (one the manager's own functions gave, of
+// at most 64 KiB) for the next call, which takes it for a request that fits; the world's end
+// frees it.
+TEST(TrackedBlocks, TheLargestIsKeptForTheNextCall) {
+    CountingAllocator counting;
+    {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        mm.mm_init_blocks(world.get());
+        void* small = mm.mm_alloc_tracked(world.get(), 100);
+        void* large = mm.mm_alloc_tracked(world.get(), 3000);
+        void* huge = mm.mm_alloc_tracked(world.get(), 70000);   // past the kept limit
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(huge, nullptr);
+        int live = live_blocks;
+        mm.mm_free_all_blocks(world.get());
+        EXPECT_EQ(live_blocks, live - 3);   // the list, the small and the huge block
+        unsigned char* kept = world->mm.spareTracked;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept + world->mm.trackedHeader, large);
+        // A request that fits takes it, with its room; one that does not fit gets a block of its own.
+        mm.mm_init_blocks(world.get());
+        void* again = mm.mm_alloc_tracked(world.get(), 3000);
+        EXPECT_EQ(again, large);
+        EXPECT_EQ(world->mm.spareTracked, nullptr);
+        std::memset(again, 0x5A, 3000);
+        mm.mm_free_all_blocks(world.get());
+        ASSERT_EQ(world->mm.spareTracked + world->mm.trackedHeader, large);
+        mm.mm_init_blocks(world.get());
+        void* bigger = mm.mm_alloc_tracked(world.get(), 3001);
+        EXPECT_NE(bigger, large);
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, large);
+        mm.mm_free_all_blocks(world.get());   // the bigger one is kept, the smaller freed
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, bigger);
+        // Under the caller's memory functions a block is neither taken from nor kept.
+        static int allocations = 0;
+        VyrBlockAllocateFn a = nullptr;
+        VyrBlockFreeFn f = nullptr;
+        VyrBlockReallocateFn r = nullptr;
+        vyrGetMemoryFunctions(world.get(), &a, &f, &r);
+        vyrSetMemoryFunctions(
+            world.get(),
+            [](VyrGlobal* w, size_t n) -> void* {
+                ++allocations;
+                return w->mm.rawAllocate(n);
+            },
+            f, r);
+        mm.mm_init_blocks(world.get());
+        void* theirs = mm.mm_alloc_tracked(world.get(), 50);
+        EXPECT_NE(theirs, bigger);
+        EXPECT_EQ(allocations, 2);   // the list and the block
+        vyrSetMemoryFunctions(world.get(), a, f, r);
+        mm.mm_free_all_blocks(world.get());
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, bigger);
+    }
+    EXPECT_EQ(live_blocks, 0);
+}
+
 TEST(WorkStack, BlockSizesFollowVyrblock) {
     {
         TestWorld world;
