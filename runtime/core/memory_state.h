@@ -39,7 +39,7 @@ struct VyrMmFile {
 
 // Entries of the allocation list embedded in the memory state (memory_internal.h), room for the
 // blocks of a typical decode without allocating a list.
-constexpr uint32_t VYR_MM_EMBEDDED_ENTRIES = 16;
+constexpr uint32_t VYR_MM_EMBEDDED_ENTRIES = 64;
 
 struct VyrMemoryState {
     // caller-buffer mode of decoded values
