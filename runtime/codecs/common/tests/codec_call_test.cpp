@@ -156,8 +156,13 @@ TEST(CodecCall, AnEncodeReleasesItsOutputWhenItFails) {
         call.family = const_cast<Scenario*>(&s);
         call.number = w.pdu;
         call.buffer = &output;
+        // What an earlier trapped call may have left: a call without the trap starts clean.
+        w.world->internalFlags |= IF_FAULT_HANDLED | IF_HANDLER_INSTALLED;
+        w.world->errorHandler = nullptr;
         EXPECT_EQ(codec_call_run(w.world.get(), call), s.code) << s.name;
         w.expect_world_restored(s.name);
+        EXPECT_FALSE(w.world->internalFlags & IF_HANDLER_INSTALLED) << s.name;
+        EXPECT_EQ(w.world->errorHandler, raise_error) << s.name;
         if (s.code == 0) {
             ASSERT_EQ(output.length, 1) << s.name;
             EXPECT_EQ(output.value[0], 0x2A) << s.name;
