@@ -58,6 +58,20 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
     return world->reallocate ? world->reallocate(block, size) : nullptr;
 }
 
+// blockAllocate and blockFree for the pieces of decoded values, without the layers between
+// when the world uses the manager's own block functions over the process allocator.
+inline void* piece_allocate(VyrGlobal* world, size_t size) {
+    if (world->blockAllocate == block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+        return std::malloc(size);
+    return world->blockAllocate(world, size);
+}
+inline void piece_free(VyrGlobal* world, void* block) {
+    if (world->blockFree == block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+        std::free(block);
+    else
+        world->blockFree(world, block);
+}
+
 // Puts marks [first, end) on the free list headed by entry 0.
 void chain_free_marks(VyrMark* marks, uint32_t first, uint32_t end) {
     for (uint32_t i = end; i-- > first;) {
@@ -279,7 +293,7 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
-        piece = w->blockAllocate(w, size);
+        piece = piece_allocate(w, size);
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
@@ -470,7 +484,7 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
         release_mark(w, handle);
         return 0;
     }
-    w->blockFree(w, pointer);
+    piece_free(w, pointer);
     return 0;
 }
 
