@@ -383,6 +383,22 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
         list = list->enclosing;
     if (list == mm.outputList)
         list->entries[list->count - 1].used = used;
+    // The common case, an encoding in one block of the manager's in memory: copied out whole,
+    // and the block released, without the walks over lists and entries below.
+    if (list == mm.outputList && list->count == 1 && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
+        !mm.spoolStream && !mm.spoolName && list->entries[0].used <= 0x7FFFFFFF) {
+        const VyrMmOutputEntry e = list->entries[0];
+        unsigned char* out = mm_get_block(w, e.used ? e.used : 1);
+        std::memcpy(out, used_part(list, e), e.used);
+        mm.outputList = nullptr;
+        mm.targetOwned = 0;
+        mm_free_output_list(w, list);
+        if (buffer)
+            *buffer = out;
+        if (length)
+            *length = int32_t(e.used);
+        return 0;
+    }
     uint64_t total = used_total(list);
     if (streaming(w)) {
         for (uint32_t i = 0; i < list->count; ++i)

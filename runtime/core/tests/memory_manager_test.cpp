@@ -445,6 +445,42 @@ TEST(EncoderOutput, BackwardBlocksReadFromTheLast) {
     vyrFreeBuf(world.get(), buffer);
 }
 
+// An encoding that ends in its first block and one that spans blocks come out alike, in both
+// directions: the octets in order, the length, no list left, and nothing left but the block
+// kept for the next encode. Totals around the block size of 1000 and an empty encoding.
+TEST(EncoderOutput, OneBlockOrSeveralComeOutAlike) {
+    CountingAllocator counting;
+    TestWorld world;
+    world->vyrblock = 1000;
+    for (int fwd : {1, 0}) {
+        for (uint32_t total : {0u, 1u, 999u, 1000u, 1001u, 2500u}) {
+            int before = live_blocks - (world->mm.spareBlock ? 1 : 0);
+            unsigned char* buffer = nullptr;
+            int32_t length = 0;
+            unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, fwd);
+            uint32_t size = uint32_t(length), used = 0;
+            for (uint32_t k = 0; k < total; ++k) {
+                if (used == size) {
+                    block = world.mm().mm_next_output_block(world.get(), nullptr, used, &size);
+                    used = 0;
+                }
+                // Forward: octet k at the front; backward: the last octet first, at the end.
+                uint32_t i = fwd ? k : total - 1 - k;
+                block[fwd ? used : size - 1 - used] = uint8_t(i * 7 + 3);
+                ++used;
+            }
+            ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+            ASSERT_EQ(length, int32_t(total)) << fwd << " " << total;
+            ASSERT_NE(buffer, nullptr);
+            for (uint32_t i = 0; i < total; ++i)
+                ASSERT_EQ(buffer[i], uint8_t(i * 7 + 3)) << fwd << " " << total << " " << i;
+            EXPECT_EQ(world->mm.outputList, nullptr);
+            vyrFreeBuf(world.get(), buffer);
+            EXPECT_EQ(live_blocks - (world->mm.spareBlock ? 1 : 0), before) << fwd << " " << total;
+        }
+    }
+}
+
 TEST(EncoderOutput, CallerBuffer) {
     TestWorld world;
     unsigned char area[16];
