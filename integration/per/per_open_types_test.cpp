@@ -187,6 +187,11 @@ void decode_and_free_leave_no_block(per_world& w, const char* pdu_name, std::vec
     VyrBuf input{int32_t(octets.size()), octets.data()};
     vyrSetEncodingRules(world, rules);
     vyrSetDecodingFlags(world, flags);
+    // A first decode settles what the world keeps between calls (a work block for the next).
+    void* warm = nullptr;
+    VyrBuf first{int32_t(octets.size()), octets.data()};
+    ASSERT_EQ(vyrDecode(world, &pdu, &first, &warm), 0) << vyrGetErrorMsg(world);
+    EXPECT_EQ(VyrFreePDU(world, pdu, warm), 0);
     CountingAllocator counting;
     void* value = nullptr;
     ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);

@@ -136,16 +136,16 @@ void segv_handler(int signal_number, thread_registry_entry*) {
 int32_t run_trapped(VyrGlobal* world, uint32_t flags, int32_t (*body)(VyrGlobal*, void*), void* argument) {
     if (!world || !body)
         return 6;
-    world->errorHandler = raise_error;
-    world->internalFlags &= ~IF_FAULT_HANDLED;
     if (!(flags & ARM_TRAP)) {
-        world->internalFlags &= ~IF_HANDLER_INSTALLED;
+        untrapped_call_setup(world);
         try {
             return body(world, argument);
         } catch (const VyrError& e) {
             return e.code;
         }
     }
+    world->errorHandler = raise_error;
+    world->internalFlags &= ~IF_FAULT_HANDLED;
     install_fault_handler();
     world->internalFlags |= IF_HANDLER_INSTALLED;
     thread_registry_entry entry{};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/world.h"
 
 // One registration: lives in the stack frame of the call that registers.
@@ -42,3 +43,10 @@ void install_fault_handler();
 // them without running their destructors.
 int32_t run_trapped(VyrGlobal* world, uint32_t flags, int32_t (*body)(VyrGlobal* world, void* argument),
                     void* argument);
+
+// The set-up that run_trapped gives a call without ARM_TRAP, for callers that run such a call
+// in their own frame: raising through raise_error, no fault handled, no handler armed.
+inline void untrapped_call_setup(VyrGlobal* world) {
+    world->errorHandler = raise_error;
+    world->internalFlags &= ~(IF_FAULT_HANDLED | IF_HANDLER_INSTALLED);
+}

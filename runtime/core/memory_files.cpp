@@ -64,7 +64,7 @@ bool mm_take_temp_name(VyrGlobal* world, const char* name) {
 
 void mm_reset_deferred(VyrGlobal* world, bool remove_file) {
     VyrMmDeferred* d = world->mm.deferred;
-    if (!d)
+    if (!d || (!d->data && !d->file && !d->fileName && !d->length && !d->capacity))
         return;
     if (d->data)
         world->blockFree(world, d->data);

@@ -5,10 +5,13 @@
 
 #include "runtime/core/memory_manager.h"
 
-// The list of blocks handed out for decoded values outside caller-buffer mode.
+// The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
+// with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
+// used as capacities 1, 2, 4 ... while they fit); a list that outgrows it moves to a block.
 struct VyrMmAllocList {
     uint32_t count;
     uint32_t power;                 // capacity is 1 << power entries
+    uint32_t embedded;              // non-zero: the world's embedded list (never freed)
     struct Entry {
         void* block;
         size_t size;
@@ -33,7 +36,8 @@ struct VyrMmOutputList {
     uint32_t flags;                 // OL_* bits
     VyrMmOutputEntry entries[1];
 };
-enum : uint32_t { OL_FORWARD = 0x1, OL_OWNS_BLOCKS = 0x2 };
+// OL_EMBEDDED: the outermost list of an encode, held in the world's memory state (never freed).
+enum : uint32_t { OL_FORWARD = 0x1, OL_OWNS_BLOCKS = 0x2, OL_EMBEDDED = 0x4 };
 
 // The deferred-value record: octets gathered in memory or in a temporary file.
 struct VyrMmDeferred {
@@ -65,6 +69,8 @@ void mm_free_output_list(VyrGlobal* world, VyrMmOutputList* list);
 void mm_set_block_sizes(VyrGlobal* world);
 // Allocates a block with blockAllocate, raising kind 4 on failure.
 unsigned char* mm_get_block(VyrGlobal* world, size_t size);
+// True while the world's block functions are the manager's own (the raw allocate and free).
+bool mm_own_block_functions(const VyrGlobal* world);
 // Frees the deferred-value record's gathered octets and closes its file.
 void mm_reset_deferred(VyrGlobal* world, bool remove_file);
 // Closes and removes the spool file, closes an owned target, frees the output lists.

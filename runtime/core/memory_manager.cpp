@@ -58,6 +58,20 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
     return world->reallocate ? world->reallocate(block, size) : nullptr;
 }
 
+// blockAllocate and blockFree for the pieces of decoded values, without the layers between
+// when the world uses the manager's own block functions over the process allocator.
+inline void* piece_allocate(VyrGlobal* world, size_t size) {
+    if (world->blockAllocate == block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+        return std::malloc(size);
+    return world->blockAllocate(world, size);
+}
+inline void piece_free(VyrGlobal* world, void* block) {
+    if (world->blockFree == block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+        std::free(block);
+    else
+        world->blockFree(world, block);
+}
+
 // Puts marks [first, end) on the free list headed by entry 0.
 void chain_free_marks(VyrMark* marks, uint32_t first, uint32_t end) {
     for (uint32_t i = end; i-- > first;) {
@@ -92,6 +106,40 @@ void release_mark(VyrGlobal* world, VyrHandle handle) {
     marks[0].data = uintptr_t(handle);
 }
 
+static_assert(sizeof(VyrMemoryState::embeddedList) >=
+                  offsetof(VyrMmAllocList, entries) + VYR_MM_EMBEDDED_ENTRIES * sizeof(VyrMmAllocList::Entry),
+              "the embedded allocation list holds its entries");
+
+// The largest tracked block kept from one call for the next.
+constexpr uint32_t TRACKED_KEPT_LIMIT = 65536;
+
+// Frees a tracked block (its header's start) at the end of a call, or keeps it for the next
+// call: a block whose header records its room (the manager's own functions gave it, within
+// TRACKED_KEPT_LIMIT) and that is larger than the one kept so far.
+void release_tracked(VyrGlobal* w, unsigned char* start) {
+    VyrMemoryState& mm = w->mm;
+    uint32_t room = 0;
+    size_t header = mm.trackedHeader ? mm.trackedHeader : 8;
+    if (header >= 2 * sizeof(uint32_t))
+        std::memcpy(&room, start + sizeof(uint32_t), sizeof room);
+    if (room > mm.spareTrackedSize && mm_own_block_functions(w)) {
+        if (mm.spareTracked)
+            w->blockFree(w, mm.spareTracked);
+        mm.spareTracked = start;
+        mm.spareTrackedSize = room;
+        return;
+    }
+    w->blockFree(w, start);
+}
+
+// Forgets the allocation list, freeing it when it is a block of its own.
+void release_alloc_list(VyrGlobal* w) {
+    VyrMmAllocList* list = w->mm.allocList;
+    w->mm.allocList = nullptr;
+    if (list && !list->embedded)
+        w->blockFree(w, list);
+}
+
 } // namespace
 
 uint32_t mm_block_size(const VyrGlobal* world) {
@@ -114,6 +162,10 @@ unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
     if (!block)
         mm_raise(world, MMK_OUT_OF_MEMORY, size);
     return static_cast<unsigned char*>(block);
+}
+
+bool mm_own_block_functions(const VyrGlobal* world) {
+    return world->blockAllocate == block_allocate && world->blockFree == block_free;
 }
 
 char* mm_copy_name(VyrGlobal* world, const char* name) {
@@ -199,24 +251,20 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     mm.callerMode = 0;
     mm.callerCursor = nullptr;
     mm.callerLength = 0;
-    if (mm.allocList)
-        w->blockFree(w, mm.allocList);
-    mm.allocList = static_cast<VyrMmAllocList*>(w->blockAllocate(w, sizeof(VyrMmAllocList)));
-    if (!mm.allocList)
-        mm_raise(w, MMK_OUT_OF_MEMORY, sizeof(VyrMmAllocList));
-    mm.allocList->count = 0;
-    mm.allocList->power = 0;
-    return mm.allocList;
+    release_alloc_list(w);
+    auto* list = reinterpret_cast<VyrMmAllocList*>(mm.embeddedList);
+    list->count = 0;
+    list->power = 0;
+    list->embedded = 1;
+    mm.allocList = list;
+    return list;
 }
 
 // Ends a decode's output: forgets the allocation list (not the blocks, which belong to the
 // value now) and the deferred-value file; returns the octets used.
 uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     VyrMemoryState& mm = w->mm;
-    if (mm.allocList) {
-        w->blockFree(w, mm.allocList);
-        mm.allocList = nullptr;
-    }
+    release_alloc_list(w);
     mm_reset_deferred(w, false);
     uint32_t total = mm.used;
     if (used)
@@ -245,11 +293,14 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
-        piece = w->blockAllocate(w, size);
+        piece = piece_allocate(w, size);
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
-        if (list && list->count == (1u << list->power)) {
+        if (list && list->count == (1u << list->power) && list->embedded &&
+            (2u << list->power) <= VYR_MM_EMBEDDED_ENTRIES) {
+            list->power++;
+        } else if (list && list->count == (1u << list->power)) {
             uint32_t power = list->power + 1;
             size_t bytes = offsetof(VyrMmAllocList, entries) + (size_t(1) << power) * sizeof(VyrMmAllocList::Entry);
             auto* bigger = static_cast<VyrMmAllocList*>(w->blockAllocate(w, bytes));
@@ -259,7 +310,9 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
             }
             std::memcpy(bigger, list, offsetof(VyrMmAllocList, entries) + list->count * sizeof(VyrMmAllocList::Entry));
             bigger->power = power;
-            w->blockFree(w, list);
+            bigger->embedded = 0;
+            if (!list->embedded)
+                w->blockFree(w, list);
             mm.allocList = list = bigger;
         }
         if (list) {
@@ -285,20 +338,13 @@ void mm_free_value_lists(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t) {
     mm.used = 0;
 }
 
-// Sets the value alignment and the tracked-block header and starts the tracked-block list.
+// Sets the value alignment and the tracked-block header and starts the tracked-block list. The
+// list is empty until its first block, and allocated then (mm_alloc_tracked), so that a call
+// that tracks no block allocates nothing. Returns the list (null while it is empty).
 void* mm_init_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
     mm.valueAlignment = 8;
     mm.trackedHeader = 8;
-    if (!mm.trackedBlocks) {
-        mm.trackedCapacity = 16;
-        mm.trackedCount = 0;
-        mm.trackedBlocks = static_cast<void**>(w->blockAllocate(w, mm.trackedCapacity * sizeof(void*)));
-        if (!mm.trackedBlocks) {
-            mm.trackedCapacity = 0;
-            mm_raise(w, MMK_OUT_OF_MEMORY, 16 * sizeof(void*));
-        }
-    }
     return mm.trackedBlocks;
 }
 
@@ -337,12 +383,13 @@ void* mm_pop_pointer(VyrGlobal* w, void** out, uintptr_t) {
     return pointer;
 }
 
-// Frees every tracked block and the tracked-block list.
+// Frees every tracked block and the tracked-block list. The largest block that the manager's
+// own functions gave (up to TRACKED_KEPT_LIMIT octets) is kept for the next call instead.
 void mm_free_all_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
     for (uint32_t i = 0; i < mm.trackedCount; ++i)
         if (mm.trackedBlocks[i])
-            w->blockFree(w, mm.trackedBlocks[i]);
+            release_tracked(w, static_cast<unsigned char*>(mm.trackedBlocks[i]));
     if (mm.trackedBlocks)
         w->blockFree(w, mm.trackedBlocks);
     mm.trackedBlocks = nullptr;
@@ -356,8 +403,15 @@ void* mm_alloc_tracked(VyrGlobal* w, size_t size) {
         mm_raise(w, MMK_ZERO_BYTES, 0);
     if (w->vyrblock && size > w->vyrblock)
         mm_raise(w, MMK_ABOVE_VYRBLOCK, size);
-    if (!mm.trackedBlocks)
-        mm_init_blocks(w);
+    if (!mm.trackedBlocks) {
+        mm.trackedCount = 0;
+        mm.trackedBlocks = static_cast<void**>(w->blockAllocate(w, 16 * sizeof(void*)));
+        if (!mm.trackedBlocks) {
+            mm.trackedCapacity = 0;
+            mm_raise(w, MMK_OUT_OF_MEMORY, 16 * sizeof(void*));
+        }
+        mm.trackedCapacity = 16;
+    }
     if (mm.trackedCount == mm.trackedCapacity) {
         uint32_t capacity = mm.trackedCapacity * 2;
         auto** bigger = static_cast<void**>(w->blockAllocate(w, capacity * sizeof(void*)));
@@ -369,11 +423,25 @@ void* mm_alloc_tracked(VyrGlobal* w, size_t size) {
         mm.trackedCapacity = capacity;
     }
     size_t header = mm.trackedHeader ? mm.trackedHeader : 8;
-    auto* block = static_cast<unsigned char*>(w->blockAllocate(w, header + size));
-    if (!block)
-        mm_raise(w, MMK_OUT_OF_MEMORY, size);
+    unsigned char* block;
+    uint32_t room = 0;
+    bool own = mm_own_block_functions(w) && header >= 2 * sizeof(uint32_t);
+    if (own && mm.spareTracked && mm.spareTrackedSize >= header + size) {
+        block = mm.spareTracked;
+        room = mm.spareTrackedSize;
+        mm.spareTracked = nullptr;
+        mm.spareTrackedSize = 0;
+    } else {
+        block = static_cast<unsigned char*>(w->blockAllocate(w, header + size));
+        if (!block)
+            mm_raise(w, MMK_OUT_OF_MEMORY, size);
+        if (own && header + size <= TRACKED_KEPT_LIMIT)
+            room = uint32_t(header + size);
+    }
     uint32_t index = mm.trackedCount++;
     std::memcpy(block, &index, sizeof index);
+    if (header >= 2 * sizeof(uint32_t))
+        std::memcpy(block + sizeof index, &room, sizeof room);
     mm.trackedBlocks[index] = block;
     return block + header;
 }
@@ -416,7 +484,7 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
         release_mark(w, handle);
         return 0;
     }
-    w->blockFree(w, pointer);
+    piece_free(w, pointer);
     return 0;
 }
 
@@ -583,16 +651,14 @@ void mm_term(VyrGlobal* w) {
         mm.rawFree(mm.tempNames);
         mm.tempNames = nullptr;
     }
-    if (mm.allocList) {
-        w->blockFree(w, mm.allocList);
-        mm.allocList = nullptr;
-    }
+    release_alloc_list(w);
     while (mm.workBlock) {
         void** below = static_cast<void**>(mm.workBlock[0]);
         w->blockFree(w, mm.workBlock);
         mm.workBlock = below;
     }
     mm_free_all_blocks(w);
+    mm_drop_kept_blocks(w);
     mm.rawFree = nullptr;
 }
 
@@ -776,6 +842,18 @@ void vyrFreeMemory(VyrGlobal* world, void* block) {
     vyrGetMemoryFunctions(world, nullptr, &free, nullptr);
     if (free)
         free(world, block);
+}
+
+void mm_drop_kept_blocks(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    if (!mm.rawFree)
+        return;
+    if (mm.spareBlock)
+        mm.rawFree(mm.spareBlock);
+    if (mm.spareTracked)
+        mm.rawFree(mm.spareTracked);
+    mm.spareBlock = mm.spareTracked = nullptr;
+    mm.spareSize = mm.spareTrackedSize = 0;
 }
 
 void* world_alloc(VyrGlobal* world, size_t size) {

@@ -132,6 +132,9 @@ void vyrFreeMemory(VyrGlobal* world, void* block);
 void* world_alloc(VyrGlobal* world, size_t size);
 void* world_alloc_zeroed(VyrGlobal* world, size_t size);
 void world_free(VyrGlobal* world, void* block);
+// Frees the blocks that the memory manager keeps from one call for the next (an output block,
+// a tracked block); for a copy of a world that ends without vyrterm.
+void mm_drop_kept_blocks(VyrGlobal* world);
 VyrHandle vyrMarkObject(VyrGlobal* world, int32_t kind, void* data);
 void* vyrUnmarkObject(VyrGlobal* world, VyrHandle handle);
 // The data of a marked object (the manager's marked-data operation); null for a null world.

@@ -33,7 +33,7 @@ const unsigned char* used_part(const VyrMmOutputList* list, const VyrMmOutputEnt
 // Appends an entry, replacing a full list by a copy with twice the room (relinked in place).
 VyrMmOutputList* append_entry(VyrGlobal* w, VyrMmOutputList* list, VyrMmOutputEntry entry) {
     if (list->count == (1u << list->capExp)) {
-        VyrMmOutputList* bigger = mm_new_output_list(w, list->capExp + 1, list->flags);
+        VyrMmOutputList* bigger = mm_new_output_list(w, list->capExp + 1, list->flags & ~OL_EMBEDDED);
         std::memcpy(bigger->entries, list->entries, list->count * sizeof(VyrMmOutputEntry));
         bigger->count = list->count;
         bigger->enclosing = list->enclosing;
@@ -42,7 +42,8 @@ VyrMmOutputList* append_entry(VyrGlobal* w, VyrMmOutputList* list, VyrMmOutputEn
             *bigger->front = bigger;
         if (bigger->enclosing)
             bigger->enclosing->front = &bigger->enclosing;
-        w->blockFree(w, list);
+        if (!(list->flags & OL_EMBEDDED))
+            w->blockFree(w, list);
         list = bigger;
     }
     list->entries[list->count++] = entry;
@@ -95,6 +96,44 @@ bool streaming(const VyrGlobal* w) {
     return w->mm.targetStream != nullptr;
 }
 
+static_assert(sizeof(VyrMemoryState::embeddedOutput) >= offsetof(VyrMmOutputList, entries) + sizeof(VyrMmOutputEntry),
+              "the embedded output list holds one entry");
+
+// The outermost list of an encode: the one embedded in the world's memory state, with room for
+// one entry (a list that needs more moves to a block, append_entry).
+VyrMmOutputList* outermost_list(VyrGlobal* w, uint32_t flags) {
+    auto* list = reinterpret_cast<VyrMmOutputList*>(w->mm.embeddedOutput);
+    std::memset(list, 0, offsetof(VyrMmOutputList, entries) + sizeof(VyrMmOutputEntry));
+    list->flags = flags | OL_EMBEDDED;
+    return list;
+}
+
+// A block of the output block size: the one the last encode kept, when it has that size and the
+// world still allocates with the manager's own functions (it came from them), else a new one.
+unsigned char* take_output_block(VyrGlobal* w) {
+    VyrMemoryState& mm = w->mm;
+    if (mm.spareBlock && mm.spareSize == mm.outputBlockSize && mm_own_block_functions(w)) {
+        unsigned char* block = mm.spareBlock;
+        mm.spareBlock = nullptr;
+        mm.spareSize = 0;
+        return block;
+    }
+    return mm_get_block(w, mm.outputBlockSize);
+}
+
+// Frees an output block of a list; the first one of the output block size is kept for the next
+// encode instead, while the block functions are the manager's own (the manager frees it at the
+// end of the world).
+void release_output_block(VyrGlobal* w, unsigned char* block, uint32_t size) {
+    VyrMemoryState& mm = w->mm;
+    if (block && !mm.spareBlock && size == mm.outputBlockSize && mm_own_block_functions(w)) {
+        mm.spareBlock = block;
+        mm.spareSize = size;
+        return;
+    }
+    w->blockFree(w, block);
+}
+
 } // namespace
 
 VyrMmOutputList* mm_new_output_list(VyrGlobal* w, uint32_t cap_exp, uint32_t flags) {
@@ -112,8 +151,9 @@ void mm_free_output_list(VyrGlobal* w, VyrMmOutputList* list) {
         return;
     if (list->flags & OL_OWNS_BLOCKS)
         for (uint32_t i = 0; i < list->count; ++i)
-            w->blockFree(w, list->entries[i].block);
-    w->blockFree(w, list);
+            release_output_block(w, list->entries[i].block, list->entries[i].size);
+    if (!(list->flags & OL_EMBEDDED))
+        w->blockFree(w, list);
 }
 
 void mm_release_output(VyrGlobal* w) {
@@ -220,9 +260,9 @@ unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int3
             if (!mm.spoolStream)
                 mm_raise_file_error(w, MMS_OPEN_TEMP);
         }
-        mm.outputList = mm_new_output_list(w, 0, dir | OL_OWNS_BLOCKS);
+        mm.outputList = outermost_list(w, dir | OL_OWNS_BLOCKS);
         mm.outputList->front = &mm.outputList;
-        unsigned char* block = mm_get_block(w, mm.outputBlockSize);
+        unsigned char* block = take_output_block(w);
         mm.outputList->entries[0] = VyrMmOutputEntry{block, mm.outputBlockSize, 0};
         mm.outputList->count = 1;
         if (length)
@@ -233,11 +273,11 @@ unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int3
     if ((start && size == 0) || (!start && size != 0))
         mm_raise(w, MMK_UNRECOGNIZED, 3);
     if (start) {
-        mm.outputList = mm_new_output_list(w, 0, dir);
+        mm.outputList = outermost_list(w, dir);
         mm.outputList->entries[0] = VyrMmOutputEntry{start, uint32_t(size), 0};
     } else {
-        mm.outputList = mm_new_output_list(w, 0, dir | OL_OWNS_BLOCKS);
-        unsigned char* block = mm_get_block(w, mm.outputBlockSize);
+        mm.outputList = outermost_list(w, dir | OL_OWNS_BLOCKS);
+        unsigned char* block = take_output_block(w);
         mm.outputList->entries[0] = VyrMmOutputEntry{block, mm.outputBlockSize, 0};
         size = int32_t(mm.outputBlockSize);
     }
@@ -343,6 +383,22 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
         list = list->enclosing;
     if (list == mm.outputList)
         list->entries[list->count - 1].used = used;
+    // The common case, an encoding in one block of the manager's in memory: copied out whole,
+    // and the block released, without the walks over lists and entries below.
+    if (list == mm.outputList && list->count == 1 && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
+        !mm.spoolStream && !mm.spoolName && list->entries[0].used <= 0x7FFFFFFF) {
+        const VyrMmOutputEntry e = list->entries[0];
+        unsigned char* out = mm_get_block(w, e.used ? e.used : 1);
+        std::memcpy(out, used_part(list, e), e.used);
+        mm.outputList = nullptr;
+        mm.targetOwned = 0;
+        mm_free_output_list(w, list);
+        if (buffer)
+            *buffer = out;
+        if (length)
+            *length = int32_t(e.used);
+        return 0;
+    }
     uint64_t total = used_total(list);
     if (streaming(w)) {
         for (uint32_t i = 0; i < list->count; ++i)

@@ -37,6 +37,10 @@ struct VyrMmFile {
     char* name;
 };
 
+// Entries of the allocation list embedded in the memory state (memory_internal.h), room for the
+// blocks of a typical decode without allocating a list.
+constexpr uint32_t VYR_MM_EMBEDDED_ENTRIES = 64;
+
 struct VyrMemoryState {
     // caller-buffer mode of decoded values
     unsigned char* callerCursor;
@@ -46,7 +50,9 @@ struct VyrMemoryState {
     uint32_t used;                  // octets handed out for the current decode
     uint32_t valueAlignment;        // 8
     uint32_t trackedHeader;         // octets in front of a tracked block
-    // tracked blocks (slot 14)
+    // tracked blocks (slot 14), and one kept from the last call for the next (its octets)
+    unsigned char* spareTracked;
+    uint32_t spareTrackedSize;
     void** trackedBlocks;
     uint32_t trackedCount;
     uint32_t trackedCapacity;
@@ -57,6 +63,10 @@ struct VyrMemoryState {
     uint32_t workIndex;             // next free slot of the current block
     uint32_t outputBlockSize;
     VyrMmOutputList* outputList;    // the list being written
+    // storage of the outermost output list of an encode (memory_internal.h), one entry's room
+    alignas(8) unsigned char embeddedOutput[48];
+    unsigned char* spareBlock;      // an output block kept from the last encode for the next
+    uint32_t spareSize;
     // marked objects
     VyrMark* marks;
     uint32_t markCapacity;
@@ -84,7 +94,9 @@ struct VyrMemoryState {
     void (*rawFree)(void*);
     VyrMmDeferred* deferred;
     VyrMmTempNames* tempNames;
-    VyrMmAllocList* allocList;
+    VyrMmAllocList* allocList;      // the list of the decode under way (null outside one)
+    // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
+    alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk
     int32_t (*freePointer)(VyrGlobal* world, void* pointer);
     int32_t sharedCheck;

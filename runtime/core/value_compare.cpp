@@ -810,6 +810,7 @@ void end_compare(GuardedCompare* g) {
         g->pools = false;
         world->memoryManager->mm_free_all_blocks(world);
         g->copy.memoryManager->mm_free_all_blocks(&g->copy);
+        mm_drop_kept_blocks(&g->copy);
     }
     if (g->mapped1) {
         world->memoryManager->mm_release_mapping(world, g->mapped1);
@@ -849,9 +850,14 @@ int32_t cmp_guarded(VyrGlobal* world, const ct_type_entry* type, const void* val
     int32_t saved_operation = world->operation;
     world->operation = OP_COMPARE;
     GuardedCompare g{world, type, value1, value2, *world, nullptr, nullptr, false, false};
-    // The copy keeps its own temporary pool.
+    // The copy keeps its own temporary pool, and takes none of the blocks that the world keeps
+    // between calls.
     g.copy.mm.trackedBlocks = nullptr;
     g.copy.mm.trackedCount = g.copy.mm.trackedCapacity = 0;
+    g.copy.mm.spareTracked = nullptr;
+    g.copy.mm.spareTrackedSize = 0;
+    g.copy.mm.spareBlock = nullptr;
+    g.copy.mm.spareSize = 0;
     bool arm = !((world->encodingFlags | world->decodingFlags) & TRAPPING);
     int32_t result = run_trapped(world, arm ? uint32_t(ARM_TRAP) : 0u, compare_body, &g);
     if (!g.done) {

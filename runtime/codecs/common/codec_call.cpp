@@ -152,7 +152,18 @@ void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
 }
 
 int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
-    int32_t code = run_trapped(world, call.flags, trapped_body, &call);
+    // A call without the trap runs its body in this frame, set up as run_trapped would.
+    int32_t code;
+    if (call.flags & ARM_TRAP) {
+        code = run_trapped(world, call.flags, trapped_body, &call);
+    } else {
+        untrapped_call_setup(world);
+        try {
+            code = trapped_body(world, &call);
+        } catch (const VyrError& e) {
+            code = e.code;
+        }
+    }
     // A trapped fault left the body without its clean-up.
     if (world->internalFlags & IF_FAULT_HANDLED)
         code = failed(world, call, code);

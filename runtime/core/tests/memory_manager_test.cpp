@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/memory_internal.h"
+#include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -111,6 +112,46 @@ TEST(DecodedValues, AllocationRules) {
     world->blockFree(world.get(), kept);
 }
 
+// The allocation list doubles 1, 2, 4 ... as pieces come, first inside the world and then, past
+// its embedded room, in a block of its own; every piece recorded on either side of that move is
+// freed by the lists, and neither the pieces nor the moved list outlive the decode.
+TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
+    CountingAllocator counting;
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    for (uint32_t total : {VYR_MM_EMBEDDED_ENTRIES, VYR_MM_EMBEDDED_ENTRIES + 1, 3 * VYR_MM_EMBEDDED_ENTRIES}) {
+        int before = live_blocks;
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        std::vector<void*> pieces;
+        for (uint32_t n = 1; n <= total; ++n) {
+            pieces.push_back(mm.mm_alloc_value(world.get(), 8, 0));
+            const VyrMmAllocList* list = world->mm.allocList;
+            ASSERT_EQ(list->count, n);
+            uint32_t capacity = 1u << list->power;
+            EXPECT_GE(capacity, n);
+            EXPECT_LT(capacity / 2, n);
+        }
+        const VyrMmAllocList* list = world->mm.allocList;
+        for (uint32_t i = 0; i < total; ++i)
+            EXPECT_EQ(list->entries[i].block, pieces[i]) << total << " " << i;
+        mm.mm_free_value_lists(world.get(), 0, 0, 0);
+        mm.mm_end_decode_output(world.get(), nullptr);
+        EXPECT_EQ(world->mm.allocList, nullptr);
+        EXPECT_EQ(live_blocks, before) << total;
+    }
+    // A decode that ends without failing leaves its pieces to the value; only the list goes.
+    int before = live_blocks;
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    std::vector<void*> kept;
+    for (uint32_t n = 0; n < 2 * VYR_MM_EMBEDDED_ENTRIES; ++n)
+        kept.push_back(mm.mm_alloc_value(world.get(), 8, 0));
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(live_blocks, before + int(kept.size()));
+    for (void* piece : kept)
+        world->blockFree(world.get(), piece);
+    EXPECT_EQ(live_blocks, before);
+}
+
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
     TestWorld world;
     const VyrMemoryManager& mm = world.mm();
@@ -130,6 +171,64 @@ TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
     EXPECT_EQ(world.call([&] { mm.mm_alloc_tracked(world.get(), 0); }), 18);
     mm.mm_free_all_blocks(world.get());
     EXPECT_EQ(world->mm.trackedBlocks, nullptr);
+}
+
+// The end of a call keeps its largest tracked block (one the manager's own functions gave, of
+// at most 64 KiB) for the next call, which takes it for a request that fits; the world's end
+// frees it.
+TEST(TrackedBlocks, TheLargestIsKeptForTheNextCall) {
+    CountingAllocator counting;
+    {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        mm.mm_init_blocks(world.get());
+        void* small = mm.mm_alloc_tracked(world.get(), 100);
+        void* large = mm.mm_alloc_tracked(world.get(), 3000);
+        void* huge = mm.mm_alloc_tracked(world.get(), 70000);   // past the kept limit
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(huge, nullptr);
+        int live = live_blocks;
+        mm.mm_free_all_blocks(world.get());
+        EXPECT_EQ(live_blocks, live - 3);   // the list, the small and the huge block
+        unsigned char* kept = world->mm.spareTracked;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept + world->mm.trackedHeader, large);
+        // A request that fits takes it, with its room; one that does not fit gets a block of its own.
+        mm.mm_init_blocks(world.get());
+        void* again = mm.mm_alloc_tracked(world.get(), 3000);
+        EXPECT_EQ(again, large);
+        EXPECT_EQ(world->mm.spareTracked, nullptr);
+        std::memset(again, 0x5A, 3000);
+        mm.mm_free_all_blocks(world.get());
+        ASSERT_EQ(world->mm.spareTracked + world->mm.trackedHeader, large);
+        mm.mm_init_blocks(world.get());
+        void* bigger = mm.mm_alloc_tracked(world.get(), 3001);
+        EXPECT_NE(bigger, large);
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, large);
+        mm.mm_free_all_blocks(world.get());   // the bigger one is kept, the smaller freed
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, bigger);
+        // Under the caller's memory functions a block is neither taken from nor kept.
+        static int allocations = 0;
+        VyrBlockAllocateFn a = nullptr;
+        VyrBlockFreeFn f = nullptr;
+        VyrBlockReallocateFn r = nullptr;
+        vyrGetMemoryFunctions(world.get(), &a, &f, &r);
+        vyrSetMemoryFunctions(
+            world.get(),
+            [](VyrGlobal* w, size_t n) -> void* {
+                ++allocations;
+                return w->mm.rawAllocate(n);
+            },
+            f, r);
+        mm.mm_init_blocks(world.get());
+        void* theirs = mm.mm_alloc_tracked(world.get(), 50);
+        EXPECT_NE(theirs, bigger);
+        EXPECT_EQ(allocations, 2);   // the list and the block
+        vyrSetMemoryFunctions(world.get(), a, f, r);
+        mm.mm_free_all_blocks(world.get());
+        EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, bigger);
+    }
+    EXPECT_EQ(live_blocks, 0);
 }
 
 TEST(WorkStack, BlockSizesFollowVyrblock) {
@@ -245,6 +344,68 @@ TEST(EncoderOutput, VyrblockGivesBlocksOfThatSize) {
     world.mm().mm_release_encode_output(world.get());
 }
 
+// The first output block of an encode is the one the last encode kept, while it has the output
+// block size and the world allocates with the manager's own functions; the encoding handed out
+// is a block of its own either way, and the kept block goes with the world.
+TEST(EncoderOutput, TheNextEncodeTakesTheKeptBlock) {
+    CountingAllocator counting;
+    {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        auto encode = [&](uint32_t n, unsigned char** first) {
+            unsigned char* buffer = nullptr;
+            int32_t length = 0;
+            unsigned char* block = mm.mm_begin_encode_output(world.get(), &buffer, &length, 1);
+            *first = block;
+            write_forward(world, block, uint32_t(length), n);
+            uint32_t used = world->mm.outputList->entries[world->mm.outputList->count - 1].used;
+            EXPECT_EQ(mm.mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+            EXPECT_EQ(length, int32_t(n));
+            for (uint32_t i = 0; i < n; ++i)
+                EXPECT_EQ(buffer[i], uint8_t(i)) << n << " " << i;
+            EXPECT_NE(buffer, *first);
+            EXPECT_EQ(world->mm.outputList, nullptr);
+            return buffer;
+        };
+        unsigned char* first = nullptr;
+        unsigned char* second = nullptr;
+        unsigned char* one = encode(3, &first);
+        int live = live_blocks;
+        unsigned char* two = encode(5000, &second);   // two blocks: the kept one first
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(live_blocks, live + 1);   // only the encoding: the second block is kept or freed
+        vyrFreeBuf(world.get(), one);
+        vyrFreeBuf(world.get(), two);
+        // Memory functions of the caller's: their allocate gives every block, and the block kept
+        // before is not handed out.
+        static int allocations = 0;
+        VyrBlockAllocateFn a = nullptr;
+        VyrBlockFreeFn f = nullptr;
+        VyrBlockReallocateFn r = nullptr;
+        vyrGetMemoryFunctions(world.get(), &a, &f, &r);
+        vyrSetMemoryFunctions(
+            world.get(),
+            [](VyrGlobal* w, size_t n) -> void* {
+                ++allocations;
+                return w->mm.rawAllocate(n);
+            },
+            f, r);
+        unsigned char* third = nullptr;
+        unsigned char* three = encode(7, &third);
+        EXPECT_NE(third, first);
+        EXPECT_EQ(allocations, 2);   // the first block and the encoding
+        vyrSetMemoryFunctions(world.get(), a, f, r);
+        vyrFreeBuf(world.get(), three);
+        // Blocks of another size are not the kept one.
+        world->vyrblock = 1000;
+        unsigned char* fourth = nullptr;
+        unsigned char* four = encode(9, &fourth);
+        EXPECT_NE(fourth, first);
+        vyrFreeBuf(world.get(), four);
+    }
+    EXPECT_EQ(live_blocks, 0);
+}
+
 TEST(EncoderOutput, ForwardBlocksJoinInOrder) {
     TestWorld world;
     world->vyrblock = 1000;
@@ -282,6 +443,42 @@ TEST(EncoderOutput, BackwardBlocksReadFromTheLast) {
     for (int i = 0; i < 2500; ++i)
         ASSERT_EQ(buffer[i], uint8_t(i)) << i;
     vyrFreeBuf(world.get(), buffer);
+}
+
+// An encoding that ends in its first block and one that spans blocks come out alike, in both
+// directions: the octets in order, the length, no list left, and nothing left but the block
+// kept for the next encode. Totals around the block size of 1000 and an empty encoding.
+TEST(EncoderOutput, OneBlockOrSeveralComeOutAlike) {
+    CountingAllocator counting;
+    TestWorld world;
+    world->vyrblock = 1000;
+    for (int fwd : {1, 0}) {
+        for (uint32_t total : {0u, 1u, 999u, 1000u, 1001u, 2500u}) {
+            int before = live_blocks - (world->mm.spareBlock ? 1 : 0);
+            unsigned char* buffer = nullptr;
+            int32_t length = 0;
+            unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, fwd);
+            uint32_t size = uint32_t(length), used = 0;
+            for (uint32_t k = 0; k < total; ++k) {
+                if (used == size) {
+                    block = world.mm().mm_next_output_block(world.get(), nullptr, used, &size);
+                    used = 0;
+                }
+                // Forward: octet k at the front; backward: the last octet first, at the end.
+                uint32_t i = fwd ? k : total - 1 - k;
+                block[fwd ? used : size - 1 - used] = uint8_t(i * 7 + 3);
+                ++used;
+            }
+            ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+            ASSERT_EQ(length, int32_t(total)) << fwd << " " << total;
+            ASSERT_NE(buffer, nullptr);
+            for (uint32_t i = 0; i < total; ++i)
+                ASSERT_EQ(buffer[i], uint8_t(i * 7 + 3)) << fwd << " " << total << " " << i;
+            EXPECT_EQ(world->mm.outputList, nullptr);
+            vyrFreeBuf(world.get(), buffer);
+            EXPECT_EQ(live_blocks - (world->mm.spareBlock ? 1 : 0), before) << fwd << " " << total;
+        }
+    }
 }
 
 TEST(EncoderOutput, CallerBuffer) {

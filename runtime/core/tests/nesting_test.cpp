@@ -142,7 +142,10 @@ TEST(DeferredRegions, OctetsGoWithTheRegionOnce) {
     mm.mm_free_value_lists(world.get(), 0, 0, 0);
     mm.mm_free_all_blocks(world.get());
     mm.mm_end_decode_output(world.get(), nullptr);
-    EXPECT_EQ(live_blocks, before - 1);   // the allocation list itself went too
+    // Nothing of the call is left but the tracked block that the manager keeps for the next.
+    ASSERT_NE(world->mm.spareTracked, nullptr);
+    EXPECT_EQ(world->mm.spareTracked + world->mm.trackedHeader, tracked);
+    EXPECT_EQ(live_blocks, before + 1);
 }
 
 TEST(DecoderInput, BracketAndPendingInput) {

@@ -156,8 +156,13 @@ TEST(CodecCall, AnEncodeReleasesItsOutputWhenItFails) {
         call.family = const_cast<Scenario*>(&s);
         call.number = w.pdu;
         call.buffer = &output;
+        // What an earlier trapped call may have left: a call without the trap starts clean.
+        w.world->internalFlags |= IF_FAULT_HANDLED | IF_HANDLER_INSTALLED;
+        w.world->errorHandler = nullptr;
         EXPECT_EQ(codec_call_run(w.world.get(), call), s.code) << s.name;
         w.expect_world_restored(s.name);
+        EXPECT_FALSE(w.world->internalFlags & IF_HANDLER_INSTALLED) << s.name;
+        EXPECT_EQ(w.world->errorHandler, raise_error) << s.name;
         if (s.code == 0) {
             ASSERT_EQ(output.length, 1) << s.name;
             EXPECT_EQ(output.value[0], 0x2A) << s.name;
@@ -165,7 +170,11 @@ TEST(CodecCall, AnEncodeReleasesItsOutputWhenItFails) {
         } else {
             EXPECT_EQ(output.length, 0) << s.name;
         }
-        EXPECT_EQ(live_blocks, live_before) << s.name;
+        // The memory manager may keep one output block for the next encode (freed with the
+        // world); nothing else of the call is left.
+        unsigned char* kept = w.world->mm.spareBlock;
+        EXPECT_EQ(live_blocks, live_before + (kept ? 1 : 0)) << s.name;
+        EXPECT_EQ(w.world->mm.outputList, nullptr) << s.name;
     }
 }
 
