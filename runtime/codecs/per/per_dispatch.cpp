@@ -536,11 +536,14 @@ namespace {
 
 // The decoder's error-context frame of one value: its naming is left to the message builder,
 // which names the level exactly as value_frame does, so a value that raises nothing pays two
-// stores for it.
+// stores for it. The codec words other than the marked type's are not used by this codec and
+// stay unwritten.
 struct dec_value_frame {
-    error_context_node node{};
+    error_context_node node;
     dec_value_frame(VyrGlobal* world, const ct_type_entry* type) {
         node.outer = world->contextChain;
+        node.name = nullptr;
+        node.number = 0;
         set_type_name_later(&node, type);
         node.kind = CTX_FIELDS;
         world->contextChain = &node;
