@@ -4,7 +4,6 @@
 // kind from the two dispatch tables below; the block operations give the decoder the memory
 // of the values it fills.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "runtime/codecs/per/per_codec.h"
@@ -537,11 +536,14 @@ namespace {
 
 // The decoder's error-context frame of one value: its naming is left to the message builder,
 // which names the level exactly as value_frame does, so a value that raises nothing pays two
-// stores for it.
+// stores for it. The codec words other than the marked type's are not used by this codec and
+// stay unwritten.
 struct dec_value_frame {
-    error_context_node node{};
+    error_context_node node;
     dec_value_frame(VyrGlobal* world, const ct_type_entry* type) {
         node.outer = world->contextChain;
+        node.name = nullptr;
+        node.number = 0;
         set_type_name_later(&node, type);
         node.kind = CTX_FIELDS;
         world->contextChain = &node;
@@ -606,32 +608,32 @@ __attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type
     frame.pop(world);
 }
 
-// The kinds that count towards the nesting limit, by kind.
-constexpr auto STRUCTURED_KIND = [] {
-    std::array<bool, CT_KIND_COUNT> structured{};
-    for (uint32_t kind = 0; kind < CT_KIND_COUNT; ++kind)
-        structured[kind] = kind_is_structured(kind);
-    return structured;
-}();
+// The kinds that count towards the nesting limit, by kind, worked out when the program is
+// compiled.
+struct structured_rows {
+    bool rows[CT_KIND_COUNT];
+    constexpr structured_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = kind_is_structured(k);
+    }
+};
+constexpr structured_rows STRUCTURED_KIND;
 
-} // namespace
-
-void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
-    VyrInnerGlobal* inner = world->inner;
+// A value in place, no trace, no positions, no relation keys, no end-of-input test (the
+// world's side tested by the caller): the pointer-state bits, the frame, the nesting count and
+// the kind's decoder; anything else goes the general way.
+inline __attribute__((always_inline)) void dec_value_in_place(VyrGlobal* world, const ct_type_entry* type) {
     const uint32_t kind = type->kind;
-    if ((type->type_flags & TF_POINTER) || (world->internalFlags & IF_TRACING) ||
-        (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) || (world->operationFlags & AUTOMATIC_ENCDEC) ||
-        !inner || inner->positionContext || kind >= CT_KIND_COUNT) {
+    if ((type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT) {
         dec_value_general(world, type);
         return;
     }
-    // A value in place, no trace, no positions, no relation keys, no end-of-input test: the
-    // pointer-state bits, the frame, the nesting count and the kind's decoder.
+    VyrInnerGlobal* inner = world->inner;
     const per_dispatch_row& row = per_decoder_table[kind];
+    constexpr uint32_t POINTER_STATE = PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
     if (row.how == PER_ROW_NULL) {
         // Nothing to read and nothing that could raise.
-        inner->perMemory.codecState &=
-            ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
+        inner->perMemory.codecState &= ~POINTER_STATE;
         return;
     }
     if (row.how != PER_ROW_CODEC) {
@@ -639,9 +641,8 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
         return;
     }
     dec_value_frame frame(world, type);
-    inner->perMemory.codecState &=
-        ~(PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE);
-    if (STRUCTURED_KIND[kind] && inner->nestingLimitValues != 0) {
+    inner->perMemory.codecState &= ~POINTER_STATE;
+    if (STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
         if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
             nesting_limit_passed(world);
         row.function(world, type);
@@ -651,3 +652,15 @@ void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
     }
     frame.pop(world);
 }
+
+} // namespace
+
+void per_dec_value(VyrGlobal* world, const ct_type_entry* type) {
+    if (!per_dec_lean_possible(world)) {
+        dec_value_general(world, type);
+        return;
+    }
+    dec_value_in_place(world, type);
+}
+
+void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type) { dec_value_in_place(world, type); }

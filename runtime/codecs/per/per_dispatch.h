@@ -153,6 +153,16 @@ private:
 // Encode or decode the value of `type` at the cursor.
 void per_enc_value(VyrGlobal* world, const ct_type_entry* type);
 void per_dec_value(VyrGlobal* world, const ct_type_entry* type);
+// Whether the running decode is free of everything per_dec_value tests the world for (trace,
+// recorded positions, strict rules, relations followed automatically); these stay as they are
+// for the whole of a call, so a structure asks once for all its parts.
+inline bool per_dec_lean_possible(const VyrGlobal* world) {
+    return !(world->internalFlags & IF_TRACING) && !(world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
+           !(world->operationFlags & AUTOMATIC_ENCDEC) && world->inner && !world->inner->positionContext;
+}
+// per_dec_value for a caller that found per_dec_lean_possible (the loops over components and
+// elements): only the type is tested.
+void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type);
 
 // --- Entries ---------------------------------------------------------------------------------
 

@@ -315,6 +315,7 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
     const uint32_t type_count = table->type_count;
     const ct_aux_word* aux = table->aux_table;
     error_context_node* node = world->contextChain;
+    const bool lean = per_dec_lean_possible(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (is_addition(f) || i == holder || i == descriptor) continue;
@@ -329,7 +330,10 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
         if (f->type_index >= type_count) raise_row(world, ROW_CORRUPT_TABLE);
         uint32_t saved = world->perValue.offset;
         world->perValue.offset = saved + f->offset;
-        per_dec_value(world, &types[f->type_index]);
+        if (lean)
+            per_dec_value_lean(world, &types[f->type_index]);
+        else
+            per_dec_value(world, &types[f->type_index]);
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, i);    // keys only
         world->perValue.offset = saved;
     }
@@ -1386,6 +1390,10 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* alternative = type_at(world, f->type_index);
     // The alternative's record begins with its value, inside the wrapper of an extension.
     auto decode_alternative = [&] {
+        if (per_dec_lean_possible(world)) {
+            per_dec_value_lean(world, alternative);
+            return;
+        }
         if (per_pos_possible(world)) per_pos_new_component(world, uint32_t(s));
         per_dec_value(world, alternative);
     };
@@ -1644,6 +1652,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t room = in_place ? capacity : 0;
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
+    const bool lean = per_dec_lean_possible(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
@@ -1663,7 +1672,12 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
             }
             name_item(world, uint32_t(k + 1), nullptr);
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
-            at_address(world, array + k * size, [&] { per_dec_value(world, element_type); });
+            at_address(world, array + k * size, [&] {
+                if (lean)
+                    per_dec_value_lean(world, element_type);
+                else
+                    per_dec_value(world, element_type);
+            });
             if (positions) per_pos_element_end(world, &records);
         }
     });
@@ -1698,6 +1712,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     unsigned char* last = nullptr;
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
+    const bool lean = per_dec_lean_possible(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -1712,7 +1727,12 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             last = node;
             name_item(world, uint32_t(k + 1), nullptr);
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
-            at_address(world, node + type->optional_count, [&] { per_dec_value(world, element_type); });
+            at_address(world, node + type->optional_count, [&] {
+                if (lean)
+                    per_dec_value_lean(world, element_type);
+                else
+                    per_dec_value(world, element_type);
+            });
             if (positions) per_pos_element_end(world, &records);
         }
     });
