@@ -25,6 +25,16 @@
 //     { only, ..., later }: later is 1 and the normally small index 0 (0 000000) -> 80.
 //   Flags { a, b BOOLEAN, c, d } (a and d like One, c like OneExt) with b TRUE: b's 1 and c's
 //     extension bit 0 -> 80; with b FALSE -> 00.
+// BIT STRINGs of a fixed size (X.691 16.9-16.10: no length; up to 16 bits never octet-aligned,
+// above that octet-aligned in the ALIGNED variant):
+//   Bit1 (SIZE (1)) '1'B -> 80. Bits64 (SIZE (64)) 'FEDCBA9876543210'H -> the same octets.
+//   Bits42 (SIZE (42)), the bits 1100 repeated to 42 bits -> CC CC CC CC CC C0.
+//   After16 { f BOOLEAN, b BIT STRING (SIZE (16)) }, { f TRUE, b 'A5C3'H }: 1 1010 0101 1100 0011
+//     -> D2 E1 80 in both variants.
+//   After17, the same with SIZE (17) and b 1010 0101 1100 0011 1: UNALIGNED 1 and the 17 bits ->
+//     D2 E1 C0; ALIGNED 1, pad, A5 C3 80 -> 80 A5 C3 80.
+//   After42, the same with SIZE (42) and Bits42's bits: UNALIGNED E6 66 66 66 66 60; ALIGNED 80
+//     CC CC CC CC CC C0.
 #include <gtest/gtest.h>
 
 #include "integration/per/per_fixture.h"
@@ -45,6 +55,12 @@ const char* const ROADS_MODULE =
     "OneMore ::= ENUMERATED { only, ..., later }\n"
     "Flags ::= SEQUENCE { a ENUMERATED { only }, b BOOLEAN, c ENUMERATED { only, ... },\n"
     "  d ENUMERATED { only } }\n"
+    "Bit1 ::= BIT STRING (SIZE (1))\n"
+    "Bits64 ::= BIT STRING (SIZE (64))\n"
+    "Bits42 ::= BIT STRING (SIZE (42))\n"
+    "After16 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (16)) }\n"
+    "After17 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (17)) }\n"
+    "After42 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (42)) }\n"
     "END\n";
 
 struct road_row {
@@ -80,6 +96,39 @@ const road_row ROAD_ROWS[] = {
     {"Flags", "{ a only, b FALSE, c only, d only }", U, "00"},
 };
 
+#define BITS42 "'110011001100110011001100110011001100110011'B"
+
+const road_row BIT_ROWS[] = {
+    {"Bit1", "'1'B", U, "80"},
+    {"Bit1", "'1'B", A, "80"},
+    {"Bits64", "'FEDCBA9876543210'H", U, "FE DC BA 98 76 54 32 10"},
+    {"Bits64", "'FEDCBA9876543210'H", A, "FE DC BA 98 76 54 32 10"},
+    {"Bits42", BITS42, U, "CC CC CC CC CC C0"},
+    {"After16", "{ f TRUE, b 'A5C3'H }", U, "D2 E1 80"},
+    {"After16", "{ f TRUE, b 'A5C3'H }", A, "D2 E1 80"},
+    {"After17", "{ f TRUE, b '10100101110000111'B }", U, "D2 E1 C0"},
+    {"After17", "{ f TRUE, b '10100101110000111'B }", A, "80 A5 C3 80"},
+    {"After42", "{ f TRUE, b " BITS42 " }", U, "E6 66 66 66 66 60"},
+    {"After42", "{ f TRUE, b " BITS42 " }", A, "80 CC CC CC CC CC C0"},
+};
+
+TEST(PerEncodeShortRoads, FixedSizeBitStringsAreTheSameOnEveryRound) {
+    per_world w(ROADS_MODULE);
+    for (int round = 0; round < 3; ++round)
+        for (const road_row& row : BIT_ROWS) {
+            per_result e = w.encode(row.type, row.value, row.rules);
+            EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
+            EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "
+                                      << row.rules;
+            per_result d = w.decode(row.type, row.hex, row.rules);
+            EXPECT_EQ(d.rc, 0) << row.type << " " << row.hex << ": " << d.message;
+            // The decoded value encodes to the same octets.
+            if (d.rc == 0) {
+                EXPECT_EQ(w.encode(row.type, d.value.c_str(), row.rules).hex, row.hex) << d.value;
+            }
+        }
+}
+
 TEST(PerEncodeShortRoads, EncodingsAreTheSameOnEveryRound) {
     per_world w(ROADS_MODULE);
     for (int round = 0; round < 3; ++round)
@@ -108,6 +157,7 @@ TEST(PerEncodeShortRoads, ValuesOutsideTheRangeAreRefusedOnEveryRound) {
          "E0062S: Value range constraint violated, value = 33554432; check PDU #1 'Big'.\n"},
         {"Offset", "-1001", "E0062S: Value range constraint violated, value = -1001; check PDU #2 'Offset'.\n"},
         {"Offset", "100000", "E0062S: Value range constraint violated, value = 100000; check PDU #2 'Offset'.\n"},
+        {"Bits42", "'1100'B", "E0063S: Size constraint violated, length of value = 4; check PDU #11 'Bits42'.\n"},
         {"Pair", "{ flag TRUE, big 33554432 }",
          "E0062S: Value range constraint violated, value = 33554432; check field 'big' (type: INTEGER) of PDU #4 "
          "'Pair'.\n"},
