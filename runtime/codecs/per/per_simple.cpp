@@ -1047,11 +1047,26 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
 
 // ---- BOOLEAN ------------------------------------------------------------------------------------
 
-void per_enc_boolean(VyrGlobal* world, const ct_type_entry*) {
+namespace {
+
+// per_enc_boolean for a missing value or a trace, out of line.
+__attribute__((noinline)) void enc_boolean_general(VyrGlobal* world) {
     unsigned char* p = value_or_raise(world);
     put_bit(world, *p != 0);
     if (tracing(world))
         trace_value(world, *p ? "TRUE" : "FALSE", 1);
+}
+
+} // namespace
+
+void per_enc_boolean(VyrGlobal* world, const ct_type_entry*) {
+    // Outside a trace: the one bit, and nothing more.
+    const unsigned char* p = per_value_address(world);
+    if (p && !tracing(world)) {
+        per_put_low_bits(world, *p != 0 ? 1 : 0, 1);
+        return;
+    }
+    enc_boolean_general(world);
 }
 
 void per_dec_boolean(VyrGlobal* world, const ct_type_entry*) {
