@@ -114,14 +114,24 @@ void per_put_bits_general(VyrGlobal* world, const unsigned char* data, uint64_t 
 // unused bits of a partial current octet are always zero. Under DETERMINE_ENC_LENGTH only
 // the output window's count and bit position move. A full block is handed to the memory manager, which
 // may raise "Output buffer too small".
-// Inline: the encoders' most frequent call, a field of one to sixteen bits that needs no
-// alignment and whose octets lie in the current block, costs no call.
+// Inline: the encoders' most frequent call, a field of one to sixteen bits whose octets (after
+// the alignment) lie in the current block, costs no call.
 inline void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
     if (nbits == 0)
         return;
     VyrCodecWindow& w = world->codecs.output;
-    if (nbits - 1 < 16 && w.mode != WINDOW_COUNT && w.block && w.pos + 2 < w.length &&
-        !(align && w.bitPos && (world->internalFlags & IF_PER_ALIGNED))) {
+    if (nbits - 1 < 16 && w.mode != WINDOW_COUNT && w.block) {
+        // The alignment, when one is to be made, passes the rest of the partial octet (its
+        // unused bits are already zero).
+        const uint32_t step = align && w.bitPos && (world->internalFlags & IF_PER_ALIGNED) ? 1 : 0;
+        if (w.pos + step + 2 >= w.length) {
+            per_put_bits_general(world, data, nbits, align);
+            return;
+        }
+        if (step) {
+            w.pos += 1;
+            w.bitPos = 0;
+        }
         const uint32_t n = uint32_t(nbits);
         if (n <= 8) {
             per_put_clean_bits(w, uint8_t(data[0] & (0xFF00u >> n)), n);
