@@ -91,6 +91,15 @@ void take_bits(VyrGlobal* world, bit_sink& sink, uint64_t nbits) {
 
 // --- Fragmented contents ---
 
+void per_put_low_bits_general(VyrGlobal* world, uint32_t v, uint32_t n) { bit_output(world).put_low(v, n); }
+
+void per_put_bits_general(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
+    bit_output out(world);
+    if (align && (world->internalFlags & IF_PER_ALIGNED))
+        out.align();
+    out.put(data, nbits);
+}
+
 void per_frag_push(VyrGlobal* world, frag_reader* reader, uint32_t count, uint16_t kind) {
     VyrPerCodecFields& s = per_state(world);
     frag_reader* outer = (world->internalFlags & IF_PER_FRAG_READING) ? s.fragStack : nullptr;

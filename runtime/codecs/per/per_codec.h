@@ -88,25 +88,74 @@ void per_frag_pop(VyrGlobal* world);
 
 // --- Writer (encoder) ---
 
+// Puts the top n (1-8) bits of `field`, whose lower bits are zero, into the output window at
+// its position; the octet after the current one must lie in the block and the window must be
+// writing. The window's words are read once and moved on before the octets are stored (a
+// store through an octet pointer could otherwise alias them and have them read again); the
+// octet after the current one is written only when the field runs into it.
+inline void per_put_clean_bits(VyrCodecWindow& w, uint8_t field, uint32_t n) {
+    const uint32_t p = w.bitPos;
+    const uint32_t pos = w.pos;
+    unsigned char* o = w.block + pos;
+    const uint32_t total = p + n;
+    w.pos = pos + (total >> 3);
+    w.bitPos = total & 7;
+    o[0] = uint8_t((o[0] & ~(0xFFu >> p)) | (field >> p));
+    if (total > 8)
+        o[1] = uint8_t(field << (8 - p));
+}
+
+// per_put_bits's general path (an alignment to make, counting, a field of more than 16 bits,
+// the end of a block, a bounded output).
+void per_put_bits_general(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align);
 // Appends the first `nbits` bits of `data` (most significant bit of data[0] first). With
 // `align` 1 in the ALIGNED variant the position first moves to the next octet boundary (the
 // rest of the partial octet stays zero). nbits 0 does nothing, not even the alignment. The
 // unused bits of a partial current octet are always zero. Under DETERMINE_ENC_LENGTH only
 // the output window's count and bit position move. A full block is handed to the memory manager, which
 // may raise "Output buffer too small".
-// Inline: the encoders' most frequent call, a field of one to eight bits, costs no call.
+// Inline: the encoders' most frequent call, a field of one to sixteen bits whose octets (after
+// the alignment) lie in the current block, costs no call.
 inline void per_put_bits(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
     if (nbits == 0)
         return;
-    // The window counts instead of writing when only the length is wanted (the encode entry
-    // and the wrapper's measuring pass start it so); the rest of a partial octet stays zero.
-    bit_output out(world);
-    if (align && (world->internalFlags & IF_PER_ALIGNED))
-        out.align();
-    out.put(data, nbits);
+    VyrCodecWindow& w = world->codecs.output;
+    if (nbits - 1 < 16 && w.mode != WINDOW_COUNT && w.block) {
+        // The alignment, when one is to be made, passes the rest of the partial octet (its
+        // unused bits are already zero).
+        const uint32_t step = align && w.bitPos && (world->internalFlags & IF_PER_ALIGNED) ? 1 : 0;
+        if (w.pos + step + 2 >= w.length) {
+            per_put_bits_general(world, data, nbits, align);
+            return;
+        }
+        if (step) {
+            w.pos += 1;
+            w.bitPos = 0;
+        }
+        const uint32_t n = uint32_t(nbits);
+        if (n <= 8) {
+            per_put_clean_bits(w, uint8_t(data[0] & (0xFF00u >> n)), n);
+            return;
+        }
+        const uint8_t second = uint8_t(data[1] & (0xFF00u >> (n - 8)));
+        per_put_clean_bits(w, data[0], 8);
+        per_put_clean_bits(w, second, n - 8);
+        return;
+    }
+    per_put_bits_general(world, data, nbits, align);
 }
-// Appends the low n bits (1-8) of v, never aligned.
-inline void per_put_low_bits(VyrGlobal* world, uint32_t v, uint32_t n) { bit_output(world).put_low(v, n); }
+// per_put_low_bits's general path (counting, the end of a block, a bounded output).
+void per_put_low_bits_general(VyrGlobal* world, uint32_t v, uint32_t n);
+// Appends the low n bits (1-8) of v, never aligned. Inline: bits whose octets lie in the
+// current block are put here (as bit_output::put_low does) without a window object.
+inline void per_put_low_bits(VyrGlobal* world, uint32_t v, uint32_t n) {
+    VyrCodecWindow& w = world->codecs.output;
+    if (w.mode != WINDOW_COUNT && w.block && w.pos + 1 < w.length) {
+        per_put_clean_bits(w, uint8_t(v << (8 - n)), n);
+        return;
+    }
+    per_put_low_bits_general(world, v, n);
+}
 
 // --- Readers (decoder) ---
 // `align` nonzero asks for per_dec_align before the read (which acts only in the ALIGNED

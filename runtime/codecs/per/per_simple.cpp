@@ -532,10 +532,10 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
 
 namespace {
 
-// per_enc_integer's common case, outside a trace: a value in the PER-visible range of 2-65536
-// values of an INTEGER type that is not extensible, whose bounds the type's record already
-// holds: the offset from the lower bound as one bit field (below 256 values), or by the
-// constrained whole number's writer. False (nothing written) for anything else, which the
+// per_enc_integer's common case, outside a trace: a value in the PER-visible range of two or
+// more values of an INTEGER type that is not extensible, whose bounds the type's record already
+// holds: the offset from the lower bound as one bit field (below 256 values), as bit fields in
+// the UNALIGNED variant, or by the constrained whole number's writer. False (nothing written) for anything else, which the
 // general path then encodes.
 inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type) {
     if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
@@ -550,7 +550,9 @@ inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type)
     if (!p)
         return false;
     uint64_t range = facts->integerUpper - facts->integerLower + 1;
-    if (range - 2 >= 65535)
+    // (A range of one value writes nothing and the full 64-bit range wraps to 0: both go the
+    // general way.)
+    if (range < 2)
         return false;
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     uint64_t v = is_unsigned ? get_uint_sized(p, type->aux_word) : uint64_t(get_int_sized(p, type->aux_word));
@@ -562,19 +564,40 @@ inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type)
         per_put_low_bits(world, uint32_t(v - facts->integerLower), 64 - uint32_t(__builtin_clzll(range - 1)));
         return true;
     }
-    uint32_t octets = per_unsigned_octets(v - facts->integerLower);
+    uint64_t offset = v - facts->integerLower;
+    uint32_t octets = per_unsigned_octets(offset);
     if (octets > type->aux_word)
         return false;
+    if (!per_is_aligned(world)) {
+        // UNALIGNED: the offset in the fewest bits that hold range - 1, most significant
+        // first, as a short first field and whole octets.
+        uint32_t k = 64 - uint32_t(__builtin_clzll(range - 1));
+        uint32_t left = k - ((k - 1) % 8 + 1);
+        per_put_low_bits(world, uint32_t(offset >> left), k - left);
+        for (; left; left -= 8)
+            per_put_low_bits(world, uint32_t(offset >> (left - 8)) & 0xFF, 8);
+        return true;
+    }
     per_enc_constrained_whole_number_general(world, int64_t(v), octets, int64_t(facts->integerLower),
                                              int64_t(facts->integerUpper), 0);
     return true;
 }
+
+// per_enc_integer for any value (out of line, so that the common case above pays for no
+// saved registers or stack of its own).
+__attribute__((noinline)) void enc_integer_general(VyrGlobal* world, const ct_type_entry* type);
 
 } // namespace
 
 void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
     if (enc_small_range_integer(world, type))
         return;
+    enc_integer_general(world, type);
+}
+
+namespace {
+
+void enc_integer_general(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
@@ -625,6 +648,8 @@ void per_enc_integer(VyrGlobal* world, const ct_type_entry* type) {
     }
     trace_integer(world, v, is_unsigned);
 }
+
+} // namespace
 
 // ---- Huge INTEGER -------------------------------------------------------------------------------
 
@@ -865,9 +890,10 @@ bool per_enum_index(VyrGlobal* world, uint32_t block, int64_t value, int64_t* in
 namespace {
 
 // per_enc_enumerated's common case, outside a trace: a root enumerator of a type whose record
-// holds ascending roots numbered from 0 (each at its own index), 2-255 of them: the index, after
-// the extension bit 0 of an extensible type, as one field of up to eight bits. False (nothing
-// written) for anything else, which the general path then encodes.
+// holds ascending roots numbered from 0 (each at its own index), 1-255 of them: the index, after
+// the extension bit 0 of an extensible type, as one field of up to eight bits (nothing for the
+// one root of a type without extension marker). False (nothing written) for anything else,
+// which the general path then encodes.
 inline bool enc_numbered_root(VyrGlobal* world, const ct_type_entry* type) {
     if (tracing(world))
         return false;
@@ -878,7 +904,7 @@ inline bool enc_numbered_root(VyrGlobal* world, const ct_type_entry* type) {
     if (!p)
         return false;
     uint64_t count = facts->enumRootCount;
-    if (count - 2 >= 254)
+    if (count - 1 >= 255)
         return false;
     int64_t value = enumerated_value(p, type);
     if (value < 0 || uint64_t(value) >= count)
@@ -888,18 +914,30 @@ inline bool enc_numbered_root(VyrGlobal* world, const ct_type_entry* type) {
     int64_t root = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(word) : int64_t(int32_t(word));
     if (root != value)
         return false;
-    uint32_t width = 64 - uint32_t(__builtin_clzll(count - 1)) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
+    // (A single root takes no bits of its own: 64 - clz of 0 would be undefined.)
+    uint32_t width = (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) +
+                     ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
     if (width > 8)
         return false;
-    per_put_low_bits(world, uint32_t(value), width);
+    if (width)
+        per_put_low_bits(world, uint32_t(value), width);
     return true;
 }
+
+// per_enc_enumerated for any value, out of line like enc_integer_general.
+__attribute__((noinline)) void enc_enumerated_general(VyrGlobal* world, const ct_type_entry* type);
 
 } // namespace
 
 void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     if (enc_numbered_root(world, type))
         return;
+    enc_enumerated_general(world, type);
+}
+
+namespace {
+
+void enc_enumerated_general(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     int64_t value = enumerated_value(p, type);
@@ -933,6 +971,8 @@ void per_enc_enumerated(VyrGlobal* world, const ct_type_entry* type) {
         trace_value(world, text, per_state(world).traceBits);
     }
 }
+
+} // namespace
 
 namespace {
 
@@ -1007,11 +1047,26 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
 
 // ---- BOOLEAN ------------------------------------------------------------------------------------
 
-void per_enc_boolean(VyrGlobal* world, const ct_type_entry*) {
+namespace {
+
+// per_enc_boolean for a missing value or a trace, out of line.
+__attribute__((noinline)) void enc_boolean_general(VyrGlobal* world) {
     unsigned char* p = value_or_raise(world);
     put_bit(world, *p != 0);
     if (tracing(world))
         trace_value(world, *p ? "TRUE" : "FALSE", 1);
+}
+
+} // namespace
+
+void per_enc_boolean(VyrGlobal* world, const ct_type_entry*) {
+    // Outside a trace: the one bit, and nothing more.
+    const unsigned char* p = per_value_address(world);
+    if (p && !tracing(world)) {
+        per_put_low_bits(world, *p != 0 ? 1 : 0, 1);
+        return;
+    }
+    enc_boolean_general(world);
 }
 
 void per_dec_boolean(VyrGlobal* world, const ct_type_entry*) {

@@ -113,6 +113,39 @@ TEST(PutBitsShort, EveryStartPositionAndWidth) {
     }
 }
 
+// A short field asked to be aligned after p leading one bits (p 0-7): the ALIGNED variant
+// first completes the partial octet with zero bits (none on a boundary), the UNALIGNED one
+// writes it where it stands. The octets past the written ones stay 0xEE.
+TEST(PutBitsShort, AlignedShortFieldsAfterEveryStartPosition) {
+    for (bool aligned : {false, true}) {
+        for (uint32_t p = 0; p < 8; ++p) {
+            for (uint32_t n = 1; n <= 16; ++n) {
+                SCOPED_TRACE(testing::Message() << "aligned " << aligned << " p " << p << " n " << n);
+                unsigned char area[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+                PerWorld world(aligned);
+                world.begin_output(0, area, sizeof area);
+                const unsigned char ones[2] = {0xFF, 0xFF};
+                const unsigned char field[2] = {0xA5, 0xC3};
+                ASSERT_EQ(world.call([&] {
+                    per_put_bits(world.get(), ones, p, 0);
+                    per_put_bits(world.get(), field, n, 1);
+                }), 0);
+                uint32_t pad = aligned && p ? 8 - p : 0;
+                uint32_t total = p + pad + n;
+                std::string expected = std::string(p, '1') + std::string(pad, '0') + bit_text(field, n);
+                expected += std::string((8 - total % 8) % 8, '0');
+                uint32_t used = (total + 7) / 8;
+                EXPECT_EQ(world.out().pos, total / 8);
+                EXPECT_EQ(world.out().bitPos, total % 8);
+                EXPECT_EQ(bit_text(area, 8 * used), expected);
+                for (uint32_t i = used; i < sizeof area; ++i)
+                    EXPECT_EQ(area[i], 0xEE) << "octet " << i;
+                world.mm().mm_release_encode_output(world.get());
+            }
+        }
+    }
+}
+
 // A short field that ends in the last octet of a caller's buffer fills it; one more bit is
 // refused, at every start position.
 TEST(PutBitsShort, TheLastOctetOfTheBufferAtEveryPosition) {
