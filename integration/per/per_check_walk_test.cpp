@@ -656,3 +656,83 @@ TEST(PerCheckWalk, StrictPartsOfAFrameFreeWalk) {
 }
 
 } // namespace
+
+namespace {
+
+// A CHOICE's alternatives are looked at when a value first chooses them: an alternative walked
+// without frames (a range, a structure of ranges, the CHOICE itself again through a list) is
+// taken so, one that needs the full walk (a string with a SIZE the walk does not test in place)
+// sends the value there, and from then on the types around it go the full way. Whatever the
+// order in which the alternatives are met, every value ends as the full walk ends it.
+const char* const TREE_MODULE =
+    "Trees DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Tree ::= CHOICE {\n"
+    "  leaf INTEGER (0..9),\n"
+    "  node SEQUENCE { level Level, kids SEQUENCE (SIZE (1..2)) OF Tree },\n"
+    "  name IA5String (FROM (\"a\"..\"d\"))\n"
+    "}\n"
+    "Holder ::= SEQUENCE { id INTEGER (0..7), tree Tree }\n"
+    "END\n";
+
+struct tree_row {
+    const char* label;
+    const char* tree;       // Holder's tree
+    int32_t check;
+    const char* message;    // of the encode, before " of PDU #n 'Holder'.\n"
+    const char* path;       // of the check, after the PDU number
+};
+
+#define OF_TREE "of field 'tree' (type: CHOICE)"
+#define OF_NODE "of field 'node' (type: SEQUENCE) " OF_TREE
+#define OF_KIDS "of field 'kids' (type: SEQUENCE OF) " OF_NODE
+#define ALPHABET_MESSAGE "E0064S: Permitted alphabet constraint violated, bad character: 'e'; check field 'name' "
+
+const tree_row TREE_ROWS[] = {
+    {"leaf at its upper bound", "leaf : 9", 0, "", ""},
+    {"leaf just above", "leaf : 10", UNSIGNED_RANGE, RANGE_MESSAGE "10; check field 'leaf' (type: INTEGER) " OF_TREE,
+     ".2.1.0"},
+    {"nodes inside", "node : { level 8, kids { leaf : 0, node : { level 1, kids { leaf : 9 } } } }", 0, "", ""},
+    {"leaf of a kid's kid just above", "node : { level 8, kids { leaf : 0, node : { level 1, kids { leaf : 10 } } } }",
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "10; check field 'leaf' (type: INTEGER) of element #1 (type: Tree) of field 'kids' (type: "
+                   "SEQUENCE OF) of field 'node' (type: SEQUENCE) of element #2 (type: Tree) " OF_KIDS,
+     ".2.2.2.2.2.2.1.1.0"},
+    {"kid's level just below", "node : { level 8, kids { node : { level 0, kids { leaf : 1 } } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check field 'level' (type: INTEGER) of field 'node' (type: SEQUENCE) of element #1 (type: "
+                   "Tree) " OF_KIDS,
+     ".2.2.2.1.2.1.0"},
+    {"no kids", "node : { level 8, kids {} }", ELEMENT_COUNT, COUNT_MESSAGE "0; check field 'kids' (type: SEQUENCE OF) "
+     OF_NODE, ".2.2.2.0"},
+    {"name of the alphabet", "name : \"abcd\"", 0, "", ""},
+    {"name with a letter outside", "name : \"abe\"", 72, ALPHABET_MESSAGE "(type: IA5String) " OF_TREE, ".2.3.0"},
+    {"a kid's name with a letter outside", "node : { level 2, kids { leaf : 3, name : \"eab\" } }", 72,
+     ALPHABET_MESSAGE "(type: IA5String) of element #2 (type: Tree) " OF_KIDS, ".2.2.2.2.3.0"},
+};
+
+TEST(PerCheckWalk, AlternativesMetLateEndAsTheFullWalk) {
+    // In the order above, then backwards, each order in worlds of its own.
+    for (bool backwards : {false, true}) {
+        walk_worlds_of<TREE_MODULE> w;
+        size_t count = sizeof TREE_ROWS / sizeof TREE_ROWS[0];
+        for (size_t k = 0; k < count; ++k) {
+            const tree_row& row = TREE_ROWS[backwards ? count - 1 - k : k];
+            std::string notation = std::string("{ id 7, tree ") + row.tree + " }";
+            walk_outcome fast = outcome_of(w.facts, "Holder", notation, {}, 0);
+            walk_outcome full = outcome_of(w.full, "Holder", notation, {}, 0);
+            std::string pdu = std::to_string(w.facts.pdu_of("Holder"));
+            std::string label = std::string(row.label) + (backwards ? ", backwards" : "");
+            std::string message = row.check ? std::string(row.message) + " of PDU #" + pdu + " 'Holder'.\n" : "";
+            EXPECT_EQ(fast.encode_code, row.check ? 17 : 0) << label;
+            EXPECT_EQ(fast.message, message) << label;
+            EXPECT_EQ(fast.check_code, row.check) << label;
+            EXPECT_EQ(fast.path, row.check ? pdu + row.path : "") << label;
+            EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+            EXPECT_EQ(full.message, fast.message) << label;
+            EXPECT_EQ(full.check_code, fast.check_code) << label;
+            EXPECT_EQ(full.path, fast.path) << label;
+        }
+    }
+}
+
+} // namespace

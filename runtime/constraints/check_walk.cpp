@@ -521,13 +521,14 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
     } else if (action != ACTION_PLAIN) {
         return false;
     } else if (type->kind == K_CHOICE) {
+        // The alternatives themselves are worked out when one is first chosen (quiet_walk): a
+        // large CHOICE of which few alternatives are ever met costs only those.
         how = QUIET_CHOICE;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
             if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
                 continue;
-            if ((field->field_flags & FF_RELATION_KEY) ||
-                !part_quiet(table, facts, field->type_index, type_action(table, facts, field->type_index), depth))
+            if (field->field_flags & FF_RELATION_KEY)
                 return false;
         }
     } else {
@@ -582,6 +583,7 @@ struct quiet_walker {
     VyrGlobal* world;
     bool strict;
     quiet_trail trail;
+    bool unquiet = false;           // the walk met a part that the full walk must take
 };
 
 // The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
@@ -773,6 +775,18 @@ template <bool nest>
     return true;
 }
 
+// A chosen alternative of type index `index` met for the first time is worked out now (type_quiet
+// does not look at alternatives) and then walked; one that is not walked without frames, or any
+// part found to hold such a one, leaves the value to the full walk. (Out of line: met once per
+// type.)
+[[gnu::noinline]] bool quiet_walk_late(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle,
+                                       uintptr_t size) {
+    if (w.facts[index].checkQuiet == QUIET_UNKNOWN && type_quiet(w.table, w.facts, index, 0))
+        return quiet_walk(w, index, record, handle, size);
+    w.unquiet = true;
+    return false;
+}
+
 // The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
 // the block `handle` of `size` bytes: true when every part passes.
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
@@ -799,6 +813,8 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     }
     if (how == QUIET_LIST)
         return quiet_list(w, type, facts[index], record, handle, size);
+    if (how != QUIET_STRUCTURE)
+        return quiet_walk_late(w, index, record, handle, size);
     // A structure among the components is walked in this call too (one level down).
     return quiet_steps<true>(w, type, facts[index], record, handle, size);
 }
@@ -827,8 +843,14 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
     if (!walked_quiet(table, facts, index) || world->values.constraintQuiet || world->values.constraintInverted)
         return false;
     quiet_walker w{table, facts, world, check_strict(world), {}};
-    if (!quiet_walk(w, index, record, place.handle, place.size))
+    if (!quiet_walk(w, index, record, place.handle, place.size)) {
+        // A type whose value met a part that the full walk must take (a CHOICE alternative
+        // worked out only now) is walked the full way from now on; so is, on its own next
+        // frame-free walk, each type around that part.
+        if (w.unquiet)
+            facts[index].checkQuiet = QUIET_NO;
         return false;
+    }
     quiet_trail_leave(world, w.trail);
     return true;
 }
