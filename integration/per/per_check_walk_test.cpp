@@ -736,3 +736,59 @@ TEST(PerCheckWalk, AlternativesMetLateEndAsTheFullWalk) {
 }
 
 } // namespace
+
+namespace {
+
+// An optional component's presence is read from its bit of the structure's mask wherever the
+// bit lies: in the first or a later octet of a mask held as an integer (ten components) or as
+// an octet array (forty). Absent components hold 0, outside their range (1..3): a bit read
+// from the wrong place would test one of them or pass over the one present.
+std::string optionals_module() {
+    std::string text = "Masks DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n";
+    for (int count : {10, 40}) {
+        text += (count == 10 ? "Ten" : "Forty") + std::string(" ::= SEQUENCE {");
+        for (int i = 1; i <= count; ++i)
+            text += std::string(i > 1 ? "," : "") + " o" + std::to_string(i) + " INTEGER (1..3) OPTIONAL";
+        text += " }\n";
+    }
+    return text + "END\n";
+}
+const std::string OPTIONALS_TEXT = optionals_module();
+const char* const OPTIONALS_MODULE = OPTIONALS_TEXT.c_str();
+
+TEST(PerCheckWalk, PresenceBitsAnywhereInTheMask) {
+    walk_worlds_of<OPTIONALS_MODULE> w;
+    struct mask_row {
+        const char* type;
+        int present;        // the one component present (0: none)
+        int value;
+    };
+    const mask_row rows[] = {{"Ten", 0, 0},    {"Ten", 1, 4},    {"Ten", 8, 4},    {"Ten", 9, 4},     {"Ten", 10, 4},
+                             {"Ten", 9, 3},    {"Ten", 10, 1},   {"Forty", 0, 0},  {"Forty", 1, 4},   {"Forty", 8, 4},
+                             {"Forty", 9, 4},  {"Forty", 17, 4}, {"Forty", 33, 4}, {"Forty", 40, 4},  {"Forty", 40, 3},
+                             {"Forty", 25, 0}, {"Forty", 32, 1}};
+    for (const mask_row& row : rows) {
+        std::string notation = "{}";
+        if (row.present)
+            notation = "{ o" + std::to_string(row.present) + " " + std::to_string(row.value) + " }";
+        walk_outcome fast = outcome_of(w.facts, row.type, notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, row.type, notation, {}, 0);
+        std::string label = std::string(row.type) + " " + notation;
+        std::string pdu = std::to_string(w.facts.pdu_of(row.type));
+        bool fails = row.present && (row.value < 1 || row.value > 3);
+        std::string message = fails ? RANGE_MESSAGE + std::to_string(row.value) + "; check field 'o" +
+                                          std::to_string(row.present) + "' (type: INTEGER) of PDU #" + pdu + " '" +
+                                          row.type + "'.\n"
+                                    : "";
+        EXPECT_EQ(fast.encode_code, fails ? 17 : 0) << label;
+        EXPECT_EQ(fast.message, message) << label;
+        EXPECT_EQ(fast.check_code, fails ? UNSIGNED_RANGE : 0) << label;
+        EXPECT_EQ(fast.path, fails ? pdu + "." + std::to_string(row.present) + ".0" : "") << label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
+    }
+}
+
+} // namespace

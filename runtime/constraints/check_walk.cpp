@@ -297,10 +297,30 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
 // How a step reads its component's presence.
 enum : uint8_t {
     STEP_PRESENT = 0,               // a mandatory component: present in every value
-    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask
+    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask, in one
+                                    // of its first 256 octets
     STEP_ABSENT = 2,                // an optional component whose bit lies beyond the mask: absent
     STEP_AS_FIELD = 3,              // a relation key or any other component: walk_component reads it
 };
+
+// The octet of a record that holds bit `bit` (below 8 * `width`) of its presence mask of `width`
+// octets, as test_bit_sized reads the mask: a 1-, 2- or 4-octet integer in the machine's order
+// (bit 0 its most significant), else an octet array.
+uint32_t mask_octet(uint32_t bit, uint32_t width) {
+    if (width != 1 && width != 2 && width != 4)
+        return bit / 8;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return bit / 8;
+#else
+    return width - 1 - bit / 8;
+#endif
+}
+
+// Bit `bit` of a presence mask as test_bit_sized reads it, from the octet mask_octet gives: in
+// every form the bit is 0x80 >> (bit % 8) of its octet.
+[[gnu::always_inline]] inline bool step_bit_set(const unsigned char* record, const check_step& step) {
+    return (record[step.presenceOctet] & (0x80u >> (uint32_t(step.presenceBit) & 7))) != 0;
+}
 
 // The steps of SET or SEQUENCE `type` into its record `own`: every component whose action is
 // not ACTION_NONE, with that action, and every relation key (walked in full).
@@ -316,14 +336,26 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
         if (action == ACTION_NONE)
             continue;
         uint8_t presence = STEP_AS_FIELD;
+        uint32_t octet = 0;
         if (!(flags & FF_RELATION_KEY) && !field_is_removed(flags)) {
-            if (!field_presence_varies(flags))
+            if (!field_presence_varies(flags)) {
                 presence = STEP_PRESENT;
-            else if (field->presence_bit != -1)
-                presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
+            } else if (field->presence_bit != -1) {
+                auto bit = uint32_t(field->presence_bit);
+                if (bit >= 8 * uint32_t(type->aux_word)) {
+                    presence = STEP_ABSENT;
+                } else {
+                    // A bit further in than an octet index holds is read as walk_component reads it.
+                    octet = mask_octet(bit, type->aux_word);
+                    if (octet <= UINT8_MAX)
+                        presence = STEP_BIT;
+                    else
+                        octet = 0;
+                }
+            }
         }
         own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
-                                            field->presence_bit, action, presence, 0};
+                                            field->presence_bit, action, presence, 0, uint8_t(octet)};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
@@ -345,7 +377,7 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
         action = ACTION_WALK;
     }
     if (step.presence == STEP_ABSENT ||
-        (step.presence == STEP_BIT && !test_bit_sized(record, uint32_t(step.presenceBit), type->aux_word)))
+        (step.presence == STEP_BIT && !step_bit_set(record, step)))
         return;
     int32_t index = int32_t(step.field);
     bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
@@ -671,7 +703,7 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     if (presence == STEP_PRESENT)
         return true;
     if (presence == STEP_BIT)
-        return test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word);
+        return step_bit_set(record, *step);
     // Any other component's presence is read as walk_component reads it.
     return presence != STEP_ABSENT && quiet_component_present(table, type, record, *step);
 }
