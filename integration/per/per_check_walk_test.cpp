@@ -792,3 +792,72 @@ TEST(PerCheckWalk, PresenceBitsAnywhereInTheMask) {
 }
 
 } // namespace
+
+namespace {
+
+// Ranges held in integers of every width the compiler gives them (a range that begins at 0 or
+// above is held unsigned), each value at its bounds and just outside; an ENUMERATED whose
+// numbers need more than one octet. The frame-free walk reads each in its own width: a value
+// read or compared in another width would pass or fail at the wrong place.
+const char* const WIDTHS_MODULE =
+    "Widths DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Big ::= ENUMERATED { a(0), b(1), c(300), d(70000) }\n"
+    "Widths ::= SEQUENCE {\n"
+    "  u1 INTEGER (3..200), u2 INTEGER (300..60000), u4 INTEGER (70000..4000000000),\n"
+    "  u8 INTEGER (5000000000..6000000000), s1 INTEGER (-100..100), s2 INTEGER (-1000..1000),\n"
+    "  s4 INTEGER (-100000..100000), s8 INTEGER (-5000000000..5000000000), big Big\n"
+    "}\n"
+    "END\n";
+
+TEST(PerCheckWalk, RangesOfEveryWidthAtTheirBounds) {
+    walk_worlds_of<WIDTHS_MODULE> w;
+    struct width_field {
+        const char* name;
+        const char* lower;
+        const char* upper;
+        const char* below;
+        const char* above;
+    };
+    const width_field fields[] = {
+        {"u1", "3", "200", "2", "201"},
+        {"u2", "300", "60000", "299", "60001"},
+        {"u4", "70000", "4000000000", "69999", "4000000001"},
+        {"u8", "5000000000", "6000000000", "4999999999", "6000000001"},
+        {"s1", "-100", "100", "-101", "101"},
+        {"s2", "-1000", "1000", "-1001", "1001"},
+        {"s4", "-100000", "100000", "-100001", "100001"},
+        {"s8", "-5000000000", "5000000000", "-5000000001", "5000000001"},
+    };
+    constexpr size_t count = sizeof fields / sizeof fields[0];
+    std::string pdu = std::to_string(w.facts.pdu_of("Widths"));
+    auto value_with = [&](size_t changed, const char* number, const char* big) {
+        std::string text = "{ ";
+        for (size_t i = 0; i < count; ++i)
+            text += std::string(fields[i].name) + " " + (i == changed ? number : fields[i].lower) + ", ";
+        return text + "big " + big + " }";
+    };
+    auto expect = [&](const std::string& notation, int32_t check, const std::string& message, const std::string& path) {
+        walk_outcome fast = outcome_of(w.facts, "Widths", notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, "Widths", notation, {}, 0);
+        EXPECT_EQ(fast.encode_code, check ? 17 : 0) << notation;
+        EXPECT_EQ(fast.message, check ? message + " of PDU #" + pdu + " 'Widths'.\n" : "") << notation;
+        EXPECT_EQ(fast.check_code, check) << notation;
+        EXPECT_EQ(fast.path, check ? pdu + path : "") << notation;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << notation;
+        EXPECT_EQ(full.message, fast.message) << notation;
+        EXPECT_EQ(full.check_code, fast.check_code) << notation;
+        EXPECT_EQ(full.path, fast.path) << notation;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const width_field& f = fields[i];
+        int32_t code = f.name[0] == 's' ? SIGNED_RANGE : UNSIGNED_RANGE;
+        std::string at = "; check field '" + std::string(f.name) + "' (type: INTEGER)";
+        std::string path = "." + std::to_string(i + 1) + ".0";
+        expect(value_with(i, f.lower, "a"), 0, "", "");
+        expect(value_with(i, f.upper, "d"), 0, "", "");
+        expect(value_with(i, f.below, "c"), code, RANGE_MESSAGE + std::string(f.below) + at, path);
+        expect(value_with(i, f.above, "b"), code, RANGE_MESSAGE + std::string(f.above) + at, path);
+    }
+}
+
+} // namespace

@@ -151,6 +151,28 @@ enum : uint8_t {
                                     // relation flags: its elements walked in its frame
 };
 
+// `type_facts::checkForm` values: how the frame-free walk reads a value it tests in place (an
+// INTEGER of one range, an ENUMERATED): as its width says, or as an integer of exactly 1, 2, 4
+// or 8 octets, unsigned or signed.
+enum : uint8_t {
+    FORM_SIZED = 0,
+    FORM_U8 = 1, FORM_U16 = 2, FORM_U32 = 3, FORM_U64 = 4,
+    FORM_S8 = 5, FORM_S16 = 6, FORM_S32 = 7, FORM_S64 = 8,
+};
+
+// The form of a value of `width` octets, signed or not.
+uint8_t leaf_form(uint32_t width, bool is_signed) {
+    uint8_t form;
+    switch (width) {
+    case 1: form = FORM_U8; break;
+    case 2: form = FORM_U16; break;
+    case 4: form = FORM_U32; break;
+    case 8: form = FORM_U64; break;
+    default: return FORM_SIZED;
+    }
+    return is_signed ? uint8_t(form + (FORM_S8 - FORM_U8)) : form;
+}
+
 // How deep the working out of an action follows components held in place; a type deeper down
 // is walked.
 constexpr int ACTION_DEPTH = 24;
@@ -618,17 +640,69 @@ struct quiet_walker {
     bool unquiet = false;           // the walk met a part that the full walk must take
 };
 
+// A value of `T` at `address`, widened as get_int_sized / get_uint_sized widen it.
+template <typename T>
+[[gnu::always_inline]] inline T read_as(const unsigned char* address) {
+    T v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+
+// Whether the value of `T` at `slot` lies inside the bounds of `T` at `bounds` (lower, then
+// upper), compared as `T`; the value widened into `number`.
+template <typename T>
+[[gnu::always_inline]] inline bool range_inside(const unsigned char* slot, const unsigned char* bounds,
+                                                int64_t* number) {
+    T value = read_as<T>(slot);
+    *number = int64_t(value);
+    return read_as<T>(bounds) <= value && value <= read_as<T>(bounds + sizeof(T));
+}
+
 // The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
 // above, not a structure) at `slot`, as walk_in_place makes it, noting in the trail what a pass
-// leaves. False when the value fails (or is not tested here).
+// leaves. False when the value fails (or is not tested here). A range or an enumeration of a
+// width of its own (checkForm) is read without the width's dispatch.
 [[gnu::always_inline]] inline bool quiet_leaf(quiet_walker& w, uint32_t index, uint8_t action,
                                               const unsigned char* slot) {
-    const ct_type_entry* type = &w.table->type_table[index];
     const type_facts& fact = w.facts[index];
     quiet_trail& trail = w.trail;
+    uint8_t leaf = fact.checkForm;
+    if (action == ACTION_RANGE && leaf != FORM_SIZED) {
+        const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        int64_t number;
+        bool inside;
+        switch (leaf) {
+        case FORM_U8: inside = range_inside<uint8_t>(slot, bounds, &number); break;
+        case FORM_U16: inside = range_inside<uint16_t>(slot, bounds, &number); break;
+        case FORM_U32: inside = range_inside<uint32_t>(slot, bounds, &number); break;
+        case FORM_U64: inside = range_inside<uint64_t>(slot, bounds, &number); break;
+        case FORM_S8: inside = range_inside<int8_t>(slot, bounds, &number); break;
+        case FORM_S16: inside = range_inside<int16_t>(slot, bounds, &number); break;
+        case FORM_S32: inside = range_inside<int32_t>(slot, bounds, &number); break;
+        default: inside = range_inside<int64_t>(slot, bounds, &number); break;
+        }
+        trail.number = number;
+        trail.row = leaf >= FORM_S8 ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
+        trail.release = true;
+        return inside;
+    }
+    const ct_type_entry* type = &w.table->type_table[index];
     uint32_t width = type->aux_word;
     if (action == ACTION_ENUMERATED) {
-        int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+        int64_t value;
+        switch (leaf) {
+        case FORM_U8: value = read_as<uint8_t>(slot); break;
+        case FORM_U16: value = read_as<uint16_t>(slot); break;
+        case FORM_U32: value = read_as<uint32_t>(slot); break;
+        case FORM_U64: value = int64_t(read_as<uint64_t>(slot)); break;
+        case FORM_S8: value = read_as<int8_t>(slot); break;
+        case FORM_S16: value = read_as<int16_t>(slot); break;
+        case FORM_S32: value = read_as<int32_t>(slot); break;
+        case FORM_S64: value = read_as<int64_t>(slot); break;
+        default:
+            value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+            break;
+        }
         // The enumerators from the first that hold their number at their place take a value
         // below their count at once; any other value is looked for as enumerator_in_place does.
         if (uint64_t(value) >= fact.checkEnumPlaces) {
@@ -1511,8 +1585,10 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             return ACTION_NONE;
         if (flags & checked_flags) {
             own.checkData = single_range_bounds(table, type);
-            if (own.checkData)
+            if (own.checkData) {
+                own.checkForm = leaf_form(type->aux_word, kind == K_INTEGER);
                 return ACTION_RANGE;
+            }
             // A string whose size is measured without a message, its list one SIZE range.
             bool string = sized_of(kind) == sized::contents && !(flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL));
             return string && size_fact(table, type, own).checkSize ? ACTION_SIZE : ACTION_WALK;
@@ -1527,6 +1603,7 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
                 return ACTION_WALK;
             own.checkData = &table->aux_table[type->first_index];
             own.checkEnumPlaces = uint16_t(enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData)));
+            own.checkForm = leaf_form(type->aux_word, kind == K_ENUMERATED);
             return ACTION_ENUMERATED;
         }
         return ACTION_NONE;

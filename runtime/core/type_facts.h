@@ -87,6 +87,8 @@ struct type_facts {
                                     // values above the cut to the full test)
     uint8_t berDefaults;            // a SET or SEQUENCE has an OPTIONAL DEFAULT component (one that
                                     // fill_default_values may fill)
+    uint8_t checkForm;              // how the checker's walk reads a value it tests in place (its
+                                    // own codes, set with checkAction)
 };
 // The records are read by type index on every value: a size of a power of two keeps the
 // indexing a shift.
