@@ -687,7 +687,6 @@ template <typename T>
         return inside;
     }
     const ct_type_entry* type = &w.table->type_table[index];
-    uint32_t width = type->aux_word;
     if (action == ACTION_ENUMERATED) {
         int64_t value;
         switch (leaf) {
@@ -699,9 +698,11 @@ template <typename T>
         case FORM_S16: value = read_as<int16_t>(slot); break;
         case FORM_S32: value = read_as<int32_t>(slot); break;
         case FORM_S64: value = read_as<int64_t>(slot); break;
-        default:
+        default: {
+            uint32_t width = type->aux_word;
             value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
             break;
+        }
         }
         // The enumerators from the first that hold their number at their place take a value
         // below their count at once; any other value is looked for as enumerator_in_place does.
@@ -718,6 +719,7 @@ template <typename T>
     }
     if (action == ACTION_RANGE) {
         const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        uint32_t width = type->aux_word;
         bool inside;
         if (type->kind == K_INTEGER) {
             int64_t number = get_int_sized(slot, width);
