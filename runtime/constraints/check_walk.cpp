@@ -339,9 +339,9 @@ uint32_t mask_octet(uint32_t bit, uint32_t width) {
 }
 
 // Bit `bit` of a presence mask as test_bit_sized reads it, from the octet mask_octet gives: in
-// every form the bit is 0x80 >> (bit % 8) of its octet.
+// every form the bit is 0x80 >> (bit % 8) of its octet (the step's presenceMask).
 [[gnu::always_inline]] inline bool step_bit_set(const unsigned char* record, const check_step& step) {
-    return (record[step.presenceOctet] & (0x80u >> (uint32_t(step.presenceBit) & 7))) != 0;
+    return (record[step.presenceOctet] & step.presenceMask) != 0;
 }
 
 // The steps of SET or SEQUENCE `type` into its record `own`: every component whose action is
@@ -376,8 +376,10 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
                 }
             }
         }
-        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
-                                            field->presence_bit, action, presence, 0, uint8_t(octet)};
+        auto mask = presence == STEP_BIT ? uint8_t(0x80u >> (uint32_t(field->presence_bit) & 7)) : uint8_t(0);
+        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i,
+                                            field->offset, field->type_index, mask, 0, action, presence, 0,
+                                            uint8_t(octet)};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
