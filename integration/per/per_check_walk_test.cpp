@@ -656,3 +656,208 @@ TEST(PerCheckWalk, StrictPartsOfAFrameFreeWalk) {
 }
 
 } // namespace
+
+namespace {
+
+// A CHOICE's alternatives are looked at when a value first chooses them: an alternative walked
+// without frames (a range, a structure of ranges, the CHOICE itself again through a list) is
+// taken so, one that needs the full walk (a string with a SIZE the walk does not test in place)
+// sends the value there, and from then on the types around it go the full way. Whatever the
+// order in which the alternatives are met, every value ends as the full walk ends it.
+const char* const TREE_MODULE =
+    "Trees DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Tree ::= CHOICE {\n"
+    "  leaf INTEGER (0..9),\n"
+    "  node SEQUENCE { level Level, kids SEQUENCE (SIZE (1..2)) OF Tree },\n"
+    "  name IA5String (FROM (\"a\"..\"d\"))\n"
+    "}\n"
+    "Holder ::= SEQUENCE { id INTEGER (0..7), tree Tree }\n"
+    "END\n";
+
+struct tree_row {
+    const char* label;
+    const char* tree;       // Holder's tree
+    int32_t check;
+    const char* message;    // of the encode, before " of PDU #n 'Holder'.\n"
+    const char* path;       // of the check, after the PDU number
+};
+
+#define OF_TREE "of field 'tree' (type: CHOICE)"
+#define OF_NODE "of field 'node' (type: SEQUENCE) " OF_TREE
+#define OF_KIDS "of field 'kids' (type: SEQUENCE OF) " OF_NODE
+#define ALPHABET_MESSAGE "E0064S: Permitted alphabet constraint violated, bad character: 'e'; check field 'name' "
+
+const tree_row TREE_ROWS[] = {
+    {"leaf at its upper bound", "leaf : 9", 0, "", ""},
+    {"leaf just above", "leaf : 10", UNSIGNED_RANGE, RANGE_MESSAGE "10; check field 'leaf' (type: INTEGER) " OF_TREE,
+     ".2.1.0"},
+    {"nodes inside", "node : { level 8, kids { leaf : 0, node : { level 1, kids { leaf : 9 } } } }", 0, "", ""},
+    {"leaf of a kid's kid just above", "node : { level 8, kids { leaf : 0, node : { level 1, kids { leaf : 10 } } } }",
+     UNSIGNED_RANGE,
+     RANGE_MESSAGE "10; check field 'leaf' (type: INTEGER) of element #1 (type: Tree) of field 'kids' (type: "
+                   "SEQUENCE OF) of field 'node' (type: SEQUENCE) of element #2 (type: Tree) " OF_KIDS,
+     ".2.2.2.2.2.2.1.1.0"},
+    {"kid's level just below", "node : { level 8, kids { node : { level 0, kids { leaf : 1 } } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check field 'level' (type: INTEGER) of field 'node' (type: SEQUENCE) of element #1 (type: "
+                   "Tree) " OF_KIDS,
+     ".2.2.2.1.2.1.0"},
+    {"no kids", "node : { level 8, kids {} }", ELEMENT_COUNT, COUNT_MESSAGE "0; check field 'kids' (type: SEQUENCE OF) "
+     OF_NODE, ".2.2.2.0"},
+    {"name of the alphabet", "name : \"abcd\"", 0, "", ""},
+    {"name with a letter outside", "name : \"abe\"", 72, ALPHABET_MESSAGE "(type: IA5String) " OF_TREE, ".2.3.0"},
+    {"a kid's name with a letter outside", "node : { level 2, kids { leaf : 3, name : \"eab\" } }", 72,
+     ALPHABET_MESSAGE "(type: IA5String) of element #2 (type: Tree) " OF_KIDS, ".2.2.2.2.3.0"},
+};
+
+TEST(PerCheckWalk, AlternativesMetLateEndAsTheFullWalk) {
+    // In the order above, then backwards, each order in worlds of its own.
+    for (bool backwards : {false, true}) {
+        walk_worlds_of<TREE_MODULE> w;
+        size_t count = sizeof TREE_ROWS / sizeof TREE_ROWS[0];
+        for (size_t k = 0; k < count; ++k) {
+            const tree_row& row = TREE_ROWS[backwards ? count - 1 - k : k];
+            std::string notation = std::string("{ id 7, tree ") + row.tree + " }";
+            walk_outcome fast = outcome_of(w.facts, "Holder", notation, {}, 0);
+            walk_outcome full = outcome_of(w.full, "Holder", notation, {}, 0);
+            std::string pdu = std::to_string(w.facts.pdu_of("Holder"));
+            std::string label = std::string(row.label) + (backwards ? ", backwards" : "");
+            std::string message = row.check ? std::string(row.message) + " of PDU #" + pdu + " 'Holder'.\n" : "";
+            EXPECT_EQ(fast.encode_code, row.check ? 17 : 0) << label;
+            EXPECT_EQ(fast.message, message) << label;
+            EXPECT_EQ(fast.check_code, row.check) << label;
+            EXPECT_EQ(fast.path, row.check ? pdu + row.path : "") << label;
+            EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+            EXPECT_EQ(full.message, fast.message) << label;
+            EXPECT_EQ(full.check_code, fast.check_code) << label;
+            EXPECT_EQ(full.path, fast.path) << label;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An optional component's presence is read from its bit of the structure's mask wherever the
+// bit lies: in the first or a later octet of a mask held as an integer (ten components) or as
+// an octet array (forty). Absent components hold 0, outside their range (1..3): a bit read
+// from the wrong place would test one of them or pass over the one present.
+std::string optionals_module() {
+    std::string text = "Masks DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n";
+    for (int count : {10, 40}) {
+        text += (count == 10 ? "Ten" : "Forty") + std::string(" ::= SEQUENCE {");
+        for (int i = 1; i <= count; ++i)
+            text += std::string(i > 1 ? "," : "") + " o" + std::to_string(i) + " INTEGER (1..3) OPTIONAL";
+        text += " }\n";
+    }
+    return text + "END\n";
+}
+const std::string OPTIONALS_TEXT = optionals_module();
+const char* const OPTIONALS_MODULE = OPTIONALS_TEXT.c_str();
+
+TEST(PerCheckWalk, PresenceBitsAnywhereInTheMask) {
+    walk_worlds_of<OPTIONALS_MODULE> w;
+    struct mask_row {
+        const char* type;
+        int present;        // the one component present (0: none)
+        int value;
+    };
+    const mask_row rows[] = {{"Ten", 0, 0},    {"Ten", 1, 4},    {"Ten", 8, 4},    {"Ten", 9, 4},     {"Ten", 10, 4},
+                             {"Ten", 9, 3},    {"Ten", 10, 1},   {"Forty", 0, 0},  {"Forty", 1, 4},   {"Forty", 8, 4},
+                             {"Forty", 9, 4},  {"Forty", 17, 4}, {"Forty", 33, 4}, {"Forty", 40, 4},  {"Forty", 40, 3},
+                             {"Forty", 25, 0}, {"Forty", 32, 1}};
+    for (const mask_row& row : rows) {
+        std::string notation = "{}";
+        if (row.present)
+            notation = "{ o" + std::to_string(row.present) + " " + std::to_string(row.value) + " }";
+        walk_outcome fast = outcome_of(w.facts, row.type, notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, row.type, notation, {}, 0);
+        std::string label = std::string(row.type) + " " + notation;
+        std::string pdu = std::to_string(w.facts.pdu_of(row.type));
+        bool fails = row.present && (row.value < 1 || row.value > 3);
+        std::string message = fails ? RANGE_MESSAGE + std::to_string(row.value) + "; check field 'o" +
+                                          std::to_string(row.present) + "' (type: INTEGER) of PDU #" + pdu + " '" +
+                                          row.type + "'.\n"
+                                    : "";
+        EXPECT_EQ(fast.encode_code, fails ? 17 : 0) << label;
+        EXPECT_EQ(fast.message, message) << label;
+        EXPECT_EQ(fast.check_code, fails ? UNSIGNED_RANGE : 0) << label;
+        EXPECT_EQ(fast.path, fails ? pdu + "." + std::to_string(row.present) + ".0" : "") << label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << label;
+        EXPECT_EQ(full.message, fast.message) << label;
+        EXPECT_EQ(full.check_code, fast.check_code) << label;
+        EXPECT_EQ(full.path, fast.path) << label;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Ranges held in integers of every width the compiler gives them (a range that begins at 0 or
+// above is held unsigned), each value at its bounds and just outside; an ENUMERATED whose
+// numbers need more than one octet. The frame-free walk reads each in its own width: a value
+// read or compared in another width would pass or fail at the wrong place.
+const char* const WIDTHS_MODULE =
+    "Widths DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Big ::= ENUMERATED { a(0), b(1), c(300), d(70000) }\n"
+    "Widths ::= SEQUENCE {\n"
+    "  u1 INTEGER (3..200), u2 INTEGER (300..60000), u4 INTEGER (70000..4000000000),\n"
+    "  u8 INTEGER (5000000000..6000000000), s1 INTEGER (-100..100), s2 INTEGER (-1000..1000),\n"
+    "  s4 INTEGER (-100000..100000), s8 INTEGER (-5000000000..5000000000), big Big\n"
+    "}\n"
+    "END\n";
+
+TEST(PerCheckWalk, RangesOfEveryWidthAtTheirBounds) {
+    walk_worlds_of<WIDTHS_MODULE> w;
+    struct width_field {
+        const char* name;
+        const char* lower;
+        const char* upper;
+        const char* below;
+        const char* above;
+    };
+    const width_field fields[] = {
+        {"u1", "3", "200", "2", "201"},
+        {"u2", "300", "60000", "299", "60001"},
+        {"u4", "70000", "4000000000", "69999", "4000000001"},
+        {"u8", "5000000000", "6000000000", "4999999999", "6000000001"},
+        {"s1", "-100", "100", "-101", "101"},
+        {"s2", "-1000", "1000", "-1001", "1001"},
+        {"s4", "-100000", "100000", "-100001", "100001"},
+        {"s8", "-5000000000", "5000000000", "-5000000001", "5000000001"},
+    };
+    constexpr size_t count = sizeof fields / sizeof fields[0];
+    std::string pdu = std::to_string(w.facts.pdu_of("Widths"));
+    auto value_with = [&](size_t changed, const char* number, const char* big) {
+        std::string text = "{ ";
+        for (size_t i = 0; i < count; ++i)
+            text += std::string(fields[i].name) + " " + (i == changed ? number : fields[i].lower) + ", ";
+        return text + "big " + big + " }";
+    };
+    auto expect = [&](const std::string& notation, int32_t check, const std::string& message, const std::string& path) {
+        walk_outcome fast = outcome_of(w.facts, "Widths", notation, {}, 0);
+        walk_outcome full = outcome_of(w.full, "Widths", notation, {}, 0);
+        EXPECT_EQ(fast.encode_code, check ? 17 : 0) << notation;
+        EXPECT_EQ(fast.message, check ? message + " of PDU #" + pdu + " 'Widths'.\n" : "") << notation;
+        EXPECT_EQ(fast.check_code, check) << notation;
+        EXPECT_EQ(fast.path, check ? pdu + path : "") << notation;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << notation;
+        EXPECT_EQ(full.message, fast.message) << notation;
+        EXPECT_EQ(full.check_code, fast.check_code) << notation;
+        EXPECT_EQ(full.path, fast.path) << notation;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const width_field& f = fields[i];
+        int32_t code = f.name[0] == 's' ? SIGNED_RANGE : UNSIGNED_RANGE;
+        std::string at = "; check field '" + std::string(f.name) + "' (type: INTEGER)";
+        std::string path = "." + std::to_string(i + 1) + ".0";
+        expect(value_with(i, f.lower, "a"), 0, "", "");
+        expect(value_with(i, f.upper, "d"), 0, "", "");
+        expect(value_with(i, f.below, "c"), code, RANGE_MESSAGE + std::string(f.below) + at, path);
+        expect(value_with(i, f.above, "b"), code, RANGE_MESSAGE + std::string(f.above) + at, path);
+    }
+}
+
+} // namespace

@@ -151,6 +151,28 @@ enum : uint8_t {
                                     // relation flags: its elements walked in its frame
 };
 
+// `type_facts::checkForm` values: how the frame-free walk reads a value it tests in place (an
+// INTEGER of one range, an ENUMERATED): as its width says, or as an integer of exactly 1, 2, 4
+// or 8 octets, unsigned or signed.
+enum : uint8_t {
+    FORM_SIZED = 0,
+    FORM_U8 = 1, FORM_U16 = 2, FORM_U32 = 3, FORM_U64 = 4,
+    FORM_S8 = 5, FORM_S16 = 6, FORM_S32 = 7, FORM_S64 = 8,
+};
+
+// The form of a value of `width` octets, signed or not.
+uint8_t leaf_form(uint32_t width, bool is_signed) {
+    uint8_t form;
+    switch (width) {
+    case 1: form = FORM_U8; break;
+    case 2: form = FORM_U16; break;
+    case 4: form = FORM_U32; break;
+    case 8: form = FORM_U64; break;
+    default: return FORM_SIZED;
+    }
+    return is_signed ? uint8_t(form + (FORM_S8 - FORM_U8)) : form;
+}
+
 // How deep the working out of an action follows components held in place; a type deeper down
 // is walked.
 constexpr int ACTION_DEPTH = 24;
@@ -297,10 +319,30 @@ int32_t check_in_own_frame(const control_table* table, const ct_type_entry* chec
 // How a step reads its component's presence.
 enum : uint8_t {
     STEP_PRESENT = 0,               // a mandatory component: present in every value
-    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask
+    STEP_BIT = 1,                   // an optional component with a bit inside the owner's mask, in one
+                                    // of its first 256 octets
     STEP_ABSENT = 2,                // an optional component whose bit lies beyond the mask: absent
     STEP_AS_FIELD = 3,              // a relation key or any other component: walk_component reads it
 };
+
+// The octet of a record that holds bit `bit` (below 8 * `width`) of its presence mask of `width`
+// octets, as test_bit_sized reads the mask: a 1-, 2- or 4-octet integer in the machine's order
+// (bit 0 its most significant), else an octet array.
+uint32_t mask_octet(uint32_t bit, uint32_t width) {
+    if (width != 1 && width != 2 && width != 4)
+        return bit / 8;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return bit / 8;
+#else
+    return width - 1 - bit / 8;
+#endif
+}
+
+// Bit `bit` of a presence mask as test_bit_sized reads it, from the octet mask_octet gives: in
+// every form the bit is 0x80 >> (bit % 8) of its octet (the step's presenceMask).
+[[gnu::always_inline]] inline bool step_bit_set(const unsigned char* record, const check_step& step) {
+    return (record[step.presenceOctet] & step.presenceMask) != 0;
+}
 
 // The steps of SET or SEQUENCE `type` into its record `own`: every component whose action is
 // not ACTION_NONE, with that action, and every relation key (walked in full).
@@ -316,14 +358,28 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
         if (action == ACTION_NONE)
             continue;
         uint8_t presence = STEP_AS_FIELD;
+        uint32_t octet = 0;
         if (!(flags & FF_RELATION_KEY) && !field_is_removed(flags)) {
-            if (!field_presence_varies(flags))
+            if (!field_presence_varies(flags)) {
                 presence = STEP_PRESENT;
-            else if (field->presence_bit != -1)
-                presence = uint32_t(field->presence_bit) < 8 * uint32_t(type->aux_word) ? STEP_BIT : STEP_ABSENT;
+            } else if (field->presence_bit != -1) {
+                auto bit = uint32_t(field->presence_bit);
+                if (bit >= 8 * uint32_t(type->aux_word)) {
+                    presence = STEP_ABSENT;
+                } else {
+                    // A bit further in than an octet index holds is read as walk_component reads it.
+                    octet = mask_octet(bit, type->aux_word);
+                    if (octet <= UINT8_MAX)
+                        presence = STEP_BIT;
+                    else
+                        octet = 0;
+                }
+            }
         }
-        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i, field->offset, field->type_index,
-                                            field->presence_bit, action, presence, 0};
+        auto mask = presence == STEP_BIT ? uint8_t(0x80u >> (uint32_t(field->presence_bit) & 7)) : uint8_t(0);
+        own.checkPlan[steps++] = check_step{i, uint32_t(type->first_index) + i,
+                                            field->offset, field->type_index, mask, 0, action, presence, 0,
+                                            uint8_t(octet)};
     }
     own.checkSteps = steps;
     own.known |= TYF_CHECK_PLAN;
@@ -345,7 +401,7 @@ void make_plan(const control_table* table, type_facts* facts, const ct_type_entr
         action = ACTION_WALK;
     }
     if (step.presence == STEP_ABSENT ||
-        (step.presence == STEP_BIT && !test_bit_sized(record, uint32_t(step.presenceBit), type->aux_word)))
+        (step.presence == STEP_BIT && !step_bit_set(record, step)))
         return;
     int32_t index = int32_t(step.field);
     bool in_place = action == ACTION_RANGE || action == ACTION_ENUMERATED || action == ACTION_SIZE;
@@ -521,13 +577,14 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
     } else if (action != ACTION_PLAIN) {
         return false;
     } else if (type->kind == K_CHOICE) {
+        // The alternatives themselves are worked out when one is first chosen (quiet_walk): a
+        // large CHOICE of which few alternatives are ever met costs only those.
         how = QUIET_CHOICE;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
             if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
                 continue;
-            if ((field->field_flags & FF_RELATION_KEY) ||
-                !part_quiet(table, facts, field->type_index, type_action(table, facts, field->type_index), depth))
+            if (field->field_flags & FF_RELATION_KEY)
                 return false;
         }
     } else {
@@ -582,19 +639,73 @@ struct quiet_walker {
     VyrGlobal* world;
     bool strict;
     quiet_trail trail;
+    bool unquiet = false;           // the walk met a part that the full walk must take
 };
+
+// A value of `T` at `address`, widened as get_int_sized / get_uint_sized widen it.
+template <typename T>
+[[gnu::always_inline]] inline T read_as(const unsigned char* address) {
+    T v;
+    std::memcpy(&v, address, sizeof v);
+    return v;
+}
+
+// Whether the value of `T` at `slot` lies inside the bounds of `T` at `bounds` (lower, then
+// upper), compared as `T`; the value widened into `number`.
+template <typename T>
+[[gnu::always_inline]] inline bool range_inside(const unsigned char* slot, const unsigned char* bounds,
+                                                int64_t* number) {
+    T value = read_as<T>(slot);
+    *number = int64_t(value);
+    return read_as<T>(bounds) <= value && value <= read_as<T>(bounds + sizeof(T));
+}
 
 // The in-place test of a part of type index `index` whose action is `action` (ACTION_RANGE or
 // above, not a structure) at `slot`, as walk_in_place makes it, noting in the trail what a pass
-// leaves. False when the value fails (or is not tested here).
+// leaves. False when the value fails (or is not tested here). A range or an enumeration of a
+// width of its own (checkForm) is read without the width's dispatch.
 [[gnu::always_inline]] inline bool quiet_leaf(quiet_walker& w, uint32_t index, uint8_t action,
                                               const unsigned char* slot) {
-    const ct_type_entry* type = &w.table->type_table[index];
     const type_facts& fact = w.facts[index];
     quiet_trail& trail = w.trail;
-    uint32_t width = type->aux_word;
+    uint8_t leaf = fact.checkForm;
+    if (action == ACTION_RANGE && leaf != FORM_SIZED) {
+        const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        int64_t number;
+        bool inside;
+        switch (leaf) {
+        case FORM_U8: inside = range_inside<uint8_t>(slot, bounds, &number); break;
+        case FORM_U16: inside = range_inside<uint16_t>(slot, bounds, &number); break;
+        case FORM_U32: inside = range_inside<uint32_t>(slot, bounds, &number); break;
+        case FORM_U64: inside = range_inside<uint64_t>(slot, bounds, &number); break;
+        case FORM_S8: inside = range_inside<int8_t>(slot, bounds, &number); break;
+        case FORM_S16: inside = range_inside<int16_t>(slot, bounds, &number); break;
+        case FORM_S32: inside = range_inside<int32_t>(slot, bounds, &number); break;
+        default: inside = range_inside<int64_t>(slot, bounds, &number); break;
+        }
+        trail.number = number;
+        trail.row = leaf >= FORM_S8 ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
+        trail.release = true;
+        return inside;
+    }
+    const ct_type_entry* type = &w.table->type_table[index];
     if (action == ACTION_ENUMERATED) {
-        int64_t value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+        int64_t value;
+        switch (leaf) {
+        case FORM_U8: value = read_as<uint8_t>(slot); break;
+        case FORM_U16: value = read_as<uint16_t>(slot); break;
+        case FORM_U32: value = read_as<uint32_t>(slot); break;
+        case FORM_U64: value = int64_t(read_as<uint64_t>(slot)); break;
+        case FORM_S8: value = read_as<int8_t>(slot); break;
+        case FORM_S16: value = read_as<int16_t>(slot); break;
+        case FORM_S32: value = read_as<int32_t>(slot); break;
+        case FORM_S64: value = read_as<int64_t>(slot); break;
+        default: {
+            uint32_t width = type->aux_word;
+            value = type->kind == K_ENUMERATED ? get_int_sized(slot, width) : int64_t(get_uint_sized(slot, width));
+            break;
+        }
+        }
         // The enumerators from the first that hold their number at their place take a value
         // below their count at once; any other value is looked for as enumerator_in_place does.
         if (uint64_t(value) >= fact.checkEnumPlaces) {
@@ -610,6 +721,7 @@ struct quiet_walker {
     }
     if (action == ACTION_RANGE) {
         const auto* bounds = static_cast<const unsigned char*>(fact.checkData);
+        uint32_t width = type->aux_word;
         bool inside;
         if (type->kind == K_INTEGER) {
             int64_t number = get_int_sized(slot, width);
@@ -669,7 +781,7 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     if (presence == STEP_PRESENT)
         return true;
     if (presence == STEP_BIT)
-        return test_bit_sized(record, uint32_t(step->presenceBit), type->aux_word);
+        return step_bit_set(record, *step);
     // Any other component's presence is read as walk_component reads it.
     return presence != STEP_ABSENT && quiet_component_present(table, type, record, *step);
 }
@@ -773,6 +885,18 @@ template <bool nest>
     return true;
 }
 
+// A chosen alternative of type index `index` met for the first time is worked out now (type_quiet
+// does not look at alternatives) and then walked; one that is not walked without frames, or any
+// part found to hold such a one, leaves the value to the full walk. (Out of line: met once per
+// type.)
+[[gnu::noinline]] bool quiet_walk_late(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle,
+                                       uintptr_t size) {
+    if (w.facts[index].checkQuiet == QUIET_UNKNOWN && type_quiet(w.table, w.facts, index, 0))
+        return quiet_walk(w, index, record, handle, size);
+    w.unquiet = true;
+    return false;
+}
+
 // The frame-free walk of the type of index `index` (type_quiet) at `record` (not null) inside
 // the block `handle` of `size` bytes: true when every part passes.
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
@@ -799,6 +923,8 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     }
     if (how == QUIET_LIST)
         return quiet_list(w, type, facts[index], record, handle, size);
+    if (how != QUIET_STRUCTURE)
+        return quiet_walk_late(w, index, record, handle, size);
     // A structure among the components is walked in this call too (one level down).
     return quiet_steps<true>(w, type, facts[index], record, handle, size);
 }
@@ -827,8 +953,14 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
     if (!walked_quiet(table, facts, index) || world->values.constraintQuiet || world->values.constraintInverted)
         return false;
     quiet_walker w{table, facts, world, check_strict(world), {}};
-    if (!quiet_walk(w, index, record, place.handle, place.size))
+    if (!quiet_walk(w, index, record, place.handle, place.size)) {
+        // A type whose value met a part that the full walk must take (a CHOICE alternative
+        // worked out only now) is walked the full way from now on; so is, on its own next
+        // frame-free walk, each type around that part.
+        if (w.unquiet)
+            facts[index].checkQuiet = QUIET_NO;
         return false;
+    }
     quiet_trail_leave(world, w.trail);
     return true;
 }
@@ -1457,8 +1589,10 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
             return ACTION_NONE;
         if (flags & checked_flags) {
             own.checkData = single_range_bounds(table, type);
-            if (own.checkData)
+            if (own.checkData) {
+                own.checkForm = leaf_form(type->aux_word, kind == K_INTEGER);
                 return ACTION_RANGE;
+            }
             // A string whose size is measured without a message, its list one SIZE range.
             bool string = sized_of(kind) == sized::contents && !(flags & (TF_RELATION_SCOPE | TF_RELATION_LEVEL));
             return string && size_fact(table, type, own).checkSize ? ACTION_SIZE : ACTION_WALK;
@@ -1473,6 +1607,7 @@ uint8_t action_of(const control_table* table, type_facts* facts, const ct_type_e
                 return ACTION_WALK;
             own.checkData = &table->aux_table[type->first_index];
             own.checkEnumPlaces = uint16_t(enumerators_at_own_place(static_cast<const ct_aux_word*>(own.checkData)));
+            own.checkForm = leaf_form(type->aux_word, kind == K_ENUMERATED);
             return ACTION_ENUMERATED;
         }
         return ACTION_NONE;

@@ -33,18 +33,21 @@ enum : uint32_t {
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
-// the type's run of fields and its field-table index, copies of the field's offset, type index
-// and presence bit, what the walk does with it, how its presence is read and how the walk
+// the type's run of fields and its field-table index, copies of the field's offset and type
+// index, what the walk does with it, how its presence is read (for a bit of the owner's mask:
+// the octet of the record that holds it and the bit's mask within that octet) and how the walk
 // without frames takes it (the checker's own codes).
 struct check_step {
     uint32_t position;
     uint32_t field;
     uint32_t offset;
     uint16_t typeIndex;
-    int16_t presenceBit;
+    uint8_t presenceMask;
+    uint8_t spare;
     uint8_t action;
     uint8_t presence;
     uint8_t quiet;
+    uint8_t presenceOctet;
 };
 static_assert(sizeof(check_step) == 20);
 
@@ -85,6 +88,8 @@ struct type_facts {
                                     // values above the cut to the full test)
     uint8_t berDefaults;            // a SET or SEQUENCE has an OPTIONAL DEFAULT component (one that
                                     // fill_default_values may fill)
+    uint8_t checkForm;              // how the checker's walk reads a value it tests in place (its
+                                    // own codes, set with checkAction)
 };
 // The records are read by type index on every value: a size of a power of two keeps the
 // indexing a shift.
