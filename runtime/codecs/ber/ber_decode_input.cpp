@@ -101,14 +101,6 @@ int32_t ber_dec_peek_byte(VyrGlobal* world) {
     return *byte_input(world).here();
 }
 
-bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
-    const VyrCodecWindow& in = world->codecs.input;
-    if (n < 0 || in.pos > in.length || in.length - in.pos < uint32_t(n))
-        return false;
-    const int32_t remaining = world->codecs.berDecoder.pduRemaining;
-    return remaining == -1 || remaining >= n;
-}
-
 uint32_t ber_dec_input_position(const VyrGlobal* world) {
     return world->inputOffset + world->codecs.input.pos;
 }

@@ -22,6 +22,7 @@
 #include "runtime/codecs/common/codec_octets.h"   // ber_get_byte: the next input octet of the running decode
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
 
@@ -54,8 +55,13 @@ static_assert(sizeof(decode_context) == 48 && offsetof(decode_context, world) ==
               offsetof(decode_context, remaining) == 28 && offsetof(decode_context, offset) == 32 &&
               offsetof(decode_context, node_offset) == 36 && offsetof(decode_context, flags) == 40);
 
-// The address of the context's value (mm_block_address of the block plus the offset).
-unsigned char* ber_dec_value_address(const decode_context* context);
+// The address of the context's value (mm_block_address of the block plus the offset). Inline:
+// every component and every stored value asks for it.
+inline unsigned char* ber_dec_value_address(const decode_context* context) {
+    VyrGlobal* world = context->world;
+    auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, context->block));
+    return base ? base + context->offset : nullptr;
+}
 
 // --- Option bits of the running decode (`internalFlags`) -------------------------------------
 // The world's `internalFlags` carries them; the named ones of world.h (IF_TRACING,
@@ -161,8 +167,15 @@ int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_
 // The next input octet without consuming it (refilling the window first when needed).
 int32_t ber_dec_peek_byte(VyrGlobal* world);
 // True when the current input block holds the next n octets and the PDU's definite length
-// (if any) allows them: reading them then cannot fail.
-bool ber_dec_window_holds(const VyrGlobal* world, int32_t n);
+// (if any) allows them: reading them then cannot fail. (Inline: every string and every kept
+// element asks it.)
+inline bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
+    const VyrCodecWindow& in = world->codecs.input;
+    if (n < 0 || in.pos > in.length || in.length - in.pos < uint32_t(n))
+        return false;
+    const int32_t remaining = world->codecs.berDecoder.pduRemaining;
+    return remaining == -1 || remaining >= n;
+}
 // The absolute input position of the next octet.
 uint32_t ber_dec_input_position(const VyrGlobal* world);
 
