@@ -429,6 +429,14 @@ private:
     // The lookup list of position p.
     int32_t position_list(uint32_t p) const { return tags_ ? tags_[type_->kind_datum + p - 1] : 0; }
 
+    // The component that list `list` gives the tag (tag_index_lookup), with the list of one tag,
+    // that of most positions, read here.
+    uint32_t position_lookup(uint16_t tag, int32_t list) const {
+        if (list > 0 && tags_[list] == 1 && tags_[list + 1] == tag)
+            return tags_[list + 2];
+        return tag_index_lookup(tag, list, tags_);
+    }
+
     // The component that the tag selects from position `from` on: the list of each position in
     // turn while the component there may be absent; 0 when none.
     uint32_t match(uint16_t tag, uint32_t from) {
@@ -437,7 +445,7 @@ private:
         for (uint32_t p = from; p <= count_; ++p) {
             if (relay_ && p == container_)
                 continue;
-            if (uint32_t m = tag_index_lookup(tag, position_list(p), tags_))
+            if (uint32_t m = position_lookup(tag, position_list(p)))
                 return m >= p && m <= count_ ? m : 0;
             const ct_field_entry* f = table_component(world_, type_, p);
             if (mandatory(f) && !addition(f))
