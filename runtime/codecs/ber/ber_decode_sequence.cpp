@@ -309,7 +309,9 @@ protected:
     void finish_value() {
         if (may_have_defaults())
             fill_default_values(world_, type_, value(), 1);
-        be_bytes_to_native(world_, value(), type_->aux_word);
+        // A mask of no octet or of one is in its native form already.
+        if (type_->aux_word >= 2)
+            be_bytes_to_native(world_, value(), type_->aux_word);
     }
 
     // Whether the type has a component that the filling of DEFAULT values looks at (OPTIONAL
