@@ -93,7 +93,8 @@ public:
         }
         if (automatic_)
             relation_pop_frame(world_, type_);
-        store_captured();
+        if (!captured_.empty())
+            store_captured();
         finish_value();
         final_checks();
         check_end();
@@ -226,11 +227,9 @@ protected:
             trace_set_item(world_, ber_dec_field_name(world_, f), int32_t(container), 0);
     }
 
-    // Stores the kept encodings into the container: its list of encodings in arrival order and
-    // its bit string with one set bit per encoding.
-    void store_captured() {
-        if (captured_.empty())
-            return;
+    // Stores the kept encodings (at least one) into the container: its list of encodings in
+    // arrival order and its bit string with one set bit per encoding.
+    [[gnu::noinline]] void store_captured() {
         const ct_field_entry* f = table_component(world_, type_, container_);
         const ct_type_entry* ctype = table_field_type(world_, f);
         void* block = self_.block;
