@@ -110,6 +110,18 @@ uint32_t ber_dec_input_position(const VyrGlobal* world) {
 static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t n, int64_t empty_code) {
     if (n <= 0)
         return 0;
+    if (ber_dec_window_holds(world, n)) {
+        // All n octets are in the current block and inside the PDU's definite length (if
+        // any): one copy, and the length counted off without the checks that cannot fail.
+        VyrCodecWindow& window = world->codecs.input;
+        if (destination)
+            std::memcpy(destination, window.block + window.pos, uint32_t(n));
+        window.pos += uint32_t(n);
+        int32_t& remaining = fields(world).pduRemaining;
+        if (remaining != -1)
+            remaining -= n;
+        return n;
+    }
     ber_dec_consume(world, n);
     byte_input in(world);
     int32_t left = n;
