@@ -144,7 +144,7 @@ static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t
     return n;
 }
 
-int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n) {
+int32_t ber_dec_copy_octets_blocks(VyrGlobal* world, unsigned char* destination, int32_t n) {
     if (!destination) {
         int64_t code = 1;
         raise_error(world, MSG_CANNOT_HAPPEN, &code);
