@@ -270,6 +270,12 @@ void trace_line(VyrGlobal* world, const ct_type_entry* type, int deeper, uint8_t
 
 } // namespace
 
+unsigned char* ber_dec_value_address(const decode_context* context) {
+    VyrGlobal* world = context->world;
+    auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, context->block));
+    return base ? base + context->offset : nullptr;
+}
+
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n) {
     const control_table* table = world->controlTable;
     if (!table || !table->pdu_table || n < 1 || n > table->pdu_count)

@@ -56,13 +56,8 @@ static_assert(sizeof(decode_context) == 48 && offsetof(decode_context, world) ==
               offsetof(decode_context, remaining) == 28 && offsetof(decode_context, offset) == 32 &&
               offsetof(decode_context, node_offset) == 36 && offsetof(decode_context, flags) == 40);
 
-// The address of the context's value (mm_block_address of the block plus the offset). Inline:
-// every component and every stored value asks for it.
-inline unsigned char* ber_dec_value_address(const decode_context* context) {
-    VyrGlobal* world = context->world;
-    auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, context->block));
-    return base ? base + context->offset : nullptr;
-}
+// The address of the context's value (mm_block_address of the block plus the offset).
+unsigned char* ber_dec_value_address(const decode_context* context);
 
 // --- Option bits of the running decode (`internalFlags`) -------------------------------------
 // The world's `internalFlags` carries them; the named ones of world.h (IF_TRACING,
