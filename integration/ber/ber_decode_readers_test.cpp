@@ -73,6 +73,62 @@ TEST_F(BerReaders, PduLengthBoundsTheReaders) {
     EXPECT_EQ(copy[0], 0) << "nothing is copied past the bound";
 }
 
+// Octets that the current block holds inside the PDU's definite length are copied or passed in
+// one step: what is copied, where the input stands and what is left of the PDU length after it,
+// at the bounds and one past them (row 138 with the octets wanted beyond the PDU's end, the
+// memory manager's end-of-input message past the input).
+TEST_F(BerReaders, CopyAndSkipAtTheBounds) {
+    struct Case {
+        const char* name;
+        int32_t pdu_remaining;
+        int32_t read_first;
+        int32_t n;
+        bool skip;
+        int32_t code;                // return code raised, 0 for none
+        const char* copied;          // octets copied (copy rows without error)
+        uint32_t position_after;
+        int32_t remaining_after;
+    };
+    const Case cases[] = {
+        {"copy the whole input", -1, 0, 5, false, 0, "01 02 03 04 05", 5, -1},
+        {"copy the rest after two", -1, 2, 3, false, 0, "03 04 05", 5, -1},
+        {"copy one past the input", -1, 2, 4, false, 4, "", 0, 0},
+        {"copy up to the PDU length", 3, 1, 3, false, 0, "02 03 04", 4, 0},
+        {"copy one inside the PDU length", 3, 0, 2, false, 0, "01 02", 2, 1},
+        {"copy one past the PDU length", 3, 1, 4, false, 18, "", 0, 0},
+        {"skip up to the PDU length", 4, 0, 4, true, 0, "", 4, 0},
+        {"skip the rest of the input", -1, 1, 4, true, 0, "", 5, -1},
+        {"skip one past the PDU length", 2, 0, 3, true, 18, "", 0, 0},
+        {"skip one past the input", -1, 3, 3, true, 4, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        open(hex_octets("01 02 03 04 05"));
+        for (int32_t i = 0; i < c.read_first; ++i)
+            ber_dec_get_byte(&world);
+        world.codecs.berDecoder.pduRemaining = c.pdu_remaining;
+        unsigned char copy[8] = {};
+        int32_t returned = 0;
+        int32_t code = raised([&] {
+            returned = c.skip ? ber_dec_skip_octets(&world, c.n) : ber_dec_copy_octets(&world, copy, c.n);
+        });
+        EXPECT_EQ(code, c.code) << c.name;
+        if (code == 18) {
+            int32_t beyond = c.n - c.pdu_remaining;
+            EXPECT_NE(std::string(world.message).find("expected: " + std::to_string(beyond)), std::string::npos)
+                << c.name << ": " << world.message;
+            EXPECT_EQ(copy[0], 0) << c.name << ": nothing is copied past the bound";
+        }
+        if (code != 0)
+            continue;
+        EXPECT_EQ(returned, c.n) << c.name;
+        EXPECT_EQ(position(), c.position_after) << c.name;
+        EXPECT_EQ(world.codecs.berDecoder.pduRemaining, c.remaining_after) << c.name;
+        if (!c.skip) {
+            EXPECT_EQ(std::vector<unsigned char>(copy, copy + c.n), hex_octets(c.copied)) << c.name;
+        }
+    }
+}
+
 // Header octets are taken from the window without the general reader's calls; the PDU's
 // definite length still bounds them: 30 82 01 00 is four header octets (X.690 8.1.3.5: two
 // length octets after 82), so a PDU length of three leaves the last one short by 1.

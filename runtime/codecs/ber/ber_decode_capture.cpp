@@ -34,18 +34,6 @@ void ber_dec_append_contents(VyrGlobal* world, std::vector<unsigned char>& out, 
     }
 }
 
-int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h) {
-    VyrBerDecoderFields& f = world->codecs.berDecoder;
-    world->internalFlags |= IF_BER_RECORD_HEADER;
-    f.headerCount = 0;
-    h->eoc = 0;
-    int32_t n = ber_dec_tag_length(world, &h->tag, &h->length, &h->eoc, &h->constructed, 0);
-    world->internalFlags &= ~IF_BER_RECORD_HEADER;
-    h->kept = f.headerCount;
-    h->octets = n;
-    return n;
-}
-
 int32_t ber_dec_capture_tlv(VyrGlobal* world, std::vector<unsigned char>& out, const ber_element_header* first) {
     int32_t read = 0;
     int32_t owed = 0;

@@ -118,6 +118,10 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
     if (m > type->count)
         m = 0;
     bool unknown = m == 0;
+    // The alternative's field entry and identifier, once it is known (the error context names
+    // it from here on).
+    const ct_field_entry* field = nullptr;
+    const char* name = nullptr;
     if (m == 0) {
         if (!extensible)
             raise_unknown_tag_or_go_on(world, h.tag);
@@ -127,8 +131,9 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
                  below_last_extension(world, type, h.tag))
             raise_unknown_tag_or_go_on(world, h.tag);
     } else {
-        const ct_field_entry* field = table_component(world, type, m);
-        ber_dec_name_component(world, m, ber_dec_field_name(world, field));
+        field = table_component(world, type, m);
+        name = ber_dec_field_name(world, field);
+        ber_dec_name_component(world, m, name);
         if ((field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT) {
             raise_or_go_on(world, MSG_REMOVED_FIELD, nullptr);
             m = 0;
@@ -141,9 +146,12 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
         store_uint_sized(world, value, type->aux_word, 0, MSG_SIZE_TOO_LONG);
         record.close(0, nullptr, POS_BER_SKIPPED);
     } else {
-        const ct_field_entry* field = table_component(world, type, m);
-        const char* name = ber_dec_field_name(world, field);
-        ber_dec_name_component(world, m, name);
+        if (unknown) {
+            // The container alternative of a relay-safe table.
+            field = table_component(world, type, m);
+            name = ber_dec_field_name(world, field);
+            ber_dec_name_component(world, m, name);
+        }
         if (world->internalFlags & IF_TRACING)
             trace_set_item(world, name, int32_t(m), 0);
         store_uint_sized(world, value, type->aux_word, m, MSG_SIZE_TOO_LONG);

@@ -101,14 +101,6 @@ int32_t ber_dec_peek_byte(VyrGlobal* world) {
     return *byte_input(world).here();
 }
 
-bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
-    const VyrCodecWindow& in = world->codecs.input;
-    if (n < 0 || in.pos > in.length || in.length - in.pos < uint32_t(n))
-        return false;
-    const int32_t remaining = world->codecs.berDecoder.pduRemaining;
-    return remaining == -1 || remaining >= n;
-}
-
 uint32_t ber_dec_input_position(const VyrGlobal* world) {
     return world->inputOffset + world->codecs.input.pos;
 }
@@ -118,6 +110,18 @@ uint32_t ber_dec_input_position(const VyrGlobal* world) {
 static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t n, int64_t empty_code) {
     if (n <= 0)
         return 0;
+    if (ber_dec_window_holds(world, n)) {
+        // All n octets are in the current block and inside the PDU's definite length (if
+        // any): one copy, and the length counted off without the checks that cannot fail.
+        VyrCodecWindow& window = world->codecs.input;
+        if (destination)
+            std::memcpy(destination, window.block + window.pos, uint32_t(n));
+        window.pos += uint32_t(n);
+        int32_t& remaining = fields(world).pduRemaining;
+        if (remaining != -1)
+            remaining -= n;
+        return n;
+    }
     ber_dec_consume(world, n);
     byte_input in(world);
     int32_t left = n;
@@ -140,7 +144,7 @@ static int32_t pass_octets(VyrGlobal* world, unsigned char* destination, int32_t
     return n;
 }
 
-int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n) {
+int32_t ber_dec_copy_octets_blocks(VyrGlobal* world, unsigned char* destination, int32_t n) {
     if (!destination) {
         int64_t code = 1;
         raise_error(world, MSG_CANNOT_HAPPEN, &code);

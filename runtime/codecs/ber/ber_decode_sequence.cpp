@@ -93,7 +93,8 @@ public:
         }
         if (automatic_)
             relation_pop_frame(world_, type_);
-        store_captured();
+        if (!captured_.empty())
+            store_captured();
         finish_value();
         final_checks();
         check_end();
@@ -226,11 +227,9 @@ protected:
             trace_set_item(world_, ber_dec_field_name(world_, f), int32_t(container), 0);
     }
 
-    // Stores the kept encodings into the container: its list of encodings in arrival order and
-    // its bit string with one set bit per encoding.
-    void store_captured() {
-        if (captured_.empty())
-            return;
+    // Stores the kept encodings (at least one) into the container: its list of encodings in
+    // arrival order and its bit string with one set bit per encoding.
+    [[gnu::noinline]] void store_captured() {
         const ct_field_entry* f = table_component(world_, type_, container_);
         const ct_type_entry* ctype = table_field_type(world_, f);
         void* block = self_.block;
@@ -309,7 +308,9 @@ protected:
     void finish_value() {
         if (may_have_defaults())
             fill_default_values(world_, type_, value(), 1);
-        be_bytes_to_native(world_, value(), type_->aux_word);
+        // A mask of no octet or of one is in its native form already.
+        if (type_->aux_word >= 2)
+            be_bytes_to_native(world_, value(), type_->aux_word);
     }
 
     // Whether the type has a component that the filling of DEFAULT values looks at (OPTIONAL
@@ -429,6 +430,14 @@ private:
     // The lookup list of position p.
     int32_t position_list(uint32_t p) const { return tags_ ? tags_[type_->kind_datum + p - 1] : 0; }
 
+    // The component that list `list` gives the tag (tag_index_lookup), with the list of one tag,
+    // that of most positions, read here.
+    uint32_t position_lookup(uint16_t tag, int32_t list) const {
+        if (list > 0 && tags_[list] == 1 && tags_[list + 1] == tag)
+            return tags_[list + 2];
+        return tag_index_lookup(tag, list, tags_);
+    }
+
     // The component that the tag selects from position `from` on: the list of each position in
     // turn while the component there may be absent; 0 when none.
     uint32_t match(uint16_t tag, uint32_t from) {
@@ -437,7 +446,7 @@ private:
         for (uint32_t p = from; p <= count_; ++p) {
             if (relay_ && p == container_)
                 continue;
-            if (uint32_t m = tag_index_lookup(tag, position_list(p), tags_))
+            if (uint32_t m = position_lookup(tag, position_list(p)))
                 return m >= p && m <= count_ ? m : 0;
             const ct_field_entry* f = table_component(world_, type_, p);
             if (mandatory(f) && !addition(f))

@@ -25,8 +25,18 @@ struct ber_element_header {
 
 // Reads the next identifier and length with the header-keeping bit set, so that the raw octets
 // stay in the world's recorded-header array until the next header is read. Returns the octets
-// read (also in h->octets).
-int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h);
+// read (also in h->octets). (Inline: every element of every structured value passes here.)
+inline int32_t ber_dec_read_kept_header(VyrGlobal* world, ber_element_header* h) {
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    world->internalFlags |= IF_BER_RECORD_HEADER;
+    f.headerCount = 0;
+    h->eoc = 0;
+    int32_t n = ber_dec_tag_length(world, &h->tag, &h->length, &h->eoc, &h->constructed, 0);
+    world->internalFlags &= ~IF_BER_RECORD_HEADER;
+    h->kept = f.headerCount;
+    h->octets = n;
+    return n;
+}
 
 // Appends one complete element to `out`: the header given (its kept octets) or, without one,
 // a header read now, then the contents; an indefinite-length element with every nested element

@@ -18,10 +18,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/codecs/common/codec_octets.h"   // ber_get_byte: the next input octet of the running decode
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
 
@@ -157,12 +159,32 @@ int32_t ber_dec_get_byte(VyrGlobal* world);
 void ber_dec_consume(VyrGlobal* world, int32_t n);
 // Copies n octets into `destination` block by block, counting them off the PDU's definite
 // length itself; returns n.
-int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n);
+int32_t ber_dec_copy_octets_blocks(VyrGlobal* world, unsigned char* destination, int32_t n);
 // The next input octet without consuming it (refilling the window first when needed).
 int32_t ber_dec_peek_byte(VyrGlobal* world);
 // True when the current input block holds the next n octets and the PDU's definite length
-// (if any) allows them: reading them then cannot fail.
-bool ber_dec_window_holds(const VyrGlobal* world, int32_t n);
+// (if any) allows them: reading them then cannot fail. (Inline: every string and every kept
+// element asks it.)
+inline bool ber_dec_window_holds(const VyrGlobal* world, int32_t n) {
+    const VyrCodecWindow& in = world->codecs.input;
+    if (n < 0 || in.pos > in.length || in.length - in.pos < uint32_t(n))
+        return false;
+    const int32_t remaining = world->codecs.berDecoder.pduRemaining;
+    return remaining == -1 || remaining >= n;
+}
+// The same copy (ber_dec_copy_octets_blocks), in one step when the current block holds the n
+// octets inside the PDU's definite length (if any). Inline: every string and kept element
+// copies its contents here.
+inline int32_t ber_dec_copy_octets(VyrGlobal* world, unsigned char* destination, int32_t n) {
+    if (!destination || n <= 0 || !ber_dec_window_holds(world, n))
+        return ber_dec_copy_octets_blocks(world, destination, n);
+    VyrCodecWindow& window = world->codecs.input;
+    std::memcpy(destination, window.block + window.pos, uint32_t(n));
+    window.pos += uint32_t(n);
+    if (world->codecs.berDecoder.pduRemaining != -1)
+        world->codecs.berDecoder.pduRemaining -= n;
+    return n;
+}
 // The absolute input position of the next octet.
 uint32_t ber_dec_input_position(const VyrGlobal* world);
 
