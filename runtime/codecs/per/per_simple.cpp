@@ -441,17 +441,27 @@ void trace_hex(VyrGlobal* world, const unsigned char* data, uint32_t length, uin
 
 namespace {
 
+// The record of an INTEGER type whose PER-visible range has both bounds and no extension
+// marker, when the record already holds those facts and nothing traces: what the short paths of
+// the INTEGER encoder and decoder read. Null sends the value the general way.
+inline const type_facts* fixed_range_facts(VyrGlobal* world, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
+        return nullptr;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_PER_BOUNDS) || facts->integerAnswer != PER_BOUNDS_BOTH)
+        return nullptr;
+    // Without TF_LOWER_LIMIT no marker is looked for; with it the record must say there is none.
+    if ((type->type_flags & TF_LOWER_LIMIT) && (!(facts->known & TYF_PER_EXTENSIBLE) || facts->perExtensible))
+        return nullptr;
+    return facts;
+}
+
 // per_dec_integer for a range of both bounds without extension marker whose facts the type's
 // record already holds, outside a trace: the constrained number, the range test and the store.
 // False (nothing read) for any other INTEGER.
 inline bool dec_known_range(VyrGlobal* world, const ct_type_entry* type, unsigned char* p, bool is_unsigned) {
-    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
-        return false;
-    const type_facts* facts = type_facts_of(world, type);
-    if (!facts || !(facts->known & TYF_PER_BOUNDS) || facts->integerAnswer != PER_BOUNDS_BOTH)
-        return false;
-    // Without TF_LOWER_LIMIT no marker is looked for; with it the record must say there is none.
-    if ((type->type_flags & TF_LOWER_LIMIT) && (!(facts->known & TYF_PER_EXTENSIBLE) || facts->perExtensible))
+    const type_facts* facts = fixed_range_facts(world, type);
+    if (!facts)
         return false;
     integer_bounds b;
     b.answer = PER_BOUNDS_BOTH;
@@ -535,16 +545,11 @@ namespace {
 // per_enc_integer's common case, outside a trace: a value in the PER-visible range of two or
 // more values of an INTEGER type that is not extensible, whose bounds the type's record already
 // holds: the offset from the lower bound as one bit field (below 256 values), as bit fields in
-// the UNALIGNED variant, or by the constrained whole number's writer. False (nothing written) for anything else, which the
-// general path then encodes.
+// the UNALIGNED variant, or by the constrained whole number's writer. False (nothing written)
+// for anything else, which the general path then encodes.
 inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type) {
-    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
-        return false;
-    const type_facts* facts = type_facts_of(world, type);
-    if (!facts || !(facts->known & TYF_PER_BOUNDS) || facts->integerAnswer != PER_BOUNDS_BOTH)
-        return false;
-    // (Only a type marked with a lower limit can have an extensible range.)
-    if ((type->type_flags & TF_LOWER_LIMIT) && (!(facts->known & TYF_PER_EXTENSIBLE) || facts->perExtensible))
+    const type_facts* facts = fixed_range_facts(world, type);
+    if (!facts)
         return false;
     const unsigned char* p = per_value_address(world);
     if (!p)
