@@ -42,44 +42,16 @@ for row in "${rows[@]}"; do
   out=$work/$(echo "$name" | tr '/' '_').out
   valgrind --tool=callgrind --callgrind-out-file="$out" "$program" --benchmark_filter="$filter" \
     --benchmark_min_time="$min_time" >/dev/null 2>"$out.err" || { tail -5 "$out.err" >&2; continue; }
-  python3 - "$out" "$entry" "$name" <<'PY'
-import re, sys
-path, entry, name = sys.argv[1:]
-names = {}          # compressed id -> function name
-current = None      # function whose cost lines follow
-pending = None      # callee of the next calls= line
-calls = {}          # (caller, callee) -> [count, inclusive]
-take = None
-for line in open(path, errors="replace"):
-    if take is not None:
-        parts = line.split()
-        if len(parts) >= 2:
-            calls[take][1] += int(parts[1])
-        take = None
-        continue
-    m = re.match(r"(c?fn)=\((\d+)\)(?: (.*))?", line)
-    if m:
-        kind, ident, text = m.groups()
-        if text:
-            names[ident] = text.strip()
-        if kind == "fn":
-            current = ident
-        else:
-            pending = ident
-        continue
-    m = re.match(r"calls=(\d+)", line)
-    if m and pending is not None:
-        key = (current, pending)
-        calls.setdefault(key, [0, 0])[0] += int(m.group(1))
-        take = key
-        pending = None
-def is_fn(ident, base):
-    return names.get(ident, "").split("(")[0] == base
-entry_ids = {i for i in names if is_fn(i, entry)}
-# Calls of the entry from outside it (the benchmark loop and its set-up).
-count = sum(v[0] for (a, b), v in calls.items() if b in entry_ids and a not in entry_ids)
-total = sum(v[1] for (a, b), v in calls.items() if b in entry_ids and a not in entry_ids)
-check = sum(v[1] for (a, b), v in calls.items() if is_fn(b, "constraint_check_pdu") and not is_fn(a, "constraint_check_pdu"))
+  python3 - "$root/bench/callgrind_calls.py" "$out" "$entry" "$name" <<'PY'
+import importlib.util, sys
+script, path, entry, name = sys.argv[1:]
+spec = importlib.util.spec_from_file_location("callgrind_calls", script)
+module = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(module)
+# The entry's calls from outside it (the benchmark loop and its set-up), and the check's.
+totals = module.calls_from_outside(path, [entry, "constraint_check_pdu"])
+count, total = totals[entry][0], totals[entry][1]
+check = totals["constraint_check_pdu"][1]
 if not count:
     print("%-32s %12s" % (name, "no calls"))
 else:

@@ -55,40 +55,9 @@ counts=$work/counts     # lines: <who> <function> <calls> <instructions> <I1 mis
 # function named, from a callgrind output made with --cache-sim=yes: the calls made from
 # outside the function and what they cost.
 callgrind_per_call() {
-  python3 - "$@" <<'PY'
-import re, sys
-path, who, wanted = sys.argv[1], sys.argv[2], sys.argv[3:]
-names, current, pending, take, calls = {}, None, None, None, {}
-for line in open(path, errors="replace"):
-    if take is not None:
-        parts = line.split()
-        calls[take][1] += int(parts[1]) if len(parts) > 1 else 0
-        calls[take][2] += int(parts[4]) if len(parts) > 4 else 0
-        take = None
-        continue
-    m = re.match(r"(c?fn)=\((\d+)\)(?: (.*))?", line)
-    if m:
-        kind, ident, text = m.groups()
-        if text:
-            names[ident] = text.strip()
-        if kind == "fn":
-            current = ident
-        else:
-            pending = ident
-        continue
-    m = re.match(r"calls=(\d+)", line)
-    if m and pending is not None:
-        take = (current, pending)
-        calls.setdefault(take, [0, 0, 0])[0] += int(m.group(1))
-        pending = None
-for fn in wanted:
-    ids = {i for i, n in names.items() if n.split("(")[0] == fn}
-    total = [0, 0, 0]
-    for (a, b), v in calls.items():
-        if b in ids and a not in ids:
-            total = [x + y for x, y in zip(total, v)]
-    print(who, fn, *total)
-PY
+  local path=$1 who=$2
+  shift 2
+  python3 "$root/bench/callgrind_calls.py" "$path" "$@" | sed "s/^/$who /"
 }
 
 # ---- This project --------------------------------------------------------------------------
