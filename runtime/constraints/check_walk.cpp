@@ -773,10 +773,19 @@ template <typename T>
 [[gnu::always_inline]] inline bool quiet_oid(const quiet_walker& w, uint32_t index, const unsigned char* slot) {
     const ct_type_entry* type = &w.table->type_table[index];
     const unsigned char* form = form_in(type, slot);
-    value_contents contents{};
-    if (!form || !read_value_contents(type, form, &contents) || !contents.length || !contents.data)
+    if (!form)
         return false;
-    if (type->upper_bound != 0xFFFFFFFFu && int64_t(contents.length) > int64_t(int16_t(type->upper_bound)))
+    value_contents contents{};
+    if (type->upper_bound == 0xFFFFFFFFu) {
+        // Contents through a pointer, read as read_value_contents reads them: the length field
+        // (16 bits when the type says 2, else 32), the pointer after it.
+        contents.length = type->aux_word == 2 ? read_as<uint16_t>(form) : read_as<uint32_t>(form);
+        contents.data = static_cast<const unsigned char*>(load_pointer(form + type->optional_count));
+    } else if (!read_value_contents(type, form, &contents) ||
+               int64_t(contents.length) > int64_t(int16_t(type->upper_bound))) {
+        return false;
+    }
+    if (!contents.length || !contents.data)
         return false;
     return !(contents.data[contents.length - 1] & 0x80);
 }
