@@ -15,6 +15,7 @@
 #include "integration/per/per_fixture.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/type_facts.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -858,6 +859,101 @@ TEST(PerCheckWalk, RangesOfEveryWidthAtTheirBounds) {
         expect(value_with(i, f.below, "c"), code, RANGE_MESSAGE + std::string(f.below) + at, path);
         expect(value_with(i, f.above, "b"), code, RANGE_MESSAGE + std::string(f.above) + at, path);
     }
+}
+
+} // namespace
+
+namespace {
+
+// OBJECT IDENTIFIER and RELATIVE-OID components without constraints have their contents tested
+// in place by the frame-free walk (not empty, the last octet ending an arc); contents that fail
+// send the value to the full walk, which reports them with the same message and path.
+const char* const OID_MODULE =
+    "Oids DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Level ::= INTEGER (1..8)\n"
+    "Ext ::= SEQUENCE { id OBJECT IDENTIFIER, level Level, rel RELATIVE-OID OPTIONAL }\n"
+    "Exts ::= SEQUENCE { first Ext, more SEQUENCE OF Ext }\n"
+    "END\n";
+
+// How a row changes the contents of an OBJECT IDENTIFIER or RELATIVE-OID after the value is
+// made: not at all, its last octet given the bit of an arc that goes on (0x7F -> 0xFF), or its
+// length made 0.
+enum class oid_poke { none, last_octet_goes_on, empty };
+
+// Changes the contents of the identifier of type index `type_index` at `at` as `how` says.
+void poke_oid(per_world& w, unsigned char* at, uint32_t type_index, oid_poke how) {
+    const ct_type_entry* type = &w.world()->controlTable->type_table[type_index];
+    value_contents contents{};
+    ASSERT_TRUE(read_value_contents(type, at, &contents));
+    ASSERT_GT(contents.length, 0u);
+    if (how == oid_poke::last_octet_goes_on)
+        const_cast<unsigned char*>(contents.data)[contents.length - 1] |= 0x80;
+    if (how == oid_poke::empty) {
+        ASSERT_TRUE(write_length_field(type, at, 0));
+    }
+}
+
+TEST(PerCheckWalk, IdentifierContentsInAFrameFreeWalk) {
+    walk_worlds_of<OID_MODULE> w;
+    struct oid_row {
+        const char* label;
+        const char* first;          // the first Ext
+        uint32_t position;          // the identifier of the first Ext changed (1 id, 3 rel)
+        oid_poke how;
+        int32_t check;              // the code of the check and of the encode: 0 passes, a range
+                                    // outside gives the encode 17, bad contents 10 to both
+        const char* message;        // of the encode, before " of PDU #n 'Exts'.\n"
+        const char* path;           // of the check, after the PDU number
+    };
+    const oid_row rows[] = {
+        {"every part inside", "{ id { 1 2 840 113549 }, level 1, rel { 5 127 } }", 1, oid_poke::none, 0, "", ""},
+        {"last arc of 127 (one octet of 0x7F)", "{ id { 2 5 4 127 }, level 8, rel { 127 } }", 3, oid_poke::none, 0,
+         "", ""},
+        {"level just above beside identifiers", "{ id { 2 5 4 3 }, level 9 }", 1, oid_poke::none, 76,
+         "E0062S: Value range constraint violated, value = 9; check field 'level' (type: INTEGER) of field 'first' "
+         "(type: SEQUENCE)",
+         ".1.2.0"},
+        {"id whose last octet goes on", "{ id { 2 5 4 127 }, level 1 }", 1, oid_poke::last_octet_goes_on, 10,
+         "E0010S: Bad OBJECT IDENTIFIER: 0; check field 'id' (type: OBJECT IDENTIFIER) of field 'first' "
+         "(type: SEQUENCE)",
+         ".1.1.0"},
+        {"rel whose last octet goes on", "{ id { 2 5 4 3 }, level 1, rel { 127 } }", 3, oid_poke::last_octet_goes_on,
+         10,
+         "E0010S: Bad OBJECT IDENTIFIER: 0; check field 'rel' (type: RELATIVE-OID) of field 'first' (type: SEQUENCE)",
+         ".1.3.0"},
+        {"empty id", "{ id { 2 5 4 3 }, level 1 }", 1, oid_poke::empty, 10,
+         "E0010S: Bad OBJECT IDENTIFIER: 0; check field 'id' (type: OBJECT IDENTIFIER) of field 'first' "
+         "(type: SEQUENCE)",
+         ".1.1.0"},
+    };
+    for (const oid_row& row : rows) {
+        std::string notation = std::string("{ first ") + row.first + ", more { { id { 1 3 6 1 }, level 2 } } }";
+        auto poke_in = [&](per_world& world) {
+            return [&world, &row](void* value) {
+                const ct_field_entry& part = component_of(world, "Ext", row.position);
+                poke_oid(world, static_cast<unsigned char*>(value) + component_of(world, "Exts", 1).offset + part.offset,
+                         part.type_index, row.how);
+            };
+        };
+        walk_outcome fast = outcome_of(w.facts, "Exts", notation, poke_in(w.facts), 0);
+        walk_outcome full = outcome_of(w.full, "Exts", notation, poke_in(w.full), 0);
+        std::string pdu = std::to_string(w.facts.pdu_of("Exts"));
+        std::string message = row.check ? std::string(row.message) + " of PDU #" + pdu + " 'Exts'.\n" : "";
+        std::string path = row.check ? pdu + row.path : "";
+        EXPECT_EQ(fast.encode_code, row.check == 76 ? 17 : row.check) << row.label;
+        EXPECT_EQ(fast.message, message) << row.label;
+        EXPECT_EQ(fast.check_code, row.check) << row.label;
+        EXPECT_EQ(fast.path, path) << row.label;
+        EXPECT_EQ(full.encode_code, fast.encode_code) << row.label;
+        EXPECT_EQ(full.message, fast.message) << row.label;
+        EXPECT_EQ(full.check_code, fast.check_code) << row.label;
+        EXPECT_EQ(full.path, fast.path) << row.label;
+    }
+    // Ext, with its identifiers, was found to be walked without frames.
+    const type_facts* facts = type_facts_of(w.facts.world(), w.facts.type_named("Ext"));
+    ASSERT_NE(facts, nullptr);
+    EXPECT_NE(facts->known & TYF_CHECK_QUIET, 0u);
+    EXPECT_EQ(facts->checkQuiet, 1u);
 }
 
 } // namespace

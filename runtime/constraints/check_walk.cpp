@@ -517,7 +517,17 @@ enum : uint8_t {
     QSTEP_TEST = 2,                 // tested in place (its action says how)
     QSTEP_STRUCTURE = 3,            // a SET or SEQUENCE walked without frames
     QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
+    QSTEP_OID = 5,                  // an OBJECT IDENTIFIER or RELATIVE-OID's contents tested in place
 };
+
+// Whether a part of type index `index` whose action is `action` is an OBJECT IDENTIFIER or
+// RELATIVE-OID whose full walk makes the contents test alone: no constraint list or relation
+// flags (ACTION_WALK is the action of every such checked type).
+inline bool oid_leaf(const control_table* table, uint32_t index, uint8_t action) {
+    const ct_type_entry* type = &table->type_table[index];
+    return action == ACTION_WALK && (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) &&
+           !(type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL));
+}
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
 struct quiet_trail {
@@ -596,7 +606,8 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
             const check_step& step = own.checkPlan[i];
             if (step.presence == STEP_AS_FIELD && (table->field_table[step.field].field_flags & FF_RELATION_KEY))
                 return false;
-            if (!part_quiet(table, facts, step.typeIndex, step.action, depth))
+            if (!oid_leaf(table, step.typeIndex, step.action) &&
+                !part_quiet(table, facts, step.typeIndex, step.action, depth))
                 return false;
         }
         for (uint32_t i = 0; i < own.checkSteps; ++i) {
@@ -607,7 +618,10 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
             case ACTION_PLAIN:
                 step.quiet = facts[step.typeIndex].checkQuiet == QUIET_STRUCTURE ? QSTEP_STRUCTURE : QSTEP_WALK;
                 break;
-            case ACTION_LIST: case ACTION_WALK: step.quiet = QSTEP_WALK; break;
+            case ACTION_LIST: step.quiet = QSTEP_WALK; break;
+            case ACTION_WALK:
+                step.quiet = oid_leaf(table, step.typeIndex, step.action) ? QSTEP_OID : QSTEP_WALK;
+                break;
             default: step.quiet = QSTEP_TEST; break;
             }
         }
@@ -753,6 +767,29 @@ template <typename T>
     return true;
 }
 
+// The contents test of an OBJECT IDENTIFIER or RELATIVE-OID (oid_leaf) at `slot`, as
+// oid_contents_check makes it: true when the contents pass, which leaves nothing in the world.
+// False when they fail or cannot be read (the full walk then reports).
+[[gnu::always_inline]] inline bool quiet_oid(const quiet_walker& w, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    const unsigned char* form = form_in(type, slot);
+    if (!form)
+        return false;
+    value_contents contents{};
+    if (type->upper_bound == 0xFFFFFFFFu) {
+        // Contents through a pointer, read as read_value_contents reads them: the length field
+        // (16 bits when the type says 2, else 32), the pointer after it.
+        contents.length = type->aux_word == 2 ? read_as<uint16_t>(form) : read_as<uint32_t>(form);
+        contents.data = static_cast<const unsigned char*>(load_pointer(form + type->optional_count));
+    } else if (!read_value_contents(type, form, &contents) ||
+               int64_t(contents.length) > int64_t(int16_t(type->upper_bound))) {
+        return false;
+    }
+    if (!contents.length || !contents.data)
+        return false;
+    return !(contents.data[contents.length - 1] & 0x80);
+}
+
 // Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
 // `record` (not null) is walked: as walk_component reads its presence.
 [[gnu::always_inline]] inline bool quiet_component_present(const control_table* table, const ct_type_entry* type,
@@ -872,10 +909,12 @@ template <bool nest>
         bool passed;
         if (how == QSTEP_TEST)
             passed = quiet_leaf(w, step->typeIndex, step->action, slot);
+        else if (how == QSTEP_OID)
+            passed = quiet_oid(w, step->typeIndex, slot);
         else if (nest && how == QSTEP_STRUCTURE)
             passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
                                         handle, size);
-        else if (how >= QSTEP_STRUCTURE)
+        else if (how == QSTEP_STRUCTURE || how == QSTEP_WALK)
             passed = quiet_walk(w, step->typeIndex, slot, handle, size);
         else
             passed = how == QSTEP_NONE || !w.strict;
