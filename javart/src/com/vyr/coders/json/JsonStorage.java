@@ -7,7 +7,6 @@
 package com.vyr.coders.json;
 
 import com.vyr.asn1.BitString;
-import com.vyr.asn1.ByteStorage;
 import com.vyr.asn1.HugeBinaryString;
 import com.vyr.asn1.HugeBitString;
 import com.vyr.asn1.HugeDeferredComponent;
@@ -18,6 +17,7 @@ import com.vyr.asn1.HugeString;
 import com.vyr.asn1.ObjectStorage;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
+import com.vyr.coders.walk.StoredValues;
 import java.nio.charset.StandardCharsets;
 
 public final class JsonStorage {
@@ -102,28 +102,22 @@ public final class JsonStorage {
 
     /** The text of the next value as it stands, kept in the open type's storage. */
     public static void decodeOpenType(JsonCoder coder, JsonReader source, HugeOpenType value) throws DecoderException {
-        if (value == null || value.getStorage() == null) throw new DecoderException("no stored open type to fill");
-        byte[] text = coder.captureRawValue(source);
-        value.getStorage().clear();
-        value.getStorage().append(text, 0, text.length);
-        value.setDecodedValue(null);
+        StoredValues.requireOpenType(value);
+        StoredValues.keepOpenType(value, coder.captureRawValue(source));
     }
 
     public static void decodeDeferred(JsonCoder coder, JsonReader source, HugeDeferredComponent value)
             throws DecoderException {
-        if (value == null) throw new DecoderException("no deferred component to fill");
-        value.setEncodedValue(new ByteStorage(coder.captureRawValue(source)));
-        value.setDecodedValue(null);
+        StoredValues.requireDeferred(value);
+        StoredValues.keepDeferred(value, coder.captureRawValue(source));
     }
 
     /** The storage of a list's elements, emptied, or a new one given to the list. */
     public static ObjectStorage elements(HugeSetOf list) throws DecoderException {
-        if (list == null) throw new DecoderException("no stored list to fill");
-        return list.emptiedStorage();
+        return StoredValues.elements(list);
     }
 
     public static ObjectStorage elements(HugeSequenceOf list) throws DecoderException {
-        if (list == null) throw new DecoderException("no stored list to fill");
-        return list.emptiedStorage();
+        return StoredValues.elements(list);
     }
 }

@@ -6,7 +6,6 @@
 // here for them.
 package com.vyr.coders.xer;
 
-import com.vyr.asn1.ByteStorage;
 import com.vyr.asn1.HugeBinaryString;
 import com.vyr.asn1.HugeBitString;
 import com.vyr.asn1.HugeDeferredComponent;
@@ -17,6 +16,7 @@ import com.vyr.asn1.HugeString;
 import com.vyr.asn1.ObjectStorage;
 import com.vyr.coders.DecoderException;
 import com.vyr.coders.EncoderException;
+import com.vyr.coders.walk.StoredValues;
 
 public final class XerStorage {
     private XerStorage() {
@@ -83,28 +83,22 @@ public final class XerStorage {
 
     /** The contents of the open type's element as they stand, kept in the storage. */
     public static void decodeOpenType(XerCoder coder, XerReader source, HugeOpenType value) throws DecoderException {
-        if (value == null || value.getStorage() == null) throw new DecoderException("no stored open type to fill");
-        byte[] text = coder.decodeAnyOpenType(source);
-        value.getStorage().clear();
-        value.getStorage().append(text, 0, text.length);
-        value.setDecodedValue(null);
+        StoredValues.requireOpenType(value);
+        StoredValues.keepOpenType(value, coder.decodeAnyOpenType(source));
     }
 
     public static void decodeDeferred(XerCoder coder, XerReader source, HugeDeferredComponent value)
             throws DecoderException {
-        if (value == null) throw new DecoderException("no deferred component to fill");
-        value.setEncodedValue(new ByteStorage(coder.decodeAnyOpenType(source)));
-        value.setDecodedValue(null);
+        StoredValues.requireDeferred(value);
+        StoredValues.keepDeferred(value, coder.decodeAnyOpenType(source));
     }
 
     /** The storage of a list's elements, emptied, or a new one given to the list. */
     public static ObjectStorage elements(HugeSetOf list) throws DecoderException {
-        if (list == null) throw new DecoderException("no stored list to fill");
-        return list.emptiedStorage();
+        return StoredValues.elements(list);
     }
 
     public static ObjectStorage elements(HugeSequenceOf list) throws DecoderException {
-        if (list == null) throw new DecoderException("no stored list to fill");
-        return list.emptiedStorage();
+        return StoredValues.elements(list);
     }
 }
