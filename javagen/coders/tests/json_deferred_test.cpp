@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "javagen/coders/tests/written_lines.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -30,28 +31,6 @@ protected:
     }
     static std::string class_text(const std::string& path) {
         return temp_directory::read_file(path);
-    }
-    // Expects the lines (each a whole line without its indentation) in this order.
-    static void expect_in_order(const std::string& text, const std::vector<std::string>& wanted) {
-        std::vector<std::string> found;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            size_t first = line.find_first_not_of("\t ");
-            if (first != std::string::npos) found.push_back(line.substr(first));
-        }
-        size_t at = 0;
-        for (const std::string& line : wanted) {
-            while (at < found.size() && found[at] != line)
-                ++at;
-            ASSERT_LT(at, found.size()) << "missing or out of order: " << line << "\n" << text;
-            ++at;
-        }
-    }
-    static int run(const std::string& command, const char* log_name, std::string& log) {
-        int status = std::system((command + " > " + log_name + " 2>&1").c_str());
-        log = temp_directory::read_file(log_name);
-        return status;
     }
 };
 
@@ -119,12 +98,12 @@ TEST_F(JsonDeferred, TheJvmCompilesAndRoundTrips) {
         sources << JAVA_TESTS_DIR << "/JsonDeferredRoundTrip.java\n";
         sources.close();
         std::string log;
-        ASSERT_EQ(run(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
+        ASSERT_EQ(run_logged(std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR + " @sources.txt",
                       "javac.log", log),
                   0)
             << label << "\n"
             << log;
-        EXPECT_EQ(run(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes JsonDeferredRoundTrip", "java.log", log),
+        EXPECT_EQ(run_logged(std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes JsonDeferredRoundTrip", "java.log", log),
                   0)
             << label << "\n"
             << log;
