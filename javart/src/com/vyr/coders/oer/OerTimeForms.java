@@ -24,8 +24,9 @@ import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import com.vyr.coders.walk.DurationForm;
+import com.vyr.coders.walk.TimeText;
 
-final class OerTimeForms {
+final class OerTimeForms extends TimeText {
     /** The date forms: the year alone, year and month, year, month and day. */
     static final int YEAR = 1;
     static final int YEAR_MONTH = 2;
@@ -42,24 +43,12 @@ final class OerTimeForms {
     private final OerCoder coder;
     // encoder
     private OutputBitStream sink;
-    private String text;
-    private int p;
-    private int end;
     // decoder
     private InputBitStream source;
     private StringBuilder out;
 
     private OerTimeForms(OerCoder coder) {
         this.coder = coder;
-    }
-
-    /** A fault of the text or of the input; the callers turn it into their exception. */
-    private static final class Failure extends Exception {
-        private static final long serialVersionUID = 1L;
-
-        Failure(String message) {
-            super(message, null, false, false);
-        }
     }
 
     private static String textOf(AbstractString value) throws EncoderException {
@@ -145,9 +134,7 @@ final class OerTimeForms {
 
     private int encode(String text, int from, int to, OutputBitStream sink, Writer writer) throws EncoderException {
         this.sink = sink;
-        this.text = text;
-        this.p = from;
-        this.end = to;
+        readFrom(text, from, to);
         long start = sink.bitsWritten();
         try {
             writer.write();
@@ -157,53 +144,6 @@ final class OerTimeForms {
             throw new EncoderException("the time value \"" + text + "\" " + f.getMessage());
         }
         return (int) (sink.bitsWritten() - start);
-    }
-
-    private Failure bad() {
-        return new Failure("does not have the form of its type");
-    }
-
-    private Failure bad(String field, long value) {
-        return new Failure("has the " + field + " " + value + ", outside its range");
-    }
-
-    private char at(int i) {
-        return i < end ? text.charAt(i) : '\0';
-    }
-
-    private static boolean isDigit(char c) {
-        return c >= '0' && c <= '9';
-    }
-
-    private void expect(char c) throws Failure {
-        if (at(p) != c) throw bad();
-        ++p;
-    }
-
-    /** Exactly `count` digits at the cursor. */
-    private int takeDigits(int count) throws Failure {
-        int value = 0;
-        for (int i = 0; i < count; ++i) {
-            char c = at(p);
-            if (!isDigit(c)) throw bad();
-            value = value * 10 + (c - '0');
-            ++p;
-        }
-        return value;
-    }
-
-    /** The run of digits at the cursor, at most `limit`; `count[0]` gets its length. */
-    private long takeDigitRun(int[] count, long limit) throws Failure {
-        long value = 0;
-        int n = 0;
-        while (isDigit(at(p))) {
-            value = value * 10 + (at(p) - '0');
-            if (value > limit) throw bad();
-            ++p;
-            ++n;
-        }
-        count[0] = n;
-        return value;
     }
 
     /** A field of a constrained INTEGER (lb..ub) with lb >= 0: one, two or four octets. */

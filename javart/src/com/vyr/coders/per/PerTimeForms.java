@@ -15,8 +15,9 @@ import com.vyr.coders.EncoderException;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
 import com.vyr.coders.walk.DurationForm;
+import com.vyr.coders.walk.TimeText;
 
-final class PerTimeForms {
+final class PerTimeForms extends TimeText {
     /** The longest text a decoded value may have. */
     static final int TEXT_MAX = 256;
     /** The rows: 0 generic, 1-14 dates, 15-32 times, 33 date-time, 34-53 intervals. */
@@ -33,8 +34,6 @@ final class PerTimeForms {
     private int digits;
     // encoder
     private OutputBitStream sink;
-    private String text;
-    private int p;
     // decoder
     private InputBitStream source;
     private StringBuilder out;
@@ -79,8 +78,7 @@ final class PerTimeForms {
     int encode(String value, OutputBitStream sink) throws EncoderException {
         if (value == null) throw new EncoderException("no time value to encode");
         this.sink = sink;
-        this.text = value;
-        this.p = 0;
+        readFrom(value, 0, value.length());
         long start = sink.bitsWritten();
         try {
             if (row == 0)
@@ -88,67 +86,11 @@ final class PerTimeForms {
             else
                 encRow(row);
             // Text left over would be lost: the value is not of the form.
-            if (p != text.length()) throw bad();
+            if (p != end) throw bad();
         } catch (Failure f) {
             throw new EncoderException("the time value \"" + text + "\" " + f.getMessage());
         }
         return (int) (sink.bitsWritten() - start);
-    }
-
-    /** A fault of the text or of the input; the caller wraps it. */
-    private static final class Failure extends Exception {
-        private static final long serialVersionUID = 1L;
-
-        Failure(String message) {
-            super(message, null, false, false);
-        }
-    }
-
-    private Failure bad() {
-        return new Failure("does not have the form of its type");
-    }
-
-    private Failure bad(String field, long value) {
-        return new Failure("has the " + field + " " + value + ", outside its range");
-    }
-
-    private char at(int i) {
-        return i < text.length() ? text.charAt(i) : '\0';
-    }
-
-    private static boolean isDigit(char c) {
-        return c >= '0' && c <= '9';
-    }
-
-    private void expect(char c) throws Failure {
-        if (at(p) != c) throw bad();
-        ++p;
-    }
-
-    /** Exactly `count` digits at the cursor. */
-    private int takeDigits(int count) throws Failure {
-        int value = 0;
-        for (int i = 0; i < count; ++i) {
-            char c = at(p);
-            if (!isDigit(c)) throw bad();
-            value = value * 10 + (c - '0');
-            ++p;
-        }
-        return value;
-    }
-
-    /** The run of digits at the cursor (at most `limit`); `count[0]` gets its length. */
-    private long takeDigitRun(int[] count, long limit) throws Failure {
-        long value = 0;
-        int n = 0;
-        while (isDigit(at(p))) {
-            value = value * 10 + (at(p) - '0');
-            if (value > limit) throw bad();
-            ++p;
-            ++n;
-        }
-        count[0] = n;
-        return value;
     }
 
     private void putBit(boolean bit) {
@@ -384,7 +326,7 @@ final class PerTimeForms {
     // A duration "PnYnMnDTnHnMnS" or "PnW": the presence bits, then each component present and
     // the fraction's digit count and value.
     private void encDuration() throws Failure {
-        DurationForm d = DurationForm.parse(text, p, text.length());
+        DurationForm d = DurationForm.parse(text, p, end);
         if (d == null) throw bad();
         p = d.end;
         putIndex(d.mask, 8);
