@@ -265,7 +265,8 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
 uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     VyrMemoryState& mm = w->mm;
     release_alloc_list(w);
-    mm_reset_deferred(w, false);
+    if (const VyrMmDeferred* d = mm.deferred; d && (d->data || d->file || d->fileName || d->length || d->capacity))
+        mm_reset_deferred(w, false);
     uint32_t total = mm.used;
     if (used)
         *used = total;
@@ -387,6 +388,8 @@ void* mm_pop_pointer(VyrGlobal* w, void** out, uintptr_t) {
 // own functions gave (up to TRACKED_KEPT_LIMIT octets) is kept for the next call instead.
 void mm_free_all_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
+    if (!mm.trackedBlocks && !mm.trackedCount && !mm.trackedCapacity)
+        return;
     for (uint32_t i = 0; i < mm.trackedCount; ++i)
         if (mm.trackedBlocks[i])
             release_tracked(w, static_cast<unsigned char*>(mm.trackedBlocks[i]));
@@ -692,6 +695,19 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 }
 
 } // namespace mmops
+
+void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit) {
+    mmops::mm_begin_decode_output(w, buffer, length, limit);
+    mmops::mm_init_blocks(w);
+}
+
+uint32_t mm_own_end_decode_storage(VyrGlobal* w) {
+    uint32_t total = mmops::mm_end_decode_output(w, nullptr);
+    const VyrMemoryState& mm = w->mm;
+    if (mm.trackedBlocks || mm.trackedCount || mm.trackedCapacity)
+        mmops::mm_free_all_blocks(w);
+    return total;
+}
 
 namespace {
 

@@ -214,11 +214,15 @@ void codec_storage_begin(VyrGlobal* world, codec_call& call) {
     unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
     uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
     uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-    mm->mm_begin_decode_output(world, buffer, size, limit);
+    if (mm_is_own(world)) {
+        mm_own_begin_decode_storage(world, buffer, size, limit);
+    } else {
+        mm->mm_begin_decode_output(world, buffer, size, limit);
+        mm->mm_init_blocks(world);
+    }
     if (!provided)
         *call.output = nullptr;
     world->decodingLength = 0;
-    mm->mm_init_blocks(world);
     call.storageBegun = true;
 }
 
@@ -250,12 +254,16 @@ void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
     if (call.nested)
         return;
     const VyrMemoryManager* mm = world->memoryManager;
-    free_deferred_values(world);
-    world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+    codec_free_deferred_values(world);
+    if (mm_is_own(world)) {
+        world->decodingLength = int32_t(mm_own_end_decode_storage(world));
+    } else {
+        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+        mm->mm_free_all_blocks(world);
+    }
     call.storageBegun = false;
     if (code != 0 && !(call.flags & BUFFER_PROVIDED))
         *call.output = nullptr;
-    mm->mm_free_all_blocks(world);
     // The encodings of open types decoded after their late keys, which the value no longer
     // holds, go with the call.
     if (call.flags & AUTOMATIC_ENCDEC)
@@ -274,5 +282,21 @@ void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, vo
     if (checked != 0)
         throw VyrError{checked};
     world->internalFlags &= ~IF_CHECKER_RUNNING;
+    codec_free_relation_state(world);
+}
+
+void codec_free_relation_state(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->firstRelationFrame && !world->relationFrames && !inner->relations.relationFrameCounter &&
+        !inner->relations.relationMarker && !inner->relations.lastPoppedFrame)
+        return;
     free_relation_state(world);
+}
+
+void codec_free_deferred_values(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->call.deferredRegions &&
+        !(inner->containedValueBits & (CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000)))
+        return;
+    free_deferred_values(world);
 }

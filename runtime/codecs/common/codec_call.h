@@ -123,3 +123,9 @@ void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code);
 // set, then frees the relation state. A violation raises; a checker that answers with a code
 // instead ends the call with that code.
 void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value);
+
+// The clean-ups of a call's relation state and deferred values (free_relation_state,
+// free_deferred_values), run only when the call left something in them: a call that followed
+// no relation and deferred nothing finds them clean and is spared the walk.
+void codec_free_relation_state(VyrGlobal* world);
+void codec_free_deferred_values(VyrGlobal* world);

@@ -93,7 +93,7 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
     world->internalFlags |= IF_CHECKER_RUNNING;
     inner->checker.check(world, pdu, value, table);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
-    free_relation_state(world);
+    codec_free_relation_state(world);
 }
 
 // The closing line of a traced call: the total length of the encoding in bits.
