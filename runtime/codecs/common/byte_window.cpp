@@ -5,23 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 
 void byte_input::begin(unsigned char** data, int32_t* length) {
+    if (memory_input_begin(world_, *data, *length))
+        return;
     w_.pos = 0;
     w_.bitPos = 0;
     w_.bounded = 0;
     w_.data = *data;
-    // Octets in memory under the run-time's own manager: the input is opened as
-    // decoder_input_begin would open it, without its calls.
-    VyrInnerGlobal* inner = world_->inner;
-    if (inner && mm_own_begin_memory_input(world_, *data, *length)) {
-        inner->containedValueBits |= CV_INPUT_OPEN;
-        w_.block = *data;
-    } else {
-        w_.block = decoder_input_begin(world_, &w_.data, length);
-    }
+    w_.block = decoder_input_begin(world_, &w_.data, length);
     w_.length = w_.block && *length > 0 ? uint32_t(*length) : 0;
     *data = w_.data;
     world_->inputOffset = 0;
@@ -38,15 +33,10 @@ void byte_input::over(unsigned char* octets, uint32_t length) {
 }
 
 int32_t byte_input::end(unsigned char** data) {
-    // The same short road for the end: an open input of octets in memory, no input that the
-    // outermost call must hand back in its place.
-    VyrInnerGlobal* inner = world_->inner;
     int32_t remaining;
-    if (inner && (inner->containedValueBits & CV_INPUT_OPEN) && (inner->nestedCall || !inner->call.pendingInput) &&
-        mm_own_end_memory_input(world_, &w_.data, w_.pos, &remaining))
-        inner->containedValueBits &= ~CV_INPUT_OPEN;
-    else
-        remaining = decoder_input_end(world_, &w_.data, int32_t(w_.pos));
+    if (memory_input_end(world_, data, &remaining))
+        return remaining;
+    remaining = decoder_input_end(world_, &w_.data, int32_t(w_.pos));
     *data = w_.data;
     return remaining;
 }

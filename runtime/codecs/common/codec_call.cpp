@@ -124,46 +124,12 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number) {
     return &table->type_table[index];
 }
 
-void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
-                     uint32_t flags) {
-    call = codec_call{};
-    call.steps = steps;
-    call.decoding = decoding;
-    call.nested = world->inner && world->inner->nestedCall != 0;
-    call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
-    call.outerChain = world->contextChain;
-    call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
+int32_t codec_call_failed(VyrGlobal* world, codec_call& call, int32_t code) {
+    return failed(world, call, code);
 }
 
-void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
-    call.buffer = input;
-    call.length = input ? input->length : 0;
-    call.data = input ? input->value : nullptr;
-    if (!input) {
-        call.lengthWord = nullptr;
-        call.dataWord = nullptr;
-    } else if (in_place) {
-        call.lengthWord = &input->length;
-        call.dataWord = &input->value;
-    } else {
-        call.lengthWord = &call.length;
-        call.dataWord = &call.data;
-    }
-}
-
-int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
-    // A call without the trap runs its body in this frame, set up as run_trapped would.
-    int32_t code;
-    if (call.flags & ARM_TRAP) {
-        code = run_trapped(world, call.flags, trapped_body, &call);
-    } else {
-        untrapped_call_setup(world);
-        try {
-            code = trapped_body(world, &call);
-        } catch (const VyrError& e) {
-            code = e.code;
-        }
-    }
+int32_t codec_call_run_trapped(VyrGlobal* world, codec_call& call) {
+    int32_t code = run_trapped(world, call.flags, trapped_body, &call);
     // A trapped fault left the body without its clean-up.
     if (world->internalFlags & IF_FAULT_HANDLED)
         code = failed(world, call, code);

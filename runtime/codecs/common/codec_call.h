@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/fault_trap.h"
 #include "runtime/core/world.h"
 
 struct codec_call;
@@ -81,17 +82,68 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.
-void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
-                     uint32_t flags);
+inline void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
+                            uint32_t flags) {
+    call = codec_call{};
+    call.steps = steps;
+    call.decoding = decoding;
+    call.nested = world->inner && world->inner->nestedCall != 0;
+    call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
+    call.outerChain = world->contextChain;
+    call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
+}
 // A decode's input: the words of the caller's record `input` itself when `in_place` (the
 // record then moves as octets are consumed), else copies of them. A null record leaves no
 // words.
-void codec_call_input(codec_call& call, VyrBuf* input, bool in_place);
+inline void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
+    call.buffer = input;
+    call.length = input ? input->length : 0;
+    call.data = input ? input->value : nullptr;
+    if (!input) {
+        call.lengthWord = nullptr;
+        call.dataWord = nullptr;
+    } else if (in_place) {
+        call.lengthWord = &input->length;
+        call.dataWord = &input->value;
+    } else {
+        call.lengthWord = &call.length;
+        call.dataWord = &call.data;
+    }
+}
+
+// The clean-up of a failed call (the family's step first); returns the code the call ends
+// with.
+int32_t codec_call_failed(VyrGlobal* world, codec_call& call, int32_t code);
+// codec_call_run for a call under the trap (ARM_TRAP).
+int32_t codec_call_run_trapped(VyrGlobal* world, codec_call& call);
 
 // Runs the call: the body under the trap of the call's flags; the clean-up when it raises or
 // a fault is trapped; then the world's error chain and direction are put back and the per-call
-// bits cleared. Returns the call's code.
-int32_t codec_call_run(VyrGlobal* world, codec_call& call);
+// bits cleared. Returns the call's code. A call without the trap runs its body in this frame,
+// set up as run_trapped would set it up.
+inline int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
+    if (call.flags & ARM_TRAP)
+        return codec_call_run_trapped(world, call);
+    untrapped_call_setup(world);
+    int32_t code;
+    try {
+        try {
+            code = call.steps->body(world, call);
+        } catch (const VyrError& e) {
+            code = codec_call_failed(world, call, e.code);
+        }
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+    } catch (const VyrError& e) {
+        code = e.code;
+    }
+    // A trapped fault left the body without its clean-up.
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        code = codec_call_failed(world, call, code);
+    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= call.outerDirection;
+    return code;
+}
 
 // The start of a body: the call's operation and direction, no first error yet, and the
 // bottom frame of the error chain with `number` (the PDU number, 0 while unknown).

@@ -13,6 +13,7 @@
 
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/codec_octets.h"
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/codecs/per/per_alphabet_maps.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -257,7 +258,9 @@ void end_input(VyrGlobal* world, codec_call& call) {
         return;
     call.inputOpen = false;
     uint32_t consumed = world->inputOffset + per_input(world).pos;
-    int32_t remaining = byte_input(world).end(&call.data);
+    int32_t remaining;
+    if (!memory_input_end(world, &call.data, &remaining))
+        remaining = byte_input(world).end(&call.data);
     call.length = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
@@ -407,6 +410,10 @@ void per_codec_register() {
 void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
     VyrPerCodecFields& st = per_state(world);
     st.stateBits = 0;
+    // A decode of octets in memory under the run-time's own manager, which resolves no marked
+    // object there: the window is opened directly.
+    if (world->operation != OP_ENCODE && memory_input_begin(world, buffer, length))
+        return;
     bool nested = world->inner->nestedCall != 0;
     uint32_t saved = world->decodingFlags & SMART_POINTER;
     if (!nested)
