@@ -41,19 +41,19 @@ void* defaultReallocate(void*, size_t) {
     return nullptr;
 }
 
-namespace {
-
-constexpr uint32_t MARKS_STEP = 64;
-constexpr uint32_t DEFAULT_BLOCK = 4064;
-
-// The manager's own block functions: the raw allocate and free captured at install.
-void* block_allocate(VyrGlobal* world, size_t size) {
+void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
     return world->mm.rawAllocate ? world->mm.rawAllocate(size) : nullptr;
 }
-void block_free(VyrGlobal* world, void* block) {
+
+void mm_own_block_free(VyrGlobal* world, void* block) {
     if (block && world->mm.rawFree)
         world->mm.rawFree(block);
 }
+
+namespace {
+
+constexpr uint32_t MARKS_STEP = 64;
+
 void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
     return world->reallocate ? world->reallocate(block, size) : nullptr;
 }
@@ -61,12 +61,12 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
 // blockAllocate and blockFree for the pieces of decoded values, without the layers between
 // when the world uses the manager's own block functions over the process allocator.
 inline void* piece_allocate(VyrGlobal* world, size_t size) {
-    if (world->blockAllocate == block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
         return std::malloc(size);
     return world->blockAllocate(world, size);
 }
 inline void piece_free(VyrGlobal* world, void* block) {
-    if (world->blockFree == block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+    if (world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
         std::free(block);
     else
         world->blockFree(world, block);
@@ -143,29 +143,7 @@ void release_alloc_list(VyrGlobal* w) {
 } // namespace
 
 uint32_t mm_block_size(const VyrGlobal* world) {
-    return world->vyrblock ? world->vyrblock : DEFAULT_BLOCK;
-}
-
-void mm_set_block_sizes(VyrGlobal* world) {
-    VyrMemoryState& mm = world->mm;
-    mm.outputBlockSize = mm_block_size(world);
-    if (!mm.workBlock) {
-        mm.workBlockSize = world->vyrblock ? (world->vyrblock / 32) * 32 : DEFAULT_BLOCK;
-        if (mm.workBlockSize < 32)
-            mm.workBlockSize = 32;
-        mm.workPointersPerBlock = mm.workBlockSize / uint32_t(sizeof(void*));
-    }
-}
-
-unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
-    void* block = world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
-    if (!block)
-        mm_raise(world, MMK_OUT_OF_MEMORY, size);
-    return static_cast<unsigned char*>(block);
-}
-
-bool mm_own_block_functions(const VyrGlobal* world) {
-    return world->blockAllocate == block_allocate && world->blockFree == block_free;
+    return world->vyrblock ? world->vyrblock : MM_DEFAULT_BLOCK;
 }
 
 char* mm_copy_name(VyrGlobal* world, const char* name) {
@@ -221,13 +199,6 @@ void mm_raise_file_error(VyrGlobal* world, int32_t sub_code) {
     mm_raise(world, MMK_FILE_ERROR, 0);
 }
 
-VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle) {
-    const VyrMemoryState& mm = world->mm;
-    if (!mm.marks || handle <= 0 || uintptr_t(handle) >= mm.markCapacity)
-        return nullptr;
-    VyrMark* mark = &mm.marks[handle];
-    return mark->kind != 0 ? mark : nullptr;
-}
 
 namespace mmops {
 
@@ -789,8 +760,8 @@ int32_t install_memory_manager(VyrGlobal* world) {
     world->chopLength = vyr_default_chop_length;
     world->vyrblock = vyr_default_vyrblock;
     world->fileStreamOption = vyr_default_file_stream_option;
-    world->blockAllocate = block_allocate;
-    world->blockFree = block_free;
+    world->blockAllocate = mm_own_block_allocate;
+    world->blockFree = mm_own_block_free;
     world->blockReallocate = block_reallocate;
     VyrMemoryState& mm = world->mm;
     mm.errorSubCode = 0;

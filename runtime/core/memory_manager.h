@@ -208,7 +208,13 @@ enum : int32_t {
 uint32_t mm_block_size(const VyrGlobal* world);
 
 // Live mark of a handle, or null when the value is no live handle.
-VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle);
+inline VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle) {
+    const VyrMemoryState& mm = world->mm;
+    if (!mm.marks || handle <= 0 || uintptr_t(handle) >= mm.markCapacity)
+        return nullptr;
+    VyrMark* mark = &mm.marks[handle];
+    return mark->kind != 0 ? mark : nullptr;
+}
 // Makes a temporary file with mkstemp (mode 0600) under $TMPDIR or /tmp, opened "w+b", and
 // stores its name (allocated with the raw allocate) in *name. Null when it cannot be made.
 FILE* mm_make_temp_file(VyrGlobal* world, char** name);

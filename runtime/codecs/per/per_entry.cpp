@@ -414,9 +414,11 @@ void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint3
     // object there: the window is opened directly.
     if (world->operation != OP_ENCODE && memory_input_begin(world, buffer, length))
         return;
-    bool nested = world->inner->nestedCall != 0;
+    // The manager resolves marked objects of an outermost call (the run-time's own manager
+    // does so whatever the flag says, and leaves the flag alone).
+    bool own = mm_is_own(world);
     uint32_t saved = world->decodingFlags & SMART_POINTER;
-    if (!nested)
+    if (!own && world->inner->nestedCall == 0)
         world->decodingFlags |= SMART_POINTER;
     if (world->operation == OP_ENCODE) {
         unsigned char* start = (flags & BUFFER_PROVIDED) ? buffer : nullptr;
@@ -433,7 +435,8 @@ void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint3
         int32_t size = length;
         byte_input(world).begin(&data, &size);
     }
-    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
+    if (!own)
+        world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
 }
 
 void per_value_begin(VyrGlobal* world, void** value, int32_t, const ct_type_entry* type, uint32_t) {
