@@ -174,23 +174,6 @@ void codec_input_end(VyrGlobal* world, codec_call& call) {
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
-void codec_storage_begin(VyrGlobal* world, codec_call& call) {
-    const VyrMemoryManager* mm = world->memoryManager;
-    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
-    unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
-    uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
-    uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-    if (mm_is_own(world)) {
-        mm_own_begin_decode_storage(world, buffer, size, limit);
-    } else {
-        mm->mm_begin_decode_output(world, buffer, size, limit);
-        mm->mm_init_blocks(world);
-    }
-    if (!provided)
-        *call.output = nullptr;
-    world->decodingLength = 0;
-    call.storageBegun = true;
-}
 
 void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value) {
     call.finished = true;
@@ -206,9 +189,7 @@ void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int3
         *call.output = nullptr;
 }
 
-void codec_decode_pending(VyrGlobal* world, codec_call& call) {
-    if (call.nested || !(call.flags & AUTOMATIC_ENCDEC))
-        return;
+void codec_decode_pending_open_types(VyrGlobal* world) {
     VyrPositionContext* positions = world->inner->positionContext;
     world->inner->positionContext = nullptr;
     decode_pending_open_types(world);
@@ -216,25 +197,6 @@ void codec_decode_pending(VyrGlobal* world, codec_call& call) {
     free_relation_state(world);
 }
 
-void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
-    if (call.nested)
-        return;
-    const VyrMemoryManager* mm = world->memoryManager;
-    codec_free_deferred_values(world);
-    if (mm_is_own(world)) {
-        world->decodingLength = int32_t(mm_own_end_decode_storage(world));
-    } else {
-        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-        mm->mm_free_all_blocks(world);
-    }
-    call.storageBegun = false;
-    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
-        *call.output = nullptr;
-    // The encodings of open types decoded after their late keys, which the value no longer
-    // holds, go with the call.
-    if (call.flags & AUTOMATIC_ENCDEC)
-        free_temp_values(world, true);
-}
 
 void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value) {
     VyrInnerGlobal* inner = world->inner;
@@ -249,20 +211,4 @@ void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, vo
         throw VyrError{checked};
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     codec_free_relation_state(world);
-}
-
-void codec_free_relation_state(VyrGlobal* world) {
-    const VyrInnerGlobal* inner = world->inner;
-    if (inner && !inner->firstRelationFrame && !world->relationFrames && !inner->relations.relationFrameCounter &&
-        !inner->relations.relationMarker && !inner->relations.lastPoppedFrame)
-        return;
-    free_relation_state(world);
-}
-
-void codec_free_deferred_values(VyrGlobal* world) {
-    const VyrInnerGlobal* inner = world->inner;
-    if (inner && !inner->call.deferredRegions &&
-        !(inner->containedValueBits & (CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000)))
-        return;
-    free_deferred_values(world);
 }

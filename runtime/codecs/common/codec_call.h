@@ -24,6 +24,9 @@
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/fault_trap.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/world.h"
 
 struct codec_call;
@@ -154,22 +157,10 @@ void codec_input_begin(VyrGlobal* world, codec_call& call);
 // Decoding: ends an open input after the octets read; the remaining length goes into the
 // length word and the octets consumed into `decodedByteCount` (-1 when unknown).
 void codec_input_end(VyrGlobal* world, codec_call& call);
-// Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
-// BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
-// `decodingLength`).
-void codec_storage_begin(VyrGlobal* world, codec_call& call);
 // Decoding: the value is complete. Outermost call: with `code` 0 the constraints of the value
 // are checked (codec_check_constraints); otherwise (a decode that went on after errors) the
 // value's blocks are freed and the output pointer is null unless the caller gave the buffer.
 void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value);
-// Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
-// resolved (no positions are recorded for them) and frees the relation state.
-void codec_decode_pending(VyrGlobal* world, codec_call& call);
-// Decoding, outermost call: ends the storage: deferred values, the memory manager's output
-// (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
-// temporary values. With a non-zero `code` the output pointer is null unless the caller gave
-// the buffer.
-void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code);
 // The end-of-call constraint check of an outermost call, for tables that carry constraints
 // and unless CONSTRAIN is set: runs the linked checker over the value with IF_CHECKER_RUNNING
 // set, then frees the relation state. A violation raises; a checker that answers with a code
@@ -179,5 +170,72 @@ void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, vo
 // The clean-ups of a call's relation state and deferred values (free_relation_state,
 // free_deferred_values), run only when the call left something in them: a call that followed
 // no relation and deferred nothing finds them clean and is spared the walk.
-void codec_free_relation_state(VyrGlobal* world);
-void codec_free_deferred_values(VyrGlobal* world);
+inline void codec_free_relation_state(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->firstRelationFrame && !world->relationFrames && !inner->relations.relationFrameCounter &&
+        !inner->relations.relationMarker && !inner->relations.lastPoppedFrame)
+        return;
+    free_relation_state(world);
+}
+inline void codec_free_deferred_values(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->call.deferredRegions &&
+        !(inner->containedValueBits & (CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000)))
+        return;
+    free_deferred_values(world);
+}
+
+// Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
+// BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
+// `decodingLength`).
+inline void codec_storage_begin(VyrGlobal* world, codec_call& call) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
+    unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
+    uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
+    uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
+    if (mm_is_own(world)) {
+        mm_own_begin_decode_storage(world, buffer, size, limit);
+    } else {
+        mm->mm_begin_decode_output(world, buffer, size, limit);
+        mm->mm_init_blocks(world);
+    }
+    if (!provided)
+        *call.output = nullptr;
+    world->decodingLength = 0;
+    call.storageBegun = true;
+}
+
+// codec_decode_pending's work: the open types that component relations resolved are decoded
+// (no positions are recorded for them) and the relation state is freed.
+void codec_decode_pending_open_types(VyrGlobal* world);
+// Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
+// resolved and frees the relation state.
+inline void codec_decode_pending(VyrGlobal* world, codec_call& call) {
+    if (!call.nested && (call.flags & AUTOMATIC_ENCDEC))
+        codec_decode_pending_open_types(world);
+}
+
+// Decoding, outermost call: ends the storage: deferred values, the memory manager's output
+// (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
+// temporary values. With a non-zero `code` the output pointer is null unless the caller gave
+// the buffer.
+inline void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
+    if (call.nested)
+        return;
+    const VyrMemoryManager* mm = world->memoryManager;
+    codec_free_deferred_values(world);
+    if (mm_is_own(world)) {
+        world->decodingLength = int32_t(mm_own_end_decode_storage(world));
+    } else {
+        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+        mm->mm_free_all_blocks(world);
+    }
+    call.storageBegun = false;
+    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
+        *call.output = nullptr;
+    // The encodings of open types decoded after their late keys, which the value no longer
+    // holds, go with the call.
+    if (call.flags & AUTOMATIC_ENCDEC)
+        free_temp_values(world, true);
+}

@@ -118,12 +118,11 @@ void end_trace(VyrGlobal* world) {
 // ---- Encoding ----------------------------------------------------------------------------------
 
 // The start of a body: the call's operation, no error yet, and the bottom frame of the call's
-// error path. (A PER call leaves the world's direction word, which picks the message letter,
-// as it found it.)
+// error path (cleared when the call was opened). (A PER call leaves the world's direction
+// word, which picks the message letter, as it found it.)
 void enter_call(VyrGlobal* world, codec_call& call, int32_t operation) {
     world->lastReturnCode = 0;
     world->operation = operation;
-    call.frame = error_context_node{};
     call.frame.kind = CTX_BOTTOM;
     world->contextChain = &call.frame;
 }
@@ -456,7 +455,8 @@ void per_value_begin(VyrGlobal* world, void** value, int32_t, const ct_type_entr
     }
     void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
     v.top = block;
-    v.base = mm->mm_block_address(world, block);
+    // The run-time's own manager hands out blocks at their addresses.
+    v.base = mm_is_own(world) ? block : mm->mm_block_address(world, block);
     *value = block;
 }
 
