@@ -3,6 +3,7 @@
 #include "runtime/codecs/common/codec_call.h"
 
 #include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -151,6 +152,11 @@ void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number) {
 }
 
 void codec_input_begin(VyrGlobal* world, codec_call& call) {
+    // Octets in memory under the run-time's own manager, which resolves no marked object there.
+    if (call.dataWord && call.lengthWord && memory_input_begin(world, *call.dataWord, *call.lengthWord)) {
+        call.inputOpen = true;
+        return;
+    }
     // The memory manager resolves marked objects of an outermost call, and of a nested call
     // that decodes a deferred value's handle.
     bool smart = !call.nested || ((world->inner->containedValueBits & CV_DEFER_STATE_10000) &&
@@ -169,7 +175,9 @@ void codec_input_end(VyrGlobal* world, codec_call& call) {
     call.inputOpen = false;
     byte_input in(world);
     uint64_t consumed = in.position();
-    int32_t remaining = in.end(call.dataWord);
+    int32_t remaining;
+    if (!memory_input_end(world, call.dataWord, &remaining))
+        remaining = in.end(call.dataWord);
     *call.lengthWord = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
