@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "runtime/core/memory_manager.h"
 
@@ -78,16 +79,24 @@ inline void mm_set_block_sizes(VyrGlobal* world) {
         mm.workPointersPerBlock = mm.workBlockSize / uint32_t(sizeof(void*));
     }
 }
+// The manager's own block functions: the raw allocate and free captured at install.
+void* mm_own_block_allocate(VyrGlobal* world, size_t size);
+void mm_own_block_free(VyrGlobal* world, void* block);
+// blockAllocate, without the layers between when the world uses the manager's own block
+// functions over the process allocator.
+inline void* mm_block_allocate(VyrGlobal* world, size_t size) {
+    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate &&
+        !vyr_process_allocate)
+        return std::malloc(size);
+    return world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
+}
 // Allocates a block with blockAllocate, raising kind 4 on failure.
 inline unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
-    void* block = world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
+    void* block = mm_block_allocate(world, size);
     if (!block)
         mm_raise(world, MMK_OUT_OF_MEMORY, size);
     return static_cast<unsigned char*>(block);
 }
-// The manager's own block functions: the raw allocate and free captured at install.
-void* mm_own_block_allocate(VyrGlobal* world, size_t size);
-void mm_own_block_free(VyrGlobal* world, void* block);
 // True while the world's block functions are the manager's own (the raw allocate and free).
 inline bool mm_own_block_functions(const VyrGlobal* world) {
     return world->blockAllocate == mm_own_block_allocate && world->blockFree == mm_own_block_free;

@@ -444,7 +444,13 @@ void per_value_begin(VyrGlobal* world, void** value, int32_t, const ct_type_entr
     const VyrMemoryManager* mm = world->memoryManager;
     if (world->operation == OP_ENCODE) {
         v.top = *value;
-        v.base = *value ? mm->mm_map_value(world, *value, per_value_size(type)) : nullptr;
+        if (*value && mm_is_own(world)) {
+            // The run-time's own manager maps a value to itself.
+            world->mm.errorSubCode = 0;
+            v.base = *value;
+        } else {
+            v.base = *value ? mm->mm_map_value(world, *value, per_value_size(type)) : nullptr;
+        }
         return;
     }
     // An inline list of bounded size obtains its block once it knows its count.
