@@ -355,7 +355,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
     // The PDU's value fills the root record of a decode with positions.
-    if (!call.nested)
+    if (!call.nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
     io_begin(world, call.data, call.length, flags);
