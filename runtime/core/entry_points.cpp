@@ -20,7 +20,7 @@ struct Entries {
 // Picks the entries of the world's rules. Returns 0, or the row to report: 51 for unknown
 // rules. DER and CER need their link bits in `internalFlags`, CXER and COER their
 // availability bits; without them the entries stay null.
-int32_t choose_entries(const VyrGlobal* world, Entries& entries) {
+inline int32_t choose_entries(const VyrGlobal* world, Entries& entries) {
     const VyrInnerGlobal* inner = world->inner;
     int32_t rules = world->encodingRules;
     if (rules < 0 || rules >= VYR_RULE_COUNT || rules == VYR_ECN)
@@ -73,18 +73,22 @@ int32_t entry_diagnostic(VyrGlobal* world, int32_t message, char letter, const v
     return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, message, letter, argument);
 }
 
-// The checks shared by both doors once the entry is known: unknown rules, a world without a
-// control table (or without the inner record that only a live world has), a missing entry.
-// Returns 0 to go on, or the reported code.
-int32_t check_dispatch(VyrGlobal* world, int32_t row, bool entry_present, char letter) {
+// The failures of check_dispatch: unknown rules, a world without a control table (or without
+// the inner record that only a live world has), a missing entry. Returns the reported code.
+[[gnu::noinline]] int32_t dispatch_failure(VyrGlobal* world, int32_t row, char letter) {
     if (row != 0)
         return entry_diagnostic(world, row, letter);
     if (!world->controlTable || !world->inner)
         return entry_diagnostic(world, MSG_NULL_CONTROL_TABLE, letter);
-    if (!entry_present) {
-        const char* name = encoding_rule_name(world->encodingRules);
-        return entry_diagnostic(world, MSG_RULES_NOT_LINKED, letter, name ? name : "");
-    }
+    const char* name = encoding_rule_name(world->encodingRules);
+    return entry_diagnostic(world, MSG_RULES_NOT_LINKED, letter, name ? name : "");
+}
+
+// The checks shared by both doors once the entry is known (dispatch_failure); with none
+// failing the message is cleared. Returns 0 to go on, or the reported code.
+inline int32_t check_dispatch(VyrGlobal* world, int32_t row, bool entry_present, char letter) {
+    if (row != 0 || !world->controlTable || !world->inner || !entry_present)
+        return dispatch_failure(world, row, letter);
     world->message[0] = '\0';
     world->currentMessage = world->message;
     return 0;

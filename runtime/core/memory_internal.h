@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "runtime/core/memory_manager.h"
 
@@ -63,14 +64,43 @@ VyrMmOutputList* mm_new_output_list(VyrGlobal* world, uint32_t cap_exp, uint32_t
 void mm_sort_output_entries(VyrMmOutputList* list, uint8_t mask, uint32_t* order);
 // Frees an output list, with its blocks when it owns them.
 void mm_free_output_list(VyrGlobal* world, VyrMmOutputList* list);
+// The size of output, input and spool blocks when `vyrblock` is 0.
+constexpr uint32_t MM_DEFAULT_BLOCK = 4064;
 // Takes the block sizes from `vyrblock`: output, input and spool blocks of mm_block_size; work-
 // stack blocks of `vyrblock` rounded down to a multiple of 32 (4064 when it is 0), holding
-// that size over the size of a pointer.
-void mm_set_block_sizes(VyrGlobal* world);
+// that size over the size of a pointer. The work-stack sizes are set once, with its first block.
+inline void mm_set_block_sizes(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    mm.outputBlockSize = world->vyrblock ? world->vyrblock : MM_DEFAULT_BLOCK;
+    if (!mm.workBlock) {
+        mm.workBlockSize = world->vyrblock ? (world->vyrblock / 32) * 32 : MM_DEFAULT_BLOCK;
+        if (mm.workBlockSize < 32)
+            mm.workBlockSize = 32;
+        mm.workPointersPerBlock = mm.workBlockSize / uint32_t(sizeof(void*));
+    }
+}
+// The manager's own block functions: the raw allocate and free captured at install.
+void* mm_own_block_allocate(VyrGlobal* world, size_t size);
+void mm_own_block_free(VyrGlobal* world, void* block);
+// blockAllocate, without the layers between when the world uses the manager's own block
+// functions over the process allocator.
+inline void* mm_block_allocate(VyrGlobal* world, size_t size) {
+    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate &&
+        !vyr_process_allocate)
+        return std::malloc(size);
+    return world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
+}
 // Allocates a block with blockAllocate, raising kind 4 on failure.
-unsigned char* mm_get_block(VyrGlobal* world, size_t size);
+inline unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
+    void* block = mm_block_allocate(world, size);
+    if (!block)
+        mm_raise(world, MMK_OUT_OF_MEMORY, size);
+    return static_cast<unsigned char*>(block);
+}
 // True while the world's block functions are the manager's own (the raw allocate and free).
-bool mm_own_block_functions(const VyrGlobal* world);
+inline bool mm_own_block_functions(const VyrGlobal* world) {
+    return world->blockAllocate == mm_own_block_allocate && world->blockFree == mm_own_block_free;
+}
 // Frees the deferred-value record's gathered octets and closes its file.
 void mm_reset_deferred(VyrGlobal* world, bool remove_file);
 // Closes and removes the spool file, closes an owned target, frees the output lists.

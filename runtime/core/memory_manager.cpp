@@ -41,19 +41,19 @@ void* defaultReallocate(void*, size_t) {
     return nullptr;
 }
 
-namespace {
-
-constexpr uint32_t MARKS_STEP = 64;
-constexpr uint32_t DEFAULT_BLOCK = 4064;
-
-// The manager's own block functions: the raw allocate and free captured at install.
-void* block_allocate(VyrGlobal* world, size_t size) {
+void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
     return world->mm.rawAllocate ? world->mm.rawAllocate(size) : nullptr;
 }
-void block_free(VyrGlobal* world, void* block) {
+
+void mm_own_block_free(VyrGlobal* world, void* block) {
     if (block && world->mm.rawFree)
         world->mm.rawFree(block);
 }
+
+namespace {
+
+constexpr uint32_t MARKS_STEP = 64;
+
 void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
     return world->reallocate ? world->reallocate(block, size) : nullptr;
 }
@@ -61,12 +61,12 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
 // blockAllocate and blockFree for the pieces of decoded values, without the layers between
 // when the world uses the manager's own block functions over the process allocator.
 inline void* piece_allocate(VyrGlobal* world, size_t size) {
-    if (world->blockAllocate == block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
         return std::malloc(size);
     return world->blockAllocate(world, size);
 }
 inline void piece_free(VyrGlobal* world, void* block) {
-    if (world->blockFree == block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+    if (world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
         std::free(block);
     else
         world->blockFree(world, block);
@@ -143,29 +143,7 @@ void release_alloc_list(VyrGlobal* w) {
 } // namespace
 
 uint32_t mm_block_size(const VyrGlobal* world) {
-    return world->vyrblock ? world->vyrblock : DEFAULT_BLOCK;
-}
-
-void mm_set_block_sizes(VyrGlobal* world) {
-    VyrMemoryState& mm = world->mm;
-    mm.outputBlockSize = mm_block_size(world);
-    if (!mm.workBlock) {
-        mm.workBlockSize = world->vyrblock ? (world->vyrblock / 32) * 32 : DEFAULT_BLOCK;
-        if (mm.workBlockSize < 32)
-            mm.workBlockSize = 32;
-        mm.workPointersPerBlock = mm.workBlockSize / uint32_t(sizeof(void*));
-    }
-}
-
-unsigned char* mm_get_block(VyrGlobal* world, size_t size) {
-    void* block = world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
-    if (!block)
-        mm_raise(world, MMK_OUT_OF_MEMORY, size);
-    return static_cast<unsigned char*>(block);
-}
-
-bool mm_own_block_functions(const VyrGlobal* world) {
-    return world->blockAllocate == block_allocate && world->blockFree == block_free;
+    return world->vyrblock ? world->vyrblock : MM_DEFAULT_BLOCK;
 }
 
 char* mm_copy_name(VyrGlobal* world, const char* name) {
@@ -221,13 +199,6 @@ void mm_raise_file_error(VyrGlobal* world, int32_t sub_code) {
     mm_raise(world, MMK_FILE_ERROR, 0);
 }
 
-VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle) {
-    const VyrMemoryState& mm = world->mm;
-    if (!mm.marks || handle <= 0 || uintptr_t(handle) >= mm.markCapacity)
-        return nullptr;
-    VyrMark* mark = &mm.marks[handle];
-    return mark->kind != 0 ? mark : nullptr;
-}
 
 namespace mmops {
 
@@ -265,7 +236,8 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
 uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     VyrMemoryState& mm = w->mm;
     release_alloc_list(w);
-    mm_reset_deferred(w, false);
+    if (const VyrMmDeferred* d = mm.deferred; d && (d->data || d->file || d->fileName || d->length || d->capacity))
+        mm_reset_deferred(w, false);
     uint32_t total = mm.used;
     if (used)
         *used = total;
@@ -387,6 +359,8 @@ void* mm_pop_pointer(VyrGlobal* w, void** out, uintptr_t) {
 // own functions gave (up to TRACKED_KEPT_LIMIT octets) is kept for the next call instead.
 void mm_free_all_blocks(VyrGlobal* w) {
     VyrMemoryState& mm = w->mm;
+    if (!mm.trackedBlocks && !mm.trackedCount && !mm.trackedCapacity)
+        return;
     for (uint32_t i = 0; i < mm.trackedCount; ++i)
         if (mm.trackedBlocks[i])
             release_tracked(w, static_cast<unsigned char*>(mm.trackedBlocks[i]));
@@ -693,6 +667,19 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 
 } // namespace mmops
 
+void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit) {
+    mmops::mm_begin_decode_output(w, buffer, length, limit);
+    mmops::mm_init_blocks(w);
+}
+
+uint32_t mm_own_end_decode_storage(VyrGlobal* w) {
+    uint32_t total = mmops::mm_end_decode_output(w, nullptr);
+    const VyrMemoryState& mm = w->mm;
+    if (mm.trackedBlocks || mm.trackedCount || mm.trackedCapacity)
+        mmops::mm_free_all_blocks(w);
+    return total;
+}
+
 namespace {
 
 // Fills the process-wide table; every install would write the same values, so it is done once.
@@ -773,8 +760,8 @@ int32_t install_memory_manager(VyrGlobal* world) {
     world->chopLength = vyr_default_chop_length;
     world->vyrblock = vyr_default_vyrblock;
     world->fileStreamOption = vyr_default_file_stream_option;
-    world->blockAllocate = block_allocate;
-    world->blockFree = block_free;
+    world->blockAllocate = mm_own_block_allocate;
+    world->blockFree = mm_own_block_free;
     world->blockReallocate = block_reallocate;
     VyrMemoryState& mm = world->mm;
     mm.errorSubCode = 0;

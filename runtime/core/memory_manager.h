@@ -96,6 +96,45 @@ static_assert(offsetof(VyrMemoryManager, mm_install_53) == 53 * sizeof(void*) &&
 // The process-wide table of this manager.
 extern VyrMemoryManager vyr_memory_manager;
 
+// True when `world` uses this manager's own table, whose steps the codec call frame may then
+// call directly, and folded in pairs, instead of through the table's slots.
+inline bool mm_is_own(const VyrGlobal* world) {
+    return world->memoryManager == &vyr_memory_manager;
+}
+// This manager's begin of a decode's output followed by its start of the tracked blocks
+// (mm_begin_decode_output, then mm_init_blocks).
+void mm_own_begin_decode_storage(VyrGlobal* world, unsigned char* buffer, uint32_t length, uint32_t limit);
+// This manager's end of a decode's output followed by the release of its tracked blocks
+// (mm_end_decode_output with no used word, then mm_free_all_blocks); returns the octets used.
+uint32_t mm_own_end_decode_storage(VyrGlobal* world);
+// This manager's begin of a decode from `length` octets in memory at `input`, when the input
+// is plain memory: not null, no marked object, no compression. Returns false, having done
+// nothing, for any other input (mm_begin_decode_input then handles it).
+inline bool mm_own_begin_memory_input(VyrGlobal* world, const unsigned char* input, int32_t length) {
+    VyrMemoryState& mm = world->mm;
+    auto handle = reinterpret_cast<intptr_t>(input);
+    if (!mm_is_own(world) || !input || (world->decodingFlags & COMPRESS) ||
+        (mm.marks && handle > 0 && uintptr_t(handle) < mm.markCapacity))
+        return false;
+    mm.inputFromFile = 0;
+    mm.inputSize = uint32_t(length);
+    mm.inputBlockLength = mm.inputSize;
+    return true;
+}
+// This manager's end of a decode from memory after `consumed` octets (no file open, no more
+// than the input's octets): `*data` (when not null) moves past them and `*remaining` gets the
+// octets left. Returns false, having done nothing, when the input is not of that form
+// (mm_end_decode_input then handles it).
+inline bool mm_own_end_memory_input(VyrGlobal* world, unsigned char** data, uint32_t consumed, int32_t* remaining) {
+    const VyrMemoryState& mm = world->mm;
+    if (!mm_is_own(world) || mm.inputStream || mm.inputFromFile || consumed > mm.inputSize || consumed > uint32_t(INT32_MAX))
+        return false;
+    if (*data)
+        *data += consumed;
+    *remaining = int32_t(mm.inputSize - consumed);
+    return true;
+}
+
 // Installs the memory manager into a world (slot 0): fills the process-wide table, the world's
 // memory functions and defaults, and the manager's records. 0, or 8 when an allocation fails.
 int32_t install_memory_manager(VyrGlobal* world);
@@ -169,7 +208,13 @@ enum : int32_t {
 uint32_t mm_block_size(const VyrGlobal* world);
 
 // Live mark of a handle, or null when the value is no live handle.
-VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle);
+inline VyrMark* mm_live_mark(VyrGlobal* world, VyrHandle handle) {
+    const VyrMemoryState& mm = world->mm;
+    if (!mm.marks || handle <= 0 || uintptr_t(handle) >= mm.markCapacity)
+        return nullptr;
+    VyrMark* mark = &mm.marks[handle];
+    return mark->kind != 0 ? mark : nullptr;
+}
 // Makes a temporary file with mkstemp (mode 0600) under $TMPDIR or /tmp, opened "w+b", and
 // stores its name (allocated with the raw allocate) in *name. Null when it cannot be made.
 FILE* mm_make_temp_file(VyrGlobal* world, char** name);

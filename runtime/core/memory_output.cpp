@@ -392,7 +392,11 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
         std::memcpy(out, used_part(list, e), e.used);
         mm.outputList = nullptr;
         mm.targetOwned = 0;
-        mm_free_output_list(w, list);
+        // The embedded list holds nothing else to free: its block alone is released.
+        if (list->flags & OL_EMBEDDED)
+            release_output_block(w, e.block, e.size);
+        else
+            mm_free_output_list(w, list);
         if (buffer)
             *buffer = out;
         if (length)

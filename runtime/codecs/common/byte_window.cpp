@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 
 void byte_input::begin(unsigned char** data, int32_t* length) {
+    if (memory_input_begin(world_, *data, *length))
+        return;
     w_.pos = 0;
     w_.bitPos = 0;
     w_.bounded = 0;
@@ -30,7 +33,10 @@ void byte_input::over(unsigned char* octets, uint32_t length) {
 }
 
 int32_t byte_input::end(unsigned char** data) {
-    int32_t remaining = decoder_input_end(world_, &w_.data, int32_t(w_.pos));
+    int32_t remaining;
+    if (memory_input_end(world_, data, &remaining))
+        return remaining;
+    remaining = decoder_input_end(world_, &w_.data, int32_t(w_.pos));
     *data = w_.data;
     return remaining;
 }

@@ -3,6 +3,7 @@
 #include "runtime/codecs/common/codec_call.h"
 
 #include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
@@ -124,46 +125,12 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number) {
     return &table->type_table[index];
 }
 
-void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
-                     uint32_t flags) {
-    call = codec_call{};
-    call.steps = steps;
-    call.decoding = decoding;
-    call.nested = world->inner && world->inner->nestedCall != 0;
-    call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
-    call.outerChain = world->contextChain;
-    call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
+int32_t codec_call_failed(VyrGlobal* world, codec_call& call, int32_t code) {
+    return failed(world, call, code);
 }
 
-void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
-    call.buffer = input;
-    call.length = input ? input->length : 0;
-    call.data = input ? input->value : nullptr;
-    if (!input) {
-        call.lengthWord = nullptr;
-        call.dataWord = nullptr;
-    } else if (in_place) {
-        call.lengthWord = &input->length;
-        call.dataWord = &input->value;
-    } else {
-        call.lengthWord = &call.length;
-        call.dataWord = &call.data;
-    }
-}
-
-int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
-    // A call without the trap runs its body in this frame, set up as run_trapped would.
-    int32_t code;
-    if (call.flags & ARM_TRAP) {
-        code = run_trapped(world, call.flags, trapped_body, &call);
-    } else {
-        untrapped_call_setup(world);
-        try {
-            code = trapped_body(world, &call);
-        } catch (const VyrError& e) {
-            code = e.code;
-        }
-    }
+int32_t codec_call_run_trapped(VyrGlobal* world, codec_call& call) {
+    int32_t code = run_trapped(world, call.flags, trapped_body, &call);
     // A trapped fault left the body without its clean-up.
     if (world->internalFlags & IF_FAULT_HANDLED)
         code = failed(world, call, code);
@@ -185,6 +152,11 @@ void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number) {
 }
 
 void codec_input_begin(VyrGlobal* world, codec_call& call) {
+    // Octets in memory under the run-time's own manager, which resolves no marked object there.
+    if (call.dataWord && call.lengthWord && memory_input_begin(world, *call.dataWord, *call.lengthWord)) {
+        call.inputOpen = true;
+        return;
+    }
     // The memory manager resolves marked objects of an outermost call, and of a nested call
     // that decodes a deferred value's handle.
     bool smart = !call.nested || ((world->inner->containedValueBits & CV_DEFER_STATE_10000) &&
@@ -203,24 +175,13 @@ void codec_input_end(VyrGlobal* world, codec_call& call) {
     call.inputOpen = false;
     byte_input in(world);
     uint64_t consumed = in.position();
-    int32_t remaining = in.end(call.dataWord);
+    int32_t remaining;
+    if (!memory_input_end(world, call.dataWord, &remaining))
+        remaining = in.end(call.dataWord);
     *call.lengthWord = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
-void codec_storage_begin(VyrGlobal* world, codec_call& call) {
-    const VyrMemoryManager* mm = world->memoryManager;
-    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
-    unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
-    uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
-    uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-    mm->mm_begin_decode_output(world, buffer, size, limit);
-    if (!provided)
-        *call.output = nullptr;
-    world->decodingLength = 0;
-    mm->mm_init_blocks(world);
-    call.storageBegun = true;
-}
 
 void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value) {
     call.finished = true;
@@ -236,9 +197,7 @@ void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int3
         *call.output = nullptr;
 }
 
-void codec_decode_pending(VyrGlobal* world, codec_call& call) {
-    if (call.nested || !(call.flags & AUTOMATIC_ENCDEC))
-        return;
+void codec_decode_pending_open_types(VyrGlobal* world) {
     VyrPositionContext* positions = world->inner->positionContext;
     world->inner->positionContext = nullptr;
     decode_pending_open_types(world);
@@ -246,21 +205,6 @@ void codec_decode_pending(VyrGlobal* world, codec_call& call) {
     free_relation_state(world);
 }
 
-void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
-    if (call.nested)
-        return;
-    const VyrMemoryManager* mm = world->memoryManager;
-    free_deferred_values(world);
-    world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
-    call.storageBegun = false;
-    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
-        *call.output = nullptr;
-    mm->mm_free_all_blocks(world);
-    // The encodings of open types decoded after their late keys, which the value no longer
-    // holds, go with the call.
-    if (call.flags & AUTOMATIC_ENCDEC)
-        free_temp_values(world, true);
-}
 
 void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value) {
     VyrInnerGlobal* inner = world->inner;
@@ -274,5 +218,5 @@ void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, vo
     if (checked != 0)
         throw VyrError{checked};
     world->internalFlags &= ~IF_CHECKER_RUNNING;
-    free_relation_state(world);
+    codec_free_relation_state(world);
 }

@@ -23,6 +23,10 @@
 #include <cstdint>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/fault_trap.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/world.h"
 
 struct codec_call;
@@ -81,17 +85,68 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.
-void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
-                     uint32_t flags);
+inline void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
+                            uint32_t flags) {
+    call = codec_call{};
+    call.steps = steps;
+    call.decoding = decoding;
+    call.nested = world->inner && world->inner->nestedCall != 0;
+    call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
+    call.outerChain = world->contextChain;
+    call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
+}
 // A decode's input: the words of the caller's record `input` itself when `in_place` (the
 // record then moves as octets are consumed), else copies of them. A null record leaves no
 // words.
-void codec_call_input(codec_call& call, VyrBuf* input, bool in_place);
+inline void codec_call_input(codec_call& call, VyrBuf* input, bool in_place) {
+    call.buffer = input;
+    call.length = input ? input->length : 0;
+    call.data = input ? input->value : nullptr;
+    if (!input) {
+        call.lengthWord = nullptr;
+        call.dataWord = nullptr;
+    } else if (in_place) {
+        call.lengthWord = &input->length;
+        call.dataWord = &input->value;
+    } else {
+        call.lengthWord = &call.length;
+        call.dataWord = &call.data;
+    }
+}
+
+// The clean-up of a failed call (the family's step first); returns the code the call ends
+// with.
+int32_t codec_call_failed(VyrGlobal* world, codec_call& call, int32_t code);
+// codec_call_run for a call under the trap (ARM_TRAP).
+int32_t codec_call_run_trapped(VyrGlobal* world, codec_call& call);
 
 // Runs the call: the body under the trap of the call's flags; the clean-up when it raises or
 // a fault is trapped; then the world's error chain and direction are put back and the per-call
-// bits cleared. Returns the call's code.
-int32_t codec_call_run(VyrGlobal* world, codec_call& call);
+// bits cleared. Returns the call's code. A call without the trap runs its body in this frame,
+// set up as run_trapped would set it up.
+inline int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
+    if (call.flags & ARM_TRAP)
+        return codec_call_run_trapped(world, call);
+    untrapped_call_setup(world);
+    int32_t code;
+    try {
+        try {
+            code = call.steps->body(world, call);
+        } catch (const VyrError& e) {
+            code = codec_call_failed(world, call, e.code);
+        }
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+    } catch (const VyrError& e) {
+        code = e.code;
+    }
+    // A trapped fault left the body without its clean-up.
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        code = codec_call_failed(world, call, code);
+    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= call.outerDirection;
+    return code;
+}
 
 // The start of a body: the call's operation and direction, no first error yet, and the
 // bottom frame of the error chain with `number` (the PDU number, 0 while unknown).
@@ -102,24 +157,85 @@ void codec_input_begin(VyrGlobal* world, codec_call& call);
 // Decoding: ends an open input after the octets read; the remaining length goes into the
 // length word and the octets consumed into `decodedByteCount` (-1 when unknown).
 void codec_input_end(VyrGlobal* world, codec_call& call);
-// Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
-// BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
-// `decodingLength`).
-void codec_storage_begin(VyrGlobal* world, codec_call& call);
 // Decoding: the value is complete. Outermost call: with `code` 0 the constraints of the value
 // are checked (codec_check_constraints); otherwise (a decode that went on after errors) the
 // value's blocks are freed and the output pointer is null unless the caller gave the buffer.
 void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int32_t pdu, void* value);
-// Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
-// resolved (no positions are recorded for them) and frees the relation state.
-void codec_decode_pending(VyrGlobal* world, codec_call& call);
-// Decoding, outermost call: ends the storage: deferred values, the memory manager's output
-// (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
-// temporary values. With a non-zero `code` the output pointer is null unless the caller gave
-// the buffer.
-void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code);
 // The end-of-call constraint check of an outermost call, for tables that carry constraints
 // and unless CONSTRAIN is set: runs the linked checker over the value with IF_CHECKER_RUNNING
 // set, then frees the relation state. A violation raises; a checker that answers with a code
 // instead ends the call with that code.
 void codec_check_constraints(VyrGlobal* world, codec_call& call, int32_t pdu, void* value);
+
+// The clean-ups of a call's relation state and deferred values (free_relation_state,
+// free_deferred_values), run only when the call left something in them: a call that followed
+// no relation and deferred nothing finds them clean and is spared the walk.
+inline void codec_free_relation_state(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->firstRelationFrame && !world->relationFrames && !inner->relations.relationFrameCounter &&
+        !inner->relations.relationMarker && !inner->relations.lastPoppedFrame)
+        return;
+    free_relation_state(world);
+}
+inline void codec_free_deferred_values(VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    if (inner && !inner->call.deferredRegions &&
+        !(inner->containedValueBits & (CV_DEFER_STATE_1 | CV_CONTAINED | CV_DEFER_STATE_10000)))
+        return;
+    free_deferred_values(world);
+}
+
+// Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
+// BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
+// `decodingLength`).
+inline void codec_storage_begin(VyrGlobal* world, codec_call& call) {
+    const VyrMemoryManager* mm = world->memoryManager;
+    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
+    unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
+    uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
+    uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
+    if (mm_is_own(world)) {
+        mm_own_begin_decode_storage(world, buffer, size, limit);
+    } else {
+        mm->mm_begin_decode_output(world, buffer, size, limit);
+        mm->mm_init_blocks(world);
+    }
+    if (!provided)
+        *call.output = nullptr;
+    world->decodingLength = 0;
+    call.storageBegun = true;
+}
+
+// codec_decode_pending's work: the open types that component relations resolved are decoded
+// (no positions are recorded for them) and the relation state is freed.
+void codec_decode_pending_open_types(VyrGlobal* world);
+// Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
+// resolved and frees the relation state.
+inline void codec_decode_pending(VyrGlobal* world, codec_call& call) {
+    if (!call.nested && (call.flags & AUTOMATIC_ENCDEC))
+        codec_decode_pending_open_types(world);
+}
+
+// Decoding, outermost call: ends the storage: deferred values, the memory manager's output
+// (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
+// temporary values. With a non-zero `code` the output pointer is null unless the caller gave
+// the buffer.
+inline void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
+    if (call.nested)
+        return;
+    const VyrMemoryManager* mm = world->memoryManager;
+    codec_free_deferred_values(world);
+    if (mm_is_own(world)) {
+        world->decodingLength = int32_t(mm_own_end_decode_storage(world));
+    } else {
+        world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
+        mm->mm_free_all_blocks(world);
+    }
+    call.storageBegun = false;
+    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
+        *call.output = nullptr;
+    // The encodings of open types decoded after their late keys, which the value no longer
+    // holds, go with the call.
+    if (call.flags & AUTOMATIC_ENCDEC)
+        free_temp_values(world, true);
+}

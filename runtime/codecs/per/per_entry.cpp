@@ -13,6 +13,7 @@
 
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/common/codec_octets.h"
+#include "runtime/codecs/common/memory_input.h"
 #include "runtime/codecs/per/per_alphabet_maps.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -93,7 +94,7 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
     world->internalFlags |= IF_CHECKER_RUNNING;
     inner->checker.check(world, pdu, value, table);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
-    free_relation_state(world);
+    codec_free_relation_state(world);
 }
 
 // The closing line of a traced call: the total length of the encoding in bits.
@@ -114,15 +115,76 @@ void end_trace(VyrGlobal* world) {
     world->internalFlags &= ~IF_TRACING;
 }
 
+// per_io_begin, inline in the entries' bodies.
+[[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
+    VyrPerCodecFields& st = per_state(world);
+    st.stateBits = 0;
+    // A decode of octets in memory under the run-time's own manager, which resolves no marked
+    // object there: the window is opened directly.
+    if (world->operation != OP_ENCODE && memory_input_begin(world, buffer, length))
+        return;
+    // The manager resolves marked objects of an outermost call (the run-time's own manager
+    // does so whatever the flag says, and leaves the flag alone).
+    bool own = mm_is_own(world);
+    uint32_t saved = world->decodingFlags & SMART_POINTER;
+    if (!own && world->inner->nestedCall == 0)
+        world->decodingFlags |= SMART_POINTER;
+    if (world->operation == OP_ENCODE) {
+        unsigned char* start = (flags & BUFFER_PROVIDED) ? buffer : nullptr;
+        int32_t size = (flags & BUFFER_PROVIDED) ? length : 0;
+        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+        uint32_t block_length = block ? uint32_t(size) : 0;
+        bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
+        per_output(world).list = nullptr;
+        byte_output(world).start(block, block_length, counting ? WINDOW_COUNT : WINDOW_FORWARD);
+        if (block && block_length > 0)
+            block[0] = 0;
+    } else {
+        unsigned char* data = buffer;
+        int32_t size = length;
+        byte_input(world).begin(&data, &size);
+    }
+    if (!own)
+        world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
+}
+
+// per_value_begin, inline in the entries' bodies.
+[[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type) {
+    VyrPerValueFields& v = world->perValue;
+    v.offset = 0;
+    const VyrMemoryManager* mm = world->memoryManager;
+    if (world->operation == OP_ENCODE) {
+        v.top = *value;
+        if (*value && mm_is_own(world)) {
+            // The run-time's own manager maps a value to itself.
+            world->mm.errorSubCode = 0;
+            v.base = *value;
+        } else {
+            v.base = *value ? mm->mm_map_value(world, *value, per_value_size(type)) : nullptr;
+        }
+        return;
+    }
+    // An inline list of bounded size obtains its block once it knows its count.
+    if ((type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE) && (type->type_flags & TF_UPPER_BOUND) &&
+        !(type->type_flags & TF_POINTER)) {
+        v.top = v.base = nullptr;
+        return;
+    }
+    void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
+    v.top = block;
+    // The run-time's own manager hands out blocks at their addresses.
+    v.base = mm_is_own(world) ? block : mm->mm_block_address(world, block);
+    *value = block;
+}
+
 // ---- Encoding ----------------------------------------------------------------------------------
 
 // The start of a body: the call's operation, no error yet, and the bottom frame of the call's
-// error path. (A PER call leaves the world's direction word, which picks the message letter,
-// as it found it.)
+// error path (cleared when the call was opened). (A PER call leaves the world's direction
+// word, which picks the message letter, as it found it.)
 void enter_call(VyrGlobal* world, codec_call& call, int32_t operation) {
     world->lastReturnCode = 0;
     world->operation = operation;
-    call.frame = error_context_node{};
     call.frame.kind = CTX_BOTTOM;
     world->contextChain = &call.frame;
 }
@@ -177,11 +239,11 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
     VyrBuf* output = call.buffer;
     auto begin_output = [&] {
-        per_io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
+        io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
                      (flags & BUFFER_PROVIDED) ? output->length : 0, flags);
         call.outputBegun = true;
         void* value = call.value;
-        per_value_begin(world, &value, 0, type, flags);
+        value_begin(world, &value, type);
     };
     begin_output();
     if (frameless_encode(world, call)) {
@@ -252,12 +314,14 @@ const codec_call_steps per_encode_steps{encode_body, encode_failed};
 // ---- Decoding ----------------------------------------------------------------------------------
 
 // Ends the input after the octets read so far; reports the octets consumed.
-void end_input(VyrGlobal* world, codec_call& call) {
+[[gnu::always_inline]] inline void end_input(VyrGlobal* world, codec_call& call) {
     if (!call.inputOpen)
         return;
     call.inputOpen = false;
     uint32_t consumed = world->inputOffset + per_input(world).pos;
-    int32_t remaining = byte_input(world).end(&call.data);
+    int32_t remaining;
+    if (!memory_input_end(world, &call.data, &remaining))
+        remaining = byte_input(world).end(&call.data);
     call.length = remaining;
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
@@ -291,15 +355,15 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
     // The PDU's value fills the root record of a decode with positions.
-    if (!call.nested)
+    if (!call.nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
-    per_io_begin(world, call.data, call.length, flags);
+    io_begin(world, call.data, call.length, flags);
     call.inputOpen = true;
     if (!call.nested)
         codec_storage_begin(world, call);
     void* value = (flags & BUFFER_PROVIDED) ? *call.output : nullptr;
-    per_value_begin(world, &value, call.length, type, flags);
+    value_begin(world, &value, type);
     if (world->internalFlags & IF_TRACING) {
         trace_reset(world);
         trace_set_item(world, nullptr, *call.pdu, 0);
@@ -405,49 +469,11 @@ void per_codec_register() {
 }
 
 void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
-    VyrPerCodecFields& st = per_state(world);
-    st.stateBits = 0;
-    bool nested = world->inner->nestedCall != 0;
-    uint32_t saved = world->decodingFlags & SMART_POINTER;
-    if (!nested)
-        world->decodingFlags |= SMART_POINTER;
-    if (world->operation == OP_ENCODE) {
-        unsigned char* start = (flags & BUFFER_PROVIDED) ? buffer : nullptr;
-        int32_t size = (flags & BUFFER_PROVIDED) ? length : 0;
-        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
-        uint32_t block_length = block ? uint32_t(size) : 0;
-        bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
-        per_output(world).list = nullptr;
-        byte_output(world).start(block, block_length, counting ? WINDOW_COUNT : WINDOW_FORWARD);
-        if (block && block_length > 0)
-            block[0] = 0;
-    } else {
-        unsigned char* data = buffer;
-        int32_t size = length;
-        byte_input(world).begin(&data, &size);
-    }
-    world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
+    io_begin(world, buffer, length, flags);
 }
 
 void per_value_begin(VyrGlobal* world, void** value, int32_t, const ct_type_entry* type, uint32_t) {
-    VyrPerValueFields& v = world->perValue;
-    v.offset = 0;
-    const VyrMemoryManager* mm = world->memoryManager;
-    if (world->operation == OP_ENCODE) {
-        v.top = *value;
-        v.base = *value ? mm->mm_map_value(world, *value, per_value_size(type)) : nullptr;
-        return;
-    }
-    // An inline list of bounded size obtains its block once it knows its count.
-    if ((type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE) && (type->type_flags & TF_UPPER_BOUND) &&
-        !(type->type_flags & TF_POINTER)) {
-        v.top = v.base = nullptr;
-        return;
-    }
-    void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
-    v.top = block;
-    v.base = mm->mm_block_address(world, block);
-    *value = block;
+    value_begin(world, value, type);
 }
 
 int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, uint32_t flags) {

@@ -214,4 +214,88 @@ TEST(CodecCall, ACleanUpThatFailsGives18) {
     w.world.mm().mm_free_all_blocks(w.world.get());
 }
 
+// A decode that reads two octets of its input and hands back the second.
+int32_t two_octets_body(VyrGlobal* world, codec_call& call) {
+    codec_call_enter(world, call, *call.pdu);
+    codec_input_begin(world, call);
+    codec_storage_begin(world, call);
+    byte_input in(world);
+    in.get();
+    uint8_t second = in.get();
+    auto* value = static_cast<int32_t*>(world->memoryManager->mm_alloc_value(world, sizeof(int32_t), 0));
+    *value = second;
+    *call.output = value;
+    codec_input_end(world, call);
+    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    codec_storage_end(world, call, 0);
+    return 0;
+}
+const codec_call_steps two_octets_steps{two_octets_body, nullptr};
+
+// The decode input of octets in memory takes a short road under the run-time's own memory
+// manager; a world whose manager is a copy of the same table takes the full road through its
+// slots. Both leave the same: the code, the value, the octets consumed, the caller's record
+// (moved past the octets read when the call reads it in place, as it was otherwise), an input
+// no longer open, and no block left behind, also when the input ends inside the value.
+TEST(CodecCall, TheInputOfOctetsInMemoryEndsAlikeOnBothRoads) {
+    struct outcome {
+        int32_t code;
+        int32_t value;
+        int32_t consumed;
+        std::ptrdiff_t recordMoved;
+        int32_t recordLength;
+    };
+    for (bool in_place : {false, true}) {
+        for (int32_t length : {5, 2, 1}) {
+            outcome seen[2]{};
+            for (int road = 0; road < 2; ++road) {
+                SCOPED_TRACE(std::string(in_place ? "in place" : "copied words") + ", " + std::to_string(length) +
+                             " octets, " + (road == 0 ? "own manager" : "copied table"));
+                CallWorld w;
+                VyrMemoryManager copy = *w.world->memoryManager;
+                if (road == 1)
+                    w.world->memoryManager = &copy;
+                int live_before = live_blocks;
+                unsigned char octets[] = {0x11, 0x22, 0x33, 0x44, 0x55};
+                VyrBuf input{length, octets};
+                void* output = nullptr;
+                int32_t pdu = w.pdu;
+                codec_call call;
+                codec_call_open(w.world.get(), call, &two_octets_steps, true, 0);
+                codec_call_input(call, &input, in_place);
+                call.pdu = &pdu;
+                call.output = &output;
+                seen[road].code = codec_call_run(w.world.get(), call);
+                w.expect_world_restored("two octets");
+                EXPECT_FALSE(w.world->inner->containedValueBits & CV_INPUT_OPEN);
+                EXPECT_FALSE(call.inputOpen || call.storageBegun);
+                seen[road].consumed = w.world->decodedByteCount;
+                seen[road].recordMoved = input.value - octets;
+                seen[road].recordLength = input.length;
+                if (output) {
+                    seen[road].value = *static_cast<int32_t*>(output);
+                    w.world.mm().mm_free_pdu(w.world.get(), pdu, output, w.table);
+                }
+                EXPECT_EQ(live_blocks, live_before);
+                w.world->memoryManager = &vyr_memory_manager;
+            }
+            SCOPED_TRACE(std::string(in_place ? "in place" : "copied words") + ", " + std::to_string(length));
+            EXPECT_EQ(seen[0].code, seen[1].code);
+            EXPECT_EQ(seen[0].value, seen[1].value);
+            EXPECT_EQ(seen[0].consumed, seen[1].consumed);
+            EXPECT_EQ(seen[0].recordMoved, seen[1].recordMoved);
+            EXPECT_EQ(seen[0].recordLength, seen[1].recordLength);
+            if (length >= 2) {
+                EXPECT_EQ(seen[0].code, 0);
+                EXPECT_EQ(seen[0].value, 0x22);
+                EXPECT_EQ(seen[0].consumed, 2);
+                EXPECT_EQ(seen[0].recordMoved, in_place ? 2 : 0);
+                EXPECT_EQ(seen[0].recordLength, in_place ? length - 2 : length);
+            } else {
+                EXPECT_NE(seen[0].code, 0);
+            }
+        }
+    }
+}
+
 } // namespace
