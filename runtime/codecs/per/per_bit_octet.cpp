@@ -16,9 +16,9 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
-#include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
