@@ -342,3 +342,33 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
 }
 
 } // namespace
+
+namespace {
+
+// A DEFAULT value outside its component's range (which the compiler lets through with a
+// warning): the decoder leaves the component absent, with its presence bit clear, so that the
+// check passes it over whether it walks or not; a present component is refused either way.
+TEST(PerProof, ADefaultOutsideItsRangeEndsAlikeBothWays) {
+    per_world w{"Dflt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Bad ::= SEQUENCE { a INTEGER (0..5) DEFAULT 7, b BOOLEAN }\n"
+                "END\n",
+                {}, "-per -uper -debug -root"};
+    struct row {
+        const char* hex;
+        int32_t rc;
+        const char* value;
+    };
+    // The presence bit, a in three bits when present, then b.
+    const row rows[] = {{"40", 0, "{ b TRUE }"}, {"80", 0, "{ a 0, b FALSE }"}, {"E8", 17, ""}};
+    for (const row& r : rows) {
+        for (bool skip : {false, true}) {
+            per_proof_skip_enable(skip);
+            per_result got = w.decode("Bad", r.hex, U);
+            per_proof_skip_enable(true);
+            EXPECT_EQ(got.rc, r.rc) << r.hex << " " << got.message;
+            EXPECT_EQ(got.value, r.value) << r.hex;
+        }
+    }
+}
+
+} // namespace
