@@ -147,8 +147,16 @@ public:
 
     // Decodes `octets` both ways and expects the same outcome; counts the decodes that passed.
     void same(const char* type, const std::vector<unsigned char>& octets, int32_t rules, int* passed) {
-        outcome walked = decode(type, octets, rules, false);
-        outcome skipped = decode(type, octets, rules, true);
+        // Either decode may be the first of its type, which works out the facts the other reads.
+        walked_first_ = !walked_first_;
+        outcome walked, skipped;
+        if (walked_first_) {
+            walked = decode(type, octets, rules, false);
+            skipped = decode(type, octets, rules, true);
+        } else {
+            skipped = decode(type, octets, rules, true);
+            walked = decode(type, octets, rules, false);
+        }
         EXPECT_EQ(walked, skipped) << type << (rules == U ? " UNALIGNED " : " ALIGNED ") << hex_of(octets);
         if (walked.rc == 0)
             ++*passed;
@@ -160,6 +168,9 @@ public:
         EXPECT_EQ(r.rc, 0) << type << " " << notation << ": " << r.message;
         return codec_hex_octets(r.hex.c_str());
     }
+
+private:
+    bool walked_first_ = false;
 };
 
 const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Free",   "Holed",  "Growing",

@@ -152,9 +152,12 @@ bool per_type_proved(VyrGlobal* world, const ct_type_entry* type) {
 int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value) {
     VyrInnerGlobal* inner = world->inner;
     const control_table* table = world->controlTable;
-    // The built-in checker in its default modes, over a decode that met nothing unproved.
+    // The built-in checker in its default modes (the PDU number naming the decoded type, no
+    // incomplete values, no strict mode), over a decode that met nothing unproved.
     if (inner->checker.check == constraint_check_pdu && per_decode_proved(world) && world->values.checkerOptions == 0 &&
-        !(world->extendedFlags & XF_TYPE_INDEX) && !check_incomplete_values(world) && !check_strict(world) && skip_enabled.load(std::memory_order_relaxed) && per_type_proved(world, type))
+        !(world->extendedFlags & XF_TYPE_INDEX) && !(inner->valueOptions & IO_INCOMPLETE_VALUES) &&
+        !(world->operationFlags & STRICT_CONSTRAINT_CHECKING) && skip_enabled.load(std::memory_order_relaxed) &&
+        per_type_proved(world, type))
         return constraint_check_proved(world, pdu, value, table);
     return inner->checker.check(world, pdu, value, table);
 }
