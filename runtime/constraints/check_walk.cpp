@@ -2125,9 +2125,9 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     return constraint_check_value(table, type, &type_frame);
 }
 
-int32_t constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
+bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
     if (!world || !table || !table->type_table || !world->memoryManager)
-        return constraint_check_pdu(world, number, value, table);
+        return false;
     VyrValueLayerFields& v = world->values;
     // The type as constraint_check_pdu finds it, and the conditions of its frame-free walk: the
     // value's trail can be found from the end only where that walk would run.
@@ -2139,10 +2139,10 @@ int32_t constraint_check_proved(VyrGlobal* world, int32_t number, void* value, c
     type_facts* facts = walk_facts(world, table);
     if (!type || !value || !facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
         (innermost && innermost->kind != CTX_BOTTOM) || world->operation == OP_ENCODE)
-        return constraint_check_pdu(world, number, value, table);
+        return false;
     auto index = uint32_t(type - table->type_table);
     if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
-        return constraint_check_pdu(world, number, value, table);
+        return false;
 
     // What constraint_check_pdu does before its walk and on its way out.
     v.violationRow = 0;
@@ -2165,13 +2165,13 @@ int32_t constraint_check_proved(VyrGlobal* world, int32_t number, void* value, c
     if (!running)
         world->internalFlags &= ~IF_CHECKER_RUNNING;
     if (!found)
-        return constraint_check_pdu(world, number, value, table);
+        return false;
     quiet_trail trail;
     trail.row = t.row;
     trail.number = t.number;
     trail.number_set = t.number_found;
     quiet_trail_leave(world, trail);
-    return 0;
+    return true;
 }
 
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {

@@ -157,8 +157,8 @@ int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t p
     if (inner->checker.check == constraint_check_pdu && per_decode_proved(world) && world->values.checkerOptions == 0 &&
         !(world->extendedFlags & XF_TYPE_INDEX) && !(inner->valueOptions & IO_INCOMPLETE_VALUES) &&
         !(world->operationFlags & STRICT_CONSTRAINT_CHECKING) && skip_enabled.load(std::memory_order_relaxed) &&
-        per_type_proved(world, type))
-        return constraint_check_proved(world, pdu, value, table);
+        per_type_proved(world, type) && constraint_check_proved(world, pdu, value, table))
+        return 0;
     return inner->checker.check(world, pdu, value, table);
 }
 
