@@ -65,6 +65,7 @@ const char* const PROOF_MODULE =
     "Grown ::= SEQUENCE { a INTEGER (0..5), g INTEGER (0..5, ...) }\n"
     "Within ::= SEQUENCE { x INTEGER (0..7), y INTEGER (0..7) } (WITH COMPONENTS { ..., x (0..3) })\n"
     "Narrow ::= SEQUENCE { e INTEGER (0..7) (0..3) }\n"
+    "Gaps ::= SEQUENCE (SIZE (1..3)) OF SEQUENCE { a INTEGER (0..5) OPTIONAL, b BOOLEAN }\n"
     "END\n";
 
 // What a decode gave, and the findings that its check left in the world.
@@ -176,7 +177,7 @@ private:
 const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Free",   "Holed",  "Growing",
                                  "Floor", "Colour", "Spaced",   "Later",    "Flags",  "Named",  "Pair",
                                  "Short", "Open",   "Bits",     "Sixes",    "Colours", "Any",   "Inner",
-                                 "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow"};
+                                 "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps"};
 
 // Which types the decoder proves: the kinds whose PER reading enforces every constraint the
 // check tests, and the structures made of them; not a range with a hole or an extension marker,
@@ -194,7 +195,7 @@ TEST(PerProof, TheProvedTypesAreTheWhitelistedOnes) {
         {"Later", true},     {"Flags", true},     {"Pair", true},     {"Short", true},     {"Open", false},
         {"Bits", true},      {"Sixes", true},     {"Colours", false}, {"Any", true},       {"Inner", true},
         {"Pick", true},      {"Proved", true},    {"Unproved", false}, {"Lettered", false}, {"Grown", false},
-        {"Within", false},   {"Narrow", false},   {"Named", true},
+        {"Within", false},   {"Narrow", false},   {"Named", true},    {"Gaps", true},
     };
     for (const row& r : rows) {
         const ct_type_entry* type = p.w.type_named(r.type);
@@ -261,6 +262,7 @@ TEST(PerProof, ValidEncodingsWithOneBitChangedEndAlike) {
         {"Open", "'0102'H"},
         {"Named", "'101'B"},
         {"Wide", "1300"},
+        {"Gaps", "{ { a 3, b TRUE }, { b FALSE }, { a 5, b TRUE } }"},
     };
     for (int32_t rules : {U, A}) {
         for (const row& r : rows) {
@@ -339,6 +341,11 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         {"Six", "4", six_row, 4},
         {"Small", "-3", 22, -3},
         {"Spaced", "high", 36, 7},
+        // The last element leaves nothing: the earlier ones are walked, the first one's range
+        // row stays, the count of 2 is left last.
+        {"Gaps", "{ { a 3, b TRUE }, { b FALSE } }", six_row, 2},
+        // An element that leaves no row but is the only one.
+        {"Gaps", "{ { b FALSE } }", 0, 1},
     };
     for (const row& r : rows) {
         std::vector<unsigned char> octets = p.encoding(r.type, r.value, U);
@@ -348,7 +355,7 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         EXPECT_EQ(skipped.rc, 0) << skipped.message;
         EXPECT_EQ(skipped.row, r.row) << r.type << " " << r.value;
         EXPECT_EQ(skipped.number, r.number) << r.type << " " << r.value;
-        EXPECT_TRUE(skipped.argument_is_number);
+        EXPECT_EQ(skipped.argument_is_number, r.row != 0);
     }
 }
 
