@@ -1033,8 +1033,22 @@ bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned ch
                uintptr_t size);
 
 // The trail of the in-place test of a part (quiet_leaf), taken into `t`; false when the test
-// fails after all (the full walk then reports).
+// fails after all (the full walk then reports). Once a later test has left the number, only a
+// row is still open, which a range or an enumeration leaves whatever the value (the decoder
+// having shown that it passes): the row of the value's signedness, or the enumeration's.
 bool back_leaf(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot) {
+    if (t.number_found) {
+        if (action == ACTION_SIZE)
+            return true;
+        if (action == ACTION_ENUMERATED) {
+            t.row = ROW_ENUMERATED;
+            return true;
+        }
+        if (action == ACTION_RANGE) {
+            t.row = w.table->type_table[index].kind == K_INTEGER ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
+            return true;
+        }
+    }
     w.trail = quiet_trail{};
     if (!quiet_leaf(w, index, action, slot))
         return false;
