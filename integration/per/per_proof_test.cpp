@@ -15,6 +15,7 @@
 
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_proof.h"
+#include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/world.h"
 
 namespace {
@@ -387,6 +388,66 @@ TEST(PerProof, ADefaultOutsideItsRangeEndsAlikeBothWays) {
             EXPECT_EQ(got.value, r.value) << r.hex;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The checker's shortcut itself, over a decoded value: in the default modes it leaves what
+// constraint_check_pdu leaves; in a mode of the check's own (quiet findings, a check nested in
+// another's frame) it declines and leaves the world as it found it.
+TEST(PerProof, TheShortcutLeavesWhatTheCheckLeavesOrDeclinesUntouched) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    int32_t pdu = p.w.pdu_of("Proved");
+    std::vector<unsigned char> octets =
+        p.encoding("Proved", "{ pick small : -2, sixes { 5 }, n NULL, tail green, more { } }", U);
+    vyrSetEncodingRules(world, U);
+    vyrSetDecodingFlags(world, CONSTRAIN);
+    VyrBuf in{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(world, &pdu, &in, &value), 0) << vyrGetErrorMsg(world);
+    VyrValueLayerFields& v = world->values;
+    const control_table* table = world->controlTable;
+
+    // The check's findings on the value, then the shortcut's from a different start.
+    v.violationRow = -1;
+    ASSERT_EQ(constraint_check_pdu(world, pdu, value, table), 0);
+    const int32_t row = v.violationRow;
+    const int64_t number = v.violationNumber;
+    EXPECT_EQ(row, 36);     // tail's enumeration
+    EXPECT_EQ(number, 0);   // the empty list's count, after it
+    v.violationRow = -1;
+    v.violationNumber = -1;
+    v.violationArgument = nullptr;
+    ASSERT_TRUE(constraint_check_proved(world, pdu, value, table));
+    EXPECT_EQ(v.violationRow, row);
+    EXPECT_EQ(v.violationNumber, number);
+    EXPECT_EQ(v.violationArgument, &v.violationNumber);
+    EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u);
+
+    // Declined: nothing of the findings changes.
+    auto declined = [&](const char* what, int32_t number_given) {
+        v.violationRow = -3;
+        v.violationNumber = -4;
+        v.violationArgument = &octets;
+        EXPECT_FALSE(constraint_check_proved(world, number_given, value, table)) << what;
+        EXPECT_EQ(v.violationRow, -3) << what;
+        EXPECT_EQ(v.violationNumber, -4) << what;
+        EXPECT_EQ(v.violationArgument, &octets) << what;
+    };
+    v.constraintQuiet = 1;
+    declined("quiet findings", pdu);
+    v.constraintQuiet = 0;
+    error_context_node outer{};
+    outer.kind = CTX_FIELDS;
+    error_context_node* saved = world->contextChain;
+    world->contextChain = &outer;
+    declined("inside another frame", pdu);
+    world->contextChain = saved;
+    declined("no such PDU", 999);
+    VyrFreePDU(world, pdu, value);
 }
 
 } // namespace
