@@ -1004,6 +1004,174 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
     return true;
 }
 
+// ---- The end state of a check that cannot fail ------------------------------------------------
+// A value that its decoder has shown to meet every constraint that the frame-free walk tests
+// passes that walk whatever it holds; what the walk leaves behind is then the trail of its last
+// tests alone. That trail is found from the end of the value backwards: the number of the last
+// test that leaves one, the row of the last test that leaves a row, without the tests before.
+
+// The trail found so far from the end.
+struct back_trail {
+    int64_t number = 0;
+    int32_t row = 0;
+    bool number_found = false;
+    // A test met earlier in the walk than those already seen leaves only what they left open.
+    void take(const quiet_trail& t) {
+        if (!number_found && (t.row || t.number_set)) {
+            number = t.number;
+            number_found = true;
+        }
+        if (!row && t.row)
+            row = t.row;
+    }
+    // Every test met further back leaves nothing that is still open (a row is left together
+    // with a number).
+    bool done() const { return row != 0; }
+};
+
+bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
+               uintptr_t size);
+
+// The trail of the in-place test of a part (quiet_leaf), taken into `t`; false when the test
+// fails after all (the full walk then reports). Once a later test has left the number, only a
+// row is still open, which a range or an enumeration leaves whatever the value (the decoder
+// having shown that it passes): the row of the value's signedness, or the enumeration's.
+bool back_leaf(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot) {
+    if (t.number_found) {
+        if (action == ACTION_SIZE)
+            return true;
+        if (action == ACTION_ENUMERATED) {
+            t.row = ROW_ENUMERATED;
+            return true;
+        }
+        if (action == ACTION_RANGE) {
+            t.row = w.table->type_table[index].kind == K_INTEGER ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
+            return true;
+        }
+    }
+    w.trail = quiet_trail{};
+    if (!quiet_leaf(w, index, action, slot))
+        return false;
+    t.take(w.trail);
+    return true;
+}
+
+// quiet_part from the end.
+bool back_part(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot,
+               void* handle, uintptr_t size) {
+    switch (action) {
+    case ACTION_NONE: return true;
+    case ACTION_NONE_UNLESS_STRICT: return !w.strict;
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, t, index, slot, handle, size);
+    default: return back_leaf(w, t, index, action, slot);
+    }
+}
+
+// quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
+// leaves last, then the last element's trail. When that element leaves no row the earlier
+// elements would have to be walked: false then, unless the elements' action never leaves one.
+bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const type_facts& own,
+               const unsigned char* slot, void* handle, uintptr_t size) {
+    uint32_t node_size = uint32_t(type->optional_count) + type->count;
+    uint32_t element = type->first_index;
+    uint8_t action = type_action(w.table, w.facts, element);
+    struct mapped_again {
+        VyrGlobal* world;
+        void* handle;
+        uintptr_t size;
+        void* node;
+        ~mapped_again() {
+            if (handle && node != handle)
+                world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
+        }
+    } back{w.world, handle, size, handle};
+    VyrGlobal* world = w.world;
+    int64_t count = 0;
+    unsigned char* last = nullptr;
+    for (void* pointer = load_pointer(slot); pointer;) {
+        auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
+            world, reinterpret_cast<uintptr_t>(back.node), pointer, node_size));
+        back.node = pointer;
+        if (!address)
+            return false;
+        ++count;
+        last = address;
+        pointer = load_pointer(address);
+    }
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        if (!form_in(type, slot))
+            return false;
+        uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
+        uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+        if (uint64_t(count) < lower || uint64_t(count) > upper)
+            return false;
+    }
+    quiet_trail size_trail;
+    size_trail.number = count;
+    size_trail.number_set = true;
+    t.take(size_trail);
+    if (!last || t.done())
+        return true;
+    if (!back_part(w, t, element, action, last + type->optional_count, back.node, node_size))
+        return false;
+    return t.done() || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
+           action == ACTION_SIZE;
+}
+
+// quiet_steps from the last step to the first, until the trail is complete.
+bool back_steps(quiet_walker& w, back_trail& t, const ct_type_entry* type, const type_facts& plan,
+                const unsigned char* record, void* handle, uintptr_t size) {
+    for (const check_step* step = plan.checkPlan + plan.checkSteps; step != plan.checkPlan && !t.done();) {
+        --step;
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        const unsigned char* slot = record + step->offset;
+        bool passed;
+        switch (step->quiet) {
+        case QSTEP_TEST: passed = back_leaf(w, t, step->typeIndex, step->action, slot); break;
+        case QSTEP_OID: passed = quiet_oid(w, step->typeIndex, slot); break;
+        case QSTEP_STRUCTURE: case QSTEP_WALK: passed = back_walk(w, t, step->typeIndex, slot, handle, size); break;
+        case QSTEP_NONE: passed = true; break;
+        default: passed = !w.strict; break;
+        }
+        if (!passed)
+            return false;
+    }
+    return true;
+}
+
+// quiet_walk from the end: the same ways through CHOICEs, lists and structures (a CHOICE
+// alternative met for the first time worked out as quiet_walk_late works it out).
+bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
+               uintptr_t size) {
+    const control_table* table = w.table;
+    type_facts* facts = w.facts;
+    const ct_type_entry* type = &table->type_table[index];
+    uint8_t how = facts[index].checkQuiet;
+    while (how == QUIET_CHOICE) {
+        int64_t selector = get_int_sized(record, type->aux_word);
+        if (selector < 1 || selector > int64_t(type->count))
+            return true;
+        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
+        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            return true;
+        index = field->type_index;
+        record += field->offset;
+        uint8_t action = type_action(table, facts, index);
+        if (action != ACTION_PLAIN)
+            return back_part(w, t, index, action, record, handle, size);
+        type = &table->type_table[index];
+        how = facts[index].checkQuiet;
+    }
+    if (how == QUIET_LIST)
+        return back_list(w, t, type, facts[index], record, handle, size);
+    if (how == QUIET_STRUCTURE)
+        return back_steps(w, t, type, facts[index], record, handle, size);
+    if (how == QUIET_UNKNOWN && type_quiet(table, facts, index, 0))
+        return back_walk(w, t, index, record, handle, size);
+    return false;
+}
+
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -1969,4 +2137,61 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     type_frame.result_if_null = 1;
     world->contextChain = &type_frame.node;
     return constraint_check_value(table, type, &type_frame);
+}
+
+bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
+    if (!world || !table || !table->type_table || !world->memoryManager)
+        return false;
+    VyrValueLayerFields& v = world->values;
+    // The type as constraint_check_pdu finds it, and the conditions of its frame-free walk: the
+    // value's trail can be found from the end only where that walk would run.
+    bool by_index = (v.checkerOptions & CHECK_TYPE_INDEX) != 0 || check_incomplete_values(world) ||
+                    (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    const ct_type_entry* type = by_index ? (number >= 0 ? type_at(table, uint32_t(number)) : nullptr)
+                                         : pdu_type(world, table, number);
+    error_context_node* innermost = world->contextChain;
+    type_facts* facts = walk_facts(world, table);
+    if (!type || !value || !facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
+        (innermost && innermost->kind != CTX_BOTTOM) || world->operation == OP_ENCODE)
+        return false;
+    auto index = uint32_t(type - table->type_table);
+    if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
+        return false;
+
+    // What constraint_check_pdu does before its walk and on its way out.
+    v.violationRow = 0;
+    v.violationArgument = nullptr;
+    v.constraintInverted = 0;
+    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
+    bool found = false;
+    back_trail t;
+    if (block) {
+        quiet_walker w{table, facts, world, check_strict(world), {}};
+        found = back_walk(w, t, index, block, value, size);
+    }
+    world->memoryManager->mm_release_mapping(world, value);
+    world->contextChain = innermost;
+    if (!running)
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (!found)
+        return false;
+    quiet_trail trail;
+    trail.row = t.row;
+    trail.number = t.number;
+    trail.number_set = t.number_found;
+    quiet_trail_leave(world, trail);
+    return true;
+}
+
+const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {
+    return single_range_bounds(table, type);
+}
+
+const ct_constraint_entry* constraint_single_size(const control_table* table, const ct_type_entry* type) {
+    return single_size_entry(table, type);
 }

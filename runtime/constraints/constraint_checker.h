@@ -103,6 +103,21 @@ const char* check_field_name(const control_table* table, const ct_field_entry* f
 // reported (5, 11, 16; 1 in quiet mode); constraint violations are raised through the world's
 // error function.
 int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, const control_table* table);
+// For a value whose decoder has shown that it meets every constraint of its type that
+// constraint_check_pdu tests: leaves the world as a passing check leaves it, reading the value
+// only as far back from its end as the findings that check leaves behind, and answers true.
+// False where that cannot be told without the walk (a mode or option in force, a part the
+// check walks with frames): constraint_check_pdu must then run, which begins with the same
+// changes as those made here.
+bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table);
+// The bounds (lower, then upper, each of the type's width) of the one value range that is the
+// whole constraint list of the native INTEGER `type` held in place, as the check's test in
+// place reads them; null for any other type or list.
+const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type);
+// The entry of the one single size (CK_SINGLE_VALUE) or size range (CK_VALUE_RANGE), bounds of
+// SIZE_BOUND_WIDTH octets, that is the whole constraint list of a BIT STRING, OCTET STRING,
+// BMPString, UniversalString or list `type`, as the check's size test reads it; null otherwise.
+const ct_constraint_entry* constraint_single_size(const control_table* table, const ct_type_entry* type);
 // Checks the value at the frame's block + offset against `type`; the same result convention.
 int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* frame);
 // False for the types whose values are never checked (some character strings, the linked

@@ -30,6 +30,9 @@ enum : uint32_t {
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
     TYF_CHECK_QUIET = 0x800,        // checkQuiet, the steps' quiet (constraint checker's frame-free walk)
     TYF_BER_DEFAULTS = 0x1000,      // berDefaults (BER decoder's SET/SEQUENCE)
+    TYF_PER_PROOF = 0x2000,         // TYF_PER_PROVED worked out (PER decoder's proof of a value's constraints)
+    TYF_PER_PROVED = 0x4000,        // every constraint the checker tests on a value of the type is one the
+                                    // PER decoder enforces as it reads the value
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in

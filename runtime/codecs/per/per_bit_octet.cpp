@@ -18,6 +18,7 @@
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
@@ -246,6 +247,8 @@ uint64_t get_sized(VyrGlobal* world, const per_size_plan& plan, const Check& che
         uint16_t kind = PER_LENGTH_COMPLETE;
         per_dec_length(world, &count, lb, ub, &kind);
         bool is_fragment = kind == PER_LENGTH_FRAGMENT;
+        if (is_fragment)
+            per_mark_unproved(world);
         if (is_fragment && strict(world)) {
             if (single_fragment) raise_error(world, ROW_TIME_FRAGMENTS, nullptr);
             if (after_fragment && previous < LARGE_BOUND) raise_error(world, ROW_MISGROUPED, nullptr);
@@ -556,6 +559,8 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
                                per_string_finishes_field(kind, true, last));
     };
     uint64_t total = get_sized(world, plan, check, get, &report, false);
+    if (bit || total < plan.lb || total > plan.ub)
+        per_mark_unproved(world);
     per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
@@ -808,6 +813,8 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     };
     uint64_t total = get_sized(world, plan, check, get, &report, false);
     total = per_dec_store_octets(world, type, plan, bit, full_width, octets, total);
+    if (bit || total < plan.lb || total > plan.ub)
+        per_mark_unproved(world);
     if (extensible) check_extension_bit(world, type, total, bit);
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/real_per.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -84,15 +85,20 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
 }
 
 // Runs the linked constraint checker over a complete value (not in a nested call, not with
-// CONSTRAIN, only for tables that carry constraints). A violation raises; a code that the
-// checker answers with instead (a checker that is not available) does not end a PER call.
-void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags) {
+// CONSTRAIN, only for tables that carry constraints); a decoded value of type `decoded` goes
+// through per_check_decoded. A violation raises; a code that the checker answers with instead
+// (a checker that is not available) does not end a PER call.
+void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags,
+                       const ct_type_entry* decoded = nullptr) {
     VyrInnerGlobal* inner = world->inner;
     const control_table* table = world->controlTable;
     if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
         return;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    inner->checker.check(world, pdu, value, table);
+    if (decoded)
+        per_check_decoded(world, decoded, pdu, value);
+    else
+        inner->checker.check(world, pdu, value, table);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     codec_free_relation_state(world);
 }
@@ -402,7 +408,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     *call.output = world->perValue.top;
     codec_decode_pending(world, call);
     call.finished = true;
-    check_constraints(world, *call.pdu, *call.output, flags);
+    check_constraints(world, *call.pdu, *call.output, flags, type);
     codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);

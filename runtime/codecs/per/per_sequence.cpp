@@ -21,6 +21,7 @@
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
@@ -1363,6 +1364,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         // Its first bit is recorded by the reader; a small index has six more.
         if (positions && per_pos_bit_position(world) - index_from == 7) per_pos_leading(world, 6);
         if (e >= n_ext) {
+            per_mark_unproved(world);
             // The line of an alternative of a later version shows its index too.
             per_trace_item_line(world, TI_INDEX, int32_t(std::min<uint64_t>(e, INT32_MAX)), true, TRACE_NO_FRAGMENT);
         }
@@ -1542,6 +1544,7 @@ void dec_dropped_element(VyrGlobal* world, per_pos_elements* records, uint64_t k
                          uint32_t size) {
     name_item(world, uint32_t(k + 1), nullptr);
     per_pos_element_begin(world, records, uint32_t(k + 1));
+    per_mark_unproved(world);
     bool outer = world->inner->perMemory.scratchMode != 0;
     if (!outer) per_dec_scratch_begin(world);
     auto* scratch = static_cast<unsigned char*>(get_scratch_buffer(world, size));
@@ -1599,6 +1602,7 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
             per_dec_length(world, &count, uint32_t(lb), uint32_t(ub), &kind);
         else
             per_dec_length(world, &count, 1, 0, &kind);
+        if (kind == PER_LENGTH_FRAGMENT) per_mark_unproved(world);
         if (!first && kind == PER_LENGTH_FRAGMENT && previous < PER_FRAGMENT_MAX_STEPS * PER_FRAGMENT_UNIT &&
             strict_decoding(world))
             raise_row(world, 255);
@@ -1612,6 +1616,7 @@ uint64_t dec_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t capa
         first = false;
     }
     if (!bit && (type->type_flags & TF_BOUND_ENTRY) && total < lb) per_raise_number(world, ROW_SIZE, int64_t(total));
+    if (bit || total < lb || total > ub) per_mark_unproved(world);
     // Under strict decoding the extension bit must say whether the count lies in the root.
     if (ext && strict_decoding(world) && bit == (per_visible_constraint(world, type, total) != 0 ? 1 : 0))
         per_raise_number(world, ROW_SIZE, int64_t(total));

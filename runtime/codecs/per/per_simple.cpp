@@ -12,6 +12,7 @@
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
+#include "runtime/codecs/per/per_proof.h"
 #include "runtime/constraints/check_compare.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
@@ -493,6 +494,8 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) ? type_facts_of(world, type) : nullptr;
     bool range_has_marker = (type->type_flags & TF_LOWER_LIMIT) && extensible_fact(world, type, facts);
     int extension = range_has_marker ? per_dec_extension_bit(world) : 0;
+    if (extension)
+        per_mark_unproved(world);
 
     uint64_t v = 0;
     integer_bounds b;
@@ -1015,6 +1018,8 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
     int extension = ext ? per_dec_extension_bit(world) : 0;
+    if (extension)
+        per_mark_unproved(world);
     int64_t value = 0;
     if (!extension) {
         int64_t index = 0;
@@ -1031,6 +1036,7 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
         if (index < count) {
             value = e.extension(uint32_t(index));
         } else {
+            per_mark_unproved(world);
             // Beyond the listed extensions: counted down from the last extension value. A type
             // without extension enumerators has none to count from, and the count must stay
             // within the 32-bit enumerator values.

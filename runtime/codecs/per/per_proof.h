@@ -1,0 +1,38 @@
+// What a PER decode proves about the value it returns. The decoder reads most PER-visible
+// constraints by their very encoding: a range as an offset from its lower bound that it refuses
+// beyond the upper, a size as a constrained length, an enumeration as an index into its roots.
+// For a type whose every constraint that the end-of-decode check tests is such a constraint (and
+// whose parts are all such types), a value that the decoder returned without meeting anything
+// the proof does not cover passes that check whatever it holds: the check then only leaves its
+// end state, without walking the value.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/codecs/per/per_codec.h"
+
+// `VyrPerCodecFields::stateBits`: the running decode accepted a value that the proof does not
+// cover (a size outside its PER-visible bounds, an extension bit set, an unknown alternative or
+// enumerator, a fragmented length, a truncated list). Cleared when a decode's input begins.
+enum : uint32_t { PER_STATE_UNPROVED = 0x2000 };
+
+// Marks the running decode as not proved (the rare side of a reading road).
+inline void per_mark_unproved(VyrGlobal* world) { per_state(world).stateBits |= PER_STATE_UNPROVED; }
+// Whether the running decode met nothing that the proof does not cover.
+inline bool per_decode_proved(const VyrGlobal* world) {
+    return (world->codecs.per.stateBits & PER_STATE_UNPROVED) == 0;
+}
+
+// Whether every constraint that the built-in checker tests on a value of `type` (of the world's
+// table) is one that the PER decoder enforces as it reads the value, and so for each of its
+// components, alternatives and elements: worked out once per type into the world's records
+// (false for a type that has none).
+bool per_type_proved(VyrGlobal* world, const ct_type_entry* type);
+
+// The end-of-decode check of the PDU value `value` of `type`, number `pdu`, in the world's
+// default modes: without the walk when the type and the decode are proved, else in full.
+// Returns the checker's answer.
+int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value);
+
+// Test hook: with `on` false every check walks the value (default true).
+void per_proof_skip_enable(bool on);
