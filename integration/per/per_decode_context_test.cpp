@@ -109,7 +109,7 @@ TEST(PerDecodeContext, NestingLimitCountsTheLevelsOnBothRoads) {
 // exactly its octets; the same value comes back with relations followed (the full road), and
 // an input that ends inside the preamble fails alike on both roads.
 TEST(PerDecodeContext, RootPreamblesOfEveryLength) {
-    for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 55u, 56u, 57u, 63u, 64u, 65u, 70u}) {
+    for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 32u, 33u, 55u, 56u, 57u, 63u, 64u, 65u, 70u}) {
         SCOPED_TRACE(n);
         std::string module = "Pre DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nP ::= SEQUENCE {";
         std::vector<bool> bits;
@@ -228,6 +228,57 @@ TEST(PerDecodeContext, RootComponentsAfterTheAdditions) {
             per_result added = w.decode("Split", "E0101800", VYR_PER_UNALIGNED, flags);
             EXPECT_EQ(added.rc, 0) << added.message;
             EXPECT_EQ(added.value, "{ a TRUE, b TRUE, vyrUnknownExt { extMask ''B, extList { } }, c 2 }");
+        }
+    }
+}
+
+// OPTIONAL and DEFAULT components around a nested SEQUENCE, decoded alike with nothing
+// followed (the presence bits gathered over the root run), with relations followed and under
+// trace: Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,
+// d SEQUENCE { e Three } }, Three ::= ENUMERATED { low, high, mid } (an index of 2 bits,
+// X.691 14). The preamble holds the bits of a, b and c (X.691 19.2).
+//   {c mid, d {e high}}: 001, c 10, e 01 -> 0011 0010 -> 32 (b absent: its default is filled in
+//     behind a clear presence bit, so the value shows no b).
+//   {a TRUE, b 1, d {e low}}: 110, a 1, b 01, e 00 -> 1101 0100 -> D4.
+//   c with index 3: 001 11 -> 38, refused in c; e with index 3: 000 11 -> 18, refused in d's e.
+TEST(PerDecodeContext, OptionalAndDefaultComponentsAlikeOnEveryRoad) {
+    per_world w("Opt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,\n"
+                "  d SEQUENCE { e Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    struct row {
+        const char* hex;
+        const char* value;      // null: refused in `field`
+        const char* field;
+    };
+    const row rows[] = {
+        {"32", "{ c mid, d { e high } }", nullptr},
+        {"D4", "{ a TRUE, b 1, d { e low } }", nullptr},
+        {"38", nullptr, "check field 'c'"},
+        {"18", nullptr, "check field 'e'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.hex);
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result plain = w.decode("Opt", r.hex, rules);
+            if (r.value) {
+                EXPECT_EQ(plain.rc, 0) << plain.message;
+                EXPECT_EQ(plain.value, r.value);
+                EXPECT_EQ(plain.consumed, 1);
+            } else {
+                EXPECT_NE(plain.rc, 0);
+                EXPECT_EQ(plain.message.rfind("E0071S: Value not among the ENUMERATED: 3; ", 0), 0u) << plain.message;
+                EXPECT_NE(plain.message.find(r.field), std::string::npos) << plain.message;
+            }
+            if (r.hex == std::string("18")) {
+                EXPECT_NE(plain.message.find("of field 'd'"), std::string::npos) << plain.message;
+            }
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                per_result full = w.decode("Opt", r.hex, rules, flags);
+                EXPECT_EQ(full.rc, plain.rc) << flags;
+                EXPECT_EQ(full.message, plain.message) << flags;
+                EXPECT_EQ(full.value, plain.value) << flags;
+            }
         }
     }
 }

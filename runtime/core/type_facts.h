@@ -24,7 +24,7 @@ enum : uint32_t {
     TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
-    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, rootEnd, defaults (PER decoder)
+    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, rootEnd, sequenceBits (PER decoder)
     TYF_CHECK_ACTION = 0x100,       // checkAction, checkData, checkEnumPlaces (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
@@ -51,6 +51,15 @@ struct check_step {
 };
 static_assert(sizeof(check_step) == 20);
 
+// `type_facts::sequenceBits`: what the PER decoder of a SET or SEQUENCE knows of its root run.
+enum : uint8_t {
+    TYS_DEFAULTS = 0x1,             // a component has a DEFAULT value to fill in when absent
+    TYS_PLAIN_ROOT = 0x2,           // the fields before rootEnd are all root components in the
+                                    // encoding (no addition, holder, descriptor or removed field
+                                    // among them), their type indexes lie inside the table and
+                                    // their presence bits inside the type's 1-, 2- or 4-octet mask
+};
+
 struct type_facts {
     uint32_t known;                 // TYF_* bits of the facts below that are worked out
     uint8_t perExtensible;          // the INTEGER's PER-visible range has an extension marker
@@ -61,7 +70,7 @@ struct type_facts {
     uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
     uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions
-    uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
+    uint8_t sequenceBits;           // TYS_* bits of a SET/SEQUENCE (PER decoder)
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
     uint8_t checkQuiet;             // whether and how the checker walks a value of the type without

@@ -339,6 +339,37 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
     }
 }
 
+// dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
+// found per_dec_lean_possible (relation keys are then not recorded): the fields before
+// `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
+// of the components read are gathered and put into the value's mask once, after the last one.
+template <typename Preamble>
+void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
+                               Preamble root, uint32_t root_end, unsigned char* value) {
+    const control_table* table = world->controlTable;      // the layout was worked out with it
+    const ct_type_entry* types = table->type_table;
+    const ct_aux_word* aux = table->aux_table;
+    error_context_node* node = world->contextChain;
+    const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
+    const uint32_t top = width * 8 - 1;
+    const uint32_t saved = world->perValue.offset;
+    uint32_t mask = 0;
+    for (uint32_t i = 0; i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (has_preamble_bit(f) && !root.next()) continue;
+        if (node) {
+            node->number = intptr_t(i + 1);
+            node->name = (f->field_flags & FF_NAME_FIRST) && aux ? reinterpret_cast<const char*>(aux[f->aux_index])
+                                                                  : nullptr;
+        }
+        if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        world->perValue.offset = saved + f->offset;
+        per_dec_value_lean(world, &types[f->type_index]);
+    }
+    world->perValue.offset = saved;
+    if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
+}
+
 void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
     dec_field(world, type, i, field_at(world, type, i), value);
 }
@@ -968,18 +999,31 @@ struct sequence_layout {
     uint32_t descriptor;
     uint32_t rootBits;
     uint32_t rootEnd;       // the fields from this index on are all extension additions
-    bool defaults;
+    uint8_t bits;           // TYS_* bits
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, false};
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
         if (!is_addition(f)) l.rootEnd = i + 1;
-        l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+        if ((f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT)) l.bits |= TYS_DEFAULTS;
     }
+    // The root run that the plain loop of dec_plain_root_components may take: every field
+    // before rootEnd is a root component read from the encoding, and what that loop leaves
+    // untested per value (the type index, the presence bit's place in the mask) holds for all.
+    const control_table* table = world->controlTable;
+    const uint32_t width = type->aux_word;
+    bool plain = l.holder == UINT32_MAX && l.descriptor == UINT32_MAX && table && l.rootEnd > 0;
+    for (uint32_t i = 0; plain && i < l.rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (is_addition(f) || removed(f) || f->type_index >= table->type_count) plain = false;
+        else if (f->presence_bit >= 0 && ((width != 1 && width != 2 && width != 4) || uint32_t(f->presence_bit) >= width * 8))
+            plain = false;
+    }
+    if (plain) l.bits |= TYS_PLAIN_ROOT;
     return l;
 }
 
@@ -991,7 +1035,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
         facts->rootEnd = l.rootEnd;
-        facts->defaults = l.defaults ? 1 : 0;
+        facts->sequenceBits = l.bits;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
     return l;
@@ -1001,7 +1045,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
 inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
-    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->defaults != 0};
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->sequenceBits};
 }
 
 } // namespace
@@ -1022,7 +1066,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     const uint32_t holder = layout.holder;
     const uint32_t descriptor = layout.descriptor;
     const uint32_t n_root = layout.rootBits;
-    const bool defaults = layout.defaults;
+    const bool defaults = (layout.bits & TYS_DEFAULTS) != 0;
     const ct_field_entry* fields = fields_of(world, type);
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     // Nothing traced and no positions recorded: a root preamble of up to 64 bits is read as one
@@ -1046,7 +1090,9 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         trace_root_count(world, type, root, holder, descriptor);
     }
     per_trace_deeper deeper(world);
-    if (in_word)
+    if (in_word && (layout.bits & TYS_PLAIN_ROOT) && per_dec_lean_possible(world))
+        dec_plain_root_components(world, type, fields, preamble_word{preamble}, layout.rootEnd, value);
+    else if (in_word)
         dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor,
                                      layout.rootEnd, value);
     else if (untraced)
