@@ -21,6 +21,7 @@
 //     10 -> 80 (NULL takes no bits, X.691 24). Deep, Mid and Leaf nest three levels deep.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,56 @@ TEST(PerDecodeContext, OptionalAndDefaultComponentsAlikeOnEveryRoad) {
                 EXPECT_EQ(full.message, plain.message) << flags;
                 EXPECT_EQ(full.value, plain.value) << flags;
             }
+        }
+    }
+}
+
+// An extensible SEQUENCE of a relay-safe table, whose holder of unknown additions follows
+// the root components: Ext ::= SEQUENCE { a BOOLEAN OPTIONAL, c Three, ..., x Three OPTIONAL }
+// (X.691 19: the extension bit, the preamble bit of a, then the components; the additions'
+// bitmap behind a normally small length, each present addition as an open type, X.691 11.2).
+//   {c mid}: 0, 0, c 10 -> 0010 0000 -> 20.
+//   {a TRUE, c low, x high}: 1, 1, a 1, c 00, length 0 000000, bitmap 1, the open type 00000001
+//     01000000: U 1110 0000 0000 1000 0000 1010 0000 0000 -> E0080A00; A pads the 13 bits
+//     before the length: E008 01 40.
+//   an addition unknown to the table beside an absent x: bitmap length 0 000001, bitmap 01, the
+//     open type 00000001 10000000: U 1000 0000 0010 1000 0000 1100 0000 0000 -> 80280C00 (the
+//     printed value shows the root components).
+//   c with index 3: 0, 0, 11 -> 30, refused in c.
+// Each decodes alike with nothing followed and on the full roads.
+TEST(PerDecodeContext, HolderAfterTheRootComponentsAlikeOnEveryRoad) {
+    per_world w("Hold DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Ext ::= SEQUENCE { a BOOLEAN OPTIONAL, c Three, ..., x Three OPTIONAL }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    struct row {
+        const char* hex;
+        int32_t rules;
+        const char* value;      // null: refused naming c
+    };
+    const row rows[] = {
+        {"20", VYR_PER_UNALIGNED, "{ c mid }"},
+        {"E0080A00", VYR_PER_UNALIGNED, "{ a TRUE, c low, x high }"},
+        {"E0080140", VYR_PER_ALIGNED, "{ a TRUE, c low, x high }"},
+        {"80280C00", VYR_PER_UNALIGNED, "{ c low }"},
+        {"30", VYR_PER_UNALIGNED, nullptr},
+        {"30", VYR_PER_ALIGNED, nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.hex);
+        per_result plain = w.decode("Ext", r.hex, r.rules);
+        if (!r.value) {
+            EXPECT_EQ(plain.message.rfind("E0071S: Value not among the ENUMERATED: 3; check field 'c'", 0), 0u)
+                << plain.message;
+        } else {
+            EXPECT_EQ(plain.rc, 0) << plain.message;
+            EXPECT_EQ(plain.consumed, int32_t(std::strlen(r.hex) / 2));
+            EXPECT_EQ(plain.value, r.value);
+        }
+        for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+            per_result full = w.decode("Ext", r.hex, r.rules, flags);
+            EXPECT_EQ(full.rc, plain.rc) << flags;
+            EXPECT_EQ(full.message, plain.message) << flags;
+            EXPECT_EQ(full.value, plain.value) << flags;
         }
     }
 }

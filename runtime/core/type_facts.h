@@ -69,7 +69,8 @@ struct type_facts {
     uint32_t unknownHolder;         // field index of the unknown-extension holder, UINT32_MAX none
     uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
-    uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions
+    uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions (or
+                                    // the holder of unknown ones)
     uint8_t sequenceBits;           // TYS_* bits of a SET/SEQUENCE (PER decoder)
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)

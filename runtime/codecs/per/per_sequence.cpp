@@ -998,7 +998,8 @@ struct sequence_layout {
     uint32_t holder;
     uint32_t descriptor;
     uint32_t rootBits;
-    uint32_t rootEnd;       // the fields from this index on are all extension additions
+    uint32_t rootEnd;       // the fields from this index on are all extension additions or
+                            // the holder of unknown ones
     uint8_t bits;           // TYS_* bits
 };
 
@@ -1011,12 +1012,15 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         if (!is_addition(f)) l.rootEnd = i + 1;
         if ((f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT)) l.bits |= TYS_DEFAULTS;
     }
+    // A relay-safe table appends the holder after the root components: the run ends before it.
+    if (l.holder != UINT32_MAX && l.holder + 1 == l.rootEnd) l.rootEnd = l.holder;
     // The root run that the plain loop of dec_plain_root_components may take: every field
     // before rootEnd is a root component read from the encoding, and what that loop leaves
     // untested per value (the type index, the presence bit's place in the mask) holds for all.
     const control_table* table = world->controlTable;
     const uint32_t width = type->aux_word;
-    bool plain = l.holder == UINT32_MAX && l.descriptor == UINT32_MAX && table && l.rootEnd > 0;
+    bool plain = (l.holder == UINT32_MAX || l.holder >= l.rootEnd) &&
+                 (l.descriptor == UINT32_MAX || l.descriptor >= l.rootEnd) && table && l.rootEnd > 0;
     for (uint32_t i = 0; plain && i < l.rootEnd; ++i) {
         const ct_field_entry* f = &fields[i];
         if (is_addition(f) || removed(f) || f->type_index >= table->type_count) plain = false;
