@@ -1020,7 +1020,8 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     const uint32_t width = type->aux_word;
     bool plain = (l.holder == UINT32_MAX || l.holder >= l.rootEnd) &&
-                 (l.descriptor == UINT32_MAX || l.descriptor >= l.rootEnd) && table && l.rootEnd > 0;
+                 (l.descriptor == UINT32_MAX || l.descriptor >= l.rootEnd) && table && l.rootEnd > 0 &&
+                 !fixed_identification(type);
     for (uint32_t i = 0; plain && i < l.rootEnd; ++i) {
         const ct_field_entry* f = &fields[i];
         if (is_addition(f) || removed(f) || f->type_index >= table->type_count) plain = false;
@@ -1052,9 +1053,9 @@ inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
     return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->sequenceBits};
 }
 
-} // namespace
-
-void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+// per_dec_sequence for any value: `known_ext` is the extension bit that the caller read
+// already (0 or 1), or -1 when nothing has been read.
+[[gnu::noinline]] void dec_sequence_full(VyrGlobal* world, const ct_type_entry* type, int known_ext) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     if (fixed_identification(type)) {
@@ -1062,7 +1063,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         dec_component(world, type, type->count - 1, value);
         return;
     }
-    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    int ext = known_ext >= 0 ? known_ext : structure_extensible(type) ? per_dec_bit(world, 0) : 0;
     // The position recorders do nothing without a position context: not called then.
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
@@ -1191,6 +1192,34 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
     }
     if (defaults)
+        fill_default_values(world, type, value, 0);
+}
+
+} // namespace
+
+// A SET or SEQUENCE whose layout the type's record holds as a plain root run with a preamble of
+// at most 64 bits, in a decode that found per_dec_lean_possible (nothing traced, no positions):
+// the extension bit, the preamble as one number and the plain loop; with the extension bit 1,
+// or for any other type or decode, the full decoder.
+void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || (facts->known & TYF_SEQUENCE_LAYOUT) == 0 || (facts->sequenceBits & TYS_PLAIN_ROOT) == 0 ||
+        facts->rootBits > 64 || !per_dec_lean_possible(world)) {
+        dec_sequence_full(world, type, -1);
+        return;
+    }
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if (structure_extensible(type) && per_dec_bit(world, 0)) {
+        dec_sequence_full(world, type, 1);
+        return;
+    }
+    const uint32_t n_root = facts->rootBits;
+    const uint64_t preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
+    // The layout was worked out over the world's table, which holds this type's fields.
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+    if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
 
