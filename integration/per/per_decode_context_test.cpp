@@ -334,4 +334,61 @@ TEST(PerDecodeContext, HolderAfterTheRootComponentsAlikeOnEveryRoad) {
     }
 }
 
+// An extensible CHOICE, decoded twice (the second time from what the type's record holds) with
+// nothing followed and on the full roads: Ch ::= CHOICE { a INTEGER (0..3), b Three,
+// c SEQUENCE { d BOOLEAN, e Three }, ..., x BOOLEAN } (X.691 23: the extension bit, a root
+// index of 3 values in 2 bits; an extension alternative's index as a normally small number,
+// the alternative as an open type, X.691 11.2).
+//   {a 2}: 0, 00, 10 -> 10.  {b mid}: 0 01 10 -> 30.  {c {d TRUE, e high}}: 0 10 1 01 -> 54.
+//   {x TRUE}: 1, 0 000000, length 00000001, 10000000 -> 800180 in both variants.
+//   index 3 after the bit 0 names no root alternative: 0 11 -> 60, refused with selector 4.
+//   e with index 3: 0 10 1 11 -> 5C, refused in c's e.
+//   Two ::= SEQUENCE { p INTEGER (0..127), q CHOICE { a INTEGER (0..3), b Three, ..., x BOOLEAN } }
+//     (a root index of 1 bit): {p 5, q {b mid}}: 0000101 0 1 10 -> 0AC0; the octet FE ends
+//     after q's extension bit, before its index.
+TEST(PerDecodeContext, ChoiceIndexesAlikeOnEveryRoad) {
+    per_world w("Pick DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Ch ::= CHOICE { a INTEGER (0..3), b Three, c SEQUENCE { d BOOLEAN, e Three }, ..., x BOOLEAN }\n"
+                "Three ::= ENUMERATED { low, high, mid }\n"
+                "Two ::= SEQUENCE { p INTEGER (0..127), q CHOICE { a INTEGER (0..3), b Three, ..., x BOOLEAN } }\n"
+                "END\n");
+    struct row {
+        const char* type;
+        const char* hex;
+        const char* value;      // null: refused with a message that starts with `message`
+        const char* message;
+    };
+    const row rows[] = {
+        {"Ch", "10", "a : 2", nullptr},
+        {"Ch", "30", "b : mid", nullptr},
+        {"Ch", "54", "c : { d TRUE, e high }", nullptr},
+        {"Ch", "800180", "x : TRUE", nullptr},
+        {"Ch", "60", nullptr, "E0009S: Out-of-range CHOICE selector: 4; check PDU #1 'Ch'."},
+        {"Ch", "5C", nullptr, "E0071S: Value not among the ENUMERATED: 3; check field 'e'"},
+        {"Two", "0AC0", "{ p 5, q b : mid }", nullptr},
+        {"Two", "FE", nullptr, "E0081S: End of input reached before message was fully decoded; check field 'q'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.hex);
+        for (int round = 0; round < 2; ++round) {
+            for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+                per_result plain = w.decode(r.type, r.hex, rules);
+                if (r.value) {
+                    EXPECT_EQ(plain.rc, 0) << plain.message;
+                    EXPECT_EQ(plain.value, r.value);
+                } else {
+                    EXPECT_NE(plain.rc, 0);
+                    EXPECT_EQ(plain.message.rfind(r.message, 0), 0u) << plain.message;
+                }
+                for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                    per_result full = w.decode(r.type, r.hex, rules, flags);
+                    EXPECT_EQ(full.rc, plain.rc) << flags;
+                    EXPECT_EQ(full.message, plain.message) << flags;
+                    EXPECT_EQ(full.value, plain.value) << flags;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

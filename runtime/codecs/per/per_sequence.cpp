@@ -1414,13 +1414,17 @@ uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, ui
     return root_alternatives(world, type, known);
 }
 
-void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+namespace {
+
+// per_dec_choice for any value: `known_ext` is the extension bit that the caller read already
+// (0 or 1), or -1 when nothing has been read.
+[[gnu::noinline]] void dec_choice_full(VyrGlobal* world, const ct_type_entry* type, int known_ext) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     uint32_t known = 0;
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
-    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    int ext = known_ext >= 0 ? known_ext : structure_extensible(type) ? per_dec_bit(world, 0) : 0;
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
@@ -1436,6 +1440,9 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
         if (positions) per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
+        // A field of more bits than the range needs can hold an index beyond it, which names no
+        // root alternative (an extension alternative comes only behind the bit 1).
+        if (s > int64_t(range)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     } else {
         uint64_t e = 0;
         per_dec_normally_small_number(world, &e, 0);
@@ -1483,6 +1490,52 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             decode_alternative();
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, uint32_t(s - 1));    // keys only
     });
+}
+
+} // namespace
+
+// A CHOICE whose alternatives the type's record holds, in a decode that found
+// per_dec_lean_possible (nothing traced, no positions, relation keys not recorded): a root
+// alternative's index, its tests and the alternative; an extension bit 1, and every other case,
+// go to the full decoder.
+void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || (facts->known & TYF_CHOICE_ROOTS) == 0 || !per_dec_lean_possible(world)) {
+        dec_choice_full(world, type, -1);
+        return;
+    }
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    const bool extensible = structure_extensible(type);
+    if (extensible && per_dec_bit(world, 0)) {
+        dec_choice_full(world, type, 1);
+        return;
+    }
+    const uint32_t range = extensible ? facts->rootAlternatives : type->count;
+    if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+    int64_t i = 0;
+    per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    const int64_t s = i + 1;
+    // An index beyond the root alternatives names none (see dec_choice_full); the root
+    // alternatives are never more than the known ones (the holder of an unknown alternative
+    // comes after the extension alternatives, and only an extensible type has one).
+    if (s < 1 || s > int64_t(range)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
+    // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
+    const control_table* table = world->controlTable;
+    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(s);
+        node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
+                         ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
+                         : nullptr;
+    }
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+    const uint32_t saved = world->perValue.offset;
+    world->perValue.offset = saved + type->optional_count;
+    per_dec_value_lean(world, &table->type_table[f->type_index]);
+    world->perValue.offset = saved;
 }
 
 // --- SET OF and SEQUENCE OF ------------------------------------------------------------------
