@@ -122,10 +122,18 @@ inline type_facts* type_facts_of(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (!inner || !inner->typeFacts || !table)
         return nullptr;
-    // Address arithmetic on integers: a type outside the table gives an offset past its end
-    // (one below its start wraps round to a huge offset), so the index stays inside the array.
-    uintptr_t offset = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table);
-    if (offset >= uintptr_t(table->type_count) * sizeof(ct_type_entry))
+    // Address arithmetic on integers. An entry is 16 x 3 octets: the offset in 16-octet units
+    // times the inverse of 3 modulo 2^64 is the entry's index when the offset is a whole
+    // number of entries. That product is a one-to-one map that takes the numbers 3k alone onto
+    // k: an offset of whole entries past the end (or below the start, wrapped round to a huge
+    // offset) gives an index past the count, and one that is no whole number of entries (bar
+    // the first 16 octets of an entry) a number of at least 2^64 / 3, so only an index inside
+    // the table passes the test.
+    static_assert(sizeof(ct_type_entry) == 48, "the index arithmetic below divides by 48");
+    constexpr uint64_t INVERSE_OF_3 = 0xAAAAAAAAAAAAAAABull;
+    uint64_t offset = uint64_t(reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table));
+    uint64_t index = (offset >> 4) * INVERSE_OF_3;
+    if (index >= table->type_count)
         return nullptr;
-    return inner->typeFacts + offset / sizeof(ct_type_entry);
+    return inner->typeFacts + index;
 }
