@@ -391,4 +391,45 @@ TEST(PerDecodeContext, ChoiceIndexesAlikeOnEveryRoad) {
     }
 }
 
+// The nesting limit counts the levels through a SEQUENCE OF and a CHOICE as through a
+// SEQUENCE, and an error inside an element's alternative names its element, alike on every
+// road: Nest ::= SEQUENCE OF Alt, Alt ::= CHOICE { leaf BOOLEAN, deeper SEQUENCE { b Three } },
+// Three ::= ENUMERATED { low, high, mid } (the count as a length determinant of one octet,
+// X.691 11.9; the index in 1 bit, X.691 23; the enumeration's index in 2 bits, X.691 14).
+//   {deeper {b mid}}: 00000001, 1, 10 -> 01 C0: three levels (the list, the CHOICE, the SEQUENCE).
+//   {leaf TRUE, deeper {b with index 3}}: 00000010, 0 1, 1 11 -> 02 78, refused in b of element 2.
+TEST(PerDecodeContext, ListsAndChoicesCountTowardsTheNestingLimit) {
+    per_world w("Lev DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Nest ::= SEQUENCE OF Alt\n"
+                "Alt ::= CHOICE { leaf BOOLEAN, deeper SEQUENCE { b Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    const std::string nesting = "E" + message_number(182) + ": The nesting level";
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            SCOPED_TRACE(rules);
+            w.world()->inner->nestingLimitValues = 3;
+            per_result plain = w.decode("Nest", "01C0", rules);
+            EXPECT_EQ(plain.rc, 0) << plain.message;
+            EXPECT_EQ(plain.value, "{ deeper : { b mid } }");
+            per_result bad = w.decode("Nest", "0278", rules);
+            EXPECT_EQ(bad.message, "E0071S: Value not among the ENUMERATED: 3; check field 'b' (type: ENUMERATED) of "
+                                   "field 'deeper' (type: SEQUENCE) of field #2 (type: Alt) of PDU #1 'Nest'.\n");
+            w.world()->inner->nestingLimitValues = 2;
+            per_result refused = w.decode("Nest", "01C0", rules);
+            EXPECT_EQ(refused.message.rfind(nesting, 0), 0u) << refused.message;
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                w.world()->inner->nestingLimitValues = 3;
+                per_result full = w.decode("Nest", "01C0", rules, flags);
+                EXPECT_EQ(full.value, plain.value) << flags;
+                per_result full_bad = w.decode("Nest", "0278", rules, flags);
+                EXPECT_EQ(full_bad.message, bad.message) << flags;
+                w.world()->inner->nestingLimitValues = 2;
+                per_result full_refused = w.decode("Nest", "01C0", rules, flags);
+                EXPECT_EQ(full_refused.message, refused.message) << flags;
+            }
+        }
+    }
+    w.world()->inner->nestingLimitValues = 64;
+}
+
 } // namespace

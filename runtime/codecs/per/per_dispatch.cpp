@@ -608,17 +608,6 @@ __attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type
     frame.pop(world);
 }
 
-// The kinds that count towards the nesting limit, by kind, worked out when the program is
-// compiled.
-struct structured_rows {
-    bool rows[CT_KIND_COUNT];
-    constexpr structured_rows() : rows() {
-        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
-            rows[k] = kind_is_structured(k);
-    }
-};
-constexpr structured_rows STRUCTURED_KIND;
-
 // A value in place, no trace, no positions, no relation keys, no end-of-input test (the
 // world's side tested by the caller): the pointer-state bits, the frame, the nesting count and
 // the kind's decoder; anything else goes the general way.
@@ -642,7 +631,7 @@ inline __attribute__((always_inline)) void dec_value_in_place(VyrGlobal* world, 
     }
     dec_value_frame frame(world, type);
     inner->perMemory.codecState &= ~POINTER_STATE;
-    if (STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
+    if (PER_STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
         if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
             nesting_limit_passed(world);
         row.function(world, type);

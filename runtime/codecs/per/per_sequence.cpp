@@ -354,6 +354,7 @@ void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type, cons
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
     uint32_t mask = 0;
+    per_dec_parts parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (has_preamble_bit(f) && !root.next()) continue;
@@ -364,7 +365,7 @@ void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type, cons
         }
         if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
         world->perValue.offset = saved + f->offset;
-        per_dec_value_lean(world, &types[f->type_index]);
+        parts.decode(world, &types[f->type_index]);
     }
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
@@ -1534,7 +1535,7 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
     if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
     const uint32_t saved = world->perValue.offset;
     world->perValue.offset = saved + type->optional_count;
-    per_dec_value_lean(world, &table->type_table[f->type_index]);
+    per_dec_parts(world).decode(world, &table->type_table[f->type_index]);
     world->perValue.offset = saved;
 }
 
@@ -1785,6 +1786,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    per_dec_parts parts(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
@@ -1806,7 +1808,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] {
                 if (lean)
-                    per_dec_value_lean(world, element_type);
+                    parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
@@ -1845,6 +1847,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -1861,7 +1864,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] {
                 if (lean)
-                    per_dec_value_lean(world, element_type);
+                    parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
