@@ -344,8 +344,9 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
 // of the components read are gathered and put into the value's mask once, after the last one.
 template <typename Preamble>
-void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type, const ct_field_entry* fields,
-                               Preamble root, uint32_t root_end, unsigned char* value) {
+inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
+                                                                     const ct_field_entry* fields, Preamble root,
+                                                                     uint32_t root_end, unsigned char* value) {
     const control_table* table = world->controlTable;      // the layout was worked out with it
     const ct_type_entry* types = table->type_table;
     const ct_aux_word* aux = table->aux_table;
