@@ -103,7 +103,7 @@ constexpr per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
 };
 
 // The decoder's rows. The kinds that the encoder rejects are rejected here the same way.
-const per_dispatch_row per_decoder_table[CT_KIND_COUNT] = {
+constexpr per_dispatch_row per_decoder_table[CT_KIND_COUNT] = {
     /*  0 INTEGER              */ codec(per_dec_integer),
     /*  1 BIT STRING int       */ codec(per_dec_bit_string),
     /*  2 BIT STRING padded    */ codec(per_dec_bit_string),
@@ -469,6 +469,27 @@ void per_dec_scratch_end(VyrGlobal* world) {
 }
 
 const per_kind_fn* const per_encoder_direct = encoder_direct_rows.rows;
+
+namespace {
+
+// The decoder's rows for the parts of a structure on the lean road, worked out from the table
+// when the program is compiled: a codec row's function, null for the other rows; SET, SEQUENCE
+// and CHOICE by their entries for a caller on the lean road.
+struct lean_rows {
+    per_kind_fn rows[CT_KIND_COUNT];
+    constexpr lean_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = per_decoder_table[k].how == PER_ROW_CODEC ? per_decoder_table[k].function : nullptr;
+        rows[K_SET] = per_dec_sequence_lean;
+        rows[K_SEQUENCE] = per_dec_sequence_lean;
+        rows[K_CHOICE] = per_dec_choice_lean;
+    }
+};
+constexpr lean_rows decoder_lean_rows;
+
+} // namespace
+
+const per_kind_fn* const per_lean_decoder = decoder_lean_rows.rows;
 
 namespace {
 

@@ -176,6 +176,15 @@ struct per_structured_rows {
 };
 inline constexpr per_structured_rows PER_STRUCTURED_KIND{};
 
+// per_dec_sequence (SET, SEQUENCE) and per_dec_choice for a caller on the lean road
+// (per_dec_lean_possible), which so is not asked again.
+void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type);
+void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type);
+// The decoder's functions by kind for the parts of a structure on the lean road
+// (CT_KIND_COUNT of them): a codec row's function, the lean entries for SET, SEQUENCE and
+// CHOICE, null for a row that the dispatcher serves.
+extern const per_kind_fn* const per_lean_decoder;
+
 // per_dec_value_lean for the parts of one structure, taken one after the other by the
 // structure's loop (which found per_dec_lean_possible): one error-context frame, made when the
 // loop starts, serves each part held in place whose kind has a codec row, named for it afresh
@@ -192,7 +201,9 @@ public:
 
     void decode(VyrGlobal* world, const ct_type_entry* type) {
         const uint32_t kind = type->kind;
-        if ((type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT || per_decoder_table[kind].how != PER_ROW_CODEC) {
+        const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
+                                                                                                  : per_lean_decoder[kind];
+        if (!function) {
             per_dec_value_lean(world, type);
             return;
         }
@@ -207,10 +218,10 @@ public:
         if (PER_STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
             if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
                 nesting_limit_passed(world);
-            per_decoder_table[kind].function(world, type);
+            function(world, type);
             inner->call.valueNestingDepth--;
         } else {
-            per_decoder_table[kind].function(world, type);
+            function(world, type);
         }
         world->contextChain = node_.outer;
     }

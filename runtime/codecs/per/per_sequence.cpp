@@ -1199,14 +1199,23 @@ inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
 
 } // namespace
 
-// A SET or SEQUENCE whose layout the type's record holds as a plain root run with a preamble of
-// at most 64 bits, in a decode that found per_dec_lean_possible (nothing traced, no positions):
-// the extension bit, the preamble as one number and the plain loop; with the extension bit 1,
-// or for any other type or decode, the full decoder.
+// A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
+// strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    if (!per_dec_lean_possible(world)) {
+        dec_sequence_full(world, type, -1);
+        return;
+    }
+    per_dec_sequence_lean(world, type);
+}
+
+// A SET or SEQUENCE whose layout the type's record holds as a plain root run with a preamble of
+// at most 64 bits: the extension bit, the preamble as one number and the plain loop; with the
+// extension bit 1, or for any other type, the full decoder.
+void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
     const type_facts* facts = type_facts_of(world, type);
     if (!facts || (facts->known & TYF_SEQUENCE_LAYOUT) == 0 || (facts->sequenceBits & TYS_PLAIN_ROOT) == 0 ||
-        facts->rootBits > 64 || !per_dec_lean_possible(world)) {
+        facts->rootBits > 64) {
         dec_sequence_full(world, type, -1);
         return;
     }
@@ -1496,13 +1505,21 @@ namespace {
 
 } // namespace
 
-// A CHOICE whose alternatives the type's record holds, in a decode that found
-// per_dec_lean_possible (nothing traced, no positions, relation keys not recorded): a root
-// alternative's index, its tests and the alternative; an extension bit 1, and every other case,
-// go to the full decoder.
+// A decode that finds per_dec_lean_possible (nothing traced, no positions, relation keys not
+// recorded, no strict rules) goes on as per_dec_choice_lean; any other, the full decoder.
 void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+    if (!per_dec_lean_possible(world)) {
+        dec_choice_full(world, type, -1);
+        return;
+    }
+    per_dec_choice_lean(world, type);
+}
+
+// A CHOICE whose alternatives the type's record holds: a root alternative's index, its tests
+// and the alternative; an extension bit 1, and any other type, go to the full decoder.
+void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     const type_facts* facts = type_facts_of(world, type);
-    if (!facts || (facts->known & TYF_CHOICE_ROOTS) == 0 || !per_dec_lean_possible(world)) {
+    if (!facts || (facts->known & TYF_CHOICE_ROOTS) == 0) {
         dec_choice_full(world, type, -1);
         return;
     }
