@@ -432,4 +432,30 @@ TEST(PerDecodeContext, ListsAndChoicesCountTowardsTheNestingLimit) {
     w.world()->inner->nestingLimitValues = 64;
 }
 
+// The components of a table compiled without their names are numbered in the messages, alike
+// with nothing followed and on the full roads (the module of the test above; e with index 3:
+// 000 11 -> 18, refused in component 1 of component 4; 32 is {c mid, d {e high}}).
+TEST(PerDecodeContext, NamelessComponentsAreNumberedOnEveryRoad) {
+    per_world w("Opt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,\n"
+                "  d SEQUENCE { e Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n",
+                {}, "-per -uper -nodebug");
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result plain = w.decode("Opt", "18", rules);
+            EXPECT_EQ(plain.message, "E0071S: Value not among the ENUMERATED: 3; check field #1 (type: ENUMERATED) of "
+                                     "field #4 (type: SEQUENCE) of PDU #1 'SEQUENCE'.\n");
+            per_result accepted = w.decode("Opt", "32", rules);
+            EXPECT_EQ(accepted.rc, 0) << accepted.message;
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                per_result full = w.decode("Opt", "18", rules, flags);
+                EXPECT_EQ(full.message, plain.message) << flags;
+                per_result full_accepted = w.decode("Opt", "32", rules, flags);
+                EXPECT_EQ(full_accepted.value, accepted.value) << flags;
+            }
+        }
+    }
+}
+
 } // namespace

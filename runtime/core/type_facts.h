@@ -58,6 +58,8 @@ enum : uint8_t {
                                     // encoding (no addition, holder, descriptor or removed field
                                     // among them), their type indexes lie inside the table and
                                     // their presence bits inside the type's 1-, 2- or 4-octet mask
+    TYS_NAMED_ROOT = 0x4,           // every field before rootEnd has its name (and the table its
+                                    // aux words)
 };
 
 struct type_facts {

@@ -343,7 +343,8 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
 // of the components read are gathered and put into the value's mask once, after the last one.
-template <typename Preamble>
+// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test.
+template <bool named = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -361,8 +362,12 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
         if (has_preamble_bit(f) && !root.next()) continue;
         if (node) {
             node->number = intptr_t(i + 1);
-            node->name = (f->field_flags & FF_NAME_FIRST) && aux ? reinterpret_cast<const char*>(aux[f->aux_index])
-                                                                  : nullptr;
+            if (named)
+                node->name = reinterpret_cast<const char*>(aux[f->aux_index]);
+            else
+                node->name = (f->field_flags & FF_NAME_FIRST) && aux
+                                 ? reinterpret_cast<const char*>(aux[f->aux_index])
+                                 : nullptr;
         }
         if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
         world->perValue.offset = saved + f->offset;
@@ -1031,6 +1036,10 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
             plain = false;
     }
     if (plain) l.bits |= TYS_PLAIN_ROOT;
+    bool named = table && table->aux_table;
+    for (uint32_t i = 0; named && i < l.rootEnd; ++i)
+        named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
+    if (named) l.bits |= TYS_NAMED_ROOT;
     return l;
 }
 
@@ -1229,7 +1238,10 @@ void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
     const uint64_t preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+    if (facts->sequenceBits & TYS_NAMED_ROOT)
+        dec_plain_root_components<true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+    else
+        dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
