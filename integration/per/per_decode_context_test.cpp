@@ -21,6 +21,7 @@
 //     10 -> 80 (NULL takes no bits, X.691 24). Deep, Mid and Leaf nest three levels deep.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ TEST(PerDecodeContext, NestingLimitCountsTheLevelsOnBothRoads) {
 // exactly its octets; the same value comes back with relations followed (the full road), and
 // an input that ends inside the preamble fails alike on both roads.
 TEST(PerDecodeContext, RootPreamblesOfEveryLength) {
-    for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 55u, 56u, 57u, 63u, 64u, 65u, 70u}) {
+    for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 32u, 33u, 55u, 56u, 57u, 63u, 64u, 65u, 70u}) {
         SCOPED_TRACE(n);
         std::string module = "Pre DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nP ::= SEQUENCE {";
         std::vector<bool> bits;
@@ -228,6 +229,231 @@ TEST(PerDecodeContext, RootComponentsAfterTheAdditions) {
             per_result added = w.decode("Split", "E0101800", VYR_PER_UNALIGNED, flags);
             EXPECT_EQ(added.rc, 0) << added.message;
             EXPECT_EQ(added.value, "{ a TRUE, b TRUE, vyrUnknownExt { extMask ''B, extList { } }, c 2 }");
+        }
+    }
+}
+
+// OPTIONAL and DEFAULT components around a nested SEQUENCE, decoded alike with nothing
+// followed (the presence bits gathered over the root run), with relations followed and under
+// trace: Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,
+// d SEQUENCE { e Three } }, Three ::= ENUMERATED { low, high, mid } (an index of 2 bits,
+// X.691 14). The preamble holds the bits of a, b and c (X.691 19.2).
+//   {c mid, d {e high}}: 001, c 10, e 01 -> 0011 0010 -> 32 (b absent: its default is filled in
+//     behind a clear presence bit, so the value shows no b).
+//   {a TRUE, b 1, d {e low}}: 110, a 1, b 01, e 00 -> 1101 0100 -> D4.
+//   c with index 3: 001 11 -> 38, refused in c; e with index 3: 000 11 -> 18, refused in d's e.
+TEST(PerDecodeContext, OptionalAndDefaultComponentsAlikeOnEveryRoad) {
+    per_world w("Opt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,\n"
+                "  d SEQUENCE { e Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    struct row {
+        const char* hex;
+        const char* value;      // null: refused in `field`
+        const char* field;
+    };
+    const row rows[] = {
+        {"32", "{ c mid, d { e high } }", nullptr},
+        {"D4", "{ a TRUE, b 1, d { e low } }", nullptr},
+        {"38", nullptr, "check field 'c'"},
+        {"18", nullptr, "check field 'e'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.hex);
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result plain = w.decode("Opt", r.hex, rules);
+            if (r.value) {
+                EXPECT_EQ(plain.rc, 0) << plain.message;
+                EXPECT_EQ(plain.value, r.value);
+                EXPECT_EQ(plain.consumed, 1);
+            } else {
+                EXPECT_NE(plain.rc, 0);
+                EXPECT_EQ(plain.message.rfind("E0071S: Value not among the ENUMERATED: 3; ", 0), 0u) << plain.message;
+                EXPECT_NE(plain.message.find(r.field), std::string::npos) << plain.message;
+            }
+            if (r.hex == std::string("18")) {
+                EXPECT_NE(plain.message.find("of field 'd'"), std::string::npos) << plain.message;
+            }
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                per_result full = w.decode("Opt", r.hex, rules, flags);
+                EXPECT_EQ(full.rc, plain.rc) << flags;
+                EXPECT_EQ(full.message, plain.message) << flags;
+                EXPECT_EQ(full.value, plain.value) << flags;
+            }
+        }
+    }
+}
+
+// An extensible SEQUENCE of a relay-safe table, whose holder of unknown additions follows
+// the root components: Ext ::= SEQUENCE { a BOOLEAN OPTIONAL, c Three, ..., x Three OPTIONAL }
+// (X.691 19: the extension bit, the preamble bit of a, then the components; the additions'
+// bitmap behind a normally small length, each present addition as an open type, X.691 11.2).
+//   {c mid}: 0, 0, c 10 -> 0010 0000 -> 20.
+//   {a TRUE, c low, x high}: 1, 1, a 1, c 00, length 0 000000, bitmap 1, the open type 00000001
+//     01000000: U 1110 0000 0000 1000 0000 1010 0000 0000 -> E0080A00; A pads the 13 bits
+//     before the length: E008 01 40.
+//   an addition unknown to the table beside an absent x: bitmap length 0 000001, bitmap 01, the
+//     open type 00000001 10000000: U 1000 0000 0010 1000 0000 1100 0000 0000 -> 80280C00 (the
+//     printed value shows the root components).
+//   c with index 3: 0, 0, 11 -> 30, refused in c.
+// Each decodes alike with nothing followed and on the full roads.
+TEST(PerDecodeContext, HolderAfterTheRootComponentsAlikeOnEveryRoad) {
+    per_world w("Hold DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Ext ::= SEQUENCE { a BOOLEAN OPTIONAL, c Three, ..., x Three OPTIONAL }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    struct row {
+        const char* hex;
+        int32_t rules;
+        const char* value;      // null: refused naming c
+    };
+    const row rows[] = {
+        {"20", VYR_PER_UNALIGNED, "{ c mid }"},
+        {"E0080A00", VYR_PER_UNALIGNED, "{ a TRUE, c low, x high }"},
+        {"E0080140", VYR_PER_ALIGNED, "{ a TRUE, c low, x high }"},
+        {"80280C00", VYR_PER_UNALIGNED, "{ c low }"},
+        {"30", VYR_PER_UNALIGNED, nullptr},
+        {"30", VYR_PER_ALIGNED, nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.hex);
+        per_result plain = w.decode("Ext", r.hex, r.rules);
+        if (!r.value) {
+            EXPECT_EQ(plain.message.rfind("E0071S: Value not among the ENUMERATED: 3; check field 'c'", 0), 0u)
+                << plain.message;
+        } else {
+            EXPECT_EQ(plain.rc, 0) << plain.message;
+            EXPECT_EQ(plain.consumed, int32_t(std::strlen(r.hex) / 2));
+            EXPECT_EQ(plain.value, r.value);
+        }
+        for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+            per_result full = w.decode("Ext", r.hex, r.rules, flags);
+            EXPECT_EQ(full.rc, plain.rc) << flags;
+            EXPECT_EQ(full.message, plain.message) << flags;
+            EXPECT_EQ(full.value, plain.value) << flags;
+        }
+    }
+}
+
+// An extensible CHOICE, decoded twice (the second time from what the type's record holds) with
+// nothing followed and on the full roads: Ch ::= CHOICE { a INTEGER (0..3), b Three,
+// c SEQUENCE { d BOOLEAN, e Three }, ..., x BOOLEAN } (X.691 23: the extension bit, a root
+// index of 3 values in 2 bits; an extension alternative's index as a normally small number,
+// the alternative as an open type, X.691 11.2).
+//   {a 2}: 0, 00, 10 -> 10.  {b mid}: 0 01 10 -> 30.  {c {d TRUE, e high}}: 0 10 1 01 -> 54.
+//   {x TRUE}: 1, 0 000000, length 00000001, 10000000 -> 800180 in both variants.
+//   index 3 after the bit 0 names no root alternative: 0 11 -> 60, refused with selector 4.
+//   e with index 3: 0 10 1 11 -> 5C, refused in c's e.
+//   Two ::= SEQUENCE { p INTEGER (0..127), q CHOICE { a INTEGER (0..3), b Three, ..., x BOOLEAN } }
+//     (a root index of 1 bit): {p 5, q {b mid}}: 0000101 0 1 10 -> 0AC0; the octet FE ends
+//     after q's extension bit, before its index.
+TEST(PerDecodeContext, ChoiceIndexesAlikeOnEveryRoad) {
+    per_world w("Pick DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Ch ::= CHOICE { a INTEGER (0..3), b Three, c SEQUENCE { d BOOLEAN, e Three }, ..., x BOOLEAN }\n"
+                "Three ::= ENUMERATED { low, high, mid }\n"
+                "Two ::= SEQUENCE { p INTEGER (0..127), q CHOICE { a INTEGER (0..3), b Three, ..., x BOOLEAN } }\n"
+                "END\n");
+    struct row {
+        const char* type;
+        const char* hex;
+        const char* value;      // null: refused with a message that starts with `message`
+        const char* message;
+    };
+    const row rows[] = {
+        {"Ch", "10", "a : 2", nullptr},
+        {"Ch", "30", "b : mid", nullptr},
+        {"Ch", "54", "c : { d TRUE, e high }", nullptr},
+        {"Ch", "800180", "x : TRUE", nullptr},
+        {"Ch", "60", nullptr, "E0009S: Out-of-range CHOICE selector: 4; check PDU #1 'Ch'."},
+        {"Ch", "5C", nullptr, "E0071S: Value not among the ENUMERATED: 3; check field 'e'"},
+        {"Two", "0AC0", "{ p 5, q b : mid }", nullptr},
+        {"Two", "FE", nullptr, "E0081S: End of input reached before message was fully decoded; check field 'q'"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.hex);
+        for (int round = 0; round < 2; ++round) {
+            for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+                per_result plain = w.decode(r.type, r.hex, rules);
+                if (r.value) {
+                    EXPECT_EQ(plain.rc, 0) << plain.message;
+                    EXPECT_EQ(plain.value, r.value);
+                } else {
+                    EXPECT_NE(plain.rc, 0);
+                    EXPECT_EQ(plain.message.rfind(r.message, 0), 0u) << plain.message;
+                }
+                for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                    per_result full = w.decode(r.type, r.hex, rules, flags);
+                    EXPECT_EQ(full.rc, plain.rc) << flags;
+                    EXPECT_EQ(full.message, plain.message) << flags;
+                    EXPECT_EQ(full.value, plain.value) << flags;
+                }
+            }
+        }
+    }
+}
+
+// The nesting limit counts the levels through a SEQUENCE OF and a CHOICE as through a
+// SEQUENCE, and an error inside an element's alternative names its element, alike on every
+// road: Nest ::= SEQUENCE OF Alt, Alt ::= CHOICE { leaf BOOLEAN, deeper SEQUENCE { b Three } },
+// Three ::= ENUMERATED { low, high, mid } (the count as a length determinant of one octet,
+// X.691 11.9; the index in 1 bit, X.691 23; the enumeration's index in 2 bits, X.691 14).
+//   {deeper {b mid}}: 00000001, 1, 10 -> 01 C0: three levels (the list, the CHOICE, the SEQUENCE).
+//   {leaf TRUE, deeper {b with index 3}}: 00000010, 0 1, 1 11 -> 02 78, refused in b of element 2.
+TEST(PerDecodeContext, ListsAndChoicesCountTowardsTheNestingLimit) {
+    per_world w("Lev DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Nest ::= SEQUENCE OF Alt\n"
+                "Alt ::= CHOICE { leaf BOOLEAN, deeper SEQUENCE { b Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n");
+    const std::string nesting = "E" + message_number(182) + ": The nesting level";
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            SCOPED_TRACE(rules);
+            w.world()->inner->nestingLimitValues = 3;
+            per_result plain = w.decode("Nest", "01C0", rules);
+            EXPECT_EQ(plain.rc, 0) << plain.message;
+            EXPECT_EQ(plain.value, "{ deeper : { b mid } }");
+            per_result bad = w.decode("Nest", "0278", rules);
+            EXPECT_EQ(bad.message, "E0071S: Value not among the ENUMERATED: 3; check field 'b' (type: ENUMERATED) of "
+                                   "field 'deeper' (type: SEQUENCE) of field #2 (type: Alt) of PDU #1 'Nest'.\n");
+            w.world()->inner->nestingLimitValues = 2;
+            per_result refused = w.decode("Nest", "01C0", rules);
+            EXPECT_EQ(refused.message.rfind(nesting, 0), 0u) << refused.message;
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                w.world()->inner->nestingLimitValues = 3;
+                per_result full = w.decode("Nest", "01C0", rules, flags);
+                EXPECT_EQ(full.value, plain.value) << flags;
+                per_result full_bad = w.decode("Nest", "0278", rules, flags);
+                EXPECT_EQ(full_bad.message, bad.message) << flags;
+                w.world()->inner->nestingLimitValues = 2;
+                per_result full_refused = w.decode("Nest", "01C0", rules, flags);
+                EXPECT_EQ(full_refused.message, refused.message) << flags;
+            }
+        }
+    }
+    w.world()->inner->nestingLimitValues = 64;
+}
+
+// The components of a table compiled without their names are numbered in the messages, alike
+// with nothing followed and on the full roads (the module of the test above; e with index 3:
+// 000 11 -> 18, refused in component 1 of component 4; 32 is {c mid, d {e high}}).
+TEST(PerDecodeContext, NamelessComponentsAreNumberedOnEveryRoad) {
+    per_world w("Opt DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Opt ::= SEQUENCE { a BOOLEAN OPTIONAL, b INTEGER (0..3) DEFAULT 2, c Three OPTIONAL,\n"
+                "  d SEQUENCE { e Three } }\n"
+                "Three ::= ENUMERATED { low, high, mid }\nEND\n",
+                {}, "-per -uper -nodebug");
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+            per_result plain = w.decode("Opt", "18", rules);
+            EXPECT_EQ(plain.message, "E0071S: Value not among the ENUMERATED: 3; check field #1 (type: ENUMERATED) of "
+                                     "field #4 (type: SEQUENCE) of PDU #1 'SEQUENCE'.\n");
+            per_result accepted = w.decode("Opt", "32", rules);
+            EXPECT_EQ(accepted.rc, 0) << accepted.message;
+            for (uint32_t flags : {uint32_t(AUTOMATIC_ENCDEC), uint32_t(DEBUGPDU)}) {
+                per_result full = w.decode("Opt", "18", rules, flags);
+                EXPECT_EQ(full.message, plain.message) << flags;
+                per_result full_accepted = w.decode("Opt", "32", rules, flags);
+                EXPECT_EQ(full_accepted.value, accepted.value) << flags;
+            }
         }
     }
 }

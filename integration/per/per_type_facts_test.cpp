@@ -214,6 +214,19 @@ TEST(PerTypeFacts, RecordsBelongToTheTypesOfTheWorldsTable) {
     EXPECT_EQ(type_facts_of(w.world(), &copy), nullptr);
     EXPECT_EQ(type_facts_of(w.world(), last + 1), nullptr);
     EXPECT_EQ(type_facts_of(w.world(), first - 1), nullptr);
+    // Every entry has its own record, in the order of the table; entries far past either end
+    // and an address in the middle of an entry have none.
+    const uint32_t count = w.world()->controlTable->type_count;
+    for (uint32_t k = 0; k < count; ++k)
+        EXPECT_EQ(type_facts_of(w.world(), first + k), at_first + k) << k;
+    for (ptrdiff_t away : {ptrdiff_t(2), ptrdiff_t(1000), ptrdiff_t(1) << 40}) {
+        auto beyond = reinterpret_cast<const ct_type_entry*>(reinterpret_cast<uintptr_t>(last) + away * sizeof(ct_type_entry));
+        auto before = reinterpret_cast<const ct_type_entry*>(reinterpret_cast<uintptr_t>(first) - away * sizeof(ct_type_entry));
+        EXPECT_EQ(type_facts_of(w.world(), beyond), nullptr) << away;
+        EXPECT_EQ(type_facts_of(w.world(), before), nullptr) << away;
+    }
+    auto middle = reinterpret_cast<const ct_type_entry*>(reinterpret_cast<uintptr_t>(first) + sizeof(ct_type_entry) / 2);
+    EXPECT_EQ(type_facts_of(w.world(), middle), nullptr);
 }
 
 TEST(PerTypeFacts, TwoWorldsOverTablesWithTheSameTypesKeepTheirOwnFacts) {

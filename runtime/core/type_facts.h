@@ -24,7 +24,7 @@ enum : uint32_t {
     TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
     TYF_CHOICE_ROOTS = 0x40,        // rootAlternatives, knownAlternatives (PER CHOICE)
-    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, rootEnd, defaults (PER decoder)
+    TYF_SEQUENCE_LAYOUT = 0x80,     // unknownHolder, descriptor, rootBits, rootEnd, sequenceBits (PER decoder)
     TYF_CHECK_ACTION = 0x100,       // checkAction, checkData, checkEnumPlaces (constraint checker's walk)
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
@@ -54,6 +54,17 @@ struct check_step {
 };
 static_assert(sizeof(check_step) == 20);
 
+// `type_facts::sequenceBits`: what the PER decoder of a SET or SEQUENCE knows of its root run.
+enum : uint8_t {
+    TYS_DEFAULTS = 0x1,             // a component has a DEFAULT value to fill in when absent
+    TYS_PLAIN_ROOT = 0x2,           // the fields before rootEnd are all root components in the
+                                    // encoding (no addition, holder, descriptor or removed field
+                                    // among them), their type indexes lie inside the table and
+                                    // their presence bits inside the type's 1-, 2- or 4-octet mask
+    TYS_NAMED_ROOT = 0x4,           // every field before rootEnd has its name (and the table its
+                                    // aux words)
+};
+
 struct type_facts {
     uint32_t known;                 // TYF_* bits of the facts below that are worked out
     uint8_t perExtensible;          // the INTEGER's PER-visible range has an extension marker
@@ -63,8 +74,9 @@ struct type_facts {
     uint32_t unknownHolder;         // field index of the unknown-extension holder, UINT32_MAX none
     uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
-    uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions
-    uint8_t defaults;               // a component has a DEFAULT value to fill in when absent
+    uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions (or
+                                    // the holder of unknown ones)
+    uint8_t sequenceBits;           // TYS_* bits of a SET/SEQUENCE (PER decoder)
     uint8_t checkAction;            // what the checker's walk does with a value of the type
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
     uint8_t checkQuiet;             // whether and how the checker walks a value of the type without
@@ -115,10 +127,18 @@ inline type_facts* type_facts_of(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (!inner || !inner->typeFacts || !table)
         return nullptr;
-    // Address arithmetic on integers: a type outside the table gives an offset past its end
-    // (one below its start wraps round to a huge offset), so the index stays inside the array.
-    uintptr_t offset = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table);
-    if (offset >= uintptr_t(table->type_count) * sizeof(ct_type_entry))
+    // Address arithmetic on integers. An entry is 16 x 3 octets: the offset in 16-octet units
+    // times the inverse of 3 modulo 2^64 is the entry's index when the offset is a whole
+    // number of entries. That product is a one-to-one map that takes the numbers 3k alone onto
+    // k: an offset of whole entries past the end (or below the start, wrapped round to a huge
+    // offset) gives an index past the count, and one that is no whole number of entries (bar
+    // the first 16 octets of an entry) a number of at least 2^64 / 3, so only an index inside
+    // the table passes the test.
+    static_assert(sizeof(ct_type_entry) == 48, "the index arithmetic below divides by 48");
+    constexpr uint64_t INVERSE_OF_3 = 0xAAAAAAAAAAAAAAABull;
+    uint64_t offset = uint64_t(reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(table->type_table));
+    uint64_t index = (offset >> 4) * INVERSE_OF_3;
+    if (index >= table->type_count)
         return nullptr;
-    return inner->typeFacts + offset / sizeof(ct_type_entry);
+    return inner->typeFacts + index;
 }

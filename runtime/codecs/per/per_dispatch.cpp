@@ -103,7 +103,7 @@ constexpr per_dispatch_row per_encoder_table[CT_KIND_COUNT] = {
 };
 
 // The decoder's rows. The kinds that the encoder rejects are rejected here the same way.
-const per_dispatch_row per_decoder_table[CT_KIND_COUNT] = {
+constexpr per_dispatch_row per_decoder_table[CT_KIND_COUNT] = {
     /*  0 INTEGER              */ codec(per_dec_integer),
     /*  1 BIT STRING int       */ codec(per_dec_bit_string),
     /*  2 BIT STRING padded    */ codec(per_dec_bit_string),
@@ -472,6 +472,27 @@ const per_kind_fn* const per_encoder_direct = encoder_direct_rows.rows;
 
 namespace {
 
+// The decoder's rows for the parts of a structure on the lean road, worked out from the table
+// when the program is compiled: a codec row's function, null for the other rows; SET, SEQUENCE
+// and CHOICE by their entries for a caller on the lean road.
+struct lean_rows {
+    per_kind_fn rows[CT_KIND_COUNT];
+    constexpr lean_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = per_decoder_table[k].how == PER_ROW_CODEC ? per_decoder_table[k].function : nullptr;
+        rows[K_SET] = per_dec_sequence_lean;
+        rows[K_SEQUENCE] = per_dec_sequence_lean;
+        rows[K_CHOICE] = per_dec_choice_lean;
+    }
+};
+constexpr lean_rows decoder_lean_rows;
+
+} // namespace
+
+const per_kind_fn* const per_lean_decoder = decoder_lean_rows.rows;
+
+namespace {
+
 // per_enc_value for a value held by pointer or a call that traces. The frame is pushed unless
 // the encode goes without frames (IF_PER_ENC_NO_FRAMES, never set while tracing).
 __attribute__((noinline)) void enc_value_general(VyrGlobal* world, const ct_type_entry* type) {
@@ -608,17 +629,6 @@ __attribute__((noinline)) void dec_value_general(VyrGlobal* world, const ct_type
     frame.pop(world);
 }
 
-// The kinds that count towards the nesting limit, by kind, worked out when the program is
-// compiled.
-struct structured_rows {
-    bool rows[CT_KIND_COUNT];
-    constexpr structured_rows() : rows() {
-        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
-            rows[k] = kind_is_structured(k);
-    }
-};
-constexpr structured_rows STRUCTURED_KIND;
-
 // A value in place, no trace, no positions, no relation keys, no end-of-input test (the
 // world's side tested by the caller): the pointer-state bits, the frame, the nesting count and
 // the kind's decoder; anything else goes the general way.
@@ -642,7 +652,7 @@ inline __attribute__((always_inline)) void dec_value_in_place(VyrGlobal* world, 
     }
     dec_value_frame frame(world, type);
     inner->perMemory.codecState &= ~POINTER_STATE;
-    if (STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
+    if (PER_STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
         if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
             nesting_limit_passed(world);
         row.function(world, type);

@@ -20,6 +20,8 @@
 #include <cstdint>
 
 #include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/nesting.h"
 #include "runtime/core/world.h"
 
 struct VyrPositionRecord;
@@ -163,6 +165,70 @@ inline bool per_dec_lean_possible(const VyrGlobal* world) {
 // per_dec_value for a caller that found per_dec_lean_possible (the loops over components and
 // elements): only the type is tested.
 void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type);
+
+// The kinds that count towards the nesting limit, by kind.
+struct per_structured_rows {
+    bool rows[CT_KIND_COUNT];
+    constexpr per_structured_rows() : rows() {
+        for (uint32_t k = 0; k < CT_KIND_COUNT; ++k)
+            rows[k] = kind_is_structured(k);
+    }
+};
+inline constexpr per_structured_rows PER_STRUCTURED_KIND{};
+
+// per_dec_sequence (SET, SEQUENCE) and per_dec_choice for a caller on the lean road
+// (per_dec_lean_possible), which so is not asked again.
+void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type);
+void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type);
+// The decoder's functions by kind for the parts of a structure on the lean road
+// (CT_KIND_COUNT of them): a codec row's function, the lean entries for SET, SEQUENCE and
+// CHOICE, null for a row that the dispatcher serves.
+extern const per_kind_fn* const per_lean_decoder;
+
+// per_dec_value_lean for the parts of one structure, taken one after the other by the
+// structure's loop (which found per_dec_lean_possible): one error-context frame, made when the
+// loop starts, serves each part held in place whose kind has a codec row, named for it afresh
+// (as per_dec_value_lean names its own frame), so a part pays no frame of its own and no call
+// of the dispatcher; any other part goes through per_dec_value_lean.
+class per_dec_parts {
+public:
+    explicit per_dec_parts(const VyrGlobal* world) {
+        node_.outer = world->contextChain;
+        node_.kind = CTX_FIELDS;
+    }
+    per_dec_parts(const per_dec_parts&) = delete;
+    per_dec_parts& operator=(const per_dec_parts&) = delete;
+
+    void decode(VyrGlobal* world, const ct_type_entry* type) {
+        const uint32_t kind = type->kind;
+        const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
+                                                                                                  : per_lean_decoder[kind];
+        if (!function) {
+            per_dec_value_lean(world, type);
+            return;
+        }
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        node_.name = nullptr;
+        node_.number = 0;
+        set_type_name_later(&node_, type);
+        world->contextChain = &node_;
+        VyrInnerGlobal* inner = world->inner;
+        inner->perMemory.codecState &= ~POINTER_STATE;
+        if (PER_STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
+            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+                nesting_limit_passed(world);
+            function(world, type);
+            inner->call.valueNestingDepth--;
+        } else {
+            function(world, type);
+        }
+        world->contextChain = node_.outer;
+    }
+
+private:
+    error_context_node node_;
+};
 
 // --- Entries ---------------------------------------------------------------------------------
 

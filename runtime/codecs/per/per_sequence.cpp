@@ -340,6 +340,44 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
     }
 }
 
+// dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
+// found per_dec_lean_possible (relation keys are then not recorded): the fields before
+// `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
+// of the components read are gathered and put into the value's mask once, after the last one.
+// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test.
+template <bool named = false, typename Preamble>
+inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
+                                                                     const ct_field_entry* fields, Preamble root,
+                                                                     uint32_t root_end, unsigned char* value) {
+    const control_table* table = world->controlTable;      // the layout was worked out with it
+    const ct_type_entry* types = table->type_table;
+    const ct_aux_word* aux = table->aux_table;
+    error_context_node* node = world->contextChain;
+    const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
+    const uint32_t top = width * 8 - 1;
+    const uint32_t saved = world->perValue.offset;
+    uint32_t mask = 0;
+    per_dec_parts parts(world);
+    for (uint32_t i = 0; i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (has_preamble_bit(f) && !root.next()) continue;
+        if (node) {
+            node->number = intptr_t(i + 1);
+            if (named)
+                node->name = reinterpret_cast<const char*>(aux[f->aux_index]);
+            else
+                node->name = (f->field_flags & FF_NAME_FIRST) && aux
+                                 ? reinterpret_cast<const char*>(aux[f->aux_index])
+                                 : nullptr;
+        }
+        if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        world->perValue.offset = saved + f->offset;
+        parts.decode(world, &types[f->type_index]);
+    }
+    world->perValue.offset = saved;
+    if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
+}
+
 void dec_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i, unsigned char* value) {
     dec_field(world, type, i, field_at(world, type, i), value);
 }
@@ -968,19 +1006,41 @@ struct sequence_layout {
     uint32_t holder;
     uint32_t descriptor;
     uint32_t rootBits;
-    uint32_t rootEnd;       // the fields from this index on are all extension additions
-    bool defaults;
+    uint32_t rootEnd;       // the fields from this index on are all extension additions or
+                            // the holder of unknown ones
+    uint8_t bits;           // TYS_* bits
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, false};
+    sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!is_addition(f) && has_preamble_bit(f) && i != l.holder && i != l.descriptor) ++l.rootBits;
         if (!is_addition(f)) l.rootEnd = i + 1;
-        l.defaults |= (f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+        if ((f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT)) l.bits |= TYS_DEFAULTS;
     }
+    // A relay-safe table appends the holder after the root components: the run ends before it.
+    if (l.holder != UINT32_MAX && l.holder + 1 == l.rootEnd) l.rootEnd = l.holder;
+    // The root run that the plain loop of dec_plain_root_components may take: every field
+    // before rootEnd is a root component read from the encoding, and what that loop leaves
+    // untested per value (the type index, the presence bit's place in the mask) holds for all.
+    const control_table* table = world->controlTable;
+    const uint32_t width = type->aux_word;
+    bool plain = (l.holder == UINT32_MAX || l.holder >= l.rootEnd) &&
+                 (l.descriptor == UINT32_MAX || l.descriptor >= l.rootEnd) && table && l.rootEnd > 0 &&
+                 !fixed_identification(type);
+    for (uint32_t i = 0; plain && i < l.rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (is_addition(f) || removed(f) || f->type_index >= table->type_count) plain = false;
+        else if (f->presence_bit >= 0 && ((width != 1 && width != 2 && width != 4) || uint32_t(f->presence_bit) >= width * 8))
+            plain = false;
+    }
+    if (plain) l.bits |= TYS_PLAIN_ROOT;
+    bool named = table && table->aux_table;
+    for (uint32_t i = 0; named && i < l.rootEnd; ++i)
+        named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
+    if (named) l.bits |= TYS_NAMED_ROOT;
     return l;
 }
 
@@ -992,7 +1052,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
         facts->rootEnd = l.rootEnd;
-        facts->defaults = l.defaults ? 1 : 0;
+        facts->sequenceBits = l.bits;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
     return l;
@@ -1002,12 +1062,12 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
 inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
     type_facts* facts = type_facts_of(world, type);
     if (!facts || !(facts->known & TYF_SEQUENCE_LAYOUT)) return layout_worked_out(world, type, facts);
-    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->defaults != 0};
+    return {facts->unknownHolder, facts->descriptor, facts->rootBits, facts->rootEnd, facts->sequenceBits};
 }
 
-} // namespace
-
-void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+// per_dec_sequence for any value: `known_ext` is the extension bit that the caller read
+// already (0 or 1), or -1 when nothing has been read.
+[[gnu::noinline]] void dec_sequence_full(VyrGlobal* world, const ct_type_entry* type, int known_ext) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     if (fixed_identification(type)) {
@@ -1015,7 +1075,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         dec_component(world, type, type->count - 1, value);
         return;
     }
-    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    int ext = known_ext >= 0 ? known_ext : structure_extensible(type) ? per_dec_bit(world, 0) : 0;
     // The position recorders do nothing without a position context: not called then.
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
@@ -1023,7 +1083,7 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
     const uint32_t holder = layout.holder;
     const uint32_t descriptor = layout.descriptor;
     const uint32_t n_root = layout.rootBits;
-    const bool defaults = layout.defaults;
+    const bool defaults = (layout.bits & TYS_DEFAULTS) != 0;
     const ct_field_entry* fields = fields_of(world, type);
     if (n_root > MAX_MAP_BITS) per_raise_number(world, ROW_TOO_MANY_OPTIONALS, n_root);
     // Nothing traced and no positions recorded: a root preamble of up to 64 bits is read as one
@@ -1047,7 +1107,9 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         trace_root_count(world, type, root, holder, descriptor);
     }
     per_trace_deeper deeper(world);
-    if (in_word)
+    if (in_word && (layout.bits & TYS_PLAIN_ROOT) && per_dec_lean_possible(world))
+        dec_plain_root_components(world, type, fields, preamble_word{preamble}, layout.rootEnd, value);
+    else if (in_word)
         dec_root_components_untraced(world, type, fields, preamble_word{preamble}, holder, descriptor,
                                      layout.rootEnd, value);
     else if (untraced)
@@ -1142,6 +1204,46 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
         }
     }
     if (defaults)
+        fill_default_values(world, type, value, 0);
+}
+
+} // namespace
+
+// A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
+// strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
+void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
+    if (!per_dec_lean_possible(world)) {
+        dec_sequence_full(world, type, -1);
+        return;
+    }
+    per_dec_sequence_lean(world, type);
+}
+
+// A SET or SEQUENCE whose layout the type's record holds as a plain root run with a preamble of
+// at most 64 bits: the extension bit, the preamble as one number and the plain loop; with the
+// extension bit 1, or for any other type, the full decoder.
+void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || (facts->known & TYF_SEQUENCE_LAYOUT) == 0 || (facts->sequenceBits & TYS_PLAIN_ROOT) == 0 ||
+        facts->rootBits > 64) {
+        dec_sequence_full(world, type, -1);
+        return;
+    }
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    if (structure_extensible(type) && per_dec_bit(world, 0)) {
+        dec_sequence_full(world, type, 1);
+        return;
+    }
+    const uint32_t n_root = facts->rootBits;
+    const uint64_t preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
+    // The layout was worked out over the world's table, which holds this type's fields.
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    if (facts->sequenceBits & TYS_NAMED_ROOT)
+        dec_plain_root_components<true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+    else
+        dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+    if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
 
@@ -1336,13 +1438,17 @@ uint32_t per_choice_alternatives(VyrGlobal* world, const ct_type_entry* type, ui
     return root_alternatives(world, type, known);
 }
 
-void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+namespace {
+
+// per_dec_choice for any value: `known_ext` is the extension bit that the caller read already
+// (0 or 1), or -1 when nothing has been read.
+[[gnu::noinline]] void dec_choice_full(VyrGlobal* world, const ct_type_entry* type, int known_ext) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     uint32_t known = 0;
     uint32_t n_root = root_alternatives(world, type, &known);
     uint32_t n_ext = known - n_root;
-    int ext = structure_extensible(type) ? per_dec_bit(world, 0) : 0;
+    int ext = known_ext >= 0 ? known_ext : structure_extensible(type) ? per_dec_bit(world, 0) : 0;
     bool positions = per_pos_possible(world);
     if (positions && structure_extensible(type)) per_pos_leading(world, 1);
     // The index is a leading piece of the CHOICE's record too.
@@ -1358,6 +1464,9 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
         uint64_t padding = per_is_aligned(world) && range >= 256 ? (8 - index_from % 8) % 8 : 0;
         if (positions) per_pos_leading(world, uint32_t(per_pos_bit_position(world) - index_from - padding));
         s = i + 1;
+        // A field of more bits than the range needs can hold an index beyond it, which names no
+        // root alternative (an extension alternative comes only behind the bit 1).
+        if (s > int64_t(range)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
     } else {
         uint64_t e = 0;
         per_dec_normally_small_number(world, &e, 0);
@@ -1406,6 +1515,60 @@ void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
             decode_alternative();
         if (f->field_flags & FF_RELATION_KEY) per_relation_key(world, type, uint32_t(s - 1));    // keys only
     });
+}
+
+} // namespace
+
+// A decode that finds per_dec_lean_possible (nothing traced, no positions, relation keys not
+// recorded, no strict rules) goes on as per_dec_choice_lean; any other, the full decoder.
+void per_dec_choice(VyrGlobal* world, const ct_type_entry* type) {
+    if (!per_dec_lean_possible(world)) {
+        dec_choice_full(world, type, -1);
+        return;
+    }
+    per_dec_choice_lean(world, type);
+}
+
+// A CHOICE whose alternatives the type's record holds: a root alternative's index, its tests
+// and the alternative; an extension bit 1, and any other type, go to the full decoder.
+void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || (facts->known & TYF_CHOICE_ROOTS) == 0) {
+        dec_choice_full(world, type, -1);
+        return;
+    }
+    unsigned char* value = per_value_address(world);
+    if (!value) raise_row(world, ROW_NULL_VALUE);
+    const bool extensible = structure_extensible(type);
+    if (extensible && per_dec_bit(world, 0)) {
+        dec_choice_full(world, type, 1);
+        return;
+    }
+    const uint32_t range = extensible ? facts->rootAlternatives : type->count;
+    if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+    int64_t i = 0;
+    per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    const int64_t s = i + 1;
+    // An index beyond the root alternatives names none (see dec_choice_full); the root
+    // alternatives are never more than the known ones (the holder of an unknown alternative
+    // comes after the extension alternatives, and only an extensible type has one).
+    if (s < 1 || s > int64_t(range)) per_raise_number(world, ROW_CHOICE_SELECTOR, s);
+    store_uint_sized(world, value, type->aux_word, uint64_t(s), ROW_CHOICE_SELECTOR);
+    // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
+    const control_table* table = world->controlTable;
+    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
+    if (error_context_node* node = world->contextChain) {
+        node->number = intptr_t(s);
+        node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
+                         ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
+                         : nullptr;
+    }
+    if (removed(f)) raise_row(world, ROW_REMOVED_FIELD);
+    if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
+    const uint32_t saved = world->perValue.offset;
+    world->perValue.offset = saved + type->optional_count;
+    per_dec_parts(world).decode(world, &table->type_table[f->type_index]);
+    world->perValue.offset = saved;
 }
 
 // --- SET OF and SEQUENCE OF ------------------------------------------------------------------
@@ -1658,6 +1821,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    per_dec_parts parts(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
         for (uint64_t k = first; k < first + count; ++k) {
@@ -1679,7 +1843,7 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] {
                 if (lean)
-                    per_dec_value_lean(world, element_type);
+                    parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
@@ -1718,6 +1882,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -1734,7 +1899,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] {
                 if (lean)
-                    per_dec_value_lean(world, element_type);
+                    parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
