@@ -67,6 +67,14 @@ const char* const PROOF_MODULE =
     "Within ::= SEQUENCE { x INTEGER (0..7), y INTEGER (0..7) } (WITH COMPONENTS { ..., x (0..3) })\n"
     "Narrow ::= SEQUENCE { e INTEGER (0..7) (0..3) }\n"
     "Gaps ::= SEQUENCE (SIZE (1..3)) OF SEQUENCE { a INTEGER (0..5) OPTIONAL, b BOOLEAN }\n"
+    "Leading ::= SEQUENCE { first SEQUENCE { s OCTET STRING (SIZE (0..3)), f BOOLEAN OPTIONAL },\n"
+    "  z ENUMERATED { x, y } OPTIONAL, b BOOLEAN OPTIONAL }\n"
+    "Behind ::= SEQUENCE { n NULL, f BOOLEAN, p SEQUENCE { s OCTET STRING (SIZE (0..3)) OPTIONAL,\n"
+    "  g INTEGER (0..5) OPTIONAL }, t BOOLEAN OPTIONAL }\n"
+    "Chosen ::= SEQUENCE { c CHOICE { a INTEGER (0..5), l SEQUENCE (SIZE (0..2)) OF BOOLEAN, n NULL,\n"
+    "  s SEQUENCE { e ENUMERATED { x, y } OPTIONAL } }, k ENUMERATED { p, q, r } OPTIONAL }\n"
+    "Before ::= SEQUENCE { e ENUMERATED { x, y }, f BOOLEAN, l SEQUENCE (SIZE (0..2)) OF SEQUENCE {\n"
+    "  s OCTET STRING (SIZE (0..3)) OPTIONAL } , t NULL OPTIONAL }\n"
     "END\n";
 
 // What a decode gave, and the findings that its check left in the world.
@@ -178,7 +186,8 @@ private:
 const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Free",   "Holed",  "Growing",
                                  "Floor", "Colour", "Spaced",   "Later",    "Flags",  "Named",  "Pair",
                                  "Short", "Open",   "Bits",     "Sixes",    "Colours", "Any",   "Inner",
-                                 "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps"};
+                                 "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps",
+                                 "Leading", "Behind", "Chosen", "Before"};
 
 // Which types the decoder proves: the kinds whose PER reading enforces every constraint the
 // check tests, and the structures made of them; not a range with a hole or an extension marker,
@@ -197,6 +206,7 @@ TEST(PerProof, TheProvedTypesAreTheWhitelistedOnes) {
         {"Bits", true},      {"Sixes", true},     {"Colours", false}, {"Any", true},       {"Inner", true},
         {"Pick", true},      {"Proved", true},    {"Unproved", false}, {"Lettered", false}, {"Grown", false},
         {"Within", false},   {"Narrow", false},   {"Named", true},    {"Gaps", true},
+        {"Leading", true},   {"Behind", true},    {"Chosen", true},   {"Before", true},
     };
     for (const row& r : rows) {
         const ct_type_entry* type = p.w.type_named(r.type);
@@ -264,6 +274,11 @@ TEST(PerProof, ValidEncodingsWithOneBitChangedEndAlike) {
         {"Named", "'101'B"},
         {"Wide", "1300"},
         {"Gaps", "{ { a 3, b TRUE }, { b FALSE }, { a 5, b TRUE } }"},
+        {"Leading", "{ first { s '010203'H, f TRUE }, z y, b FALSE }"},
+        {"Behind", "{ n NULL, f TRUE, p { s '0102'H, g 5 }, t TRUE }"},
+        {"Chosen", "{ c s : { e y }, k r }"},
+        {"Chosen", "{ c l : { TRUE, FALSE } }"},
+        {"Before", "{ e y, f TRUE, l { { s '01'H }, { } }, t NULL }"},
     };
     for (int32_t rules : {U, A}) {
         for (const row& r : rows) {
@@ -347,6 +362,24 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         {"Gaps", "{ { a 3, b TRUE }, { b FALSE } }", six_row, 2},
         // An element that leaves no row but is the only one.
         {"Gaps", "{ { b FALSE } }", 0, 1},
+        // A first component walked last: what it leaves, or the enumeration after it.
+        {"Leading", "{ first { s '0102'H }, z y }", 36, 1},
+        {"Leading", "{ first { s '0102'H, f TRUE } }", 0, 2},
+        // A structure after components that leave nothing.
+        {"Behind", "{ n NULL, f TRUE, p { s '01'H, g 4 } }", six_row, 4},
+        {"Behind", "{ n NULL, f FALSE, p { s '010203'H } }", 0, 3},
+        // A CHOICE first: the chosen alternative's findings, or those of the component after it.
+        {"Chosen", "{ c a : 3, k r }", 36, 2},
+        {"Chosen", "{ c a : 3 }", six_row, 3},
+        {"Chosen", "{ c l : { TRUE, FALSE } }", 0, 2},
+        {"Chosen", "{ c l : { } }", 0, 0},
+        {"Chosen", "{ c s : { e y } }", 36, 1},
+        {"Chosen", "{ c n : NULL, k p }", 36, 0},
+        // An empty list after an enumeration: the count, then the enumeration's row.
+        {"Before", "{ e x, f FALSE, l { }, t NULL }", 36, 0},
+        // The last element leaves nothing: the element before it leaves the size's number, the
+        // count of 2 is left last, the enumeration's row before them.
+        {"Before", "{ e y, f TRUE, l { { s '01'H }, { } } }", 36, 2},
     };
     for (const row& r : rows) {
         std::vector<unsigned char> octets = p.encoding(r.type, r.value, U);

@@ -610,8 +610,13 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
                 !part_quiet(table, facts, step.typeIndex, step.action, depth))
                 return false;
         }
+        // Whether every step before this one passes and leaves nothing whatever the value: a
+        // walk from the end that reaches the step has nothing left to read after it.
+        bool nothing_before = true;
         for (uint32_t i = 0; i < own.checkSteps; ++i) {
             check_step& step = own.checkPlan[i];
+            step.quietLast = nothing_before;
+            nothing_before = nothing_before && step.action == ACTION_NONE;
             switch (step.action) {
             case ACTION_NONE: step.quiet = QSTEP_NONE; break;
             case ACTION_NONE_UNLESS_STRICT: step.quiet = QSTEP_STRICT; break;
@@ -1118,58 +1123,76 @@ bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const 
            action == ACTION_SIZE;
 }
 
-// quiet_steps from the last step to the first, until the trail is complete.
-bool back_steps(quiet_walker& w, back_trail& t, const ct_type_entry* type, const type_facts& plan,
-                const unsigned char* record, void* handle, uintptr_t size) {
-    for (const check_step* step = plan.checkPlan + plan.checkSteps; step != plan.checkPlan && !t.done();) {
-        --step;
-        if (!quiet_step_present(w.table, type, record, step))
-            continue;
-        const unsigned char* slot = record + step->offset;
-        bool passed;
-        switch (step->quiet) {
-        case QSTEP_TEST: passed = back_leaf(w, t, step->typeIndex, step->action, slot); break;
-        case QSTEP_OID: passed = quiet_oid(w, step->typeIndex, slot); break;
-        case QSTEP_STRUCTURE: case QSTEP_WALK: passed = back_walk(w, t, step->typeIndex, slot, handle, size); break;
-        case QSTEP_NONE: passed = true; break;
-        default: passed = !w.strict; break;
-        }
-        if (!passed)
-            return false;
-    }
-    return true;
-}
-
 // quiet_walk from the end: the same ways through CHOICEs, lists and structures (a CHOICE
-// alternative met for the first time worked out as quiet_walk_late works it out).
+// alternative met for the first time worked out as quiet_walk_late works it out). The steps of a
+// structure are taken from the last to the first until the trail is complete; a structure or
+// walk reached at the structure's first step is the last part of the value still to be read,
+// (or at a step after steps that leave nothing) and is taken in this call in its stead.
 bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
                uintptr_t size) {
     const control_table* table = w.table;
     type_facts* facts = w.facts;
-    const ct_type_entry* type = &table->type_table[index];
-    uint8_t how = facts[index].checkQuiet;
-    while (how == QUIET_CHOICE) {
-        int64_t selector = get_int_sized(record, type->aux_word);
-        if (selector < 1 || selector > int64_t(type->count))
+    for (;;) {
+        const ct_type_entry* type = &table->type_table[index];
+        uint8_t how = facts[index].checkQuiet;
+        while (how == QUIET_CHOICE) {
+            int64_t selector = get_int_sized(record, type->aux_word);
+            if (selector < 1 || selector > int64_t(type->count))
+                return true;
+            const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
+            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+                return true;
+            index = field->type_index;
+            record += field->offset;
+            uint8_t action = type_action(table, facts, index);
+            if (action != ACTION_PLAIN)
+                return back_part(w, t, index, action, record, handle, size);
+            type = &table->type_table[index];
+            how = facts[index].checkQuiet;
+        }
+        if (how == QUIET_LIST)
+            return back_list(w, t, type, facts[index], record, handle, size);
+        if (how == QUIET_UNKNOWN) {
+            if (!type_quiet(table, facts, index, 0))
+                return false;
+            continue;
+        }
+        if (how != QUIET_STRUCTURE)
+            return false;
+        const type_facts& plan = facts[index];
+        const check_step* first = plan.checkPlan;
+        const check_step* step = first + plan.checkSteps;
+        bool further = false;
+        while (step != first && !t.done()) {
+            --step;
+            if (!quiet_step_present(table, type, record, step))
+                continue;
+            const unsigned char* slot = record + step->offset;
+            bool passed;
+            switch (step->quiet) {
+            case QSTEP_TEST: passed = back_leaf(w, t, step->typeIndex, step->action, slot); break;
+            case QSTEP_OID: passed = quiet_oid(w, step->typeIndex, slot); break;
+            case QSTEP_STRUCTURE: case QSTEP_WALK:
+                if (step->quietLast) {
+                    index = step->typeIndex;
+                    record = slot;
+                    further = true;
+                    passed = true;
+                    break;
+                }
+                passed = back_walk(w, t, step->typeIndex, slot, handle, size);
+                break;
+            case QSTEP_NONE: passed = true; break;
+            default: passed = !w.strict; break;
+            }
+            if (!passed)
+                return false;
+            if (further)
+                break;
+        }
+        if (!further)
             return true;
-        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
-            return true;
-        index = field->type_index;
-        record += field->offset;
-        uint8_t action = type_action(table, facts, index);
-        if (action != ACTION_PLAIN)
-            return back_part(w, t, index, action, record, handle, size);
-        type = &table->type_table[index];
-        how = facts[index].checkQuiet;
     }
-    if (how == QUIET_LIST)
-        return back_list(w, t, type, facts[index], record, handle, size);
-    if (how == QUIET_STRUCTURE)
-        return back_steps(w, t, type, facts[index], record, handle, size);
-    if (how == QUIET_UNKNOWN && type_quiet(table, facts, index, 0))
-        return back_walk(w, t, index, record, handle, size);
-    return false;
 }
 
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the

@@ -46,7 +46,7 @@ struct check_step {
     uint32_t offset;
     uint16_t typeIndex;
     uint8_t presenceMask;
-    uint8_t spare;
+    uint8_t quietLast;              // the walk without frames meets nothing before the step (checker's)
     uint8_t action;
     uint8_t presence;
     uint8_t quiet;
