@@ -2163,21 +2163,36 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
 }
 
 bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
-    if (!world || !table || !table->type_table || !world->memoryManager)
+    if (!world || !table || !value || !table->type_table || !world->memoryManager)
         return false;
     VyrValueLayerFields& v = world->values;
-    // The type as constraint_check_pdu finds it, and the conditions of its frame-free walk: the
-    // value's trail can be found from the end only where that walk would run.
-    bool by_index = (v.checkerOptions & CHECK_TYPE_INDEX) != 0 || check_incomplete_values(world) ||
-                    (world->extendedFlags & XF_TYPE_INDEX) != 0;
-    const ct_type_entry* type = by_index ? (number >= 0 ? type_at(table, uint32_t(number)) : nullptr)
-                                         : pdu_type(world, table, number);
+    // The conditions of the frame-free walk: the value's trail can be found from the end only
+    // where that walk would run.
     error_context_node* innermost = world->contextChain;
     type_facts* facts = walk_facts(world, table);
-    if (!type || !value || !facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
+    if (!facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
         (innermost && innermost->kind != CTX_BOTTOM) || world->operation == OP_ENCODE)
         return false;
-    auto index = uint32_t(type - table->type_table);
+    // The type's index as constraint_check_pdu finds the type (by index, else through the PDU
+    // table as pdu_type reads it).
+    uint32_t index;
+    if ((v.checkerOptions & CHECK_TYPE_INDEX) != 0 || check_incomplete_values(world) ||
+        (world->extendedFlags & XF_TYPE_INDEX) != 0) {
+        if (number < 0)
+            return false;
+        index = uint32_t(number);
+    } else if (number < 1) {
+        return false;
+    } else if (v.checkerOptions & CHECK_PDU_IS_TYPE_INDEX) {
+        index = uint32_t(number);
+    } else {
+        if (uint32_t(number) > table->pdu_count || !table->pdu_table || table->pdu_table[number - 1] == CT_NO_TYPE)
+            return false;
+        index = table->pdu_table[number - 1];
+    }
+    if (index >= table->type_count)
+        return false;
+    const ct_type_entry* type = &table->type_table[index];
     if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
         return false;
 
