@@ -1054,10 +1054,13 @@ bool back_leaf(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, c
             return true;
         }
     }
+    // Nothing is found yet (a row comes with a number): the test's trail is the trail.
     w.trail = quiet_trail{};
     if (!quiet_leaf(w, index, action, slot))
         return false;
-    t.take(w.trail);
+    t.number = w.trail.number;
+    t.number_found = w.trail.row || w.trail.number_set;
+    t.row = w.trail.row;
     return true;
 }
 
