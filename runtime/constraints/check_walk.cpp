@@ -2152,11 +2152,14 @@ bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, cons
     error_context_node* innermost = world->contextChain;
     type_facts* facts = walk_facts(world, table);
     if (!type || !value || !facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
-        (innermost && innermost->kind != CTX_BOTTOM) || world->operation == OP_ENCODE)
+        (innermost && innermost->kind != CTX_BOTTOM))
         return false;
     auto index = uint32_t(type - table->type_table);
     if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
         return false;
+    // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
+    if (world->operation == OP_ENCODE)
+        world->operationFlags = world->encodingFlags;
 
     // What constraint_check_pdu does before its walk and on its way out.
     v.violationRow = 0;
