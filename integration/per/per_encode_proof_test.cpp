@@ -42,6 +42,8 @@ const char* const ENCODE_MODULE =
     "Pair ::= OCTET STRING (SIZE (2))\n"
     "Short ::= OCTET STRING (SIZE (0..3))\n"
     "Open ::= OCTET STRING (SIZE (1..2, ...))\n"
+    "Bits ::= BIT STRING\n"
+    "Loose ::= OCTET STRING\n"
     "Sixes ::= SEQUENCE (SIZE (1..3)) OF INTEGER (0..5)\n"
     "Colours ::= SEQUENCE (SIZE (1..2, ...)) OF ENUMERATED { red, green, blue }\n"
     "Any ::= SEQUENCE OF BOOLEAN\n"
@@ -394,6 +396,52 @@ TEST(PerEncodeProof, BoundsAndLengthsEncodeAlikeWithTheCheckFirstOrAfter) {
     EXPECT_GT(passed, int(rows.size()) / 2);
     EXPECT_LT(passed, 2 * int(rows.size()) - int(rows.size()) / 4);
     EXPECT_LT(unread, int(rows.size()) / 4);
+}
+
+// Strings whose octets lie behind a pointer, their length field set around the SIZE bounds and
+// beyond, over octets at hand or a null pointer.
+TEST(PerEncodeProof, StringLengthsAndNullOctetsEncodeAlikeWithTheCheckFirstOrAfter) {
+    encode_worlds p;
+    struct row {
+        const char* type;
+        const char* valid;
+        bool bounded;  // a SIZE without extension marker, which refuses a length beyond it unread
+    };
+    const row rows[] = {{"Short", "'01'H", true}, {"Pair", "'0102'H", true}, {"Open", "'01'H", false},
+                        {"Flags", "'101'B", true}, {"Bits", "'1'B", false}, {"Loose", "'01'H", false}};
+    std::vector<unsigned char> octets(80, 0xA5);
+    int pointed = 0;
+    for (const row& r : rows) {
+        const ct_type_entry* type = p.w.type_named(r.type);
+        ASSERT_NE(type, nullptr) << r.type;
+        if (type->kind != K_OCTET_STRING_POINTER && type->kind != K_BIT_STRING_POINTER)
+            continue;
+        ++pointed;
+        void* value = p.w.load(r.type, r.valid);
+        ASSERT_NE(value, nullptr) << r.type;
+        auto* record = static_cast<unsigned char*>(value);
+        std::vector<unsigned char> kept(record, record + type->c_size);
+        const uint32_t at = type->c_size - uint32_t(sizeof(void*));
+        int passed = 0;
+        // Lengths up to what the octets at hand hold (in bits for a BIT STRING), and far beyond
+        // for a type whose SIZE refuses them before any octet is read.
+        const int64_t most = type->kind == K_BIT_STRING_POINTER ? 8 * int64_t(octets.size()) : int64_t(octets.size());
+        std::vector<int64_t> lengths = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, most};
+        if (r.bounded)
+            lengths.insert(lengths.end(), {most + 1, 100000, int64_t(INT32_MAX), -1});
+        for (int64_t length : lengths) {
+            for (bool null : {false, true}) {
+                put_number(record, type->aux_word, length);
+                unsigned char* data = null ? nullptr : octets.data();
+                std::memcpy(record + at, &data, sizeof data);
+                p.same(r.type, value, "length " + std::to_string(length) + (null ? " null" : ""), &passed);
+            }
+        }
+        std::memcpy(record, kept.data(), kept.size());
+        p.w.release(r.type, value);
+        EXPECT_GT(passed, 0) << r.type;
+    }
+    EXPECT_GT(pointed, 2);
 }
 
 // The proved fixture types are the ones whose check may follow the encode; the near misses
