@@ -39,6 +39,8 @@ const char* const ENCODE_MODULE =
     "Later ::= ENUMERATED { one, two, ..., three }\n"
     "Truth ::= BOOLEAN\n"
     "Flags ::= BIT STRING (SIZE (3..5))\n"
+    "Named ::= BIT STRING { a(0), b(1), c(2) } (SIZE (3))\n"
+    "Marks ::= BIT STRING { a(0), b(1) } (SIZE (2..4))\n"
     "Pair ::= OCTET STRING (SIZE (2))\n"
     "Short ::= OCTET STRING (SIZE (0..3))\n"
     "Open ::= OCTET STRING (SIZE (1..2, ...))\n"
@@ -349,6 +351,9 @@ TEST(PerEncodeProof, BoundsAndLengthsEncodeAlikeWithTheCheckFirstOrAfter) {
         {"Holed", "11"}, {"Holed", "20"}, {"Growing", "6"}, {"Floor", "2"},
         {"Colour", "blue"}, {"Spaced", "minus"}, {"Later", "three"}, {"Truth", "TRUE"},
         {"Flags", "'10'B"}, {"Flags", "'101'B"}, {"Flags", "'10101'B"}, {"Flags", "'101010'B"},
+        {"Named", "'1'B"}, {"Named", "'10'B"}, {"Named", "'101'B"}, {"Named", "'1010'B"}, {"Named", "'1011'B"},
+        {"Named", "'1000'B"}, {"Named", "''B"}, {"Marks", "'1'B"}, {"Marks", "'10'B"}, {"Marks", "'1000'B"},
+        {"Marks", "'10000'B"}, {"Marks", "'10001'B"}, {"Marks", "''B"}, {"Marks", "'0'B"},
         {"Pair", "'01'H"}, {"Pair", "'0102'H"}, {"Pair", "'010203'H"},
         {"Short", "''H"}, {"Short", "'010203'H"}, {"Short", "'01020304'H"},
         {"Open", "''H"}, {"Open", "'01'H"}, {"Open", "'010203'H"},
@@ -408,7 +413,7 @@ TEST(PerEncodeProof, StringLengthsAndNullOctetsEncodeAlikeWithTheCheckFirstOrAft
         bool bounded;  // a SIZE without extension marker, which refuses a length beyond it unread
     };
     const row rows[] = {{"Short", "'01'H", true}, {"Pair", "'0102'H", true}, {"Open", "'01'H", false},
-                        {"Flags", "'101'B", true}, {"Bits", "'1'B", false}, {"Loose", "'01'H", false}};
+                        {"Flags", "'101'B", true}, {"Named", "'101'B", true}, {"Marks", "'10'B", true}, {"Bits", "'1'B", false}, {"Loose", "'01'H", false}};
     std::vector<unsigned char> octets(80, 0xA5);
     int pointed = 0;
     for (const row& r : rows) {
@@ -455,7 +460,7 @@ TEST(PerEncodeProof, TheCheckFollowsOnlyForProvedTypes) {
     };
     const row rows[] = {{"Six", true},       {"Big", true},      {"Huge", true},     {"Free", true},
                         {"Holed", false},    {"Growing", false}, {"Floor", false},   {"Colour", true},
-                        {"Later", true},     {"Flags", true},    {"Open", false},    {"Sixes", true},
+                        {"Later", true},     {"Flags", true},    {"Named", true},    {"Marks", true},    {"Open", false},    {"Sixes", true},
                         {"Colours", false},  {"Flat", true},     {"FlatPick", true}, {"Proved", true},
                         {"Unproved", false}, {"Lettered", false}, {"Within", false}, {"Narrow", false}};
     for (const row& r : rows) {
