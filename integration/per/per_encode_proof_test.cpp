@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -401,6 +402,134 @@ TEST(PerEncodeProof, BoundsAndLengthsEncodeAlikeWithTheCheckFirstOrAfter) {
     EXPECT_GT(passed, int(rows.size()) / 2);
     EXPECT_LT(passed, 2 * int(rows.size()) - int(rows.size()) / 4);
     EXPECT_LT(unread, int(rows.size()) / 4);
+}
+
+// The flat parts of a value with pointers, scrambled in place: the flat components of its
+// structures, the chosen alternative of its CHOICEs and every element of its linked lists;
+// pointers, lengths, selectors and presence bits of the parts behind pointers stay.
+void scramble_parts(const control_table* table, uint32_t index, unsigned char* at, std::mt19937_64& random,
+                    int depth = 0) {
+    if (index >= table->type_count || depth > 8)
+        return;
+    const ct_type_entry& t = table->type_table[index];
+    if (t.type_flags & TF_POINTER)
+        return;
+    if (flat(table, index)) {
+        scramble(table, index, at, random, false);
+        return;
+    }
+    switch (t.kind) {
+    case K_SEQUENCE: case K_SET:
+        for (uint32_t i = 0; i < t.count; ++i) {
+            const ct_field_entry& f = table->field_table[uint32_t(t.first_index) + i];
+            if (!field_is_removed(f.field_flags))
+                scramble_parts(table, f.type_index, at + f.offset, random, depth + 1);
+        }
+        return;
+    case K_CHOICE: {
+        int64_t chosen = 0;
+        std::memcpy(&chosen, at, t.aux_word <= 8 ? t.aux_word : 0);
+        if (chosen >= 1 && chosen <= int64_t(t.count)) {
+            const ct_field_entry& f = table->field_table[uint32_t(t.first_index) + uint32_t(chosen) - 1];
+            if (!field_is_removed(f.field_flags))
+                scramble_parts(table, f.type_index, at + f.offset, random, depth + 1);
+        }
+        return;
+    }
+    case K_SEQUENCE_OF_LINKED: case K_SET_OF_LINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED: {
+        // Nodes of { next; ...; element at optional_count }.
+        unsigned char* node = nullptr;
+        std::memcpy(&node, at, sizeof node);
+        for (int n = 0; node && n < 64; ++n) {
+            scramble_parts(table, t.first_index, node + t.optional_count, random, depth + 1);
+            std::memcpy(&node, node, sizeof node);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Values with lists and strings behind pointers, their numbers, enumerators, BOOLEANs and the
+// selectors and presence bits of their flat parts random (a fixed seed), in both variants.
+TEST(PerEncodeProof, RandomPartsOfListsAndStructuresEncodeAlikeWithTheCheckFirstOrAfter) {
+    encode_worlds p;
+    const control_table* table = p.w.world()->controlTable;
+    std::mt19937_64 random(4646);
+    struct row {
+        const char* type;
+        const char* valid;
+    };
+    const row rows[] = {
+        {"Sixes", "{ 0, 5, 3 }"},
+        {"Sixes", "{ 2 }"},
+        {"Colours", "{ green, blue }"},
+        {"Any", "{ TRUE, FALSE, TRUE }"},
+        {"Proved", "{ pick inner : { a 5, b three, c TRUE, d '10110'B }, sixes { 0, 5, 3 }, n NULL, tail blue, "
+                   "more { { a 1, c FALSE, d '101'B }, { a 4, b one, c TRUE, d '1111'B } } }"},
+        {"Proved", "{ pick spaced : minus, sixes { 1, 1 }, n NULL, tail red, more { { a 0, c TRUE, d '000'B } } }"},
+        {"Proved", "{ pick small : -5, sixes { 2 }, n NULL, more { } }"},
+        {"Lettered", "{ a 5, s \"ab\" }"},
+    };
+    for (const row& r : rows) {
+        const ct_type_entry* type = p.w.type_named(r.type);
+        ASSERT_NE(type, nullptr) << r.type;
+        auto index = uint32_t(type - table->type_table);
+        void* value = p.w.load(r.type, r.valid);
+        ASSERT_NE(value, nullptr) << r.type;
+        // The value's own bytes as loaded: every round starts from them.
+        std::vector<std::vector<unsigned char>> kept;
+        std::vector<unsigned char*> places;
+        std::function<void(uint32_t, unsigned char*, int)> keep = [&](uint32_t i, unsigned char* at, int depth) {
+            const ct_type_entry& t = table->type_table[i];
+            if (depth > 8 || (t.type_flags & TF_POINTER))
+                return;
+            if (flat(table, i)) {
+                places.push_back(at);
+                kept.emplace_back(at, at + t.c_size);
+                return;
+            }
+            if (t.kind == K_SEQUENCE || t.kind == K_SET) {
+                for (uint32_t k = 0; k < t.count; ++k) {
+                    const ct_field_entry& f = table->field_table[uint32_t(t.first_index) + k];
+                    if (!field_is_removed(f.field_flags))
+                        keep(f.type_index, at + f.offset, depth + 1);
+                }
+            } else if (t.kind == K_CHOICE) {
+                int64_t chosen = 0;
+                std::memcpy(&chosen, at, t.aux_word <= 8 ? t.aux_word : 0);
+                if (chosen >= 1 && chosen <= int64_t(t.count))
+                    keep(table->field_table[uint32_t(t.first_index) + uint32_t(chosen) - 1].type_index,
+                         at + table->field_table[uint32_t(t.first_index) + uint32_t(chosen) - 1].offset, depth + 1);
+            } else if (t.kind == K_SEQUENCE_OF_LINKED || t.kind == K_SET_OF_LINKED ||
+                       t.kind == K_SEQUENCE_OF_DLINKED || t.kind == K_SET_OF_DLINKED) {
+                unsigned char* node = nullptr;
+                std::memcpy(&node, at, sizeof node);
+                for (int n = 0; node && n < 64; ++n) {
+                    keep(t.first_index, node + t.optional_count, depth + 1);
+                    std::memcpy(&node, node, sizeof node);
+                }
+            }
+        };
+        keep(index, static_cast<unsigned char*>(value), 0);
+        ASSERT_FALSE(places.empty()) << r.type;
+        int passed = 0;
+        for (int i = 0; i < 300; ++i) {
+            for (size_t k = 0; k < places.size(); ++k)
+                std::memcpy(places[k], kept[k].data(), kept[k].size());
+            scramble_parts(table, index, static_cast<unsigned char*>(value), random);
+            p.same(r.type, value, std::string(r.valid) + " round " + std::to_string(i), &passed);
+        }
+        for (size_t k = 0; k < places.size(); ++k)
+            std::memcpy(places[k], kept[k].data(), kept[k].size());
+        p.w.release(r.type, value);
+        EXPECT_GT(passed, 0) << r.type << " " << r.valid;
+        // Random numbers fall outside the ranges (BOOLEANs take every octet).
+        if (std::string(r.type) != "Any") {
+            EXPECT_LT(passed, 600) << r.type << " " << r.valid;
+        }
+    }
 }
 
 // Strings whose octets lie behind a pointer, their length field set around the SIZE bounds and
