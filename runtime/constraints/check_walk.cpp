@@ -2174,7 +2174,7 @@ bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, cons
     error_context_node* innermost = world->contextChain;
     type_facts* facts = walk_facts(world, table);
     if (!facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
-        (innermost && innermost->kind != CTX_BOTTOM) || world->operation == OP_ENCODE)
+        (innermost && innermost->kind != CTX_BOTTOM))
         return false;
     // The type's index as constraint_check_pdu finds the type (by index, else through the PDU
     // table as pdu_type reads it).
@@ -2198,6 +2198,9 @@ bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, cons
     const ct_type_entry* type = &table->type_table[index];
     if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
         return false;
+    // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
+    if (world->operation == OP_ENCODE)
+        world->operationFlags = world->encodingFlags;
 
     // What constraint_check_pdu does before its walk and on its way out.
     v.violationRow = 0;

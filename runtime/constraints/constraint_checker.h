@@ -103,8 +103,8 @@ const char* check_field_name(const control_table* table, const ct_field_entry* f
 // reported (5, 11, 16; 1 in quiet mode); constraint violations are raised through the world's
 // error function.
 int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, const control_table* table);
-// For a value whose decoder has shown that it meets every constraint of its type that
-// constraint_check_pdu tests: leaves the world as a passing check leaves it, reading the value
+// For a value shown to meet every constraint of its type that constraint_check_pdu tests (by
+// its decoder, or by an encoder that refuses every value that check refuses): leaves the world as a passing check leaves it, reading the value
 // only as far back from its end as the findings that check leaves behind, and answers true.
 // False where that cannot be told without the walk (a mode or option in force, a part the
 // check walks with frames): constraint_check_pdu must then run, which begins with the same

@@ -103,6 +103,21 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
     codec_free_relation_state(world);
 }
 
+// Before an encode: whether the check that check_constraints would run may follow the encode
+// instead (per_encode_check_later), the world left as that check passing leaves it.
+bool check_later(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags, const ct_type_entry* type) {
+    VyrInnerGlobal* inner = world->inner;
+    const control_table* table = world->controlTable;
+    if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+        return false;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool later = per_encode_check_later(world, type, pdu, value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (later)
+        codec_free_relation_state(world);
+    return later;
+}
+
 // The closing line of a traced call: the total length of the encoding in bits.
 void trace_total(VyrGlobal* world, const ct_type_entry* type, int64_t octets, uint32_t pad) {
     if (!(world->internalFlags & IF_TRACING) || octets < 0)
@@ -240,7 +255,6 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         trace_reset(world);
         trace_set_item(world, nullptr, call.number, 0);
     }
-    check_constraints(world, call.number, call.value, flags);
 
     // The output: the caller's buffer with BUFFER_PROVIDED, else blocks of the memory manager.
     VyrBuf* output = call.buffer;
@@ -251,10 +265,12 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         void* value = call.value;
         value_begin(world, &value, type);
     };
-    begin_output();
-    if (frameless_encode(world, call)) {
-        // The first attempt names nothing; when it raises, its output is given up and the
-        // value encoded again with frames, which raises the same row with its full path.
+    // A value of a proved type is encoded first without the check: the encoder refuses every
+    // value that the check refuses. Whatever that attempt raises, its output is given up and
+    // the value checked and encoded as below, which reports the failure with its full message.
+    bool unchecked = frameless_encode(world, call) && check_later(world, call.number, call.value, flags, type);
+    if (unchecked) {
+        begin_output();
         world->internalFlags |= IF_PER_ENC_NO_FRAMES;
         try {
             per_enc_value(world, type);
@@ -262,11 +278,28 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         } catch (const VyrError&) {
             world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
             encode_again(world, call);
-            begin_output();
+            unchecked = false;
+        }
+    }
+    if (!unchecked) {
+        check_constraints(world, call.number, call.value, flags);
+        begin_output();
+        if (frameless_encode(world, call)) {
+            // The first attempt names nothing; when it raises, its output is given up and the
+            // value encoded again with frames, which raises the same row with its full path.
+            world->internalFlags |= IF_PER_ENC_NO_FRAMES;
+            try {
+                per_enc_value(world, type);
+                world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+            } catch (const VyrError&) {
+                world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+                encode_again(world, call);
+                begin_output();
+                per_enc_value(world, type);
+            }
+        } else {
             per_enc_value(world, type);
         }
-    } else {
-        per_enc_value(world, type);
     }
 
     // The last octet is completed with zero bits (X.691 11.1); an encoding of no bits at all

@@ -162,4 +162,14 @@ int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t p
     return inner->checker.check(world, pdu, value, table);
 }
 
+bool per_encode_check_later(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value) {
+    VyrInnerGlobal* inner = world->inner;
+    // The built-in checker in its default modes, as for a decoded value; the strict switch is
+    // read from the encoding flags, which the check puts in force.
+    return inner->checker.check == constraint_check_pdu && world->values.checkerOptions == 0 &&
+           !(world->extendedFlags & XF_TYPE_INDEX) && !(inner->valueOptions & IO_INCOMPLETE_VALUES) &&
+           !(world->encodingFlags & STRICT_CONSTRAINT_CHECKING) && skip_enabled.load(std::memory_order_relaxed) &&
+           per_type_proved(world, type) && constraint_check_proved(world, pdu, value, world->controlTable);
+}
+
 void per_proof_skip_enable(bool on) { skip_enabled.store(on, std::memory_order_relaxed); }

@@ -34,5 +34,13 @@ bool per_type_proved(VyrGlobal* world, const ct_type_entry* type);
 // Returns the checker's answer.
 int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value);
 
-// Test hook: with `on` false every check walks the value (default true).
+// Before an outermost encode of the PDU value `value` of `type`, number `pdu`, under the
+// world's encoding flags: true when the type is proved, the check would run in its default
+// modes, and the world has been left as a passing check leaves it. The encoder then refuses
+// every value that the check refuses, so the value may be encoded without the check; when that
+// encode raises anything, the caller gives up its output and checks and encodes as usual.
+// False (the check to run as usual) otherwise.
+bool per_encode_check_later(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value);
+
+// Test hook: with `on` false every check walks the value (default true), before an encode too.
 void per_proof_skip_enable(bool on);
