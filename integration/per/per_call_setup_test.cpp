@@ -128,6 +128,47 @@ TEST(PerCallSetUp, CallsAfterFailedAndTracedCallsAgreeOnBothRoads) {
     EXPECT_TRUE(short_road[12].trace.empty()) << short_road[12].trace;
 }
 
+// Values whose parts get blocks of their own (the nodes of a list) and a decode that fails
+// after some of them were handed out give the same results on both roads.
+//   Ranged, SEQUENCE (SIZE (1..10)) OF INTEGER (0..7): the count 3 - 1 in 4 bits 0010 (a range
+//     of 10 values, a bit field in both variants), then 001 010 011 -> 0010 0010 1001 1 -> 22 98.
+//   Unbounded, SEQUENCE OF INTEGER (0..7): the count octet 03, then 001 010 011 -> 03 29 80.
+//   Cut short: Ranged 22 (the count, one element of 3 bits in its last 4) ends inside the
+//   second element; Unbounded 03 ends before the first element.
+TEST(PerCallSetUp, ListNodesAndAFailedListAgreeOnBothRoads) {
+    per_world w("per_structures.asn");
+    roads r(w.world());
+    auto calls = [&] {
+        std::vector<per_result> out;
+        for (int32_t rules : {A, U}) {
+            out.push_back(w.decode("Ranged", "22 98", rules));
+            out.push_back(w.decode("Unbounded", "03 29 80", rules));
+            out.push_back(w.decode("Ranged", "22", rules));
+            out.push_back(w.decode("Unbounded", "03", rules));
+            out.push_back(w.decode("Ranged", "22 98", rules));
+        }
+        return out;
+    };
+    auto [short_road, full_road] = r.both<per_result>(calls);
+    expect_same(short_road, full_road);
+    ASSERT_EQ(short_road.size(), 10u);
+    for (size_t i = 0; i < short_road.size(); i += 5) {
+        SCOPED_TRACE("variant " + std::to_string(i / 5));
+        EXPECT_EQ(short_road[i].rc, 0) << short_road[i].message;
+        EXPECT_EQ(short_road[i].value, "{ 1, 2, 3 }");
+        EXPECT_EQ(short_road[i].consumed, 2);
+        EXPECT_EQ(short_road[i + 1].rc, 0) << short_road[i + 1].message;
+        EXPECT_EQ(short_road[i + 1].value, "{ 1, 2, 3 }");
+        EXPECT_EQ(short_road[i + 1].consumed, 3);
+        EXPECT_NE(short_road[i + 2].rc, 0);
+        EXPECT_FALSE(short_road[i + 2].message.empty());
+        EXPECT_NE(short_road[i + 3].rc, 0);
+        EXPECT_FALSE(short_road[i + 3].message.empty());
+        EXPECT_EQ(short_road[i + 4].rc, 0) << short_road[i + 4].message;
+        EXPECT_EQ(short_road[i + 4].value, "{ 1, 2, 3 }");
+    }
+}
+
 // The input record of a decode: a PER decode reads copies of its words and leaves the caller's
 // record as it was, on either road, and the octets it consumed are reported.
 TEST(PerCallSetUp, InputRecordAndConsumedOctets) {

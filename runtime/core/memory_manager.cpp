@@ -667,6 +667,10 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 
 } // namespace mmops
 
+void* mm_own_alloc_value(VyrGlobal* w, size_t size) {
+    return mmops::mm_alloc_value(w, size, 0);
+}
+
 void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit) {
     mmops::mm_begin_decode_output(w, buffer, length, limit);
     mmops::mm_init_blocks(w);

@@ -101,6 +101,9 @@ extern VyrMemoryManager vyr_memory_manager;
 inline bool mm_is_own(const VyrGlobal* world) {
     return world->memoryManager == &vyr_memory_manager;
 }
+// This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
+// world where mm_is_own holds.
+void* mm_own_alloc_value(VyrGlobal* world, size_t size);
 // This manager's begin of a decode's output followed by its start of the tracked blocks
 // (mm_begin_decode_output, then mm_init_blocks).
 void mm_own_begin_decode_storage(VyrGlobal* world, unsigned char* buffer, uint32_t length, uint32_t limit);

@@ -381,8 +381,8 @@ uint32_t per_value_size(const ct_type_entry* type) {
     }
 }
 
-unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
-                                 bool no_store) {
+unsigned char* per_dec_get_block_general(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
+                                         bool no_store) {
     const VyrMemoryManager* mm = world->memoryManager;
     // This manager keeps every block addressable: releasing a handle frees nothing.
     if (old_block)

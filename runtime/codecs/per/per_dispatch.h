@@ -21,7 +21,9 @@
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
 struct VyrPositionRecord;
@@ -90,8 +92,25 @@ uint32_t per_value_size(const ct_type_entry* type);
 // new block is stored at *out (when out is not null) and, unless `no_store`, its address (null
 // in scratch mode) is written into the pointer slot at the cursor. Returns the address through
 // which the block is filled (null when no new block was asked for).
-unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
-                                 bool no_store);
+unsigned char* per_dec_get_block_general(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
+                                         bool no_store);
+// per_dec_get_block's common case inline: a new decoded-value piece from the run-time's own
+// manager (which keeps every block addressable at its handle, so the block is its own
+// address), outside scratch mode and the plain allocation; anything else goes the general way.
+inline unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
+                                        bool no_store) {
+    const VyrPerValueMemory& memory = world->inner->perMemory;
+    if (old_block || !get_new || !mm_is_own(world) || memory.scratchMode || (memory.codecState & PER_CS_PLAIN_BLOCKS))
+        return per_dec_get_block_general(world, old_block, out, size, get_new, no_store);
+    void* block = mm_own_alloc_value(world, size ? size : 1);
+    if (out)
+        *out = block;
+    if (!no_store) {
+        if (unsigned char* slot = per_value_address(world))
+            store_pointer(slot, block);
+    }
+    return static_cast<unsigned char*>(block);
+}
 
 // The scratch block, grown to at least `size` octets and cleared. A superseded block is kept
 // until scratch mode ends (per_dec_scratch_end), since a value decoded in scratch mode may

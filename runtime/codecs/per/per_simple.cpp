@@ -485,10 +485,24 @@ inline bool dec_known_range(VyrGlobal* world, const ct_type_entry* type, unsigne
 
 } // namespace
 
+namespace {
+
+// per_dec_integer for any value (out of line, so that the common case pays for no saved
+// registers or stack of its own).
+[[gnu::noinline]] void dec_integer_general(VyrGlobal* world, const ct_type_entry* type, unsigned char* p);
+
+} // namespace
+
 void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* p = value_or_raise(world);
     if (dec_known_range(world, type, p, type->kind == K_INTEGER_UNSIGNED))
         return;
+    dec_integer_general(world, type, p);
+}
+
+namespace {
+
+void dec_integer_general(VyrGlobal* world, const ct_type_entry* type, unsigned char* p) {
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     int trace = tracing(world) ? 1 : 0;
     type_facts* facts = (type->type_flags & (TF_BOUND_ENTRY | TF_LOWER_LIMIT)) ? type_facts_of(world, type) : nullptr;
@@ -542,6 +556,8 @@ void per_dec_integer(VyrGlobal* world, const ct_type_entry* type) {
     }
     trace_integer(world, v, is_unsigned);
 }
+
+} // namespace
 
 namespace {
 
@@ -1007,6 +1023,11 @@ inline bool dec_known_enumeration(VyrGlobal* world, const ct_type_entry* type, u
     return true;
 }
 
+// per_dec_enumerated for any value (out of line, so that the common case pays for no saved
+// registers or stack of its own).
+[[gnu::noinline]] void dec_enumerated_general(VyrGlobal* world, const ct_type_entry* type, unsigned char* p,
+                                              bool is_unsigned);
+
 } // namespace
 
 void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
@@ -1014,6 +1035,12 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
     bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     if (dec_known_enumeration(world, type, p, is_unsigned))
         return;
+    dec_enumerated_general(world, type, p, is_unsigned);
+}
+
+namespace {
+
+void dec_enumerated_general(VyrGlobal* world, const ct_type_entry* type, unsigned char* p, bool is_unsigned) {
     enumeration e = type_enumeration(world, type);
     bool ext = (type->type_flags & TF_EXTENSIBLE) != 0;
     int trace = tracing(world) ? 1 : 0;
@@ -1055,6 +1082,8 @@ void per_dec_enumerated(VyrGlobal* world, const ct_type_entry* type) {
         trace_value(world, text, per_state(world).traceBits);
     }
 }
+
+} // namespace
 
 // ---- BOOLEAN ------------------------------------------------------------------------------------
 
