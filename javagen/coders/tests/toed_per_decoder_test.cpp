@@ -217,7 +217,7 @@ TEST_F(PerDecoderText, SequencesChoicesAndLists) {
         {"One",
          {"idx0 = (int)coder.decodeConstrainedWholeNumber(source, 0, 0) + 1;", "if (idx0 < 1 || idx0 > 1)",
           "_bad_choice", "this.mChosenFlag = idx0;", "case a_chosen:", "this.mChosenValue = item1;",
-          "idx0 = (int)coder.decodeNormallySmallNumber(source) + 2;", "else {\n\t\t    this.mChosenFlag = idx0;",
+          "idx0 = coder.decodeChoiceExtensionIndex(source, 2, false);", "else {\n\t\t    this.mChosenFlag = idx0;",
           "this.mChosenValue = null;", "de.appendExtensionContext(null, idx0 - 2);"},
          {"else if (idx0 >", "createNestedStream"}},
         {"Trio",
