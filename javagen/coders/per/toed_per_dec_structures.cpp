@@ -821,7 +821,7 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
     ++java_emitter.level;
     // The number is read whole: one beyond an int is an unknown alternative too, not one cut
     // down to a known alternative.
-    java_emit_line("%s = coder.decodeChoiceExtensionIndex(source, %d, %s);", idx, r + 1, relay ? "true" : "false");
+    java_emit_line("%s = coder.decodeExtensionIndex(source, %d, %s, false);", idx, r + 1, relay ? "true" : "false");
     if (per_dec_traced()) traced_line(trace_new("PerTraceChoice", std::string(idx) + " - 1, true, true, true"));
     java_emit_line("if (%s < 1)", idx);
     java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());

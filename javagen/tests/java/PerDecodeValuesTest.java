@@ -318,6 +318,22 @@ public class PerDecodeValuesTest {
             }
         }
 
+        // So is an extension enumerator's: Shade numbered 2^32 among its extension enumerators
+        // is the unknown enumerator, not dim.
+        String[] farShade = {"C0050100000000", "C1404000000000"};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                AbstractData decoded = decode(coders()[i], farShade[i], Shade.light);
+                if (decoded != Shade.unknownEnumerator()) {
+                    System.out.println("Shade extension index 2^32 " + i + ": decoded " + decoded);
+                    ++failures;
+                }
+            } catch (Exception e) {
+                System.out.println("Shade extension index 2^32 " + i + ": " + e + " / " + e.getCause());
+                ++failures;
+            }
+        }
+
         // A root index of 3 in the 2 bits of three alternatives names none (after the
         // extension bit 0 too: the extension alternatives come only after the bit 1).
         for (int i = 0; i < 2; ++i) {

@@ -301,17 +301,17 @@ public class PerCoder extends com.vyr.coders.Coder {
         return value;
     }
 
-    /** The number of an extension alternative of a CHOICE: the normally small number read plus
-     *  `first`, the number of the first extension alternative. A number beyond what an int holds
-     *  names an alternative beyond the known ones all the same (it is never cut down to a known
-     *  one): it comes back as Integer.MAX_VALUE, unless the alternative is to be kept with its
-     *  number for relaying, which cannot then be done, and it is refused. */
-    public int decodeChoiceExtensionIndex(InputBitStream source, int first, boolean kept) throws DecoderException {
+    /** The number of an extension alternative of a CHOICE or of an extension enumerator: the
+     *  normally small number read plus `first`, the number of the first one. A number beyond what
+     *  an int holds names one beyond the known ones all the same (it is never cut down to a known
+     *  one): it comes back as Integer.MAX_VALUE, unless it is to be kept with its number for
+     *  relaying, which cannot then be done, and it is refused. */
+    public int decodeExtensionIndex(InputBitStream source, int first, boolean kept, boolean enumerated) throws DecoderException {
         long n = decodeNormallySmallNumber(source);
         if (n >= 0 && n <= Integer.MAX_VALUE - first) return (int) n + first;
         if (kept)
-            throw new DecoderException(com.vyr.util.ExceptionDescriptor._bad_choice, null,
-                    "extension index " + Long.toUnsignedString(n));
+            throw new DecoderException(enumerated ? com.vyr.util.ExceptionDescriptor._not_enumerated
+                    : com.vyr.util.ExceptionDescriptor._bad_choice, null, "extension index " + Long.toUnsignedString(n));
         return Integer.MAX_VALUE;
     }
 
