@@ -9,6 +9,8 @@ const char* const CHOICES = R"(Choices DEFINITIONS AUTOMATIC TAGS ::= BEGIN
 C1 ::= CHOICE { only BOOLEAN }
 C3 ::= CHOICE { a BOOLEAN, b INTEGER (0..7), c NULL }
 CX ::= CHOICE { a BOOLEAN, b BOOLEAN, ..., c INTEGER (0..7) }
+T3 ::= CHOICE { a INTEGER (0..7), b BOOLEAN, c INTEGER (0..3) }
+TX3 ::= CHOICE { a INTEGER (0..7), b BOOLEAN, c INTEGER (0..3), ..., d BOOLEAN }
 Holds ::= SEQUENCE { pick CHOICE { a BOOLEAN, b INTEGER (0..7), c NULL }, after BOOLEAN }
 END)";
 
@@ -41,6 +43,75 @@ TEST(TraceChoice, RootIndexInTwoBits) {
         << held.listing;
     EXPECT_NE(held.listing.find("  after TRUE\n"), std::string::npos) << held.listing;
     EXPECT_EQ(held.value, w.decode("Holds", "6C", U).value);
+}
+
+// Three root alternatives, their index in 2 bits (X.691 23.6, 23.7), in both variants and in
+// both listings, read as the decoder reads them:
+//   T3 {a 5}: 00 101 -> 28.  {b TRUE}: 01 1 -> 60.  {c 2}: 10 10 -> A0.  index 3: 11 -> C0,
+//   which names no alternative.
+//   TX3 the same after the extension bit 0: 14, 30, 50; index 3: 0 11 -> 60 names no root
+//   alternative either (an extension alternative comes only after the bit 1).
+//   TX3 {d TRUE}: 1, the normally small number 0 (0 000000), the open type 01 80 -> 80 01 80.
+//   An alternative this version does not know: 1 0 000001, 01 00 -> 81 01 00; or one numbered
+//   2^32 (the normally small number as 1 and a semi-constrained number of 5 octets, aligned from
+//   an octet boundary), then 01 80: C0 05 01 00 00 00 00 01 80 aligned,
+//   C1 40 40 00 00 00 00 60 00 unaligned. Both are listed and skipped, never taken for d.
+TEST(TraceChoice, RootAndExtensionIndexesAsTheDecoderReadsThem) {
+    trace_world w(CHOICES, {}, OPTIONS);
+    struct row {
+        const char* type;
+        const char* aligned;
+        const char* unaligned;
+        const char* value;   // null: refused with `message`, or skipped as unknown with no message
+        const char* message; // after the message's letter
+    };
+    const row rows[] = {
+        {"T3", "28", "28", "a : 5", nullptr},
+        {"T3", "60", "60", "b : TRUE", nullptr},
+        {"T3", "A0", "A0", "c : 2", nullptr},
+        {"T3", "C0", "C0", nullptr, "0009S: Out-of-range CHOICE selector: 4;"},
+        {"TX3", "14", "14", "a : 5", nullptr},
+        {"TX3", "30", "30", "b : TRUE", nullptr},
+        {"TX3", "50", "50", "c : 2", nullptr},
+        {"TX3", "60", "60", nullptr, "0009S: Out-of-range CHOICE selector: 4;"},
+        {"TX3", "80 01 80", "80 01 80", "d : TRUE", nullptr},
+        {"TX3", "81 01 00", "81 01 00", nullptr, nullptr},
+        {"TX3", "C0 05 01 00 00 00 00 01 80", "C1 40 40 00 00 00 00 60 00", nullptr, nullptr},
+    };
+    for (const row& r : rows) {
+        for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+            const char* hex = rules == VYR_PER_ALIGNED ? r.aligned : r.unaligned;
+            for (bool xml : {false, true}) {
+                SCOPED_TRACE(std::string(r.type) + " " + hex + (xml ? " xml" : "") + " " + std::to_string(rules));
+                w.xml_listing = xml;
+                trace_result traced = w.trace(r.type, hex, rules, 0);
+                per_result decoded = w.decode(r.type, hex, rules);
+                if (r.message) {
+                    EXPECT_NE(traced.rc, 0) << traced.listing;
+                    EXPECT_EQ(traced.message.find(r.message), 1u) << traced.message;
+                    EXPECT_EQ(traced.message, decoded.message);
+                    continue;
+                }
+                ASSERT_EQ(traced.rc, 0) << traced.message << traced.listing;
+                EXPECT_EQ(decoded.rc, 0) << decoded.message;
+                if (r.value) {
+                    EXPECT_EQ(traced.value, r.value);
+                    EXPECT_EQ(decoded.value, r.value);
+                    // the listing names the alternative as the skipped rows must not name d
+                    std::string alternative(r.value, 1);
+                    EXPECT_NE(traced.listing.find(xml ? "\"" + alternative + "\"" : alternative + " : "),
+                              std::string::npos)
+                        << traced.listing;
+                } else {
+                    EXPECT_NE(traced.listing.find(xml ? "[unknown extension]" : "--<unknown extension>"),
+                              std::string::npos)
+                        << traced.listing;
+                    EXPECT_EQ(traced.listing.find(xml ? "\"d\"" : "d : "), std::string::npos) << traced.listing;
+                }
+            }
+        }
+    }
+    w.xml_listing = false;
 }
 
 TEST(TraceChoice, ExtensionAlternativeInsideItsWrappedContents) {

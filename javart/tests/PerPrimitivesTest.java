@@ -112,6 +112,13 @@ public class PerPrimitivesTest {
                  (c, s) -> c.decodeNormallySmallNumber(s), 63L),
         new Case("normally small 64: semi-constrained", 0, (c, s) -> c.encodeNormallySmallNumber(64, s), "80 01 40", 24, "80 A0 00", 17,
                  (c, s) -> c.decodeNormallySmallNumber(s), 64L),
+        // The number of an extension alternative or enumerator: the normally small number plus
+        // the first one's number; beyond an int it still names one beyond the known ones.
+        new Case("extension number 5 after 4", 0, (c, s) -> c.encodeNormallySmallNumber(5, s), "0A", 7, "0A", 7,
+                 (c, s) -> c.decodeExtensionIndex(s, 4, false, false), 9),
+        new Case("extension number 2^32 after 4", 0, (c, s) -> c.encodeNormallySmallNumber(1L << 32, s),
+                 "80 05 01 00 00 00 00", 56, "82 80 80 00 00 00 00", 49,
+                 (c, s) -> c.decodeExtensionIndex(s, 4, false, true), Integer.MAX_VALUE),
         new Case("normally small length 3", 0, (c, s) -> c.encodeNormallySmallLength(3, s), "04", 7, "04", 7,
                  (c, s) -> c.decodeNormallySmallLength(s), 3),
         new Case("normally small length 100: the general length", 1, (c, s) -> c.encodeNormallySmallLength(100, s), "C0 64", 16, "D9 00", 10,
@@ -434,6 +441,8 @@ public class PerPrimitivesTest {
             {"a BIT STRING cut short", (Reader) (c, s) -> PerBitstring.decodeBits(c, s, 20, 20), "AB CD"},
             {"an index beyond an alphabet of two rows", (Reader) (c, s) -> PerKMCString2.decode(c, s, 1, 1, TWO_ROWS), "60"},
             {"a normally small length of 0", (Reader) (c, s) -> c.decodeNormallySmallLength(s), "80 00"},
+            {"an extension number 2^32 kept with its number", (Reader) (c, s) -> c.decodeExtensionIndex(s, 4, true, false),
+             "80 05 01 00 00 00 00"},
         };
         for (Object[] d : decoders) {
             Reader reader = (Reader) d[1];

@@ -819,7 +819,9 @@ void toed_per_choice_decoder(toed_ctx* ctx) {
     }
     java_close_block(" else {");
     ++java_emitter.level;
-    java_emit_line("%s = (int)coder.decodeNormallySmallNumber(source) + %d;", idx, r + 1);
+    // The number is read whole: one beyond an int is an unknown alternative too, not one cut
+    // down to a known alternative.
+    java_emit_line("%s = coder.decodeExtensionIndex(source, %d, %s, false);", idx, r + 1, relay ? "true" : "false");
     if (per_dec_traced()) traced_line(trace_new("PerTraceChoice", std::string(idx) + " - 1, true, true, true"));
     java_emit_line("if (%s < 1)", idx);
     java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());

@@ -339,7 +339,10 @@ void enum_decoder(toed_ctx* ctx) {
     if (ext) {
         java_close_block(" else {");
         ++java_emitter.level;
-        java_emit_line("%s = %d + (int)coder.decodeNormallySmallNumber(source);", idx, r);
+        // The number is read whole: one beyond an int is an unknown enumerator too, not one cut
+        // down to a known enumerator.
+        java_emit_line("%s = coder.decodeExtensionIndex(source, %d, %s, true);", idx, r,
+                       flag_on(flag::relaySafe) ? "true" : "false");
         java_emit_line("if (%s < 0)", idx);
         java_emit_line_at(java_emitter.level + 1, "%s", bad.c_str());
         if (known_ext > 0) {

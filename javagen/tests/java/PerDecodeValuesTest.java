@@ -190,6 +190,16 @@ public class PerDecodeValuesTest {
         check("Pick b TRUE", Pick.createPickWithB(true), "C0", "C0");
         check("Wide a 5", Wide.createWideWithA(5), "50", "50");
         check("Wide c TRUE", Wide.createWideWithC(true), "800180", "800180");
+        // Three root alternatives, their index in 2 bits (X.691 23.6, 23.7): Tri {a 5} 00 101,
+        // {b TRUE} 01 1, {c 2} 10 10; TriWide the same after its extension bit 0, and {d TRUE}
+        // after the bit 1 as the normally small number 0 (0 000000) and the open type 01 80.
+        check("Tri a 5", Tri.createTriWithA(5), "28", "28");
+        check("Tri b TRUE", Tri.createTriWithB(true), "60", "60");
+        check("Tri c 2", Tri.createTriWithC(2), "A0", "A0");
+        check("TriWide a 5", TriWide.createTriWideWithA(5), "14", "14");
+        check("TriWide b TRUE", TriWide.createTriWideWithB(true), "30", "30");
+        check("TriWide c 2", TriWide.createTriWideWithC(2), "50", "50");
+        check("TriWide d TRUE", TriWide.createTriWideWithD(true), "800180", "800180");
         record.setZ(true);
         check("Entry {a 3, z TRUE}", record, "B0280180", "B0280C00");
         record = new Entry();
@@ -284,6 +294,52 @@ public class PerDecodeValuesTest {
             ++failures;
         }
 
+        // An extension alternative's number beyond what an int holds is an alternative this
+        // version does not know all the same, never cut down to a known one: after the bit 1,
+        // the normally small number as 1 and a semi-constrained number (aligned: from an octet
+        // boundary) of 5 octets, 2^32, or of 4 octets, 2^31 - 1, then the open type 01 80 that
+        // would be d TRUE.
+        String[][] farIndexes = {{"2^32", "C00501000000000180", "C14040000000006000"},
+                                 {"2^31 - 1", "C0047FFFFFFF0180", "C11FFFFFFFC06000"}};
+        for (String[] far : farIndexes) {
+            for (int i = 0; i < 2; ++i) {
+                String label = "TriWide extension index " + far[0] + (i == 0 ? " aligned" : " unaligned");
+                try {
+                    AbstractData decoded = decode(coders()[i], far[1 + i], new TriWide());
+                    TriWide chosen = (TriWide) decoded;
+                    if (chosen.getChosenFlag() <= TriWide.d_chosen || chosen.getChosenValue() != null) {
+                        System.out.println(label + ": decoded " + decoded);
+                        ++failures;
+                    }
+                } catch (Exception e) {
+                    System.out.println(label + ": " + e + " / " + e.getCause());
+                    ++failures;
+                }
+            }
+        }
+
+        // So is an extension enumerator's: Shade numbered 2^32 among its extension enumerators
+        // is the unknown enumerator, not dim.
+        String[] farShade = {"C0050100000000", "C1404000000000"};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                AbstractData decoded = decode(coders()[i], farShade[i], Shade.light);
+                if (decoded != Shade.unknownEnumerator()) {
+                    System.out.println("Shade extension index 2^32 " + i + ": decoded " + decoded);
+                    ++failures;
+                }
+            } catch (Exception e) {
+                System.out.println("Shade extension index 2^32 " + i + ": " + e + " / " + e.getCause());
+                ++failures;
+            }
+        }
+
+        // A root index of 3 in the 2 bits of three alternatives names none (after the
+        // extension bit 0 too: the extension alternatives come only after the bit 1).
+        for (int i = 0; i < 2; ++i) {
+            refused("Tri index 3", i, "C0", new Tri(), "4");
+            refused("TriWide root index 3", i, "60", new TriWide(), "4");
+        }
         // Beyond the root: the ENUMERATED index 3 of three enumerators, INTEGER (0..10) as
         // 11 in its 4 bits, (0..255) needs no check (all 8-bit values are in range).
         refused("Colour index 3", 0, "C0", Colour.red, "index = 3");

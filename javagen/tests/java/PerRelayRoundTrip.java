@@ -154,6 +154,19 @@ public class PerRelayRoundTrip {
             w = (Wide) relays(n + " Wide c TRUE", coder, new Wide(), "800180");
             if (w != null && (w.getChosenFlag() != Wide.c_chosen || w.getUnknownExtension() != null))
                 fail(n + " Wide c TRUE: " + w);
+            // An unknown alternative whose number does not fit an int (after the bit 1, the
+            // normally small number as 1 and a semi-constrained number of 5 octets, 2^32; aligned
+            // from an octet boundary; then 01 80) cannot be kept with its number: refused, not
+            // kept under a number cut down to a known alternative.
+            String[] far = {"C00501000000000180", "C14040000000006000"};
+            try {
+                fail(n + " Wide unknown #2^32: decoded as " + decode(coder, new Wide(), far[i]));
+            } catch (com.vyr.coders.DecoderException e) {
+                if (e.getDescriptor() != com.vyr.util.ExceptionDescriptor._bad_choice)
+                    fail(n + " Wide unknown #2^32: refused with " + e);
+            } catch (Exception e) {
+                fail(n + " Wide unknown #2^32: " + e);
+            }
             Bare b = (Bare) relays(n + " Bare unknown #2", coder, new Bare(), bare);
             kept(n + " Bare unknown #2", b, 2, "80", ids[i]);
             refused(n + " Bare unknown by the other variant", other, b, "but is relayed by the " + ids[1 - i]);

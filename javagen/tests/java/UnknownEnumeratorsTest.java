@@ -183,6 +183,22 @@ public class UnknownEnumeratorsTest {
             AbstractData ps = decodeOctets(what + " Tone pale", per[i], "81", demo.relay.relay_enumerators.Shade.light);
             if (ps != null) unknown(what + " Tone pale", (Enumerated) ps, 3, ids[i]);
             reencodes(what + " Tone pale", per[i], ps, "81");
+            // An extension index of 2^32 (after the bit 1, the normally small number as 1 and
+            // a semi-constrained number of 5 octets, aligned from an octet boundary) cannot be
+            // kept with its index: refused, not kept under an index cut down to a known one.
+            String far = i == 0 ? "C0 05 01 00 00 00 00" : "C1 40 40 00 00 00 00";
+            try {
+                AbstractData decoded = per[i].decode(new java.io.ByteArrayInputStream(octets(far)),
+                                                     demo.relay.relay_enumerators.Shade.light);
+                fail(what + " Tone 2^32: decoded as " + decoded);
+            } catch (com.vyr.asn1.DecodeFailedException e) {
+                if (!(e.getCause() instanceof com.vyr.coders.DecoderException)
+                    || ((com.vyr.coders.DecoderException) e.getCause()).getDescriptor()
+                           != com.vyr.util.ExceptionDescriptor._not_enumerated)
+                    fail(what + " Tone 2^32: refused with " + e + " / " + e.getCause());
+            } catch (Exception e) {
+                fail(what + " Tone 2^32: " + e);
+            }
         }
 
         // XER and JSON (a decode-only tree): the name read and the coder are kept.

@@ -301,6 +301,20 @@ public class PerCoder extends com.vyr.coders.Coder {
         return value;
     }
 
+    /** The number of an extension alternative of a CHOICE or of an extension enumerator: the
+     *  normally small number read plus `first`, the number of the first one. A number beyond what
+     *  an int holds names one beyond the known ones all the same (it is never cut down to a known
+     *  one): it comes back as Integer.MAX_VALUE, unless it is to be kept with its number for
+     *  relaying, which cannot then be done, and it is refused. */
+    public int decodeExtensionIndex(InputBitStream source, int first, boolean kept, boolean enumerated) throws DecoderException {
+        long n = decodeNormallySmallNumber(source);
+        if (n >= 0 && n <= Integer.MAX_VALUE - first) return (int) n + first;
+        if (kept)
+            throw new DecoderException(enumerated ? com.vyr.util.ExceptionDescriptor._not_enumerated
+                    : com.vyr.util.ExceptionDescriptor._bad_choice, null, "extension index " + Long.toUnsignedString(n));
+        return Integer.MAX_VALUE;
+    }
+
     /** The length of an extension bitmap (1 or more); a length of 16K or more starts fragments. */
     public int encodeNormallySmallLength(int length, OutputBitStream sink) throws EncoderException {
         if (length < 1) throw new EncoderException("a normally small length must be at least 1: " + length);
