@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/per/check_findings.h"
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/core/world.h"
@@ -78,26 +79,17 @@ struct outcome {
     std::string message;
     std::string hex;
     int32_t pad_bits = 0;
-    int32_t row = 0;
-    int64_t number = 0;
-    bool argument_is_number = false;
-    bool argument_null = false;
-    bool saved_chain = false;
-    bool checker_running = false;
+    check_findings findings;
     uint32_t operation_flags = 0;
     bool operator==(const outcome& o) const {
-        return rc == o.rc && message == o.message && hex == o.hex && pad_bits == o.pad_bits && row == o.row &&
-               number == o.number && argument_is_number == o.argument_is_number &&
-               argument_null == o.argument_null && saved_chain == o.saved_chain &&
-               checker_running == o.checker_running && operation_flags == o.operation_flags;
+        return rc == o.rc && message == o.message && hex == o.hex && pad_bits == o.pad_bits &&
+               findings == o.findings && operation_flags == o.operation_flags;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const outcome& o) {
     return out << "rc " << o.rc << " message \"" << o.message << "\" octets " << o.hex << " pad " << o.pad_bits
-               << " row " << o.row << " number " << o.number << " argument "
-               << (o.argument_null ? "null" : o.argument_is_number ? "number" : "other") << " saved "
-               << o.saved_chain << " running " << o.checker_running << " flags " << o.operation_flags;
+               << o.findings << " flags " << o.operation_flags;
 }
 
 class encode_worlds {
@@ -108,9 +100,7 @@ public:
     outcome encode(const char* type, void* value, int32_t rules, bool early) {
         VyrGlobal* world = w.world();
         // A finding left by an earlier call must not hide what this one leaves.
-        world->values.violationRow = -7;
-        world->values.violationNumber = -77;
-        world->values.violationArgument = &world->values;
+        check_findings::spoil(world, &world->values);
         per_proof_skip_enable(!early);
         per_result r = w.encode_value(w.pdu_of(type), value, rules);
         per_proof_skip_enable(true);
@@ -119,12 +109,7 @@ public:
         o.message = r.message;
         o.hex = r.hex;
         o.pad_bits = r.pad_bits;
-        o.row = world->values.violationRow;
-        o.number = world->values.violationNumber;
-        o.argument_is_number = world->values.violationArgument == &world->values.violationNumber;
-        o.argument_null = world->values.violationArgument == nullptr;
-        o.saved_chain = world->savedContextChain != nullptr;
-        o.checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        o.findings = check_findings::of(world);
         o.operation_flags = world->operationFlags;
         return o;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/per/check_findings.h"
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/constraints/constraint_checker.h"
@@ -83,26 +84,16 @@ struct outcome {
     std::string message;
     std::string value;
     int32_t consumed = 0;
-    int32_t row = 0;
-    int64_t number = 0;
-    bool argument_is_number = false;
-    bool argument_null = false;
-    bool saved_chain = false;
-    bool checker_running = false;
+    check_findings findings;
     bool operator==(const outcome& o) const {
-        // The number is what the check left last only where it left a finding or a size.
-        return rc == o.rc && message == o.message && value == o.value && consumed == o.consumed && row == o.row &&
-               number == o.number && argument_is_number == o.argument_is_number &&
-               argument_null == o.argument_null && saved_chain == o.saved_chain &&
-               checker_running == o.checker_running;
+        return rc == o.rc && message == o.message && value == o.value && consumed == o.consumed &&
+               findings == o.findings;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const outcome& o) {
     return out << "rc " << o.rc << " message \"" << o.message << "\" value \"" << o.value << "\" consumed "
-               << o.consumed << " row " << o.row << " number " << o.number << " argument "
-               << (o.argument_null ? "null" : o.argument_is_number ? "number" : "other") << " saved "
-               << o.saved_chain << " running " << o.checker_running;
+               << o.consumed << o.findings;
 }
 
 std::string hex_of(const std::vector<unsigned char>& octets) {
@@ -123,9 +114,7 @@ public:
     outcome decode(const char* type, const std::vector<unsigned char>& octets, int32_t rules, bool skip) {
         VyrGlobal* world = w.world();
         // A finding left by an earlier call must not hide what this one leaves.
-        world->values.violationRow = -7;
-        world->values.violationNumber = -77;
-        world->values.violationArgument = &octets;
+        check_findings::spoil(world, &octets);
         per_proof_skip_enable(skip);
         outcome o;
         int32_t pdu = w.pdu_of(type);
@@ -138,12 +127,7 @@ public:
         o.rc = vyrDecode(world, &pdu, &in, &value);
         per_proof_skip_enable(true);
         o.consumed = vyrGetDecodedByteCount(world);
-        o.row = world->values.violationRow;
-        o.number = world->values.violationNumber;
-        o.argument_is_number = world->values.violationArgument == &world->values.violationNumber;
-        o.argument_null = world->values.violationArgument == nullptr;
-        o.saved_chain = world->savedContextChain != nullptr;
-        o.checker_running = (world->internalFlags & IF_CHECKER_RUNNING) != 0;
+        o.findings = check_findings::of(world);
         if (o.rc != 0) {
             o.message = vyrGetErrorMsg(world);
             return o;
@@ -387,9 +371,9 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         outcome skipped = p.decode(r.type, octets, U, true);
         EXPECT_EQ(walked, skipped) << r.type << " " << r.value;
         EXPECT_EQ(skipped.rc, 0) << skipped.message;
-        EXPECT_EQ(skipped.row, r.row) << r.type << " " << r.value;
-        EXPECT_EQ(skipped.number, r.number) << r.type << " " << r.value;
-        EXPECT_EQ(skipped.argument_is_number, r.row != 0);
+        EXPECT_EQ(skipped.findings.row, r.row) << r.type << " " << r.value;
+        EXPECT_EQ(skipped.findings.number, r.number) << r.type << " " << r.value;
+        EXPECT_EQ(skipped.findings.argument_is_number, r.row != 0);
     }
 }
 
