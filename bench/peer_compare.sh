@@ -11,11 +11,14 @@
 #     by turns CERT_RUNS times, the fastest run of each kept). With INSTRUCTIONS=1 and valgrind
 #     installed, the shared decodes also run under callgrind, for the instructions and the
 #     first-level instruction-cache misses per certificate of each (load hardly moves them).
+# The PER rows run the same way: this project's benchmark and each peer by turns PER_RUNS
+# times, the fastest run of each kept, so that a burst of load on the machine during one run
+# does not decide a ratio.
 # Peers: asn1c (generated C; UNALIGNED PER and BER/DER only) and Erlang's asn1 application
 # (erlc; both PER variants, and BER/DER when it compiles the X.509 module). A peer that is not
 # installed is named and skipped. Not part of CI.
 #
-#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
+#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
 #                                         (default build-rel, else build; a Release build
 #                                          gives the figures worth quoting)
 set -uo pipefail
@@ -32,6 +35,7 @@ certs=${CERT_DIR:-/etc/ssl/certs}
 min_time=${MIN_TIME:-0.5}
 rounds=${ROUNDS:-2000}
 cert_runs=${CERT_RUNS:-3}
+per_runs=${PER_RUNS:-3}
 
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
@@ -62,9 +66,13 @@ callgrind_per_call() {
 
 # ---- This project --------------------------------------------------------------------------
 echo "running this project's benchmarks ($build)"
-"$per_bench" --benchmark_filter='/all$' --benchmark_min_time="$min_time" \
-  --benchmark_format=json --benchmark_out="$work/per.json" >/dev/null 2>"$work/per.err" ||
-  { cat "$work/per.err" >&2; exit 1; }
+# One run of this project's PER benchmark over the RRC sets, into per.json.
+project_per_run() {
+  "$per_bench" --benchmark_filter='/all$' --benchmark_min_time="$min_time" \
+    --benchmark_format=json --benchmark_out="$work/per.json" >/dev/null 2>"$work/per.err" ||
+    { cat "$work/per.err" >&2; exit 1; }
+}
+project_per_run
 "$cert_bench" --benchmark_filter='^Store/' --benchmark_min_time="$min_time" \
   --benchmark_format=json --benchmark_out="$work/cert.json" >/dev/null 2>"$work/cert.err" ||
   { cat "$work/cert.err" >&2; exit 1; }
@@ -92,6 +100,11 @@ for path in sys.argv[1:]:
 PY
 }
 project_figures "$work/per.json" "$work/cert.json" >>"$figures"
+# Another run of this project's PER benchmark beside a peer's, its figures appended.
+project_per_again() {
+  project_per_run
+  project_figures "$work/per.json" >>"$figures"
+}
 
 # The certificates of the store as DER files, for the peers.
 mkdir -p "$work/der"
@@ -297,8 +310,11 @@ C
        -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) >cc.log 2>&1) || ok=0
   fi
   if [ $ok = 1 ]; then
-    "$work/asn1c/rrc/driver" "$rounds" PER/UNALIGNED "$work"/asn1c/rrc/msgs/* >>"$figures" ||
-      echo "asn1c: the RRC run failed"
+    for run in $(seq "$per_runs"); do
+      [ "$run" = 1 ] || project_per_again
+      "$work/asn1c/rrc/driver" "$rounds" PER/UNALIGNED "$work"/asn1c/rrc/msgs/* >>"$figures" ||
+        { echo "asn1c: the RRC run failed"; break; }
+    done
   else
     echo "asn1c: the RRC module did not compile; its run is skipped"
   fi
@@ -413,10 +429,13 @@ PY
   if [ $ok = 1 ]; then
     to_terms "$msgs_uper" >"$e/uper.terms"
     to_terms "$msgs_aper" >"$e/per.terms"
-    (cd "$e" && erl -noshell -pa uper -run peer_bench main "$rounds" PER/UNALIGNED "$erl_module" uper.terms) >>"$figures" ||
-      echo "Erlang: the UNALIGNED run failed"
-    (cd "$e" && erl -noshell -pa per -run peer_bench main "$rounds" PER/ALIGNED "$erl_module" per.terms) >>"$figures" ||
-      echo "Erlang: the ALIGNED run failed"
+    for run in $(seq "$per_runs"); do
+      project_per_again
+      (cd "$e" && erl -noshell -pa uper -run peer_bench main "$rounds" PER/UNALIGNED "$erl_module" uper.terms) >>"$figures" ||
+        { echo "Erlang: the UNALIGNED run failed"; break; }
+      (cd "$e" && erl -noshell -pa per -run peer_bench main "$rounds" PER/ALIGNED "$erl_module" per.terms) >>"$figures" ||
+        { echo "Erlang: the ALIGNED run failed"; break; }
+    done
   else
     echo "Erlang: the RRC module did not compile; its runs are skipped"
   fi
