@@ -244,25 +244,6 @@ TEST(PerCallSetUp, CallersBufferTooSmallThenLargeEnough) {
     EXPECT_EQ(seen[1][1].decoded, 300);
 }
 
-// The table builder leaves the contained PDU number of a CONTAINING type 0; the value notation
-// reader of the encodes needs it: each kind-75 entry gets the number of the PDU whose type is
-// the contained type.
-per_world::type_patch naming_contained_pdus(const char* module) {
-    per_world probe(module);
-    const control_table* table = probe.world()->controlTable;
-    std::vector<std::pair<size_t, uint16_t>> named;
-    for (size_t i = 0; i < table->type_count; ++i) {
-        const ct_type_entry& t = table->type_table[i];
-        if (t.kind != K_CONTENTS_CONSTRAINED || t.count < 2) continue;
-        uint16_t contained = table->field_table[t.first_index + 1].type_index;
-        for (int n = 1; n <= table->pdu_count; ++n)
-            if (table->pdu_table[n - 1] == contained) named.emplace_back(i, uint16_t(n));
-    }
-    return [named](std::vector<ct_type_entry>& types) {
-        for (const auto& [index, pdu] : named) types[index].aux_word = pdu;
-    };
-}
-
 // A nested decode of a contained value runs inside the outer one, which opened the input: the
 // nested call's own set-up leaves the outer input and storage alone on both roads, also when
 // the nested decode fails.

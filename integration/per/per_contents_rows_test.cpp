@@ -46,25 +46,6 @@ constexpr const char* CARRIED = "{ n 5, wrapped CONTAINING { x 5, y TRUE } }";
 constexpr const char* LEADING = "{ wrapped CONTAINING { x 5, y TRUE }, n 5 }";
 constexpr const char* EMPTY = "{ n 5, wrapped CONTAINING NULL }";
 
-// The table builder leaves the contained PDU number of a CONTAINING type 0, and the value
-// notation reader needs it: the worlds of these tests get in each kind-75 entry the number of the
-// PDU whose type is the contained type (Secret, which no PDU names, keeps 0).
-per_world::type_patch naming_contained_pdus() {
-    per_world probe(M);
-    const control_table* table = probe.world()->controlTable;
-    std::vector<std::pair<size_t, uint16_t>> named;
-    for (size_t i = 0; i < table->type_count; ++i) {
-        const ct_type_entry& t = table->type_table[i];
-        if (t.kind != K_CONTENTS_CONSTRAINED || t.count < 2) continue;
-        uint16_t contained = table->field_table[t.first_index + 1].type_index;
-        for (int n = 1; n <= table->pdu_count; ++n)
-            if (table->pdu_table[n - 1] == contained) named.emplace_back(i, uint16_t(n));
-    }
-    return [named](std::vector<ct_type_entry>& types) {
-        for (const auto& [index, pdu] : named) types[index].aux_word = pdu;
-    };
-}
-
 struct contents_case {
     const char* type;
     const char* value;
@@ -74,7 +55,7 @@ struct contents_case {
 
 TEST(PerContentsRows, ContainedValueTravelsInTheString) {
     per_codec_register();
-    per_world w(M, naming_contained_pdus());
+    per_world w(M, naming_contained_pdus(M));
     const contents_case cases[] = {
         {"Carrier", CARRIED, VYR_PER_ALIGNED, "A0 01 58"},
         {"Carrier", CARRIED, VYR_PER_UNALIGNED, "A0 2B 00"},
@@ -105,7 +86,7 @@ TEST(PerContentsRows, ContainedValueTravelsInTheString) {
 TEST(PerContentsRows, BitStringHoldsTheCompleteEncodingUnderBerToo) {
     per_codec_register();
     ber_codec_register();
-    per_world w(M, naming_contained_pdus(), "-per -uper -ber -debug");
+    per_world w(M, naming_contained_pdus(M), "-per -uper -ber -debug");
     const char* hex = "30 0E 80 01 05 81 09 00 30 06 80 01 05 81 01 FF";
     per_result e = w.encode("Bits", CARRIED, VYR_BER, DEFINITE);
     ASSERT_EQ(e.rc, 0) << e.message;
@@ -117,7 +98,7 @@ TEST(PerContentsRows, BitStringHoldsTheCompleteEncodingUnderBerToo) {
 
 TEST(PerContentsRows, ContainedEncodingErrors) {
     per_codec_register();
-    per_world w(M, naming_contained_pdus());
+    per_world w(M, naming_contained_pdus(M));
     // The string holds one octet where Inner needs 5 bits of it, then the input ends: the
     // nested decode fails and the outer call fails with it.
     per_result shortened = w.decode("Leading", "00 A0", VYR_PER_ALIGNED);
@@ -138,7 +119,7 @@ TEST(PerContentsRows, ContainedEncodingErrors) {
 // a refused string is freed once.
 TEST(PerContentsRows, StrictDecodingWantsTheCompleteEncoding) {
     per_codec_register();
-    per_world w(M, naming_contained_pdus());
+    per_world w(M, naming_contained_pdus(M));
     struct strict_case {
         const char* type;
         const char* hex;
@@ -246,7 +227,7 @@ TEST(PerContentsRows, ContainedTypeThatIsNoPdu) {
 // once.
 TEST(PerContentsRows, ContainedValuesLeaveNoBlock) {
     per_codec_register();
-    per_world w(M, naming_contained_pdus());
+    per_world w(M, naming_contained_pdus(M));
     VyrGlobal* world = w.world();
     ASSERT_EQ(w.decode("Carrier", "A0 01 58", VYR_PER_ALIGNED).rc, 0);  // settles what the world keeps
     struct leak_case {
@@ -302,7 +283,7 @@ TEST(PerContentsRows, ContainedValuesLeaveNoBlock) {
 // the outer reader goes on in the file where the string ended.
 TEST(PerContentsRows, ContainedValueInsideFileInput) {
     per_codec_register();
-    per_world w(M, naming_contained_pdus());
+    per_world w(M, naming_contained_pdus(M));
     VyrGlobal* world = w.world();
     const contents_case cases[] = {
         {"Leading", LEADING, VYR_PER_ALIGNED, "01 58 A0"},

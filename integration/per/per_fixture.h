@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/testing/ctable_fixture.h"
@@ -176,6 +177,27 @@ private:
     VyrBuf last_output_{0, nullptr};
     bool alive_ = false;
 };
+
+// The table builder leaves the contained PDU number of a CONTAINING type 0, and the value
+// notation reader needs it: a patch that gives each kind-75 entry of `module` (compiled with
+// `options`) the number of the PDU whose type is the contained type (a type that no PDU names
+// keeps 0).
+inline per_world::type_patch naming_contained_pdus(const std::string& module,
+                                                   const char* options = "-per -uper -debug") {
+    per_world probe(module, per_world::type_patch{}, options);
+    const control_table* table = probe.world()->controlTable;
+    std::vector<std::pair<size_t, uint16_t>> named;
+    for (size_t i = 0; i < table->type_count; ++i) {
+        const ct_type_entry& t = table->type_table[i];
+        if (t.kind != K_CONTENTS_CONSTRAINED || t.count < 2) continue;
+        uint16_t contained = table->field_table[t.first_index + 1].type_index;
+        for (int n = 1; n <= table->pdu_count; ++n)
+            if (table->pdu_table[n - 1] == contained) named.emplace_back(i, uint16_t(n));
+    }
+    return [named](std::vector<ct_type_entry>& types) {
+        for (const auto& [index, pdu] : named) types[index].aux_word = pdu;
+    };
+}
 
 // The five-digit number and severity of message row `row` ("0062S"), which opens its text.
 inline std::string message_number(int32_t row) { return std::string(runtime_message_table[row].text, 5); }

@@ -146,25 +146,6 @@ const round_trip_value CONTAINED[] = {
     {"values/per_contents.asn", "EmptyOctets", "{ n 0, wrapped CONTAINING NULL }"},
 };
 
-// The table builder leaves the contained PDU number of a CONTAINING type 0, and the value
-// notation reader needs it: each kind-75 entry gets the number of the PDU whose type is the
-// contained type.
-per_world::type_patch naming_contained_pdus(const std::string& file, const char* options) {
-    per_world probe(file, per_world::type_patch{}, options);
-    const control_table* table = probe.world()->controlTable;
-    std::vector<std::pair<size_t, uint16_t>> named;
-    for (size_t i = 0; i < table->type_count; ++i) {
-        const ct_type_entry& t = table->type_table[i];
-        if (t.kind != K_CONTENTS_CONSTRAINED || t.count < 2) continue;
-        uint16_t contained = table->field_table[t.first_index + 1].type_index;
-        for (int n = 1; n <= table->pdu_count; ++n)
-            if (table->pdu_table[n - 1] == contained) named.emplace_back(i, uint16_t(n));
-    }
-    return [named](std::vector<ct_type_entry>& types) {
-        for (const auto& [index, pdu] : named) types[index].aux_word = pdu;
-    };
-}
-
 TEST(TraceRoundTrips, TracedValuesEqualDecodedOnesAndRunsCoverEveryBit) {
     // One compilation at a time: each works in a directory of its own while it lives.
     std::unique_ptr<trace_world> w;
