@@ -813,6 +813,22 @@ template <typename T>
     return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
 }
 
+// The alternative that the CHOICE `type` at `record` holds, as walk_alternative reads its
+// selector: `index` and `record` move to the alternative's type and value; false (both
+// unchanged) when the selector names none or a removed one, or its type is not the table's.
+[[gnu::always_inline]] inline bool into_alternative(const control_table* table, const ct_type_entry* type,
+                                                    uint32_t& index, const unsigned char*& record) {
+    int64_t selector = get_int_sized(record, type->aux_word);
+    if (selector < 1 || selector > int64_t(type->count))
+        return false;
+    const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
+    if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+        return false;
+    index = field->type_index;
+    record += field->offset;
+    return true;
+}
+
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
 // Whether the component of `step` of the SET or SEQUENCE `type` at `record` is walked, as
@@ -951,14 +967,8 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
     // chosen alternative), a CHOICE or structure that is chosen walked in this call.
     while (how == QUIET_CHOICE) {
-        int64_t selector = get_int_sized(record, type->aux_word);
-        if (selector < 1 || selector > int64_t(type->count))
+        if (!into_alternative(table, type, index, record))
             return true;
-        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
-            return true;
-        index = field->type_index;
-        record += field->offset;
         uint8_t action = type_action(table, facts, index);
         if (action != ACTION_PLAIN)
             return quiet_part(w, index, action, record, handle, size);
@@ -1139,14 +1149,8 @@ bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned ch
         const ct_type_entry* type = &table->type_table[index];
         uint8_t how = facts[index].checkQuiet;
         while (how == QUIET_CHOICE) {
-            int64_t selector = get_int_sized(record, type->aux_word);
-            if (selector < 1 || selector > int64_t(type->count))
+            if (!into_alternative(table, type, index, record))
                 return true;
-            const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
-                return true;
-            index = field->type_index;
-            record += field->offset;
             uint8_t action = type_action(table, facts, index);
             if (action != ACTION_PLAIN)
                 return back_part(w, t, index, action, record, handle, size);
