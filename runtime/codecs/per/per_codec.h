@@ -336,6 +336,10 @@ enum : int { PER_BOUNDS_NONE = 0, PER_BOUNDS_BOTH = 1, PER_BOUNDS_LOWER = 2 };
 // other entry gives answer 0 with the widest bounds.
 int per_constraint_bounds(VyrGlobal* world, uint32_t index, uint64_t* lower, uint64_t* upper, uint32_t width);
 int per_constraint_bounds_signed(VyrGlobal* world, uint32_t index, int64_t* lower, int64_t* upper, uint32_t width);
+// Whether the constraint list at `index` of `table` (or a list nested in it) holds an extension
+// marker, as the INTEGER codecs find their extension bit; `too_deep` is the answer for a list
+// nested more than 16 levels down (the codecs take it as none).
+bool per_constraint_list_extensible(const control_table* table, uint32_t index, bool too_deep);
 // The root test of an extensible constraint: 1 when the value (an INTEGER value of kind 0 as
 // a signed number, of kind 55 unsigned; for other kinds a size or count) lies in the
 // extension root, 0 when it does not, -1 when no PER-visible entry applied (callers treat

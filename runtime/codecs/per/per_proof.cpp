@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
@@ -20,22 +21,6 @@ constexpr int PROOF_DEPTH = 32;
 
 constexpr uint16_t RELATION_FLAGS = TF_RELATION_SCOPE | TF_RELATION_LEVEL;
 
-// Whether the constraint list at `index` (or a list nested in it) holds an extension marker, as
-// the INTEGER decoder finds its extension bit.
-bool list_extensible(const control_table* table, uint32_t index, int depth) {
-    if (depth > 16)
-        return true;
-    for (uint32_t i = index;; ++i) {
-        const ct_constraint_entry& e = table->constraint_table[i];
-        if (e.ckind == CK_EXTENSIBLE)
-            return true;
-        if (e.ckind == CK_NESTED_SET && e.value != 0 && list_extensible(table, uint32_t(e.value), depth + 1))
-            return true;
-        if (e.link == CL_LAST)
-            return false;
-    }
-}
-
 // An INTEGER whose one range, as the check tests it, is its PER-visible range, both bounds
 // read, no extension marker: the decoder refuses every value outside it.
 bool integer_proved(VyrGlobal* world, const control_table* table, const ct_type_entry* type) {
@@ -44,7 +29,7 @@ bool integer_proved(VyrGlobal* world, const control_table* table, const ct_type_
     const unsigned char* bounds = constraint_single_range(table, type);
     if (!bounds || !(type->type_flags & TF_BOUND_ENTRY))
         return false;
-    if ((type->type_flags & TF_LOWER_LIMIT) && list_extensible(table, type->constraint_index, 0))
+    if ((type->type_flags & TF_LOWER_LIMIT) && per_constraint_list_extensible(table, type->constraint_index, true))
         return false;
     uint32_t width = type->aux_word;
     if (width != 1 && width != 2 && width != 4 && width != 8)

@@ -54,15 +54,17 @@ bool tracing(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING
 bool strict(const VyrGlobal* world) { return (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
 // The type has a PER-visible value range (summary entry at constraint_index).
 bool ranged(const ct_type_entry* type) { return (type->type_flags & TF_BOUND_ENTRY) != 0; }
-// Whether the constraint list at `index` (or a list nested in it) holds an extension marker.
-bool list_extensible(const control_table* table, uint32_t index, int depth) {
+// Whether the constraint list at `index` (or a list nested in it) holds an extension marker;
+// `too_deep` for a list nested more than 16 levels down.
+bool list_extensible(const control_table* table, uint32_t index, int depth, bool too_deep) {
     if (depth > 16)
-        return false;
+        return too_deep;
     for (uint32_t i = index;; ++i) {
         const ct_constraint_entry& e = table->constraint_table[i];
         if (e.ckind == CK_EXTENSIBLE)
             return true;
-        if (e.ckind == CK_NESTED_SET && e.value != 0 && list_extensible(table, uint32_t(e.value), depth + 1))
+        if (e.ckind == CK_NESTED_SET && e.value != 0 &&
+            list_extensible(table, uint32_t(e.value), depth + 1, too_deep))
             return true;
         if (e.link == CL_LAST)
             return false;
@@ -76,7 +78,7 @@ bool range_extensible(const VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (!(type->type_flags & TF_LOWER_LIMIT) || !table || !table->constraint_table)
         return false;
-    return list_extensible(table, type->constraint_index, 0);
+    return list_extensible(table, type->constraint_index, 0, false);
 }
 
 // range_extensible, worked out once per type into the world's record `facts` (null: each time).
@@ -437,6 +439,10 @@ void trace_hex(VyrGlobal* world, const unsigned char* data, uint32_t length, uin
 }
 
 } // namespace
+
+bool per_constraint_list_extensible(const control_table* table, uint32_t index, bool too_deep) {
+    return list_extensible(table, index, 0, too_deep);
+}
 
 // ---- INTEGER ----------------------------------------------------------------------------------
 
