@@ -829,6 +829,20 @@ template <typename T>
     return true;
 }
 
+// While the frame-free walks go through the nodes of a linked list, the block `handle` of `size`
+// bytes that holds the list's slot is mapped back in place of the last node mapped (`node`) on
+// every way out (as walk_exit does for the full walk), before the slot is read again.
+struct mapped_again {
+    VyrGlobal* world;
+    void* handle;
+    uintptr_t size;
+    void* node;
+    ~mapped_again() {
+        if (handle && node != handle)
+            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
+    }
+};
+
 bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
 // Whether the component of `step` of the SET or SEQUENCE `type` at `record` is walked, as
@@ -870,16 +884,7 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
     {
         // The block of the slot is mapped again on every way out of the nodes (as walk_exit
         // does for the full walk), before the slot is read again.
-        struct mapped_again {
-            VyrGlobal* world;
-            void* handle;
-            uintptr_t size;
-            void* node;
-            ~mapped_again() {
-                if (handle && node != handle)
-                    world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
-            }
-        } back{w.world, handle, size, handle};
+        mapped_again back{w.world, handle, size, handle};
         VyrGlobal* world = w.world;
         for (void* pointer = load_pointer(slot); pointer;) {
             auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
@@ -1093,16 +1098,7 @@ bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const 
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
     uint8_t action = type_action(w.table, w.facts, element);
-    struct mapped_again {
-        VyrGlobal* world;
-        void* handle;
-        uintptr_t size;
-        void* node;
-        ~mapped_again() {
-            if (handle && node != handle)
-                world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
-        }
-    } back{w.world, handle, size, handle};
+    mapped_again back{w.world, handle, size, handle};
     VyrGlobal* world = w.world;
     int64_t count = 0;
     unsigned char* last = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "javagen/coders/tests/written_lines.h"
 #include "javagen/driver/tests/jalvern_runner.h"
 
 namespace {
@@ -36,24 +37,6 @@ protected:
         if (start == std::string::npos) return "(no method " + signature + ")";
         size_t end = text.find("\n    }\n", start);
         return text.substr(start, end == std::string::npos ? std::string::npos : end + 7 - start);
-    }
-    // Expects the lines (each a whole line without its indentation) in this order.
-    static void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
-        std::vector<std::string> found;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            size_t first = line.find_first_not_of("\t ");
-            if (first != std::string::npos) found.push_back(line.substr(first));
-        }
-        size_t at = 0;
-        for (const std::string& wanted : lines) {
-            while (at < found.size() && found[at] != wanted)
-                ++at;
-            EXPECT_LT(at, found.size()) << "missing or out of order: " << wanted << "\n" << text;
-            if (at >= found.size()) return;
-            ++at;
-        }
     }
 };
 
