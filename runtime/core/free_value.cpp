@@ -7,6 +7,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -53,10 +54,112 @@ void clear_marked_bits(VyrGlobal* world, bool mode) {
         world->decodingFlags &= ~(SMART_POINTER | OBJECT_HANDLE);
 }
 
-int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset);
+// Whether a value of the kind of `type` is held whole in its own place, with no block to free.
+bool kind_holds_no_block(const ct_type_entry* type) {
+    switch (type->kind) {
+    case K_INTEGER:
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_INLINE:
+    case K_NULL:
+    case K_ENUMERATED:
+    case K_REAL:
+    case K_BOOLEAN:
+    case K_ANY_INLINE:
+    case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_OID_ARCS:
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME:
+    case K_TYPE_FIELD_SETTING:
+    case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_REAL_DECIMAL:
+    case K_OCTET_STRING_ARRAY:
+    case K_TIME:
+        return true;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        return type->upper_bound != 0xFFFFFFFFu;
+    default:
+        return false;
+    }
+}
 
-// The fields of a SET, SEQUENCE, CLASS, EMBEDDED PDV or CHARACTER STRING value.
-int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
+// The world's per-type records when the walk reads the world's own table, else null.
+type_facts* walk_facts(const VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    return inner && world->typeTable == world->controlTable ? inner->typeFacts : nullptr;
+}
+
+// Deeper than this the question is not followed: the type counts as one that may hold blocks.
+constexpr int NO_BLOCK_DEPTH = 48;
+
+bool holds_no_block(const control_table* table, type_facts* facts, uint32_t index, int depth);
+
+// Works out TYF_FREE_NOTHING for type `index`: nothing held through a pointer or as a marked
+// object, a kind held in place, or a structure or inline list whose every part the walk looks
+// at holds no block either; for a SET or SEQUENCE of at most 64 fields also freeFields.
+[[gnu::noinline]] bool work_out_no_block(const control_table* table, type_facts* facts, uint32_t index, int depth) {
+    // Marked first: a type met again inside itself counts as one that may hold blocks.
+    facts[index].known |= TYF_FREE_WORKED;
+    const ct_type_entry& type = table->type_table[index];
+    bool nothing = false;
+    uint64_t looked_at = 0;
+    if (type.kind == K_SET || type.kind == K_SEQUENCE || type.kind == K_CHOICE) {
+        nothing = !(type.type_flags & (TF_POINTER | TF_MARKED_OBJECTS));
+        for (uint32_t i = 0; i < type.count; ++i) {
+            const ct_field_entry& field = table->field_table[type.first_index + i];
+            // Components the walk does not look at (as walk_fields and the CHOICE step pass them).
+            if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
+                continue;
+            if (holds_no_block(table, facts, field.type_index, depth + 1))
+                continue;
+            nothing = false;
+            if (i < 64)
+                looked_at |= uint64_t(1) << i;
+        }
+        if (type.kind != K_CHOICE && type.count <= 64) {
+            facts[index].freeFields = looked_at;
+            facts[index].known |= TYF_FREE_FIELDS;
+        }
+    } else if (!(type.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+        if (type.kind == K_SET_OF_INLINE || type.kind == K_SEQUENCE_OF_INLINE)
+            nothing = holds_no_block(table, facts, type.first_index, depth + 1);
+        else
+            nothing = kind_holds_no_block(&type);
+    }
+    if (nothing && depth <= NO_BLOCK_DEPTH)
+        facts[index].known |= TYF_FREE_NOTHING;
+    return nothing;
+}
+
+// Whether a value of type `index` holds no block: the walk passes it without looking inside.
+inline bool holds_no_block(const control_table* table, type_facts* facts, uint32_t index, int depth = 0) {
+    if (index >= table->type_count || depth > NO_BLOCK_DEPTH)
+        return false;
+    uint32_t known = facts[index].known;
+    if (known & TYF_FREE_WORKED)
+        return (known & TYF_FREE_NOTHING) != 0;
+    return work_out_no_block(table, facts, index, depth);
+}
+
+// A type the walk passes: what its walk would leave is the marked-object bit cleared (a type
+// with marked objects never passes).
+inline bool pass_without_block(VyrGlobal* world, type_facts* facts, uint32_t index) {
+    if (!facts || !holds_no_block(world->typeTable, facts, index))
+        return false;
+    world->decodingFlags &= ~SMART_POINTER;
+    return true;
+}
+
+int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset);
+int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset);
+
+// The fields of a SET, SEQUENCE, CLASS, EMBEDDED PDV or CHARACTER STRING value (`index`: the
+// type's index in the walk's table, UINT32_MAX when it has none).
+int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset) {
     unsigned char* value = base + offset;
     uint32_t width = type->aux_word;
     if (width >= 1 && width <= 4) {
@@ -70,8 +173,30 @@ int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, unsigned char* 
             value[i] = uint8_t(mask >> (8 * (width - 1 - i)));
     }
     const control_table* table = world->typeTable;
+    type_facts* facts = walk_facts(world);
+    if (facts && index != UINT32_MAX && (type->kind == K_SET || type->kind == K_SEQUENCE)) {
+        // Only the components that may hold blocks; the others the walk would pass.
+        holds_no_block(table, facts, index);
+        if (facts[index].known & TYF_FREE_FIELDS) {
+            for (uint64_t look = facts[index].freeFields; look; look &= look - 1) {
+                const ct_field_entry& field = table->field_table[type->first_index + uint32_t(__builtin_ctzll(look))];
+                if ((field.field_flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1) {
+                    uint32_t bit = uint32_t(field.presence_bit);
+                    if (!(value[bit / 8] & (0x80u >> (bit % 8))))
+                        continue;
+                }
+                uint32_t at = field.type_index < table->type_count ? field.type_index : UINT32_MAX;
+                int32_t rc = walk_entry(world, &type_at(world, field.type_index), at, base, offset + field.offset);
+                if (rc)
+                    return rc;
+            }
+            return 0;
+        }
+    }
     for (uint32_t i = 0; i < type->count; ++i) {
         const ct_field_entry& field = table->field_table[type->first_index + i];
+        if (pass_without_block(world, facts, field.type_index))
+            continue;
         const ct_type_entry& ftype = type_at(world, field.type_index);
         uint16_t flags = field.field_flags;
         if (type->kind == K_CLASS && (((ftype.kind == K_CLASS) && (flags & FF_GROUP_MEMBER)) || (flags & FF_EXTENSION)))
@@ -163,35 +288,13 @@ int32_t walk_contents(VyrGlobal* world, const ct_type_entry* type, unsigned char
     return rc;
 }
 
-int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset, bool mode) {
+int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset,
+                  bool mode) {
     unsigned char* value = base + offset;
     uint32_t kind = type->kind;
     switch (kind) {
-    case K_INTEGER:
-    case K_BIT_STRING_WORD:
-    case K_BIT_STRING_ARRAY:
-    case K_BIT_STRING_INLINE:
-    case K_NULL:
-    case K_ENUMERATED:
-    case K_REAL:
-    case K_BOOLEAN:
-    case K_ANY_INLINE:
-    case K_OCTET_STRING_INLINE:
-    case K_CHAR_STRING_PADDED:
-    case K_CHAR_STRING_INLINE:
-    case K_CHAR_STRING_NULLTERM:
-    case K_OID_ARCS:
-    case K_UTC_TIME:
-    case K_GENERALIZED_TIME:
-    case K_TYPE_FIELD_SETTING:
-    case K_INTEGER_UNSIGNED:
-    case K_ENUMERATED_UNSIGNED:
-    case K_REAL_DECIMAL:
-    case K_OCTET_STRING_ARRAY:
-    case K_TIME:
-        return 0;
     case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
-        if (type->upper_bound != 0xFFFFFFFFu)
+        if (kind_holds_no_block(type))
             return 0;
         [[fallthrough]];
     case K_BIT_STRING_POINTER:
@@ -205,7 +308,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
         release(world, pointer_at(value + type->optional_count));
         return 0;
     case K_SET: case K_SEQUENCE: case K_CLASS: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
-        return walk_fields(world, type, base, offset);
+        return walk_fields(world, type, index, base, offset);
     case K_CHOICE: {
         uint64_t selector = get_uint_sized(value, type->aux_word);
         if (selector == 0 || selector > type->count)
@@ -301,7 +404,7 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
             release(world, pointer_at(value + type->optional_count));
         return 0;
     default:
-        return FREE_UNKNOWN_KIND;
+        return kind_holds_no_block(type) ? 0 : FREE_UNKNOWN_KIND;
     }
 }
 
@@ -309,6 +412,23 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, unsigned char* ba
 int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
     if (!base)
         return 0;
+    uint32_t index = UINT32_MAX;
+    if (type_facts* facts = walk_facts(world)) {
+        // The entry's index in the table (an entry of another table finds none).
+        uintptr_t at = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(world->typeTable->type_table);
+        uintptr_t place = at / sizeof(ct_type_entry);
+        if (at % sizeof(ct_type_entry) == 0 && place < world->typeTable->type_count) {
+            index = uint32_t(place);
+            if (pass_without_block(world, facts, index))
+                return 0;
+        }
+    }
+    return walk_entry(world, type, index, base, offset);
+}
+
+// walk for a value at a non-null base whose type the walk does not pass (`index`: its index in
+// the walk's table, UINT32_MAX when it has none).
+int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset) {
     void* held = nullptr;
     if (type->type_flags & TF_POINTER) {
         held = pointer_at(base + offset);
@@ -319,7 +439,7 @@ int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, s
     }
     bool mode = marked_object_mode(world, type);
     set_marked_bits(world, mode);
-    int32_t rc = walk_kind(world, type, base, offset, mode);
+    int32_t rc = walk_kind(world, type, index, base, offset, mode);
     clear_marked_bits(world, mode);
     if (held && rc == 0)
         release(world, held);

@@ -33,6 +33,10 @@ enum : uint32_t {
     TYF_PER_PROOF = 0x2000,         // TYF_PER_PROVED worked out (PER decoder's proof of a value's constraints)
     TYF_PER_PROVED = 0x4000,        // every constraint the checker tests on a value of the type is one the
                                     // PER decoder enforces as it reads the value
+    TYF_FREE_WORKED = 0x8000,       // TYF_FREE_NOTHING worked out (the free walk)
+    TYF_FREE_NOTHING = 0x10000,     // a value of the type holds no block of its own: the free walk
+                                    // passes it without looking inside
+    TYF_FREE_FIELDS = 0x20000,      // freeFields (the free walk of a SET/SEQUENCE of at most 64 fields)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -88,7 +92,11 @@ struct type_facts {
     uint32_t enumExtensionCount;
     const unsigned char* enumRoots;
     const unsigned char* enumExtensions;
-    uint64_t integerLower;          // bit patterns (signed types: two's complement)
+    union {
+        uint64_t integerLower;      // bit patterns (signed types: two's complement)
+        uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
+                                    // those that may hold blocks
+    };
     uint64_t integerUpper;
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;

@@ -10,6 +10,7 @@
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -241,6 +242,156 @@ TEST(FreeValue, EveryKindIsFreedWithoutLeaks) {
     EXPECT_GT(live_blocks, baseline + 30);
     EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 0);
     EXPECT_EQ(live_blocks, baseline);
+}
+
+// The walk passes the parts of a value that hold no block (worked out once per type into the
+// world's records) and still frees every block below a part that holds one: nested inline
+// structures, a CHOICE of inline alternatives, an inline list of such structures, a chain of
+// inline structures deeper than the walk follows the question, and a structure of more fields
+// than one word of field bits. Each value is freed with the records and without: no block left.
+struct Shapes {
+    struct Plain {
+        uint8_t mask;
+        int32_t x;
+        bool y;
+    };
+    struct Holder {
+        OctetString e;
+    };
+    struct PlainList {
+        uint32_t count;
+        Plain items[2];
+    };
+    struct Outer {
+        uint8_t mask;
+        int32_t a;
+        Plain b;             // no block
+        OctetString c;       // OPTIONAL, present
+        Holder d;            // an inline structure with a block
+        ChoiceValue f;       // a CHOICE whose second alternative holds a block
+        ChoiceValue g;       // a CHOICE of inline alternatives only
+        PlainList h;         // an inline list of blockless structures
+        OctetString skipped; // DEFAULT, not walked
+        OctetString absent;  // OPTIONAL, absent
+    };
+    static constexpr int DEPTH = 70;      // nested one-field structures around a string
+    static constexpr int WIDE = 70;       // fields of the wide structure, a string in the last
+    struct Wide {
+        int32_t numbers[WIDE - 1];
+        OctetString last;
+    };
+
+    TableBuilder tb;
+    uint16_t integer, boolean, octets, plain, holder, choice, plain_choice, plain_list, outer, deep, wide;
+    const control_table* table;
+
+    Shapes() {
+        integer = tb.add_type(Fixture::with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+        boolean = tb.add_type(TableBuilder::entry(K_BOOLEAN, 1, "BOOLEAN"));
+        octets = tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
+        uint16_t plain_fields = tb.add_fields(
+            {TableBuilder::field(offsetof(Plain, x), integer), TableBuilder::field(offsetof(Plain, y), boolean)});
+        plain = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Plain), 1, 0, 2));
+        tb.type(plain).first_index = plain_fields;
+        uint16_t holder_fields = tb.add_fields({TableBuilder::field(offsetof(Holder, e), octets)});
+        holder = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Holder), 0, 0, 1));
+        tb.type(holder).first_index = holder_fields;
+        uint16_t alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets)});
+        choice = tb.add_type(Fixture::list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
+        tb.type(choice).first_index = alternatives;
+        uint16_t plain_alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, plain)});
+        plain_choice =
+            tb.add_type(Fixture::list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
+        tb.type(plain_choice).first_index = plain_alternatives;
+        plain_list = tb.add_type(
+            Fixture::list_like(K_SEQUENCE_OF_INLINE, sizeof(PlainList), 4, offsetof(PlainList, items), sizeof(Plain)));
+        tb.type(plain_list).first_index = plain;
+        uint16_t outer_fields = tb.add_fields({
+            TableBuilder::field(offsetof(Outer, a), integer),
+            TableBuilder::field(offsetof(Outer, b), plain),
+            TableBuilder::field(offsetof(Outer, c), octets, 0, FF_OPTIONAL),
+            TableBuilder::field(offsetof(Outer, d), holder),
+            TableBuilder::field(offsetof(Outer, f), choice),
+            TableBuilder::field(offsetof(Outer, g), plain_choice),
+            TableBuilder::field(offsetof(Outer, h), plain_list),
+            TableBuilder::field(offsetof(Outer, skipped), octets, -1, FF_DEFAULT),
+            TableBuilder::field(offsetof(Outer, absent), octets, 1, FF_OPTIONAL),
+        });
+        outer = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Outer), 1, 0, 9));
+        tb.type(outer).first_index = outer_fields;
+        // DEPTH structures, each holding the next at offset 0, the innermost the string.
+        deep = octets;
+        for (int level = 0; level < DEPTH; ++level) {
+            uint16_t fields = tb.add_fields({TableBuilder::field(0, deep)});
+            deep = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(OctetString), 0, 0, 1));
+            tb.type(deep).first_index = fields;
+        }
+        std::vector<ct_field_entry> wide_fields;
+        for (int i = 0; i < WIDE - 1; ++i)
+            wide_fields.push_back(TableBuilder::field(uint32_t(offsetof(Wide, numbers) + 4 * i), integer));
+        wide_fields.push_back(TableBuilder::field(offsetof(Wide, last), octets));
+        uint16_t first_wide = tb.add_fields(wide_fields);
+        wide = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Wide), 0, 0, WIDE));
+        tb.type(wide).first_index = first_wide;
+        table = tb.build();
+    }
+};
+
+TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
+    for (bool records : {false, true}) {
+        SCOPED_TRACE(records ? "with the per-type records" : "without them");
+        CountingAllocator counting;
+        Shapes s;
+        TestWorld world(s.table);
+        if (records) {
+            type_facts_prepare(world.get());
+            ASSERT_NE(world->inner->typeFacts, nullptr);
+        }
+        world->extendedFlags |= XF_TYPE_INDEX;
+        int baseline = live_blocks;
+        ValueBuilder b{world.get()};
+        for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+            auto* v = b.block<Shapes::Outer>();
+            v->mask = 0x80;   // c present, absent absent
+            v->c = b.octets("c");
+            v->d.e = b.octets("d");
+            v->f.selector = 2;
+            v->f.alternative = b.octets("f");
+            v->g.selector = 2;
+            v->h.count = 2;
+            v->skipped.value = reinterpret_cast<unsigned char*>(uintptr_t(0xBADF00D));
+            v->absent.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+            EXPECT_EQ(VyrFreePDU(world.get(), s.outer, v), 0);
+            EXPECT_EQ(live_blocks, baseline);
+
+            auto* deep = b.block<OctetString>();
+            *deep = b.octets("deep");
+            EXPECT_EQ(VyrFreePDU(world.get(), s.deep, deep), 0);
+            EXPECT_EQ(live_blocks, baseline);
+
+            auto* wide = b.block<Shapes::Wide>();
+            wide->last = b.octets("last");
+            EXPECT_EQ(VyrFreePDU(world.get(), s.wide, wide), 0);
+            EXPECT_EQ(live_blocks, baseline);
+
+            // A value of a type without blocks: only its own block.
+            auto* plain = b.block<Shapes::Plain>();
+            EXPECT_EQ(VyrFreePDU(world.get(), s.plain, plain), 0);
+            EXPECT_EQ(live_blocks, baseline);
+        }
+        if (records) {
+            const type_facts* facts = world->inner->typeFacts;
+            for (uint16_t t : {s.integer, s.boolean, s.plain, s.plain_choice, s.plain_list})
+                EXPECT_TRUE(facts[t].known & TYF_FREE_NOTHING) << "type " << t;
+            for (uint16_t t : {s.octets, s.holder, s.choice, s.outer, s.deep, s.wide})
+                EXPECT_FALSE(facts[t].known & TYF_FREE_NOTHING) << "type " << t;
+            // Of Outer the walk looks at c, d, f and absent (when present) alone.
+            ASSERT_TRUE(facts[s.outer].known & TYF_FREE_FIELDS);
+            EXPECT_EQ(facts[s.outer].freeFields, uint64_t(0x1C) | (uint64_t(1) << 8));
+            EXPECT_FALSE(facts[s.wide].known & TYF_FREE_FIELDS);
+            type_facts_release(world.get());
+        }
+    }
 }
 
 TEST(FreeValue, WithoutAWorld) {
