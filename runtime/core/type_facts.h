@@ -37,6 +37,8 @@ enum : uint32_t {
     TYF_FREE_NOTHING = 0x10000,     // a value of the type holds no block of its own: the free walk
                                     // passes it without looking inside
     TYF_FREE_FIELDS = 0x20000,      // freeFields (the free walk of a SET/SEQUENCE of at most 64 fields)
+    TYF_LEAF_WORKED = 0x40000,      // TYF_LEAF_PLAN worked out (PER decoder of BOOLEAN, ENUMERATED, INTEGER)
+    TYF_LEAF_PLAN = 0x80000,        // leafPlan holds the type's short road (PER decoder)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -85,7 +87,11 @@ struct type_facts {
     uint8_t checkSizeRange;         // checkSize holds two bounds (else one size)
     uint8_t checkQuiet;             // whether and how the checker walks a value of the type without
                                     // frames (the checker's own codes, 0 not yet worked out)
-    uint32_t rootAlternatives;      // CHOICE alternatives before the first extension
+    union {
+        uint32_t rootAlternatives;  // CHOICE alternatives before the first extension
+        uint32_t leafPlan;          // a BOOLEAN, ENUMERATED or INTEGER: how the PER decoder reads a value
+                                    // of the type as a component (its own codes)
+    };
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
     uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them

@@ -108,6 +108,20 @@ public:
         return true;
     }
 
+    // take_field for a field whose number must lie below `limit`: false, with nothing taken,
+    // when the field reaches past the block or its number is not below the limit (the caller's
+    // general road then reads it again and says what is wrong with it).
+    bool take_field_below(uint64_t nbits, uint64_t limit, uint64_t* value) {
+        const uint32_t pos = w_.pos, bit = w_.bitPos;
+        if (!take_field(nbits, value))
+            return false;
+        if (*value < limit)
+            return true;
+        w_.pos = pos;
+        w_.bitPos = bit;
+        return false;
+    }
+
 private:
     void take_across(bit_sink& sink, uint64_t nbits);
 

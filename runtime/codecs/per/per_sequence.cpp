@@ -340,6 +340,135 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
     }
 }
 
+// The short road of a BOOLEAN, ENUMERATED or INTEGER component (type_facts::leafPlan): how
+// many values its field has and what becomes of the field's number.
+enum : uint32_t {
+    LEAF_BOOLEAN = 1,           // one bit, stored as one octet
+    LEAF_ENUMERATED = 2,        // the root index of an enumeration whose roots ascend
+    LEAF_INTEGER = 3,           // the offset from the lower bound of a fixed range
+    LEAF_FORM_MASK = 0x3,
+    LEAF_UNSIGNED = 0x4,        // an ENUMERATED of unsigned values
+    LEAF_STORE_SHIFT = 3,       // the value's field: 1 << code octets
+    LEAF_WIDTH_SHIFT = 5,       // the bits of the field (of range - 1), 1 to 8
+    LEAF_RANGE_SHIFT = 10,      // the values of the field, 2 to 255
+    LEAF_MAX_RANGE = 255,
+};
+
+// Whether `v` fits a signed or unsigned field of `width` octets.
+bool fits_width(int64_t v, uint32_t width, bool is_unsigned) {
+    switch (width) {
+    case 1: return is_unsigned ? uint64_t(v) <= 0xFFu : v >= INT8_MIN && v <= INT8_MAX;
+    case 2: return is_unsigned ? uint64_t(v) <= 0xFFFFu : v >= INT16_MIN && v <= INT16_MAX;
+    case 4: return is_unsigned ? uint64_t(v) <= 0xFFFFFFFFu : v >= INT32_MIN && v <= INT32_MAX;
+    case 8: return true;
+    default: return false;
+    }
+}
+
+// The kinds a leaf plan is worked out for, as bits of a word.
+constexpr uint64_t LEAF_KINDS = (uint64_t(1) << K_INTEGER) | (uint64_t(1) << K_ENUMERATED) | (uint64_t(1) << K_BOOLEAN) |
+                                (uint64_t(1) << K_INTEGER_UNSIGNED) | (uint64_t(1) << K_ENUMERATED_UNSIGNED);
+constexpr uint32_t LEAF_KIND_LIMIT = 8 * sizeof LEAF_KINDS;    // one bit per kind below it
+static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K_BOOLEAN < LEAF_KIND_LIMIT &&
+              K_INTEGER_UNSIGNED < LEAF_KIND_LIMIT && K_ENUMERATED_UNSIGNED < LEAF_KIND_LIMIT);
+
+// Works out the leaf plan of `type` into its record from the facts the general decoders keep
+// there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend; an INTEGER of a
+// fixed range without extension marker; held in place, of 2 to 255 values (a bit-field in
+// both variants) that all fit the value's field. Left unworked while the facts it reads are not
+// there yet (the first value of the type, read the general way, puts them there).
+[[gnu::noinline]] void leaf_plan_worked_out(const ct_type_entry* type, type_facts* facts) {
+    const uint32_t kind = type->kind;
+    const uint32_t known = facts->known;
+    uint32_t plan = 0;
+    if (kind >= LEAF_KIND_LIMIT || !((LEAF_KINDS >> kind) & 1) || (type->type_flags & TF_POINTER)) {
+        // no plan
+    } else if (kind == K_BOOLEAN) {
+        plan = LEAF_BOOLEAN | (2u << LEAF_RANGE_SHIFT) | (1u << LEAF_WIDTH_SHIFT);
+    } else {
+        const bool is_unsigned = kind == K_ENUMERATED_UNSIGNED || kind == K_INTEGER_UNSIGNED;
+        uint64_t range = 0;
+        bool fit = true;
+        const uint32_t width = type->aux_word;
+        if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+            if (!(known & TYF_ENUM_ORDER)) return;
+            if (!(type->type_flags & TF_EXTENSIBLE) && facts->rootsAscending == 1) {
+                range = facts->enumRootCount;
+                for (uint64_t i = 0; fit && range - 2 < LEAF_MAX_RANGE - 1 && i < range; ++i) {
+                    uint32_t word;
+                    std::memcpy(&word, facts->enumRoots + i * 4, 4);
+                    fit = fits_width(is_unsigned ? int64_t(word) : int64_t(int32_t(word)), width, is_unsigned);
+                }
+                if (fit) plan = LEAF_ENUMERATED | (is_unsigned ? uint32_t(LEAF_UNSIGNED) : 0u);
+            }
+        } else if (type->type_flags & TF_BOUND_ENTRY) {
+            if (!(known & TYF_PER_BOUNDS)) return;
+            const bool marker_known = !(type->type_flags & TF_LOWER_LIMIT) || (known & TYF_PER_EXTENSIBLE);
+            if (!marker_known) return;
+            if (facts->integerAnswer == PER_BOUNDS_BOTH &&
+                (!(type->type_flags & TF_LOWER_LIMIT) || !facts->perExtensible)) {
+                range = facts->integerUpper - facts->integerLower + 1;
+                fit = fits_width(int64_t(facts->integerLower), width, is_unsigned) &&
+                      fits_width(int64_t(facts->integerUpper), width, is_unsigned);
+                if (fit) plan = LEAF_INTEGER;
+            }
+        }
+        if (range - 2 >= LEAF_MAX_RANGE - 1) plan = 0;
+        if (plan) {
+            const uint32_t code = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
+            plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT |
+                    (64 - uint32_t(__builtin_clzll(range - 1))) << LEAF_WIDTH_SHIFT;
+        }
+    }
+    facts->known |= TYF_LEAF_WORKED;
+    if (plan) {
+        facts->leafPlan = plan;
+        facts->known |= TYF_LEAF_PLAN;
+    }
+}
+
+// A component whose type has a leaf plan, held in place at `p`: read and stored here as
+// per_dec_boolean, per_dec_enumerated and per_dec_integer read and store it, with nothing else
+// to do. False, with nothing read, when the field reaches past the input's block, the content
+// is read in fragments or the field's number lies outside the values: the general decoder then
+// reads it and says what is wrong with it.
+inline __attribute__((always_inline)) bool dec_planned_leaf(VyrGlobal* world, const type_facts* facts,
+                                                            unsigned char* p) {
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) return false;
+    const uint32_t plan = facts->leafPlan;
+    uint64_t field = 0;
+    if (!bit_input(world).take_field_below((plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field))
+        return false;
+    const uint32_t form = plan & LEAF_FORM_MASK;
+    if (form == LEAF_BOOLEAN) {
+        *p = uint8_t(field);
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    } else {
+        uint64_t v;
+        if (form == LEAF_INTEGER) {
+            v = facts->integerLower + field;
+        } else {
+            uint32_t word;
+            std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+            v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
+        }
+        // The plan was made only for values that fit the field: the low octets are the value.
+        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+        case 0: *p = uint8_t(v); break;
+        case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
+        case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
+        default: std::memcpy(p, &v, 8); break;
+        }
+        // As the constrained number's reader leaves it: the UNALIGNED variant reads a field
+        // number, which ends the state of a length just read.
+        if (!per_is_aligned(world)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    }
+    constexpr uint32_t POINTER_STATE =
+        PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+    world->inner->perMemory.codecState &= ~POINTER_STATE;
+    return true;
+}
+
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
@@ -352,6 +481,7 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const control_table* table = world->controlTable;      // the layout was worked out with it
     const ct_type_entry* types = table->type_table;
     const ct_aux_word* aux = table->aux_table;
+    type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
     error_context_node* node = world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
@@ -371,8 +501,17 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  : nullptr;
         }
         if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        const ct_type_entry* part = &types[f->type_index];
+        if (facts) {
+            type_facts* own = facts + f->type_index;
+            if (own->known & TYF_LEAF_PLAN) {
+                if (dec_planned_leaf(world, own, value + f->offset)) continue;
+            } else if (!(own->known & TYF_LEAF_WORKED)) {
+                leaf_plan_worked_out(part, own);
+            }
+        }
         world->perValue.offset = saved + f->offset;
-        parts.decode(world, &types[f->type_index]);
+        parts.decode(world, part);
     }
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);

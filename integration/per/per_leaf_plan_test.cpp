@@ -1,0 +1,196 @@
+// The PER decoder reads a BOOLEAN, ENUMERATED or INTEGER component of a SEQUENCE by a short
+// road once the first value of its type has put the type's facts into the world's records.
+// Whatever the encoding, a decode by that road must end as a decode without it (records just
+// made, so every component goes the general way): the same code, message, printed value and
+// octets consumed. The fixture's components are the kinds the road takes, the near misses it
+// leaves to the general decoder (an extension marker; 256 and 1024 values, which the ALIGNED
+// variant reads as octets) and a field whose number may lie past the last value (index 3 of
+// three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "integration/per/per_fixture.h"
+#include "runtime/core/type_facts.h"
+#include "runtime/core/world.h"
+
+namespace {
+
+constexpr int32_t U = VYR_PER_UNALIGNED;
+constexpr int32_t A = VYR_PER_ALIGNED;
+
+const char* const LEAF_MODULE =
+    "Leaves DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Leaves ::= SEQUENCE {\n"
+    "  b BOOLEAN,\n"
+    "  c ENUMERATED { red, green, blue },\n"
+    "  six INTEGER (0..5),\n"
+    "  small INTEGER (-5..5),\n"
+    "  wide INTEGER (1000..1200),\n"
+    "  e ENUMERATED { low(3), high(7), minus(-1) },\n"
+    "  full INTEGER (0..255) OPTIONAL,\n"
+    "  big INTEGER (0..1023) OPTIONAL,\n"
+    "  grow INTEGER (0..5, ...) OPTIONAL,\n"
+    "  later ENUMERATED { one, two, ..., three } OPTIONAL,\n"
+    "  last BOOLEAN }\n"
+    "END\n";
+
+struct outcome {
+    int32_t rc = -1;
+    std::string message;
+    std::string value;
+    int32_t consumed = 0;
+    bool operator==(const outcome& o) const {
+        return rc == o.rc && message == o.message && value == o.value && consumed == o.consumed;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const outcome& o) {
+    return out << "rc " << o.rc << " message \"" << o.message << "\" value \"" << o.value << "\" consumed "
+               << o.consumed;
+}
+
+std::string hex_of(const std::vector<unsigned char>& octets) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char c : octets) {
+        text += digits[c >> 4];
+        text += digits[c & 15];
+    }
+    return text;
+}
+
+class leaf_worlds {
+public:
+    per_world w{LEAF_MODULE, {}, "-per -uper -debug -root"};
+
+    outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
+        VyrGlobal* world = w.world();
+        if (cold) {
+            // Fresh records: nothing known of any type, so no component takes the short road.
+            type_facts_release(world);
+            type_facts_prepare(world);
+        }
+        per_result r = w.decode("Leaves", hex_of(octets).c_str(), rules);
+        return outcome{r.rc, r.message, r.value, r.consumed};
+    }
+
+    // The warm world decodes a valid value with every planned component first, so that every
+    // type's facts are there.
+    void warm(int32_t rules) {
+        per_result r = w.decode("Leaves", rules == U ? "CD4322C8AF20" : "CD4322C802BC80", rules);
+        ASSERT_EQ(r.rc, 0) << r.message;
+    }
+
+    // Decodes `octets` cold and warm and expects the same outcome; counts the decodes that passed.
+    void same(const std::vector<unsigned char>& octets, int32_t rules, int* passed) {
+        outcome cold = decode(octets, rules, true);
+        warm(rules);
+        outcome warm_road = decode(octets, rules, false);
+        EXPECT_EQ(cold, warm_road) << (rules == U ? "UNALIGNED " : "ALIGNED ") << hex_of(octets);
+        if (cold.rc == 0)
+            ++*passed;
+    }
+
+    // Whether the component `name` of Leaves has a short road in the world's records.
+    bool planned(const char* name) {
+        VyrGlobal* world = w.world();
+        const control_table* table = world->controlTable;
+        const ct_type_entry* leaves = w.type_named("Leaves");
+        for (uint32_t i = 0; i < leaves->count; ++i) {
+            const ct_field_entry& f = table->field_table[leaves->first_index + i];
+            const char* field = f.field_flags & FF_NAME_FIRST ? reinterpret_cast<const char*>(table->aux_table[f.aux_index])
+                                                              : nullptr;
+            if (field && std::string(field) == name)
+                return (world->inner->typeFacts[f.type_index].known & TYF_LEAF_PLAN) != 0;
+        }
+        ADD_FAILURE() << "no component " << name;
+        return false;
+    }
+};
+
+// 1100 | 1 | 10 | 101 | 0000 | 11001000 | 10 (the preamble of the four OPTIONAL components: full
+// and big present; then b TRUE, c blue (index 2), six 5, small -5 (offset 0), wide 1200 (offset
+// 200), e high (the roots in ascending order -1, 3, 7: index 2)), 24 bits in both variants; then
+// full 200 and big 700: UNALIGNED in 8 and 10 bits, ALIGNED in one and two octets from octet
+// boundaries; then last TRUE.
+TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
+    leaf_worlds lw;
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        const std::vector<unsigned char> value =
+            rules == U ? std::vector<unsigned char>{0xCD, 0x43, 0x22, 0xC8, 0xAF, 0x20}
+                       : std::vector<unsigned char>{0xCD, 0x43, 0x22, 0xC8, 0x02, 0xBC, 0x80};
+        outcome cold = lw.decode(value, rules, true);
+        ASSERT_EQ(cold.rc, 0) << cold.message;
+        EXPECT_NE(cold.value.find("wide 1200"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("small -5"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("e high"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("c blue"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("full 200"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("big 700"), std::string::npos) << cold.value;
+        EXPECT_EQ(cold.consumed, int32_t(value.size()));
+        lw.warm(rules);    // the plans are made as this decode meets the components
+        outcome warm = lw.decode(value, rules, false);
+        EXPECT_EQ(cold, warm);
+    }
+    // The kinds the road takes have it; the near misses do not.
+    for (const char* name : {"b", "c", "six", "small", "wide", "e", "last"})
+        EXPECT_TRUE(lw.planned(name)) << name;
+    for (const char* name : {"full", "big", "grow", "later"})
+        EXPECT_FALSE(lw.planned(name)) << name;
+}
+
+TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
+    leaf_worlds lw;
+    for (int32_t rules : {U, A}) {
+        int passed = 0;
+        // Every encoding of one and two octets (all cut short inside some field), then
+        // random ones of three to six octets.
+        for (int n = 0; n < 256; ++n)
+            lw.same({uint8_t(n)}, rules, &passed);
+        for (int n = 0; n < 65536; n += 7)
+            lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
+        std::mt19937 random(46);
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<unsigned char> octets(3 + random() % 4);
+            for (unsigned char& c : octets)
+                c = uint8_t(random());
+            lw.same(octets, rules, &passed);
+        }
+        // Some of the random ones are values: the comparison covers decodes that pass too.
+        EXPECT_GT(passed, 100) << (rules == U ? "UNALIGNED" : "ALIGNED");
+    }
+}
+
+// A field whose number lies past the last value is refused as the general decoder refuses it,
+// naming the component, whichever road reads it.
+TEST(PerLeafPlan, NumbersPastTheValuesAreRefusedWithTheirPath) {
+    leaf_worlds lw;
+    struct row {
+        std::vector<unsigned char> octets;
+        const char* component;
+        bool aligned_only;
+    };
+    // preamble 0000, b 1, then c 11 (index 3 of three enumerators); six 110 (6 of 0..5); big
+    // present, then 0xFFFF in its two ALIGNED octets (the UNALIGNED variant reads 10 bits, 1023).
+    const row rows[] = {{{0x0E, 0x00, 0x00}, "c", false},
+                        {{0x09, 0x80, 0x00}, "six", false},
+                        {{0x4D, 0x43, 0x22, 0xFF, 0xFF, 0x80}, "big", true}};
+    for (int32_t rules : {U, A}) {
+        for (const row& r : rows) {
+            if (r.aligned_only && rules == U) continue;
+            outcome cold = lw.decode(r.octets, rules, true);
+            lw.warm(rules);
+            outcome warm = lw.decode(r.octets, rules, false);
+            EXPECT_NE(cold.rc, 0) << r.component;
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+            EXPECT_EQ(cold, warm) << r.component;
+        }
+    }
+}
+
+} // namespace
