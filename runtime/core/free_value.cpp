@@ -157,13 +157,10 @@ inline bool pass_without_block(VyrGlobal* world, type_facts* facts, uint32_t ind
 int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset);
 int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset);
 
-// The fields of a SET, SEQUENCE, CLASS, EMBEDDED PDV or CHARACTER STRING value (`index`: the
-// type's index in the walk's table, UINT32_MAX when it has none).
-int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset) {
-    unsigned char* value = base + offset;
-    uint32_t width = type->aux_word;
+// A presence mask of 1 to 4 octets (`width`) becomes a big-endian octet string, read as a
+// native integer, so that component_present reads its bits.
+inline void presence_octets(unsigned char* value, uint32_t width) {
     if (width >= 1 && width <= 4) {
-        // The presence mask becomes a big-endian octet string, read as a native integer.
         uint64_t mask = get_uint_sized(value, width == 3 ? 2 : width);
         if (width == 3) {
             uint8_t third = value[2];
@@ -172,6 +169,22 @@ int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index,
         for (uint32_t i = 0; i < width; ++i)
             value[i] = uint8_t(mask >> (8 * (width - 1 - i)));
     }
+}
+
+// Whether the component of `field` is in the value (an OPTIONAL or extension component by its
+// presence bit, after presence_octets).
+inline bool component_present(const ct_field_entry& field, const unsigned char* value) {
+    if (!(field.field_flags & (FF_OPTIONAL | FF_EXTENSION)) || field.presence_bit == -1)
+        return true;
+    uint32_t bit = uint32_t(field.presence_bit);
+    return (value[bit / 8] & (0x80u >> (bit % 8))) != 0;
+}
+
+// The fields of a SET, SEQUENCE, CLASS, EMBEDDED PDV or CHARACTER STRING value (`index`: the
+// type's index in the walk's table, UINT32_MAX when it has none).
+int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base, size_t offset) {
+    unsigned char* value = base + offset;
+    presence_octets(value, type->aux_word);
     const control_table* table = world->typeTable;
     type_facts* facts = walk_facts(world);
     if (facts && index != UINT32_MAX && (type->kind == K_SET || type->kind == K_SEQUENCE)) {
@@ -180,11 +193,8 @@ int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index,
         if (facts[index].known & TYF_FREE_FIELDS) {
             for (uint64_t look = facts[index].freeFields; look; look &= look - 1) {
                 const ct_field_entry& field = table->field_table[type->first_index + uint32_t(__builtin_ctzll(look))];
-                if ((field.field_flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1) {
-                    uint32_t bit = uint32_t(field.presence_bit);
-                    if (!(value[bit / 8] & (0x80u >> (bit % 8))))
-                        continue;
-                }
+                if (!component_present(field, value))
+                    continue;
                 uint32_t at = field.type_index < table->type_count ? field.type_index : UINT32_MAX;
                 int32_t rc = walk_entry(world, &type_at(world, field.type_index), at, base, offset + field.offset);
                 if (rc)
@@ -203,11 +213,8 @@ int32_t walk_fields(VyrGlobal* world, const ct_type_entry* type, uint32_t index,
             continue;
         if ((flags & FF_DEFAULT) && !(flags & FF_OPTIONAL))
             continue;
-        if ((flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1) {
-            uint32_t bit = uint32_t(field.presence_bit);
-            if (!(value[bit / 8] & (0x80u >> (bit % 8))))
-                continue;
-        }
+        if (!component_present(field, value))
+            continue;
         int32_t rc = walk(world, &ftype, base, offset + field.offset);
         if (rc)
             return rc;
@@ -408,20 +415,22 @@ int32_t walk_kind(VyrGlobal* world, const ct_type_entry* type, uint32_t index, u
     }
 }
 
+// The index of entry `type` in the walk's table, UINT32_MAX for an entry of another table.
+uint32_t index_in_table(const VyrGlobal* world, const ct_type_entry* type) {
+    uintptr_t at = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(world->typeTable->type_table);
+    uintptr_t place = at / sizeof(ct_type_entry);
+    return at % sizeof(ct_type_entry) == 0 && place < world->typeTable->type_count ? uint32_t(place) : UINT32_MAX;
+}
+
 // One step of the walk: follows a pointer-held value, then frees what the kind owns.
 int32_t walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, size_t offset) {
     if (!base)
         return 0;
     uint32_t index = UINT32_MAX;
     if (type_facts* facts = walk_facts(world)) {
-        // The entry's index in the table (an entry of another table finds none).
-        uintptr_t at = reinterpret_cast<uintptr_t>(type) - reinterpret_cast<uintptr_t>(world->typeTable->type_table);
-        uintptr_t place = at / sizeof(ct_type_entry);
-        if (at % sizeof(ct_type_entry) == 0 && place < world->typeTable->type_count) {
-            index = uint32_t(place);
-            if (pass_without_block(world, facts, index))
-                return 0;
-        }
+        index = index_in_table(world, type);
+        if (index != UINT32_MAX && pass_without_block(world, facts, index))
+            return 0;
     }
     return walk_entry(world, type, index, base, offset);
 }
@@ -441,6 +450,93 @@ int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, 
     set_marked_bits(world, mode);
     int32_t rc = walk_kind(world, type, index, base, offset, mode);
     clear_marked_bits(world, mode);
+    if (held && rc == 0)
+        release(world, held);
+    return rc;
+}
+
+// The walk of a value in a world that has its per-type records, reads its own table and checks
+// no block for sharing: what walk does for the kinds most values are made of (SET and
+// SEQUENCE of at most 64 fields, CHOICE, linked lists, strings held through a pointer, values
+// held through a pointer), without the steps that the check for sharing and marked objects
+// need; any other type (a type with marked objects among them) takes walk_entry.
+int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset) {
+    const control_table* table = world->typeTable;
+    const ct_type_entry* type = &table->type_table[index];
+    bool plain = false;
+    switch (type->kind) {
+    case K_SET: case K_SEQUENCE:
+        plain = (facts[index].known & TYF_FREE_FIELDS) != 0;
+        break;
+    case K_CHOICE: case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER:
+        plain = true;
+        break;
+    default:
+        break;
+    }
+    if (!plain || (type->type_flags & TF_MARKED_OBJECTS))
+        return walk_entry(world, type, index, base, offset);
+    void* held = nullptr;
+    if (type->type_flags & TF_POINTER) {
+        held = pointer_at(base + offset);
+        if (!held)
+            return 0;
+        base = static_cast<unsigned char*>(held);
+        offset = 0;
+    }
+    unsigned char* value = base + offset;
+    int32_t rc = 0;
+    switch (type->kind) {
+    case K_SET: case K_SEQUENCE:
+        presence_octets(value, type->aux_word);
+        for (uint64_t look = facts[index].freeFields; look && rc == 0; look &= look - 1) {
+            const ct_field_entry& field = table->field_table[type->first_index + uint32_t(__builtin_ctzll(look))];
+            if (!component_present(field, value))
+                continue;
+            rc = field.type_index < table->type_count
+                     ? walk_plain(world, facts, field.type_index, base, offset + field.offset)
+                     : walk(world, &type_at(world, field.type_index), base, offset + field.offset);
+        }
+        break;
+    case K_CHOICE: {
+        uint64_t selector = get_uint_sized(value, type->aux_word);
+        if (selector == 0 || selector > type->count)
+            break;
+        const ct_field_entry& field = table->field_table[type->first_index + selector - 1];
+        if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
+            break;
+        if (field.type_index >= table->type_count)
+            rc = walk(world, &type_at(world, field.type_index), base, offset + type->optional_count);
+        else if (!holds_no_block(table, facts, field.type_index))
+            rc = walk_plain(world, facts, field.type_index, base, offset + type->optional_count);
+        break;
+    }
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: {
+        const uint32_t element = type->first_index;
+        const bool inside = !holds_no_block(table, facts, element);
+        auto* node = static_cast<unsigned char*>(pointer_at(value));
+        while (node) {
+            if (inside) {
+                rc = element < table->type_count ? walk_plain(world, facts, element, node, type->optional_count)
+                                                 : walk(world, &type_at(world, element), node, type->optional_count);
+                if (rc)
+                    break;
+            }
+            auto* next = static_cast<unsigned char*>(pointer_at(node));
+            release(world, node);
+            node = next;
+        }
+        break;
+    }
+    case K_BIT_STRING_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER:
+        release(world, pointer_at(value + type->optional_count));
+        break;
+    default:
+        break;
+    }
     if (held && rc == 0)
         release(world, held);
     return rc;
@@ -488,8 +584,18 @@ const ct_type_entry* pdu_type_entry(const VyrGlobal* world, const control_table*
 }
 
 int32_t free_value_walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, intptr_t offset) {
-    if (offset >= 0)
-        return walk(world, type, base, size_t(offset));
+    if (offset >= 0) {
+        type_facts* facts = walk_facts(world);
+        uint32_t index = facts && base && !world->mm.sharedCheck ? index_in_table(world, type) : UINT32_MAX;
+        if (index == UINT32_MAX)
+            return walk(world, type, base, size_t(offset));
+        // What the walk of a type without marked objects leaves; walk_plain passes the others to
+        // the general walk.
+        world->decodingFlags &= ~SMART_POINTER;
+        if (holds_no_block(world->typeTable, facts, index))
+            return 0;
+        return walk_plain(world, facts, index, base, size_t(offset));
+    }
     int32_t saved = world->mm.sharedCheck;
     world->mm.sharedCheck = 1;
     int32_t rc = walk(world, type, base, 0);
