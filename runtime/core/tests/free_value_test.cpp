@@ -233,15 +233,26 @@ Everything* make_everything(VyrGlobal* w) {
     return v;
 }
 
+// Without the per-type records every step takes the general walk; with them the short walker
+// takes the kinds it knows and hands the others over.
 TEST(FreeValue, EveryKindIsFreedWithoutLeaks) {
-    CountingAllocator counting;
-    Fixture f;
-    TestWorld world(f.table);
-    int baseline = live_blocks;
-    Everything* v = make_everything(world.get());
-    EXPECT_GT(live_blocks, baseline + 30);
-    EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 0);
-    EXPECT_EQ(live_blocks, baseline);
+    for (bool records : {false, true}) {
+        SCOPED_TRACE(records ? "with the per-type records" : "without them");
+        CountingAllocator counting;
+        Fixture f;
+        TestWorld world(f.table);
+        if (records)
+            type_facts_prepare(world.get());
+        int baseline = live_blocks;
+        for (int round = 0; round < 2; ++round) {
+            Everything* v = make_everything(world.get());
+            EXPECT_GT(live_blocks, baseline + 30);
+            EXPECT_EQ(VyrFreePDU(world.get(), 1, v), 0);
+            EXPECT_EQ(live_blocks, baseline);
+        }
+        if (records)
+            type_facts_release(world.get());
+    }
 }
 
 // The walk passes the parts of a value that hold no block (worked out once per type into the
