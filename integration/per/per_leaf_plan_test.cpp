@@ -1,11 +1,14 @@
-// The PER decoder reads a BOOLEAN, ENUMERATED or INTEGER component of a SEQUENCE by a short
-// road once the first value of its type has put the type's facts into the world's records.
+// The PER decoder reads a BOOLEAN, ENUMERATED or INTEGER component of a SEQUENCE, and a BIT
+// STRING of a fixed size, by a short road once the first value of its type has put the type's
+// facts into the world's records.
 // Whatever the encoding, a decode by that road must end as a decode without it (records just
 // made, so every component goes the general way): the same code, message, printed value and
 // octets consumed. The fixture's components are the kinds the road takes, the near misses it
 // leaves to the general decoder (an extension marker; 256 and 1024 values, which the ALIGNED
 // variant reads as octets) and a field whose number may lie past the last value (index 3 of
-// three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023).
+// three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023); BIT
+// STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
+// (with a length: the general road).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,6 +39,8 @@ const char* const LEAF_MODULE =
     "  grow INTEGER (0..5, ...) OPTIONAL,\n"
     "  later ENUMERATED { one, two, ..., three } OPTIONAL,\n"
     "  last BOOLEAN }\n"
+    "Strings ::= SEQUENCE { s BIT STRING (SIZE (5)), l BIT STRING (SIZE (42)), f BIT STRING (SIZE (3..4)),\n"
+    "  o BOOLEAN }\n"
     "END\n";
 
 struct outcome {
@@ -63,9 +68,17 @@ std::string hex_of(const std::vector<unsigned char>& octets) {
     return text;
 }
 
+// A valid value of each fixture type that has every component the short roads take, by variant
+// (worked out by hand in the tests below).
+const char* known_value(const char* type, int32_t rules) {
+    if (std::string(type) == "Leaves") return rules == U ? "CD4322C8AF20" : "CD4322C802BC80";
+    return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
+}
+
 class leaf_worlds {
 public:
     per_world w{LEAF_MODULE, {}, "-per -uper -debug -root"};
+    const char* type = "Leaves";
 
     outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
         VyrGlobal* world = w.world();
@@ -74,14 +87,14 @@ public:
             type_facts_release(world);
             type_facts_prepare(world);
         }
-        per_result r = w.decode("Leaves", hex_of(octets).c_str(), rules);
+        per_result r = w.decode(type, hex_of(octets).c_str(), rules);
         return outcome{r.rc, r.message, r.value, r.consumed};
     }
 
     // The warm world decodes a valid value with every planned component first, so that every
     // type's facts are there.
     void warm(int32_t rules) {
-        per_result r = w.decode("Leaves", rules == U ? "CD4322C8AF20" : "CD4322C802BC80", rules);
+        per_result r = w.decode(type, known_value(type, rules), rules);
         ASSERT_EQ(r.rc, 0) << r.message;
     }
 
@@ -144,25 +157,49 @@ TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
         EXPECT_FALSE(lw.planned(name)) << name;
 }
 
+// s '10110'B, then l: 42 bits 1010...10 (UNALIGNED at once; ALIGNED after 3 bits of padding, as
+// a fixed size above 16 bits), f '1111'B after its 1-bit length (4 - 3; the ALIGNED variant puts
+// the bits of a string with a length on an octet boundary), o TRUE.
+TEST(PerLeafPlan, FixedBitStringsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Strings";
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        const std::vector<unsigned char> value = codec_hex_octets(known_value("Strings", rules));
+        outcome cold = lw.decode(value, rules, true);
+        ASSERT_EQ(cold.rc, 0) << cold.message;
+        EXPECT_NE(cold.value.find("'10110'B"), std::string::npos) << cold.value;
+        EXPECT_NE(cold.value.find("l '10101010 10101010 10101010 10101010 10101010 10'B"), std::string::npos)
+            << cold.value;
+        EXPECT_NE(cold.value.find("f '1111'B"), std::string::npos) << cold.value;
+        EXPECT_EQ(cold.consumed, int32_t(value.size()));
+        lw.warm(rules);
+        outcome warm = lw.decode(value, rules, false);
+        EXPECT_EQ(cold, warm);
+    }
+}
+
 TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     leaf_worlds lw;
+    for (const char* type : {"Leaves", "Strings"})
     for (int32_t rules : {U, A}) {
+        lw.type = type;
         int passed = 0;
         // Every encoding of one and two octets (all cut short inside some field), then
-        // random ones of three to six octets.
+        // random ones of three to nine octets.
         for (int n = 0; n < 256; ++n)
             lw.same({uint8_t(n)}, rules, &passed);
         for (int n = 0; n < 65536; n += 7)
             lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
         std::mt19937 random(46);
         for (int round = 0; round < 3000; ++round) {
-            std::vector<unsigned char> octets(3 + random() % 4);
+            std::vector<unsigned char> octets(3 + random() % 7);
             for (unsigned char& c : octets)
                 c = uint8_t(random());
             lw.same(octets, rules, &passed);
         }
         // Some of the random ones are values: the comparison covers decodes that pass too.
-        EXPECT_GT(passed, 100) << (rules == U ? "UNALIGNED" : "ALIGNED");
+        EXPECT_GT(passed, 100) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
 }
 

@@ -539,7 +539,62 @@ void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_s
     }
 }
 
+namespace {
+
+// per_dec_bit_string's common case, on the lean road (no trace, positions or strict rules):
+// counted bits behind a pointer, whose
+// type's record holds a fixed size of 1-56 bits without extension marker within the storage's
+// bound: its bits as one field (on an octet boundary above 16 bits in the ALIGNED variant), a
+// block of their octets, the pointer and the count stored as the general road stores them.
+// False, with nothing read, for anything else and for a field that reaches past the input's
+// block: the general road then reads it and says what is wrong with it.
+inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind != K_BIT_STRING_POINTER || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
+        return false;
+    const uint64_t size = facts->sizeLower;
+    if (size != facts->sizeUpper || size - 1 >= 56)
+        return false;
+    if ((type->type_flags & TF_UPPER_BOUND) && size > type->upper_bound)
+        return false;
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return false;
+    unsigned char* record = per_value_address(world);
+    if (!record)
+        return false;
+    VyrCodecWindow& w = world->codecs.input;
+    const uint32_t pos = w.pos, bit = w.bitPos;
+    bit_input in(world);
+    if (size > 16 && per_is_aligned(world))
+        in.finish_octet();
+    uint64_t field = 0;
+    if (!in.take_field(size, &field)) {
+        w.pos = pos;
+        w.bitPos = bit;
+        return false;
+    }
+    // As the bit-field reader leaves it: the alignment step ends the state of a length just read.
+    per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    const uint32_t octets = uint32_t((size + 7) / 8);
+    void* block = nullptr;
+    unsigned char* place = per_dec_get_block(world, nullptr, &block, octets, true, true);
+    // The first bit on top of the first octet, the unused bits of the last one zero.
+    const uint64_t bits = field << (8 * octets - size);
+    for (uint32_t i = 0; i < octets; ++i)
+        place[i] = uint8_t(bits >> (8 * (octets - 1 - i)));
+    store_pointer(record + type->optional_count, block);
+    store_uint_sized(world, record, type->aux_word, size, ROW_COUNT_TOO_LONG);
+    return true;
+}
+
+} // namespace
+
 void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_fixed_bit_string(world, type))
+        return;
     uint32_t kind = type->kind;
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
