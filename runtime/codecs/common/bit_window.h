@@ -83,6 +83,18 @@ public:
     // right-aligned; false (nothing taken) when the field reaches past the block, which the
     // general `take` then reads across blocks.
     bool take_field(uint64_t nbits, uint64_t* value) {
+        // Eight octets of the block from the current one: the field lies among them.
+        if (nbits - 1 < 56 && uint64_t(w_.pos) + 8 <= w_.length) {
+            uint64_t acc;
+            std::memcpy(&acc, w_.block + w_.pos, 8);
+            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                acc = __builtin_bswap64(acc);
+            const uint64_t end = w_.bitPos + nbits;
+            *value = (acc << w_.bitPos) >> (64 - nbits);
+            w_.pos += uint32_t(end / 8);
+            w_.bitPos = uint32_t(end % 8);
+            return true;
+        }
         uint32_t p = w_.bitPos;
         uint64_t end = p + nbits;                   // in bits from the current octet's top
         uint32_t span = uint32_t((end + 7) / 8);    // octets the field touches
