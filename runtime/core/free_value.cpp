@@ -463,18 +463,18 @@ int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, 
 int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset) {
     const control_table* table = world->typeTable;
     const ct_type_entry* type = &table->type_table[index];
-    bool plain = false;
-    switch (type->kind) {
-    case K_SET: case K_SEQUENCE:
-        plain = (facts[index].known & TYF_FREE_FIELDS) != 0;
-        break;
-    case K_CHOICE: case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_BIT_STRING_POINTER:
-    case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER:
-        plain = true;
-        break;
-    default:
-        break;
-    }
+    // The kinds walked here, as bits of a word (a SET or SEQUENCE only with its field bits).
+    constexpr uint64_t PLAIN_KINDS = uint64_t(1) << K_CHOICE | uint64_t(1) << K_SET_OF_LINKED |
+                                     uint64_t(1) << K_SEQUENCE_OF_LINKED | uint64_t(1) << K_BIT_STRING_POINTER |
+                                     uint64_t(1) << K_OCTET_STRING_POINTER | uint64_t(1) << K_CHAR_STRING_POINTER;
+    constexpr uint64_t FIELD_KINDS = uint64_t(1) << K_SET | uint64_t(1) << K_SEQUENCE;
+    constexpr uint32_t KIND_LIMIT = 8 * sizeof PLAIN_KINDS;
+    static_assert(K_CHOICE < KIND_LIMIT && K_SET_OF_LINKED < KIND_LIMIT && K_SEQUENCE_OF_LINKED < KIND_LIMIT &&
+                  K_BIT_STRING_POINTER < KIND_LIMIT && K_OCTET_STRING_POINTER < KIND_LIMIT &&
+                  K_CHAR_STRING_POINTER < KIND_LIMIT && K_SET < KIND_LIMIT && K_SEQUENCE < KIND_LIMIT);
+    const uint32_t kind = type->kind;
+    const uint64_t bit = kind < KIND_LIMIT ? uint64_t(1) << kind : 0;
+    const bool plain = (bit & PLAIN_KINDS) || ((bit & FIELD_KINDS) && (facts[index].known & TYF_FREE_FIELDS));
     if (!plain || (type->type_flags & TF_MARKED_OBJECTS))
         return walk_entry(world, type, index, base, offset);
     void* held = nullptr;
@@ -487,7 +487,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
     }
     unsigned char* value = base + offset;
     int32_t rc = 0;
-    switch (type->kind) {
+    switch (kind) {
     case K_SET: case K_SEQUENCE:
         presence_octets(value, type->aux_word);
         for (uint64_t look = facts[index].freeFields; look && rc == 0; look &= look - 1) {
