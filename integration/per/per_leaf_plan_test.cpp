@@ -58,15 +58,7 @@ std::ostream& operator<<(std::ostream& out, const outcome& o) {
                << o.consumed;
 }
 
-std::string hex_of(const std::vector<unsigned char>& octets) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char c : octets) {
-        text += digits[c >> 4];
-        text += digits[c & 15];
-    }
-    return text;
-}
+std::string hex_of(const std::vector<unsigned char>& octets) { return codec_hex_text(octets); }
 
 // A valid value of each fixture type that has every component the short roads take, by variant
 // (worked out by hand in the tests below).

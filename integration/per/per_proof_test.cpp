@@ -96,15 +96,7 @@ std::ostream& operator<<(std::ostream& out, const outcome& o) {
                << o.consumed << o.findings;
 }
 
-std::string hex_of(const std::vector<unsigned char>& octets) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char c : octets) {
-        text += digits[c >> 4];
-        text += digits[c & 15];
-    }
-    return text;
-}
+std::string hex_of(const std::vector<unsigned char>& octets) { return codec_hex_text(octets); }
 
 class proof_worlds {
 public:
