@@ -17,6 +17,7 @@
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/world.h"
 
 namespace {
@@ -465,6 +466,105 @@ TEST(PerProof, TheShortcutLeavesWhatTheCheckLeavesOrDeclinesUntouched) {
     world->contextChain = saved;
     declined("no such PDU", 999);
     VyrFreePDU(world, pdu, value);
+}
+
+// The shortcut given the type's index finds the same findings as the check, and declines
+// untouched where the check's own entry would decline (a quiet mode, inside another frame, no
+// value, an index past the table).
+TEST(PerProof, TheShortcutByTypeIndexLeavesWhatTheCheckLeavesOrDeclinesUntouched) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    int32_t pdu = p.w.pdu_of("Proved");
+    std::vector<unsigned char> octets =
+        p.encoding("Proved", "{ pick inner : { a 4, c TRUE, d '1011'B }, sixes { 5, 2 }, n NULL, more { } }", A);
+    vyrSetEncodingRules(world, A);
+    vyrSetDecodingFlags(world, CONSTRAIN);
+    VyrBuf in{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(world, &pdu, &in, &value), 0) << vyrGetErrorMsg(world);
+    VyrValueLayerFields& v = world->values;
+    const control_table* table = world->controlTable;
+    const uint32_t index = uint32_t(p.w.type_named("Proved") - table->type_table);
+
+    v.violationRow = -1;
+    ASSERT_EQ(constraint_check_pdu(world, pdu, value, table), 0);
+    const int32_t row = v.violationRow;
+    const int64_t number = v.violationNumber;
+    EXPECT_EQ(row, 23);     // the range of the last element of sixes, held unsigned (no tail)
+    EXPECT_EQ(number, 0);   // the empty list's count, after it
+    v.violationRow = -1;
+    v.violationNumber = -1;
+    v.violationArgument = nullptr;
+    ASSERT_TRUE(constraint_check_proved_type(world, index, value));
+    EXPECT_EQ(v.violationRow, row);
+    EXPECT_EQ(v.violationNumber, number);
+    EXPECT_EQ(v.violationArgument, &v.violationNumber);
+    EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u);
+
+    auto declined = [&](const char* what, uint32_t index_given, void* value_given) {
+        v.violationRow = -3;
+        v.violationNumber = -4;
+        v.violationArgument = &octets;
+        EXPECT_FALSE(constraint_check_proved_type(world, index_given, value_given)) << what;
+        EXPECT_EQ(v.violationRow, -3) << what;
+        EXPECT_EQ(v.violationNumber, -4) << what;
+        EXPECT_EQ(v.violationArgument, &octets) << what;
+    };
+    v.constraintQuiet = 1;
+    declined("quiet findings", index, value);
+    v.constraintQuiet = 0;
+    error_context_node outer{};
+    outer.kind = CTX_FIELDS;
+    error_context_node* saved = world->contextChain;
+    world->contextChain = &outer;
+    declined("inside another frame", index, value);
+    world->contextChain = saved;
+    declined("no value", index, nullptr);
+    declined("an index past the table", uint32_t(table->type_count), value);
+    VyrFreePDU(world, pdu, value);
+}
+
+// Under a copy of the run-time's own manager table every block and list node is mapped through
+// the table's slots: values holding lists (their last elements read back through their nodes),
+// valid and cut short, end alike with the shortcut and with the walk, and as under the manager
+// itself.
+TEST(PerProof, ListsEndAlikeUnderACopiedManagerTable) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    VyrMemoryManager copy = vyr_memory_manager;
+    struct row {
+        const char* type;
+        const char* value;
+    };
+    const row rows[] = {
+        {"Proved", "{ pick inner : { a 5, b three, c TRUE, d '10110'B }, sixes { 0, 5, 3 }, n NULL, tail blue, "
+                   "more { { a 1, c FALSE, d '101'B }, { a 4, b one, c TRUE, d '1111'B } } }"},
+        {"Proved", "{ pick eight : 7, sixes { 4 }, n NULL, more { { a 2, b two, c FALSE, d '01010'B } } }"},
+        {"Sixes", "{ 5, 0 }"},
+        {"Any", "{ TRUE, FALSE, TRUE }"},
+        {"Gaps", "{ { a 3, b TRUE }, { b FALSE } }"},
+        {"Chosen", "{ c l : { TRUE, FALSE } }"},
+        {"Before", "{ e y, f TRUE, l { { s '01'H }, { } }, t NULL }"},
+    };
+    for (int32_t rules : {U, A}) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.type) + " " + r.value + (rules == U ? " UNALIGNED" : " ALIGNED"));
+            std::vector<unsigned char> valid = p.encoding(r.type, r.value, rules);
+            for (size_t length = 0; length <= valid.size(); ++length) {
+                std::vector<unsigned char> octets(valid.begin(), valid.begin() + long(length));
+                outcome own = p.decode(r.type, octets, rules, true);
+                world->memoryManager = &copy;
+                outcome copied_shortcut = p.decode(r.type, octets, rules, true);
+                outcome copied_walk = p.decode(r.type, octets, rules, false);
+                world->memoryManager = &vyr_memory_manager;
+                EXPECT_EQ(copied_shortcut, own) << length << " octets";
+                EXPECT_EQ(copied_walk, own) << length << " octets";
+                if (length == valid.size()) {
+                    EXPECT_EQ(own.rc, 0) << own;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
