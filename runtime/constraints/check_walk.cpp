@@ -2176,7 +2176,8 @@ namespace {
 
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
 // and the world's records `facts` are at hand.
-bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts, uint32_t index, void* value) {
+[[gnu::always_inline]] inline bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts,
+                                                uint32_t index, void* value) {
     VyrValueLayerFields& v = world->values;
     // The conditions of the frame-free walk: the value's trail can be found from the end only
     // where that walk would run.

@@ -2,8 +2,6 @@
 // the end-of-decode check that leaves only its end state for a proved value.
 #include "runtime/codecs/per/per_proof.h"
 
-#include <atomic>
-
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/constraints/constraint_checker.h"
@@ -13,8 +11,6 @@
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-std::atomic<bool> skip_enabled{true};
 
 // How deep the proof follows components; a type deeper down is not proved.
 constexpr int PROOF_DEPTH = 32;
@@ -134,50 +130,10 @@ bool per_type_proved(VyrGlobal* world, const ct_type_entry* type) {
     return proved(world, table, uint32_t(type - table->type_table), 0);
 }
 
-namespace {
-
-// Whether the built-in checker runs in its default modes (the PDU number naming the type through
-// the PDU table, no incomplete values, no strict mode under the flags `flags` that the check puts
-// in force) and the shortcut is enabled; then the index of `type` in the world's table, proved,
-// goes into `index`.
-inline bool proof_applies(VyrGlobal* world, const ct_type_entry* type, uint32_t flags, uint32_t* index) {
-    VyrInnerGlobal* inner = world->inner;
-    if (inner->checker.check != constraint_check_pdu || world->values.checkerOptions != 0 ||
-        (world->extendedFlags & XF_TYPE_INDEX) || (inner->valueOptions & IO_INCOMPLETE_VALUES) ||
-        (flags & STRICT_CONSTRAINT_CHECKING) || !skip_enabled.load(std::memory_order_relaxed))
-        return false;
-    const control_table* table = world->controlTable;
-    // The entry's index by its address; a type of another table (which the PER entries never
-    // pass) is left to the full check.
-    if (!inner->typeFacts || type < table->type_table || type >= table->type_table + table->type_count)
-        return false;
-    *index = uint32_t(type - table->type_table);
-    const type_facts& facts = inner->typeFacts[*index];
-    if (facts.known & TYF_PER_PROOF) {
-        if (!(facts.known & TYF_PER_PROVED))
-            return false;
-    } else if (!proved(world, table, *index, 0)) {
-        return false;
-    }
-    return true;
+bool per_index_proved_first(VyrGlobal* world, uint32_t index) {
+    return proved(world, world->controlTable, index, 0);
 }
 
-} // namespace
+std::atomic<bool> per_proof_skip_on{true};
 
-int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value) {
-    // The built-in checker in its default modes, over a decode that met nothing unproved.
-    uint32_t index;
-    if (per_decode_proved(world) && proof_applies(world, type, world->operationFlags, &index) &&
-        constraint_check_proved_type(world, index, value))
-        return 0;
-    return world->inner->checker.check(world, pdu, value, world->controlTable);
-}
-
-bool per_encode_check_later(VyrGlobal* world, const ct_type_entry* type, int32_t, void* value) {
-    // The built-in checker in its default modes, as for a decoded value; the strict switch is
-    // read from the encoding flags, which the check puts in force.
-    uint32_t index;
-    return proof_applies(world, type, world->encodingFlags, &index) && constraint_check_proved_type(world, index, value);
-}
-
-void per_proof_skip_enable(bool on) { skip_enabled.store(on, std::memory_order_relaxed); }
+void per_proof_skip_enable(bool on) { per_proof_skip_on.store(on, std::memory_order_relaxed); }
