@@ -567,4 +567,56 @@ TEST(PerProof, ListsEndAlikeUnderACopiedManagerTable) {
     }
 }
 
+// The shortcut applies only where the check runs in its default modes: each mode that makes the
+// check find its type otherwise (type indexes for the world or for the checker, incomplete
+// values) or test more (strict checking), another checker, or the switch off, turns it away.
+TEST(PerProof, TheShortcutAppliesOnlyInTheCheckDefaultModes) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    const control_table* table = world->controlTable;
+    const uint32_t proved = uint32_t(p.w.type_named("Proved") - table->type_table);
+    const uint32_t unproved = uint32_t(p.w.type_named("Unproved") - table->type_table);
+    EXPECT_TRUE(per_proof_applies(world, proved, 0));
+    EXPECT_FALSE(per_proof_applies(world, unproved, 0));
+    struct mode {
+        const char* name;
+        void (*set)(VyrGlobal*, bool);
+        uint32_t flags;
+    };
+    const mode modes[] = {
+        {"strict checking", [](VyrGlobal*, bool) {}, STRICT_CONSTRAINT_CHECKING},
+        {"type indexes for the world",
+         [](VyrGlobal* w, bool on) { vyrSetExtendedFlags(w, on ? uint32_t(XF_TYPE_INDEX) : 0u); }, 0},
+        {"type indexes for the checker",
+         [](VyrGlobal* w, bool on) { w->values.checkerOptions = on ? uint32_t(CHECK_PDU_IS_TYPE_INDEX) : 0u; }, 0},
+        {"a type index given to the checker",
+         [](VyrGlobal* w, bool on) { w->values.checkerOptions = on ? uint32_t(CHECK_TYPE_INDEX) : 0u; }, 0},
+        {"incomplete values",
+         [](VyrGlobal* w, bool on) {
+             w->inner->valueOptions = on ? w->inner->valueOptions | IO_INCOMPLETE_VALUES
+                                         : w->inner->valueOptions & ~uint32_t(IO_INCOMPLETE_VALUES);
+         },
+         0},
+        {"another checker",
+         [](VyrGlobal* w, bool on) {
+             using check_entry = int32_t (*)(VyrGlobal*, int32_t, void*, const control_table*);
+             static check_entry saved = nullptr;
+             if (on) {
+                 saved = w->inner->checker.check;
+                 w->inner->checker.check = [](VyrGlobal*, int32_t, void*, const control_table*) { return int32_t(0); };
+             } else {
+                 w->inner->checker.check = saved;
+             }
+         },
+         0},
+        {"the switch off", [](VyrGlobal*, bool on) { per_proof_skip_enable(!on); }, 0},
+    };
+    for (const mode& m : modes) {
+        m.set(world, true);
+        EXPECT_FALSE(per_proof_applies(world, proved, m.flags)) << m.name;
+        m.set(world, false);
+        EXPECT_TRUE(per_proof_applies(world, proved, 0)) << m.name << ", put back";
+    }
+}
+
 } // namespace
