@@ -17,6 +17,7 @@
 #include "integration/per/per_fixture.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/world.h"
 
 namespace {
@@ -457,6 +458,157 @@ TEST(PerProof, TheShortcutLeavesWhatTheCheckLeavesOrDeclinesUntouched) {
     world->contextChain = saved;
     declined("no such PDU", 999);
     VyrFreePDU(world, pdu, value);
+}
+
+// The shortcut given the type's index finds the same findings as the check, and declines
+// untouched where the check's own entry would decline (a quiet mode, inside another frame, no
+// value, an index past the table).
+TEST(PerProof, TheShortcutByTypeIndexLeavesWhatTheCheckLeavesOrDeclinesUntouched) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    int32_t pdu = p.w.pdu_of("Proved");
+    std::vector<unsigned char> octets =
+        p.encoding("Proved", "{ pick inner : { a 4, c TRUE, d '1011'B }, sixes { 5, 2 }, n NULL, more { } }", A);
+    vyrSetEncodingRules(world, A);
+    vyrSetDecodingFlags(world, CONSTRAIN);
+    VyrBuf in{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    ASSERT_EQ(vyrDecode(world, &pdu, &in, &value), 0) << vyrGetErrorMsg(world);
+    VyrValueLayerFields& v = world->values;
+    const control_table* table = world->controlTable;
+    const uint32_t index = uint32_t(p.w.type_named("Proved") - table->type_table);
+
+    v.violationRow = -1;
+    ASSERT_EQ(constraint_check_pdu(world, pdu, value, table), 0);
+    const int32_t row = v.violationRow;
+    const int64_t number = v.violationNumber;
+    EXPECT_EQ(row, 23);     // the range of the last element of sixes, held unsigned (no tail)
+    EXPECT_EQ(number, 0);   // the empty list's count, after it
+    v.violationRow = -1;
+    v.violationNumber = -1;
+    v.violationArgument = nullptr;
+    ASSERT_TRUE(constraint_check_proved_type(world, index, value));
+    EXPECT_EQ(v.violationRow, row);
+    EXPECT_EQ(v.violationNumber, number);
+    EXPECT_EQ(v.violationArgument, &v.violationNumber);
+    EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u);
+
+    auto declined = [&](const char* what, uint32_t index_given, void* value_given) {
+        v.violationRow = -3;
+        v.violationNumber = -4;
+        v.violationArgument = &octets;
+        EXPECT_FALSE(constraint_check_proved_type(world, index_given, value_given)) << what;
+        EXPECT_EQ(v.violationRow, -3) << what;
+        EXPECT_EQ(v.violationNumber, -4) << what;
+        EXPECT_EQ(v.violationArgument, &octets) << what;
+    };
+    v.constraintQuiet = 1;
+    declined("quiet findings", index, value);
+    v.constraintQuiet = 0;
+    error_context_node outer{};
+    outer.kind = CTX_FIELDS;
+    error_context_node* saved = world->contextChain;
+    world->contextChain = &outer;
+    declined("inside another frame", index, value);
+    world->contextChain = saved;
+    declined("no value", index, nullptr);
+    declined("an index past the table", uint32_t(table->type_count), value);
+    VyrFreePDU(world, pdu, value);
+}
+
+// Under a copy of the run-time's own manager table every block and list node is mapped through
+// the table's slots: values holding lists (their last elements read back through their nodes),
+// valid and cut short, end alike with the shortcut and with the walk, and as under the manager
+// itself.
+TEST(PerProof, ListsEndAlikeUnderACopiedManagerTable) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    VyrMemoryManager copy = vyr_memory_manager;
+    struct row {
+        const char* type;
+        const char* value;
+    };
+    const row rows[] = {
+        {"Proved", "{ pick inner : { a 5, b three, c TRUE, d '10110'B }, sixes { 0, 5, 3 }, n NULL, tail blue, "
+                   "more { { a 1, c FALSE, d '101'B }, { a 4, b one, c TRUE, d '1111'B } } }"},
+        {"Proved", "{ pick eight : 7, sixes { 4 }, n NULL, more { { a 2, b two, c FALSE, d '01010'B } } }"},
+        {"Sixes", "{ 5, 0 }"},
+        {"Any", "{ TRUE, FALSE, TRUE }"},
+        {"Gaps", "{ { a 3, b TRUE }, { b FALSE } }"},
+        {"Chosen", "{ c l : { TRUE, FALSE } }"},
+        {"Before", "{ e y, f TRUE, l { { s '01'H }, { } }, t NULL }"},
+    };
+    for (int32_t rules : {U, A}) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.type) + " " + r.value + (rules == U ? " UNALIGNED" : " ALIGNED"));
+            std::vector<unsigned char> valid = p.encoding(r.type, r.value, rules);
+            for (size_t length = 0; length <= valid.size(); ++length) {
+                std::vector<unsigned char> octets(valid.begin(), valid.begin() + long(length));
+                outcome own = p.decode(r.type, octets, rules, true);
+                world->memoryManager = &copy;
+                outcome copied_shortcut = p.decode(r.type, octets, rules, true);
+                outcome copied_walk = p.decode(r.type, octets, rules, false);
+                world->memoryManager = &vyr_memory_manager;
+                EXPECT_EQ(copied_shortcut, own) << length << " octets";
+                EXPECT_EQ(copied_walk, own) << length << " octets";
+                if (length == valid.size()) {
+                    EXPECT_EQ(own.rc, 0) << own;
+                }
+            }
+        }
+    }
+}
+
+// The shortcut applies only where the check runs in its default modes: each mode that makes the
+// check find its type otherwise (type indexes for the world or for the checker, incomplete
+// values) or test more (strict checking), another checker, or the switch off, turns it away.
+TEST(PerProof, TheShortcutAppliesOnlyInTheCheckDefaultModes) {
+    proof_worlds p;
+    VyrGlobal* world = p.w.world();
+    const control_table* table = world->controlTable;
+    const uint32_t proved = uint32_t(p.w.type_named("Proved") - table->type_table);
+    const uint32_t unproved = uint32_t(p.w.type_named("Unproved") - table->type_table);
+    EXPECT_TRUE(per_proof_applies(world, proved, 0));
+    EXPECT_FALSE(per_proof_applies(world, unproved, 0));
+    struct mode {
+        const char* name;
+        void (*set)(VyrGlobal*, bool);
+        uint32_t flags;
+    };
+    const mode modes[] = {
+        {"strict checking", [](VyrGlobal*, bool) {}, STRICT_CONSTRAINT_CHECKING},
+        {"type indexes for the world",
+         [](VyrGlobal* w, bool on) { vyrSetExtendedFlags(w, on ? uint32_t(XF_TYPE_INDEX) : 0u); }, 0},
+        {"type indexes for the checker",
+         [](VyrGlobal* w, bool on) { w->values.checkerOptions = on ? uint32_t(CHECK_PDU_IS_TYPE_INDEX) : 0u; }, 0},
+        {"a type index given to the checker",
+         [](VyrGlobal* w, bool on) { w->values.checkerOptions = on ? uint32_t(CHECK_TYPE_INDEX) : 0u; }, 0},
+        {"incomplete values",
+         [](VyrGlobal* w, bool on) {
+             w->inner->valueOptions = on ? w->inner->valueOptions | IO_INCOMPLETE_VALUES
+                                         : w->inner->valueOptions & ~uint32_t(IO_INCOMPLETE_VALUES);
+         },
+         0},
+        {"another checker",
+         [](VyrGlobal* w, bool on) {
+             using check_entry = int32_t (*)(VyrGlobal*, int32_t, void*, const control_table*);
+             static check_entry saved = nullptr;
+             if (on) {
+                 saved = w->inner->checker.check;
+                 w->inner->checker.check = [](VyrGlobal*, int32_t, void*, const control_table*) { return int32_t(0); };
+             } else {
+                 w->inner->checker.check = saved;
+             }
+         },
+         0},
+        {"the switch off", [](VyrGlobal*, bool on) { per_proof_skip_enable(!on); }, 0},
+    };
+    for (const mode& m : modes) {
+        m.set(world, true);
+        EXPECT_FALSE(per_proof_applies(world, proved, m.flags)) << m.name;
+        m.set(world, false);
+        EXPECT_TRUE(per_proof_applies(world, proved, 0)) << m.name << ", put back";
+    }
 }
 
 } // namespace

@@ -829,6 +829,15 @@ template <typename T>
     return true;
 }
 
+// The address of the block `pointer` of `size` bytes mapped in place of the block `previous`, as
+// the memory manager's mm_map_address gives it; the run-time's own manager keeps every block at
+// its own address and is not asked.
+[[gnu::always_inline]] inline void* map_node(VyrGlobal* world, void* previous, void* pointer, uintptr_t size) {
+    if (mm_is_own(world))
+        return pointer;
+    return world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(previous), pointer, size);
+}
+
 // While the frame-free walks go through the nodes of a linked list, the block `handle` of `size`
 // bytes that holds the list's slot is mapped back in place of the last node mapped (`node`) on
 // every way out (as walk_exit does for the full walk), before the slot is read again.
@@ -839,7 +848,7 @@ struct mapped_again {
     void* node;
     ~mapped_again() {
         if (handle && node != handle)
-            world->memoryManager->mm_map_address(world, reinterpret_cast<uintptr_t>(node), handle, size);
+            map_node(world, node, handle, size);
     }
 };
 
@@ -887,8 +896,7 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
         mapped_again back{w.world, handle, size, handle};
         VyrGlobal* world = w.world;
         for (void* pointer = load_pointer(slot); pointer;) {
-            auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
-                world, reinterpret_cast<uintptr_t>(back.node), pointer, node_size));
+            auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
             back.node = pointer;
             if (!address) {
                 passed = false;
@@ -1103,8 +1111,7 @@ bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const 
     int64_t count = 0;
     unsigned char* last = nullptr;
     for (void* pointer = load_pointer(slot); pointer;) {
-        auto* address = static_cast<unsigned char*>(world->memoryManager->mm_map_address(
-            world, reinterpret_cast<uintptr_t>(back.node), pointer, node_size));
+        auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
         back.node = pointer;
         if (!address)
             return false;
@@ -2165,16 +2172,72 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
     return constraint_check_value(table, type, &type_frame);
 }
 
-bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
-    if (!world || !table || !value || !table->type_table || !world->memoryManager)
-        return false;
+namespace {
+
+// constraint_check_proved once the type's index `index` (below the table's type count) is found
+// and the world's records `facts` are at hand.
+[[gnu::always_inline]] inline bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts,
+                                                uint32_t index, void* value) {
     VyrValueLayerFields& v = world->values;
     // The conditions of the frame-free walk: the value's trail can be found from the end only
     // where that walk would run.
     error_context_node* innermost = world->contextChain;
+    if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
+        return false;
+    const ct_type_entry* type = &table->type_table[index];
+    if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
+        return false;
+    // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
+    if (world->operation == OP_ENCODE)
+        world->operationFlags = world->encodingFlags;
+
+    // What constraint_check_pdu does before its walk and on its way out.
+    v.violationRow = 0;
+    v.violationArgument = nullptr;
+    v.constraintInverted = 0;
+    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    // The run-time's own manager maps a value to itself and keeps no mapping to release.
+    bool own = mm_is_own(world);
+    unsigned char* block;
+    if (own) {
+        world->mm.errorSubCode = 0;
+        block = static_cast<unsigned char*>(value);
+    } else {
+        block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
+    }
+    bool found = false;
+    back_trail t;
+    if (block) {
+        quiet_walker w{table, facts, world, check_strict(world), {}};
+        found = back_walk(w, t, index, block, value, size);
+    }
+    if (!own)
+        world->memoryManager->mm_release_mapping(world, value);
+    world->contextChain = innermost;
+    if (!running)
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (!found)
+        return false;
+    quiet_trail trail;
+    trail.row = t.row;
+    trail.number = t.number;
+    trail.number_set = t.number_found;
+    quiet_trail_leave(world, trail);
+    return true;
+}
+
+} // namespace
+
+bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table) {
+    if (!world || !table || !value || !table->type_table || !world->memoryManager)
+        return false;
+    VyrValueLayerFields& v = world->values;
     type_facts* facts = walk_facts(world, table);
-    if (!facts || v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
-        (innermost && innermost->kind != CTX_BOTTOM))
+    if (!facts)
         return false;
     // The type's index as constraint_check_pdu finds the type (by index, else through the PDU
     // table as pdu_type reads it).
@@ -2195,41 +2258,15 @@ bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, cons
     }
     if (index >= table->type_count)
         return false;
-    const ct_type_entry* type = &table->type_table[index];
-    if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
-        return false;
-    // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
-    if (world->operation == OP_ENCODE)
-        world->operationFlags = world->encodingFlags;
+    return proved_from_end(world, table, facts, index, value);
+}
 
-    // What constraint_check_pdu does before its walk and on its way out.
-    v.violationRow = 0;
-    v.violationArgument = nullptr;
-    v.constraintInverted = 0;
-    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
-    world->internalFlags |= IF_CHECKER_RUNNING;
-    if (world->savedContextChain)
-        release_saved_context_chain(world);
-    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-    bool found = false;
-    back_trail t;
-    if (block) {
-        quiet_walker w{table, facts, world, check_strict(world), {}};
-        found = back_walk(w, t, index, block, value, size);
-    }
-    world->memoryManager->mm_release_mapping(world, value);
-    world->contextChain = innermost;
-    if (!running)
-        world->internalFlags &= ~IF_CHECKER_RUNNING;
-    if (!found)
+bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value) {
+    const control_table* table = world->controlTable;
+    type_facts* facts = world->inner ? world->inner->typeFacts : nullptr;
+    if (!value || !table || !table->type_table || !facts || !world->memoryManager || index >= table->type_count)
         return false;
-    quiet_trail trail;
-    trail.row = t.row;
-    trail.number = t.number;
-    trail.number_set = t.number_found;
-    quiet_trail_leave(world, trail);
-    return true;
+    return proved_from_end(world, table, facts, index, value);
 }
 
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {

@@ -110,6 +110,11 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
 // check walks with frames): constraint_check_pdu must then run, which begins with the same
 // changes as those made here.
 bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, const control_table* table);
+// constraint_check_proved for a caller that has found the type itself: `index` is the entry of
+// the world's type table that the PDU table names for the value's PDU number, in the modes in
+// which constraint_check_pdu finds the type that way (no type-index option of the checker or of
+// the world, no incomplete values).
+bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value);
 // The bounds (lower, then upper, each of the type's width) of the one value range that is the
 // whole constraint list of the native INTEGER `type` held in place, as the check's test in
 // place reads them; null for any other type or list.

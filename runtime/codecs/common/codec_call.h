@@ -85,13 +85,29 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
 // Fills `call` for one call of `world` with `flags`: the steps, the direction, nested or not
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.
+// Every member is given its value here, one by one (a new member of codec_call must be added
+// here): clearing the whole record first would write it twice over.
 inline void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
                             uint32_t flags) {
-    call = codec_call{};
     call.steps = steps;
+    call.family = nullptr;
     call.decoding = decoding;
     call.nested = world->inner && world->inner->nestedCall != 0;
     call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
+    call.number = 0;
+    call.value = nullptr;
+    call.pdu = nullptr;
+    call.output = nullptr;
+    call.buffer = nullptr;
+    call.length = 0;
+    call.data = nullptr;
+    call.lengthWord = nullptr;
+    call.dataWord = nullptr;
+    call.inputOpen = false;
+    call.storageBegun = false;
+    call.finished = false;
+    call.outputBegun = false;
+    call.frame = error_context_node{};
     call.outerChain = world->contextChain;
     call.outerDirection = world->internalFlags & IF_FRONT_TO_BACK;
 }

@@ -84,34 +84,51 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
     return &table->type_table[index];
 }
 
-// Runs the linked constraint checker over a complete value (not in a nested call, not with
-// CONSTRAIN, only for tables that carry constraints); a decoded value of type `decoded` goes
-// through per_check_decoded. A violation raises; a code that the checker answers with instead
-// (a checker that is not available) does not end a PER call.
-void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags,
-                       const ct_type_entry* decoded = nullptr) {
-    VyrInnerGlobal* inner = world->inner;
-    const control_table* table = world->controlTable;
-    if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+// The index of `type`, an entry of `table`.
+inline uint32_t type_index(const control_table* table, const ct_type_entry* type) {
+    return uint32_t(type - table->type_table);
+}
+
+// Whether a complete value is checked: the linked constraint checker runs over it outside a
+// nested call, without CONSTRAIN, for tables that carry constraints.
+inline bool value_checked(const VyrGlobal* world, uint32_t flags) {
+    const VyrInnerGlobal* inner = world->inner;
+    return !inner->nestedCall && !(flags & CONSTRAIN) && inner->checker.check &&
+           (world->controlTable->flags & CT_CONSTRAINTS);
+}
+
+// Runs the linked constraint checker over a complete value (value_checked). A violation raises;
+// a code that the checker answers with instead (a checker that is not available) does not end
+// a PER call.
+void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags) {
+    if (!value_checked(world, flags))
         return;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    if (decoded)
-        per_check_decoded(world, decoded, pdu, value);
-    else
-        inner->checker.check(world, pdu, value, table);
+    world->inner->checker.check(world, pdu, value, world->controlTable);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     codec_free_relation_state(world);
 }
 
-// Before an encode: whether the check that check_constraints would run may follow the encode
-// instead (per_encode_check_later), the world left as that check passing leaves it.
-bool check_later(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags, const ct_type_entry* type) {
-    VyrInnerGlobal* inner = world->inner;
-    const control_table* table = world->controlTable;
-    if (inner->nestedCall || (flags & CONSTRAIN) || !inner->checker.check || !(table->flags & CT_CONSTRAINTS))
+// check_constraints for a decoded value of the type of index `index` (the entry of PDU `pdu`),
+// through per_check_decoded.
+[[gnu::always_inline]] inline void check_decoded(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags,
+                                                 uint32_t index) {
+    if (!value_checked(world, flags))
+        return;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    per_check_decoded(world, index, pdu, value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    codec_free_relation_state(world);
+}
+
+// Before an encode of a value of the type of index `index`: whether the check that
+// check_constraints would run may follow the encode instead (per_encode_check_later), the world
+// left as that check passing leaves it.
+bool check_later(VyrGlobal* world, void* value, uint32_t flags, uint32_t index) {
+    if (!value_checked(world, flags))
         return false;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    bool later = per_encode_check_later(world, type, pdu, value);
+    bool later = per_encode_check_later(world, index, value);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     if (later)
         codec_free_relation_state(world);
@@ -268,7 +285,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // A value of a proved type is encoded first without the check: the encoder refuses every
     // value that the check refuses. Whatever that attempt raises, its output is given up and
     // the value checked and encoded as below, which reports the failure with its full message.
-    bool unchecked = frameless_encode(world, call) && check_later(world, call.number, call.value, flags, type);
+    bool unchecked = frameless_encode(world, call) && check_later(world, call.value, flags, type_index(table, type));
     if (unchecked) {
         begin_output();
         world->internalFlags |= IF_PER_ENC_NO_FRAMES;
@@ -441,7 +458,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     *call.output = world->perValue.top;
     codec_decode_pending(world, call);
     call.finished = true;
-    check_constraints(world, *call.pdu, *call.output, flags, type);
+    check_decoded(world, *call.pdu, *call.output, flags, type_index(table, type));
     codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);
     end_trace(world);

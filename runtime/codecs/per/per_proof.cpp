@@ -2,8 +2,6 @@
 // the end-of-decode check that leaves only its end state for a proved value.
 #include "runtime/codecs/per/per_proof.h"
 
-#include <atomic>
-
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/constraints/constraint_checker.h"
@@ -13,8 +11,6 @@
 #include "runtime/values/value_representation.h"
 
 namespace {
-
-std::atomic<bool> skip_enabled{true};
 
 // How deep the proof follows components; a type deeper down is not proved.
 constexpr int PROOF_DEPTH = 32;
@@ -134,27 +130,10 @@ bool per_type_proved(VyrGlobal* world, const ct_type_entry* type) {
     return proved(world, table, uint32_t(type - table->type_table), 0);
 }
 
-int32_t per_check_decoded(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value) {
-    VyrInnerGlobal* inner = world->inner;
-    const control_table* table = world->controlTable;
-    // The built-in checker in its default modes (the PDU number naming the decoded type, no
-    // incomplete values, no strict mode), over a decode that met nothing unproved.
-    if (inner->checker.check == constraint_check_pdu && per_decode_proved(world) && world->values.checkerOptions == 0 &&
-        !(world->extendedFlags & XF_TYPE_INDEX) && !(inner->valueOptions & IO_INCOMPLETE_VALUES) &&
-        !(world->operationFlags & STRICT_CONSTRAINT_CHECKING) && skip_enabled.load(std::memory_order_relaxed) &&
-        per_type_proved(world, type) && constraint_check_proved(world, pdu, value, table))
-        return 0;
-    return inner->checker.check(world, pdu, value, table);
+bool per_index_proved_first(VyrGlobal* world, uint32_t index) {
+    return proved(world, world->controlTable, index, 0);
 }
 
-bool per_encode_check_later(VyrGlobal* world, const ct_type_entry* type, int32_t pdu, void* value) {
-    VyrInnerGlobal* inner = world->inner;
-    // The built-in checker in its default modes, as for a decoded value; the strict switch is
-    // read from the encoding flags, which the check puts in force.
-    return inner->checker.check == constraint_check_pdu && world->values.checkerOptions == 0 &&
-           !(world->extendedFlags & XF_TYPE_INDEX) && !(inner->valueOptions & IO_INCOMPLETE_VALUES) &&
-           !(world->encodingFlags & STRICT_CONSTRAINT_CHECKING) && skip_enabled.load(std::memory_order_relaxed) &&
-           per_type_proved(world, type) && constraint_check_proved(world, pdu, value, world->controlTable);
-}
+std::atomic<bool> per_proof_skip_on{true};
 
-void per_proof_skip_enable(bool on) { skip_enabled.store(on, std::memory_order_relaxed); }
+void per_proof_skip_enable(bool on) { per_proof_skip_on.store(on, std::memory_order_relaxed); }
