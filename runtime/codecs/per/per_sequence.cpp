@@ -836,14 +836,110 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
 // extension additions or keeps unknown ones, a trace, more than 64 components.
 __attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type);
 
+// Works out the layout of a SET or SEQUENCE into the type's record (as the decoder keeps it),
+// for an encode that finds the record without it.
+__attribute__((noinline)) void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type);
+
+// The components of a plain root run that enc_plain_root encodes, bit i for field i: each one
+// at its offset, straight to its kind's encoder when it is held in place in an encode without
+// frames, else through the dispatcher (named first when the encode names its parts).
+template <bool Named>
+inline void enc_held_components(VyrGlobal* world, const ct_field_entry* fields, uint64_t held) {
+    const ct_type_entry* types = world->controlTable->type_table;
+    const uint32_t saved = world->perValue.offset;
+    while (held) {
+        const uint32_t i = uint32_t(__builtin_ctzll(held));
+        held &= held - 1;
+        const ct_field_entry* f = &fields[i];
+        const ct_type_entry* component = &types[f->type_index];
+        world->perValue.offset = saved + f->offset;
+        if (Named) {
+            name_item(world, i + 1, field_name(world, f));
+            per_enc_value(world, component);
+        } else if (!(component->type_flags & TF_POINTER) && component->kind < CT_KIND_COUNT) {
+            per_encoder_direct[component->kind](world, component);
+        } else {
+            per_enc_value(world, component);
+        }
+    }
+    world->perValue.offset = saved;
+}
+
+// per_enc_sequence for a SET or SEQUENCE of at most 64 components, outside a trace, whose
+// record holds a plain root run (every field before rootEnd a root component in the encoding,
+// its type index inside the table and its presence bit inside the 1-, 2- or 4-octet mask) with
+// at most 63 preamble bits, when DEFAULT values are not compared: the additions and the holder
+// after the run are tested first, then one pass gathers the preamble (after the extension bit
+// 0) and the components to write. False (nothing written) when the record lacks the layout or
+// the value writes an addition or keeps unknown ones: the other roads then encode it.
+inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts)
+        return false;
+    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
+        enc_sequence_layout(world, type);
+        if (!(facts->known & TYF_SEQUENCE_LAYOUT))
+            return false;
+    }
+    if (!(facts->sequenceBits & TYS_PLAIN_ROOT) || facts->rootBits > 63 ||
+        (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
+        return false;
+    // The layout was worked out over the world's table, which holds this type's fields.
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    const uint32_t root_end = facts->rootEnd;
+    const uint32_t count = type->count;
+    for (uint32_t i = root_end; i < count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (i == facts->unknownHolder ? present(type, f, value) : written(world, type, f, value, false))
+            return false;
+    }
+    // The presence mask from its top bit (presence bit 0) down.
+    const uint32_t width = type->aux_word;
+    uint32_t mask = 0;
+    if ((width == 1 || width == 2 || width == 4) && type->c_size >= width && facts->rootBits)
+        mask = uint32_t(get_uint_sized(value, width)) << (32 - 8 * width);
+    uint64_t preamble = 0;
+    uint64_t held = 0;
+    for (uint32_t i = 0; i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
+            held |= uint64_t(1) << i;
+            continue;
+        }
+        const int32_t bit = f->presence_bit;
+        const uint64_t on = bit < 0 ? uint64_t(load_pointer(value + f->offset) != nullptr) : (mask << bit) >> 31;
+        preamble = (preamble << 1) | on;
+        held |= on << i;
+    }
+    // The extension bit 0 on top of the preamble's bits.
+    const uint32_t n_bits = facts->rootBits + (structure_extensible(type) ? 1 : 0);
+    if (n_bits - 1 < 8) {
+        per_put_low_bits(world, uint32_t(preamble), n_bits);
+    } else if (n_bits) {
+        uint64_t top = preamble << (64 - n_bits);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            top = __builtin_bswap64(top);
+        unsigned char octets[8];
+        std::memcpy(octets, &top, 8);
+        per_put_bits(world, octets, n_bits, 0);
+    }
+    if (enc_names(world))
+        enc_held_components<true>(world, fields, held);
+    else
+        enc_held_components<false>(world, fields, held);
+    return true;
+}
+
 } // namespace
 
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     // A SET or SEQUENCE (no descriptor is left out, no identification fixed) outside a trace
-    // first tries the one-pass root path; whatever it declines goes the general way from the
-    // start.
+    // first tries the plain root run of its record, then the one-pass root path; whatever they
+    // decline goes the general way from the start.
     if ((type->kind == K_SEQUENCE || type->kind == K_SET) && type->count <= ROOT_ONLY_ROOM && !per_tracing(world)) {
         if (const unsigned char* value = per_value_address(world)) {
+            if (enc_plain_root(world, type, value))
+                return;
             uint32_t holder = unknown_holder(world, type);
             const ct_field_entry* fields = fields_of(world, type);
             bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
@@ -1381,6 +1477,12 @@ void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, u
     store_uint_sized(world, at + l.data_offset, l.data_width, length, MSG_MISENCODED);
     store_pointer(at + l.data_pointer, octets);
 }
+
+namespace {
+
+void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type) { (void)layout_of(world, type); }
+
+} // namespace
 
 void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);

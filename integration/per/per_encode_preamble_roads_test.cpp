@@ -1,0 +1,216 @@
+// The PER encoder of a SET or SEQUENCE whose record holds a plain root run takes a short road
+// (the preamble gathered in one pass from the presence mask or the pointers, then the
+// components); any other type, or a value that writes an extension addition, goes the longer
+// ways. Both must give the octets of X.691 19: the extension bit (0 when no addition is
+// written), the preamble bitmap of the OPTIONAL and DEFAULT root components in their order, a
+// bit field not octet-aligned in either variant below 64K bits (19.2, 19.3), then the
+// components present. Every type is encoded three times in one world (the first works out the
+// record), in both variants, and each encoding decoded back.
+//
+// The sweep: Opt<n> ::= SEQUENCE { m BOOLEAN, o1 ... on BOOLEAN OPTIONAL } and Ext<n>, the same
+// with an extension marker, for n around the 1-, 2- and 4-octet presence masks and the 8- and
+// 64-bit fields of the writer. The value holds m TRUE and ok when k is not a multiple of 3,
+// TRUE for odd k. Expected bits (worked out below from the rule above, independently of the
+// encoder): [0] o1..on's presence, m's 1, then each present ok's bit (X.691 12: one bit), zero
+// bits to the octet.
+//
+// Hand-worked rows:
+//   Held ::= SEQUENCE { a INTEGER (0..7), p Duo --<POINTER>-- OPTIONAL,
+//     l SEQUENCE --<LINKED>-- OF BOOLEAN OPTIONAL, b BOOLEAN OPTIONAL, ... } with
+//     Duo ::= SEQUENCE { x INTEGER (0..7), y BOOLEAN }: p is held by pointer and has no
+//     presence bit (its pointer says whether it is there), l's bit is the mask's first. l's
+//     count is a length determinant without bounds, octet-aligned in the ALIGNED variant
+//     (X.691 20.6, 11.9.3.6).
+//     { a 5, p { x 6, y TRUE }, b FALSE }: 0, preamble 101, a 101, x 110, y 1, b 0:
+//       0101 1011 1010 -> 5B A0 in both variants.
+//     { a 5 }: 0 000 101 -> 0A.
+//     { a 5, l { TRUE }, b FALSE }: 0 011 101, the count 1, TRUE 1, b 0. UNALIGNED:
+//       0011101 00000001 1 0 -> 3A 03 00; ALIGNED, one bit of padding before the count: 3A 01 80.
+//     { a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }: 0 110 101 001 0, the count 2, 1 0.
+//       UNALIGNED: 01101010010 00000010 10 -> 6A 40 50; ALIGNED: 6A 40 02 80.
+//   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
+//     { a 2 }: 0 0 010 -> 10.
+//     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
+//       (X.691 19.8, 11.9.3.4), the bitmap 1, then later as an open type (11.2): length 1,
+//       the one bit padded to 80. UNALIGNED: 1001 0000 0000 1 00000001 10000000 -> 90 08 0C 00;
+//       ALIGNED, the length octet-aligned: 90 08 01 80.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "integration/per/per_fixture.h"
+#include "runtime/core/type_facts.h"
+
+namespace {
+
+constexpr int32_t U = VYR_PER_UNALIGNED;
+constexpr int32_t A = VYR_PER_ALIGNED;
+
+// Preamble lengths around the mask widths (8, 16 and 32 presence bits) and the writer's
+// fields (up to 8 bits at once, a 64-bit word).
+const int SWEEP[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 62, 63};
+
+std::string sweep_type(int n, bool extensible) {
+    std::string text = std::string(extensible ? "Ext" : "Opt") + std::to_string(n) + " ::= SEQUENCE { m BOOLEAN";
+    for (int k = 1; k <= n; ++k) text += ", o" + std::to_string(k) + " BOOLEAN OPTIONAL";
+    return text + (extensible ? ", ... }\n" : " }\n");
+}
+
+std::string module_text() {
+    std::string text = "Preambles DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n";
+    for (int n : SWEEP) text += sweep_type(n, false) + sweep_type(n, true);
+    text += "Duo ::= SEQUENCE { x INTEGER (0..7), y BOOLEAN }\n"
+            "Held ::= SEQUENCE { a INTEGER (0..7), p Duo --<POINTER>-- OPTIONAL,\n"
+            "  l SEQUENCE --<LINKED>-- OF BOOLEAN OPTIONAL, b BOOLEAN OPTIONAL, ... }\n"
+            "Late ::= SEQUENCE { o1 BOOLEAN OPTIONAL, o2 BOOLEAN OPTIONAL, o3 BOOLEAN OPTIONAL,\n"
+            "  o4 BOOLEAN OPTIONAL, o5 BOOLEAN OPTIONAL, o6 BOOLEAN OPTIONAL, o7 BOOLEAN OPTIONAL,\n"
+            "  o8 BOOLEAN OPTIONAL, o9 BOOLEAN OPTIONAL, o10 BOOLEAN OPTIONAL, o11 BOOLEAN OPTIONAL,\n"
+            "  o12 BOOLEAN OPTIONAL, o13 BOOLEAN OPTIONAL, o14 BOOLEAN OPTIONAL, o15 BOOLEAN OPTIONAL,\n"
+            "  o16 BOOLEAN OPTIONAL, o17 BOOLEAN OPTIONAL, n INTEGER (0..7) }\n"
+            "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
+            "END\n";
+    return text;
+}
+
+bool sweep_present(int k) { return k % 3 != 0; }
+bool sweep_true(int k) { return k % 2 == 1; }
+
+std::string sweep_value(int n) {
+    std::string text = "{ m TRUE";
+    for (int k = 1; k <= n; ++k)
+        if (sweep_present(k)) text += ", o" + std::to_string(k) + (sweep_true(k) ? " TRUE" : " FALSE");
+    return text + " }";
+}
+
+// The octets of the sweep's value from the bit layout in the file's comment.
+std::string sweep_octets(int n, bool extensible) {
+    std::string bits = extensible ? "0" : "";
+    for (int k = 1; k <= n; ++k) bits += sweep_present(k) ? '1' : '0';
+    bits += '1';
+    for (int k = 1; k <= n; ++k)
+        if (sweep_present(k)) bits += sweep_true(k) ? '1' : '0';
+    while (bits.size() % 8) bits += '0';
+    std::string hex;
+    const char* digits = "0123456789ABCDEF";
+    for (size_t i = 0; i < bits.size(); i += 8) {
+        int octet = std::stoi(bits.substr(i, 8), nullptr, 2);
+        if (!hex.empty()) hex += ' ';
+        hex += digits[octet >> 4];
+        hex += digits[octet & 15];
+    }
+    return hex;
+}
+
+struct preamble_row {
+    const char* type;
+    const char* value;
+    int32_t rules;
+    const char* hex;
+};
+
+const preamble_row HAND_ROWS[] = {
+    {"Held", "{ a 5, p { x 6, y TRUE }, b FALSE }", U, "5B A0"},
+    {"Held", "{ a 5, p { x 6, y TRUE }, b FALSE }", A, "5B A0"},
+    {"Held", "{ a 5 }", U, "0A"},
+    {"Held", "{ a 5 }", A, "0A"},
+    {"Held", "{ a 5, l { TRUE }, b FALSE }", U, "3A 03 00"},
+    {"Held", "{ a 5, l { TRUE }, b FALSE }", A, "3A 01 80"},
+    {"Held", "{ a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }", U, "6A 40 50"},
+    {"Held", "{ a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }", A, "6A 40 02 80"},
+    {"Grows", "{ a 2 }", U, "10"},
+    {"Grows", "{ a 2 }", A, "10"},
+    {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},
+    {"Grows", "{ a 2, later TRUE }", A, "90 08 01 80"},
+};
+
+class preamble_roads : public ::testing::Test {
+protected:
+    // Under -zemulatecompiler the representation directives (POINTER, LINKED) take effect.
+    per_world w{module_text(), {}, "-per -uper -debug -zemulatecompiler"};
+
+    // Encodes and decodes back three times, the check on and left out.
+    void expect_encoding(const std::string& type, const std::string& value, int32_t rules, const std::string& hex) {
+        for (int round = 0; round < 3; ++round)
+            for (uint32_t flags : {0u, uint32_t(CONSTRAIN)}) {
+                per_result e = w.encode(type.c_str(), value.c_str(), rules, flags);
+                EXPECT_EQ(e.rc, 0) << type << " " << value << ": " << e.message;
+                EXPECT_EQ(e.hex, hex) << "round " << round << " rules " << rules << " flags " << flags << ": "
+                                      << type << " " << value;
+                per_result d = w.decode(type.c_str(), hex.c_str(), rules);
+                EXPECT_EQ(d.rc, 0) << type << " " << hex << ": " << d.message;
+                if (d.rc == 0) {
+                    EXPECT_EQ(w.encode(type.c_str(), d.value.c_str(), rules, flags).hex, hex) << d.value;
+                }
+            }
+    }
+};
+
+TEST_F(preamble_roads, SweepOfPreambleLengthsGivesTheBitsOfX691) {
+    for (int n : SWEEP)
+        for (bool extensible : {false, true}) {
+            std::string type = std::string(extensible ? "Ext" : "Opt") + std::to_string(n);
+            for (int32_t rules : {U, A}) expect_encoding(type, sweep_value(n), rules, sweep_octets(n, extensible));
+        }
+}
+
+// The sweep holds types of both roads: those whose record keeps a plain root run once they are
+// encoded, and those with a mask of more than 32 bits, which have none.
+TEST_F(preamble_roads, SweepCoversBothRoads) {
+    VyrGlobal* world = w.world();
+    int plain = 0, other = 0;
+    for (int n : SWEEP) {
+        std::string type = "Opt" + std::to_string(n);
+        ASSERT_EQ(w.encode(type.c_str(), sweep_value(n).c_str(), U).rc, 0) << type;
+        const type_facts* facts = type_facts_of(world, w.type_named(type.c_str()));
+        ASSERT_NE(facts, nullptr);
+        ASSERT_TRUE(facts->known & TYF_SEQUENCE_LAYOUT) << type;
+        ++((facts->sequenceBits & TYS_PLAIN_ROOT) ? plain : other);
+    }
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(other, 0);
+}
+
+TEST_F(preamble_roads, HandWorkedRowsGiveTheirOctets) {
+    // p really is held by pointer and known by its pointer alone.
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* held = w.type_named("Held");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(table->type_table[table->field_table[held->first_index + 1].type_index].type_flags & TF_POINTER);
+    EXPECT_LT(table->field_table[held->first_index + 1].presence_bit, 0);
+    for (const preamble_row& row : HAND_ROWS) expect_encoding(row.type, row.value, row.rules, row.hex);
+}
+
+// An error inside a component held by pointer, or after a preamble of 17 bits, ends the call with the full path on every round, whether the check runs first or is left
+// out (then the encoder refuses the value itself).
+TEST_F(preamble_roads, ErrorsAfterThePreambleNameTheirComponent) {
+    struct refused_row {
+        const char* type;
+        const char* value;
+        uint32_t flags;
+        const char* message;
+    };
+    const refused_row rows[] = {
+        {"Held", "{ a 5, p { x 9, y TRUE } }", CONSTRAIN,
+         "E0062S: Value range constraint violated, value = 9; check field 'x' (type: INTEGER) of field 'p' "
+         "(type: SEQUENCE) of PDU #"},
+        {"Held", "{ a 5, p { x 9, y TRUE } }", 0,
+         "E0062S: Value range constraint violated, value = 9; check field 'x' (type: INTEGER) of field 'p' "
+         "(type: SEQUENCE) of PDU #"},
+        {"Late", "{ o17 TRUE, n 8 }", CONSTRAIN,
+         "E0062S: Value range constraint violated, value = 8; check field 'n' (type: INTEGER) of PDU #"},
+        {"Late", "{ o17 TRUE, n 8 }", 0,
+         "E0062S: Value range constraint violated, value = 8; check field 'n' (type: INTEGER) of PDU #"},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int32_t rules : {U, A})
+            for (const refused_row& row : rows) {
+                per_result e = w.encode(row.type, row.value, rules, row.flags);
+                EXPECT_EQ(e.rc, 17) << row.type << " " << row.value;
+                EXPECT_EQ(e.message.rfind(row.message, 0), 0u)
+                    << "round " << round << " flags " << row.flags << ": " << e.message;
+                EXPECT_EQ(e.hex, "") << row.type << " " << row.value;
+            }
+}
+
+} // namespace
