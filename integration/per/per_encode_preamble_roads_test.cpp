@@ -28,6 +28,15 @@
 //       0011101 00000001 1 0 -> 3A 03 00; ALIGNED, one bit of padding before the count: 3A 01 80.
 //     { a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }: 0 110 101 001 0, the count 2, 1 0.
 //       UNALIGNED: 01101010010 00000010 10 -> 6A 40 50; ALIGNED: 6A 40 02 80.
+//   Mixed ::= SEQUENCE { e ENUMERATED { low(3), high(7) }, w INTEGER (1000..1300),
+//     s INTEGER (-5..5), c ENUMERATED { red, green, blue, ... }, b BOOLEAN, u INTEGER (0..255) },
+//     leaves written together with others between them that are not:
+//     { e high, w 1234, s -2, c blue, b TRUE, u 200 }: e's index 1 of 2 in one bit (X.691 14,
+//     the roots sorted by value); w's offset 234 of 301 values in 9 bits 011101010 (UNALIGNED)
+//     or two octets 00 EA on an octet boundary (ALIGNED, 11.5.7.3); s's offset 3 in 4 bits
+//     0011; c's extension bit 0 and index 2 in 2 bits; b 1; u's 200 of 256 values in 8 bits
+//     (ALIGNED: one octet on an octet boundary, 11.5.7.2). UNALIGNED: 1 011101010 0011 010 1
+//     11001000 -> BA 8D 72 00; ALIGNED: 1, pad, 00 EA, 0011 010 1, C8 -> 80 00 EA 35 C8.
 //   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
 //     { a 2 }: 0 0 010 -> 10.
 //     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
@@ -68,6 +77,8 @@ std::string module_text() {
             "  o8 BOOLEAN OPTIONAL, o9 BOOLEAN OPTIONAL, o10 BOOLEAN OPTIONAL, o11 BOOLEAN OPTIONAL,\n"
             "  o12 BOOLEAN OPTIONAL, o13 BOOLEAN OPTIONAL, o14 BOOLEAN OPTIONAL, o15 BOOLEAN OPTIONAL,\n"
             "  o16 BOOLEAN OPTIONAL, o17 BOOLEAN OPTIONAL, n INTEGER (0..7) }\n"
+            "Mixed ::= SEQUENCE { e ENUMERATED { low(3), high(7) }, w INTEGER (1000..1300),\n"
+            "  s INTEGER (-5..5), c ENUMERATED { red, green, blue, ... }, b BOOLEAN, u INTEGER (0..255) }\n"
             "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
             "END\n";
     return text;
@@ -118,6 +129,8 @@ const preamble_row HAND_ROWS[] = {
     {"Held", "{ a 5, l { TRUE }, b FALSE }", A, "3A 01 80"},
     {"Held", "{ a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }", U, "6A 40 50"},
     {"Held", "{ a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }", A, "6A 40 02 80"},
+    {"Mixed", "{ e high, w 1234, s -2, c blue, b TRUE, u 200 }", U, "BA 8D 72 00"},
+    {"Mixed", "{ e high, w 1234, s -2, c blue, b TRUE, u 200 }", A, "80 00 EA 35 C8"},
     {"Grows", "{ a 2 }", U, "10"},
     {"Grows", "{ a 2 }", A, "10"},
     {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},
@@ -179,6 +192,55 @@ TEST_F(preamble_roads, HandWorkedRowsGiveTheirOctets) {
     EXPECT_TRUE(table->type_table[table->field_table[held->first_index + 1].type_index].type_flags & TF_POINTER);
     EXPECT_LT(table->field_table[held->first_index + 1].presence_bit, 0);
     for (const preamble_row& row : HAND_ROWS) expect_encoding(row.type, row.value, row.rules, row.hex);
+}
+
+// Output blocks of the run-time's own manager of 1 to 13 octets: the fields of a run cross
+// from block to block as they do in one block.
+TEST_F(preamble_roads, SmallOutputBlocksGiveTheSameOctets) {
+    VyrGlobal* world = w.world();
+    const uint32_t saved = world->vyrblock;
+    for (uint32_t block : {1u, 2u, 3u, 7u, 8u, 9u, 13u}) {
+        world->vyrblock = block;
+        for (int32_t rules : {U, A}) {
+            for (int n : {9, 17, 31, 32}) {
+                std::string type = "Ext" + std::to_string(n);
+                EXPECT_EQ(w.encode(type.c_str(), sweep_value(n).c_str(), rules).hex, sweep_octets(n, true))
+                    << type << " in blocks of " << block;
+            }
+            for (const preamble_row& row : HAND_ROWS)
+                if (row.rules == rules) {
+                    EXPECT_EQ(w.encode(row.type, row.value, rules).hex, row.hex)
+                        << row.type << " " << row.value << " in blocks of " << block;
+                }
+        }
+    }
+    world->vyrblock = saved;
+}
+
+// A caller's buffer: one too short at any octet is refused with nothing written past it; one
+// long enough gets the encoding and keeps what lies past it.
+TEST_F(preamble_roads, CallersBufferIsWrittenUpToTheEncodingOnly) {
+    const std::string hex = sweep_octets(32, true);
+    const size_t needed = (hex.size() + 1) / 3;
+    void* value = w.load("Ext32", sweep_value(32).c_str());
+    ASSERT_NE(value, nullptr);
+    const int32_t pdu = w.pdu_of("Ext32");
+    for (int32_t rules : {U, A}) {
+        for (size_t size = 1; size < needed; ++size) {
+            std::vector<unsigned char> buffer(needed + 8, 0xEE);
+            per_result r = w.encode_value(pdu, value, rules, BUFFER_PROVIDED, buffer.data(), int32_t(size));
+            EXPECT_NE(r.rc, 0) << size;
+            EXPECT_NE(r.message.find("Output buffer too small"), std::string::npos) << r.message;
+            for (size_t k = size; k < buffer.size(); ++k)
+                EXPECT_EQ(buffer[k], 0xEE) << "written past the caller's buffer of " << size << " at " << k;
+        }
+        std::vector<unsigned char> buffer(needed + 8, 0xEE);
+        per_result r = w.encode_value(pdu, value, rules, BUFFER_PROVIDED, buffer.data(), int32_t(buffer.size()));
+        EXPECT_EQ(r.hex, hex);
+        for (size_t k = needed; k < buffer.size(); ++k)
+            EXPECT_EQ(buffer[k], 0xEE) << "written past the encoding at " << k;
+    }
+    w.release("Ext32", value);
 }
 
 // An error inside a component held by pointer, or after a preamble of 17 bits, ends the call with the full path on every round, whether the check runs first or is left

@@ -20,6 +20,7 @@
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
@@ -840,28 +841,49 @@ __attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_t
 // for an encode that finds the record without it.
 __attribute__((noinline)) void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type);
 
-// The components of a plain root run that enc_plain_root encodes, bit i for field i: each one
-// at its offset, straight to its kind's encoder when it is held in place in an encode without
-// frames, else through the dispatcher (named first when the encode names its parts).
+// The components of a plain root run that enc_plain_root encodes, bit i for field i, after the
+// bits of `run` (the extension bit and the preamble): each one at its offset. In an encode
+// without frames a leaf held in place whose type's record (read by the type index the run's
+// layout checked) gives its field joins the run, which goes out before any other component and
+// at the end; another part held in place goes straight to its kind's encoder. Anything else goes
+// through the dispatcher (named first when the encode names its parts).
 template <bool Named>
-inline void enc_held_components(VyrGlobal* world, const ct_field_entry* fields, uint64_t held) {
+inline void enc_held_components(VyrGlobal* world, const ct_field_entry* fields, uint64_t held, per_bit_run run) {
     const ct_type_entry* types = world->controlTable->type_table;
+    const type_facts* records = Named || !world->inner ? nullptr : world->inner->typeFacts;
     const uint32_t saved = world->perValue.offset;
+    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + saved;
+    if (Named)
+        run.flush(world);
     while (held) {
         const uint32_t i = uint32_t(__builtin_ctzll(held));
         held &= held - 1;
         const ct_field_entry* f = &fields[i];
         const ct_type_entry* component = &types[f->type_index];
-        world->perValue.offset = saved + f->offset;
         if (Named) {
+            world->perValue.offset = saved + f->offset;
             name_item(world, i + 1, field_name(world, f));
             per_enc_value(world, component);
-        } else if (!(component->type_flags & TF_POINTER) && component->kind < CT_KIND_COUNT) {
-            per_encoder_direct[component->kind](world, component);
-        } else {
-            per_enc_value(world, component);
+            continue;
         }
+        if (!(component->type_flags & TF_POINTER)) {
+            per_leaf_field leaf;
+            if (records && per_enc_leaf_field(component, records[f->type_index], value + f->offset, &leaf)) {
+                run.add(world, leaf.bits, leaf.width);
+                continue;
+            }
+            run.flush(world);
+            if (component->kind < CT_KIND_COUNT) {
+                world->perValue.offset = saved + f->offset;
+                per_encoder_direct[component->kind](world, component);
+                continue;
+            }
+        }
+        run.flush(world);
+        world->perValue.offset = saved + f->offset;
+        per_enc_value(world, component);
     }
+    run.flush(world);
     world->perValue.offset = saved;
 }
 
@@ -913,9 +935,11 @@ inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const un
     }
     // The extension bit 0 on top of the preamble's bits.
     const uint32_t n_bits = facts->rootBits + (structure_extensible(type) ? 1 : 0);
-    if (n_bits - 1 < 8) {
-        per_put_low_bits(world, uint32_t(preamble), n_bits);
-    } else if (n_bits) {
+    per_bit_run run;
+    if (n_bits <= 57) {
+        run.bits = n_bits ? preamble << (64 - n_bits) : 0;
+        run.count = n_bits;
+    } else {
         uint64_t top = preamble << (64 - n_bits);
         if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
             top = __builtin_bswap64(top);
@@ -924,9 +948,9 @@ inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const un
         per_put_bits(world, octets, n_bits, 0);
     }
     if (enc_names(world))
-        enc_held_components<true>(world, fields, held);
+        enc_held_components<true>(world, fields, held, run);
     else
-        enc_held_components<false>(world, fields, held);
+        enc_held_components<false>(world, fields, held, run);
     return true;
 }
 
