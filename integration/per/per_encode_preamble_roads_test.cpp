@@ -37,6 +37,18 @@
 //     0011; c's extension bit 0 and index 2 in 2 bits; b 1; u's 200 of 256 values in 8 bits
 //     (ALIGNED: one octet on an octet boundary, 11.5.7.2). UNALIGNED: 1 011101010 0011 010 1
 //     11001000 -> BA 8D 72 00; ALIGNED: 1, pad, 00 EA, 0011 010 1, C8 -> 80 00 EA 35 C8.
+//   Pick ::= CHOICE { p INTEGER (0..7), q Duo, ..., r BOOLEAN } (X.691 23): the extension bit,
+//     then a root index of 2 in one bit, or an extension's normally small index and the
+//     alternative as an open type.
+//     p : 5 -> 0 0 101 -> 28. q : { x 3, y FALSE } -> 0 1 011 0 -> 58.
+//     r : TRUE -> 1 0 000000, length 1, 80 -> 80 01 80 in both variants (the length falls on an
+//     octet boundary).
+//   Nest ::= SEQUENCE { a In17, b CHOICE { x In17, y BOOLEAN }, c InExt9, d InPick,
+//     e CHOICE { only InExt9 } }, In17, InExt9 and InPick copies of Opt17, Ext9 and Pick
+//     (a type used inside another is no PDU): no preamble; a's
+//     bits, b's index of 2 in one bit and its alternative's, c's, d's as above, e's single
+//     alternative without an index bit (23.4) and its InExt9's. Worked out by the test from the
+//     sweep's bits and Pick's above.
 //   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
 //     { a 2 }: 0 0 010 -> 10.
 //     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
@@ -60,8 +72,9 @@ constexpr int32_t A = VYR_PER_ALIGNED;
 // fields (up to 8 bits at once, a 64-bit word).
 const int SWEEP[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 62, 63};
 
-std::string sweep_type(int n, bool extensible) {
-    std::string text = std::string(extensible ? "Ext" : "Opt") + std::to_string(n) + " ::= SEQUENCE { m BOOLEAN";
+std::string sweep_type(int n, bool extensible, const std::string& name = "") {
+    std::string text = (name.empty() ? std::string(extensible ? "Ext" : "Opt") + std::to_string(n) : name) +
+                       " ::= SEQUENCE { m BOOLEAN";
     for (int k = 1; k <= n; ++k) text += ", o" + std::to_string(k) + " BOOLEAN OPTIONAL";
     return text + (extensible ? ", ... }\n" : " }\n");
 }
@@ -69,6 +82,8 @@ std::string sweep_type(int n, bool extensible) {
 std::string module_text() {
     std::string text = "Preambles DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n";
     for (int n : SWEEP) text += sweep_type(n, false) + sweep_type(n, true);
+    // Copies of two of them inside Nest (a type used inside another is no PDU).
+    text += sweep_type(17, false, "In17") + sweep_type(9, true, "InExt9");
     text += "Duo ::= SEQUENCE { x INTEGER (0..7), y BOOLEAN }\n"
             "Held ::= SEQUENCE { a INTEGER (0..7), p Duo --<POINTER>-- OPTIONAL,\n"
             "  l SEQUENCE --<LINKED>-- OF BOOLEAN OPTIONAL, b BOOLEAN OPTIONAL, ... }\n"
@@ -79,6 +94,10 @@ std::string module_text() {
             "  o16 BOOLEAN OPTIONAL, o17 BOOLEAN OPTIONAL, n INTEGER (0..7) }\n"
             "Mixed ::= SEQUENCE { e ENUMERATED { low(3), high(7) }, w INTEGER (1000..1300),\n"
             "  s INTEGER (-5..5), c ENUMERATED { red, green, blue, ... }, b BOOLEAN, u INTEGER (0..255) }\n"
+            "Pick ::= CHOICE { p INTEGER (0..7), q Duo, ..., r BOOLEAN }\n"
+            "InPick ::= CHOICE { p INTEGER (0..7), q Duo, ..., r BOOLEAN }\n"
+            "Nest ::= SEQUENCE { a In17, b CHOICE { x In17, y BOOLEAN }, c InExt9, d InPick,\n"
+            "  e CHOICE { only InExt9 } }\n"
             "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
             "END\n";
     return text;
@@ -94,13 +113,18 @@ std::string sweep_value(int n) {
     return text + " }";
 }
 
-// The octets of the sweep's value from the bit layout in the file's comment.
-std::string sweep_octets(int n, bool extensible) {
+// The bits of the sweep's value from the layout in the file's comment.
+std::string sweep_bits(int n, bool extensible) {
     std::string bits = extensible ? "0" : "";
     for (int k = 1; k <= n; ++k) bits += sweep_present(k) ? '1' : '0';
     bits += '1';
     for (int k = 1; k <= n; ++k)
         if (sweep_present(k)) bits += sweep_true(k) ? '1' : '0';
+    return bits;
+}
+
+// Bits as octets, completed with zero bits.
+std::string octets_of(std::string bits) {
     while (bits.size() % 8) bits += '0';
     std::string hex;
     const char* digits = "0123456789ABCDEF";
@@ -112,6 +136,8 @@ std::string sweep_octets(int n, bool extensible) {
     }
     return hex;
 }
+
+std::string sweep_octets(int n, bool extensible) { return octets_of(sweep_bits(n, extensible)); }
 
 struct preamble_row {
     const char* type;
@@ -131,6 +157,12 @@ const preamble_row HAND_ROWS[] = {
     {"Held", "{ a 5, p { x 1, y FALSE }, l { TRUE, FALSE } }", A, "6A 40 02 80"},
     {"Mixed", "{ e high, w 1234, s -2, c blue, b TRUE, u 200 }", U, "BA 8D 72 00"},
     {"Mixed", "{ e high, w 1234, s -2, c blue, b TRUE, u 200 }", A, "80 00 EA 35 C8"},
+    {"Pick", "p : 5", U, "28"},
+    {"Pick", "p : 5", A, "28"},
+    {"Pick", "q : { x 3, y FALSE }", U, "58"},
+    {"Pick", "q : { x 3, y FALSE }", A, "58"},
+    {"Pick", "r : TRUE", U, "80 01 80"},
+    {"Pick", "r : TRUE", A, "80 01 80"},
     {"Grows", "{ a 2 }", U, "10"},
     {"Grows", "{ a 2 }", A, "10"},
     {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},
@@ -194,6 +226,46 @@ TEST_F(preamble_roads, HandWorkedRowsGiveTheirOctets) {
     for (const preamble_row& row : HAND_ROWS) expect_encoding(row.type, row.value, row.rules, row.hex);
 }
 
+// Structures and alternatives inside structures: their bits follow one another across the
+// levels whatever road each level takes (Pick's extension alternative takes the long one).
+TEST_F(preamble_roads, NestedStructuresGiveTheBitsOfEachLevel) {
+    struct nest_row {
+        const char* b;
+        const char* b_bits;
+        const char* d;
+        const char* d_bits;
+    };
+    const std::string opt17 = sweep_value(17);
+    const nest_row rows[] = {
+        {"y : TRUE", "11", "p : 5", "00101"},
+        {"y : FALSE", "10", "q : { x 3, y FALSE }", "010110"},
+        {"x : OPT17", "0", "p : 0", "00000"},
+    };
+    for (const nest_row& row : rows)
+        for (int32_t rules : {U, A}) {
+            std::string b = row.b;
+            std::string b_bits = row.b_bits;
+            if (b == "x : OPT17") {
+                b = "x : " + opt17;
+                b_bits += sweep_bits(17, false);
+            }
+            const std::string value = "{ a " + opt17 + ", b " + b + ", c " + sweep_value(9) + ", d " + row.d +
+                                      ", e only : " + sweep_value(9) + " }";
+            const std::string bits =
+                sweep_bits(17, false) + b_bits + sweep_bits(9, true) + row.d_bits + sweep_bits(9, true);
+            expect_encoding("Nest", value, rules, octets_of(bits));
+        }
+    // An extension alternative inside: 1 0000000, then the open type's length on an octet
+    // boundary in the ALIGNED variant only.
+    const std::string before = sweep_bits(17, false) + "11" + sweep_bits(9, true);
+    const std::string value = "{ a " + opt17 + ", b y : TRUE, c " + sweep_value(9) + ", d r : TRUE, e only : " +
+                              sweep_value(9) + " }";
+    std::string aligned = before + "10000000";
+    while (aligned.size() % 8) aligned += '0';
+    expect_encoding("Nest", value, U, octets_of(before + "10000000" + "00000001" + "10000000" + sweep_bits(9, true)));
+    expect_encoding("Nest", value, A, octets_of(aligned + "00000001" + "10000000" + sweep_bits(9, true)));
+}
+
 // Output blocks of the run-time's own manager of 1 to 13 octets: the fields of a run cross
 // from block to block as they do in one block.
 TEST_F(preamble_roads, SmallOutputBlocksGiveTheSameOctets) {
@@ -246,6 +318,12 @@ TEST_F(preamble_roads, CallersBufferIsWrittenUpToTheEncodingOnly) {
 // An error inside a component held by pointer, or after a preamble of 17 bits, ends the call with the full path on every round, whether the check runs first or is left
 // out (then the encoder refuses the value itself).
 TEST_F(preamble_roads, ErrorsAfterThePreambleNameTheirComponent) {
+    const std::string nest = "{ a " + sweep_value(17) + ", b y : TRUE, c " + sweep_value(9) +
+                             ", d q : { x 9, y TRUE }, e only : " + sweep_value(9) + " }";
+    const char* const NEST_BAD_X = nest.c_str();
+    const char* const NEST_BAD_X_MESSAGE = "E0062S: Value range constraint violated, value = 9; check field 'x' "
+                                           "(type: INTEGER) of field 'q' (type: SEQUENCE) of field 'd' (type: CHOICE) "
+                                           "of PDU #";
     struct refused_row {
         const char* type;
         const char* value;
@@ -259,6 +337,8 @@ TEST_F(preamble_roads, ErrorsAfterThePreambleNameTheirComponent) {
         {"Held", "{ a 5, p { x 9, y TRUE } }", 0,
          "E0062S: Value range constraint violated, value = 9; check field 'x' (type: INTEGER) of field 'p' "
          "(type: SEQUENCE) of PDU #"},
+        {"Nest", NEST_BAD_X, CONSTRAIN, NEST_BAD_X_MESSAGE},
+        {"Nest", NEST_BAD_X, 0, NEST_BAD_X_MESSAGE},
         {"Late", "{ o17 TRUE, n 8 }", CONSTRAIN,
          "E0062S: Value range constraint violated, value = 8; check field 'n' (type: INTEGER) of PDU #"},
         {"Late", "{ o17 TRUE, n 8 }", 0,

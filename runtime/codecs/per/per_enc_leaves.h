@@ -141,12 +141,14 @@ struct per_bit_run {
         }
     }
     // Appends the low `width` bits (0-8) of `field`.
-    void add(VyrGlobal* world, uint32_t field, uint32_t width) {
+    void add(VyrGlobal* world, uint32_t field, uint32_t width) { add_word(world, field, width); }
+    // Appends the low `width` bits (0-57) of `field`.
+    void add_word(VyrGlobal* world, uint64_t field, uint32_t width) {
         if (!width)
             return;
         if (count + width > 57)
             flush(world);
         count += width;
-        bits |= uint64_t(field) << (64 - count);
+        bits |= field << (64 - count);
     }
 };

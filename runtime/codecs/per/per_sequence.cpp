@@ -841,84 +841,42 @@ __attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_t
 // for an encode that finds the record without it.
 __attribute__((noinline)) void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type);
 
-// The components of a plain root run that enc_plain_root encodes, bit i for field i, after the
-// bits of `run` (the extension bit and the preamble): each one at its offset. In an encode
-// without frames a leaf held in place whose type's record (read by the type index the run's
-// layout checked) gives its field joins the run, which goes out before any other component and
-// at the end; another part held in place goes straight to its kind's encoder. Anything else goes
-// through the dispatcher (named first when the encode names its parts).
-template <bool Named>
-inline void enc_held_components(VyrGlobal* world, const ct_field_entry* fields, uint64_t held, per_bit_run run) {
-    const ct_type_entry* types = world->controlTable->type_table;
-    const type_facts* records = Named || !world->inner ? nullptr : world->inner->typeFacts;
-    const uint32_t saved = world->perValue.offset;
-    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + saved;
-    if (Named)
-        run.flush(world);
-    while (held) {
-        const uint32_t i = uint32_t(__builtin_ctzll(held));
-        held &= held - 1;
-        const ct_field_entry* f = &fields[i];
-        const ct_type_entry* component = &types[f->type_index];
-        if (Named) {
-            world->perValue.offset = saved + f->offset;
-            name_item(world, i + 1, field_name(world, f));
-            per_enc_value(world, component);
-            continue;
-        }
-        if (!(component->type_flags & TF_POINTER)) {
-            per_leaf_field leaf;
-            if (records && per_enc_leaf_field(component, records[f->type_index], value + f->offset, &leaf)) {
-                run.add(world, leaf.bits, leaf.width);
-                continue;
-            }
-            run.flush(world);
-            if (component->kind < CT_KIND_COUNT) {
-                world->perValue.offset = saved + f->offset;
-                per_encoder_direct[component->kind](world, component);
-                continue;
-            }
-        }
-        run.flush(world);
-        world->perValue.offset = saved + f->offset;
-        per_enc_value(world, component);
-    }
-    run.flush(world);
-    world->perValue.offset = saved;
-}
+// What a plain root run of a SET or SEQUENCE writes for one value: the extension bit and
+// preamble bits (`bits` of them, the last bit lowest in `preamble`) and the components it holds
+// (bit i of `held` for field i).
+struct plain_root_plan {
+    const ct_field_entry* fields;
+    uint64_t preamble = 0;
+    uint64_t held = 0;
+    uint32_t bits = 0;
+};
 
-// per_enc_sequence for a SET or SEQUENCE of at most 64 components, outside a trace, whose
-// record holds a plain root run (every field before rootEnd a root component in the encoding,
-// its type index inside the table and its presence bit inside the 1-, 2- or 4-octet mask) with
-// at most 63 preamble bits, when DEFAULT values are not compared: the additions and the holder
-// after the run are tested first, then one pass gathers the preamble (after the extension bit
-// 0) and the components to write. False (nothing written) when the record lacks the layout or
-// the value writes an addition or keeps unknown ones: the other roads then encode it.
-inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value) {
-    const type_facts* facts = type_facts_of(world, type);
-    if (!facts)
-        return false;
-    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
-        enc_sequence_layout(world, type);
-        if (!(facts->known & TYF_SEQUENCE_LAYOUT))
-            return false;
-    }
-    if (!(facts->sequenceBits & TYS_PLAIN_ROOT) || facts->rootBits > 63 ||
+// Plans the value at `value` of a SET or SEQUENCE of at most 64 components, outside a trace,
+// whose record `facts` holds a plain root run (every field before rootEnd a root component in
+// the encoding, its type index inside the table and its presence bit inside the 1-, 2- or
+// 4-octet mask) with at most 63 preamble bits, when DEFAULT values are not compared: the
+// additions and the holder after the run are tested first, then one pass gathers the preamble
+// (after the extension bit 0) and the components to write. False when the record lacks the
+// layout or the value writes an addition or keeps unknown ones: the other roads then encode it.
+inline bool plan_plain_root(const VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
+                            const unsigned char* value, plain_root_plan* plan) {
+    if (type->count > ROOT_ONLY_ROOM || !(facts.known & TYF_SEQUENCE_LAYOUT) ||
+        !(facts.sequenceBits & TYS_PLAIN_ROOT) || facts.rootBits > 63 ||
         (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
         return false;
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    const uint32_t root_end = facts->rootEnd;
+    const uint32_t root_end = facts.rootEnd;
     const uint32_t count = type->count;
     for (uint32_t i = root_end; i < count; ++i) {
         const ct_field_entry* f = &fields[i];
-        if (i == facts->unknownHolder ? present(type, f, value) : written(world, type, f, value, false))
+        if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
             return false;
     }
     // The presence mask from its top bit (presence bit 0) down.
     const uint32_t width = type->aux_word;
     uint32_t mask = 0;
-    if ((width == 1 || width == 2 || width == 4) && type->c_size >= width && facts->rootBits)
+    if ((width == 1 || width == 2 || width == 4) && type->c_size >= width && facts.rootBits)
         mask = uint32_t(get_uint_sized(value, width)) << (32 - 8 * width);
     uint64_t preamble = 0;
     uint64_t held = 0;
@@ -933,24 +891,155 @@ inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const un
         preamble = (preamble << 1) | on;
         held |= on << i;
     }
+    plan->fields = fields;
+    plan->preamble = preamble;
+    plan->held = held;
     // The extension bit 0 on top of the preamble's bits.
-    const uint32_t n_bits = facts->rootBits + (structure_extensible(type) ? 1 : 0);
-    per_bit_run run;
-    if (n_bits <= 57) {
-        run.bits = n_bits ? preamble << (64 - n_bits) : 0;
-        run.count = n_bits;
-    } else {
-        uint64_t top = preamble << (64 - n_bits);
-        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-            top = __builtin_bswap64(top);
-        unsigned char octets[8];
-        std::memcpy(octets, &top, 8);
-        per_put_bits(world, octets, n_bits, 0);
+    plan->bits = facts.rootBits + (structure_extensible(type) ? 1 : 0);
+    return true;
+}
+
+// Adds the extension bit and preamble of `plan` to `run` (a preamble of more than 57 bits is
+// written after the run's bits).
+inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per_bit_run& run) {
+    if (plan.bits <= 57) {
+        run.add_word(world, plan.preamble, plan.bits);
+        return;
     }
-    if (enc_names(world))
-        enc_held_components<true>(world, fields, held, run);
-    else
-        enc_held_components<false>(world, fields, held, run);
+    run.flush(world);
+    uint64_t top = plan.preamble << (64 - plan.bits);
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        top = __builtin_bswap64(top);
+    unsigned char octets[8];
+    std::memcpy(octets, &top, 8);
+    per_put_bits(world, octets, plan.bits, 0);
+}
+
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                      per_bit_run& run);
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                    per_bit_run& run);
+
+// One part held at offset `at` from the cursor's base, of type index `index` (inside the
+// table), in an encode without frames: a leaf whose record gives its field, or a SET, SEQUENCE
+// or CHOICE that its record lets be written on the short roads, joins `run`; any other part
+// held in place goes straight to its kind's encoder, after the run's bits, and one held by
+// pointer through the dispatcher.
+inline void enc_run_part(VyrGlobal* world, const type_facts* records, uint32_t index, uint32_t at,
+                         per_bit_run& run) {
+    const ct_type_entry* part = &world->controlTable->type_table[index];
+    if (!(part->type_flags & TF_POINTER)) {
+        const uint32_t kind = part->kind;
+        if (kind == K_SEQUENCE || kind == K_SET) {
+            if (enc_sequence_run(world, part, records[index], at, run))
+                return;
+        } else if (kind == K_CHOICE) {
+            if (enc_choice_run(world, part, records[index], at, run))
+                return;
+        } else {
+            per_leaf_field leaf;
+            const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+            if (per_enc_leaf_field(part, records[index], value, &leaf)) {
+                run.add(world, leaf.bits, leaf.width);
+                return;
+            }
+        }
+        run.flush(world);
+        if (kind < CT_KIND_COUNT) {
+            world->perValue.offset = at;
+            per_encoder_direct[kind](world, part);
+            return;
+        }
+    }
+    run.flush(world);
+    world->perValue.offset = at;
+    per_enc_value(world, part);
+}
+
+// A SET or SEQUENCE at offset `at` from the cursor's base (not null) whose record `facts` plans
+// the value as plan_plain_root does: its preamble and its components join `run`. False (nothing
+// written) for what plan_plain_root declines.
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                      per_bit_run& run) {
+    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    plain_root_plan plan;
+    if (!plan_plain_root(world, type, facts, value, &plan))
+        return false;
+    put_plan_preamble(world, plan, run);
+    const type_facts* records = world->inner->typeFacts;
+    for (uint64_t held = plan.held; held; held &= held - 1) {
+        const ct_field_entry* f = &plan.fields[__builtin_ctzll(held)];
+        enc_run_part(world, records, f->type_index, at + f->offset, run);
+    }
+    return true;
+}
+
+// A CHOICE at offset `at` from the cursor's base (not null) whose record `facts` holds its
+// alternatives, when the value selects a root alternative of 2-255 whose index (after the
+// extension bit 0 of an extensible type) is one field of up to eight bits: the index and the
+// alternative join `run`. False (nothing written) for anything else, which per_enc_choice
+// encodes or refuses with its message.
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                    per_bit_run& run) {
+    const control_table* table = world->controlTable;
+    if (!(facts.known & TYF_CHOICE_ROOTS) || !table->field_table)
+        return false;
+    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    const int64_t s = get_int_sized(value, type->aux_word);
+    if (s < 1 || s > int64_t(type->count) || uint32_t(s) > facts.knownAlternatives)
+        return false;
+    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
+    const bool extensible = structure_extensible(type);
+    if (removed(f) || f->type_index >= table->type_count || (extensible && uint32_t(s) > facts.rootAlternatives))
+        return false;
+    const uint64_t range = extensible ? facts.rootAlternatives : type->count;
+    if (range - 2 >= 254)
+        return false;
+    const uint32_t width = 64 - uint32_t(__builtin_clzll(range - 1)) + (extensible ? 1 : 0);
+    if (width > 8)
+        return false;
+    run.add(world, uint32_t(s - 1), width);
+    enc_run_part(world, world->inner->typeFacts, f->type_index, at + type->optional_count, run);
+    return true;
+}
+
+// per_enc_sequence for a SET or SEQUENCE whose record holds a plain root run that plans the
+// value (plan_plain_root; the layout is worked out here when the record lacks it): in an
+// encode without frames the short roads of enc_sequence_run; in one that names its parts, the
+// preamble and each component through the dispatcher, named first. False (nothing written) for
+// what the plan declines.
+inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts)
+        return false;
+    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
+        enc_sequence_layout(world, type);
+        if (!(facts->known & TYF_SEQUENCE_LAYOUT))
+            return false;
+    }
+    const uint32_t saved = world->perValue.offset;
+    per_bit_run run;
+    if (!enc_names(world)) {
+        if (!enc_sequence_run(world, type, *facts, saved, run))
+            return false;
+        run.flush(world);
+        world->perValue.offset = saved;
+        return true;
+    }
+    plain_root_plan plan;
+    if (!plan_plain_root(world, type, *facts, value, &plan))
+        return false;
+    put_plan_preamble(world, plan, run);
+    run.flush(world);
+    const ct_type_entry* types = world->controlTable->type_table;
+    for (uint64_t held = plan.held; held; held &= held - 1) {
+        const uint32_t i = uint32_t(__builtin_ctzll(held));
+        const ct_field_entry* f = &plan.fields[i];
+        world->perValue.offset = saved + f->offset;
+        name_item(world, i + 1, field_name(world, f));
+        per_enc_value(world, &types[f->type_index]);
+    }
+    world->perValue.offset = saved;
     return true;
 }
 
