@@ -25,9 +25,9 @@ inline bool per_enc_range_known(const ct_type_entry* type, const type_facts& fac
     return !(type->type_flags & TF_LOWER_LIMIT) || ((facts.known & TYF_PER_EXTENSIBLE) && !facts.perExtensible);
 }
 
-// A leaf's encoding when it is one bit field of 0-8 bits: the field's value and its width.
+// A leaf's encoding when it is one bit field of 0-57 bits: the field's value and its width.
 struct per_leaf_field {
-    uint32_t bits;
+    uint64_t bits;
     uint32_t width;
 };
 
@@ -56,7 +56,7 @@ inline bool per_enc_small_range(VyrGlobal* world, const ct_type_entry* type, con
     per_leaf_field field;
     if (!per_enc_small_range_field(type, facts, p, &field))
         return false;
-    per_put_low_bits(world, field.bits, field.width);
+    per_put_low_bits(world, uint32_t(field.bits), field.width);
     return true;
 }
 
@@ -103,15 +103,86 @@ inline bool per_enc_numbered_root(VyrGlobal* world, const ct_type_entry* type, c
     if (!per_enc_numbered_root_field(type, facts, p, &field))
         return false;
     if (field.width)
-        per_put_low_bits(world, field.bits, field.width);
+        per_put_low_bits(world, uint32_t(field.bits), field.width);
+    return true;
+}
+
+// A BIT STRING at `p` (a native integer, a fixed array, counted bits behind a pointer or in
+// place) without named bits, whose type's record holds a fixed size of 1-64 bits without
+// extension marker that the value meets: its bits from the first, most significant first, into
+// `bits` (the unused bits of the last octet zero) and their number into *n. False for anything
+// else, which the BIT STRING encoder then encodes or refuses with its messages.
+inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                               unsigned char bits[8], uint64_t* n) {
+    const uint32_t kind = type->kind;
+    if (kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD || type->first_index != 0 ||
+        !(type->type_flags & TF_BOUND_ENTRY))
+        return false;
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    if ((facts.known & NEEDED) != NEEDED || facts.sizeExtensible)
+        return false;
+    const uint64_t size = facts.sizeLower;
+    if (size != facts.sizeUpper || size - 1 >= 64)
+        return false;
+    const unsigned char* data = bits;
+    uint64_t count = 0;
+    uint64_t capacity = 0;
+    if (kind == K_BIT_STRING_WORD) {
+        // A native integer whose most significant bit is the first bit.
+        const uint32_t width = type->c_size < 1 ? 1 : type->c_size > 8 ? 8 : type->c_size;
+        const uint64_t v = get_uint_sized(p, width);
+        for (uint32_t i = 0; i < width; ++i)
+            bits[i] = uint8_t(v >> (8 * (width - 1 - i)));
+        capacity = 8ull * width;
+        count = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
+    } else if (kind == K_BIT_STRING_ARRAY) {
+        data = p;
+        capacity = 8ull * type->c_size;
+        count = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
+    } else if (kind == K_BIT_STRING_POINTER) {
+        count = get_uint_sized(p, type->aux_word);
+        data = static_cast<const unsigned char*>(load_pointer(p + type->optional_count));
+        if (!data)
+            return false;
+        capacity = count;
+    } else {
+        count = get_uint_sized(p, type->aux_word);
+        data = p + type->optional_count;
+        capacity = type->c_size > type->optional_count ? 8ull * (type->c_size - type->optional_count) : 0;
+    }
+    if (count != size || count > capacity || ((type->type_flags & TF_UPPER_BOUND) && count > type->upper_bound))
+        return false;
+    if (data != bits)
+        std::memcpy(bits, data, size_t((count + 7) / 8));
+    // The unused bits of the last octet go out as zeros.
+    if (count % 8)
+        bits[count / 8] &= uint8_t(0xFF << (8 - count % 8));
+    *n = count;
     return true;
 }
 
 // The field of a leaf held in place at `p` whose type's record is `facts`: one of the short
-// roads above by its kind, or a BOOLEAN's one bit (X.691 12). False for any other kind or value.
+// roads above by its kind, a BOOLEAN's one bit (X.691 12), or the bits of a BIT STRING of a
+// fixed size (X.691 16.9, 16.10) that are no octet-aligned field: up to 16 of them in the
+// ALIGNED variant (`aligned`), up to 57 in the UNALIGNED one. False for any other kind or value.
 inline bool per_enc_leaf_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
-                               per_leaf_field* out) {
+                               bool aligned, per_leaf_field* out) {
     switch (type->kind) {
+    case K_BIT_STRING_WORD:
+    case K_BIT_STRING_ARRAY:
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE: {
+        unsigned char bits[8];
+        uint64_t n = 0;
+        if (!per_enc_fixed_bits(type, facts, p, bits, &n) || n > (aligned ? 16u : 57u))
+            return false;
+        uint64_t word = 0;
+        for (uint64_t i = 0; i < (n + 7) / 8; ++i)
+            word |= uint64_t(bits[i]) << (56 - 8 * i);
+        out->bits = word >> (64 - n);
+        out->width = uint32_t(n);
+        return true;
+    }
     case K_INTEGER:
     case K_INTEGER_UNSIGNED:
         return per_enc_range_known(type, facts) && per_enc_small_range_field(type, facts, p, out);
@@ -140,10 +211,8 @@ struct per_bit_run {
             count = 0;
         }
     }
-    // Appends the low `width` bits (0-8) of `field`.
-    void add(VyrGlobal* world, uint32_t field, uint32_t width) { add_word(world, field, width); }
     // Appends the low `width` bits (0-57) of `field`.
-    void add_word(VyrGlobal* world, uint64_t field, uint32_t width) {
+    void add(VyrGlobal* world, uint64_t field, uint32_t width) {
         if (!width)
             return;
         if (count + width > 57)

@@ -903,7 +903,7 @@ inline bool plan_plain_root(const VyrGlobal* world, const ct_type_entry* type, c
 // written after the run's bits).
 inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per_bit_run& run) {
     if (plan.bits <= 57) {
-        run.add_word(world, plan.preamble, plan.bits);
+        run.add(world, plan.preamble, plan.bits);
         return;
     }
     run.flush(world);
@@ -939,7 +939,7 @@ inline void enc_run_part(VyrGlobal* world, const type_facts* records, uint32_t i
         } else {
             per_leaf_field leaf;
             const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
-            if (per_enc_leaf_field(part, records[index], value, &leaf)) {
+            if (per_enc_leaf_field(part, records[index], value, per_is_aligned(world), &leaf)) {
                 run.add(world, leaf.bits, leaf.width);
                 return;
             }
