@@ -873,14 +873,17 @@ inline bool plan_plain_root(const VyrGlobal* world, const ct_type_entry* type, c
         if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
             return false;
     }
+    uint64_t preamble = 0;
+    uint64_t held = 0;
+    // Without OPTIONAL or DEFAULT components every field of the run is written.
+    if (!facts.rootBits)
+        held = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
     // The presence mask from its top bit (presence bit 0) down.
     const uint32_t width = type->aux_word;
     uint32_t mask = 0;
     if ((width == 1 || width == 2 || width == 4) && type->c_size >= width && facts.rootBits)
         mask = uint32_t(get_uint_sized(value, width)) << (32 - 8 * width);
-    uint64_t preamble = 0;
-    uint64_t held = 0;
-    for (uint32_t i = 0; i < root_end; ++i) {
+    for (uint32_t i = 0; facts.rootBits && i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
             held |= uint64_t(1) << i;
