@@ -49,6 +49,17 @@
 //     bits, b's index of 2 in one bit and its alternative's, c's, d's as above, e's single
 //     alternative without an index bit (23.4) and its InExt9's. Worked out by the test from the
 //     sweep's bits and Pick's above.
+//   Lists of structures, their count a constrained length of one bit field (X.691 20.6,
+//   11.9.4.1), the elements one after the other:
+//     Picks ::= SEQUENCE (SIZE (1..4)) OF CHOICE { a BOOLEAN, b INTEGER (0..3) }:
+//       { a : TRUE, b : 2, a : FALSE } -> 10, 0 1, 1 10, 0 0 -> 9C 00.
+//     Duos ::= SEQUENCE (SIZE (0..2)) OF Duo2, Duo2 ::= SEQUENCE { x INTEGER (0..7),
+//       y BOOLEAN OPTIONAL }: { { x 1 }, { x 7, y TRUE } } -> 10, 0 001, 1 111 1 -> 87 E0.
+//     ListPicks ::= SEQUENCE (SIZE (1..3)) OF ListPick, ListPick ::= CHOICE { p INTEGER (0..7),
+//       q BOOLEAN, ..., r BOOLEAN }: { p : 3, r : TRUE, p : 1 } -> 10, 0 0 011, 1 0000000 with
+//       r as an open type (length 1, 80), 0 0 001. UNALIGNED: 10 00011 1 0000000 00000001
+//       10000000 00001 -> 87 00 03 00 10; ALIGNED, the open type's length on an octet
+//       boundary: 87 00 01 80 08.
 //   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
 //     { a 2 }: 0 0 010 -> 10.
 //     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
@@ -98,6 +109,11 @@ std::string module_text() {
             "InPick ::= CHOICE { p INTEGER (0..7), q Duo, ..., r BOOLEAN }\n"
             "Nest ::= SEQUENCE { a In17, b CHOICE { x In17, y BOOLEAN }, c InExt9, d InPick,\n"
             "  e CHOICE { only InExt9 } }\n"
+            "Picks ::= SEQUENCE (SIZE (1..4)) OF CHOICE { a BOOLEAN, b INTEGER (0..3) }\n"
+            "Duo2 ::= SEQUENCE { x INTEGER (0..7), y BOOLEAN OPTIONAL }\n"
+            "Duos ::= SEQUENCE (SIZE (0..2)) OF Duo2\n"
+            "ListPick ::= CHOICE { p INTEGER (0..7), q BOOLEAN, ..., r BOOLEAN }\n"
+            "ListPicks ::= SEQUENCE (SIZE (1..3)) OF ListPick\n"
             "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
             "END\n";
     return text;
@@ -163,6 +179,12 @@ const preamble_row HAND_ROWS[] = {
     {"Pick", "q : { x 3, y FALSE }", A, "58"},
     {"Pick", "r : TRUE", U, "80 01 80"},
     {"Pick", "r : TRUE", A, "80 01 80"},
+    {"Picks", "{ a : TRUE, b : 2, a : FALSE }", U, "9C 00"},
+    {"Picks", "{ a : TRUE, b : 2, a : FALSE }", A, "9C 00"},
+    {"Duos", "{ { x 1 }, { x 7, y TRUE } }", U, "87 E0"},
+    {"Duos", "{ { x 1 }, { x 7, y TRUE } }", A, "87 E0"},
+    {"ListPicks", "{ p : 3, r : TRUE, p : 1 }", U, "87 00 03 00 10"},
+    {"ListPicks", "{ p : 3, r : TRUE, p : 1 }", A, "87 00 01 80 08"},
     {"Grows", "{ a 2 }", U, "10"},
     {"Grows", "{ a 2 }", A, "10"},
     {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},

@@ -1862,7 +1862,31 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
                 element_type->kind < CT_KIND_COUNT
             ? per_encoder_direct[element_type->kind]
             : nullptr;
+    // Elements that are SETs, SEQUENCEs or CHOICEs whose record lets them be written on the
+    // short roads share one run of bits (a declined element goes to its encoder after it).
+    const uint32_t element_kind = element_type->kind;
+    const type_facts* records = direct && world->inner ? world->inner->typeFacts : nullptr;
+    const bool structured = records && (element_kind == K_SEQUENCE || element_kind == K_SET || element_kind == K_CHOICE);
     auto put_range = [&](uint64_t first, uint64_t count) {
+        if (structured) {
+            VyrPerValueFields saved = world->perValue;
+            const type_facts& record = records[type->first_index];
+            per_bit_run run;
+            for (uint64_t k = first; k < first + count; ++k) {
+                world->perValue.base = element(k);
+                world->perValue.offset = 0;
+                if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
+                                             : enc_sequence_run(world, element_type, record, 0, run))
+                    continue;
+                run.flush(world);
+                world->perValue.offset = 0;
+                direct(world, element_type);
+            }
+            run.flush(world);
+            world->perValue.base = saved.base;
+            world->perValue.offset = saved.offset;
+            return;
+        }
         if (direct) {
             VyrPerValueFields saved = world->perValue;
             for (uint64_t k = first; k < first + count; ++k) {
