@@ -60,6 +60,10 @@
 //       r as an open type (length 1, 80), 0 0 001. UNALIGNED: 10 00011 1 0000000 00000001
 //       10000000 00001 -> 87 00 03 00 10; ALIGNED, the open type's length on an octet
 //       boundary: 87 00 01 80 08.
+//   OneAlt ::= SEQUENCE { c CHOICE { only BOOLEAN, ... }, d BOOLEAN }: the CHOICE's extension
+//     bit and no index (23.4): { c only : TRUE, d FALSE } -> 0 1 0 -> 40.
+//   Empties ::= SEQUENCE { e SEQUENCE {}, f SEQUENCE { ... }, g BOOLEAN }: e has no bits, f its
+//     extension bit: { e {}, f {}, g TRUE } -> 0 1 -> 40.
 //   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
 //     { a 2 }: 0 0 010 -> 10.
 //     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
@@ -114,6 +118,8 @@ std::string module_text() {
             "Duos ::= SEQUENCE (SIZE (0..2)) OF Duo2\n"
             "ListPick ::= CHOICE { p INTEGER (0..7), q BOOLEAN, ..., r BOOLEAN }\n"
             "ListPicks ::= SEQUENCE (SIZE (1..3)) OF ListPick\n"
+            "OneAlt ::= SEQUENCE { c CHOICE { only BOOLEAN, ... }, d BOOLEAN }\n"
+            "Empties ::= SEQUENCE { e SEQUENCE {}, f SEQUENCE { ... }, g BOOLEAN }\n"
             "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
             "END\n";
     return text;
@@ -185,6 +191,10 @@ const preamble_row HAND_ROWS[] = {
     {"Duos", "{ { x 1 }, { x 7, y TRUE } }", A, "87 E0"},
     {"ListPicks", "{ p : 3, r : TRUE, p : 1 }", U, "87 00 03 00 10"},
     {"ListPicks", "{ p : 3, r : TRUE, p : 1 }", A, "87 00 01 80 08"},
+    {"OneAlt", "{ c only : TRUE, d FALSE }", U, "40"},
+    {"OneAlt", "{ c only : TRUE, d FALSE }", A, "40"},
+    {"Empties", "{ e {}, f {}, g TRUE }", U, "40"},
+    {"Empties", "{ e {}, f {}, g TRUE }", A, "40"},
     {"Grows", "{ a 2 }", U, "10"},
     {"Grows", "{ a 2 }", A, "10"},
     {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},

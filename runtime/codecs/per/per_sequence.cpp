@@ -860,6 +860,12 @@ struct plain_root_plan {
 // layout or the value writes an addition or keeps unknown ones: the other roads then encode it.
 inline bool plan_plain_root(const VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
                             const unsigned char* value, plain_root_plan* plan) {
+    if (type->count == 0) {
+        // No components: the extension bit 0 of an extensible type alone.
+        plan->fields = nullptr;
+        plan->bits = structure_extensible(type) ? 1 : 0;
+        return true;
+    }
     if (type->count > ROOT_ONLY_ROOM || !(facts.known & TYF_SEQUENCE_LAYOUT) ||
         !(facts.sequenceBits & TYS_PLAIN_ROOT) || facts.rootBits > 63 ||
         (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
@@ -996,9 +1002,10 @@ bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_fact
     if (removed(f) || f->type_index >= table->type_count || (extensible && uint32_t(s) > facts.rootAlternatives))
         return false;
     const uint64_t range = extensible ? facts.rootAlternatives : type->count;
-    if (range - 2 >= 254)
+    if (range - 1 >= 255)
         return false;
-    const uint32_t width = 64 - uint32_t(__builtin_clzll(range - 1)) + (extensible ? 1 : 0);
+    // (One root alternative has no index of its own, X.691 23.4.)
+    const uint32_t width = (range > 1 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0) + (extensible ? 1 : 0);
     if (width > 8)
         return false;
     run.add(world, uint32_t(s - 1), width);
