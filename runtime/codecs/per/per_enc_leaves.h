@@ -50,6 +50,26 @@ inline bool per_enc_small_range_field(const ct_type_entry* type, const type_fact
     out->width = 64 - uint32_t(__builtin_clzll(range - 1));
     return true;
 }
+// The same for the UNALIGNED variant, where a range of 256 to 2^32 values is one bit field
+// too (X.691 11.5.7.1), for a value that per_enc_small_range_field declines.
+[[gnu::noinline]] inline bool per_enc_wide_range_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                                     per_leaf_field* out) {
+    const uint64_t range = facts.integerUpper - facts.integerLower + 1;
+    if (range - 256 > uint64_t(0xFFFFFFFFu) - 255)
+        return false;
+    const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
+    const uint64_t v = is_unsigned ? get_uint_sized(p, type->aux_word) : uint64_t(get_int_sized(p, type->aux_word));
+    const bool inside = is_unsigned ? v >= facts.integerLower && v <= facts.integerUpper
+                                    : int64_t(v) >= int64_t(facts.integerLower) &&
+                                          int64_t(v) <= int64_t(facts.integerUpper);
+    // An offset that needs more octets than the value's own width is the INTEGER encoder's to
+    // refuse.
+    if (!inside || per_unsigned_octets(v - facts.integerLower) > type->aux_word)
+        return false;
+    out->bits = uint32_t(v - facts.integerLower);
+    out->width = 64 - uint32_t(__builtin_clzll(range - 1));
+    return true;
+}
 // per_enc_small_range_field, written.
 inline bool per_enc_small_range(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
                                 const unsigned char* p) {
@@ -185,7 +205,10 @@ inline bool per_enc_leaf_field(const ct_type_entry* type, const type_facts& fact
     }
     case K_INTEGER:
     case K_INTEGER_UNSIGNED:
-        return per_enc_range_known(type, facts) && per_enc_small_range_field(type, facts, p, out);
+        if (!per_enc_range_known(type, facts))
+            return false;
+        return per_enc_small_range_field(type, facts, p, out) ||
+               (!aligned && per_enc_wide_range_field(type, facts, p, out));
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
         return per_enc_numbered_root_field(type, facts, p, out);
