@@ -1,9 +1,10 @@
 // The PER encoder's short roads for the leaves that structures hold most: an INTEGER whose
 // type's record holds both PER-visible bounds without an extension marker, an ENUMERATED whose
-// record holds ascending roots numbered from 0, a BOOLEAN. Each takes the type's record from
-// its caller: the INTEGER and ENUMERATED encoders look it up for the type they are handed,
-// while the loop over the components of a SET or SEQUENCE, which knows each component's type
-// index, reads it by that index and so pays neither the lookup nor a call for such a leaf.
+// record holds ascending roots numbered from 0, a BOOLEAN, a BIT STRING of a fixed size. Each
+// takes the type's record from its caller: the INTEGER, ENUMERATED and BIT STRING encoders look
+// it up for the type they are handed, while the short roads of the structures (per_sequence.cpp),
+// which know each part's type index, read it by that index and so pay neither the lookup nor a
+// call for such a leaf: its field joins a run of bits (per_bit_run) that goes out as one word.
 // Each answers false (nothing written) for a value it does not take, which the kind's encoder
 // then encodes (working the record out on its first value) or refuses with its message. None
 // runs under a trace: the callers test it.
