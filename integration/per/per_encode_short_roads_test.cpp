@@ -35,6 +35,10 @@
 //     D2 E1 C0; ALIGNED 1, pad, A5 C3 80 -> 80 A5 C3 80.
 //   After42, the same with SIZE (42) and Bits42's bits: UNALIGNED E6 66 66 66 66 60; ALIGNED 80
 //     CC CC CC CC CC C0.
+//   After57, the same with SIZE (57) and b FE DC BA 98 76 54 32 then a 1 bit: UNALIGNED 1 and the
+//     57 bits -> FF 6E 5D 4C 3B 2A 19 40; ALIGNED 1, pad, the bits -> 80 FE DC BA 98 76 54 32 80.
+//   After64, the same with SIZE (64) and b 'FEDCBA9876543210'H: UNALIGNED FF 6E 5D 4C 3B 2A 19
+//     08 00; ALIGNED 80 FE DC BA 98 76 54 32 10.
 #include <gtest/gtest.h>
 
 #include "integration/per/per_fixture.h"
@@ -61,6 +65,8 @@ const char* const ROADS_MODULE =
     "After16 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (16)) }\n"
     "After17 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (17)) }\n"
     "After42 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (42)) }\n"
+    "After57 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (57)) }\n"
+    "After64 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (64)) }\n"
     "END\n";
 
 struct road_row {
@@ -97,6 +103,8 @@ const road_row ROAD_ROWS[] = {
 };
 
 #define BITS42 "'110011001100110011001100110011001100110011'B"
+// FE DC BA 98 76 54 32 and a 1 bit.
+#define BITS57 "'111111101101110010111010100110000111011001010100001100101'B"
 
 const road_row BIT_ROWS[] = {
     {"Bit1", "'1'B", U, "80"},
@@ -110,6 +118,10 @@ const road_row BIT_ROWS[] = {
     {"After17", "{ f TRUE, b '10100101110000111'B }", A, "80 A5 C3 80"},
     {"After42", "{ f TRUE, b " BITS42 " }", U, "E6 66 66 66 66 60"},
     {"After42", "{ f TRUE, b " BITS42 " }", A, "80 CC CC CC CC CC C0"},
+    {"After57", "{ f TRUE, b " BITS57 " }", U, "FF 6E 5D 4C 3B 2A 19 40"},
+    {"After57", "{ f TRUE, b " BITS57 " }", A, "80 FE DC BA 98 76 54 32 80"},
+    {"After64", "{ f TRUE, b 'FEDCBA9876543210'H }", U, "FF 6E 5D 4C 3B 2A 19 08 00"},
+    {"After64", "{ f TRUE, b 'FEDCBA9876543210'H }", A, "80 FE DC BA 98 76 54 32 10"},
 };
 
 TEST(PerEncodeShortRoads, FixedSizeBitStringsAreTheSameOnEveryRound) {

@@ -17,6 +17,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
@@ -284,54 +285,14 @@ namespace {
 // (on an octet boundary above 16 bits in the ALIGNED variant). False (nothing written) for
 // anything else, which the general path then encodes or refuses with its messages.
 inline bool enc_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    const uint32_t kind = type->kind;
-    if (kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD ||
-        type->first_index != 0 || !(type->type_flags & TF_BOUND_ENTRY) || per_tracing(world))
+    if (type->kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD || per_tracing(world))
         return false;
     const type_facts* facts = type_facts_of(world, type);
-    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
-    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
-        return false;
-    const uint64_t size = facts->sizeLower;
-    if (size != facts->sizeUpper || size - 1 >= 64)
-        return false;
     const unsigned char* value = per_value_address(world);
-    if (!value)
-        return false;
     unsigned char bits[8];
-    const unsigned char* data = bits;
     uint64_t n = 0;
-    uint64_t capacity = 0;
-    if (kind == K_BIT_STRING_WORD) {
-        // A native integer whose most significant bit is the first bit.
-        uint32_t width = std::min<uint32_t>(std::max<uint32_t>(type->c_size, 1), 8);
-        uint64_t v = get_uint_sized(value, width);
-        for (uint32_t i = 0; i < width; ++i)
-            bits[i] = uint8_t(v >> (8 * (width - 1 - i)));
-        capacity = 8ull * width;
-        n = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
-    } else if (kind == K_BIT_STRING_ARRAY) {
-        data = value;
-        capacity = 8ull * type->c_size;
-        n = type->upper_bound == 0xFFFFFFFFu ? capacity : type->upper_bound;
-    } else if (kind == K_BIT_STRING_POINTER) {
-        n = get_uint_sized(value, type->aux_word);
-        data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
-        if (!data)
-            return false;
-        capacity = n;
-    } else {
-        n = get_uint_sized(value, type->aux_word);
-        data = value + type->optional_count;
-        capacity = 8 * room_after(type, type->optional_count);
-    }
-    if (n != size || n > capacity || ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound))
+    if (!facts || !value || !per_enc_fixed_bits(type, *facts, value, bits, &n))
         return false;
-    if (data != bits)
-        std::memcpy(bits, data, size_t(octets_of_bits(n)));
-    // The unused bits of the last octet go out as zeros.
-    if (n % 8)
-        bits[n / 8] &= uint8_t(0xFF << (8 - n % 8));
     per_put_bits(world, bits, n, n > 16 ? 1 : 0);
     return true;
 }

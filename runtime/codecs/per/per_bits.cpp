@@ -93,6 +93,13 @@ void take_bits(VyrGlobal* world, bit_sink& sink, uint64_t nbits) {
 
 void per_put_low_bits_general(VyrGlobal* world, uint32_t v, uint32_t n) { bit_output(world).put_low(v, n); }
 
+void per_put_top_bits_general(VyrGlobal* world, uint64_t bits, uint32_t n) {
+    for (; n >= 8; n -= 8, bits <<= 8)
+        per_put_low_bits(world, uint32_t(bits >> 56), 8);
+    if (n)
+        per_put_low_bits(world, uint32_t(bits >> (64 - n)), n);
+}
+
 void per_put_bits_general(VyrGlobal* world, const unsigned char* data, uint64_t nbits, int align) {
     bit_output out(world);
     if (align && (world->internalFlags & IF_PER_ALIGNED))

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/codecs/common/bit_window.h"
 #include "runtime/core/control_table.h"
@@ -155,6 +156,31 @@ inline void per_put_low_bits(VyrGlobal* world, uint32_t v, uint32_t n) {
         return;
     }
     per_put_low_bits_general(world, v, n);
+}
+
+// per_put_top_bits's general path (counting, near the end of a block, a caller's buffer).
+void per_put_top_bits_general(VyrGlobal* world, uint64_t bits, uint32_t n);
+// Appends the top n (0-57) bits of `bits`, whose lower bits are zero, never aligned. Inline:
+// with eight octets of room in a block of the memory manager the current octet's used bits and
+// the field are stored as one eight-octet word (the octets past the field's end receive zeros,
+// which later fields overwrite; a caller's buffer, which keeps what lies past the encoding,
+// goes the general way).
+inline void per_put_top_bits(VyrGlobal* world, uint64_t bits, uint32_t n) {
+    VyrCodecWindow& w = world->codecs.output;
+    if (w.mode != WINDOW_COUNT && w.block && uint64_t(w.pos) + 8 <= w.length &&
+        !(world->encodingFlags & BUFFER_PROVIDED)) {
+        const uint32_t p = w.bitPos;
+        unsigned char* o = w.block + w.pos;
+        uint64_t word = (uint64_t(o[0] & ~(0xFFu >> p) & 0xFFu) << 56) | (bits >> p);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            word = __builtin_bswap64(word);
+        const uint32_t total = p + n;
+        w.pos += total >> 3;
+        w.bitPos = total & 7;
+        std::memcpy(o, &word, 8);
+        return;
+    }
+    per_put_top_bits_general(world, bits, n);
 }
 
 // --- Readers (decoder) ---

@@ -20,6 +20,7 @@
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
@@ -975,14 +976,232 @@ bool enc_root_only(VyrGlobal* world, const ct_type_entry* type, const unsigned c
 // extension additions or keeps unknown ones, a trace, more than 64 components.
 __attribute__((noinline)) void enc_sequence_general(VyrGlobal* world, const ct_type_entry* type);
 
+// Works out the layout of a SET or SEQUENCE into the type's record (as the decoder keeps it),
+// for an encode that finds the record without it.
+__attribute__((noinline)) void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type);
+
+// What a plain root run of a SET or SEQUENCE writes for one value: the extension bit and
+// preamble bits (`bits` of them, the last bit lowest in `preamble`) and the components it holds
+// (bit i of `held` for field i).
+struct plain_root_plan {
+    const ct_field_entry* fields;
+    uint64_t preamble = 0;
+    uint64_t held = 0;
+    uint32_t bits = 0;
+};
+
+// Plans the value at `value` of a SET or SEQUENCE of at most 64 components, outside a trace,
+// whose record `facts` holds a plain root run (every field before rootEnd a root component in
+// the encoding, its type index inside the table and its presence bit inside the 1-, 2- or
+// 4-octet mask) with at most 63 preamble bits, when DEFAULT values are not compared: the
+// additions and the holder after the run are tested first, then one pass gathers the preamble
+// (after the extension bit 0) and the components to write. False when the record lacks the
+// layout or the value writes an addition or keeps unknown ones: the other roads then encode it.
+inline bool plan_plain_root(const VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
+                            const unsigned char* value, plain_root_plan* plan) {
+    if (type->count == 0) {
+        // No components: the extension bit 0 of an extensible type alone.
+        plan->fields = nullptr;
+        plan->bits = structure_extensible(type) ? 1 : 0;
+        return true;
+    }
+    if (type->count > ROOT_ONLY_ROOM || !(facts.known & TYF_SEQUENCE_LAYOUT) ||
+        !(facts.sequenceBits & TYS_PLAIN_ROOT) || facts.rootBits > 63 ||
+        (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
+        return false;
+    // The layout was worked out over the world's table, which holds this type's fields.
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    const uint32_t root_end = facts.rootEnd;
+    const uint32_t count = type->count;
+    for (uint32_t i = root_end; i < count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
+            return false;
+    }
+    uint64_t preamble = 0;
+    uint64_t held = 0;
+    // Without OPTIONAL or DEFAULT components every field of the run is written.
+    if (!facts.rootBits)
+        held = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
+    // The presence mask from its top bit (presence bit 0) down.
+    const uint32_t width = type->aux_word;
+    uint32_t mask = 0;
+    if ((width == 1 || width == 2 || width == 4) && type->c_size >= width && facts.rootBits)
+        mask = uint32_t(get_uint_sized(value, width)) << (32 - 8 * width);
+    for (uint32_t i = 0; facts.rootBits && i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
+            held |= uint64_t(1) << i;
+            continue;
+        }
+        const int32_t bit = f->presence_bit;
+        const uint64_t on = bit < 0 ? uint64_t(load_pointer(value + f->offset) != nullptr) : (mask << bit) >> 31;
+        preamble = (preamble << 1) | on;
+        held |= on << i;
+    }
+    plan->fields = fields;
+    plan->preamble = preamble;
+    plan->held = held;
+    // The extension bit 0 on top of the preamble's bits.
+    plan->bits = facts.rootBits + (structure_extensible(type) ? 1 : 0);
+    return true;
+}
+
+// Adds the extension bit and preamble of `plan` to `run` (a preamble of more than 57 bits is
+// written after the run's bits).
+inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per_bit_run& run) {
+    if (plan.bits <= 57) {
+        run.add(world, plan.preamble, plan.bits);
+        return;
+    }
+    run.flush(world);
+    uint64_t top = plan.preamble << (64 - plan.bits);
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        top = __builtin_bswap64(top);
+    unsigned char octets[8];
+    std::memcpy(octets, &top, 8);
+    per_put_bits(world, octets, plan.bits, 0);
+}
+
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                      per_bit_run& run);
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                    per_bit_run& run);
+
+// One part held at offset `at` from the cursor's base, of type index `index` (inside the
+// table), in an encode without frames: a leaf whose record gives its field, or a SET, SEQUENCE
+// or CHOICE that its record lets be written on the short roads, joins `run`; any other part
+// held in place goes straight to its kind's encoder, after the run's bits, and one held by
+// pointer through the dispatcher.
+inline void enc_run_part(VyrGlobal* world, const type_facts* records, uint32_t index, uint32_t at,
+                         per_bit_run& run) {
+    const ct_type_entry* part = &world->controlTable->type_table[index];
+    if (!(part->type_flags & TF_POINTER)) {
+        const uint32_t kind = part->kind;
+        if (kind == K_SEQUENCE || kind == K_SET) {
+            if (enc_sequence_run(world, part, records[index], at, run))
+                return;
+        } else if (kind == K_CHOICE) {
+            if (enc_choice_run(world, part, records[index], at, run))
+                return;
+        } else {
+            per_leaf_field leaf;
+            const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+            if (per_enc_leaf_field(part, records[index], value, per_is_aligned(world), &leaf)) {
+                run.add(world, leaf.bits, leaf.width);
+                return;
+            }
+        }
+        run.flush(world);
+        if (kind < CT_KIND_COUNT) {
+            world->perValue.offset = at;
+            per_encoder_direct[kind](world, part);
+            return;
+        }
+    }
+    run.flush(world);
+    world->perValue.offset = at;
+    per_enc_value(world, part);
+}
+
+// A SET or SEQUENCE at offset `at` from the cursor's base (not null) whose record `facts` plans
+// the value as plan_plain_root does: its preamble and its components join `run`. False (nothing
+// written) for what plan_plain_root declines.
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                      per_bit_run& run) {
+    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    plain_root_plan plan;
+    if (!plan_plain_root(world, type, facts, value, &plan))
+        return false;
+    put_plan_preamble(world, plan, run);
+    const type_facts* records = world->inner->typeFacts;
+    for (uint64_t held = plan.held; held; held &= held - 1) {
+        const ct_field_entry* f = &plan.fields[__builtin_ctzll(held)];
+        enc_run_part(world, records, f->type_index, at + f->offset, run);
+    }
+    return true;
+}
+
+// A CHOICE at offset `at` from the cursor's base (not null) whose record `facts` holds its
+// alternatives, when the value selects a root alternative of 2-255 whose index (after the
+// extension bit 0 of an extensible type) is one field of up to eight bits: the index and the
+// alternative join `run`. False (nothing written) for anything else, which per_enc_choice
+// encodes or refuses with its message.
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+                    per_bit_run& run) {
+    const control_table* table = world->controlTable;
+    if (!(facts.known & TYF_CHOICE_ROOTS) || !table->field_table)
+        return false;
+    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    const int64_t s = get_int_sized(value, type->aux_word);
+    if (s < 1 || s > int64_t(type->count) || uint32_t(s) > facts.knownAlternatives)
+        return false;
+    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
+    const bool extensible = structure_extensible(type);
+    if (removed(f) || f->type_index >= table->type_count || (extensible && uint32_t(s) > facts.rootAlternatives))
+        return false;
+    const uint64_t range = extensible ? facts.rootAlternatives : type->count;
+    if (range - 1 >= 255)
+        return false;
+    // (One root alternative has no index of its own, X.691 23.4.)
+    const uint32_t width = (range > 1 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0) + (extensible ? 1 : 0);
+    if (width > 8)
+        return false;
+    run.add(world, uint32_t(s - 1), width);
+    enc_run_part(world, world->inner->typeFacts, f->type_index, at + type->optional_count, run);
+    return true;
+}
+
+// per_enc_sequence for a SET or SEQUENCE whose record holds a plain root run that plans the
+// value (plan_plain_root; the layout is worked out here when the record lacks it): in an
+// encode without frames the short roads of enc_sequence_run; in one that names its parts, the
+// preamble and each component through the dispatcher, named first. False (nothing written) for
+// what the plan declines.
+inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts)
+        return false;
+    if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
+        enc_sequence_layout(world, type);
+        if (!(facts->known & TYF_SEQUENCE_LAYOUT))
+            return false;
+    }
+    const uint32_t saved = world->perValue.offset;
+    per_bit_run run;
+    if (!enc_names(world)) {
+        if (!enc_sequence_run(world, type, *facts, saved, run))
+            return false;
+        run.flush(world);
+        world->perValue.offset = saved;
+        return true;
+    }
+    plain_root_plan plan;
+    if (!plan_plain_root(world, type, *facts, value, &plan))
+        return false;
+    put_plan_preamble(world, plan, run);
+    run.flush(world);
+    const ct_type_entry* types = world->controlTable->type_table;
+    for (uint64_t held = plan.held; held; held &= held - 1) {
+        const uint32_t i = uint32_t(__builtin_ctzll(held));
+        const ct_field_entry* f = &plan.fields[i];
+        world->perValue.offset = saved + f->offset;
+        name_item(world, i + 1, field_name(world, f));
+        per_enc_value(world, &types[f->type_index]);
+    }
+    world->perValue.offset = saved;
+    return true;
+}
+
 } // namespace
 
 void per_enc_sequence(VyrGlobal* world, const ct_type_entry* type) {
     // A SET or SEQUENCE (no descriptor is left out, no identification fixed) outside a trace
-    // first tries the one-pass root path; whatever it declines goes the general way from the
-    // start.
+    // first tries the plain root run of its record, then the one-pass root path; whatever they
+    // decline goes the general way from the start.
     if ((type->kind == K_SEQUENCE || type->kind == K_SET) && type->count <= ROOT_ONLY_ROOM && !per_tracing(world)) {
         if (const unsigned char* value = per_value_address(world)) {
+            if (enc_plain_root(world, type, value))
+                return;
             uint32_t holder = unknown_holder(world, type);
             const ct_field_entry* fields = fields_of(world, type);
             bool strict_defaults = (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES) != 0;
@@ -1521,6 +1740,12 @@ void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, u
     store_pointer(at + l.data_pointer, octets);
 }
 
+namespace {
+
+void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type) { (void)layout_of(world, type); }
+
+} // namespace
+
 void per_enc_choice(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
@@ -1783,7 +2008,31 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
                 element_type->kind < CT_KIND_COUNT
             ? per_encoder_direct[element_type->kind]
             : nullptr;
+    // Elements that are SETs, SEQUENCEs or CHOICEs whose record lets them be written on the
+    // short roads share one run of bits (a declined element goes to its encoder after it).
+    const uint32_t element_kind = element_type->kind;
+    const type_facts* records = direct && world->inner ? world->inner->typeFacts : nullptr;
+    const bool structured = records && (element_kind == K_SEQUENCE || element_kind == K_SET || element_kind == K_CHOICE);
     auto put_range = [&](uint64_t first, uint64_t count) {
+        if (structured) {
+            VyrPerValueFields saved = world->perValue;
+            const type_facts& record = records[type->first_index];
+            per_bit_run run;
+            for (uint64_t k = first; k < first + count; ++k) {
+                world->perValue.base = element(k);
+                world->perValue.offset = 0;
+                if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
+                                             : enc_sequence_run(world, element_type, record, 0, run))
+                    continue;
+                run.flush(world);
+                world->perValue.offset = 0;
+                direct(world, element_type);
+            }
+            run.flush(world);
+            world->perValue.base = saved.base;
+            world->perValue.offset = saved.offset;
+            return;
+        }
         if (direct) {
             VyrPerValueFields saved = world->perValue;
             for (uint64_t k = first; k < first + count; ++k) {

@@ -11,6 +11,7 @@
 
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/constraints/check_compare.h"
@@ -573,16 +574,20 @@ namespace {
 // the UNALIGNED variant, or by the constrained whole number's writer. False (nothing written)
 // for anything else, which the general path then encodes.
 inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type) {
-    const type_facts* facts = fixed_range_facts(world, type);
-    if (!facts)
+    if (!(type->type_flags & TF_BOUND_ENTRY) || tracing(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !per_enc_range_known(type, *facts))
         return false;
     const unsigned char* p = per_value_address(world);
     if (!p)
         return false;
+    if (per_enc_small_range(world, type, *facts, p))
+        return true;
     uint64_t range = facts->integerUpper - facts->integerLower + 1;
     // (A range of one value writes nothing and the full 64-bit range wraps to 0: both go the
     // general way.)
-    if (range < 2)
+    if (range < 256)
         return false;
     bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     uint64_t v = is_unsigned ? get_uint_sized(p, type->aux_word) : uint64_t(get_int_sized(p, type->aux_word));
@@ -590,10 +595,6 @@ inline bool enc_small_range_integer(VyrGlobal* world, const ct_type_entry* type)
                               : int64_t(v) >= int64_t(facts->integerLower) && int64_t(v) <= int64_t(facts->integerUpper);
     if (!inside)
         return false;
-    if (range - 2 < 254) {
-        per_put_low_bits(world, uint32_t(v - facts->integerLower), 64 - uint32_t(__builtin_clzll(range - 1)));
-        return true;
-    }
     uint64_t offset = v - facts->integerLower;
     uint32_t octets = per_unsigned_octets(offset);
     if (octets > type->aux_word)
@@ -928,30 +929,10 @@ inline bool enc_numbered_root(VyrGlobal* world, const ct_type_entry* type) {
     if (tracing(world))
         return false;
     const type_facts* facts = type_facts_of(world, type);
-    if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || !facts->enumRoots)
+    if (!facts)
         return false;
     const unsigned char* p = per_value_address(world);
-    if (!p)
-        return false;
-    uint64_t count = facts->enumRootCount;
-    if (count - 1 >= 255)
-        return false;
-    int64_t value = enumerated_value(p, type);
-    if (value < 0 || uint64_t(value) >= count)
-        return false;
-    uint32_t word;
-    std::memcpy(&word, facts->enumRoots + size_t(value) * 4, 4);
-    int64_t root = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(word) : int64_t(int32_t(word));
-    if (root != value)
-        return false;
-    // (A single root takes no bits of its own: 64 - clz of 0 would be undefined.)
-    uint32_t width = (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) +
-                     ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
-    if (width > 8)
-        return false;
-    if (width)
-        per_put_low_bits(world, uint32_t(value), width);
-    return true;
+    return p && per_enc_numbered_root(world, type, *facts, p);
 }
 
 // per_enc_enumerated for any value, out of line like enc_integer_general.
