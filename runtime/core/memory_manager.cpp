@@ -61,12 +61,16 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
 // blockAllocate and blockFree for the pieces of decoded values, without the layers between
 // when the world uses the manager's own block functions over the process allocator.
 inline void* piece_allocate(VyrGlobal* world, size_t size) {
-    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+    if (mm_plain_process_allocator(world))
         return std::malloc(size);
     return world->blockAllocate(world, size);
 }
+// True while the world's block release is the manager's own over free itself.
+inline bool plain_process_free(const VyrGlobal* world) {
+    return world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free;
+}
 inline void piece_free(VyrGlobal* world, void* block) {
-    if (world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+    if (plain_process_free(world))
         std::free(block);
     else
         world->blockFree(world, block);
@@ -136,6 +140,7 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
 void release_alloc_list(VyrGlobal* w) {
     VyrMmAllocList* list = w->mm.allocList;
     w->mm.allocList = nullptr;
+    w->mm.plainPieces = 0;
     if (list && !list->embedded)
         w->blockFree(w, list);
 }
@@ -228,6 +233,7 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     list->power = 0;
     list->embedded = 1;
     mm.allocList = list;
+    mm.plainPieces = !mm.sizeLimit && mm_plain_process_allocator(w);
     return list;
 }
 
@@ -245,8 +251,17 @@ uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     return total;
 }
 
-// Hands out one zeroed piece of a decoded value (see the allocation rules in the header).
+// Hands out one zeroed piece of a decoded value: the short road when it applies, else the full
+// rules.
 void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
+    return mm_own_alloc_value(w, size);
+}
+
+} // namespace mmops
+
+// The full rules of a piece: caller's buffer, size limits, `vyrblock`, the world's block
+// functions and the growth of the allocation list.
+void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
     VyrMemoryState& mm = w->mm;
     if (size == 0)
         mm_raise(w, MMK_ZERO_BYTES, 0);
@@ -297,6 +312,8 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
     std::memset(piece, 0, size);
     return piece;
 }
+
+namespace mmops {
 
 // Frees every block recorded in the allocation list (the pieces of a value whose decode
 // failed) and clears the used count.
@@ -462,8 +479,21 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
     return 0;
 }
 
+namespace {
+// mm_free_pointer for a walk under the manager's own block release over free itself (which
+// nothing in the walk changes): a pointer above every mark handle goes straight to free; a
+// handle, null or a pointer as small as one goes the full way.
+int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
+    if (uintptr_t(pointer) > w->mm.markCapacity) {
+        std::free(pointer);
+        return 0;
+    }
+    return mm_free_pointer(w, pointer);
+}
+} // namespace
+
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
-    return free_pdu(w, pdu, value, table, mm_free_pointer);
+    return free_pdu(w, pdu, value, table, w && plain_process_free(w) ? free_plain_pointer : mm_free_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {
@@ -640,6 +670,7 @@ void mm_nothing(VyrGlobal*, uintptr_t, uintptr_t) {}
 
 // Stores the size limit of in-memory deferred values: at most `vyrblock` when that is set.
 uint32_t mm_set_size_limit(VyrGlobal* w, uint32_t size) {
+    w->mm.plainPieces = 0;
     w->mm.sizeLimit = (w->vyrblock && size > w->vyrblock) ? w->vyrblock : size;
     return w->mm.sizeLimit;
 }
@@ -650,6 +681,7 @@ uint32_t mm_get_size_limit(VyrGlobal* w) {
 
 void mm_set_memory_functions(VyrGlobal* w, VyrBlockAllocateFn allocate, VyrBlockFreeFn free,
                              VyrBlockReallocateFn reallocate) {
+    w->mm.plainPieces = 0;
     w->blockAllocate = allocate;
     w->blockFree = free;
     w->blockReallocate = reallocate;
@@ -666,10 +698,6 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 }
 
 } // namespace mmops
-
-void* mm_own_alloc_value(VyrGlobal* w, size_t size) {
-    return mmops::mm_alloc_value(w, size, 0);
-}
 
 void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit) {
     mmops::mm_begin_decode_output(w, buffer, length, limit);

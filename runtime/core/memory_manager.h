@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "runtime/core/world.h"
 
@@ -101,9 +103,35 @@ extern VyrMemoryManager vyr_memory_manager;
 inline bool mm_is_own(const VyrGlobal* world) {
     return world->memoryManager == &vyr_memory_manager;
 }
+// This manager's piece of a decoded value by its full rules (the table's mm_alloc_value takes
+// the short road of mm_own_alloc_value first, then this).
+void* mm_alloc_value_general(VyrGlobal* world, size_t size);
+// The largest piece that the short road hands out: its size rounded up to 8 stays a positive
+// 32-bit count.
+constexpr size_t MM_PLAIN_PIECE_MAX = 0x7FFFFFF8;
 // This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
-// world where mm_is_own holds.
-void* mm_own_alloc_value(VyrGlobal* world, size_t size);
+// world where mm_is_own holds. While the decode's pieces are plain (VyrMemoryState::
+// plainPieces), no `vyrblock` bounds them and the allocation list has room, a piece is taken
+// from malloc, recorded, counted and zeroed here; every other case, and a failed malloc, goes
+// by the full rules, which raise their own failures.
+inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
+    VyrMemoryState& mm = world->mm;
+    if (mm.plainPieces && size - 1 < MM_PLAIN_PIECE_MAX && !world->vyrblock) {
+        VyrMmAllocList* list = mm.allocList;
+        uint32_t count = list->count;
+        if (count != (1u << list->power)) {
+            if (void* piece = std::malloc(size)) {
+                list->entries[count].block = piece;
+                list->entries[count].size = size;
+                list->count = count + 1;
+                mm.used += uint32_t((size + 7) & ~size_t(7));
+                std::memset(piece, 0, size);
+                return piece;
+            }
+        }
+    }
+    return mm_alloc_value_general(world, size);
+}
 // This manager's begin of a decode's output followed by its start of the tracked blocks
 // (mm_begin_decode_output, then mm_init_blocks).
 void mm_own_begin_decode_storage(VyrGlobal* world, unsigned char* buffer, uint32_t length, uint32_t limit);

@@ -8,10 +8,22 @@
 #include <cstdio>
 
 struct VyrGlobal;
-struct VyrMmAllocList;
 struct VyrMmOutputList;
 struct VyrMmDeferred;
 struct VyrMmTempNames;
+
+// The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
+// with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
+// used as capacities 1, 2, 4 ... while they fit); a list that outgrows it moves to a block.
+struct VyrMmAllocList {
+    uint32_t count;
+    uint32_t power;                 // capacity is 1 << power entries
+    uint32_t embedded;              // non-zero: the world's embedded list (never freed)
+    struct Entry {
+        void* block;
+        size_t size;
+    } entries[1];
+};
 
 // One marked object: kind, use count (or free-list link) and data (a file name).
 struct VyrMark {
@@ -95,6 +107,11 @@ struct VyrMemoryState {
     VyrMmDeferred* deferred;
     VyrMmTempNames* tempNames;
     VyrMmAllocList* allocList;      // the list of the decode under way (null outside one)
+    // Non-zero while the pieces of the decode under way may come straight from the process
+    // allocator: set when its storage begins with the manager's own block functions over
+    // malloc, no caller's buffer and no size limit; cleared when the allocation list is
+    // released and whenever the block functions or the size limit are set.
+    uint32_t plainPieces;
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
     alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk

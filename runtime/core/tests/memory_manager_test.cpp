@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_internal.h"
 #include "runtime/core/tests/counting_allocator.h"
+#include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -150,6 +152,179 @@ TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
     for (void* piece : kept)
         world->blockFree(world.get(), piece);
     EXPECT_EQ(live_blocks, before);
+}
+
+// The pieces of a decode under the manager's own functions over malloc, asked for through the
+// table and directly: each is cleared (the allocator is handed dirty blocks first), recorded in
+// order with its size past the embedded room of the list, and counted rounded up to 8; the
+// lists free them when the decode fails.
+TEST(DecodedValues, PiecesOverMallocKeepTheFullRules) {
+    struct Row {
+        size_t size;
+        uint32_t counted;
+    };
+    const Row rows[] = {{1, 8}, {7, 8}, {8, 8}, {9, 16}, {24, 24}, {100, 104}, {4095, 4096}, {4097, 4104}};
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    std::vector<void*> dirty;
+    for (int round = 0; round < 4; ++round)
+        for (const Row& row : rows) {
+            dirty.push_back(std::malloc(row.size));
+            std::memset(dirty.back(), 0xA5, row.size);
+        }
+    for (void* block : dirty)
+        std::free(block);
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    ASSERT_NE(world->mm.plainPieces, 0u);
+    std::vector<std::pair<void*, size_t>> pieces;
+    uint32_t counted = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (const Row& row : rows) {
+            auto* piece = static_cast<unsigned char*>(round % 2 ? mm_own_alloc_value(world.get(), row.size)
+                                                                : mm.mm_alloc_value(world.get(), row.size, 0));
+            ASSERT_NE(piece, nullptr);
+            for (size_t k = 0; k < row.size; ++k)
+                ASSERT_EQ(piece[k], 0) << row.size << " " << k;
+            std::memset(piece, 0x5A, row.size);
+            counted += row.counted;
+            EXPECT_EQ(world->mm.used, counted) << round << " " << row.size;
+            pieces.emplace_back(piece, row.size);
+        }
+    }
+    const VyrMmAllocList* list = world->mm.allocList;
+    ASSERT_EQ(list->count, pieces.size());
+    EXPECT_LT((1u << list->power) / 2, list->count);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(list->entries[i].block, pieces[i].first) << i;
+        EXPECT_EQ(list->entries[i].size, pieces[i].second) << i;
+    }
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    EXPECT_EQ(world->mm.used, 0u);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(world->mm.allocList, nullptr);
+}
+
+// What a decode's pieces depend on may change while the decode runs: the next piece follows
+// the caller's block functions set meanwhile, a size limit set meanwhile, a `vyrblock` set
+// meanwhile, and a failed allocation is reported with its size.
+int piece_allocations = 0;
+void* counted_piece(VyrGlobal* w, size_t n) {
+    ++piece_allocations;
+    return w->mm.rawAllocate(n);
+}
+void* refused_piece(VyrGlobal*, size_t) {
+    return nullptr;
+}
+TEST(DecodedValues, ChangesDuringADecodeReachItsNextPieces) {
+    struct Row {
+        const char* name;
+        void (*change)(VyrGlobal* w);
+        size_t size;             // the piece asked for after the change
+        int32_t code;            // of that request
+        const char* message;     // when it fails
+        int allocations;         // through counted_piece
+    };
+    const Row rows[] = {
+        {"caller's allocate", [](VyrGlobal* w) { vyrSetMemoryFunctions(w, counted_piece, w->blockFree, w->blockReallocate); },
+         16, 0, "", 1},
+        {"allocate that fails", [](VyrGlobal* w) { vyrSetMemoryFunctions(w, refused_piece, w->blockFree, w->blockReallocate); },
+         16, 8, "E0008S: Out of memory; bytes requested: 16.\n", 0},
+        {"size limit, inside", [](VyrGlobal* w) { w->memoryManager->mm_set_size_limit(w, 32); }, 24, 0, "", 0},
+        {"size limit, past", [](VyrGlobal* w) { w->memoryManager->mm_set_size_limit(w, 32); }, 25, 1,
+         "E0001S: Output buffer too small; total buffer size: 32.\n", 0},
+        {"vyrblock", [](VyrGlobal* w) { w->vyrblock = 24; }, 25, 18,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 25.\n", 0},
+    };
+    for (const Row& row : rows) {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        VyrBlockAllocateFn allocate = world->blockAllocate;
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        ASSERT_NE(world->mm.plainPieces, 0u) << row.name;
+        void* first = mm_own_alloc_value(world.get(), 8);
+        row.change(world.get());
+        piece_allocations = 0;
+        void* next = nullptr;
+        EXPECT_EQ(world.call([&] { next = mm_own_alloc_value(world.get(), row.size); }), row.code) << row.name;
+        if (row.code) {
+            EXPECT_EQ(world.message(), row.message) << row.name;
+        }
+        EXPECT_EQ(piece_allocations, row.allocations) << row.name;
+        EXPECT_EQ(world->mm.allocList->count, row.code ? 1u : 2u) << row.name;
+        mm.mm_end_decode_output(world.get(), nullptr);
+        world->blockFree(world.get(), first);
+        world->blockFree(world.get(), next);
+        vyrSetMemoryFunctions(world.get(), allocate, world->blockFree, world->blockReallocate);
+        world->vyrblock = 0;
+        mm.mm_set_size_limit(world.get(), 0);
+    }
+}
+
+
+// A list of three strings behind pointers freed by the manager's free of a value: every block
+// reaches the caller's block release when one is set, the process allocator's free otherwise,
+// and a string that holds the handle of a marked file loses its mark and reaches neither.
+int released_blocks = 0;
+void counted_release(VyrGlobal* w, void* block) {
+    ++released_blocks;
+    w->mm.rawFree(block);
+}
+TEST(FreedValues, EveryBlockReachesTheWorldsRelease) {
+    struct Text {
+        uint32_t length;
+        unsigned char* value;
+    };
+    struct Texts {
+        uint32_t count;
+        Text* items;
+    };
+    TableBuilder tb;
+    ct_type_entry text = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(Text), "OCTET STRING");
+    text.aux_word = 4;
+    text.optional_count = offsetof(Text, value);
+    uint16_t text_index = tb.add_type(text);
+    ct_type_entry texts = TableBuilder::entry(K_SEQUENCE_OF_POINTER, sizeof(Texts));
+    texts.aux_word = 4;
+    texts.optional_count = offsetof(Texts, items);
+    texts.count = sizeof(Text);
+    texts.first_index = text_index;
+    int32_t pdu = tb.add_pdu(tb.add_type(texts));
+    const control_table* table = tb.build();
+    struct Row {
+        const char* name;
+        bool callers_release;
+        bool marked;            // the second string holds a marked file's handle
+        int released;           // blocks through counted_release
+    };
+    const Row rows[] = {
+        {"own release", false, false, 0},
+        {"own release, a marked file", false, true, 0},
+        {"caller's release", true, false, 5},
+        {"caller's release, a marked file", true, true, 4},
+    };
+    for (const Row& row : rows) {
+        TestWorld world(table);
+        if (row.callers_release)
+            vyrSetMemoryFunctions(world.get(), world->blockAllocate, counted_release, world->blockReallocate);
+        char name[] = "/nonexistent/caller-file";
+        VyrHandle handle = vyrMarkObject(world.get(), MARK_FILE, name);
+        auto* value = static_cast<Texts*>(vyrGetMemory(world.get(), sizeof(Texts)));
+        value->count = 3;
+        value->items = static_cast<Text*>(vyrGetMemory(world.get(), 3 * sizeof(Text)));
+        for (uint32_t i = 0; i < 3; ++i) {
+            value->items[i].length = 4;
+            value->items[i].value = static_cast<unsigned char*>(vyrGetMemory(world.get(), 4));
+            std::memcpy(value->items[i].value, "text", 4);
+        }
+        if (row.marked) {
+            vyrFreeMemory(world.get(), value->items[1].value);
+            value->items[1].value = reinterpret_cast<unsigned char*>(handle);
+        }
+        released_blocks = 0;
+        EXPECT_EQ(VyrFreePDU(world.get(), pdu, value), 0) << row.name;
+        EXPECT_EQ(released_blocks, row.released) << row.name;
+        EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), handle), row.marked ? 0 : MARK_FILE) << row.name;
+    }
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
