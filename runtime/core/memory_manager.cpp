@@ -10,6 +10,10 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/free_value.h"
 #include "runtime/core/memory_internal.h"
@@ -280,7 +284,9 @@ void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
-        piece = piece_allocate(w, size);
+        piece = mm.plainPieces ? mm_take_kept_piece(w, size) : nullptr;
+        if (!piece)
+            piece = piece_allocate(w, size);
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
@@ -480,12 +486,45 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
 }
 
 namespace {
+// Keeps a block of malloc that a value no longer holds for a later piece of the same class:
+// false when the world keeps no pieces or the block's class or the record is full.
+bool keep_piece(VyrGlobal* w, void* block) {
+#ifdef __GLIBC__
+    VyrMmPieceCache* cache = w->mm.pieceCache;
+    if (!cache) {
+        cache = static_cast<VyrMmPieceCache*>(std::calloc(1, sizeof(VyrMmPieceCache)));
+        if (!cache)
+            return false;
+        cache->owner = w;
+        w->mm.pieceCache = cache;
+    } else if (cache->owner != w) {
+        return false;
+    }
+    size_t k = (malloc_usable_size(block) - 8) >> 4;
+    uint32_t octets = uint32_t(16 * k + 8);
+    if (k - 1 >= VYR_MM_PIECE_CLASSES - 1 || cache->count[k] == VYR_MM_PIECE_KEEP ||
+        cache->octets + octets > VYR_MM_PIECE_KEPT_OCTETS)
+        return false;
+    cache->pieces[k][cache->count[k]++] = block;
+    cache->octets += octets;
+#ifdef __SANITIZE_ADDRESS__
+    __asan_poison_memory_region(block, octets);
+#endif
+    return true;
+#else
+    (void)w;
+    (void)block;
+    return false;
+#endif
+}
+
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
-// nothing in the walk changes): a pointer above every mark handle goes straight to free; a
-// handle, null or a pointer as small as one goes the full way.
+// nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
+// goes straight to free; a handle, null or a pointer as small as one goes the full way.
 int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
     if (uintptr_t(pointer) > w->mm.markCapacity) {
-        std::free(pointer);
+        if (!keep_piece(w, pointer))
+            std::free(pointer);
         return 0;
     }
     return mm_free_pointer(w, pointer);
@@ -873,6 +912,17 @@ void mm_drop_kept_blocks(VyrGlobal* world) {
         mm.rawFree(mm.spareTracked);
     mm.spareBlock = mm.spareTracked = nullptr;
     mm.spareSize = mm.spareTrackedSize = 0;
+    if (VyrMmPieceCache* cache = mm.pieceCache; cache && cache->owner == world) {
+        for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
+            for (uint32_t i = 0; i < cache->count[k]; ++i) {
+#ifdef __SANITIZE_ADDRESS__
+                __asan_unpoison_memory_region(cache->pieces[k][i], 16 * k + 8);
+#endif
+                std::free(cache->pieces[k][i]);
+            }
+        std::free(cache);
+    }
+    mm.pieceCache = nullptr;
 }
 
 void* world_alloc(VyrGlobal* world, size_t size) {

@@ -25,6 +25,21 @@ struct VyrMmAllocList {
     } entries[1];
 };
 
+// Pieces of decoded values that the free of a value keeps for the next decode instead of
+// freeing them: blocks of malloc, each still a block of its own that free() releases, sorted
+// into classes by their usable size (class k: at least 16 k + 8 octets). Only the world that
+// made the record (`owner`) takes from it or frees it, so a copy of the world record leaves it
+// alone.
+constexpr uint32_t VYR_MM_PIECE_CLASSES = 32;
+constexpr uint32_t VYR_MM_PIECE_KEEP = 32;            // pieces kept in one class
+constexpr uint32_t VYR_MM_PIECE_KEPT_OCTETS = 65536;  // octets kept in all classes
+struct VyrMmPieceCache {
+    const VyrGlobal* owner;
+    uint32_t octets;                                  // octets kept, at their classes' least sizes
+    uint32_t count[VYR_MM_PIECE_CLASSES];
+    void* pieces[VYR_MM_PIECE_CLASSES][VYR_MM_PIECE_KEEP];
+};
+
 // One marked object: kind, use count (or free-list link) and data (a file name).
 struct VyrMark {
     uint32_t kind;
@@ -112,6 +127,7 @@ struct VyrMemoryState {
     // malloc, no caller's buffer and no size limit; cleared when the allocation list is
     // released and whenever the block functions or the size limit are set.
     uint32_t plainPieces;
+    VyrMmPieceCache* pieceCache;    // pieces kept from freed values (null: none yet)
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
     alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk

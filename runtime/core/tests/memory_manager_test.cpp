@@ -2,6 +2,7 @@
 // the work stack, marked objects, encoder output lists and SET OF segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -261,35 +262,60 @@ TEST(DecodedValues, ChangesDuringADecodeReachItsNextPieces) {
 }
 
 
-// A list of three strings behind pointers freed by the manager's free of a value: every block
-// reaches the caller's block release when one is set, the process allocator's free otherwise,
-// and a string that holds the handle of a marked file loses its mark and reaches neither.
+// The table of a list of strings behind pointers (PDU `pdu`), and values of it built from
+// pieces of a decode of the world's manager.
+struct Text {
+    uint32_t length;
+    unsigned char* value;
+};
+struct Texts {
+    uint32_t count;
+    Text* items;
+};
+struct TextsTable {
+    TableBuilder tb;
+    int32_t pdu;
+    const control_table* table;
+    TextsTable() {
+        ct_type_entry text = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(Text), "OCTET STRING");
+        text.aux_word = 4;
+        text.optional_count = offsetof(Text, value);
+        uint16_t text_index = tb.add_type(text);
+        ct_type_entry texts = TableBuilder::entry(K_SEQUENCE_OF_POINTER, sizeof(Texts));
+        texts.aux_word = 4;
+        texts.optional_count = offsetof(Texts, items);
+        texts.count = sizeof(Text);
+        texts.first_index = text_index;
+        pdu = tb.add_pdu(tb.add_type(texts));
+        table = tb.build();
+    }
+    // A value of strings of the given lengths, each filled with `fill`, decoded as the PER
+    // decoder asks for its pieces.
+    static Texts* make(VyrGlobal* w, const std::vector<size_t>& lengths, unsigned char fill) {
+        w->memoryManager->mm_begin_decode_output(w, nullptr, 0, 0);
+        auto* value = static_cast<Texts*>(mm_own_alloc_value(w, sizeof(Texts)));
+        value->count = uint32_t(lengths.size());
+        value->items = static_cast<Text*>(mm_own_alloc_value(w, lengths.size() * sizeof(Text)));
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            value->items[i].length = uint32_t(lengths[i]);
+            value->items[i].value = static_cast<unsigned char*>(mm_own_alloc_value(w, lengths[i]));
+            std::memset(value->items[i].value, fill, lengths[i]);
+        }
+        w->memoryManager->mm_end_decode_output(w, nullptr);
+        return value;
+    }
+};
+
+// A list of three strings freed by the manager's free of a value: every block reaches the
+// caller's block release when one is set, and a string that holds the handle of a marked file
+// loses its mark and reaches no release.
 int released_blocks = 0;
 void counted_release(VyrGlobal* w, void* block) {
     ++released_blocks;
     w->mm.rawFree(block);
 }
 TEST(FreedValues, EveryBlockReachesTheWorldsRelease) {
-    struct Text {
-        uint32_t length;
-        unsigned char* value;
-    };
-    struct Texts {
-        uint32_t count;
-        Text* items;
-    };
-    TableBuilder tb;
-    ct_type_entry text = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(Text), "OCTET STRING");
-    text.aux_word = 4;
-    text.optional_count = offsetof(Text, value);
-    uint16_t text_index = tb.add_type(text);
-    ct_type_entry texts = TableBuilder::entry(K_SEQUENCE_OF_POINTER, sizeof(Texts));
-    texts.aux_word = 4;
-    texts.optional_count = offsetof(Texts, items);
-    texts.count = sizeof(Text);
-    texts.first_index = text_index;
-    int32_t pdu = tb.add_pdu(tb.add_type(texts));
-    const control_table* table = tb.build();
+    TextsTable texts;
     struct Row {
         const char* name;
         bool callers_release;
@@ -303,28 +329,87 @@ TEST(FreedValues, EveryBlockReachesTheWorldsRelease) {
         {"caller's release, a marked file", true, true, 4},
     };
     for (const Row& row : rows) {
-        TestWorld world(table);
+        TestWorld world(texts.table);
         if (row.callers_release)
             vyrSetMemoryFunctions(world.get(), world->blockAllocate, counted_release, world->blockReallocate);
         char name[] = "/nonexistent/caller-file";
         VyrHandle handle = vyrMarkObject(world.get(), MARK_FILE, name);
-        auto* value = static_cast<Texts*>(vyrGetMemory(world.get(), sizeof(Texts)));
-        value->count = 3;
-        value->items = static_cast<Text*>(vyrGetMemory(world.get(), 3 * sizeof(Text)));
-        for (uint32_t i = 0; i < 3; ++i) {
-            value->items[i].length = 4;
-            value->items[i].value = static_cast<unsigned char*>(vyrGetMemory(world.get(), 4));
-            std::memcpy(value->items[i].value, "text", 4);
-        }
+        Texts* value = TextsTable::make(world.get(), {4, 4, 4}, 't');
         if (row.marked) {
             vyrFreeMemory(world.get(), value->items[1].value);
             value->items[1].value = reinterpret_cast<unsigned char*>(handle);
         }
         released_blocks = 0;
-        EXPECT_EQ(VyrFreePDU(world.get(), pdu, value), 0) << row.name;
+        EXPECT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0) << row.name;
         EXPECT_EQ(released_blocks, row.released) << row.name;
         EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), handle), row.marked ? 0 : MARK_FILE) << row.name;
     }
+}
+
+// The blocks of a value freed under the manager's own release are kept for the pieces of later
+// decodes: a later piece of a length the freed value had is one of its blocks, cleared, and
+// whole (written to its end); lengths on both sides of the class bounds and past the largest
+// class are asked for.
+TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
+    TextsTable texts;
+    const std::vector<size_t> lengths = {1, 8, 23, 24, 25, 39, 40, 41, 100, 487, 488, 489, 504, 505, 2000};
+    TestWorld world(texts.table);
+    for (int round = 0; round < 3; ++round) {
+        Texts* value = TextsTable::make(world.get(), lengths, 0xA5);
+        std::vector<void*> freed = {value, value->items};
+        for (uint32_t i = 0; i < value->count; ++i)
+            freed.push_back(value->items[i].value);
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        std::vector<unsigned char*> again;
+        for (size_t length : lengths) {
+            auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), length));
+            for (size_t k = 0; k < length; ++k)
+                ASSERT_EQ(piece[k], 0) << round << " " << length << " " << k;
+            std::memset(piece, 0x3C, length);
+            if (length <= 504) {
+                EXPECT_NE(std::find(freed.begin(), freed.end(), piece), freed.end()) << round << " " << length;
+            }
+            again.push_back(piece);
+        }
+        world.mm().mm_free_value_lists(world.get(), 0, 0, 0);
+        world.mm().mm_end_decode_output(world.get(), nullptr);
+    }
+}
+
+// What a world keeps is bounded: at most VYR_MM_PIECE_KEEP blocks of one class and
+// VYR_MM_PIECE_KEPT_OCTETS octets in all; a copy of the world record (as the comparison makes)
+// neither takes kept blocks for its pieces nor frees them when it drops what it keeps.
+TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    std::vector<size_t> lengths;
+    for (size_t length = 24; length <= 504; length += 16)
+        for (int n = 0; n < 40; ++n)
+            lengths.push_back(length);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    uint32_t octets = 0;
+    for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k) {
+        EXPECT_LE(cache->count[k], VYR_MM_PIECE_KEEP) << k;
+        octets += cache->count[k] * (16 * k + 8);
+    }
+    EXPECT_EQ(cache->octets, octets);
+    EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS);
+    EXPECT_GT(cache->octets, VYR_MM_PIECE_KEPT_OCTETS - 512);
+    VyrGlobal copy = *world.get();
+    uint32_t kept = cache->count[1];
+    ASSERT_GT(kept, 0u);
+    copy.memoryManager->mm_begin_decode_output(&copy, nullptr, 0, 0);
+    void* piece = mm_own_alloc_value(&copy, 24);
+    copy.memoryManager->mm_end_decode_output(&copy, nullptr);
+    EXPECT_EQ(cache->count[1], kept);
+    mm_drop_kept_blocks(&copy);
+    EXPECT_EQ(copy.mm.pieceCache, nullptr);
+    EXPECT_EQ(world->mm.pieceCache, cache);
+    EXPECT_EQ(cache->count[1], kept);
+    std::free(piece);
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
