@@ -347,12 +347,17 @@ TEST(FreedValues, EveryBlockReachesTheWorldsRelease) {
 }
 
 // The blocks of a value freed under the manager's own release are kept for the pieces of later
-// decodes: a later piece of a length the freed value had is one of its blocks, cleared, and
-// whole (written to its end); lengths on both sides of the class bounds and past the largest
-// class are asked for.
+// decodes. A later piece of a length of 16 k + 8 octets that the freed value had (the block's
+// usable size under any allocator is at least that) is one of its blocks; pieces of the other
+// lengths, on both sides of the class bounds and past the largest class, come from kept blocks
+// or malloc. Every piece is cleared and whole (written to its end). Blocks that malloc hands
+// out meanwhile are never the kept ones.
 TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
     TextsTable texts;
-    const std::vector<size_t> lengths = {1, 8, 23, 24, 25, 39, 40, 41, 100, 487, 488, 489, 504, 505, 2000};
+    const std::vector<size_t> exact = {24, 40, 56, 104, 488, 504};
+    const std::vector<size_t> others = {1, 8, 23, 25, 39, 41, 100, 487, 489, 505, 2000};
+    std::vector<size_t> lengths = others;
+    lengths.insert(lengths.begin() + 3, exact.begin(), exact.end());
     TestWorld world(texts.table);
     for (int round = 0; round < 3; ++round) {
         Texts* value = TextsTable::make(world.get(), lengths, 0xA5);
@@ -360,20 +365,25 @@ TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
         for (uint32_t i = 0; i < value->count; ++i)
             freed.push_back(value->items[i].value);
         ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        std::vector<void*> meanwhile;
+        for (size_t length : lengths)
+            meanwhile.push_back(std::malloc(length));
         world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
-        std::vector<unsigned char*> again;
-        for (size_t length : lengths) {
-            auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), length));
-            for (size_t k = 0; k < length; ++k)
-                ASSERT_EQ(piece[k], 0) << round << " " << length << " " << k;
-            std::memset(piece, 0x3C, length);
-            if (length <= 504) {
-                EXPECT_NE(std::find(freed.begin(), freed.end(), piece), freed.end()) << round << " " << length;
+        for (const std::vector<size_t>* asked : {&exact, &others}) {
+            for (size_t length : *asked) {
+                auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), length));
+                for (size_t k = 0; k < length; ++k)
+                    ASSERT_EQ(piece[k], 0) << round << " " << length << " " << k;
+                std::memset(piece, 0x3C, length);
+                if (asked == &exact) {
+                    EXPECT_NE(std::find(freed.begin(), freed.end(), piece), freed.end()) << round << " " << length;
+                }
             }
-            again.push_back(piece);
         }
         world.mm().mm_free_value_lists(world.get(), 0, 0, 0);
         world.mm().mm_end_decode_output(world.get(), nullptr);
+        for (void* block : meanwhile)
+            std::free(block);
     }
 }
 
