@@ -6,19 +6,6 @@
 
 #include "runtime/core/memory_manager.h"
 
-// The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
-// with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
-// used as capacities 1, 2, 4 ... while they fit); a list that outgrows it moves to a block.
-struct VyrMmAllocList {
-    uint32_t count;
-    uint32_t power;                 // capacity is 1 << power entries
-    uint32_t embedded;              // non-zero: the world's embedded list (never freed)
-    struct Entry {
-        void* block;
-        size_t size;
-    } entries[1];
-};
-
 // One block of an output list: its start, size and the octets written in it.
 struct VyrMmOutputEntry {
     unsigned char* block;
@@ -82,11 +69,15 @@ inline void mm_set_block_sizes(VyrGlobal* world) {
 // The manager's own block functions: the raw allocate and free captured at install.
 void* mm_own_block_allocate(VyrGlobal* world, size_t size);
 void mm_own_block_free(VyrGlobal* world, void* block);
+// True while the world's block allocation is the manager's own over malloc itself.
+inline bool mm_plain_process_allocator(const VyrGlobal* world) {
+    return world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate &&
+           !vyr_process_allocate;
+}
 // blockAllocate, without the layers between when the world uses the manager's own block
 // functions over the process allocator.
 inline void* mm_block_allocate(VyrGlobal* world, size_t size) {
-    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate &&
-        !vyr_process_allocate)
+    if (mm_plain_process_allocator(world))
         return std::malloc(size);
     return world->blockAllocate ? world->blockAllocate(world, size) : nullptr;
 }

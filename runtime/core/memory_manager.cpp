@@ -10,6 +10,10 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/free_value.h"
 #include "runtime/core/memory_internal.h"
@@ -61,12 +65,16 @@ void* block_reallocate(VyrGlobal* world, void* block, size_t size) {
 // blockAllocate and blockFree for the pieces of decoded values, without the layers between
 // when the world uses the manager's own block functions over the process allocator.
 inline void* piece_allocate(VyrGlobal* world, size_t size) {
-    if (world->blockAllocate == mm_own_block_allocate && world->mm.rawAllocate == defaultAllocate && !vyr_process_allocate)
+    if (mm_plain_process_allocator(world))
         return std::malloc(size);
     return world->blockAllocate(world, size);
 }
+// True while the world's block release is the manager's own over free itself.
+inline bool plain_process_free(const VyrGlobal* world) {
+    return world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free;
+}
 inline void piece_free(VyrGlobal* world, void* block) {
-    if (world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free)
+    if (plain_process_free(world))
         std::free(block);
     else
         world->blockFree(world, block);
@@ -136,6 +144,7 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
 void release_alloc_list(VyrGlobal* w) {
     VyrMmAllocList* list = w->mm.allocList;
     w->mm.allocList = nullptr;
+    w->mm.plainPieces = 0;
     if (list && !list->embedded)
         w->blockFree(w, list);
 }
@@ -228,6 +237,7 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     list->power = 0;
     list->embedded = 1;
     mm.allocList = list;
+    mm.plainPieces = !mm.sizeLimit && mm_plain_process_allocator(w);
     return list;
 }
 
@@ -245,8 +255,17 @@ uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     return total;
 }
 
-// Hands out one zeroed piece of a decoded value (see the allocation rules in the header).
+// Hands out one zeroed piece of a decoded value: the short road when it applies, else the full
+// rules.
 void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
+    return mm_own_alloc_value(w, size);
+}
+
+} // namespace mmops
+
+// The full rules of a piece: caller's buffer, size limits, `vyrblock`, the world's block
+// functions and the growth of the allocation list.
+void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
     VyrMemoryState& mm = w->mm;
     if (size == 0)
         mm_raise(w, MMK_ZERO_BYTES, 0);
@@ -265,7 +284,9 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
-        piece = piece_allocate(w, size);
+        piece = mm.plainPieces ? mm_take_kept_piece(w, size) : nullptr;
+        if (!piece)
+            piece = piece_allocate(w, size);
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
@@ -297,6 +318,8 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
     std::memset(piece, 0, size);
     return piece;
 }
+
+namespace mmops {
 
 // Frees every block recorded in the allocation list (the pieces of a value whose decode
 // failed) and clears the used count.
@@ -462,8 +485,54 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
     return 0;
 }
 
+namespace {
+// Keeps a block of malloc that a value no longer holds for a later piece of the same class:
+// false when the world keeps no pieces or the block's class or the record is full.
+bool keep_piece(VyrGlobal* w, void* block) {
+#ifdef __GLIBC__
+    VyrMmPieceCache* cache = w->mm.pieceCache;
+    if (!cache) {
+        cache = static_cast<VyrMmPieceCache*>(std::calloc(1, sizeof(VyrMmPieceCache)));
+        if (!cache)
+            return false;
+        cache->owner = w;
+        w->mm.pieceCache = cache;
+    } else if (cache->owner != w) {
+        return false;
+    }
+    size_t k = (malloc_usable_size(block) - 8) >> 4;
+    uint32_t octets = uint32_t(16 * k + 8);
+    if (k - 1 >= VYR_MM_PIECE_CLASSES - 1 || cache->count[k] == VYR_MM_PIECE_KEEP ||
+        cache->octets + octets > VYR_MM_PIECE_KEPT_OCTETS)
+        return false;
+    cache->pieces[k][cache->count[k]++] = block;
+    cache->octets += octets;
+#ifdef __SANITIZE_ADDRESS__
+    __asan_poison_memory_region(block, octets);
+#endif
+    return true;
+#else
+    (void)w;
+    (void)block;
+    return false;
+#endif
+}
+
+// mm_free_pointer for a walk under the manager's own block release over free itself (which
+// nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
+// goes straight to free; a handle, null or a pointer as small as one goes the full way.
+int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
+    if (uintptr_t(pointer) > w->mm.markCapacity) {
+        if (!keep_piece(w, pointer))
+            std::free(pointer);
+        return 0;
+    }
+    return mm_free_pointer(w, pointer);
+}
+} // namespace
+
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
-    return free_pdu(w, pdu, value, table, mm_free_pointer);
+    return free_pdu(w, pdu, value, table, w && plain_process_free(w) ? free_plain_pointer : mm_free_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {
@@ -640,6 +709,7 @@ void mm_nothing(VyrGlobal*, uintptr_t, uintptr_t) {}
 
 // Stores the size limit of in-memory deferred values: at most `vyrblock` when that is set.
 uint32_t mm_set_size_limit(VyrGlobal* w, uint32_t size) {
+    w->mm.plainPieces = 0;
     w->mm.sizeLimit = (w->vyrblock && size > w->vyrblock) ? w->vyrblock : size;
     return w->mm.sizeLimit;
 }
@@ -650,6 +720,7 @@ uint32_t mm_get_size_limit(VyrGlobal* w) {
 
 void mm_set_memory_functions(VyrGlobal* w, VyrBlockAllocateFn allocate, VyrBlockFreeFn free,
                              VyrBlockReallocateFn reallocate) {
+    w->mm.plainPieces = 0;
     w->blockAllocate = allocate;
     w->blockFree = free;
     w->blockReallocate = reallocate;
@@ -666,10 +737,6 @@ void mm_get_memory_functions(VyrGlobal* w, VyrBlockAllocateFn* allocate, VyrBloc
 }
 
 } // namespace mmops
-
-void* mm_own_alloc_value(VyrGlobal* w, size_t size) {
-    return mmops::mm_alloc_value(w, size, 0);
-}
 
 void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t length, uint32_t limit) {
     mmops::mm_begin_decode_output(w, buffer, length, limit);
@@ -845,6 +912,17 @@ void mm_drop_kept_blocks(VyrGlobal* world) {
         mm.rawFree(mm.spareTracked);
     mm.spareBlock = mm.spareTracked = nullptr;
     mm.spareSize = mm.spareTrackedSize = 0;
+    if (VyrMmPieceCache* cache = mm.pieceCache; cache && cache->owner == world) {
+        for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
+            for (uint32_t i = 0; i < cache->count[k]; ++i) {
+#ifdef __SANITIZE_ADDRESS__
+                __asan_unpoison_memory_region(cache->pieces[k][i], 16 * k + 8);
+#endif
+                std::free(cache->pieces[k][i]);
+            }
+        std::free(cache);
+    }
+    mm.pieceCache = nullptr;
 }
 
 void* world_alloc(VyrGlobal* world, size_t size) {

@@ -7,6 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "runtime/core/world.h"
 
@@ -101,9 +107,58 @@ extern VyrMemoryManager vyr_memory_manager;
 inline bool mm_is_own(const VyrGlobal* world) {
     return world->memoryManager == &vyr_memory_manager;
 }
+// This manager's piece of a decoded value by its full rules (the table's mm_alloc_value takes
+// the short road of mm_own_alloc_value first, then this).
+void* mm_alloc_value_general(VyrGlobal* world, size_t size);
+// The largest piece that the short road hands out: its size rounded up to 8 stays a positive
+// 32-bit count.
+constexpr size_t MM_PLAIN_PIECE_MAX = 0x7FFFFFF8;
+// The class of kept pieces (VyrMmPieceCache) whose every piece holds `size` octets.
+inline size_t mm_piece_class(size_t size) {
+    return size <= 24 ? 1 : (size + 7) >> 4;
+}
+// A kept piece of at least `size` octets taken from the world's own record, or null.
+inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
+    VyrMmPieceCache* cache = world->mm.pieceCache;
+    size_t k = mm_piece_class(size);
+    if (!cache || k >= VYR_MM_PIECE_CLASSES || !cache->count[k] || cache->owner != world)
+        return nullptr;
+    void* piece = cache->pieces[k][--cache->count[k]];
+    cache->octets -= uint32_t(16 * k + 8);
+#ifdef __SANITIZE_ADDRESS__
+    __asan_unpoison_memory_region(piece, 16 * k + 8);
+#endif
+    return piece;
+}
 // This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
-// world where mm_is_own holds.
-void* mm_own_alloc_value(VyrGlobal* world, size_t size);
+// world where mm_is_own holds. While the decode's pieces are plain (VyrMemoryState::
+// plainPieces), no `vyrblock` bounds them and the allocation list has room, a piece is taken
+// from those kept from freed values or from malloc, recorded, counted and zeroed here; every
+// other case, and a failed malloc, goes by the full rules, which raise their own failures.
+inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
+    VyrMemoryState& mm = world->mm;
+    if (mm.plainPieces && size - 1 < MM_PLAIN_PIECE_MAX && !world->vyrblock) {
+        VyrMmAllocList* list = mm.allocList;
+        uint32_t count = list->count;
+        uint32_t capacity = 1u << list->power;
+        // The embedded list doubles in place while it has room; one that moves to a block
+        // goes by the full rules.
+        if (count == capacity && list->embedded && 2 * capacity <= VYR_MM_EMBEDDED_ENTRIES)
+            capacity = 1u << ++list->power;
+        if (count != capacity) {
+            void* piece = mm_take_kept_piece(world, size);
+            if (piece || (piece = std::malloc(size))) {
+                list->entries[count].block = piece;
+                list->entries[count].size = size;
+                list->count = count + 1;
+                mm.used += uint32_t((size + 7) & ~size_t(7));
+                std::memset(piece, 0, size);
+                return piece;
+            }
+        }
+    }
+    return mm_alloc_value_general(world, size);
+}
 // This manager's begin of a decode's output followed by its start of the tracked blocks
 // (mm_begin_decode_output, then mm_init_blocks).
 void mm_own_begin_decode_storage(VyrGlobal* world, unsigned char* buffer, uint32_t length, uint32_t limit);

@@ -8,10 +8,37 @@
 #include <cstdio>
 
 struct VyrGlobal;
-struct VyrMmAllocList;
 struct VyrMmOutputList;
 struct VyrMmDeferred;
 struct VyrMmTempNames;
+
+// The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
+// with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
+// used as capacities 1, 2, 4 ... while they fit); a list that outgrows it moves to a block.
+struct VyrMmAllocList {
+    uint32_t count;
+    uint32_t power;                 // capacity is 1 << power entries
+    uint32_t embedded;              // non-zero: the world's embedded list (never freed)
+    struct Entry {
+        void* block;
+        size_t size;
+    } entries[1];
+};
+
+// Pieces of decoded values that the free of a value keeps for the next decode instead of
+// freeing them: blocks of malloc, each still a block of its own that free() releases, sorted
+// into classes by their usable size (class k: at least 16 k + 8 octets). Only the world that
+// made the record (`owner`) takes from it or frees it, so a copy of the world record leaves it
+// alone.
+constexpr uint32_t VYR_MM_PIECE_CLASSES = 32;
+constexpr uint32_t VYR_MM_PIECE_KEEP = 32;            // pieces kept in one class
+constexpr uint32_t VYR_MM_PIECE_KEPT_OCTETS = 65536;  // octets kept in all classes
+struct VyrMmPieceCache {
+    const VyrGlobal* owner;
+    uint32_t octets;                                  // octets kept, at their classes' least sizes
+    uint32_t count[VYR_MM_PIECE_CLASSES];
+    void* pieces[VYR_MM_PIECE_CLASSES][VYR_MM_PIECE_KEEP];
+};
 
 // One marked object: kind, use count (or free-list link) and data (a file name).
 struct VyrMark {
@@ -95,6 +122,12 @@ struct VyrMemoryState {
     VyrMmDeferred* deferred;
     VyrMmTempNames* tempNames;
     VyrMmAllocList* allocList;      // the list of the decode under way (null outside one)
+    // Non-zero while the pieces of the decode under way may come straight from the process
+    // allocator: set when its storage begins with the manager's own block functions over
+    // malloc, no caller's buffer and no size limit; cleared when the allocation list is
+    // released and whenever the block functions or the size limit are set.
+    uint32_t plainPieces;
+    VyrMmPieceCache* pieceCache;    // pieces kept from freed values (null: none yet)
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
     alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk

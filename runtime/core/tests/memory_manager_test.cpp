@@ -2,12 +2,15 @@
 // the work stack, marked objects, encoder output lists and SET OF segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_internal.h"
 #include "runtime/core/tests/counting_allocator.h"
+#include "runtime/core/tests/table_builder.h"
 #include "runtime/core/tests/test_world.h"
 
 namespace {
@@ -150,6 +153,273 @@ TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
     for (void* piece : kept)
         world->blockFree(world.get(), piece);
     EXPECT_EQ(live_blocks, before);
+}
+
+// The pieces of a decode under the manager's own functions over malloc, asked for through the
+// table and directly: each is cleared (the allocator is handed dirty blocks first), recorded in
+// order with its size past the embedded room of the list, and counted rounded up to 8; the
+// lists free them when the decode fails.
+TEST(DecodedValues, PiecesOverMallocKeepTheFullRules) {
+    struct Row {
+        size_t size;
+        uint32_t counted;
+    };
+    const Row rows[] = {{1, 8}, {7, 8}, {8, 8}, {9, 16}, {24, 24}, {100, 104}, {4095, 4096}, {4097, 4104}};
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    std::vector<void*> dirty;
+    for (int round = 0; round < 4; ++round)
+        for (const Row& row : rows) {
+            dirty.push_back(std::malloc(row.size));
+            std::memset(dirty.back(), 0xA5, row.size);
+        }
+    for (void* block : dirty)
+        std::free(block);
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    ASSERT_NE(world->mm.plainPieces, 0u);
+    std::vector<std::pair<void*, size_t>> pieces;
+    uint32_t counted = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (const Row& row : rows) {
+            auto* piece = static_cast<unsigned char*>(round % 2 ? mm_own_alloc_value(world.get(), row.size)
+                                                                : mm.mm_alloc_value(world.get(), row.size, 0));
+            ASSERT_NE(piece, nullptr);
+            for (size_t k = 0; k < row.size; ++k)
+                ASSERT_EQ(piece[k], 0) << row.size << " " << k;
+            std::memset(piece, 0x5A, row.size);
+            counted += row.counted;
+            EXPECT_EQ(world->mm.used, counted) << round << " " << row.size;
+            pieces.emplace_back(piece, row.size);
+        }
+    }
+    const VyrMmAllocList* list = world->mm.allocList;
+    ASSERT_EQ(list->count, pieces.size());
+    EXPECT_LT((1u << list->power) / 2, list->count);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(list->entries[i].block, pieces[i].first) << i;
+        EXPECT_EQ(list->entries[i].size, pieces[i].second) << i;
+    }
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    EXPECT_EQ(world->mm.used, 0u);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(world->mm.allocList, nullptr);
+}
+
+// What a decode's pieces depend on may change while the decode runs: the next piece follows
+// the caller's block functions set meanwhile, a size limit set meanwhile, a `vyrblock` set
+// meanwhile, and a failed allocation is reported with its size.
+int piece_allocations = 0;
+void* counted_piece(VyrGlobal* w, size_t n) {
+    ++piece_allocations;
+    return w->mm.rawAllocate(n);
+}
+void* refused_piece(VyrGlobal*, size_t) {
+    return nullptr;
+}
+TEST(DecodedValues, ChangesDuringADecodeReachItsNextPieces) {
+    struct Row {
+        const char* name;
+        void (*change)(VyrGlobal* w);
+        size_t size;             // the piece asked for after the change
+        int32_t code;            // of that request
+        const char* message;     // when it fails
+        int allocations;         // through counted_piece
+    };
+    const Row rows[] = {
+        {"caller's allocate", [](VyrGlobal* w) { vyrSetMemoryFunctions(w, counted_piece, w->blockFree, w->blockReallocate); },
+         16, 0, "", 1},
+        {"allocate that fails", [](VyrGlobal* w) { vyrSetMemoryFunctions(w, refused_piece, w->blockFree, w->blockReallocate); },
+         16, 8, "E0008S: Out of memory; bytes requested: 16.\n", 0},
+        {"size limit, inside", [](VyrGlobal* w) { w->memoryManager->mm_set_size_limit(w, 32); }, 24, 0, "", 0},
+        {"size limit, past", [](VyrGlobal* w) { w->memoryManager->mm_set_size_limit(w, 32); }, 25, 1,
+         "E0001S: Output buffer too small; total buffer size: 32.\n", 0},
+        {"vyrblock", [](VyrGlobal* w) { w->vyrblock = 24; }, 25, 18,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 25.\n", 0},
+    };
+    for (const Row& row : rows) {
+        TestWorld world;
+        const VyrMemoryManager& mm = world.mm();
+        VyrBlockAllocateFn allocate = world->blockAllocate;
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        ASSERT_NE(world->mm.plainPieces, 0u) << row.name;
+        void* first = mm_own_alloc_value(world.get(), 8);
+        row.change(world.get());
+        piece_allocations = 0;
+        void* next = nullptr;
+        EXPECT_EQ(world.call([&] { next = mm_own_alloc_value(world.get(), row.size); }), row.code) << row.name;
+        if (row.code) {
+            EXPECT_EQ(world.message(), row.message) << row.name;
+        }
+        EXPECT_EQ(piece_allocations, row.allocations) << row.name;
+        EXPECT_EQ(world->mm.allocList->count, row.code ? 1u : 2u) << row.name;
+        mm.mm_end_decode_output(world.get(), nullptr);
+        world->blockFree(world.get(), first);
+        world->blockFree(world.get(), next);
+        vyrSetMemoryFunctions(world.get(), allocate, world->blockFree, world->blockReallocate);
+        world->vyrblock = 0;
+        mm.mm_set_size_limit(world.get(), 0);
+    }
+}
+
+
+// The table of a list of strings behind pointers (PDU `pdu`), and values of it built from
+// pieces of a decode of the world's manager.
+struct Text {
+    uint32_t length;
+    unsigned char* value;
+};
+struct Texts {
+    uint32_t count;
+    Text* items;
+};
+struct TextsTable {
+    TableBuilder tb;
+    int32_t pdu;
+    const control_table* table;
+    TextsTable() {
+        ct_type_entry text = TableBuilder::entry(K_OCTET_STRING_POINTER, sizeof(Text), "OCTET STRING");
+        text.aux_word = 4;
+        text.optional_count = offsetof(Text, value);
+        uint16_t text_index = tb.add_type(text);
+        ct_type_entry texts = TableBuilder::entry(K_SEQUENCE_OF_POINTER, sizeof(Texts));
+        texts.aux_word = 4;
+        texts.optional_count = offsetof(Texts, items);
+        texts.count = sizeof(Text);
+        texts.first_index = text_index;
+        pdu = tb.add_pdu(tb.add_type(texts));
+        table = tb.build();
+    }
+    // A value of strings of the given lengths, each filled with `fill`, decoded as the PER
+    // decoder asks for its pieces.
+    static Texts* make(VyrGlobal* w, const std::vector<size_t>& lengths, unsigned char fill) {
+        w->memoryManager->mm_begin_decode_output(w, nullptr, 0, 0);
+        auto* value = static_cast<Texts*>(mm_own_alloc_value(w, sizeof(Texts)));
+        value->count = uint32_t(lengths.size());
+        value->items = static_cast<Text*>(mm_own_alloc_value(w, lengths.size() * sizeof(Text)));
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            value->items[i].length = uint32_t(lengths[i]);
+            value->items[i].value = static_cast<unsigned char*>(mm_own_alloc_value(w, lengths[i]));
+            std::memset(value->items[i].value, fill, lengths[i]);
+        }
+        w->memoryManager->mm_end_decode_output(w, nullptr);
+        return value;
+    }
+};
+
+// A list of three strings freed by the manager's free of a value: every block reaches the
+// caller's block release when one is set, and a string that holds the handle of a marked file
+// loses its mark and reaches no release.
+int released_blocks = 0;
+void counted_release(VyrGlobal* w, void* block) {
+    ++released_blocks;
+    w->mm.rawFree(block);
+}
+TEST(FreedValues, EveryBlockReachesTheWorldsRelease) {
+    TextsTable texts;
+    struct Row {
+        const char* name;
+        bool callers_release;
+        bool marked;            // the second string holds a marked file's handle
+        int released;           // blocks through counted_release
+    };
+    const Row rows[] = {
+        {"own release", false, false, 0},
+        {"own release, a marked file", false, true, 0},
+        {"caller's release", true, false, 5},
+        {"caller's release, a marked file", true, true, 4},
+    };
+    for (const Row& row : rows) {
+        TestWorld world(texts.table);
+        if (row.callers_release)
+            vyrSetMemoryFunctions(world.get(), world->blockAllocate, counted_release, world->blockReallocate);
+        char name[] = "/nonexistent/caller-file";
+        VyrHandle handle = vyrMarkObject(world.get(), MARK_FILE, name);
+        Texts* value = TextsTable::make(world.get(), {4, 4, 4}, 't');
+        if (row.marked) {
+            vyrFreeMemory(world.get(), value->items[1].value);
+            value->items[1].value = reinterpret_cast<unsigned char*>(handle);
+        }
+        released_blocks = 0;
+        EXPECT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0) << row.name;
+        EXPECT_EQ(released_blocks, row.released) << row.name;
+        EXPECT_EQ(vyrGetMarkedObjectKind(world.get(), handle), row.marked ? 0 : MARK_FILE) << row.name;
+    }
+}
+
+// The blocks of a value freed under the manager's own release are kept for the pieces of later
+// decodes. A later piece of a length of 16 k + 8 octets that the freed value had (the block's
+// usable size under any allocator is at least that) is one of its blocks; pieces of the other
+// lengths, on both sides of the class bounds and past the largest class, come from kept blocks
+// or malloc. Every piece is cleared and whole (written to its end). Blocks that malloc hands
+// out meanwhile are never the kept ones.
+TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
+    TextsTable texts;
+    const std::vector<size_t> exact = {24, 40, 56, 104, 488, 504};
+    const std::vector<size_t> others = {1, 8, 23, 25, 39, 41, 100, 487, 489, 505, 2000};
+    std::vector<size_t> lengths = others;
+    lengths.insert(lengths.begin() + 3, exact.begin(), exact.end());
+    TestWorld world(texts.table);
+    for (int round = 0; round < 3; ++round) {
+        Texts* value = TextsTable::make(world.get(), lengths, 0xA5);
+        std::vector<void*> freed = {value, value->items};
+        for (uint32_t i = 0; i < value->count; ++i)
+            freed.push_back(value->items[i].value);
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        std::vector<void*> meanwhile;
+        for (size_t length : lengths)
+            meanwhile.push_back(std::malloc(length));
+        world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        for (const std::vector<size_t>* asked : {&exact, &others}) {
+            for (size_t length : *asked) {
+                auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), length));
+                for (size_t k = 0; k < length; ++k)
+                    ASSERT_EQ(piece[k], 0) << round << " " << length << " " << k;
+                std::memset(piece, 0x3C, length);
+                if (asked == &exact) {
+                    EXPECT_NE(std::find(freed.begin(), freed.end(), piece), freed.end()) << round << " " << length;
+                }
+            }
+        }
+        world.mm().mm_free_value_lists(world.get(), 0, 0, 0);
+        world.mm().mm_end_decode_output(world.get(), nullptr);
+        for (void* block : meanwhile)
+            std::free(block);
+    }
+}
+
+// What a world keeps is bounded: at most VYR_MM_PIECE_KEEP blocks of one class and
+// VYR_MM_PIECE_KEPT_OCTETS octets in all; a copy of the world record (as the comparison makes)
+// neither takes kept blocks for its pieces nor frees them when it drops what it keeps.
+TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    std::vector<size_t> lengths;
+    for (size_t length = 24; length <= 504; length += 16)
+        for (int n = 0; n < 40; ++n)
+            lengths.push_back(length);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    uint32_t octets = 0;
+    for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k) {
+        EXPECT_LE(cache->count[k], VYR_MM_PIECE_KEEP) << k;
+        octets += cache->count[k] * (16 * k + 8);
+    }
+    EXPECT_EQ(cache->octets, octets);
+    EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS);
+    EXPECT_GT(cache->octets, VYR_MM_PIECE_KEPT_OCTETS - 512);
+    VyrGlobal copy = *world.get();
+    uint32_t kept = cache->count[1];
+    ASSERT_GT(kept, 0u);
+    copy.memoryManager->mm_begin_decode_output(&copy, nullptr, 0, 0);
+    void* piece = mm_own_alloc_value(&copy, 24);
+    copy.memoryManager->mm_end_decode_output(&copy, nullptr);
+    EXPECT_EQ(cache->count[1], kept);
+    mm_drop_kept_blocks(&copy);
+    EXPECT_EQ(copy.mm.pieceCache, nullptr);
+    EXPECT_EQ(world->mm.pieceCache, cache);
+    EXPECT_EQ(cache->count[1], kept);
+    std::free(piece);
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
