@@ -22,12 +22,14 @@ void* pointer_at(const unsigned char* address) {
 }
 
 // Releases one block (unless the shared check finds it shared).
-void release(VyrGlobal* world, void* block) {
+inline void release(VyrGlobal* world, void* block) {
     if (!block)
         return;
     if (world->mm.sharedCheck && value_block_is_shared(world, block))
         return;
-    void* address = world->memoryManager ? world->memoryManager->mm_block_address(world, block) : block;
+    // The run-time's own manager addresses a block by itself.
+    void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
+                                                               : block;
     if (world->mm.freePointer)
         world->mm.freePointer(world, address);
 }
