@@ -82,7 +82,7 @@ public:
     // Takes a field of nbits bits (1-56) that lies wholly in the current block as a number,
     // right-aligned; false (nothing taken) when the field reaches past the block, which the
     // general `take` then reads across blocks.
-    bool take_field(uint64_t nbits, uint64_t* value) {
+    __attribute__((always_inline)) bool take_field(uint64_t nbits, uint64_t* value) {
         // Eight octets of the block from the current one: the field lies among them.
         if (nbits - 1 < 56 && uint64_t(w_.pos) + 8 <= w_.length) {
             uint64_t acc;

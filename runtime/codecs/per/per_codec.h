@@ -202,7 +202,7 @@ inline bool per_dec_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* valu
 int per_dec_bit_general(VyrGlobal* world, int align);
 // One bit, 0 or 1. Inline: a bit that needs no alignment and lies in the current block is read
 // here, after what per_dec_align does without an alignment to make.
-inline int per_dec_bit(VyrGlobal* world, int align) {
+inline __attribute__((always_inline)) int per_dec_bit(VyrGlobal* world, int align) {
     if (!align || !per_is_aligned(world) || per_input(world).bitPos == 0) {
         per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
         uint64_t bit = 0;

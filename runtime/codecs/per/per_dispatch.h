@@ -97,7 +97,7 @@ unsigned char* per_dec_get_block_general(VyrGlobal* world, void* old_block, void
 // per_dec_get_block's common case inline: a new decoded-value piece from the run-time's own
 // manager (which keeps every block addressable at its handle, so the block is its own
 // address), outside scratch mode and the plain allocation; anything else goes the general way.
-inline unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
+inline __attribute__((always_inline)) unsigned char* per_dec_get_block(VyrGlobal* world, void* old_block, void** out, uint32_t size, bool get_new,
                                         bool no_store) {
     const VyrPerValueMemory& memory = world->inner->perMemory;
     if (old_block || !get_new || !mm_is_own(world) || memory.scratchMode || (memory.codecState & PER_CS_PLAIN_BLOCKS))
@@ -218,7 +218,7 @@ public:
     per_dec_parts(const per_dec_parts&) = delete;
     per_dec_parts& operator=(const per_dec_parts&) = delete;
 
-    void decode(VyrGlobal* world, const ct_type_entry* type) {
+    __attribute__((always_inline)) void decode(VyrGlobal* world, const ct_type_entry* type) {
         const uint32_t kind = type->kind;
         const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
                                                                                                   : per_lean_decoder[kind];
