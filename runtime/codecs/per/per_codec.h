@@ -193,7 +193,7 @@ void per_dec_align(VyrGlobal* world, int align);
 // The short read under per_dec_bit and per_dec_field_number: a field of nbits bits (1-56) as
 // a number when it lies in the current input block outside fragmented contents; false
 // (nothing taken) when the general readers must take it.
-inline bool per_dec_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* value) {
+inline __attribute__((always_inline)) bool per_dec_short_field(VyrGlobal* world, uint64_t nbits, uint64_t* value) {
     if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
         return false;
     return bit_input(world).take_field(nbits, value);
