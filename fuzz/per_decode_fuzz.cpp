@@ -8,7 +8,8 @@
 // flags (bit 5 VYR_RELAXED, bit 6 STRICT_ENCODING_DECODING_RULES, bit 7 AUTOMATIC_ENCDEC); the
 // second byte picks the PDU (bits 0-5) and whether the decode builds its position tree (bit 6)
 // and traces (bit 7, DEBUGPDU into the discarding sink). The rest is the encoding, in an exactly
-// sized buffer. Every decoded value is printed with VyrPrintPDU into a discarding sink, encoded
+// sized buffer, decoded three times in one world (the later decodes take the short roads of the
+// facts the first one works out). Every decoded value is printed with VyrPrintPDU into a discarding sink, encoded
 // again under the same rules and flags (a refused encode is fine) and freed with its tree and
 // the new encoding (the tree first).
 #include <algorithm>
@@ -169,9 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     VyrGlobal world{};
     fuzz_world_init(&world, compiled);
+    // Three rounds in one world: the first works out the per-type facts that the decoder keeps
+    // in the world's records, the later ones take the short roads that those facts open.
     if (vyrSetEncodingRules(&world, rules[(selector >> 4) % 2]) == 0)
-        fuzz_decode_round(&world, int32_t((data[1] & 0x3F) % compiled->pdu_count) + 1, data + 2, size - 2,
-                          flags, flags, positions);
+        for (int round = 0; round < 3; ++round)
+            fuzz_decode_round(&world, int32_t((data[1] & 0x3F) % compiled->pdu_count) + 1, data + 2, size - 2,
+                              flags, flags, positions);
     vyrterm(&world);
     return 0;
 }
