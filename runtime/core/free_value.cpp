@@ -496,9 +496,19 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
             const ct_field_entry& field = table->field_table[type->first_index + uint32_t(__builtin_ctzll(look))];
             if (!component_present(field, value))
                 continue;
-            rc = field.type_index < table->type_count
-                     ? walk_plain(world, facts, field.type_index, base, offset + field.offset)
-                     : walk(world, &type_at(world, field.type_index), base, offset + field.offset);
+            if (field.type_index >= table->type_count) {
+                rc = walk(world, &type_at(world, field.type_index), base, offset + field.offset);
+                continue;
+            }
+            // A string behind a pointer, held in place: its block, as its own step would free it.
+            const ct_type_entry& part = table->type_table[field.type_index];
+            const uint32_t part_kind = part.kind;
+            if ((part_kind == K_BIT_STRING_POINTER || part_kind == K_OCTET_STRING_POINTER ||
+                 part_kind == K_CHAR_STRING_POINTER) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+                release(world, pointer_at(value + field.offset + part.optional_count));
+                continue;
+            }
+            rc = walk_plain(world, facts, field.type_index, base, offset + field.offset);
         }
         break;
     case K_CHOICE: {
