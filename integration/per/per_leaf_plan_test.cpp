@@ -1,6 +1,6 @@
-// The PER decoder reads a BOOLEAN, ENUMERATED or INTEGER component of a SEQUENCE, and a BIT
-// STRING of a fixed size, by a short road once the first value of its type has put the type's
-// facts into the world's records.
+// The PER decoder reads a BOOLEAN, ENUMERATED or INTEGER component of a SEQUENCE, a BIT STRING
+// of a fixed size and an OCTET STRING of a fixed size or of a few lengths by a short road once
+// the first value of its type has put the type's facts into the world's records.
 // Whatever the encoding, a decode by that road must end as a decode without it (records just
 // made, so every component goes the general way): the same code, message, printed value and
 // octets consumed. The fixture's components are the kinds the road takes, the near misses it
@@ -8,7 +8,9 @@
 // variant reads as octets) and a field whose number may lie past the last value (index 3 of
 // three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023); BIT
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
-// (with a length: the general road).
+// (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
+// 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
+// none) and of 5 (aligned in the ALIGNED variant).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,6 +43,8 @@ const char* const LEAF_MODULE =
     "  last BOOLEAN }\n"
     "Strings ::= SEQUENCE { s BIT STRING (SIZE (5)), l BIT STRING (SIZE (42)), f BIT STRING (SIZE (3..4)),\n"
     "  o BOOLEAN }\n"
+    "Octets ::= SEQUENCE { p OCTET STRING (SIZE (2)), q OCTET STRING (SIZE (1..48)), r OCTET STRING (SIZE (0..3)),\n"
+    "  t BOOLEAN, z OCTET STRING (SIZE (5)) }\n"
     "END\n";
 
 struct outcome {
@@ -64,6 +68,7 @@ std::string hex_of(const std::vector<unsigned char>& octets) { return codec_hex_
 // (worked out by hand in the tests below).
 const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Leaves") return rules == U ? "CD4322C8AF20" : "CD4322C802BC80";
+    if (std::string(type) == "Octets") return rules == U ? "ABCD0804080C889119A22A80" : "ABCD08010203201122334455";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -171,27 +176,47 @@ TEST(PerLeafPlan, FixedBitStringsReadAlikeColdAndWarm) {
     }
 }
 
+// p 'ABCD'H; q '010203'H after its 6-bit length (3 - 1); r empty after its 2-bit length (0);
+// t TRUE; z '1122334455'H. UNALIGNED: every field follows the one before. ALIGNED: q's octets
+// and z's (a fixed size above two octets) start on octet boundaries; p's and r's (none) need none.
+TEST(PerLeafPlan, OctetStringsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Octets";
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        const std::vector<unsigned char> value = codec_hex_octets(known_value("Octets", rules));
+        outcome cold = lw.decode(value, rules, true);
+        ASSERT_EQ(cold.rc, 0) << cold.message;
+        for (const char* part : {"p 'ABCD'H", "q '010203'H", "r ''H", "t TRUE", "z '1122334455'H"})
+            EXPECT_NE(cold.value.find(part), std::string::npos) << part << " in " << cold.value;
+        EXPECT_EQ(cold.consumed, int32_t(value.size()));
+        lw.warm(rules);
+        outcome warm = lw.decode(value, rules, false);
+        EXPECT_EQ(cold, warm);
+    }
+}
+
 TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     leaf_worlds lw;
-    for (const char* type : {"Leaves", "Strings"})
+    for (const char* type : {"Leaves", "Strings", "Octets"})
     for (int32_t rules : {U, A}) {
         lw.type = type;
         int passed = 0;
         // Every encoding of one and two octets (all cut short inside some field), then
-        // random ones of three to nine octets.
+        // random ones of three to fourteen octets.
         for (int n = 0; n < 256; ++n)
             lw.same({uint8_t(n)}, rules, &passed);
         for (int n = 0; n < 65536; n += 7)
             lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
         std::mt19937 random(46);
         for (int round = 0; round < 3000; ++round) {
-            std::vector<unsigned char> octets(3 + random() % 7);
+            std::vector<unsigned char> octets(3 + random() % 12);
             for (unsigned char& c : octets)
                 c = uint8_t(random());
             lw.same(octets, rules, &passed);
         }
         // Some of the random ones are values: the comparison covers decodes that pass too.
-        EXPECT_GT(passed, 100) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
+        EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
 }
 

@@ -782,7 +782,82 @@ uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const
     return total;
 }
 
+namespace {
+
+// per_dec_octet_string's common case, on the lean road (no trace, positions or strict rules):
+// octets behind a pointer, whose type's record holds a size without extension marker within the
+// storage's bound that is fixed (1 to 65535 octets) or of 2 to 255 lengths: the length as a
+// bit-field, then the octets (on an octet boundary in the ALIGNED variant after a length or
+// for a fixed size above two octets), a block of them, the pointer and the count stored as the
+// general road stores them. False, with nothing read, for anything else and for octets that
+// reach past the input's block: the general road then reads them and says what is wrong.
+inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
+        return false;
+    const uint64_t lb = facts->sizeLower, ub = facts->sizeUpper;
+    const bool fixed = lb == ub;
+    if (ub < lb || (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254))
+        return false;
+    if ((type->type_flags & TF_UPPER_BOUND) && ub > type->upper_bound)
+        return false;
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return false;
+    unsigned char* record = per_value_address(world);
+    if (!record)
+        return false;
+    VyrCodecWindow& w = world->codecs.input;
+    const uint32_t pos = w.pos, bit = w.bitPos;
+    bit_input in(world);
+    uint64_t n = lb;
+    if (!fixed) {
+        const uint64_t range = ub - lb + 1;
+        uint64_t field = 0;
+        if (!in.take_field_below(64 - uint32_t(__builtin_clzll(range - 1)), range, &field))
+            return false;
+        n = lb + field;
+    }
+    if (n == 0) {
+        // No octets: nothing aligned or read after the length.
+        per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
+        store_pointer(record + type->optional_count, nullptr);
+        store_uint_sized(world, record, type->aux_word, 0, ROW_COUNT_TOO_LONG);
+        return true;
+    }
+    if (per_is_aligned(world) && (!fixed || ub > 2))
+        in.finish_octet();
+    // The octets lie in the block: from an octet boundary n octets, else n + 1 that they touch.
+    const uint32_t p = w.bitPos;
+    if (uint64_t(w.pos) + n + (p ? 1 : 0) > w.length) {
+        w.pos = pos;
+        w.bitPos = bit;
+        return false;
+    }
+    // As the octets' reader leaves it: the alignment step ends the state of a length just read.
+    per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    const unsigned char* from = w.block + w.pos;
+    void* block = nullptr;
+    unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(n), true, true);
+    if (p == 0) {
+        std::memcpy(place, from, size_t(n));
+    } else {
+        for (uint64_t i = 0; i < n; ++i)
+            place[i] = uint8_t((from[i] << p) | (from[i + 1] >> (8 - p)));
+    }
+    w.pos += uint32_t(n);
+    store_pointer(record + type->optional_count, block);
+    store_uint_sized(world, record, type->aux_word, n, ROW_COUNT_TOO_LONG);
+    return true;
+}
+
+} // namespace
+
 void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_short_octet_string(world, type))
+        return;
     uint32_t kind = type->kind;
     bool wide = wide_kind(kind);
     if (wide && type->kind_datum == 12) {
