@@ -506,20 +506,37 @@ TEST(PerProof, TheShortcutByTypeIndexLeavesWhatTheCheckLeavesOrDeclinesUntouched
     v.violationRow = -1;
     v.violationNumber = -1;
     v.violationArgument = nullptr;
-    ASSERT_TRUE(constraint_check_proved_type(world, index, value));
-    EXPECT_EQ(v.violationRow, row);
-    EXPECT_EQ(v.violationNumber, number);
-    EXPECT_EQ(v.violationArgument, &v.violationNumber);
-    EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u);
+    // The entry handed the world's records too (as the PER entries call it) leaves the same.
+    type_facts* facts = world->inner->typeFacts;
+    ASSERT_NE(facts, nullptr);
+    for (bool with_facts : {false, true}) {
+        v.violationRow = -1;
+        v.violationNumber = -1;
+        v.violationArgument = nullptr;
+        ASSERT_TRUE(with_facts ? constraint_check_proved_facts(world, facts, index, value)
+                               : constraint_check_proved_type(world, index, value));
+        EXPECT_EQ(v.violationRow, row) << with_facts;
+        EXPECT_EQ(v.violationNumber, number) << with_facts;
+        EXPECT_EQ(v.violationArgument, &v.violationNumber) << with_facts;
+        EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u) << with_facts;
+    }
 
+    // Both entries decline alike, but for an index past the table, which the one handed the
+    // records is never given.
     auto declined = [&](const char* what, uint32_t index_given, void* value_given) {
-        v.violationRow = -3;
-        v.violationNumber = -4;
-        v.violationArgument = &octets;
-        EXPECT_FALSE(constraint_check_proved_type(world, index_given, value_given)) << what;
-        EXPECT_EQ(v.violationRow, -3) << what;
-        EXPECT_EQ(v.violationNumber, -4) << what;
-        EXPECT_EQ(v.violationArgument, &octets) << what;
+        for (bool with_facts : {false, true}) {
+            if (with_facts && index_given >= table->type_count)
+                continue;
+            v.violationRow = -3;
+            v.violationNumber = -4;
+            v.violationArgument = &octets;
+            EXPECT_FALSE(with_facts ? constraint_check_proved_facts(world, facts, index_given, value_given)
+                                    : constraint_check_proved_type(world, index_given, value_given))
+                << what << " " << with_facts;
+            EXPECT_EQ(v.violationRow, -3) << what;
+            EXPECT_EQ(v.violationNumber, -4) << what;
+            EXPECT_EQ(v.violationArgument, &octets) << what;
+        }
     };
     v.constraintQuiet = 1;
     declined("quiet findings", index, value);

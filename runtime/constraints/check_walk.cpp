@@ -2309,6 +2309,12 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     return proved_from_end(world, table, facts, index, value);
 }
 
+bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value) {
+    if (!value || !world->memoryManager)
+        return false;
+    return proved_from_end(world, world->controlTable, facts, index, value);
+}
+
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {
     return single_range_bounds(table, type);
 }
