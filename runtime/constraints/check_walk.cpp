@@ -2222,8 +2222,17 @@ namespace {
     if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
         return false;
     const ct_type_entry* type = &table->type_table[index];
-    if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
-        return false;
+    // Where the walk begins. A start is kept only for a type walked without frames, and every
+    // start is forgotten when a type is left to the full walk (forget_entries).
+    const type_facts& fact = facts[index];
+    uint64_t entry;
+    if (fact.known & TYF_CHECK_ENTRY) {
+        entry = fact.checkEntry;
+    } else {
+        if (fact.checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
+            return false;
+        entry = back_entry_of(table, facts, index);
+    }
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
@@ -2251,8 +2260,6 @@ namespace {
     if (block) {
         quiet_walker w{table, facts, world, check_strict(world), {}};
         // The walk begins past the structures it would only pass through.
-        const type_facts& fact = facts[index];
-        uint64_t entry = (fact.known & TYF_CHECK_ENTRY) ? fact.checkEntry : back_entry_of(table, facts, index);
         found = back_walk(w, t, uint32_t(entry), block + (entry >> 32), value, size);
     }
     if (!own)
