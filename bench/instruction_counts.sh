@@ -3,9 +3,9 @@
 # each benchmark row below, the benchmark program runs under callgrind and the inclusive
 # instruction count of every call of vyrDecode / vyrEncode made by the benchmark loop is
 # summed and divided by the number of calls; the end-of-decode constraint check
-# (constraint_check_pdu inside those calls, and constraint_check_proved or
-# constraint_check_proved_type, which stand in for it for a value of a type that the PER codec
-# proves) is given as its share of the call. Instruction
+# (constraint_check_pdu inside those calls, and constraint_check_proved,
+# constraint_check_proved_type or constraint_check_proved_facts, which stand in for it for a
+# value of a type that the PER codec proves) is given as its share of the call. Instruction
 # counts hardly move with the machine's load, unlike wall time. Not part of CI.
 #
 #   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
@@ -52,10 +52,10 @@ module = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(module)
 # The entry's calls from outside it (the benchmark loop and its set-up), and the check's.
 totals = module.calls_from_outside(path, [entry, "constraint_check_pdu", "constraint_check_proved",
-                                           "constraint_check_proved_type"])
+                                           "constraint_check_proved_type", "constraint_check_proved_facts"])
 count, total = totals[entry][0], totals[entry][1]
 check = (totals["constraint_check_pdu"][1] + totals["constraint_check_proved"][1] +
-         totals["constraint_check_proved_type"][1])
+         totals["constraint_check_proved_type"][1] + totals["constraint_check_proved_facts"][1])
 if not count:
     print("%-32s %12s" % (name, "no calls"))
 else:

@@ -77,6 +77,11 @@ const char* const PROOF_MODULE =
     "  s SEQUENCE { e ENUMERATED { x, y } OPTIONAL } }, k ENUMERATED { p, q, r } OPTIONAL }\n"
     "Before ::= SEQUENCE { e ENUMERATED { x, y }, f BOOLEAN, l SEQUENCE (SIZE (0..2)) OF SEQUENCE {\n"
     "  s OCTET STRING (SIZE (0..3)) OPTIONAL } , t NULL OPTIONAL }\n"
+    "Wrapped ::= SEQUENCE { message CHOICE { c1 CHOICE { a INTEGER (0..5), s SEQUENCE { e ENUMERATED { x, y },\n"
+    "  l SEQUENCE (SIZE (0..2)) OF INTEGER (0..5) } }, ext SEQUENCE { } } }\n"
+    "Deeper ::= SEQUENCE { outer SEQUENCE { inner SEQUENCE { l SEQUENCE (SIZE (0..3)) OF ENUMERATED { x, y, z } } } }\n"
+    "After ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { l SEQUENCE (SIZE (0..2)) OF BOOLEAN } }\n"
+    "Maybe ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { g INTEGER (0..5) } OPTIONAL }\n"
     "END\n";
 
 // What a decode gave, and the findings that its check left in the world.
@@ -164,7 +169,7 @@ const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Fre
                                  "Floor", "Colour", "Spaced",   "Later",    "Flags",  "Named",  "Pair",
                                  "Short", "Open",   "Bits",     "Sixes",    "Colours", "Any",   "Inner",
                                  "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps",
-                                 "Leading", "Behind", "Chosen", "Before"};
+                                 "Leading", "Behind", "Chosen", "Before", "Wrapped", "Deeper", "After", "Maybe"};
 
 // Which types the decoder proves: the kinds whose PER reading enforces every constraint the
 // check tests, and the structures made of them; not a range with a hole or an extension marker,
@@ -184,6 +189,7 @@ TEST(PerProof, TheProvedTypesAreTheWhitelistedOnes) {
         {"Pick", true},      {"Proved", true},    {"Unproved", false}, {"Lettered", false}, {"Grown", false},
         {"Within", false},   {"Narrow", false},   {"Named", true},    {"Gaps", true},
         {"Leading", true},   {"Behind", true},    {"Chosen", true},   {"Before", true},
+        {"Wrapped", true},   {"Deeper", true},    {"After", true},    {"Maybe", true},
     };
     for (const row& r : rows) {
         const ct_type_entry* type = p.w.type_named(r.type);
@@ -357,6 +363,19 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         // The last element leaves nothing: the element before it leaves the size's number, the
         // count of 2 is left last, the enumeration's row before them.
         {"Before", "{ e y, f TRUE, l { { s '01'H }, { } } }", 36, 2},
+        // Structures whose one mandatory component is all they hold, down to the CHOICEs or the
+        // list inside: what the innermost parts leave.
+        {"Wrapped", "{ message c1 : a : 4 }", six_row, 4},
+        {"Wrapped", "{ message c1 : s : { e y, l { 3, 5 } } }", six_row, 2},
+        {"Wrapped", "{ message c1 : s : { e y, l { } } }", 36, 0},
+        {"Deeper", "{ outer { inner { l { z, x } } } }", 36, 2},
+        {"Deeper", "{ outer { inner { l { } } } }", 0, 0},
+        // A mandatory structure last after a component that leaves a finding, and an optional
+        // one: the findings of the component before it still count.
+        {"After", "{ e y, s { l { TRUE } } }", 36, 1},
+        {"After", "{ e x, s { l { } } }", 36, 0},
+        {"Maybe", "{ e y }", 36, 1},
+        {"Maybe", "{ e x, s { g 5 } }", six_row, 5},
     };
     for (const row& r : rows) {
         std::vector<unsigned char> octets = p.encoding(r.type, r.value, U);
@@ -487,20 +506,37 @@ TEST(PerProof, TheShortcutByTypeIndexLeavesWhatTheCheckLeavesOrDeclinesUntouched
     v.violationRow = -1;
     v.violationNumber = -1;
     v.violationArgument = nullptr;
-    ASSERT_TRUE(constraint_check_proved_type(world, index, value));
-    EXPECT_EQ(v.violationRow, row);
-    EXPECT_EQ(v.violationNumber, number);
-    EXPECT_EQ(v.violationArgument, &v.violationNumber);
-    EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u);
+    // The entry handed the world's records too (as the PER entries call it) leaves the same.
+    type_facts* facts = world->inner->typeFacts;
+    ASSERT_NE(facts, nullptr);
+    for (bool with_facts : {false, true}) {
+        v.violationRow = -1;
+        v.violationNumber = -1;
+        v.violationArgument = nullptr;
+        ASSERT_TRUE(with_facts ? constraint_check_proved_facts(world, facts, index, value)
+                               : constraint_check_proved_type(world, index, value));
+        EXPECT_EQ(v.violationRow, row) << with_facts;
+        EXPECT_EQ(v.violationNumber, number) << with_facts;
+        EXPECT_EQ(v.violationArgument, &v.violationNumber) << with_facts;
+        EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u) << with_facts;
+    }
 
+    // Both entries decline alike, but for an index past the table, which the one handed the
+    // records is never given.
     auto declined = [&](const char* what, uint32_t index_given, void* value_given) {
-        v.violationRow = -3;
-        v.violationNumber = -4;
-        v.violationArgument = &octets;
-        EXPECT_FALSE(constraint_check_proved_type(world, index_given, value_given)) << what;
-        EXPECT_EQ(v.violationRow, -3) << what;
-        EXPECT_EQ(v.violationNumber, -4) << what;
-        EXPECT_EQ(v.violationArgument, &octets) << what;
+        for (bool with_facts : {false, true}) {
+            if (with_facts && index_given >= table->type_count)
+                continue;
+            v.violationRow = -3;
+            v.violationNumber = -4;
+            v.violationArgument = &octets;
+            EXPECT_FALSE(with_facts ? constraint_check_proved_facts(world, facts, index_given, value_given)
+                                    : constraint_check_proved_type(world, index_given, value_given))
+                << what << " " << with_facts;
+            EXPECT_EQ(v.violationRow, -3) << what;
+            EXPECT_EQ(v.violationNumber, -4) << what;
+            EXPECT_EQ(v.violationArgument, &octets) << what;
+        }
     };
     v.constraintQuiet = 1;
     declined("quiet findings", index, value);

@@ -1009,6 +1009,14 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
         release_saved_context_chain(world);
 }
 
+// Every worked-out start of a walk from the end (back_entry_of) is forgotten: a type on the way
+// to one may now be walked the full way, which such a start would pass by. (Met at most once
+// per type.)
+void forget_entries(const control_table* table, type_facts* facts) {
+    for (uint32_t i = 0; i < table->type_count; ++i)
+        facts[i].known &= ~uint32_t(TYF_CHECK_ENTRY);
+}
+
 // The frame-free walk of the value of type index `index` at `record` (not null) inside the block
 // of `place`, when the type is walked so and no quiet mode or inverted polarity is in force
 // (which the tests in place would reset): true when the value passed, the world then left as
@@ -1024,8 +1032,10 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
         // A type whose value met a part that the full walk must take (a CHOICE alternative
         // worked out only now) is walked the full way from now on; so is, on its own next
         // frame-free walk, each type around that part.
-        if (w.unquiet)
+        if (w.unquiet) {
             facts[index].checkQuiet = QUIET_NO;
+            forget_entries(table, facts);
+        }
         return false;
     }
     quiet_trail_leave(world, w.trail);
@@ -2174,6 +2184,33 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
 
 namespace {
 
+// Where the walk from the end of a value of type index `index` (worked out, not QUIET_NO)
+// really begins: while the part is a structure whose last step is always present, is a structure
+// or walk, and has only steps that leave nothing before it, the walk goes straight on into that
+// step's part (as back_walk does at such a step), so it may as well begin there. Worked out once
+// into the type's record: the type index in the low 32 bits, the offset from the value in the
+// high 32 bits. (Out of line: met once per type.)
+[[gnu::noinline]] uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index) {
+    uint32_t at = index;
+    uint64_t offset = 0;
+    for (int level = 0; level < ACTION_DEPTH; ++level) {
+        const type_facts& part = facts[at];
+        if (part.checkQuiet != QUIET_STRUCTURE || part.checkSteps == 0 || !part.checkPlan)
+            break;
+        const check_step& last = part.checkPlan[part.checkSteps - 1];
+        if (last.presence != STEP_PRESENT || !last.quietLast ||
+            (last.quiet != QSTEP_STRUCTURE && last.quiet != QSTEP_WALK) || last.typeIndex >= table->type_count ||
+            offset + last.offset > UINT32_MAX)
+            break;
+        offset += last.offset;
+        at = last.typeIndex;
+    }
+    type_facts& own = facts[index];
+    own.checkEntry = uint64_t(at) | (offset << 32);
+    own.known |= TYF_CHECK_ENTRY;
+    return own.checkEntry;
+}
+
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
 // and the world's records `facts` are at hand.
 [[gnu::always_inline]] inline bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts,
@@ -2185,8 +2222,17 @@ namespace {
     if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
         return false;
     const ct_type_entry* type = &table->type_table[index];
-    if (facts[index].checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
-        return false;
+    // Where the walk begins. A start is kept only for a type walked without frames, and every
+    // start is forgotten when a type is left to the full walk (forget_entries).
+    const type_facts& fact = facts[index];
+    uint64_t entry;
+    if (fact.known & TYF_CHECK_ENTRY) {
+        entry = fact.checkEntry;
+    } else {
+        if (fact.checkQuiet == QUIET_NO || !walked_quiet(table, facts, index))
+            return false;
+        entry = back_entry_of(table, facts, index);
+    }
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
@@ -2213,7 +2259,8 @@ namespace {
     back_trail t;
     if (block) {
         quiet_walker w{table, facts, world, check_strict(world), {}};
-        found = back_walk(w, t, index, block, value, size);
+        // The walk begins past the structures it would only pass through.
+        found = back_walk(w, t, uint32_t(entry), block + (entry >> 32), value, size);
     }
     if (!own)
         world->memoryManager->mm_release_mapping(world, value);
@@ -2267,6 +2314,12 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     if (!value || !table || !table->type_table || !facts || !world->memoryManager || index >= table->type_count)
         return false;
     return proved_from_end(world, table, facts, index, value);
+}
+
+bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value) {
+    if (!value || !world->memoryManager)
+        return false;
+    return proved_from_end(world, world->controlTable, facts, index, value);
 }
 
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {

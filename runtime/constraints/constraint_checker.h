@@ -115,6 +115,10 @@ bool constraint_check_proved(VyrGlobal* world, int32_t number, void* value, cons
 // which constraint_check_pdu finds the type that way (no type-index option of the checker or of
 // the world, no incomplete values).
 bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value);
+struct type_facts;
+// constraint_check_proved_type for a caller that has also found the world's records: `facts` is
+// the world's own (not null) and `index` lies below the type count of the world's table.
+bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value);
 // The bounds (lower, then upper, each of the type's width) of the one value range that is the
 // whole constraint list of the native INTEGER `type` held in place, as the check's test in
 // place reads them; null for any other type or list.

@@ -39,6 +39,7 @@ enum : uint32_t {
     TYF_FREE_FIELDS = 0x20000,      // freeFields (the free walk of a SET/SEQUENCE of at most 64 fields)
     TYF_LEAF_WORKED = 0x40000,      // TYF_LEAF_PLAN worked out (PER decoder of BOOLEAN, ENUMERATED, INTEGER)
     TYF_LEAF_PLAN = 0x80000,        // leafPlan holds the type's short road (PER decoder)
+    TYF_CHECK_ENTRY = 0x100000,     // checkEntry (constraint checker's walk from a value's end)
 };
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -103,7 +104,14 @@ struct type_facts {
         uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
                                     // those that may hold blocks
     };
-    uint64_t integerUpper;
+    union {
+        uint64_t integerUpper;
+        uint64_t checkEntry;        // a SET, SEQUENCE, CHOICE or list: where the checker's walk from the
+                                    // value's end really begins, past the structures whose last step
+                                    // is always present and has only steps that leave nothing before
+                                    // it: the type index there (low 32 bits) and its offset in the
+                                    // value (high 32 bits)
+    };
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;
     const void* checkData;          // what the walk's action reads: range bounds, enumeration words

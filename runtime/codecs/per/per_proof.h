@@ -62,7 +62,7 @@ inline bool per_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags) 
 // walk when the type and the decode are proved, else in full. Returns the checker's answer.
 inline int32_t per_check_decoded(VyrGlobal* world, uint32_t index, int32_t pdu, void* value) {
     if (per_decode_proved(world) && per_proof_applies(world, index, world->operationFlags) &&
-        constraint_check_proved_type(world, index, value))
+        constraint_check_proved_facts(world, world->inner->typeFacts, index, value))
         return 0;
     return world->inner->checker.check(world, pdu, value, world->controlTable);
 }
@@ -76,7 +76,8 @@ inline int32_t per_check_decoded(VyrGlobal* world, uint32_t index, int32_t pdu, 
 // to run as usual) otherwise.
 inline bool per_encode_check_later(VyrGlobal* world, uint32_t index, void* value) {
     // The strict switch is read from the encoding flags, which the check puts in force.
-    return per_proof_applies(world, index, world->encodingFlags) && constraint_check_proved_type(world, index, value);
+    return per_proof_applies(world, index, world->encodingFlags) &&
+           constraint_check_proved_facts(world, world->inner->typeFacts, index, value);
 }
 
 // Test hook: with `on` false every check walks the value (default true), before an encode too.
