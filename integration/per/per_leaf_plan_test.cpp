@@ -154,45 +154,36 @@ TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
         EXPECT_FALSE(lw.planned(name)) << name;
 }
 
-// s '10110'B, then l: 42 bits 1010...10 (UNALIGNED at once; ALIGNED after 3 bits of padding, as
-// a fixed size above 16 bits), f '1111'B after its 1-bit length (4 - 3; the ALIGNED variant puts
-// the bits of a string with a length on an octet boundary), o TRUE.
-TEST(PerLeafPlan, FixedBitStringsReadAlikeColdAndWarm) {
-    leaf_worlds lw;
-    lw.type = "Strings";
-    for (int32_t rules : {U, A}) {
-        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
-        const std::vector<unsigned char> value = codec_hex_octets(known_value("Strings", rules));
-        outcome cold = lw.decode(value, rules, true);
-        ASSERT_EQ(cold.rc, 0) << cold.message;
-        EXPECT_NE(cold.value.find("'10110'B"), std::string::npos) << cold.value;
-        EXPECT_NE(cold.value.find("l '10101010 10101010 10101010 10101010 10101010 10'B"), std::string::npos)
-            << cold.value;
-        EXPECT_NE(cold.value.find("f '1111'B"), std::string::npos) << cold.value;
-        EXPECT_EQ(cold.consumed, int32_t(value.size()));
-        lw.warm(rules);
-        outcome warm = lw.decode(value, rules, false);
-        EXPECT_EQ(cold, warm);
-    }
-}
-
-// p 'ABCD'H; q '010203'H after its 6-bit length (3 - 1); r empty after its 2-bit length (0);
-// t TRUE; z '1122334455'H. UNALIGNED: every field follows the one before. ALIGNED: q's octets
+// Strings: s '10110'B, then l: 42 bits 1010...10 (UNALIGNED at once; ALIGNED after 3 bits of
+// padding, as a fixed size above 16 bits), f '1111'B after its 1-bit length (4 - 3; the ALIGNED
+// variant puts the bits of a string with a length on an octet boundary), o TRUE.
+// Octets: p 'ABCD'H; q '010203'H after its 6-bit length (3 - 1); r empty after its 2-bit length
+// (0); t TRUE; z '1122334455'H. UNALIGNED: every field follows the one before. ALIGNED: q's octets
 // and z's (a fixed size above two octets) start on octet boundaries; p's and r's (none) need none.
-TEST(PerLeafPlan, OctetStringsReadAlikeColdAndWarm) {
+TEST(PerLeafPlan, StringsReadAlikeColdAndWarm) {
+    struct row {
+        const char* type;
+        std::vector<const char*> parts;
+    };
+    const row rows[] = {
+        {"Strings", {"s '10110'B", "l '10101010 10101010 10101010 10101010 10101010 10'B", "f '1111'B", "o TRUE"}},
+        {"Octets", {"p 'ABCD'H", "q '010203'H", "r ''H", "t TRUE", "z '1122334455'H"}},
+    };
     leaf_worlds lw;
-    lw.type = "Octets";
-    for (int32_t rules : {U, A}) {
-        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
-        const std::vector<unsigned char> value = codec_hex_octets(known_value("Octets", rules));
-        outcome cold = lw.decode(value, rules, true);
-        ASSERT_EQ(cold.rc, 0) << cold.message;
-        for (const char* part : {"p 'ABCD'H", "q '010203'H", "r ''H", "t TRUE", "z '1122334455'H"})
-            EXPECT_NE(cold.value.find(part), std::string::npos) << part << " in " << cold.value;
-        EXPECT_EQ(cold.consumed, int32_t(value.size()));
-        lw.warm(rules);
-        outcome warm = lw.decode(value, rules, false);
-        EXPECT_EQ(cold, warm);
+    for (const row& r : rows) {
+        lw.type = r.type;
+        for (int32_t rules : {U, A}) {
+            SCOPED_TRACE(std::string(r.type) + (rules == U ? " UNALIGNED" : " ALIGNED"));
+            const std::vector<unsigned char> value = codec_hex_octets(known_value(r.type, rules));
+            outcome cold = lw.decode(value, rules, true);
+            ASSERT_EQ(cold.rc, 0) << cold.message;
+            for (const char* part : r.parts)
+                EXPECT_NE(cold.value.find(part), std::string::npos) << part << " in " << cold.value;
+            EXPECT_EQ(cold.consumed, int32_t(value.size()));
+            lw.warm(rules);
+            outcome warm = lw.decode(value, rules, false);
+            EXPECT_EQ(cold, warm);
+        }
     }
 }
 

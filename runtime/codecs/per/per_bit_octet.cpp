@@ -502,6 +502,29 @@ void per_dec_store_bits(VyrGlobal* world, const ct_type_entry* type, const per_s
 
 namespace {
 
+// The record of a string type of `kind` held in place (the short roads of the BIT STRING and
+// OCTET STRING decoders), on the lean road (no trace, positions or strict rules) and when the
+// record holds the type's PER size bounds without extension marker; null otherwise.
+inline const type_facts* short_road_facts(VyrGlobal* world, const ct_type_entry* type, uint32_t kind) {
+    if (type->kind != kind || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
+        return nullptr;
+    const type_facts* facts = type_facts_of(world, type);
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
+        return nullptr;
+    return facts;
+}
+
+// The value's record for a short road whose largest size is `largest`: null when that size
+// passes the storage's bound, the content is read in fragments or there is no value.
+inline unsigned char* short_road_record(VyrGlobal* world, const ct_type_entry* type, uint64_t largest) {
+    if ((type->type_flags & TF_UPPER_BOUND) && largest > type->upper_bound)
+        return nullptr;
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return nullptr;
+    return per_value_address(world);
+}
+
 // per_dec_bit_string's common case, on the lean road (no trace, positions or strict rules):
 // counted bits behind a pointer, whose
 // type's record holds a fixed size of 1-56 bits without extension marker within the storage's
@@ -510,20 +533,13 @@ namespace {
 // False, with nothing read, for anything else and for a field that reaches past the input's
 // block: the general road then reads it and says what is wrong with it.
 inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (type->kind != K_BIT_STRING_POINTER || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
-        return false;
-    const type_facts* facts = type_facts_of(world, type);
-    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
-    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
+    const type_facts* facts = short_road_facts(world, type, K_BIT_STRING_POINTER);
+    if (!facts)
         return false;
     const uint64_t size = facts->sizeLower;
     if (size != facts->sizeUpper || size - 1 >= 56)
         return false;
-    if ((type->type_flags & TF_UPPER_BOUND) && size > type->upper_bound)
-        return false;
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
-        return false;
-    unsigned char* record = per_value_address(world);
+    unsigned char* record = short_road_record(world, type, size);
     if (!record)
         return false;
     VyrCodecWindow& w = world->codecs.input;
@@ -792,21 +808,14 @@ namespace {
 // general road stores them. False, with nothing read, for anything else and for octets that
 // reach past the input's block: the general road then reads them and says what is wrong.
 inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
-        return false;
-    const type_facts* facts = type_facts_of(world, type);
-    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
-    if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
+    const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
+    if (!facts)
         return false;
     const uint64_t lb = facts->sizeLower, ub = facts->sizeUpper;
     const bool fixed = lb == ub;
     if (ub < lb || (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254))
         return false;
-    if ((type->type_flags & TF_UPPER_BOUND) && ub > type->upper_bound)
-        return false;
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
-        return false;
-    unsigned char* record = per_value_address(world);
+    unsigned char* record = short_road_record(world, type, ub);
     if (!record)
         return false;
     VyrCodecWindow& w = world->codecs.input;
