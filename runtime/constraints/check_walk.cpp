@@ -71,6 +71,14 @@ const char* check_field_name(const control_table* table, const ct_field_entry* f
 
 namespace {
 
+// Whether `n` lies within the one size or the range of sizes that the record's SIZE fact holds
+// (checkSize, checkSizeRange).
+inline bool size_in_fact(const type_facts& fact, uint64_t n) {
+    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
+    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    return n >= lower && n <= upper;
+}
+
 // The form of the value in `slot` (null: none) as value_form finds it, read in place: the
 // pointed block of a type held through a pointer, else the slot itself.
 [[gnu::always_inline]] inline const unsigned char* form_in(const ct_type_entry* type, const unsigned char* slot) {
@@ -762,9 +770,7 @@ template <typename T>
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
         return false;
-    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
-    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
-    if (contents.length < lower || contents.length > upper)
+    if (!size_in_fact(fact, contents.length))
         return false;
     trail.number = int64_t(contents.length);
     trail.number_set = true;
@@ -916,9 +922,7 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
         // As size_inside_fact measures a linked list: by its element count.
         if (!form_in(type, slot))
             return false;
-        uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
-        uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
-        if (uint64_t(count) < lower || uint64_t(count) > upper)
+        if (!size_in_fact(own, uint64_t(count)))
             return false;
         w.trail.release = true;
     }
@@ -1132,9 +1136,7 @@ bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const 
     if (type->type_flags & TF_CONSTRAINT_RUN) {
         if (!form_in(type, slot))
             return false;
-        uint64_t lower = get_uint_sized(own.checkSize, SIZE_BOUND_WIDTH);
-        uint64_t upper = own.checkSizeRange ? get_uint_sized(own.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
-        if (uint64_t(count) < lower || uint64_t(count) > upper)
+        if (!size_in_fact(own, uint64_t(count)))
             return false;
     }
     quiet_trail size_trail;
@@ -1733,9 +1735,7 @@ const type_facts& size_fact(const control_table* table, const ct_type_entry* typ
     } else {
         size = uint64_t(frame->node.number);
     }
-    uint64_t lower = get_uint_sized(fact.checkSize, SIZE_BOUND_WIDTH);
-    uint64_t upper = fact.checkSizeRange ? get_uint_sized(fact.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
-    if (size < lower || size > upper)
+    if (!size_in_fact(fact, size))
         return false;
     v.violationNumber = int64_t(size);
     if (world->savedContextChain)
