@@ -252,6 +252,21 @@ void encode_again(VyrGlobal* world, codec_call& call) {
     }
 }
 
+// An encode of the value without error frames: false when it raised, its output then given up
+// (encode_again) for an encode with frames.
+bool encode_without_frames(VyrGlobal* world, codec_call& call, const ct_type_entry* type) {
+    world->internalFlags |= IF_PER_ENC_NO_FRAMES;
+    try {
+        per_enc_value(world, type);
+        world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+        return true;
+    } catch (const VyrError&) {
+        world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
+        encode_again(world, call);
+        return false;
+    }
+}
+
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
@@ -288,15 +303,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     bool unchecked = frameless_encode(world, call) && check_later(world, call.value, flags, type_index(table, type));
     if (unchecked) {
         begin_output();
-        world->internalFlags |= IF_PER_ENC_NO_FRAMES;
-        try {
-            per_enc_value(world, type);
-            world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
-        } catch (const VyrError&) {
-            world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
-            encode_again(world, call);
-            unchecked = false;
-        }
+        unchecked = encode_without_frames(world, call, type);
     }
     if (!unchecked) {
         check_constraints(world, call.number, call.value, flags);
@@ -304,13 +311,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         if (frameless_encode(world, call)) {
             // The first attempt names nothing; when it raises, its output is given up and the
             // value encoded again with frames, which raises the same row with its full path.
-            world->internalFlags |= IF_PER_ENC_NO_FRAMES;
-            try {
-                per_enc_value(world, type);
-                world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
-            } catch (const VyrError&) {
-                world->internalFlags &= ~IF_PER_ENC_NO_FRAMES;
-                encode_again(world, call);
+            if (!encode_without_frames(world, call, type)) {
                 begin_output();
                 per_enc_value(world, type);
             }
