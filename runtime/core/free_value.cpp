@@ -457,6 +457,137 @@ int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, 
     return rc;
 }
 
+// What the planned walk does with a component (free_step::op).
+enum : uint8_t {
+    FREE_STEP_STRING,   // a string behind a pointer, held in place: the block at the step's offset
+    FREE_STEP_FIELDS,   // a SET or SEQUENCE held in place: its own steps, at the step's offset
+    FREE_STEP_PLAIN,    // walk_plain of the component's type
+    FREE_STEP_GENERAL,  // the general walk (a type index outside the table)
+};
+
+// Where bit `bit` of a presence mask of `width` octets at the start of a structure lies in the
+// value as the decoder stores it (a native integer of 1, 2 or 4 octets; 3 octets: a native
+// 2-octet integer and the third octet above it), as the walk of the field table reads it after
+// presence_octets: false when the octet does not fit a step.
+bool presence_place(uint32_t width, uint32_t bit, uint16_t* octet, uint8_t* mask) {
+    if (width >= 1 && width <= 4 && bit < 8 * width) {
+        const uint64_t word = uint64_t(1) << (8 * width - 1 - bit);
+        unsigned char octets[4] = {};
+        if (width == 3) {
+            uint16_t low = uint16_t(word);
+            std::memcpy(octets, &low, sizeof low);
+            octets[2] = uint8_t(word >> 16);
+        } else if (width == 4) {
+            uint32_t w = uint32_t(word);
+            std::memcpy(octets, &w, sizeof w);
+        } else if (width == 2) {
+            uint16_t w = uint16_t(word);
+            std::memcpy(octets, &w, sizeof w);
+        } else {
+            octets[0] = uint8_t(word);
+        }
+        for (uint16_t i = 0; i < width; ++i)
+            if (octets[i]) {
+                *octet = i;
+                *mask = octets[i];
+                return true;
+            }
+        return false;
+    }
+    // A bit past a mask the walk rewrites (or of a mask it leaves as it is) is read in place.
+    if (bit / 8 > UINT16_MAX)
+        return false;
+    *octet = uint16_t(bit / 8);
+    *mask = uint8_t(0x80u >> (bit % 8));
+    return true;
+}
+
+// Whether `type` is a SET or SEQUENCE held in place without marked objects whose components
+// the walk reads from the type's record (what walk_plain walks by its fields alone).
+bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
+    return (type.kind == K_SET || type.kind == K_SEQUENCE) && !(type.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) &&
+           (facts.known & TYF_FREE_FIELDS);
+}
+
+// Works out the free steps of SET or SEQUENCE `index` (freeFields known): one per component the
+// walk looks at, in field order, with what walk_plain does with it decided once.
+[[gnu::noinline]] void work_out_free_plan(const control_table* table, type_facts* facts, uint32_t index) {
+    type_facts& own = facts[index];
+    const ct_type_entry& type = table->type_table[index];
+    own.known |= TYF_FREE_PLAN;
+    own.freeSteps = FREE_NO_PLAN;
+    if (!own.freePlan || !(own.known & TYF_FREE_FIELDS))
+        return;
+    uint32_t steps = 0;
+    for (uint64_t look = own.freeFields; look; look &= look - 1) {
+        const ct_field_entry& field = table->field_table[type.first_index + uint32_t(__builtin_ctzll(look))];
+        free_step step{field.offset, field.type_index, 0, 0, FREE_STEP_PLAIN, 0};
+        if ((field.field_flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1 &&
+            !presence_place(type.aux_word, uint32_t(field.presence_bit), &step.presenceOctet, &step.presenceMask))
+            return;
+        if (field.type_index >= table->type_count) {
+            step.op = FREE_STEP_GENERAL;
+        } else {
+            const ct_type_entry& part = table->type_table[field.type_index];
+            holds_no_block(table, facts, field.type_index);
+            if ((part.kind == K_BIT_STRING_POINTER || part.kind == K_OCTET_STRING_POINTER ||
+                 part.kind == K_CHAR_STRING_POINTER) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+                if (uint64_t(field.offset) + part.optional_count > UINT32_MAX)
+                    return;
+                step.op = FREE_STEP_STRING;
+                step.offset = field.offset + part.optional_count;
+            } else if (field.type_index != index && fields_in_place(part, facts[field.type_index])) {
+                step.op = FREE_STEP_FIELDS;
+            }
+        }
+        own.freePlan[steps++] = step;
+    }
+    own.freeSteps = steps;
+    if (fields_in_place(type, own))
+        own.known |= TYF_FREE_INLINE;
+}
+
+int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
+
+// The components of SET or SEQUENCE `index` at `value` by its free steps.
+int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
+    const free_step* end = own.freePlan + own.freeSteps;
+    for (const free_step* step = own.freePlan; step != end; ++step) {
+        if (step->presenceMask && !(value[step->presenceOctet] & step->presenceMask))
+            continue;
+        int32_t rc;
+        switch (step->op) {
+        case FREE_STEP_STRING:
+            release(world, pointer_at(value + step->offset));
+            continue;
+        case FREE_STEP_FIELDS: {
+            const type_facts& part = facts[step->typeIndex];
+            rc = (part.known & TYF_FREE_INLINE) ? walk_steps(world, facts, part, value + step->offset)
+                                                : walk_plain(world, facts, step->typeIndex, value, step->offset);
+            break;
+        }
+        case FREE_STEP_PLAIN:
+            rc = walk_plain(world, facts, step->typeIndex, value, step->offset);
+            break;
+        default:
+            rc = walk(world, &type_at(world, step->typeIndex), value, step->offset);
+            break;
+        }
+        if (rc)
+            return rc;
+    }
+    return 0;
+}
+
+// A part of type `index` at base + offset whose type may hold blocks: its steps straight away
+// when it is a structure held in place whose steps are worked out, else walk_plain.
+inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset) {
+    const type_facts& own = facts[index];
+    if (own.known & TYF_FREE_INLINE)
+        return walk_steps(world, facts, own, base + offset);
+    return walk_plain(world, facts, index, base, offset);
+}
+
 // The walk of a value in a world that has its per-type records, reads its own table and checks
 // no block for sharing: what walk does for the kinds most values are made of (SET and
 // SEQUENCE of at most 64 fields, CHOICE, linked lists, strings held through a pointer, values
@@ -490,9 +621,16 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
     unsigned char* value = base + offset;
     int32_t rc = 0;
     switch (kind) {
-    case K_SET: case K_SEQUENCE:
+    case K_SET: case K_SEQUENCE: {
+        const type_facts& own = facts[index];
+        if (!(own.known & TYF_FREE_PLAN))
+            work_out_free_plan(table, facts, index);
+        if (own.freeSteps != FREE_NO_PLAN) {
+            rc = walk_steps(world, facts, own, value);
+            break;
+        }
         presence_octets(value, type->aux_word);
-        for (uint64_t look = facts[index].freeFields; look && rc == 0; look &= look - 1) {
+        for (uint64_t look = own.freeFields; look && rc == 0; look &= look - 1) {
             const ct_field_entry& field = table->field_table[type->first_index + uint32_t(__builtin_ctzll(look))];
             if (!component_present(field, value))
                 continue;
@@ -511,6 +649,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
             rc = walk_plain(world, facts, field.type_index, base, offset + field.offset);
         }
         break;
+    }
     case K_CHOICE: {
         uint64_t selector = get_uint_sized(value, type->aux_word);
         if (selector == 0 || selector > type->count)
@@ -521,7 +660,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
         if (field.type_index >= table->type_count)
             rc = walk(world, &type_at(world, field.type_index), base, offset + type->optional_count);
         else if (!holds_no_block(table, facts, field.type_index))
-            rc = walk_plain(world, facts, field.type_index, base, offset + type->optional_count);
+            rc = walk_part(world, facts, field.type_index, base, offset + type->optional_count);
         break;
     }
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: {
@@ -530,7 +669,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
         auto* node = static_cast<unsigned char*>(pointer_at(value));
         while (node) {
             if (inside) {
-                rc = element < table->type_count ? walk_plain(world, facts, element, node, type->optional_count)
+                rc = element < table->type_count ? walk_part(world, facts, element, node, type->optional_count)
                                                  : walk(world, &type_at(world, element), node, type->optional_count);
                 if (rc)
                     break;

@@ -10,19 +10,24 @@ void type_facts_prepare(VyrGlobal* world) {
         !world->innerAllocate)
         return;
     // The records, then the room for the checker's steps: one per component of each SET and
-    // SEQUENCE. A table whose structures hold more components than a block may sensibly hold
-    // goes without steps (the checker then walks every component).
-    uint64_t steps = 0;
+    // SEQUENCE, and the room for the free walk's: one per component of each SET and SEQUENCE
+    // of at most 64. A table whose structures hold more components than a block may sensibly
+    // hold goes without steps (the checker and the free walk then read every component's field).
+    uint64_t steps = 0, free_steps = 0;
     for (uint32_t i = 0; i < table->type_count; ++i) {
         const ct_type_entry& type = table->type_table[i];
-        if (type.kind == K_SET || type.kind == K_SEQUENCE)
+        if (type.kind == K_SET || type.kind == K_SEQUENCE) {
             steps += type.count;
+            if (type.count <= 64)
+                free_steps += type.count;
+        }
     }
     constexpr uint64_t step_limit = uint64_t(1) << 20;
     if (steps > step_limit)
-        steps = 0;
+        steps = free_steps = 0;
     size_t records = size_t(table->type_count) * sizeof(type_facts);
-    size_t size = records + size_t(steps) * sizeof(check_step);
+    size_t check_room = size_t(steps) * sizeof(check_step);
+    size_t size = records + check_room + size_t(free_steps) * sizeof(free_step);
     void* block = world->innerAllocate(size);
     if (!block)
         return;
@@ -35,6 +40,16 @@ void type_facts_prepare(VyrGlobal* world) {
             if (type.kind != K_SET && type.kind != K_SEQUENCE)
                 continue;
             facts[i].checkPlan = room;
+            room += type.count;
+        }
+    }
+    if (free_steps) {
+        auto* room = reinterpret_cast<free_step*>(static_cast<unsigned char*>(block) + records + check_room);
+        for (uint32_t i = 0; i < table->type_count; ++i) {
+            const ct_type_entry& type = table->type_table[i];
+            if ((type.kind != K_SET && type.kind != K_SEQUENCE) || type.count > 64)
+                continue;
+            facts[i].freePlan = room;
             room += type.count;
         }
     }

@@ -40,7 +40,26 @@ enum : uint32_t {
     TYF_LEAF_WORKED = 0x40000,      // TYF_LEAF_PLAN worked out (PER decoder of BOOLEAN, ENUMERATED, INTEGER)
     TYF_LEAF_PLAN = 0x80000,        // leafPlan holds the type's short road (PER decoder)
     TYF_CHECK_ENTRY = 0x100000,     // checkEntry (constraint checker's walk from a value's end)
+    TYF_FREE_PLAN = 0x200000,       // freeSteps worked out: the free walk's steps of a SET/SEQUENCE, in
+                                    // freePlan (FREE_NO_PLAN: the walk reads the field table instead)
+    TYF_FREE_INLINE = 0x400000,     // the type is a SET/SEQUENCE held in place, without marked objects,
+                                    // whose free walk is its steps alone
 };
+
+// One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
+// it lies in the structure, how its presence is read (the octet of the structure that holds its
+// bit, in the layout the decoder stores, and the bit's mask; mask 0: always present) and what the
+// walk does with it (the walk's own codes).
+struct free_step {
+    uint32_t offset;
+    uint16_t typeIndex;
+    uint16_t presenceOctet;
+    uint8_t presenceMask;
+    uint8_t op;
+    uint16_t reserved;
+};
+static_assert(sizeof(free_step) == 12);
+constexpr uint32_t FREE_NO_PLAN = UINT32_MAX;
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
 // the type's run of fields and its field-table index, copies of the field's offset and type
@@ -96,9 +115,16 @@ struct type_facts {
     uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
     uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them
-    uint32_t enumExtensionCount;
+    union {
+        uint32_t enumExtensionCount;
+        uint32_t freeSteps;         // a SET/SEQUENCE: the free walk's steps, FREE_NO_PLAN for none
+    };
     const unsigned char* enumRoots;
-    const unsigned char* enumExtensions;
+    union {
+        const unsigned char* enumExtensions;
+        free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for one free step per
+                                    // field (null when the world has none)
+    };
     union {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)
         uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),

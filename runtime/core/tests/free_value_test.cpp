@@ -405,6 +405,111 @@ TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
     }
 }
 
+// A SET or SEQUENCE whose OPTIONAL components sit at bits across a presence mask of 1 to 4
+// octets, as the decoder stores the mask (a native integer; of 3 octets a native 2-octet
+// integer and the third octet above it), and one component that is a structure held in place
+// with a mask of its own: the walk frees the present components and leaves the absent ones
+// alone, reading the bits from the layout the records were worked out for and from the field
+// table alike.
+struct Masked {
+    static constexpr int MAX = 10;
+    unsigned char mask[8];
+    OctetString items[MAX];
+    struct {
+        uint8_t mask;
+        OctetString s;
+    } nested;
+};
+
+TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
+    const int bits[Masked::MAX] = {0, 1, 7, 8, 9, 15, 16, 23, 24, 31};
+    for (uint16_t width = 1; width <= 4; ++width) {
+        for (bool records : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mask of " << width << " octets, "
+                                            << (records ? "with the per-type records" : "without them"));
+            CountingAllocator counting;
+            TableBuilder tb;
+            uint16_t octets =
+                tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
+            uint16_t nested_fields = tb.add_fields({TableBuilder::field(8, octets, 0, FF_OPTIONAL)});
+            uint16_t nested = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked::nested), 1, 0, 1));
+            tb.type(nested).first_index = nested_fields;
+            std::vector<ct_field_entry> fields;
+            int count = 0;
+            for (int bit : bits) {
+                if (bit >= 8 * width)
+                    break;
+                fields.push_back(TableBuilder::field(uint32_t(offsetof(Masked, items) + sizeof(OctetString) * count),
+                                                     octets, int16_t(bit), FF_OPTIONAL));
+                ++count;
+            }
+            fields.push_back(TableBuilder::field(offsetof(Masked, nested), nested));
+            uint16_t first = tb.add_fields(fields);
+            uint16_t masked = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked), width, 0, uint32_t(count + 1)));
+            tb.type(masked).first_index = first;
+            const control_table* table = tb.build();
+            TestWorld world(table);
+            if (records) {
+                type_facts_prepare(world.get());
+                ASSERT_NE(world->inner->typeFacts, nullptr);
+            }
+            world->extendedFlags |= XF_TYPE_INDEX;
+            const int baseline = live_blocks;
+            ValueBuilder b{world.get()};
+            // Each component present alone, then every other one, then all, then none; each
+            // pattern twice (the second time with the records worked out).
+            std::vector<uint32_t> patterns;
+            for (int i = 0; i < count; ++i)
+                patterns.push_back(uint32_t(1) << i);
+            patterns.push_back(0x2AAu & ((uint32_t(1) << count) - 1));
+            patterns.push_back((uint32_t(1) << count) - 1);
+            patterns.push_back(0);
+            for (int round = 0; round < 2; ++round) {
+                for (uint32_t present : patterns) {
+                    SCOPED_TRACE(testing::Message() << "components present 0x" << std::hex << present);
+                    auto* v = b.block<Masked>();
+                    uint32_t word = 0;
+                    for (int i = 0; i < count; ++i) {
+                        if (present & (uint32_t(1) << i)) {
+                            word |= uint32_t(1) << (8 * width - 1 - bits[i]);
+                            v->items[i] = b.octets("x");
+                        } else {
+                            v->items[i].value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+                        }
+                    }
+                    if (width == 3) {
+                        uint16_t low = uint16_t(word);
+                        std::memcpy(v->mask, &low, sizeof low);
+                        v->mask[2] = uint8_t(word >> 16);
+                    } else if (width == 4) {
+                        std::memcpy(v->mask, &word, 4);
+                    } else if (width == 2) {
+                        uint16_t w16 = uint16_t(word);
+                        std::memcpy(v->mask, &w16, 2);
+                    } else {
+                        v->mask[0] = uint8_t(word);
+                    }
+                    // The nested structure's own bit: present with the odd patterns.
+                    if (present & 1) {
+                        v->nested.mask = 0x80;
+                        v->nested.s = b.octets("n");
+                    } else {
+                        v->nested.s.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+                    }
+                    EXPECT_EQ(VyrFreePDU(world.get(), masked, v), 0);
+                    EXPECT_EQ(live_blocks, baseline);
+                }
+            }
+            if (records) {
+                const type_facts& facts = world->inner->typeFacts[masked];
+                EXPECT_TRUE(facts.known & TYF_FREE_PLAN);
+                EXPECT_EQ(facts.freeSteps, uint32_t(count + 1));
+                type_facts_release(world.get());
+            }
+        }
+    }
+}
+
 TEST(FreeValue, WithoutAWorld) {
     CountingAllocator counting;
     Fixture f;
