@@ -461,6 +461,8 @@ int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, 
 enum : uint8_t {
     FREE_STEP_STRING,   // a string behind a pointer, held in place: the block at the step's offset
     FREE_STEP_FIELDS,   // a SET or SEQUENCE held in place: its own steps, at the step's offset
+    FREE_STEP_LIST,     // a linked list held in place, of elements of a type in the table: each node
+                        // (the element's own blocks first, unless its type holds none)
     FREE_STEP_PLAIN,    // walk_plain of the component's type
     FREE_STEP_GENERAL,  // the general walk (a type index outside the table)
 };
@@ -538,6 +540,12 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
                 step.offset = field.offset + part.optional_count;
             } else if (field.type_index != index && fields_in_place(part, facts[field.type_index])) {
                 step.op = FREE_STEP_FIELDS;
+            } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) &&
+                       !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && part.first_index < table->type_count) {
+                // The step names the element's type; the node's element lies at the list's data offset.
+                step.op = FREE_STEP_LIST;
+                step.typeIndex = uint16_t(part.first_index);
+                step.reserved = part.optional_count;
             }
         }
         own.freePlan[steps++] = step;
@@ -548,6 +556,7 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
 }
 
 int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
+inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
 
 // The components of SET or SEQUENCE `index` at `value` by its free steps.
 int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
@@ -564,6 +573,20 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
             const type_facts& part = facts[step->typeIndex];
             rc = (part.known & TYF_FREE_INLINE) ? walk_steps(world, facts, part, value + step->offset)
                                                 : walk_plain(world, facts, step->typeIndex, value, step->offset);
+            break;
+        }
+        case FREE_STEP_LIST: {
+            const uint32_t element = step->typeIndex;
+            const bool inside = !holds_no_block(world->typeTable, facts, element);
+            auto* node = static_cast<unsigned char*>(pointer_at(value + step->offset));
+            rc = 0;
+            while (node) {
+                if (inside && (rc = walk_part(world, facts, element, node, step->reserved)) != 0)
+                    break;
+                auto* next = static_cast<unsigned char*>(pointer_at(node));
+                release(world, node);
+                node = next;
+            }
             break;
         }
         case FREE_STEP_PLAIN:

@@ -410,15 +410,27 @@ TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
 // integer and the third octet above it), and one component that is a structure held in place
 // with a mask of its own: the walk frees the present components and leaves the absent ones
 // alone, reading the bits from the layout the records were worked out for and from the field
-// table alike.
+// table alike. Two linked lists held in place follow: one of numbers (nodes alone), one of such
+// structures (each node's string, when present, and the node).
 struct Masked {
     static constexpr int MAX = 10;
-    unsigned char mask[8];
-    OctetString items[MAX];
-    struct {
+    struct Nested {
         uint8_t mask;
         OctetString s;
-    } nested;
+    };
+    struct NumberNode {
+        NumberNode* next;
+        int32_t n;
+    };
+    struct NestedNode {
+        NestedNode* next;
+        Nested item;
+    };
+    unsigned char mask[8];
+    OctetString items[MAX];
+    Nested nested;
+    NumberNode* numbers;
+    NestedNode* structures;
 };
 
 TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
@@ -432,8 +444,15 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
             uint16_t octets =
                 tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
             uint16_t nested_fields = tb.add_fields({TableBuilder::field(8, octets, 0, FF_OPTIONAL)});
-            uint16_t nested = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked::nested), 1, 0, 1));
+            uint16_t nested = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked::Nested), 1, 0, 1));
             tb.type(nested).first_index = nested_fields;
+            uint16_t integer = tb.add_type(Fixture::with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+            uint16_t numbers = tb.add_type(
+                Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Masked::NumberNode, n), 0));
+            tb.type(numbers).first_index = integer;
+            uint16_t structures = tb.add_type(
+                Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Masked::NestedNode, item), 0));
+            tb.type(structures).first_index = nested;
             std::vector<ct_field_entry> fields;
             int count = 0;
             for (int bit : bits) {
@@ -444,8 +463,10 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
                 ++count;
             }
             fields.push_back(TableBuilder::field(offsetof(Masked, nested), nested));
+            fields.push_back(TableBuilder::field(offsetof(Masked, numbers), numbers));
+            fields.push_back(TableBuilder::field(offsetof(Masked, structures), structures));
             uint16_t first = tb.add_fields(fields);
-            uint16_t masked = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked), width, 0, uint32_t(count + 1)));
+            uint16_t masked = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked), width, 0, uint32_t(count + 3)));
             tb.type(masked).first_index = first;
             const control_table* table = tb.build();
             TestWorld world(table);
@@ -496,6 +517,20 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
                     } else {
                         v->nested.s.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
                     }
+                    for (int i = 0; i < 3; ++i) {
+                        auto* n = b.block<Masked::NumberNode>();
+                        n->next = v->numbers;
+                        v->numbers = n;
+                        auto* m = b.block<Masked::NestedNode>();
+                        if (i != 1) {
+                            m->item.mask = 0x80;
+                            m->item.s = b.octets("e");
+                        } else {
+                            m->item.s.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+                        }
+                        m->next = v->structures;
+                        v->structures = m;
+                    }
                     EXPECT_EQ(VyrFreePDU(world.get(), masked, v), 0);
                     EXPECT_EQ(live_blocks, baseline);
                 }
@@ -503,7 +538,7 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
             if (records) {
                 const type_facts& facts = world->inner->typeFacts[masked];
                 EXPECT_TRUE(facts.known & TYF_FREE_PLAN);
-                EXPECT_EQ(facts.freeSteps, uint32_t(count + 1));
+                EXPECT_EQ(facts.freeSteps, uint32_t(count + 3));
                 type_facts_release(world.get());
             }
         }
