@@ -245,6 +245,29 @@ public:
         world->contextChain = node_.outer;
     }
 
+    // decode for a SET, SEQUENCE or CHOICE held in place whose decoder the caller knows:
+    // `run` decodes it in the part's frame, under the nesting limit.
+    template <typename Run>
+    __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry* type, Run&& run) {
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        node_.name = nullptr;
+        node_.number = 0;
+        set_type_name_later(&node_, type);
+        world->contextChain = &node_;
+        VyrInnerGlobal* inner = world->inner;
+        inner->perMemory.codecState &= ~POINTER_STATE;
+        if (inner->nestingLimitValues != 0) {
+            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+                nesting_limit_passed(world);
+            run();
+            inner->call.valueNestingDepth--;
+        } else {
+            run();
+        }
+        world->contextChain = node_.outer;
+    }
+
 private:
     error_context_node node_;
 };

@@ -470,6 +470,13 @@ inline __attribute__((always_inline)) bool dec_planned_leaf(VyrGlobal* world, co
     return true;
 }
 
+// Whether the record of a SET or SEQUENCE holds the plain root run that dec_sequence_planned
+// takes (a preamble of at most 64 bits).
+inline bool sequence_planned(const type_facts* facts) {
+    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
+}
+void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
@@ -509,6 +516,12 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                 if (dec_planned_leaf(world, own, value + f->offset)) continue;
             } else if (!(own->known & TYF_LEAF_WORKED)) {
                 leaf_plan_worked_out(part, own);
+            } else if (sequence_planned(own) && (part->kind == K_SEQUENCE || part->kind == K_SET) &&
+                       !(part->type_flags & TF_POINTER)) {
+                // A structure held in place whose record is known: its decoder straight away.
+                world->perValue.offset = saved + f->offset;
+                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+                continue;
             }
         }
         world->perValue.offset = saved + f->offset;
@@ -1582,11 +1595,16 @@ void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
 // extension bit 1, or for any other type, the full decoder.
 void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
     const type_facts* facts = type_facts_of(world, type);
-    if (!facts || (facts->known & TYF_SEQUENCE_LAYOUT) == 0 || (facts->sequenceBits & TYS_PLAIN_ROOT) == 0 ||
-        facts->rootBits > 64) {
+    if (!facts || !sequence_planned(facts)) {
         dec_sequence_full(world, type, -1);
         return;
     }
+    dec_sequence_planned(world, type, facts);
+}
+
+namespace {
+// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned).
+void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     if (structure_extensible(type) && per_dec_bit(world, 0)) {
@@ -1604,6 +1622,7 @@ void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
+} // namespace
 
 // --- CHOICE ----------------------------------------------------------------------------------
 
@@ -1931,7 +1950,14 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     if (f->type_index >= table->type_count) raise_row(world, ROW_CORRUPT_TABLE);
     const uint32_t saved = world->perValue.offset;
     world->perValue.offset = saved + type->optional_count;
-    per_dec_parts(world).decode(world, &table->type_table[f->type_index]);
+    const ct_type_entry* alternative = &table->type_table[f->type_index];
+    // The records are the world's (the CHOICE's own is one of them).
+    const type_facts* own = world->inner->typeFacts + f->type_index;
+    if (sequence_planned(own) && (alternative->kind == K_SEQUENCE || alternative->kind == K_SET) &&
+        !(alternative->type_flags & TF_POINTER))
+        per_dec_parts(world).decode_structure(world, alternative, [&] { dec_sequence_planned(world, alternative, own); });
+    else
+        per_dec_parts(world).decode(world, alternative);
     world->perValue.offset = saved;
 }
 
