@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of one call of the codec entry points under valgrind's callgrind: for
 # each benchmark row below, the benchmark program runs under callgrind and the inclusive
-# instruction count of every call of vyrDecode / vyrEncode made by the benchmark loop is
+# instruction count of every call of vyrDecode / vyrEncode (the Free rows: VyrFreePDU of the
+# decoded values, which the decode rows' wall time includes) made by the benchmark loop is
 # summed and divided by the number of calls; the end-of-decode constraint check
 # (constraint_check_pdu inside those calls, and constraint_check_proved,
 # constraint_check_proved_type or constraint_check_proved_facts, which stand in for it for a
@@ -32,9 +33,12 @@ rows=(
   "PER/UNALIGNED/Encode/checked|$per_bench|^Encode/UNALIGNED/checked/all\$|vyrEncode"
   "PER/ALIGNED/Decode/checked|$per_bench|^Decode/ALIGNED/checked/all\$|vyrDecode"
   "PER/ALIGNED/Encode/checked|$per_bench|^Encode/ALIGNED/checked/all\$|vyrEncode"
+  "PER/UNALIGNED/Free|$per_bench|^Decode/UNALIGNED/checked/all\$|VyrFreePDU"
+  "PER/ALIGNED/Free|$per_bench|^Decode/ALIGNED/checked/all\$|VyrFreePDU"
   "BER/Cert/Decode/checked|$cert_bench|^Store/Decode/checked\$|vyrDecode"
   "BER/Cert/Decode/unchecked|$cert_bench|^Store/Decode/unchecked\$|vyrDecode"
   "DER/Cert/Encode/checked|$cert_bench|^Store/DerEncode/checked\$|vyrEncode"
+  "BER/Cert/Free|$cert_bench|^Store/Decode/checked\$|VyrFreePDU"
 )
 
 printf '%-32s %12s %8s %10s\n' "row" "instr/call" "calls" "check"
@@ -59,7 +63,7 @@ check = (totals["constraint_check_pdu"][1] + totals["constraint_check_proved"][1
 if not count:
     print("%-32s %12s" % (name, "no calls"))
 else:
-    share = "%5.1f%%" % (100.0 * check / total) if check else "-"
+    share = "%5.1f%%" % (100.0 * check / total) if check and entry != "VyrFreePDU" else "-"
     print("%-32s %12.0f %8d %10s" % (name, total / count, count, share))
 PY
 done
