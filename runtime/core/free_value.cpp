@@ -126,6 +126,8 @@ bool holds_no_block(const control_table* table, type_facts* facts, uint32_t inde
             facts[index].freeFields = looked_at;
             facts[index].known |= TYF_FREE_FIELDS;
         }
+        if (type.kind == K_CHOICE && !(type.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)))
+            facts[index].known |= TYF_FREE_CHOICE;
     } else if (!(type.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
         if (type.kind == K_SET_OF_INLINE || type.kind == K_SEQUENCE_OF_INLINE)
             nothing = holds_no_block(table, facts, type.first_index, depth + 1);
@@ -463,6 +465,7 @@ enum : uint8_t {
     FREE_STEP_FIELDS,   // a SET or SEQUENCE held in place: its own steps, at the step's offset
     FREE_STEP_LIST,     // a linked list held in place, of elements of a type in the table: each node
                         // (the element's own blocks first, unless its type holds none)
+    FREE_STEP_CHOICE,   // a CHOICE held in place without marked objects: its chosen alternative
     FREE_STEP_PLAIN,    // walk_plain of the component's type
     FREE_STEP_GENERAL,  // the general walk (a type index outside the table)
 };
@@ -546,6 +549,8 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
                 step.op = FREE_STEP_LIST;
                 step.typeIndex = uint16_t(part.first_index);
                 step.reserved = part.optional_count;
+            } else if (part.kind == K_CHOICE && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+                step.op = FREE_STEP_CHOICE;
             }
         }
         own.freePlan[steps++] = step;
@@ -557,6 +562,22 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
 
 int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
 inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
+
+// The chosen alternative of a CHOICE of type `type` at `value` (the union at its data offset).
+inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, const ct_type_entry& type, unsigned char* value) {
+    const control_table* table = world->typeTable;
+    uint64_t selector = get_uint_sized(value, type.aux_word);
+    if (selector == 0 || selector > type.count)
+        return 0;
+    const ct_field_entry& field = table->field_table[type.first_index + selector - 1];
+    if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
+        return 0;
+    if (field.type_index >= table->type_count)
+        return walk(world, &type_at(world, field.type_index), value, type.optional_count);
+    if (holds_no_block(table, facts, field.type_index))
+        return 0;
+    return walk_part(world, facts, field.type_index, value, type.optional_count);
+}
 
 // The components of SET or SEQUENCE `index` at `value` by its free steps.
 int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
@@ -589,6 +610,9 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
             }
             break;
         }
+        case FREE_STEP_CHOICE:
+            rc = walk_choice(world, facts, world->typeTable->type_table[step->typeIndex], value + step->offset);
+            break;
         case FREE_STEP_PLAIN:
             rc = walk_plain(world, facts, step->typeIndex, value, step->offset);
             break;
@@ -603,11 +627,14 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
 }
 
 // A part of type `index` at base + offset whose type may hold blocks: its steps straight away
-// when it is a structure held in place whose steps are worked out, else walk_plain.
+// when it is a structure held in place whose steps are worked out, its alternative when it is a
+// CHOICE held in place, else walk_plain.
 inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset) {
     const type_facts& own = facts[index];
     if (own.known & TYF_FREE_INLINE)
         return walk_steps(world, facts, own, base + offset);
+    if (own.known & TYF_FREE_CHOICE)
+        return walk_choice(world, facts, world->typeTable->type_table[index], base + offset);
     return walk_plain(world, facts, index, base, offset);
 }
 
@@ -673,19 +700,9 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
         }
         break;
     }
-    case K_CHOICE: {
-        uint64_t selector = get_uint_sized(value, type->aux_word);
-        if (selector == 0 || selector > type->count)
-            break;
-        const ct_field_entry& field = table->field_table[type->first_index + selector - 1];
-        if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
-            break;
-        if (field.type_index >= table->type_count)
-            rc = walk(world, &type_at(world, field.type_index), base, offset + type->optional_count);
-        else if (!holds_no_block(table, facts, field.type_index))
-            rc = walk_part(world, facts, field.type_index, base, offset + type->optional_count);
+    case K_CHOICE:
+        rc = walk_choice(world, facts, *type, value);
         break;
-    }
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: {
         const uint32_t element = type->first_index;
         const bool inside = !holds_no_block(table, facts, element);

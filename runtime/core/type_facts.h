@@ -44,6 +44,8 @@ enum : uint32_t {
                                     // freePlan (FREE_NO_PLAN: the walk reads the field table instead)
     TYF_FREE_INLINE = 0x400000,     // the type is a SET/SEQUENCE held in place, without marked objects,
                                     // whose free walk is its steps alone
+    TYF_FREE_CHOICE = 0x800000,     // the type is a CHOICE held in place, without marked objects (with
+                                    // TYF_FREE_WORKED)
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where

@@ -411,7 +411,8 @@ TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
 // with a mask of its own: the walk frees the present components and leaves the absent ones
 // alone, reading the bits from the layout the records were worked out for and from the field
 // table alike. Two linked lists held in place follow: one of numbers (nodes alone), one of such
-// structures (each node's string, when present, and the node).
+// structures (each node's string, when present, and the node); then a list of CHOICEs (a number
+// or a string) and a CHOICE whose alternative is such a CHOICE.
 struct Masked {
     static constexpr int MAX = 10;
     struct Nested {
@@ -426,11 +427,21 @@ struct Masked {
         NestedNode* next;
         Nested item;
     };
+    struct ChoiceNode {
+        ChoiceNode* next;
+        ChoiceValue item;
+    };
+    struct Outer {
+        uint16_t selector;
+        ChoiceValue inner;      // the union
+    };
     unsigned char mask[8];
     OctetString items[MAX];
     Nested nested;
     NumberNode* numbers;
     NestedNode* structures;
+    ChoiceNode* choices;
+    Outer outer;
 };
 
 TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
@@ -453,6 +464,17 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
             uint16_t structures = tb.add_type(
                 Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Masked::NestedNode, item), 0));
             tb.type(structures).first_index = nested;
+            uint16_t alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets)});
+            uint16_t choice = tb.add_type(
+                Fixture::list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
+            tb.type(choice).first_index = alternatives;
+            uint16_t choices = tb.add_type(
+                Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(Masked::ChoiceNode, item), 0));
+            tb.type(choices).first_index = choice;
+            uint16_t outer_alternatives = tb.add_fields({TableBuilder::field(0, choice), TableBuilder::field(0, integer)});
+            uint16_t outer = tb.add_type(
+                Fixture::list_like(K_CHOICE, sizeof(Masked::Outer), 2, offsetof(Masked::Outer, inner), 2));
+            tb.type(outer).first_index = outer_alternatives;
             std::vector<ct_field_entry> fields;
             int count = 0;
             for (int bit : bits) {
@@ -465,8 +487,10 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
             fields.push_back(TableBuilder::field(offsetof(Masked, nested), nested));
             fields.push_back(TableBuilder::field(offsetof(Masked, numbers), numbers));
             fields.push_back(TableBuilder::field(offsetof(Masked, structures), structures));
+            fields.push_back(TableBuilder::field(offsetof(Masked, choices), choices));
+            fields.push_back(TableBuilder::field(offsetof(Masked, outer), outer));
             uint16_t first = tb.add_fields(fields);
-            uint16_t masked = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked), width, 0, uint32_t(count + 3)));
+            uint16_t masked = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Masked), width, 0, uint32_t(count + 5)));
             tb.type(masked).first_index = first;
             const control_table* table = tb.build();
             TestWorld world(table);
@@ -530,6 +554,24 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
                         }
                         m->next = v->structures;
                         v->structures = m;
+                        auto* c = b.block<Masked::ChoiceNode>();
+                        c->item.selector = uint16_t(i == 1 ? 1 : 2);   // a number, or a string
+                        if (i != 1)
+                            c->item.alternative = b.octets("c");
+                        else
+                            c->item.alternative.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+                        c->next = v->choices;
+                        v->choices = c;
+                    }
+                    // The outer CHOICE's alternative: the inner CHOICE with its string (odd
+                    // patterns), or a number.
+                    if (present & 1) {
+                        v->outer.selector = 1;
+                        v->outer.inner.selector = 2;
+                        v->outer.inner.alternative = b.octets("o");
+                    } else {
+                        v->outer.selector = 2;
+                        v->outer.inner.alternative.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
                     }
                     EXPECT_EQ(VyrFreePDU(world.get(), masked, v), 0);
                     EXPECT_EQ(live_blocks, baseline);
@@ -538,7 +580,7 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
             if (records) {
                 const type_facts& facts = world->inner->typeFacts[masked];
                 EXPECT_TRUE(facts.known & TYF_FREE_PLAN);
-                EXPECT_EQ(facts.freeSteps, uint32_t(count + 3));
+                EXPECT_EQ(facts.freeSteps, uint32_t(count + 5));
                 type_facts_release(world.get());
             }
         }
