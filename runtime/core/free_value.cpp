@@ -463,8 +463,9 @@ int32_t walk_entry(VyrGlobal* world, const ct_type_entry* type, uint32_t index, 
 enum : uint8_t {
     FREE_STEP_STRING,   // a string behind a pointer, held in place: the block at the step's offset
     FREE_STEP_FIELDS,   // a SET or SEQUENCE held in place: its own steps, at the step's offset
-    FREE_STEP_LIST,     // a linked list held in place, of elements of a type in the table: each node
-                        // (the element's own blocks first, unless its type holds none)
+    FREE_STEP_LIST,     // a linked list held in place, of elements of a type in the table that may
+                        // hold blocks: each element's blocks, then its node
+    FREE_STEP_NODES,    // the same of elements whose type holds no block: the nodes alone
     FREE_STEP_CHOICE,   // a CHOICE held in place without marked objects: its chosen alternative
     FREE_STEP_PLAIN,    // walk_plain of the component's type
     FREE_STEP_GENERAL,  // the general walk (a type index outside the table)
@@ -546,7 +547,7 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
             } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) &&
                        !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && part.first_index < table->type_count) {
                 // The step names the element's type; the node's element lies at the list's data offset.
-                step.op = FREE_STEP_LIST;
+                step.op = holds_no_block(table, facts, part.first_index) ? FREE_STEP_NODES : FREE_STEP_LIST;
                 step.typeIndex = uint16_t(part.first_index);
                 step.reserved = part.optional_count;
             } else if (part.kind == K_CHOICE && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
@@ -596,13 +597,12 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
                                                 : walk_plain(world, facts, step->typeIndex, value, step->offset);
             break;
         }
-        case FREE_STEP_LIST: {
-            const uint32_t element = step->typeIndex;
-            const bool inside = !holds_no_block(world->typeTable, facts, element);
+        case FREE_STEP_LIST: case FREE_STEP_NODES: {
+            const bool inside = step->op == FREE_STEP_LIST;
             auto* node = static_cast<unsigned char*>(pointer_at(value + step->offset));
             rc = 0;
             while (node) {
-                if (inside && (rc = walk_part(world, facts, element, node, step->reserved)) != 0)
+                if (inside && (rc = walk_part(world, facts, step->typeIndex, node, step->reserved)) != 0)
                     break;
                 auto* next = static_cast<unsigned char*>(pointer_at(node));
                 release(world, node);
