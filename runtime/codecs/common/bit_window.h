@@ -120,6 +120,24 @@ public:
         return true;
     }
 
+    // Takes n whole octets (n at least 1) into out[0..n-1] when every octet they touch lies in
+    // the current block (n + 1 of them off an octet boundary); false, with nothing taken,
+    // otherwise, and the general `take` then reads them across blocks.
+    bool take_octets(unsigned char* out, uint64_t n) {
+        const uint32_t p = w_.bitPos;
+        if (w_.pos >= w_.length || n > uint64_t(w_.length - w_.pos) - (p ? 1 : 0))
+            return false;
+        const unsigned char* o = w_.block + w_.pos;
+        if (p == 0) {
+            std::memcpy(out, o, size_t(n));
+        } else {
+            for (uint64_t i = 0; i < n; ++i)
+                out[i] = uint8_t((o[i] << p) | (o[i + 1] >> (8 - p)));
+        }
+        w_.pos += uint32_t(n);
+        return true;
+    }
+
     // take_field for a field whose number must lie below `limit`: false, with nothing taken,
     // when the field reaches past the block or its number is not below the limit (the caller's
     // general road then reads it again and says what is wrong with it).
