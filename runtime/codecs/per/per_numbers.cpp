@@ -271,7 +271,8 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     // The padding before the determinant is skipped first, so that the recorded determinant
     // covers its own bits only.
     per_dec_align(world, 1);
-    uint64_t from = per_pos_bit_position(world);
+    const bool positions = per_pos_possible(world);
+    uint64_t from = positions ? per_pos_bit_position(world) : 0;
     uint8_t first = per_dec_octet(world, 1);
     if (!(first & 0x80)) {
         *count = first;
@@ -290,7 +291,8 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
         *count = m * PER_FRAGMENT_UNIT;
         *kind = PER_LENGTH_FRAGMENT;
     }
-    per_pos_length(world, from, *kind);
+    if (positions)
+        per_pos_length(world, from, *kind);
     s.stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
@@ -302,6 +304,19 @@ void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, ui
         *out = lb;
         trace_field(world, trace, 0, false);
         return;
+    }
+    // The octet-aligned forms of one and two octets (ranges of 256 and of 257 to 64K) outside
+    // fragmented contents and while no positions may be recorded: the alignment, then the
+    // octets straight from the block when it holds them (else the reads below take them).
+    if (per_is_aligned(world) && range - 256 <= 65536 - 256 && !per_pos_possible(world) &&
+        !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)) {
+        per_dec_align(world, 1);
+        const uint32_t bits = range == 256 ? 8 : 16;
+        if (bit_input(world).take_field(bits, &field)) {
+            trace_field(world, trace, bits, false);
+            *out = int64_t(field + uint64_t(lb));
+            return;
+        }
     }
     // A number that is a length determinant is recorded as one, without its padding.
     uint64_t from = 0;
