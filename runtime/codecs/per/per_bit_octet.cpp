@@ -800,29 +800,71 @@ uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const
 
 namespace {
 
+// The length determinant of an OCTET STRING without an upper bound below 64K, read from the
+// block on the short road: one octet below 128, two below 16K (on an octet boundary in the
+// ALIGNED variant). False, with the window where it stood, for a fragment header, a two-octet
+// form below 128 and a determinant that reaches past the block: the general road then reads
+// it and says what is wrong with it.
+inline bool short_counted_length(VyrGlobal* world, bit_input& in, uint64_t* n) {
+    if (per_is_aligned(world))
+        in.finish_octet();
+    uint64_t first = 0;
+    if (!in.take_field(8, &first))
+        return false;
+    if (first < 0x80) {
+        *n = first;
+        return true;
+    }
+    uint64_t second = 0;
+    if (first >= 0xC0 || !in.take_field(8, &second))
+        return false;
+    *n = ((first & 0x3F) << 8) | second;
+    return *n >= 128;
+}
+
 // per_dec_octet_string's common case, on the lean road (no trace, positions or strict rules):
 // octets behind a pointer, whose type's record holds a size without extension marker within the
-// storage's bound that is fixed (1 to 65535 octets) or of 2 to 255 lengths: the length as a
-// bit-field, then the octets (on an octet boundary in the ALIGNED variant after a length or
-// for a fixed size above two octets), a block of them, the pointer and the count stored as the
-// general road stores them. False, with nothing read, for anything else and for octets that
-// reach past the input's block: the general road then reads them and says what is wrong.
+// storage's bound that is fixed (1 to 65535 octets), of 2 to 255 lengths, or without an upper
+// bound below 64K or without a size constraint (a length determinant of its own, up to 16383
+// octets here): the length, then
+// the octets (on an octet boundary in the ALIGNED variant after a length or for a fixed size
+// above two octets), a block of them, the pointer and the count stored as the general road
+// stores them. False, with nothing read, for anything else and for octets that reach past the
+// input's block: the general road then reads them and says what is wrong.
 inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
-    const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
-    if (!facts)
+    // A type without a size constraint (neither a constraint run nor a bound entry) has no
+    // bounds and no extension marker, which its record then does not keep.
+    uint64_t lb = 0, ub = PER_NO_UPPER_BOUND;
+    if (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) {
+        const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
+        if (!facts)
+            return false;
+        lb = facts->sizeLower;
+        ub = facts->sizeUpper;
+    } else if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
+               !per_dec_lean_possible(world)) {
         return false;
-    const uint64_t lb = facts->sizeLower, ub = facts->sizeUpper;
+    }
     const bool fixed = lb == ub;
-    if (ub < lb || (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254))
+    const bool counted = ub >= LARGE_BOUND;
+    if (ub < lb || (!counted && (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254)))
         return false;
-    unsigned char* record = short_road_record(world, type, ub);
+    // A counted length is tested against the storage's bound once it is read.
+    unsigned char* record = short_road_record(world, type, counted ? 0 : ub);
     if (!record)
         return false;
     VyrCodecWindow& w = world->codecs.input;
     const uint32_t pos = w.pos, bit = w.bitPos;
     bit_input in(world);
     uint64_t n = lb;
-    if (!fixed) {
+    if (counted) {
+        if (!short_counted_length(world, in, &n) || n < lb ||
+            ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound)) {
+            w.pos = pos;
+            w.bitPos = bit;
+            return false;
+        }
+    } else if (!fixed) {
         const uint64_t range = ub - lb + 1;
         uint64_t field = 0;
         if (!in.take_field_below(64 - uint32_t(__builtin_clzll(range - 1)), range, &field))
