@@ -296,27 +296,18 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     s.stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
-void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
-                                              int role) {
+namespace {
+
+// per_dec_constrained_whole_number_general past its short road: every form, through the
+// general readers (out of line, so that the short road saves no registers for it).
+__attribute__((noinline)) void read_constrained_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb,
+                                                       int trace, int role) {
     unsigned char buffer[MAX_NUMBER_OCTETS] = {};
     uint64_t field = 0;
     if (range == 1) {
         *out = lb;
         trace_field(world, trace, 0, false);
         return;
-    }
-    // The octet-aligned forms of one and two octets (ranges of 256 and of 257 to 64K) outside
-    // fragmented contents and while no positions may be recorded: the alignment, then the
-    // octets straight from the block when it holds them (else the reads below take them).
-    if (per_is_aligned(world) && range - 256 <= 65536 - 256 && !per_pos_possible(world) &&
-        !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)) {
-        per_dec_align(world, 1);
-        const uint32_t bits = range == 256 ? 8 : 16;
-        if (bit_input(world).take_field(bits, &field)) {
-            trace_field(world, trace, bits, false);
-            *out = int64_t(field + uint64_t(lb));
-            return;
-        }
     }
     // A number that is a length determinant is recorded as one, without its padding.
     uint64_t from = 0;
@@ -358,6 +349,43 @@ void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, ui
     if (role == PER_ROLE_LENGTH)
         per_pos_length(world, from, PER_LENGTH_COMPLETE);
     *out = int64_t(field + uint64_t(lb));
+}
+
+
+} // namespace
+
+void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                              int role) {
+    // The octet-aligned forms of one and two octets (ranges of 256 and of 257 to 64K) outside
+    // fragmented contents, without positions and without the strict padding test: the rest of
+    // the current octet passed (which ends the state of a length just read, as an alignment
+    // does), then the octets straight from the block when it holds them (else the general
+    // road reads them from the boundary).
+    VyrGlobal& w = *world;
+    // UNALIGNED: the offset in the fewest bits that hold range - 1 (the full 64-bit range: 64),
+    // never aligned, unless it is a length determinant whose position may be recorded.
+    if (!(w.internalFlags & IF_PER_ALIGNED) && range != 1 && (role != PER_ROLE_LENGTH || !per_pos_possible(world))) {
+        const uint32_t k = range_bits(range);
+        const uint64_t field = per_dec_field_number(world, k);
+        trace_field(world, trace, k, false);
+        *out = int64_t(field + uint64_t(lb));
+        return;
+    }
+    if ((w.internalFlags & IF_PER_ALIGNED) && range - 256 <= 65536 - 256 &&
+        !((w.internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) && !per_pos_possible(world) &&
+        !(w.decodingFlags & STRICT_ENCODING_DECODING_RULES)) {
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        bit_input in(world);
+        in.finish_octet();
+        const uint32_t bits = range == 256 ? 8 : 16;
+        uint64_t field = 0;
+        if (in.take_field(bits, &field)) {
+            trace_field(world, trace, bits, false);
+            *out = int64_t(field + uint64_t(lb));
+            return;
+        }
+    }
+    read_constrained_number(world, out, range, lb, trace, role);
 }
 
 void per_dec_normally_small_number(VyrGlobal* world, uint64_t* out, int trace) {
