@@ -567,11 +567,9 @@ inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     return true;
 }
 
-} // namespace
-
-void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (dec_fixed_bit_string(world, type))
-        return;
+// per_dec_bit_string past its short road: every form through the size cases (out of line, so
+// that the short road saves no registers for it).
+__attribute__((noinline)) void dec_bit_string_general(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
@@ -595,6 +593,14 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         per_mark_unproved(world);
     per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
+}
+
+} // namespace
+
+void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_fixed_bit_string(world, type))
+        return;
+    dec_bit_string_general(world, type);
 }
 
 // --- OCTET STRING, encoded OBJECT IDENTIFIER, huge INTEGER, BMPString, UniversalString -------
@@ -904,11 +910,9 @@ inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) 
     return true;
 }
 
-} // namespace
-
-void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (dec_short_octet_string(world, type))
-        return;
+// per_dec_octet_string past its short road: every kind and form through the size cases (out
+// of line, so that the short road saves no registers for it).
+__attribute__((noinline)) void dec_octet_string_general(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
     bool wide = wide_kind(kind);
     if (wide && type->kind_datum == 12) {
@@ -958,6 +962,14 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if (bit || total < plan.lb || total > plan.ub)
         per_mark_unproved(world);
     if (extensible) check_extension_bit(world, type, total, bit);
+}
+
+} // namespace
+
+void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_short_octet_string(world, type))
+        return;
+    dec_octet_string_general(world, type);
 }
 
 unsigned char* sized_int_to_be(unsigned char* buffer, const void* field, uint32_t size) {
