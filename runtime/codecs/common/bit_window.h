@@ -83,16 +83,18 @@ public:
     // right-aligned; false (nothing taken) when the field reaches past the block, which the
     // general `take` then reads across blocks.
     __attribute__((always_inline)) bool take_field(uint64_t nbits, uint64_t* value) {
-        // Eight octets of the block from the current one: the field lies among them.
-        if (nbits - 1 < 56 && uint64_t(w_.pos) + 8 <= w_.length) {
+        // Eight octets of the block from the current one: the field lies among them. The
+        // window's words are read once and written once.
+        const uint32_t at = w_.pos, used = w_.bitPos;
+        if (nbits - 1 < 56 && uint64_t(at) + 8 <= w_.length) {
             uint64_t acc;
-            std::memcpy(&acc, w_.block + w_.pos, 8);
+            std::memcpy(&acc, w_.block + at, 8);
             if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
                 acc = __builtin_bswap64(acc);
-            const uint64_t end = w_.bitPos + nbits;
-            *value = (acc << w_.bitPos) >> (64 - nbits);
-            w_.pos += uint32_t(end / 8);
-            w_.bitPos = uint32_t(end % 8);
+            const uint32_t end = used + uint32_t(nbits);
+            *value = (acc << used) >> (64 - nbits);
+            w_.pos = at + (end >> 3);
+            w_.bitPos = end & 7;
             return true;
         }
         uint32_t p = w_.bitPos;
