@@ -254,20 +254,11 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
 
 // --- Decoder ---
 
-void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub, uint16_t* kind) {
-    VyrPerCodecFields& s = per_state(world);
-    if (lb <= ub && ub < CONSTRAINED_LENGTH_LIMIT) {
-        int64_t v = 0;
-        // While no positions are recorded, a length of 2-255 values (never aligned) is read as
-        // any other constrained number of that range, inline.
-        uint64_t range = uint64_t(ub) - lb + 1;
-        int role = range - 2 < 254 && !per_pos_possible(world) ? 0 : PER_ROLE_LENGTH;
-        per_dec_constrained_whole_number(world, &v, range, lb, 0, role);
-        *count = uint32_t(v);
-        *kind = PER_LENGTH_COMPLETE;
-        s.stateBits |= PER_STATE_AFTER_LENGTH;
-        return;
-    }
+namespace {
+
+// per_dec_length's octet forms (no upper bound below 64K): one octet below 128, two below 16K,
+// else a fragment header; out of line, so that the constrained form saves no registers for it.
+__attribute__((noinline)) void read_length_octets(VyrGlobal* world, uint32_t* count, uint16_t* kind) {
     // The padding before the determinant is skipped first, so that the recorded determinant
     // covers its own bits only.
     per_dec_align(world, 1);
@@ -293,7 +284,25 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
     }
     if (positions)
         per_pos_length(world, from, *kind);
-    s.stateBits |= PER_STATE_AFTER_LENGTH;
+    per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
+}
+
+} // namespace
+
+void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub, uint16_t* kind) {
+    if (lb > ub || ub >= CONSTRAINED_LENGTH_LIMIT) {
+        read_length_octets(world, count, kind);
+        return;
+    }
+    int64_t v = 0;
+    // While no positions are recorded, a length of 2-255 values (never aligned) is read as
+    // any other constrained number of that range, inline.
+    uint64_t range = uint64_t(ub) - lb + 1;
+    int role = range - 2 < 254 && !per_pos_possible(world) ? 0 : PER_ROLE_LENGTH;
+    per_dec_constrained_whole_number(world, &v, range, lb, 0, role);
+    *count = uint32_t(v);
+    *kind = PER_LENGTH_COMPLETE;
+    per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
 namespace {
