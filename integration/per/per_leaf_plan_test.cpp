@@ -47,6 +47,8 @@ const char* const LEAF_MODULE =
     "Octets ::= SEQUENCE { p OCTET STRING (SIZE (2)), q OCTET STRING (SIZE (1..48)), r OCTET STRING (SIZE (0..3)),\n"
     "  t BOOLEAN, z OCTET STRING (SIZE (5)) }\n"
     "Counted ::= SEQUENCE { u OCTET STRING, d BOOLEAN, v OCTET STRING (SIZE (2..70000)) }\n"
+    "Bits ::= SEQUENCE { a BIT STRING (SIZE (50)), b BIT STRING (SIZE (20)), c BIT STRING (SIZE (9)),\n"
+    "  d BIT STRING (SIZE (36)) }\n"
     "END\n";
 
 struct outcome {
@@ -72,6 +74,8 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Leaves") return rules == U ? "CD4322C8AF20" : "CD4322C802BC80";
     if (std::string(type) == "Octets") return rules == U ? "ABCD0804080C889119A22A80" : "ABCD08010203201122334455";
     if (std::string(type) == "Counted") return rules == U ? "02010281D55DE600" : "0201028003AABBCC";
+    if (std::string(type) == "Bits")
+        return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -285,6 +289,57 @@ TEST(PerLeafPlan, CountedOctetsReadAlikeColdAndWarm) {
             for (unsigned char& c : octets)
                 c = uint8_t(random() & 0x87);   // lengths of 0-7 and the two-octet and fragment forms
             lw.same(octets, rules, &passed);
+        }
+    }
+}
+
+// Bits: a of 50 bits (10 repeated), b of 20 (1100 repeated), c of 9 (101100111) and d of 36
+// (11110000 repeated, then 1111), blocks of 7, 3, 2 and 5 octets. UNALIGNED: the 115 bits one
+// after the other. ALIGNED: a fixed size above 16 bits starts on an octet boundary (X.691
+// 16.10), so 6 padding bits before b and 3 before d, c right after b. Read alike cold and warm,
+// with the bits each string holds, and cut short at every octet.
+TEST(PerLeafPlan, FixedBitStringsOfOneToSevenOctetsReadAlikeColdAndWarm) {
+    const std::string a = [] { std::string t; for (int i = 0; i < 25; ++i) t += "10"; return t; }();
+    const std::string b = "11001100110011001100";
+    const std::string c = "101100111";
+    const std::string d = "111100001111000011110000111100001111";
+    // The printed form: groups of eight bits.
+    auto printed = [](const std::string& bits) {
+        std::string text;
+        for (size_t i = 0; i < bits.size(); ++i) {
+            if (i && i % 8 == 0) text += ' ';
+            text += bits[i];
+        }
+        return "'" + text + "'B";
+    };
+    leaf_worlds lw;
+    lw.type = "Bits";
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        auto pad = [](std::string& bits) { bits += std::string((8 - bits.size() % 8) % 8, '0'); };
+        std::string bits = a;
+        if (rules == A) pad(bits);
+        bits += b + c;
+        if (rules == A) pad(bits);
+        bits += d;
+        pad(bits);
+        std::vector<unsigned char> value(bits.size() / 8, 0);
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i] == '1') value[i / 8] |= uint8_t(0x80 >> (i % 8));
+        EXPECT_EQ(value, codec_hex_octets(known_value("Bits", rules)));
+        outcome cold = lw.decode(value, rules, true);
+        ASSERT_EQ(cold.rc, 0) << cold.message;
+        for (const auto& part : {"a " + printed(a), "b " + printed(b), "c " + printed(c), "d " + printed(d)})
+            EXPECT_NE(cold.value.find(part), std::string::npos) << part << " in " << cold.value;
+        EXPECT_EQ(cold.consumed, int32_t(value.size()));
+        lw.warm(rules);
+        EXPECT_EQ(lw.decode(value, rules, false), cold);
+        for (size_t n = 0; n < value.size(); ++n) {
+            std::vector<unsigned char> cut(value.begin(), value.begin() + n);
+            outcome cold_cut = lw.decode(cut, rules, true);
+            EXPECT_NE(cold_cut.rc, 0) << n;
+            lw.warm(rules);
+            EXPECT_EQ(lw.decode(cut, rules, false), cold_cut) << n;
         }
     }
 }

@@ -525,6 +525,31 @@ inline unsigned char* short_road_record(VyrGlobal* world, const ct_type_entry* t
     return per_value_address(world);
 }
 
+// Stores the top 8 x `octets` bits of `word` (1 to 7 octets) at `place`, the top octet first,
+// in at most three stores of 4, 2 and 1 octets.
+inline void store_top_octets(unsigned char* place, uint64_t word, uint32_t octets) {
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        uint64_t order = __builtin_bswap64(word);   // the top octet lowest, as memory holds it
+        if (octets & 4) {
+            const uint32_t four = uint32_t(order);
+            std::memcpy(place, &four, 4);
+            order >>= 32;
+            place += 4;
+        }
+        if (octets & 2) {
+            const uint16_t two = uint16_t(order);
+            std::memcpy(place, &two, 2);
+            order >>= 16;
+            place += 2;
+        }
+        if (octets & 1)
+            *place = uint8_t(order);
+    } else {
+        for (uint32_t i = 0; i < octets; ++i)
+            place[i] = uint8_t(word >> (56 - 8 * i));
+    }
+}
+
 // per_dec_bit_string's common case, on the lean road (no trace, positions or strict rules):
 // counted bits behind a pointer, whose
 // type's record holds a fixed size of 1-56 bits without extension marker within the storage's
@@ -559,9 +584,7 @@ inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     void* block = nullptr;
     unsigned char* place = per_dec_get_block(world, nullptr, &block, octets, true, true);
     // The first bit on top of the first octet, the unused bits of the last one zero.
-    const uint64_t bits = field << (8 * octets - size);
-    for (uint32_t i = 0; i < octets; ++i)
-        place[i] = uint8_t(bits >> (8 * (octets - 1 - i)));
+    store_top_octets(place, field << (64 - size), octets);
     store_pointer(record + type->optional_count, block);
     store_uint_sized(world, record, type->aux_word, size, ROW_COUNT_TOO_LONG);
     return true;
