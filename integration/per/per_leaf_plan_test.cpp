@@ -224,7 +224,7 @@ TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     }
 }
 
-// Counted with u of 0, 1, 127 octets (a one-octet length), 128, 300 and 16383 (two octets,
+// Counted with u of 0, 1, 3, 5, 7, 8, 127 octets (a one-octet length), 128, 300 and 16383 (two octets,
 // 10 then the 14 bits of the count, X.691 11.9.3.7), each octet its index mod 256, then d TRUE
 // and v '0A0B'H: UNALIGNED 1 00000010 00001010 00001011 = 81 05 05 80, ALIGNED 80 02 0A 0B.
 // Refused alike on both roads: the two-octet form of 5 (80 05, not the shortest), a fragment
@@ -237,7 +237,7 @@ TEST(PerLeafPlan, CountedOctetsReadAlikeColdAndWarm) {
         SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
         const std::vector<unsigned char> tail =
             rules == U ? std::vector<unsigned char>{0x81, 0x05, 0x05, 0x80} : std::vector<unsigned char>{0x80, 0x02, 0x0A, 0x0B};
-        for (uint32_t n : {0u, 1u, 127u, 128u, 300u, 16383u}) {
+        for (uint32_t n : {0u, 1u, 3u, 5u, 7u, 8u, 127u, 128u, 300u, 16383u}) {
             std::vector<unsigned char> value;
             if (n < 128) {
                 value.push_back(uint8_t(n));

@@ -921,7 +921,14 @@ inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) 
     const unsigned char* from = w.block + w.pos;
     void* block = nullptr;
     unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(n), true, true);
-    if (p == 0) {
+    if (n < 8 && uint64_t(w.pos) + 8 <= w.length) {
+        // Up to seven octets, and the one they end in, from one load of eight.
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            word = __builtin_bswap64(word);
+        store_top_octets(place, word << p, uint32_t(n));
+    } else if (p == 0) {
         std::memcpy(place, from, size_t(n));
     } else {
         for (uint64_t i = 0; i < n; ++i)
