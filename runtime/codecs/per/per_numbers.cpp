@@ -307,17 +307,13 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
 
 namespace {
 
-// per_dec_constrained_whole_number_general past its short road: every form, through the
-// general readers (out of line, so that the short road saves no registers for it).
+// per_dec_constrained_whole_number_general past its short road: every form of two values or
+// more, through the general readers (out of line, so that the short road saves no registers
+// for it).
 __attribute__((noinline)) void read_constrained_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb,
                                                        int trace, int role) {
     unsigned char buffer[MAX_NUMBER_OCTETS] = {};
     uint64_t field = 0;
-    if (range == 1) {
-        *out = lb;
-        trace_field(world, trace, 0, false);
-        return;
-    }
     // A number that is a length determinant is recorded as one, without its padding.
     uint64_t from = 0;
     if (role == PER_ROLE_LENGTH) {
@@ -371,9 +367,15 @@ void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, ui
     // does), then the octets straight from the block when it holds them (else the general
     // road reads them from the boundary).
     VyrGlobal& w = *world;
+    // One value: no bits at all (a CHOICE of one alternative, an INTEGER of one value).
+    if (range == 1) {
+        *out = lb;
+        trace_field(world, trace, 0, false);
+        return;
+    }
     // UNALIGNED: the offset in the fewest bits that hold range - 1 (the full 64-bit range: 64),
     // never aligned, unless it is a length determinant whose position may be recorded.
-    if (!(w.internalFlags & IF_PER_ALIGNED) && range != 1 && (role != PER_ROLE_LENGTH || !per_pos_possible(world))) {
+    if (!(w.internalFlags & IF_PER_ALIGNED) && (role != PER_ROLE_LENGTH || !per_pos_possible(world))) {
         const uint32_t k = range_bits(range);
         const uint64_t field = per_dec_field_number(world, k);
         trace_field(world, trace, k, false);
