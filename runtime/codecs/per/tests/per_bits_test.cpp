@@ -674,6 +674,25 @@ TEST(Fragments, ReadsAcrossAHeaderJoinBothFragments) {
     EXPECT_EQ(reader.lastFragment, 1);
 }
 
+// ALIGNED: the padding of an alignment inside a fragmented content belongs to the content.
+// After 65535 octets and 3 bits of the first fragment (64K), the 5 padding bits end it; the
+// aligned octet is the first of the second fragment, after its header 81 2C (300).
+TEST(Fragments, PaddingInsideAContentEndsItsFragment) {
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
+    PerWorld world(true);
+    frag_reader reader{};
+    uint8_t octet = 0;
+    ASSERT_EQ(read_content(world, encoding, &reader, [&] {
+        per_dec_skip_octets(world.get(), 65535);
+        per_dec_bits(world.get(), 3);
+        octet = per_dec_octet(world.get(), 1);
+    }), 0) << world.message();
+    EXPECT_EQ(octet, content[65536]);
+    EXPECT_EQ(per_dec_position(world.get()), 1u + 65536 + 2 + 1);
+    EXPECT_EQ(reader.lastFragment, 1);
+}
+
 // A field number and a bit that straddle a fragment header are read from both fragments.
 TEST(Fragments, FieldNumberAndBitAcrossAHeader) {
     std::vector<unsigned char> content;
