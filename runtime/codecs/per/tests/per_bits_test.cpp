@@ -693,6 +693,25 @@ TEST(Fragments, PaddingInsideAContentEndsItsFragment) {
     EXPECT_EQ(reader.lastFragment, 1);
 }
 
+// A constrained whole number of 64K values (two octets in both variants, octet-aligned in the
+// ALIGNED one) that straddles a fragment header: its first octet is the last of the first
+// fragment, its second the first after the header.
+TEST(Fragments, TwoOctetNumberAcrossAHeader) {
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
+    for (bool aligned : {true, false}) {
+        PerWorld world(aligned);
+        frag_reader reader{};
+        int64_t number = -1;
+        ASSERT_EQ(read_content(world, encoding, &reader, [&] {
+            per_dec_skip_octets(world.get(), 65535);
+            per_dec_constrained_whole_number(world.get(), &number, 65536, 0, 0, 0);
+        }), 0) << world.message();
+        EXPECT_EQ(number, (int64_t(content[65535]) << 8) | content[65536]) << aligned;
+        EXPECT_EQ(per_dec_position(world.get()), 1u + 65536 + 2 + 1) << aligned;
+    }
+}
+
 // A field number and a bit that straddle a fragment header are read from both fragments.
 TEST(Fragments, FieldNumberAndBitAcrossAHeader) {
     std::vector<unsigned char> content;
