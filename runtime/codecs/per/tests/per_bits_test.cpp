@@ -506,6 +506,51 @@ TEST(Padding, AFieldAfterTheLengthEndsItsPaddingState) {
     }
 }
 
+// The ALIGNED two-octet form of a constrained whole number (here 0..999, X.691 11.5.7.3) is
+// octet-aligned like an octet: 111 00001 | 01 F4 (500) after 3 bits, 01 000001 | 01 F4 after
+// the length 1 of 0..3. Lenient: the padding is passed; strict: a padding bit set is refused,
+// naming the length encoding after a length.
+TEST(Padding, TwoOctetNumbersCheckTheirPaddingWhenStrict) {
+    const struct {
+        const char* input;
+        bool after_length;
+        bool strict;
+        const char* message;
+    } rows[] = {
+        {"E101F4", false, false, ""},
+        {"E101F4", false, true, "0263E: The padding bits are not zero"},
+        {"4101F4", true, false, ""},
+        {"4101F4", true, true, "0263E: The padding bits after the length encoding are not zero"},
+        {"E001F4", false, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.input) + (row.strict ? " strict" : " lenient"));
+        PerWorld world(true);
+        if (row.strict)
+            world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
+        world.begin_input(row.input);
+        int64_t number = -1;
+        int32_t code = world.call([&] {
+            if (row.after_length) {
+                uint32_t count = 0;
+                uint16_t kind = 0;
+                per_dec_length(world.get(), &count, 0, 3, &kind);
+            } else {
+                per_dec_bits(world.get(), 3);
+            }
+            per_dec_constrained_whole_number(world.get(), &number, 1000, 0, 0, 0);
+        });
+        if (*row.message) {
+            EXPECT_EQ(code, 5);
+            EXPECT_EQ(raised_text(world), row.message);
+        } else {
+            ASSERT_EQ(code, 0) << world.message();
+            EXPECT_EQ(number, 500);
+            EXPECT_EQ(per_dec_position(world.get()), 3u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Alignment, Padding,
     ::testing::Values(
