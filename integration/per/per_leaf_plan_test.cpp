@@ -10,7 +10,8 @@
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
-// none) and of 5 (aligned in the ALIGNED variant).
+// none) and of 5 (aligned in the ALIGNED variant); OCTET STRINGs without a size constraint
+// and with an upper bound past 64K, each behind a length determinant of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,6 +46,9 @@ const char* const LEAF_MODULE =
     "  o BOOLEAN }\n"
     "Octets ::= SEQUENCE { p OCTET STRING (SIZE (2)), q OCTET STRING (SIZE (1..48)), r OCTET STRING (SIZE (0..3)),\n"
     "  t BOOLEAN, z OCTET STRING (SIZE (5)) }\n"
+    "Counted ::= SEQUENCE { u OCTET STRING, d BOOLEAN, v OCTET STRING (SIZE (2..70000)) }\n"
+    "Bits ::= SEQUENCE { a BIT STRING (SIZE (50)), b BIT STRING (SIZE (20)), c BIT STRING (SIZE (9)),\n"
+    "  d BIT STRING (SIZE (36)) }\n"
     "END\n";
 
 struct outcome {
@@ -69,6 +73,9 @@ std::string hex_of(const std::vector<unsigned char>& octets) { return codec_hex_
 const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Leaves") return rules == U ? "CD4322C8AF20" : "CD4322C802BC80";
     if (std::string(type) == "Octets") return rules == U ? "ABCD0804080C889119A22A80" : "ABCD08010203201122334455";
+    if (std::string(type) == "Counted") return rules == U ? "02010281D55DE600" : "0201028003AABBCC";
+    if (std::string(type) == "Bits")
+        return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -154,6 +161,11 @@ TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
         EXPECT_FALSE(lw.planned(name)) << name;
 }
 
+// Counted: u '0102'H behind its length 02 (no size constraint: a length determinant of one
+// octet below 128), d TRUE, v 'AABBCC'H behind its length 03 (an upper bound from 64K on takes
+// the same determinant). UNALIGNED: 02 01 02, then 1 00000011 10101010 10111011 11001100 (0)
+// = 81 D5 5D E6 00; ALIGNED: the determinants and the octets on octet boundaries, 02 01 02,
+// 1 and seven padding bits (80), 03 AA BB CC.
 // Strings: s '10110'B, then l: 42 bits 1010...10 (UNALIGNED at once; ALIGNED after 3 bits of
 // padding, as a fixed size above 16 bits), f '1111'B after its 1-bit length (4 - 3; the ALIGNED
 // variant puts the bits of a string with a length on an octet boundary), o TRUE.
@@ -168,6 +180,7 @@ TEST(PerLeafPlan, StringsReadAlikeColdAndWarm) {
     const row rows[] = {
         {"Strings", {"s '10110'B", "l '10101010 10101010 10101010 10101010 10101010 10'B", "f '1111'B", "o TRUE"}},
         {"Octets", {"p 'ABCD'H", "q '010203'H", "r ''H", "t TRUE", "z '1122334455'H"}},
+        {"Counted", {"u '0102'H", "d TRUE", "v 'AABBCC'H"}},
     };
     leaf_worlds lw;
     for (const row& r : rows) {
@@ -208,6 +221,126 @@ TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
         }
         // Some of the random ones are values: the comparison covers decodes that pass too.
         EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
+    }
+}
+
+// Counted with u of 0, 1, 3, 5, 7, 8, 127 octets (a one-octet length), 128, 300 and 16383 (two octets,
+// 10 then the 14 bits of the count, X.691 11.9.3.7), each octet its index mod 256, then d TRUE
+// and v '0A0B'H: UNALIGNED 1 00000010 00001010 00001011 = 81 05 05 80, ALIGNED 80 02 0A 0B.
+// Refused alike on both roads: the two-octet form of 5 (80 05, not the shortest), a fragment
+// header (C1: 16K octets, far more than the input holds), v's length 1 (below its lower bound)
+// and u's octets cut short by one.
+TEST(PerLeafPlan, CountedOctetsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Counted";
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        const std::vector<unsigned char> tail =
+            rules == U ? std::vector<unsigned char>{0x81, 0x05, 0x05, 0x80} : std::vector<unsigned char>{0x80, 0x02, 0x0A, 0x0B};
+        for (uint32_t n : {0u, 1u, 3u, 5u, 7u, 8u, 127u, 128u, 300u, 16383u}) {
+            std::vector<unsigned char> value;
+            if (n < 128) {
+                value.push_back(uint8_t(n));
+            } else {
+                value.push_back(uint8_t(0x80 | (n >> 8)));
+                value.push_back(uint8_t(n));
+            }
+            for (uint32_t i = 0; i < n; ++i)
+                value.push_back(uint8_t(i));
+            value.insert(value.end(), tail.begin(), tail.end());
+            outcome cold = lw.decode(value, rules, true);
+            ASSERT_EQ(cold.rc, 0) << n << ": " << cold.message;
+            EXPECT_NE(cold.value.find("d TRUE"), std::string::npos) << n << ": " << cold.value;
+            EXPECT_NE(cold.value.find("v '0A0B'H"), std::string::npos) << n << ": " << cold.value;
+            EXPECT_EQ(cold.consumed, int32_t(value.size())) << n;
+            lw.warm(rules);
+            EXPECT_EQ(lw.decode(value, rules, false), cold) << n;
+            // One octet of u missing: the rest shifts, v's octets run past the input.
+            std::vector<unsigned char> cut(value);
+            if (n > 0) {
+                cut.erase(cut.begin() + (n < 128 ? 1 : 2));
+                outcome cold_cut = lw.decode(cut, rules, true);
+                lw.warm(rules);
+                EXPECT_EQ(lw.decode(cut, rules, false), cold_cut) << n;
+            }
+        }
+        std::vector<std::vector<unsigned char>> refused = {{0x80, 0x05, 1, 2, 3, 4, 5}, {0xC1, 1, 2, 3}};
+        refused[0].insert(refused[0].end(), tail.begin(), tail.end());
+        // u empty, d TRUE, then v of one octet: UNALIGNED 1 00000001 00001010 = 80 85 00,
+        // ALIGNED 80 01 0A.
+        refused.push_back(rules == U ? std::vector<unsigned char>{0x00, 0x80, 0x85, 0x00}
+                                     : std::vector<unsigned char>{0x00, 0x80, 0x01, 0x0A});
+        for (const std::vector<unsigned char>& octets : refused) {
+            outcome cold = lw.decode(octets, rules, true);
+            EXPECT_NE(cold.rc, 0) << hex_of(octets);
+            lw.warm(rules);
+            EXPECT_EQ(lw.decode(octets, rules, false), cold) << hex_of(octets);
+        }
+        // Every encoding of one and two octets and random ones of three to fourteen end alike
+        // (few of them are values: the lengths must match what follows).
+        int passed = 0;
+        for (int n = 0; n < 256; ++n)
+            lw.same({uint8_t(n)}, rules, &passed);
+        for (int n = 0; n < 65536; n += 7)
+            lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
+        std::mt19937 random(46);
+        for (int round = 0; round < 3000; ++round) {
+            std::vector<unsigned char> octets(3 + random() % 12);
+            for (unsigned char& c : octets)
+                c = uint8_t(random() & 0x87);   // lengths of 0-7 and the two-octet and fragment forms
+            lw.same(octets, rules, &passed);
+        }
+    }
+}
+
+// Bits: a of 50 bits (10 repeated), b of 20 (1100 repeated), c of 9 (101100111) and d of 36
+// (11110000 repeated, then 1111), blocks of 7, 3, 2 and 5 octets. UNALIGNED: the 115 bits one
+// after the other. ALIGNED: a fixed size above 16 bits starts on an octet boundary (X.691
+// 16.10), so 6 padding bits before b and 3 before d, c right after b. Read alike cold and warm,
+// with the bits each string holds, and cut short at every octet.
+TEST(PerLeafPlan, FixedBitStringsOfOneToSevenOctetsReadAlikeColdAndWarm) {
+    const std::string a = [] { std::string t; for (int i = 0; i < 25; ++i) t += "10"; return t; }();
+    const std::string b = "11001100110011001100";
+    const std::string c = "101100111";
+    const std::string d = "111100001111000011110000111100001111";
+    // The printed form: groups of eight bits.
+    auto printed = [](const std::string& bits) {
+        std::string text;
+        for (size_t i = 0; i < bits.size(); ++i) {
+            if (i && i % 8 == 0) text += ' ';
+            text += bits[i];
+        }
+        return "'" + text + "'B";
+    };
+    leaf_worlds lw;
+    lw.type = "Bits";
+    for (int32_t rules : {U, A}) {
+        SCOPED_TRACE(rules == U ? "UNALIGNED" : "ALIGNED");
+        auto pad = [](std::string& bits) { bits += std::string((8 - bits.size() % 8) % 8, '0'); };
+        std::string bits = a;
+        if (rules == A) pad(bits);
+        bits += b + c;
+        if (rules == A) pad(bits);
+        bits += d;
+        pad(bits);
+        std::vector<unsigned char> value(bits.size() / 8, 0);
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i] == '1') value[i / 8] |= uint8_t(0x80 >> (i % 8));
+        EXPECT_EQ(value, codec_hex_octets(known_value("Bits", rules)));
+        outcome cold = lw.decode(value, rules, true);
+        ASSERT_EQ(cold.rc, 0) << cold.message;
+        for (const auto& part : {"a " + printed(a), "b " + printed(b), "c " + printed(c), "d " + printed(d)})
+            EXPECT_NE(cold.value.find(part), std::string::npos) << part << " in " << cold.value;
+        EXPECT_EQ(cold.consumed, int32_t(value.size()));
+        lw.warm(rules);
+        EXPECT_EQ(lw.decode(value, rules, false), cold);
+        for (size_t n = 0; n < value.size(); ++n) {
+            std::vector<unsigned char> cut(value.begin(), value.begin() + n);
+            outcome cold_cut = lw.decode(cut, rules, true);
+            EXPECT_NE(cold_cut.rc, 0) << n;
+            lw.warm(rules);
+            EXPECT_EQ(lw.decode(cut, rules, false), cold_cut) << n;
+        }
     }
 }
 

@@ -83,16 +83,18 @@ public:
     // right-aligned; false (nothing taken) when the field reaches past the block, which the
     // general `take` then reads across blocks.
     __attribute__((always_inline)) bool take_field(uint64_t nbits, uint64_t* value) {
-        // Eight octets of the block from the current one: the field lies among them.
-        if (nbits - 1 < 56 && uint64_t(w_.pos) + 8 <= w_.length) {
+        // Eight octets of the block from the current one: the field lies among them. The
+        // window's words are read once and written once.
+        const uint32_t at = w_.pos, used = w_.bitPos;
+        if (nbits - 1 < 56 && uint64_t(at) + 8 <= w_.length) {
             uint64_t acc;
-            std::memcpy(&acc, w_.block + w_.pos, 8);
+            std::memcpy(&acc, w_.block + at, 8);
             if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
                 acc = __builtin_bswap64(acc);
-            const uint64_t end = w_.bitPos + nbits;
-            *value = (acc << w_.bitPos) >> (64 - nbits);
-            w_.pos += uint32_t(end / 8);
-            w_.bitPos = uint32_t(end % 8);
+            const uint32_t end = used + uint32_t(nbits);
+            *value = (acc << used) >> (64 - nbits);
+            w_.pos = at + (end >> 3);
+            w_.bitPos = end & 7;
             return true;
         }
         uint32_t p = w_.bitPos;
@@ -117,6 +119,24 @@ public:
         }
         w_.pos += uint32_t(end / 8);
         w_.bitPos = uint32_t(end % 8);
+        return true;
+    }
+
+    // Takes n whole octets (n at least 1) into out[0..n-1] when every octet they touch lies in
+    // the current block (n + 1 of them off an octet boundary); false, with nothing taken,
+    // otherwise, and the general `take` then reads them across blocks.
+    bool take_octets(unsigned char* out, uint64_t n) {
+        const uint32_t p = w_.bitPos;
+        if (w_.pos >= w_.length || n > uint64_t(w_.length - w_.pos) - (p ? 1 : 0))
+            return false;
+        const unsigned char* o = w_.block + w_.pos;
+        if (p == 0) {
+            std::memcpy(out, o, size_t(n));
+        } else {
+            for (uint64_t i = 0; i < n; ++i)
+                out[i] = uint8_t((o[i] << p) | (o[i + 1] >> (8 - p)));
+        }
+        w_.pos += uint32_t(n);
         return true;
     }
 

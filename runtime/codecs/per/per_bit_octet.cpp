@@ -525,6 +525,31 @@ inline unsigned char* short_road_record(VyrGlobal* world, const ct_type_entry* t
     return per_value_address(world);
 }
 
+// Stores the top 8 x `octets` bits of `word` (1 to 7 octets) at `place`, the top octet first,
+// in at most three stores of 4, 2 and 1 octets.
+inline void store_top_octets(unsigned char* place, uint64_t word, uint32_t octets) {
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        uint64_t order = __builtin_bswap64(word);   // the top octet lowest, as memory holds it
+        if (octets & 4) {
+            const uint32_t four = uint32_t(order);
+            std::memcpy(place, &four, 4);
+            order >>= 32;
+            place += 4;
+        }
+        if (octets & 2) {
+            const uint16_t two = uint16_t(order);
+            std::memcpy(place, &two, 2);
+            order >>= 16;
+            place += 2;
+        }
+        if (octets & 1)
+            *place = uint8_t(order);
+    } else {
+        for (uint32_t i = 0; i < octets; ++i)
+            place[i] = uint8_t(word >> (56 - 8 * i));
+    }
+}
+
 // per_dec_bit_string's common case, on the lean road (no trace, positions or strict rules):
 // counted bits behind a pointer, whose
 // type's record holds a fixed size of 1-56 bits without extension marker within the storage's
@@ -559,19 +584,15 @@ inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     void* block = nullptr;
     unsigned char* place = per_dec_get_block(world, nullptr, &block, octets, true, true);
     // The first bit on top of the first octet, the unused bits of the last one zero.
-    const uint64_t bits = field << (8 * octets - size);
-    for (uint32_t i = 0; i < octets; ++i)
-        place[i] = uint8_t(bits >> (8 * (octets - 1 - i)));
+    store_top_octets(place, field << (64 - size), octets);
     store_pointer(record + type->optional_count, block);
     store_uint_sized(world, record, type->aux_word, size, ROW_COUNT_TOO_LONG);
     return true;
 }
 
-} // namespace
-
-void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (dec_fixed_bit_string(world, type))
-        return;
+// per_dec_bit_string past its short road: every form through the size cases (out of line, so
+// that the short road saves no registers for it).
+__attribute__((noinline)) void dec_bit_string_general(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
     per_size_plan plan;
     per_size_bounds(world, type, &plan.lb, &plan.ub);
@@ -595,6 +616,14 @@ void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
         per_mark_unproved(world);
     per_dec_store_bits(world, type, plan, bit, bits, total);
     if (extensible) check_extension_bit(world, type, total, bit);
+}
+
+} // namespace
+
+void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_fixed_bit_string(world, type))
+        return;
+    dec_bit_string_general(world, type);
 }
 
 // --- OCTET STRING, encoded OBJECT IDENTIFIER, huge INTEGER, BMPString, UniversalString -------
@@ -800,29 +829,71 @@ uint64_t per_dec_store_octets(VyrGlobal* world, const ct_type_entry* type, const
 
 namespace {
 
+// The length determinant of an OCTET STRING without an upper bound below 64K, read from the
+// block on the short road: one octet below 128, two below 16K (on an octet boundary in the
+// ALIGNED variant). False, with the window where it stood, for a fragment header, a two-octet
+// form below 128 and a determinant that reaches past the block: the general road then reads
+// it and says what is wrong with it.
+inline bool short_counted_length(VyrGlobal* world, bit_input& in, uint64_t* n) {
+    if (per_is_aligned(world))
+        in.finish_octet();
+    uint64_t first = 0;
+    if (!in.take_field(8, &first))
+        return false;
+    if (first < 0x80) {
+        *n = first;
+        return true;
+    }
+    uint64_t second = 0;
+    if (first >= 0xC0 || !in.take_field(8, &second))
+        return false;
+    *n = ((first & 0x3F) << 8) | second;
+    return *n >= 128;
+}
+
 // per_dec_octet_string's common case, on the lean road (no trace, positions or strict rules):
 // octets behind a pointer, whose type's record holds a size without extension marker within the
-// storage's bound that is fixed (1 to 65535 octets) or of 2 to 255 lengths: the length as a
-// bit-field, then the octets (on an octet boundary in the ALIGNED variant after a length or
-// for a fixed size above two octets), a block of them, the pointer and the count stored as the
-// general road stores them. False, with nothing read, for anything else and for octets that
-// reach past the input's block: the general road then reads them and says what is wrong.
+// storage's bound that is fixed (1 to 65535 octets), of 2 to 255 lengths, or without an upper
+// bound below 64K or without a size constraint (a length determinant of its own, up to 16383
+// octets here): the length, then
+// the octets (on an octet boundary in the ALIGNED variant after a length or for a fixed size
+// above two octets), a block of them, the pointer and the count stored as the general road
+// stores them. False, with nothing read, for anything else and for octets that reach past the
+// input's block: the general road then reads them and says what is wrong.
 inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
-    const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
-    if (!facts)
+    // A type without a size constraint (neither a constraint run nor a bound entry) has no
+    // bounds and no extension marker, which its record then does not keep.
+    uint64_t lb = 0, ub = PER_NO_UPPER_BOUND;
+    if (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) {
+        const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
+        if (!facts)
+            return false;
+        lb = facts->sizeLower;
+        ub = facts->sizeUpper;
+    } else if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
+               !per_dec_lean_possible(world)) {
         return false;
-    const uint64_t lb = facts->sizeLower, ub = facts->sizeUpper;
+    }
     const bool fixed = lb == ub;
-    if (ub < lb || (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254))
+    const bool counted = ub >= LARGE_BOUND;
+    if (ub < lb || (!counted && (fixed ? lb - 1 >= 65535 : ub - lb - 1 >= 254)))
         return false;
-    unsigned char* record = short_road_record(world, type, ub);
+    // A counted length is tested against the storage's bound once it is read.
+    unsigned char* record = short_road_record(world, type, counted ? 0 : ub);
     if (!record)
         return false;
     VyrCodecWindow& w = world->codecs.input;
     const uint32_t pos = w.pos, bit = w.bitPos;
     bit_input in(world);
     uint64_t n = lb;
-    if (!fixed) {
+    if (counted) {
+        if (!short_counted_length(world, in, &n) || n < lb ||
+            ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound)) {
+            w.pos = pos;
+            w.bitPos = bit;
+            return false;
+        }
+    } else if (!fixed) {
         const uint64_t range = ub - lb + 1;
         uint64_t field = 0;
         if (!in.take_field_below(64 - uint32_t(__builtin_clzll(range - 1)), range, &field))
@@ -850,7 +921,14 @@ inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) 
     const unsigned char* from = w.block + w.pos;
     void* block = nullptr;
     unsigned char* place = per_dec_get_block(world, nullptr, &block, uint32_t(n), true, true);
-    if (p == 0) {
+    if (n < 8 && uint64_t(w.pos) + 8 <= w.length) {
+        // Up to seven octets, and the one they end in, from one load of eight.
+        uint64_t word;
+        std::memcpy(&word, from, 8);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            word = __builtin_bswap64(word);
+        store_top_octets(place, word << p, uint32_t(n));
+    } else if (p == 0) {
         std::memcpy(place, from, size_t(n));
     } else {
         for (uint64_t i = 0; i < n; ++i)
@@ -862,11 +940,9 @@ inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) 
     return true;
 }
 
-} // namespace
-
-void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
-    if (dec_short_octet_string(world, type))
-        return;
+// per_dec_octet_string past its short road: every kind and form through the size cases (out
+// of line, so that the short road saves no registers for it).
+__attribute__((noinline)) void dec_octet_string_general(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t kind = type->kind;
     bool wide = wide_kind(kind);
     if (wide && type->kind_datum == 12) {
@@ -916,6 +992,14 @@ void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if (bit || total < plan.lb || total > plan.ub)
         per_mark_unproved(world);
     if (extensible) check_extension_bit(world, type, total, bit);
+}
+
+} // namespace
+
+void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+    if (dec_short_octet_string(world, type))
+        return;
+    dec_octet_string_general(world, type);
 }
 
 unsigned char* sized_int_to_be(unsigned char* buffer, const void* field, uint32_t size) {

@@ -142,19 +142,39 @@ uint64_t per_dec_position(const VyrGlobal* world) {
     return uint64_t(world->inputOffset) + per_input(world).pos;
 }
 
+namespace {
+
+// per_dec_align's road through the general reader: inside a fragmented content (where the
+// padding counts against the fragment) or while positions may be recorded.
+void per_dec_align_general(VyrGlobal* world, uint32_t padding) {
+    bit_sink skip{nullptr, 0};
+    take_bits(world, skip, padding);
+    if (per_pos_possible(world))
+        per_pos_padding(world, padding);
+}
+
+} // namespace
+
 void per_dec_align(VyrGlobal* world, int align) {
     VyrPerCodecFields& s = per_state(world);
     bool after_length = (s.stateBits & PER_STATE_AFTER_LENGTH) != 0;
     s.stateBits &= ~PER_STATE_AFTER_LENGTH;
-    bit_input in(world);
-    if (!align || !per_is_aligned(world) || in.bit_pos() == 0)
+    VyrCodecWindow& w = per_input(world);
+    if (!align || !per_is_aligned(world) || w.bitPos == 0)
         return;
-    uint32_t padding = 8 - in.bit_pos();
-    if (strict_decoding(world) && in.octet_here() && (in.octet() & ((1u << padding) - 1)) != 0)
+    // Off a boundary the current octet lies in the block (a reader leaves a partly read
+    // octet only inside it), so its padding bits can be tested there.
+    uint32_t padding = 8 - w.bitPos;
+    if (strict_decoding(world) && w.pos < w.length && (w.block[w.pos] & ((1u << padding) - 1)) != 0)
         raise_error(world, after_length ? ROW_PADDING_AFTER_LENGTH : ROW_PADDING_NOT_ZERO, nullptr);
-    bit_sink skip{nullptr, 0};
-    take_bits(world, skip, padding);
-    per_pos_padding(world, padding);
+    // The common road: the rest of the current octet passed in one step.
+    if (!((world->internalFlags & IF_PER_FRAG_READING) && s.fragStack) && !per_pos_possible(world) &&
+        w.pos < w.length) {
+        w.bitPos = 0;
+        ++w.pos;
+        return;
+    }
+    per_dec_align_general(world, padding);
 }
 
 int per_dec_bit_general(VyrGlobal* world, int align) {
@@ -183,6 +203,9 @@ uint8_t per_dec_bits(VyrGlobal* world, uint32_t n) {
 
 uint8_t per_dec_octet(VyrGlobal* world, int align) {
     per_dec_align(world, align);
+    uint64_t field = 0;
+    if (per_dec_short_field(world, 8, &field))
+        return uint8_t(field);
     unsigned char octet = 0;
     bit_sink sink{&octet, 0};
     take_bits(world, sink, 8);
@@ -193,6 +216,10 @@ void per_dec_octets(VyrGlobal* world, unsigned char* out, uint64_t n, int align)
     if (n == 0)
         return;
     per_dec_align(world, align);
+    // Octets that lie in the current block outside fragmented contents: straight from it.
+    if (!((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) &&
+        bit_input(world).take_octets(out, n))
+        return;
     bit_sink sink{out, 0};
     take_bits(world, sink, 8 * n);
 }

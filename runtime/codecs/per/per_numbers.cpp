@@ -254,24 +254,16 @@ void per_enc_fragmented_octets(VyrGlobal* world, const unsigned char* data, uint
 
 // --- Decoder ---
 
-void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub, uint16_t* kind) {
-    VyrPerCodecFields& s = per_state(world);
-    if (lb <= ub && ub < CONSTRAINED_LENGTH_LIMIT) {
-        int64_t v = 0;
-        // While no positions are recorded, a length of 2-255 values (never aligned) is read as
-        // any other constrained number of that range, inline.
-        uint64_t range = uint64_t(ub) - lb + 1;
-        int role = range - 2 < 254 && !per_pos_possible(world) ? 0 : PER_ROLE_LENGTH;
-        per_dec_constrained_whole_number(world, &v, range, lb, 0, role);
-        *count = uint32_t(v);
-        *kind = PER_LENGTH_COMPLETE;
-        s.stateBits |= PER_STATE_AFTER_LENGTH;
-        return;
-    }
+namespace {
+
+// per_dec_length's octet forms (no upper bound below 64K): one octet below 128, two below 16K,
+// else a fragment header; out of line, so that the constrained form saves no registers for it.
+__attribute__((noinline)) void read_length_octets(VyrGlobal* world, uint32_t* count, uint16_t* kind) {
     // The padding before the determinant is skipped first, so that the recorded determinant
     // covers its own bits only.
     per_dec_align(world, 1);
-    uint64_t from = per_pos_bit_position(world);
+    const bool positions = per_pos_possible(world);
+    uint64_t from = positions ? per_pos_bit_position(world) : 0;
     uint8_t first = per_dec_octet(world, 1);
     if (!(first & 0x80)) {
         *count = first;
@@ -290,19 +282,38 @@ void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub,
         *count = m * PER_FRAGMENT_UNIT;
         *kind = PER_LENGTH_FRAGMENT;
     }
-    per_pos_length(world, from, *kind);
-    s.stateBits |= PER_STATE_AFTER_LENGTH;
+    if (positions)
+        per_pos_length(world, from, *kind);
+    per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
 }
 
-void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
-                                              int role) {
-    unsigned char buffer[MAX_NUMBER_OCTETS] = {};
-    uint64_t field = 0;
-    if (range == 1) {
-        *out = lb;
-        trace_field(world, trace, 0, false);
+} // namespace
+
+void per_dec_length(VyrGlobal* world, uint32_t* count, uint32_t lb, uint32_t ub, uint16_t* kind) {
+    if (lb > ub || ub >= CONSTRAINED_LENGTH_LIMIT) {
+        read_length_octets(world, count, kind);
         return;
     }
+    int64_t v = 0;
+    // While no positions are recorded, a length of 2-255 values (never aligned) is read as
+    // any other constrained number of that range, inline.
+    uint64_t range = uint64_t(ub) - lb + 1;
+    int role = range - 2 < 254 && !per_pos_possible(world) ? 0 : PER_ROLE_LENGTH;
+    per_dec_constrained_whole_number(world, &v, range, lb, 0, role);
+    *count = uint32_t(v);
+    *kind = PER_LENGTH_COMPLETE;
+    per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
+}
+
+namespace {
+
+// per_dec_constrained_whole_number_general past its short road: every form of two values or
+// more, through the general readers (out of line, so that the short road saves no registers
+// for it).
+__attribute__((noinline)) void read_constrained_number(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb,
+                                                       int trace, int role) {
+    unsigned char buffer[MAX_NUMBER_OCTETS] = {};
+    uint64_t field = 0;
     // A number that is a length determinant is recorded as one, without its padding.
     uint64_t from = 0;
     if (role == PER_ROLE_LENGTH) {
@@ -343,6 +354,49 @@ void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, ui
     if (role == PER_ROLE_LENGTH)
         per_pos_length(world, from, PER_LENGTH_COMPLETE);
     *out = int64_t(field + uint64_t(lb));
+}
+
+
+} // namespace
+
+void per_dec_constrained_whole_number_general(VyrGlobal* world, int64_t* out, uint64_t range, int64_t lb, int trace,
+                                              int role) {
+    // The octet-aligned forms of one and two octets (ranges of 256 and of 257 to 64K) outside
+    // fragmented contents, without positions and without the strict padding test: the rest of
+    // the current octet passed (which ends the state of a length just read, as an alignment
+    // does), then the octets straight from the block when it holds them (else the general
+    // road reads them from the boundary).
+    VyrGlobal& w = *world;
+    // One value: no bits at all (a CHOICE of one alternative, an INTEGER of one value).
+    if (range == 1) {
+        *out = lb;
+        trace_field(world, trace, 0, false);
+        return;
+    }
+    // UNALIGNED: the offset in the fewest bits that hold range - 1 (the full 64-bit range: 64),
+    // never aligned, unless it is a length determinant whose position may be recorded.
+    if (!(w.internalFlags & IF_PER_ALIGNED) && (role != PER_ROLE_LENGTH || !per_pos_possible(world))) {
+        const uint32_t k = range_bits(range);
+        const uint64_t field = per_dec_field_number(world, k);
+        trace_field(world, trace, k, false);
+        *out = int64_t(field + uint64_t(lb));
+        return;
+    }
+    if ((w.internalFlags & IF_PER_ALIGNED) && range - 256 <= 65536 - 256 &&
+        !((w.internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) && !per_pos_possible(world) &&
+        !(w.decodingFlags & STRICT_ENCODING_DECODING_RULES)) {
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        bit_input in(world);
+        in.finish_octet();
+        const uint32_t bits = range == 256 ? 8 : 16;
+        uint64_t field = 0;
+        if (in.take_field(bits, &field)) {
+            trace_field(world, trace, bits, false);
+            *out = int64_t(field + uint64_t(lb));
+            return;
+        }
+    }
+    read_constrained_number(world, out, range, lb, trace, role);
 }
 
 void per_dec_normally_small_number(VyrGlobal* world, uint64_t* out, int trace) {

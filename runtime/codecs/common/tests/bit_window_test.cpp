@@ -170,6 +170,43 @@ TEST(BitWindows, ShortFieldsReadAsNumbersInsideTheBlock) {
     }
 }
 
+// Whole octets read from one block: on a boundary the n octets themselves, off it each octet
+// joins the low bits of one input octet and the high bits of the next, so n + 1 octets must lie
+// in the block; octets reaching past it are refused and leave the position alone.
+TEST(BitWindows, WholeOctetsReadInsideTheBlock) {
+    struct OctetsCase {
+        const char* name;
+        Octets input;
+        uint64_t skip, n;
+        bool taken;
+        Octets octets;
+        uint64_t position_after;
+    };
+    const std::vector<OctetsCase> table = {
+        {"on a boundary, to the block's end", {0xAB, 0xCD, 0xEF}, 0, 3, true, {0xAB, 0xCD, 0xEF}, 24},
+        // 1111 0001 | 0010 0011 | 0100 0101: bits 4-19 are 0001 0010 0011 0100
+        {"off a boundary, touching the block's last octet", {0xF1, 0x23, 0x45}, 4, 2, true, {0x12, 0x34}, 20},
+        {"off a boundary, one octet short", {0xF1, 0x23}, 4, 2, false, {}, 4},
+        {"on a boundary, one octet short", {0xAB, 0xCD}, 8, 2, false, {}, 8},
+        {"at the block's end", {0xAB}, 8, 1, false, {}, 8},
+    };
+    for (const OctetsCase& c : table) {
+        TestWorld world;
+        Octets input = c.input;
+        byte_input(world.get()).over(input.data(), uint32_t(input.size()));
+        bit_input in(world.get());
+        bit_sink skip{nullptr, 0};
+        if (c.skip)
+            in.take(skip, c.skip);
+        Octets got(c.n, 0xEE);
+        EXPECT_EQ(in.take_octets(got.data(), c.n), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(got, c.octets) << c.name;
+        }
+        EXPECT_EQ(in.bit_position(), c.position_after) << c.name;
+    }
+}
+
 TEST(BitWindows, CountingMovesOnlyTheCount) {
     TestWorld world;
     byte_output(world.get()).start(nullptr, 0, WINDOW_COUNT);

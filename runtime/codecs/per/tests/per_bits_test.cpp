@@ -351,6 +351,42 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::vector<uint32_t>{first, uint32_t(per_dec_field_number(w, 9))};
                  },
                  {1, 0xD3}, 1, 2},
+        // 1110 0001 0010 0011 0100 0101: after 3 bits, two octets off a boundary are bits 3-10
+        // 0000 1001 and 11-18 0001 1010; they touch all three octets of the block (octet 2,
+        // bit 3).
+        ReadCase{"OctetsOffABoundaryTouchTheBlocksLastOctet", false, "E12345",
+                 [](VyrGlobal* w) {
+                     per_dec_skip_bits(w, 3);
+                     unsigned char two[2] = {};
+                     per_dec_octets(w, two, 2, 1);
+                     return std::vector<uint32_t>(two, two + 2);
+                 },
+                 {0x09, 0x1A}, 2, 3},
+        // ALIGNED 111 00000 | AB | CD: the alignment passes the five padding bits, then the two
+        // octets end the block exactly.
+        ReadCase{"AlignedOctetsEndTheBlock", true, "E0ABCD",
+                 [](VyrGlobal* w) {
+                     uint32_t three = per_dec_bits(w, 3);
+                     unsigned char two[2] = {};
+                     per_dec_octets(w, two, 2, 1);
+                     return std::vector<uint32_t>{three, two[0], two[1]};
+                 },
+                 {7, 0xAB, 0xCD}, 3, 0},
+        // ALIGNED 1 0000000 | 5A: an octet asked with alignment after one bit.
+        ReadCase{"AlignedOctetAfterOneBit", true, "805A",
+                 [](VyrGlobal* w) {
+                     uint32_t one = uint32_t(per_dec_bit(w, 0));
+                     return std::vector<uint32_t>{one, per_dec_octet(w, 1)};
+                 },
+                 {1, 0x5A}, 2, 0},
+        // Seven octets from a boundary: one block copy of them.
+        ReadCase{"SevenOctetsOnABoundary", true, "00112233445566",
+                 [](VyrGlobal* w) {
+                     unsigned char seven[7] = {};
+                     per_dec_octets(w, seven, 7, 1);
+                     return std::vector<uint32_t>(seven, seven + 7);
+                 },
+                 {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66}, 7, 0},
         // Zero octets with the alignment request neither read nor align, nor do zero bits.
         ReadCase{"ZeroOctetsNeitherReadNorAlign", true, "FF",
                  [](VyrGlobal* w) {
@@ -365,6 +401,46 @@ TEST(Readers, EndOfInputIsRaised) {
     PerWorld world(false);
     world.begin_input("FF");
     EXPECT_NE(world.call([&] { per_dec_skip_bits(world.get(), 9); }), 0);
+}
+
+// Octets and octet-aligned reads that the input ends inside: the reader raises the end of the
+// input (never reads past the block), whether the octets lie off a boundary (they touch one
+// octet more than they hold) or after the alignment.
+TEST(Readers, OctetsPastTheInputRaiseItsEnd) {
+    using Read = void (*)(VyrGlobal*);
+    const struct {
+        const char* name;
+        bool aligned;
+        const char* input;
+        Read read;
+    } rows[] = {
+        // 3 bits, then 16 bits: bits 3-18 of 16.
+        {"two octets off a boundary", false, "E123",
+         [](VyrGlobal* w) {
+             per_dec_skip_bits(w, 3);
+             unsigned char two[2];
+             per_dec_octets(w, two, 2, 1);
+         }},
+        // 3 bits and 5 of padding, then the octets 2-3 of 2.
+        {"two aligned octets", true, "E0AB",
+         [](VyrGlobal* w) {
+             per_dec_bits(w, 3);
+             unsigned char two[2];
+             per_dec_octets(w, two, 2, 1);
+         }},
+        // 1 bit and 7 of padding, then octet 1 of 1.
+        {"one aligned octet", true, "80",
+         [](VyrGlobal* w) {
+             per_dec_bit(w, 0);
+             per_dec_octet(w, 1);
+         }},
+    };
+    for (const auto& row : rows) {
+        PerWorld world(row.aligned);
+        world.begin_input(row.input);
+        EXPECT_NE(world.call([&] { row.read(world.get()); }), 0) << row.name;
+        EXPECT_NE(world.message().find("End of input"), std::string::npos) << row.name << ": " << world.message();
+    }
 }
 
 struct PaddingCase {
@@ -430,6 +506,51 @@ TEST(Padding, AFieldAfterTheLengthEndsItsPaddingState) {
     }
 }
 
+// The ALIGNED two-octet form of a constrained whole number (here 0..999, X.691 11.5.7.3) is
+// octet-aligned like an octet: 111 00001 | 01 F4 (500) after 3 bits, 01 000001 | 01 F4 after
+// the length 1 of 0..3. Lenient: the padding is passed; strict: a padding bit set is refused,
+// naming the length encoding after a length.
+TEST(Padding, TwoOctetNumbersCheckTheirPaddingWhenStrict) {
+    const struct {
+        const char* input;
+        bool after_length;
+        bool strict;
+        const char* message;
+    } rows[] = {
+        {"E101F4", false, false, ""},
+        {"E101F4", false, true, "0263E: The padding bits are not zero"},
+        {"4101F4", true, false, ""},
+        {"4101F4", true, true, "0263E: The padding bits after the length encoding are not zero"},
+        {"E001F4", false, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.input) + (row.strict ? " strict" : " lenient"));
+        PerWorld world(true);
+        if (row.strict)
+            world->decodingFlags |= STRICT_ENCODING_DECODING_RULES;
+        world.begin_input(row.input);
+        int64_t number = -1;
+        int32_t code = world.call([&] {
+            if (row.after_length) {
+                uint32_t count = 0;
+                uint16_t kind = 0;
+                per_dec_length(world.get(), &count, 0, 3, &kind);
+            } else {
+                per_dec_bits(world.get(), 3);
+            }
+            per_dec_constrained_whole_number(world.get(), &number, 1000, 0, 0, 0);
+        });
+        if (*row.message) {
+            EXPECT_EQ(code, 5);
+            EXPECT_EQ(raised_text(world), row.message);
+        } else {
+            ASSERT_EQ(code, 0) << world.message();
+            EXPECT_EQ(number, 500);
+            EXPECT_EQ(per_dec_position(world.get()), 3u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Alignment, Padding,
     ::testing::Values(
@@ -462,6 +583,29 @@ TEST(ReadersBlocks, AnOctetStraddlingTwoBlocksIsReadWhole) {
     EXPECT_EQ(world->inputOffset, 8u);
     EXPECT_EQ(per_dec_position(world.get()), 10u);
     EXPECT_EQ(world.in().bitPos, 4u);
+}
+
+// ALIGNED, blocks of two octets E0 AB | CD EF | 12: after 3 bits the alignment, then three
+// octets that run from the first block through the second; the next aligned octet after a bit
+// of 0x12 (0001 0010: the bit 0, then the padding 001 0010, which only the strict rule tests)
+// lies past the input.
+TEST(ReadersBlocks, AlignedOctetsRunIntoTheNextBlock) {
+    PerWorld world(true);
+    world.begin_file_input({0xE0, 0xAB, 0xCD, 0xEF, 0x12}, 2);
+    unsigned char three[3] = {};
+    ASSERT_EQ(world.call([&] {
+        EXPECT_EQ(per_dec_bits(world.get(), 3), 7u);
+        per_dec_octets(world.get(), three, 3, 1);
+    }), 0) << world.message();
+    EXPECT_EQ(hex_of(three, 3), "ABCDEF");
+    EXPECT_EQ(world->inputOffset, 2u);
+    EXPECT_EQ(per_dec_position(world.get()), 4u);
+    EXPECT_EQ(world.in().bitPos, 0u);
+    EXPECT_NE(world.call([&] {
+        EXPECT_EQ(per_dec_bit(world.get(), 0), 0);
+        per_dec_octet(world.get(), 1);
+    }), 0);
+    EXPECT_NE(world.message().find("End of input"), std::string::npos) << world.message();
 }
 
 TEST(ReadersBlocks, SkippingToTheEndOfABlockFetchesNothing) {
@@ -573,6 +717,44 @@ TEST(Fragments, ReadsAcrossAHeaderJoinBothFragments) {
     EXPECT_EQ(nibble, content[65537] >> 4);
     EXPECT_EQ(octet, uint8_t((content[65537] << 4) | (content[65538] >> 4)));
     EXPECT_EQ(reader.lastFragment, 1);
+}
+
+// ALIGNED: the padding of an alignment inside a fragmented content belongs to the content.
+// After 65535 octets and 3 bits of the first fragment (64K), the 5 padding bits end it; the
+// aligned octet is the first of the second fragment, after its header 81 2C (300).
+TEST(Fragments, PaddingInsideAContentEndsItsFragment) {
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
+    PerWorld world(true);
+    frag_reader reader{};
+    uint8_t octet = 0;
+    ASSERT_EQ(read_content(world, encoding, &reader, [&] {
+        per_dec_skip_octets(world.get(), 65535);
+        per_dec_bits(world.get(), 3);
+        octet = per_dec_octet(world.get(), 1);
+    }), 0) << world.message();
+    EXPECT_EQ(octet, content[65536]);
+    EXPECT_EQ(per_dec_position(world.get()), 1u + 65536 + 2 + 1);
+    EXPECT_EQ(reader.lastFragment, 1);
+}
+
+// A constrained whole number of 64K values (two octets in both variants, octet-aligned in the
+// ALIGNED one) that straddles a fragment header: its first octet is the last of the first
+// fragment, its second the first after the header.
+TEST(Fragments, TwoOctetNumberAcrossAHeader) {
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> encoding = fragmented(65536 + 300, &content);
+    for (bool aligned : {true, false}) {
+        PerWorld world(aligned);
+        frag_reader reader{};
+        int64_t number = -1;
+        ASSERT_EQ(read_content(world, encoding, &reader, [&] {
+            per_dec_skip_octets(world.get(), 65535);
+            per_dec_constrained_whole_number(world.get(), &number, 65536, 0, 0, 0);
+        }), 0) << world.message();
+        EXPECT_EQ(number, (int64_t(content[65535]) << 8) | content[65536]) << aligned;
+        EXPECT_EQ(per_dec_position(world.get()), 1u + 65536 + 2 + 1) << aligned;
+    }
 }
 
 // A field number and a bit that straddle a fragment header are read from both fragments.

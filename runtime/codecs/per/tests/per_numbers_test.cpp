@@ -140,22 +140,27 @@ TEST(ConstrainedAtEveryPosition, RangesUpTo256) {
 }
 
 // The same numbers read back (ranges 2-255 are read in place from the current block, 256 by
-// the general reader): after p one bits (0-7) the field ends at bit p + width. Each is read
-// from a block holding exactly the octets it touches, from a file read one octet at a time
-// (every field that crosses an octet crosses a block), and, one octet short of its end, it
-// raises the end of input. Under trace the field's width is reported as its length in bits.
+// the general reader), and ranges of 257 to 64K, which X.691 11.5.7.3 puts in two octets on an
+// octet boundary in the ALIGNED variant (UNALIGNED: the fewest bits that hold range - 1, 9 to
+// 16): after p one bits (0-7) the field ends at bit p + width (ALIGNED from 256 on: at the
+// next boundary + width). Each is read from a block holding exactly the octets it touches, from
+// a file read one octet at a time (every field that crosses an octet crosses a block), and,
+// one octet short of its end, it raises the end of input. Under trace the field's width is
+// reported as its length in bits.
 TEST(ConstrainedAtEveryPosition, ReadBackFromEveryStart) {
-    const uint64_t ranges[] = {2, 3, 4, 5, 7, 8, 9, 16, 17, 64, 100, 128, 129, 200, 255, 256};
+    const uint64_t ranges[] = {2, 3, 4, 5, 7, 8, 9, 16, 17, 64, 100, 128, 129, 200, 255, 256, 257, 1000, 65535, 65536};
     for (bool aligned : {false, true}) {
         for (uint64_t range : ranges) {
             uint32_t width = 0;
             while ((uint64_t(1) << width) < range)
                 ++width;
+            if (aligned && range > 256)
+                width = 16;
             for (uint64_t offset : {uint64_t(0), range / 2, range - 1}) {
                 for (uint32_t p = 0; p < 8; ++p) {
                     SCOPED_TRACE(testing::Message() << "aligned " << aligned << " range " << range << " offset "
                                                     << offset << " p " << p);
-                    uint32_t start = aligned && range == 256 ? (p + 7) / 8 * 8 : p;
+                    uint32_t start = aligned && range >= 256 ? (p + 7) / 8 * 8 : p;
                     uint32_t end = start + width;
                     std::vector<unsigned char> octets((end + 7) / 8, 0);
                     for (uint32_t i = 0; i < p; ++i)
