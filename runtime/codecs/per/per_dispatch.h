@@ -226,29 +226,22 @@ public:
             per_dec_value_lean(world, type);
             return;
         }
-        constexpr uint32_t POINTER_STATE =
-            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
-        node_.name = nullptr;
-        node_.number = 0;
-        set_type_name_later(&node_, type);
-        world->contextChain = &node_;
-        VyrInnerGlobal* inner = world->inner;
-        inner->perMemory.codecState &= ~POINTER_STATE;
-        if (PER_STRUCTURED_KIND.rows[kind] && inner->nestingLimitValues != 0) {
-            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
-                nesting_limit_passed(world);
-            function(world, type);
-            inner->call.valueNestingDepth--;
-        } else {
-            function(world, type);
-        }
-        world->contextChain = node_.outer;
+        in_frame(world, type, PER_STRUCTURED_KIND.rows[kind], [&] { function(world, type); });
     }
 
     // decode for a SET, SEQUENCE or CHOICE held in place whose decoder the caller knows:
     // `run` decodes it in the part's frame, under the nesting limit.
     template <typename Run>
     __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry* type, Run&& run) {
+        in_frame(world, type, true, run);
+    }
+
+private:
+    // Runs `run` with the frame named for a part of `type`, counting a structured level
+    // towards the nesting limit.
+    template <typename Run>
+    __attribute__((always_inline)) void in_frame(VyrGlobal* world, const ct_type_entry* type, bool structured,
+                                                 Run&& run) {
         constexpr uint32_t POINTER_STATE =
             PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
         node_.name = nullptr;
@@ -257,7 +250,7 @@ public:
         world->contextChain = &node_;
         VyrInnerGlobal* inner = world->inner;
         inner->perMemory.codecState &= ~POINTER_STATE;
-        if (inner->nestingLimitValues != 0) {
+        if (structured && inner->nestingLimitValues != 0) {
             if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
                 nesting_limit_passed(world);
             run();
@@ -268,7 +261,6 @@ public:
         world->contextChain = node_.outer;
     }
 
-private:
     error_context_node node_;
 };
 
