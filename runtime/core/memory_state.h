@@ -19,6 +19,7 @@ struct VyrMmAllocList {
     uint32_t count;
     uint32_t power;                 // capacity is 1 << power entries
     uint32_t embedded;              // non-zero: the world's embedded list (never freed)
+    uint32_t capacity;              // 1 << power, read by the pieces' short road
     struct Entry {
         void* block;
         size_t size;

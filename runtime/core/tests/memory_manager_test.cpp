@@ -131,6 +131,7 @@ TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
             const VyrMmAllocList* list = world->mm.allocList;
             ASSERT_EQ(list->count, n);
             uint32_t capacity = 1u << list->power;
+            EXPECT_EQ(list->capacity, capacity) << total << " " << n;
             EXPECT_GE(capacity, n);
             EXPECT_LT(capacity / 2, n);
         }
@@ -203,6 +204,21 @@ TEST(DecodedValues, PiecesOverMallocKeepTheFullRules) {
     EXPECT_EQ(world->mm.used, 0u);
     mm.mm_end_decode_output(world.get(), nullptr);
     EXPECT_EQ(world->mm.allocList, nullptr);
+}
+
+// A piece is cleared over exactly its octets, whatever width its clearing stores take: the
+// octets of a larger block past the piece's size keep what they held. Sizes on both sides of
+// every width (3/4, 7/8, 16/17, 32/33, 64/65) and a few past them.
+TEST(DecodedValues, ClearingCoversThePieceAndNoMore) {
+    std::vector<unsigned char> block(200);
+    for (size_t size = 1; size <= 130; ++size) {
+        std::fill(block.begin(), block.end(), 0xA5);
+        mm_clear_piece(block.data() + 3, size);
+        for (size_t i = 0; i < block.size(); ++i) {
+            bool inside = i >= 3 && i < 3 + size;
+            ASSERT_EQ(block[i], inside ? 0 : 0xA5) << size << " " << i;
+        }
+    }
 }
 
 // What a decode's pieces depend on may change while the decode runs: the next piece follows
@@ -420,6 +436,70 @@ TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
     EXPECT_EQ(world->mm.pieceCache, cache);
     EXPECT_EQ(cache->count[1], kept);
     std::free(piece);
+}
+
+// Requests that the short road must leave to the full rules, with kept blocks in the world: no
+// octets, and more than a 32-bit count can hold once rounded (the largest count a PER decoder
+// asks for among them); each raises its message and records and counts no piece. Then the
+// largest piece that a kept block serves is one of the freed value's blocks and the next size
+// is not; both come cleared.
+TEST(FreedValues, EdgesOfTheShortRoad) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    const VyrMemoryManager& mm = world.mm();
+    Texts* value = TextsTable::make(world.get(), {MM_KEPT_PIECE_MAX, MM_KEPT_PIECE_MAX + 1}, 0xA5);
+    void* largest = value->items[0].value;
+    void* past = value->items[1].value;
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+    struct Row {
+        size_t size;
+        const char* message;
+    };
+    const Row rows[] = {
+        {0, "E0083S: Zero bytes of memory requested.\n"},
+        {MM_PLAIN_PIECE_MAX + 1,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 2147483641.\n"},
+        {UINT32_MAX,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 4294967295.\n"},
+    };
+    for (const Row& row : rows) {
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        ASSERT_NE(world->mm.plainPieces, 0u);
+        EXPECT_EQ(world.call([&] { mm_own_alloc_value(world.get(), row.size); }), 18) << row.size;
+        EXPECT_EQ(world.message(), row.message) << row.size;
+        EXPECT_EQ(world->mm.allocList->count, 0u) << row.size;
+        EXPECT_EQ(world->mm.used, 0u) << row.size;
+        mm.mm_end_decode_output(world.get(), nullptr);
+    }
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    for (size_t size : {MM_KEPT_PIECE_MAX, MM_KEPT_PIECE_MAX + 1}) {
+        auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), size));
+        for (size_t k = 0; k < size; ++k)
+            ASSERT_EQ(piece[k], 0) << size << " " << k;
+        if (size == MM_KEPT_PIECE_MAX) {
+            EXPECT_TRUE(piece == largest || piece == past);
+        }
+    }
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    mm.mm_end_decode_output(world.get(), nullptr);
+}
+
+// A value freed through a copy of the world record (whose kept blocks belong to the world
+// that made them) has its blocks freed, not kept: the world's record is as it was.
+TEST(FreedValues, ACopyFreesItsValuesBlocks) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), {40}, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    const VyrMmPieceCache before = *cache;
+    VyrGlobal copy = *world.get();
+    Texts* value = TextsTable::make(&copy, {24, 56, 104}, 2);
+    EXPECT_EQ(std::memcmp(cache, &before, sizeof before), 0);
+    ASSERT_EQ(VyrFreePDU(&copy, texts.pdu, value), 0);
+    EXPECT_EQ(std::memcmp(cache, &before, sizeof before), 0);
+    EXPECT_EQ(world->mm.pieceCache, cache);
+    EXPECT_EQ(copy.mm.pieceCache, cache);
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
