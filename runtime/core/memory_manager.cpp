@@ -492,22 +492,35 @@ __attribute__((noinline)) int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
 
 namespace {
 #ifdef __GLIBC__
+// The octets in the classes of `cache`, at their least sizes.
+__attribute__((noinline)) uint32_t count_kept_octets(const VyrMmPieceCache* cache) {
+    uint32_t octets = 0;
+    for (uint32_t k = 1; k < VYR_MM_PIECE_CLASSES; ++k)
+        octets += cache->count[k] * (16 * k + 8);
+    return octets;
+}
 // Keeps a block of malloc that a value no longer holds in the world's record `cache` (its own)
 // for a later piece of the same class, or frees it when its class or the record is full or its
-// usable size is past the classes.
+// usable size is past the classes. The record's octets are counted again from its classes
+// before a block is refused for passing the bound, since the blocks taken since leave them high.
 __attribute__((noinline)) int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
     size_t k = (malloc_usable_size(block) - 8) >> 4;
     uint32_t count;
-    uint32_t octets;
-    if (k - 1 < VYR_MM_PIECE_CLASSES - 1 && (count = cache->count[k]) != VYR_MM_PIECE_KEEP &&
-        (octets = cache->octets + uint32_t(16 * k + 8)) <= VYR_MM_PIECE_KEPT_OCTETS) {
-        cache->pieces[k][count] = block;
-        cache->count[k] = count + 1;
-        cache->octets = octets;
+    if (k - 1 < VYR_MM_PIECE_CLASSES - 1 && (count = cache->count[k]) != VYR_MM_PIECE_KEEP) {
+        uint32_t octets = cache->octets + uint32_t(16 * k + 8);
+        if (octets > VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->octets = count_kept_octets(cache);
+            octets = cache->octets + uint32_t(16 * k + 8);
+        }
+        if (octets <= VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->pieces[k][count] = block;
+            cache->count[k] = count + 1;
+            cache->octets = octets;
 #ifdef __SANITIZE_ADDRESS__
-        __asan_poison_memory_region(block, 16 * k + 8);
+            __asan_poison_memory_region(block, 16 * k + 8);
 #endif
-        return 0;
+            return 0;
+        }
     }
     std::free(block);
     return 0;

@@ -124,7 +124,6 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
     if (!cache || k >= VYR_MM_PIECE_CLASSES || !cache->count[k] || cache->owner != world)
         return nullptr;
     void* piece = cache->pieces[k][--cache->count[k]];
-    cache->octets -= uint32_t(16 * k + 8);
 #ifdef __SANITIZE_ADDRESS__
     __asan_unpoison_memory_region(piece, 16 * k + 8);
 #endif
@@ -185,7 +184,6 @@ inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
             if (size - 1 < MM_KEPT_PIECE_MAX && (cache = mm.pieceCache) && cache->owner == world &&
                 (kept = cache->count[k = mm_piece_class(size)]) != 0) {
                 cache->count[k] = --kept;
-                cache->octets -= uint32_t(16 * k + 8);
                 piece = cache->pieces[k][kept];
 #ifdef __SANITIZE_ADDRESS__
                 __asan_unpoison_memory_region(piece, 16 * k + 8);

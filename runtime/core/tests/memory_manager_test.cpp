@@ -438,6 +438,43 @@ TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
     std::free(piece);
 }
 
+// Blocks taken from a world that keeps nearly all it may, and freed again, are kept again round
+// after round: the kept octets stand above those in the classes while blocks are out, and are
+// counted again when a block would pass the bound, which the octets in the classes never do.
+TEST(FreedValues, BlocksTakenAndFreedAgainAreKeptAgain) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    std::vector<size_t> lengths;
+    for (size_t length = 24; length <= 504; length += 16)
+        for (int n = 0; n < 40; ++n)
+            lengths.push_back(length);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    auto in_classes = [&] {
+        uint32_t octets = 0;
+        for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
+            octets += cache->count[k] * (16 * k + 8);
+        return octets;
+    };
+    ASSERT_GT(in_classes(), VYR_MM_PIECE_KEPT_OCTETS - 512);
+    const uint32_t first = cache->count[1];
+    const uint32_t second = cache->count[2];
+    ASSERT_GE(first, 3u);
+    ASSERT_GE(second, 1u);
+    for (int round = 0; round < 6; ++round) {
+        // The value (16 octets), its two items (32) and its two strings come from classes 1 and 2.
+        Texts* value = TextsTable::make(world.get(), {24, 20}, 2);
+        EXPECT_EQ(cache->count[1], first - 3) << round;
+        EXPECT_EQ(cache->count[2], second - 1) << round;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        EXPECT_EQ(cache->count[1], first) << round;
+        EXPECT_EQ(cache->count[2], second) << round;
+        EXPECT_GE(cache->octets, in_classes()) << round;
+        EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS) << round;
+    }
+}
+
 // Requests that the short road must leave to the full rules, with kept blocks in the world: no
 // octets, and more than a 32-bit count can hold once rounded (the largest count a PER decoder
 // asks for among them); each raises its message and records and counts no piece. Then the
