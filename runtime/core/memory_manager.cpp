@@ -503,7 +503,7 @@ __attribute__((noinline)) uint32_t count_kept_octets(const VyrMmPieceCache* cach
 // for a later piece of the same class, or frees it when its class or the record is full or its
 // usable size is past the classes. The record's octets are counted again from its classes
 // before a block is refused for passing the bound, since the blocks taken since leave them high.
-__attribute__((noinline)) int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
+inline int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
     size_t k = (malloc_usable_size(block) - 8) >> 4;
     uint32_t count;
     if (k - 1 < VYR_MM_PIECE_CLASSES - 1 && (count = cache->count[k]) != VYR_MM_PIECE_KEEP) {
@@ -539,23 +539,31 @@ __attribute__((noinline)) int32_t keep_first_piece(VyrGlobal* w, void* block) {
 }
 #endif
 
+// free_plain_pointer's ways other than a block kept or freed in the world's own record: a
+// handle, null or a pointer as small as one goes the full way; the world's first block makes its
+// record; a copy of the world record frees its blocks and leaves the record of the world that
+// made it alone.
+__attribute__((noinline)) int32_t free_plain_pointer_otherwise(VyrGlobal* w, void* pointer) {
+    if (uintptr_t(pointer) <= w->mm.markCapacity)
+        return mm_free_pointer(w, pointer);
+#ifdef __GLIBC__
+    if (!w->mm.pieceCache)
+        return keep_first_piece(w, pointer);
+#endif
+    std::free(pointer);
+    return 0;
+}
+
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
 // nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
-// goes straight to free; a handle, null or a pointer as small as one goes the full way. A copy
-// of the world record frees its blocks and leaves the record of the world that made it alone.
+// goes straight to free.
 int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
-    if (uintptr_t(pointer) > w->mm.markCapacity) {
 #ifdef __GLIBC__
-        VyrMmPieceCache* cache = w->mm.pieceCache;
-        if (cache && cache->owner == w)
-            return keep_or_free_piece(cache, pointer);
-        if (!cache)
-            return keep_first_piece(w, pointer);
+    VyrMmPieceCache* cache = w->mm.pieceCache;
+    if (uintptr_t(pointer) > w->mm.markCapacity && cache && cache->owner == w)
+        return keep_or_free_piece(cache, pointer);
 #endif
-        std::free(pointer);
-        return 0;
-    }
-    return mm_free_pointer(w, pointer);
+    return free_plain_pointer_otherwise(w, pointer);
 }
 } // namespace
 
