@@ -236,6 +236,7 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     list->count = 0;
     list->power = 0;
     list->embedded = 1;
+    list->capacity = 1;
     mm.allocList = list;
     mm.plainPieces = !mm.sizeLimit && mm_plain_process_allocator(w);
     return list;
@@ -264,8 +265,9 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
 } // namespace mmops
 
 // The full rules of a piece: caller's buffer, size limits, `vyrblock`, the world's block
-// functions and the growth of the allocation list.
-void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
+// functions and the growth of the allocation list. Out of line, also where the table's
+// operation would take it in, so that the short road in front of it needs no frame.
+__attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
     VyrMemoryState& mm = w->mm;
     if (size == 0)
         mm_raise(w, MMK_ZERO_BYTES, 0);
@@ -292,7 +294,7 @@ void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
         VyrMmAllocList* list = mm.allocList;
         if (list && list->count == (1u << list->power) && list->embedded &&
             (2u << list->power) <= VYR_MM_EMBEDDED_ENTRIES) {
-            list->power++;
+            list->capacity = 2u << list->power++;
         } else if (list && list->count == (1u << list->power)) {
             uint32_t power = list->power + 1;
             size_t bytes = offsetof(VyrMmAllocList, entries) + (size_t(1) << power) * sizeof(VyrMmAllocList::Entry);
@@ -303,6 +305,7 @@ void* mm_alloc_value_general(VyrGlobal* w, size_t size) {
             }
             std::memcpy(bigger, list, offsetof(VyrMmAllocList, entries) + list->count * sizeof(VyrMmAllocList::Entry));
             bigger->power = power;
+            bigger->capacity = 1u << power;
             bigger->embedded = 0;
             if (!list->embedded)
                 w->blockFree(w, list);
@@ -464,7 +467,9 @@ void mm_free_tracked(VyrGlobal* w, void* block, int32_t release) {
 
 // Frees one pointer of a decoded value. A marked file with OBJECT_HANDLE and uses left loses
 // one use; otherwise its mark is removed, and a temporary file of the manager is deleted.
-int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
+// Kept out of line, so that the walk's short road in front of it (free_plain_pointer) needs
+// no frame.
+__attribute__((noinline)) int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
     if (!pointer)
         return 0;
     VyrHandle handle = reinterpret_cast<VyrHandle>(pointer);
@@ -486,48 +491,79 @@ int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
 }
 
 namespace {
-// Keeps a block of malloc that a value no longer holds for a later piece of the same class:
-// false when the world keeps no pieces or the block's class or the record is full.
-bool keep_piece(VyrGlobal* w, void* block) {
 #ifdef __GLIBC__
-    VyrMmPieceCache* cache = w->mm.pieceCache;
-    if (!cache) {
-        cache = static_cast<VyrMmPieceCache*>(std::calloc(1, sizeof(VyrMmPieceCache)));
-        if (!cache)
-            return false;
-        cache->owner = w;
-        w->mm.pieceCache = cache;
-    } else if (cache->owner != w) {
-        return false;
-    }
+// The octets in the classes of `cache`, at their least sizes.
+__attribute__((noinline)) uint32_t count_kept_octets(const VyrMmPieceCache* cache) {
+    uint32_t octets = 0;
+    for (uint32_t k = 1; k < VYR_MM_PIECE_CLASSES; ++k)
+        octets += cache->count[k] * (16 * k + 8);
+    return octets;
+}
+// Keeps a block of malloc that a value no longer holds in the world's record `cache` (its own)
+// for a later piece of the same class, or frees it when its class or the record is full or its
+// usable size is past the classes. The record's octets are counted again from its classes
+// before a block is refused for passing the bound, since the blocks taken since leave them high.
+inline int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
     size_t k = (malloc_usable_size(block) - 8) >> 4;
-    uint32_t octets = uint32_t(16 * k + 8);
-    if (k - 1 >= VYR_MM_PIECE_CLASSES - 1 || cache->count[k] == VYR_MM_PIECE_KEEP ||
-        cache->octets + octets > VYR_MM_PIECE_KEPT_OCTETS)
-        return false;
-    cache->pieces[k][cache->count[k]++] = block;
-    cache->octets += octets;
+    uint32_t count;
+    if (k - 1 < VYR_MM_PIECE_CLASSES - 1 && (count = cache->count[k]) != VYR_MM_PIECE_KEEP) {
+        uint32_t octets = cache->octets + uint32_t(16 * k + 8);
+        if (octets > VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->octets = count_kept_octets(cache);
+            octets = cache->octets + uint32_t(16 * k + 8);
+        }
+        if (octets <= VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->pieces[k][count] = block;
+            cache->count[k] = count + 1;
+            cache->octets = octets;
 #ifdef __SANITIZE_ADDRESS__
-    __asan_poison_memory_region(block, octets);
+            __asan_poison_memory_region(block, 16 * k + 8);
 #endif
-    return true;
-#else
-    (void)w;
-    (void)block;
-    return false;
+            return 0;
+        }
+    }
+    std::free(block);
+    return 0;
+}
+// The first block kept by a world: makes its record, then keeps the block there. The block is
+// freed when the record cannot be made.
+__attribute__((noinline)) int32_t keep_first_piece(VyrGlobal* w, void* block) {
+    auto* cache = static_cast<VyrMmPieceCache*>(std::calloc(1, sizeof(VyrMmPieceCache)));
+    if (!cache) {
+        std::free(block);
+        return 0;
+    }
+    cache->owner = w;
+    w->mm.pieceCache = cache;
+    return keep_or_free_piece(cache, block);
+}
 #endif
+
+// free_plain_pointer's ways other than a block kept or freed in the world's own record: a
+// handle, null or a pointer as small as one goes the full way; the world's first block makes its
+// record; a copy of the world record frees its blocks and leaves the record of the world that
+// made it alone.
+__attribute__((noinline)) int32_t free_plain_pointer_otherwise(VyrGlobal* w, void* pointer) {
+    if (uintptr_t(pointer) <= w->mm.markCapacity)
+        return mm_free_pointer(w, pointer);
+#ifdef __GLIBC__
+    if (!w->mm.pieceCache)
+        return keep_first_piece(w, pointer);
+#endif
+    std::free(pointer);
+    return 0;
 }
 
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
 // nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
-// goes straight to free; a handle, null or a pointer as small as one goes the full way.
+// goes straight to free.
 int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
-    if (uintptr_t(pointer) > w->mm.markCapacity) {
-        if (!keep_piece(w, pointer))
-            std::free(pointer);
-        return 0;
-    }
-    return mm_free_pointer(w, pointer);
+#ifdef __GLIBC__
+    VyrMmPieceCache* cache = w->mm.pieceCache;
+    if (uintptr_t(pointer) > w->mm.markCapacity && cache && cache->owner == w)
+        return keep_or_free_piece(cache, pointer);
+#endif
+    return free_plain_pointer_otherwise(w, pointer);
 }
 } // namespace
 

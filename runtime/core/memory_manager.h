@@ -124,11 +124,47 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
     if (!cache || k >= VYR_MM_PIECE_CLASSES || !cache->count[k] || cache->owner != world)
         return nullptr;
     void* piece = cache->pieces[k][--cache->count[k]];
-    cache->octets -= uint32_t(16 * k + 8);
 #ifdef __SANITIZE_ADDRESS__
     __asan_unpoison_memory_region(piece, 16 * k + 8);
 #endif
     return piece;
+}
+// The largest piece that a kept block serves: the least size of the last class.
+constexpr size_t MM_KEPT_PIECE_MAX = 16 * (VYR_MM_PIECE_CLASSES - 1) + 8;
+// Doubles the embedded allocation list in place while it has room (the list's capacity is
+// reached); false for a list that must move to a block of its own, by the full rules.
+inline bool mm_widen_embedded_list(VyrMmAllocList* list) {
+    if (!list->embedded || 2 * list->capacity > VYR_MM_EMBEDDED_ENTRIES)
+        return false;
+    list->power++;
+    list->capacity *= 2;
+    return true;
+}
+// Clears the `size` octets (at least 1) of a piece: a piece of at most 64 octets by stores of
+// its own (the first and the last of each width overlap where the size is not a multiple), a
+// larger one by memset.
+inline void mm_clear_piece(void* piece, size_t size) {
+    auto* p = static_cast<unsigned char*>(piece);
+    if (size > 64) {
+        std::memset(p, 0, size);
+    } else if (size > 16) {
+        std::memset(p, 0, 16);
+        std::memset(p + size - 16, 0, 16);
+        if (size > 32) {
+            std::memset(p + 16, 0, 16);
+            std::memset(p + size - 32, 0, 16);
+        }
+    } else if (size >= 8) {
+        std::memset(p, 0, 8);
+        std::memset(p + size - 8, 0, 8);
+    } else if (size >= 4) {
+        std::memset(p, 0, 4);
+        std::memset(p + size - 4, 0, 4);
+    } else {
+        p[0] = 0;
+        p[size >> 1] = 0;
+        p[size - 1] = 0;
+    }
 }
 // This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
 // world where mm_is_own holds. While the decode's pieces are plain (VyrMemoryState::
@@ -137,24 +173,30 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
 // other case, and a failed malloc, goes by the full rules, which raise their own failures.
 inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
     VyrMemoryState& mm = world->mm;
-    if (mm.plainPieces && size - 1 < MM_PLAIN_PIECE_MAX && !world->vyrblock) {
+    if (mm.plainPieces && !world->vyrblock) {
         VyrMmAllocList* list = mm.allocList;
         uint32_t count = list->count;
-        uint32_t capacity = 1u << list->power;
-        // The embedded list doubles in place while it has room; one that moves to a block
-        // goes by the full rules.
-        if (count == capacity && list->embedded && 2 * capacity <= VYR_MM_EMBEDDED_ENTRIES)
-            capacity = 1u << ++list->power;
-        if (count != capacity) {
-            void* piece = mm_take_kept_piece(world, size);
-            if (piece || (piece = std::malloc(size))) {
-                list->entries[count].block = piece;
-                list->entries[count].size = size;
-                list->count = count + 1;
-                mm.used += uint32_t((size + 7) & ~size_t(7));
-                std::memset(piece, 0, size);
-                return piece;
+        if (count != list->capacity || mm_widen_embedded_list(list)) {
+            void* piece;
+            VyrMmPieceCache* cache;
+            size_t k;
+            uint32_t kept;
+            if (size - 1 < MM_KEPT_PIECE_MAX && (cache = mm.pieceCache) && cache->owner == world &&
+                (kept = cache->count[k = mm_piece_class(size)]) != 0) {
+                cache->count[k] = --kept;
+                piece = cache->pieces[k][kept];
+#ifdef __SANITIZE_ADDRESS__
+                __asan_unpoison_memory_region(piece, 16 * k + 8);
+#endif
+            } else if (size - 1 >= MM_PLAIN_PIECE_MAX || !(piece = std::malloc(size))) {
+                return mm_alloc_value_general(world, size);
             }
+            list->entries[count].block = piece;
+            list->entries[count].size = size;
+            list->count = count + 1;
+            mm.used += uint32_t((size + 7) & ~size_t(7));
+            mm_clear_piece(piece, size);
+            return piece;
         }
     }
     return mm_alloc_value_general(world, size);

@@ -19,6 +19,7 @@ struct VyrMmAllocList {
     uint32_t count;
     uint32_t power;                 // capacity is 1 << power entries
     uint32_t embedded;              // non-zero: the world's embedded list (never freed)
+    uint32_t capacity;              // 1 << power, read by the pieces' short road
     struct Entry {
         void* block;
         size_t size;
@@ -35,7 +36,10 @@ constexpr uint32_t VYR_MM_PIECE_KEEP = 32;            // pieces kept in one clas
 constexpr uint32_t VYR_MM_PIECE_KEPT_OCTETS = 65536;  // octets kept in all classes
 struct VyrMmPieceCache {
     const VyrGlobal* owner;
-    uint32_t octets;                                  // octets kept, at their classes' least sizes
+    // The octets kept, at their classes' least sizes, as the blocks were kept: a block taken
+    // leaves them as they were, so that they may stand above the octets in the classes; they
+    // are counted again from the classes when a block to be kept would pass the bound.
+    uint32_t octets;
     uint32_t count[VYR_MM_PIECE_CLASSES];
     void* pieces[VYR_MM_PIECE_CLASSES][VYR_MM_PIECE_KEEP];
 };

@@ -131,6 +131,7 @@ TEST(DecodedValues, ListsPastTheEmbeddedRoom) {
             const VyrMmAllocList* list = world->mm.allocList;
             ASSERT_EQ(list->count, n);
             uint32_t capacity = 1u << list->power;
+            EXPECT_EQ(list->capacity, capacity) << total << " " << n;
             EXPECT_GE(capacity, n);
             EXPECT_LT(capacity / 2, n);
         }
@@ -203,6 +204,21 @@ TEST(DecodedValues, PiecesOverMallocKeepTheFullRules) {
     EXPECT_EQ(world->mm.used, 0u);
     mm.mm_end_decode_output(world.get(), nullptr);
     EXPECT_EQ(world->mm.allocList, nullptr);
+}
+
+// A piece is cleared over exactly its octets, whatever width its clearing stores take: the
+// octets of a larger block past the piece's size keep what they held. Sizes on both sides of
+// every width (3/4, 7/8, 16/17, 32/33, 64/65) and a few past them.
+TEST(DecodedValues, ClearingCoversThePieceAndNoMore) {
+    std::vector<unsigned char> block(200);
+    for (size_t size = 1; size <= 130; ++size) {
+        std::fill(block.begin(), block.end(), 0xA5);
+        mm_clear_piece(block.data() + 3, size);
+        for (size_t i = 0; i < block.size(); ++i) {
+            bool inside = i >= 3 && i < 3 + size;
+            ASSERT_EQ(block[i], inside ? 0 : 0xA5) << size << " " << i;
+        }
+    }
 }
 
 // What a decode's pieces depend on may change while the decode runs: the next piece follows
@@ -420,6 +436,107 @@ TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
     EXPECT_EQ(world->mm.pieceCache, cache);
     EXPECT_EQ(cache->count[1], kept);
     std::free(piece);
+}
+
+// Blocks taken from a world that keeps nearly all it may, and freed again, are kept again round
+// after round: the kept octets stand above those in the classes while blocks are out, and are
+// counted again when a block would pass the bound, which the octets in the classes never do.
+TEST(FreedValues, BlocksTakenAndFreedAgainAreKeptAgain) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    std::vector<size_t> lengths;
+    for (size_t length = 24; length <= 504; length += 16)
+        for (int n = 0; n < 40; ++n)
+            lengths.push_back(length);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    auto in_classes = [&] {
+        uint32_t octets = 0;
+        for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
+            octets += cache->count[k] * (16 * k + 8);
+        return octets;
+    };
+    ASSERT_GT(in_classes(), VYR_MM_PIECE_KEPT_OCTETS - 512);
+    const uint32_t first = cache->count[1];
+    const uint32_t second = cache->count[2];
+    ASSERT_GE(first, 3u);
+    ASSERT_GE(second, 1u);
+    for (int round = 0; round < 6; ++round) {
+        // The value (16 octets), its two items (32) and its two strings come from classes 1 and 2.
+        Texts* value = TextsTable::make(world.get(), {24, 20}, 2);
+        EXPECT_EQ(cache->count[1], first - 3) << round;
+        EXPECT_EQ(cache->count[2], second - 1) << round;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        EXPECT_EQ(cache->count[1], first) << round;
+        EXPECT_EQ(cache->count[2], second) << round;
+        EXPECT_GE(cache->octets, in_classes()) << round;
+        EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS) << round;
+    }
+}
+
+// Requests that the short road must leave to the full rules, with kept blocks in the world: no
+// octets, and more than a 32-bit count can hold once rounded (the largest count a PER decoder
+// asks for among them); each raises its message and records and counts no piece. Then the
+// largest piece that a kept block serves is one of the freed value's blocks and the next size
+// is not; both come cleared.
+TEST(FreedValues, EdgesOfTheShortRoad) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    const VyrMemoryManager& mm = world.mm();
+    Texts* value = TextsTable::make(world.get(), {MM_KEPT_PIECE_MAX, MM_KEPT_PIECE_MAX + 1}, 0xA5);
+    void* largest = value->items[0].value;
+    void* past = value->items[1].value;
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+    struct Row {
+        size_t size;
+        const char* message;
+    };
+    const Row rows[] = {
+        {0, "E0083S: Zero bytes of memory requested.\n"},
+        {MM_PLAIN_PIECE_MAX + 1,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 2147483641.\n"},
+        {UINT32_MAX,
+         "E0084S: Attempt made to allocate a block of memory greater than 'vyrblock'; bytes requested = 4294967295.\n"},
+    };
+    for (const Row& row : rows) {
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        ASSERT_NE(world->mm.plainPieces, 0u);
+        EXPECT_EQ(world.call([&] { mm_own_alloc_value(world.get(), row.size); }), 18) << row.size;
+        EXPECT_EQ(world.message(), row.message) << row.size;
+        EXPECT_EQ(world->mm.allocList->count, 0u) << row.size;
+        EXPECT_EQ(world->mm.used, 0u) << row.size;
+        mm.mm_end_decode_output(world.get(), nullptr);
+    }
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    for (size_t size : {MM_KEPT_PIECE_MAX, MM_KEPT_PIECE_MAX + 1}) {
+        auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), size));
+        for (size_t k = 0; k < size; ++k)
+            ASSERT_EQ(piece[k], 0) << size << " " << k;
+        if (size == MM_KEPT_PIECE_MAX) {
+            EXPECT_TRUE(piece == largest || piece == past);
+        }
+    }
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    mm.mm_end_decode_output(world.get(), nullptr);
+}
+
+// A value freed through a copy of the world record (whose kept blocks belong to the world
+// that made them) has its blocks freed, not kept: the world's record is as it was.
+TEST(FreedValues, ACopyFreesItsValuesBlocks) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), {40}, 1)), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    const VyrMmPieceCache before = *cache;
+    VyrGlobal copy = *world.get();
+    Texts* value = TextsTable::make(&copy, {24, 56, 104}, 2);
+    EXPECT_EQ(std::memcmp(cache, &before, sizeof before), 0);
+    ASSERT_EQ(VyrFreePDU(&copy, texts.pdu, value), 0);
+    EXPECT_EQ(std::memcmp(cache, &before, sizeof before), 0);
+    EXPECT_EQ(world->mm.pieceCache, cache);
+    EXPECT_EQ(copy.mm.pieceCache, cache);
 }
 
 TEST(TrackedBlocks, AllocateFreeAndFreeAll) {
