@@ -781,8 +781,8 @@ template <typename T>
 // The contents test of an OBJECT IDENTIFIER or RELATIVE-OID (oid_leaf) at `slot`, as
 // oid_contents_check makes it: true when the contents pass, which leaves nothing in the world.
 // False when they fail or cannot be read (the full walk then reports).
-[[gnu::always_inline]] inline bool quiet_oid(const quiet_walker& w, uint32_t index, const unsigned char* slot) {
-    const ct_type_entry* type = &w.table->type_table[index];
+[[gnu::always_inline]] inline bool quiet_oid(const control_table* table, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = &table->type_table[index];
     const unsigned char* form = form_in(type, slot);
     if (!form)
         return false;
@@ -948,7 +948,7 @@ template <bool nest>
         if (how == QSTEP_TEST)
             passed = quiet_leaf(w, step->typeIndex, step->action, slot);
         else if (how == QSTEP_OID)
-            passed = quiet_oid(w, step->typeIndex, slot);
+            passed = quiet_oid(w.table, step->typeIndex, slot);
         else if (nest && how == QSTEP_STRUCTURE)
             passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
                                         handle, size);
@@ -1051,72 +1051,94 @@ void forget_entries(const control_table* table, type_facts* facts) {
 // passes that walk whatever it holds; what the walk leaves behind is then the trail of its last
 // tests alone. That trail is found from the end of the value backwards: the number of the last
 // test that leaves one, the row of the last test that leaves a row, without the tests before.
+// The tests themselves are not made again: each only says what it would leave.
 
-// The trail found so far from the end.
-struct back_trail {
+// What a walk from the end reads throughout, and the trail found so far.
+struct back_walker {
+    const control_table* table;
+    type_facts* facts;
+    VyrGlobal* world;
+    bool strict;                    // STRICT_CONSTRAINT_CHECKING: a part walked only then is left to
+                                    // the full walk
+    bool number_found = false;      // a later test has left the number
+    int32_t row = 0;                // the row a later test has left (it comes with a number): once
+                                    // set, nothing further back leaves anything still open
     int64_t number = 0;
-    int32_t row = 0;
-    bool number_found = false;
-    // A test met earlier in the walk than those already seen leaves only what they left open.
-    void take(const quiet_trail& t) {
-        if (!number_found && (t.row || t.number_set)) {
-            number = t.number;
-            number_found = true;
-        }
-        if (!row && t.row)
-            row = t.row;
-    }
-    // Every test met further back leaves nothing that is still open (a row is left together
-    // with a number).
-    bool done() const { return row != 0; }
 };
 
-bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
-               uintptr_t size);
+bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
-// The trail of the in-place test of a part (quiet_leaf), taken into `t`; false when the test
-// fails after all (the full walk then reports). Once a later test has left the number, only a
-// row is still open, which a range or an enumeration leaves whatever the value (the decoder
-// having shown that it passes): the row of the value's signedness, or the enumeration's.
-bool back_leaf(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot) {
-    if (t.number_found) {
-        if (action == ACTION_SIZE)
-            return true;
-        if (action == ACTION_ENUMERATED) {
-            t.row = ROW_ENUMERATED;
-            return true;
-        }
-        if (action == ACTION_RANGE) {
-            t.row = w.table->type_table[index].kind == K_INTEGER ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
-            return true;
-        }
+// The number that the in-place test of a range or an enumeration of record `fact` and type
+// `type` at `slot` leaves: the value as quiet_leaf reads it (by its form, else as its width and
+// signedness say).
+[[gnu::always_inline]] inline int64_t leaf_number(const type_facts& fact, const ct_type_entry* type,
+                                                  const unsigned char* slot) {
+    switch (fact.checkForm) {
+    case FORM_U8: return read_as<uint8_t>(slot);
+    case FORM_U16: return read_as<uint16_t>(slot);
+    case FORM_U32: return read_as<uint32_t>(slot);
+    case FORM_U64: return int64_t(read_as<uint64_t>(slot));
+    case FORM_S8: return read_as<int8_t>(slot);
+    case FORM_S16: return read_as<int16_t>(slot);
+    case FORM_S32: return read_as<int32_t>(slot);
+    case FORM_S64: return read_as<int64_t>(slot);
+    default:
+        return type->kind == K_INTEGER || type->kind == K_ENUMERATED ? get_int_sized(slot, type->aux_word)
+                                                                     : int64_t(get_uint_sized(slot, type->aux_word));
     }
-    // Nothing is found yet (a row comes with a number): the test's trail is the trail.
-    w.trail = quiet_trail{};
-    if (!quiet_leaf(w, index, action, slot))
+}
+
+// What the in-place test (quiet_leaf) of a part of type index `index` whose action is `action`
+// at `slot` would leave, taken into the walk's trail (the row not yet found): the value's
+// number or a size when no later test has left the number, and the row of a range (as the
+// value is signed or not) or of an enumeration. False when the size cannot be read, or the
+// action is not one tested in place (the full walk then reports).
+[[gnu::always_inline]] inline bool back_leaf(back_walker& w, uint32_t index, uint8_t action,
+                                             const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    if (action == ACTION_SIZE) {
+        if (w.number_found)
+            return true;
+        const unsigned char* form = form_in(type, slot);
+        value_contents contents{};
+        if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+            return false;
+        w.number = int64_t(contents.length);
+        w.number_found = true;
+        return true;
+    }
+    const type_facts& fact = w.facts[index];
+    if (action == ACTION_ENUMERATED)
+        w.row = ROW_ENUMERATED;
+    else if (action == ACTION_RANGE)
+        w.row = fact.checkForm >= FORM_S8 || (fact.checkForm == FORM_SIZED && type->kind == K_INTEGER)
+                    ? ROW_RANGE_SIGNED
+                    : ROW_RANGE_UNSIGNED;
+    else
         return false;
-    t.number = w.trail.number;
-    t.number_found = w.trail.row || w.trail.number_set;
-    t.row = w.trail.row;
+    if (!w.number_found) {
+        w.number = leaf_number(fact, type, slot);
+        w.number_found = true;
+    }
     return true;
 }
 
 // quiet_part from the end.
-bool back_part(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot,
-               void* handle, uintptr_t size) {
+[[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
+                                             const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, t, index, slot, handle, size);
-    default: return back_leaf(w, t, index, action, slot);
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, index, slot, handle, size);
+    default: return back_leaf(w, index, action, slot);
     }
 }
 
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const type_facts& own,
-               const unsigned char* slot, void* handle, uintptr_t size) {
+bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot, void* handle,
+               uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
     uint8_t action = type_action(w.table, w.facts, element);
@@ -1133,31 +1155,25 @@ bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const 
         last = address;
         pointer = load_pointer(address);
     }
-    if (type->type_flags & TF_CONSTRAINT_RUN) {
-        if (!form_in(type, slot))
-            return false;
-        if (!size_in_fact(own, uint64_t(count)))
-            return false;
+    if (!w.number_found) {
+        w.number = count;
+        w.number_found = true;
     }
-    quiet_trail size_trail;
-    size_trail.number = count;
-    size_trail.number_set = true;
-    t.take(size_trail);
-    if (!last || t.done())
+    if (!last)
         return true;
-    if (!back_part(w, t, element, action, last + type->optional_count, back.node, node_size))
+    if (!back_part(w, element, action, last + type->optional_count, back.node, node_size))
         return false;
-    return t.done() || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
+    return w.row || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
            action == ACTION_SIZE;
 }
 
-// quiet_walk from the end: the same ways through CHOICEs, lists and structures (a CHOICE
-// alternative met for the first time worked out as quiet_walk_late works it out). The steps of a
-// structure are taken from the last to the first until the trail is complete; a structure or
-// walk reached at the structure's first step is the last part of the value still to be read,
-// (or at a step after steps that leave nothing) and is taken in this call in its stead.
-bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
-               uintptr_t size) {
+// quiet_walk from the end (the row not yet found): the same ways through CHOICEs, lists and
+// structures (a CHOICE alternative met for the first time worked out as quiet_walk_late works
+// it out). The steps of a structure are taken from the last to the first until the row is
+// found; a structure or walk reached at the structure's first step is the last part of the
+// value still to be read, (or at a step after steps that leave nothing) and is taken in this
+// call in its stead.
+bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
     const control_table* table = w.table;
     type_facts* facts = w.facts;
     for (;;) {
@@ -1168,12 +1184,12 @@ bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned ch
                 return true;
             uint8_t action = type_action(table, facts, index);
             if (action != ACTION_PLAIN)
-                return back_part(w, t, index, action, record, handle, size);
+                return back_part(w, index, action, record, handle, size);
             type = &table->type_table[index];
             how = facts[index].checkQuiet;
         }
         if (how == QUIET_LIST)
-            return back_list(w, t, type, facts[index], record, handle, size);
+            return back_list(w, type, record, handle, size);
         if (how == QUIET_UNKNOWN) {
             if (!type_quiet(table, facts, index, 0))
                 return false;
@@ -1184,39 +1200,36 @@ bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned ch
         const type_facts& plan = facts[index];
         const check_step* first = plan.checkPlan;
         const check_step* step = first + plan.checkSteps;
-        bool further = false;
-        while (step != first && !t.done()) {
+        for (;;) {
+            if (step == first)
+                return true;
             --step;
             if (!quiet_step_present(table, type, record, step))
                 continue;
             const unsigned char* slot = record + step->offset;
-            bool passed;
-            switch (step->quiet) {
-            case QSTEP_TEST: passed = back_leaf(w, t, step->typeIndex, step->action, slot); break;
-            case QSTEP_OID: passed = quiet_oid(w, step->typeIndex, slot); break;
-            case QSTEP_STRUCTURE: case QSTEP_WALK:
-                if (step->quietLast) {
-                    index = step->typeIndex;
-                    record = slot;
-                    further = true;
-                    passed = true;
+            uint8_t quiet = step->quiet;
+            if (quiet == QSTEP_TEST) {
+                if (!back_leaf(w, step->typeIndex, step->action, slot))
+                    return false;
+            } else if (quiet == QSTEP_STRUCTURE || quiet == QSTEP_WALK) {
+                if (step->quietLast)
                     break;
-                }
-                passed = back_walk(w, t, step->typeIndex, slot, handle, size);
-                break;
-            case QSTEP_NONE: passed = true; break;
-            default: passed = !w.strict; break;
-            }
-            if (!passed)
+                if (!back_walk(w, step->typeIndex, slot, handle, size))
+                    return false;
+            } else if (quiet == QSTEP_OID) {
+                if (!quiet_oid(w.table, step->typeIndex, slot))
+                    return false;
+            } else if (quiet != QSTEP_NONE && w.strict) {
                 return false;
-            if (further)
-                break;
+            }
+            if (w.row)
+                return true;
         }
-        if (!further)
-            return true;
+        // The part at the step is the last one still to read.
+        index = step->typeIndex;
+        record += step->offset;
     }
 }
-
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -2221,7 +2234,6 @@ namespace {
     error_context_node* innermost = world->contextChain;
     if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
         return false;
-    const ct_type_entry* type = &table->type_table[index];
     // Where the walk begins. A start is kept only for a type walked without frames, and every
     // start is forgotten when a type is left to the full walk (forget_entries).
     const type_facts& fact = facts[index];
@@ -2236,44 +2248,43 @@ namespace {
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
-
-    // What constraint_check_pdu does before its walk and on its way out.
-    v.violationRow = 0;
-    v.violationArgument = nullptr;
-    v.constraintInverted = 0;
-    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
-    world->internalFlags |= IF_CHECKER_RUNNING;
-    if (world->savedContextChain)
-        release_saved_context_chain(world);
-    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    // The run-time's own manager maps a value to itself and keeps no mapping to release.
-    bool own = mm_is_own(world);
-    unsigned char* block;
-    if (own) {
+    back_walker w{table, facts, world, check_strict(world)};
+    bool found;
+    if (mm_is_own(world)) {
+        // The run-time's own manager maps a value to itself and keeps no mapping to release; it
+        // reads nothing of the world's state while the walk runs, and never the size of a block
+        // it maps again.
         world->mm.errorSubCode = 0;
-        block = static_cast<unsigned char*>(value);
+        found = back_walk(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
     } else {
-        block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-    }
-    bool found = false;
-    back_trail t;
-    if (block) {
-        quiet_walker w{table, facts, world, check_strict(world), {}};
-        // The walk begins past the structures it would only pass through.
-        found = back_walk(w, t, uint32_t(entry), block + (entry >> 32), value, size);
-    }
-    if (!own)
+        // Another manager sees the world as constraint_check_pdu leaves it while it maps.
+        uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
+        world->internalFlags |= IF_CHECKER_RUNNING;
+        v.violationRow = 0;
+        v.violationArgument = nullptr;
+        v.constraintInverted = 0;
+        if (world->savedContextChain)
+            release_saved_context_chain(world);
+        const ct_type_entry* type = &table->type_table[index];
+        uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+        auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
+        found = block && back_walk(w, uint32_t(entry), block + (entry >> 32), value, size);
         world->memoryManager->mm_release_mapping(world, value);
-    world->contextChain = innermost;
-    if (!running)
-        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        world->contextChain = innermost;
+        if (!running)
+            world->internalFlags &= ~IF_CHECKER_RUNNING;
+    }
     if (!found)
         return false;
-    quiet_trail trail;
-    trail.row = t.row;
-    trail.number = t.number;
-    trail.number_set = t.number_found;
-    quiet_trail_leave(world, trail);
+    // What constraint_check_pdu leaves after its walk has passed: no saved frames, and the
+    // trail of the last tests.
+    v.constraintInverted = 0;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    v.violationRow = w.row;
+    v.violationArgument = w.row ? &v.violationNumber : nullptr;
+    if (w.number_found)
+        v.violationNumber = w.number;
     return true;
 }
 
