@@ -161,11 +161,13 @@ enum : uint8_t {
 
 // `type_facts::checkForm` values: how the frame-free walk reads a value it tests in place (an
 // INTEGER of one range, an ENUMERATED): as its width says, or as an integer of exactly 1, 2, 4
-// or 8 octets, unsigned or signed.
+// or 8 octets, unsigned or signed. For a CHOICE walked without frames: whether every selector
+// inside its bounds names an alternative that is not removed and whose type is the table's.
 enum : uint8_t {
     FORM_SIZED = 0,
     FORM_U8 = 1, FORM_U16 = 2, FORM_U32 = 3, FORM_U64 = 4,
     FORM_S8 = 5, FORM_S16 = 6, FORM_S32 = 7, FORM_S64 = 8,
+    FORM_EVERY_ALTERNATIVE = 9,
 };
 
 // The form of a value of `width` octets, signed or not.
@@ -598,13 +600,17 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
         // The alternatives themselves are worked out when one is first chosen (quiet_walk): a
         // large CHOICE of which few alternatives are ever met costs only those.
         how = QUIET_CHOICE;
+        bool every_alternative = true;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
-            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count) {
+                every_alternative = false;
                 continue;
+            }
             if (field->field_flags & FF_RELATION_KEY)
                 return false;
         }
+        own.checkForm = every_alternative ? FORM_EVERY_ALTERNATIVE : FORM_SIZED;
     } else {
         if (!own.checkPlan)
             return false;
@@ -819,16 +825,20 @@ template <typename T>
     return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
 }
 
-// The alternative that the CHOICE `type` at `record` holds, as walk_alternative reads its
-// selector: `index` and `record` move to the alternative's type and value; false (both
-// unchanged) when the selector names none or a removed one, or its type is not the table's.
-[[gnu::always_inline]] inline bool into_alternative(const control_table* table, const ct_type_entry* type,
-                                                    uint32_t& index, const unsigned char*& record) {
+// The alternative that the CHOICE `type` (of type index `index`, its record among `facts`) at
+// `record` holds, as walk_alternative reads its selector: `index` and `record` move to the
+// alternative's type and value; false (both unchanged) when the selector names none or a
+// removed one, or its type is not the table's (not looked at again for a CHOICE whose record
+// says that none is: FORM_EVERY_ALTERNATIVE).
+[[gnu::always_inline]] inline bool into_alternative(const control_table* table, const type_facts* facts,
+                                                    const ct_type_entry* type, uint32_t& index,
+                                                    const unsigned char*& record) {
     int64_t selector = get_int_sized(record, type->aux_word);
-    if (selector < 1 || selector > int64_t(type->count))
+    if (uint64_t(selector) - 1 >= type->count)
         return false;
     const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-    if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+    if (facts[index].checkForm != FORM_EVERY_ALTERNATIVE &&
+        (field_is_removed(field->field_flags) || field->type_index >= table->type_count))
         return false;
     index = field->type_index;
     record += field->offset;
@@ -984,13 +994,17 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
     // chosen alternative), a CHOICE or structure that is chosen walked in this call.
     while (how == QUIET_CHOICE) {
-        if (!into_alternative(table, type, index, record))
+        if (!into_alternative(table, facts, type, index, record))
             return true;
+        type = &table->type_table[index];
+        how = facts[index].checkQuiet;
+        // A structure, CHOICE or list walked without frames is taken below; any other
+        // alternative as its action says.
+        if (how != QUIET_UNKNOWN && how != QUIET_NO)
+            continue;
         uint8_t action = type_action(table, facts, index);
         if (action != ACTION_PLAIN)
             return quiet_part(w, index, action, record, handle, size);
-        type = &table->type_table[index];
-        how = facts[index].checkQuiet;
     }
     if (how == QUIET_LIST)
         return quiet_list(w, type, facts[index], record, handle, size);
@@ -1180,13 +1194,15 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         const ct_type_entry* type = &table->type_table[index];
         uint8_t how = facts[index].checkQuiet;
         while (how == QUIET_CHOICE) {
-            if (!into_alternative(table, type, index, record))
+            if (!into_alternative(table, facts, type, index, record))
                 return true;
+            type = &table->type_table[index];
+            how = facts[index].checkQuiet;
+            if (how != QUIET_UNKNOWN && how != QUIET_NO)
+                continue;
             uint8_t action = type_action(table, facts, index);
             if (action != ACTION_PLAIN)
                 return back_part(w, index, action, record, handle, size);
-            type = &table->type_table[index];
-            how = facts[index].checkQuiet;
         }
         if (how == QUIET_LIST)
             return back_list(w, type, record, handle, size);
