@@ -1151,7 +1151,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot, void* handle,
+[[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot, void* handle,
                uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
@@ -1181,13 +1181,65 @@ bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* s
            action == ACTION_SIZE;
 }
 
+// How the steps of a structure taken from the end (back_steps) end.
+enum class back_end {
+    failed,                         // the full walk must run
+    done,                           // the row is found, or every step is taken
+    into,                           // a structure or walk at a step that only steps leaving nothing
+                                    // come before: the last part of the value still to read
+};
+
+// The steps of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
+// `handle` of `size` bytes, taken from the last to the first until the row is found. With
+// `nest`, a structure at a step is taken here too (one level down), and a structure or walk
+// that is the last part to read ends the steps with its step in `into`.
+template <bool nest>
+[[gnu::always_inline]] inline back_end back_steps(back_walker& w, const ct_type_entry* type, const type_facts& plan,
+                                                  const unsigned char* record, void* handle, uintptr_t size,
+                                                  const check_step*& into) {
+    const check_step* first = plan.checkPlan;
+    const check_step* step = first + plan.checkSteps;
+    while (step != first) {
+        --step;
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        const unsigned char* slot = record + step->offset;
+        uint8_t quiet = step->quiet;
+        if (quiet == QSTEP_TEST) {
+            if (!back_leaf(w, step->typeIndex, step->action, slot))
+                return back_end::failed;
+        } else if (quiet == QSTEP_STRUCTURE || quiet == QSTEP_WALK) {
+            if (nest && step->quietLast) {
+                into = step;
+                return back_end::into;
+            }
+            if (nest && quiet == QSTEP_STRUCTURE) {
+                uint32_t part = step->typeIndex;
+                if (back_steps<false>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
+                    back_end::failed)
+                    return back_end::failed;
+            } else if (!back_walk(w, step->typeIndex, slot, handle, size)) {
+                return back_end::failed;
+            }
+        } else if (quiet == QSTEP_OID) {
+            if (!quiet_oid(w.table, step->typeIndex, slot))
+                return back_end::failed;
+        } else if (quiet != QSTEP_NONE && w.strict) {
+            return back_end::failed;
+        }
+        if (w.row)
+            return back_end::done;
+    }
+    return back_end::done;
+}
+
 // quiet_walk from the end (the row not yet found): the same ways through CHOICEs, lists and
 // structures (a CHOICE alternative met for the first time worked out as quiet_walk_late works
-// it out). The steps of a structure are taken from the last to the first until the row is
-// found; a structure or walk reached at the structure's first step is the last part of the
-// value still to be read, (or at a step after steps that leave nothing) and is taken in this
-// call in its stead.
-bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
+// it out). A structure's steps are taken from the end (back_steps); a structure or walk that
+// is the last part of the value still to be read is taken in this call in its stead. (Inline
+// in the check's entry, which takes the value's outermost parts so; back_walk takes the rest.)
+[[gnu::always_inline]] inline bool back_walk_here(back_walker& w, uint32_t index, const unsigned char* record,
+                                                  void* handle, uintptr_t size) {
     const control_table* table = w.table;
     type_facts* facts = w.facts;
     for (;;) {
@@ -1213,39 +1265,19 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         }
         if (how != QUIET_STRUCTURE)
             return false;
-        const type_facts& plan = facts[index];
-        const check_step* first = plan.checkPlan;
-        const check_step* step = first + plan.checkSteps;
-        for (;;) {
-            if (step == first)
-                return true;
-            --step;
-            if (!quiet_step_present(table, type, record, step))
-                continue;
-            const unsigned char* slot = record + step->offset;
-            uint8_t quiet = step->quiet;
-            if (quiet == QSTEP_TEST) {
-                if (!back_leaf(w, step->typeIndex, step->action, slot))
-                    return false;
-            } else if (quiet == QSTEP_STRUCTURE || quiet == QSTEP_WALK) {
-                if (step->quietLast)
-                    break;
-                if (!back_walk(w, step->typeIndex, slot, handle, size))
-                    return false;
-            } else if (quiet == QSTEP_OID) {
-                if (!quiet_oid(w.table, step->typeIndex, slot))
-                    return false;
-            } else if (quiet != QSTEP_NONE && w.strict) {
-                return false;
-            }
-            if (w.row)
-                return true;
-        }
-        // The part at the step is the last one still to read.
-        index = step->typeIndex;
-        record += step->offset;
+        const check_step* into = nullptr;
+        back_end end = back_steps<true>(w, type, facts[index], record, handle, size, into);
+        if (end != back_end::into)
+            return end == back_end::done;
+        index = into->typeIndex;
+        record += into->offset;
     }
 }
+
+bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
+    return back_walk_here(w, index, record, handle, size);
+}
+
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
 // given frame's value (not null), `facts` the world's records: what the full walk does for it,
 // a frame of its own that names its type over the walk of its parts (the frame is not read
@@ -2271,7 +2303,7 @@ namespace {
         // reads nothing of the world's state while the walk runs, and never the size of a block
         // it maps again.
         world->mm.errorSubCode = 0;
-        found = back_walk(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
+        found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
     } else {
         // Another manager sees the world as constraint_check_pdu leaves it while it maps.
         uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
