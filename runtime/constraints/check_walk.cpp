@@ -1151,31 +1151,48 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-[[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot, void* handle,
-               uintptr_t size) {
+// Under the run-time's own manager the nodes are read at their own addresses.
+[[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot,
+                                             void* handle, uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
     uint8_t action = type_action(w.table, w.facts, element);
-    mapped_again back{w.world, handle, size, handle};
     VyrGlobal* world = w.world;
     int64_t count = 0;
     unsigned char* last = nullptr;
-    for (void* pointer = load_pointer(slot); pointer;) {
-        auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
-        back.node = pointer;
-        if (!address)
-            return false;
-        ++count;
-        last = address;
-        pointer = load_pointer(address);
+    bool passed;
+    if (mm_is_own(world)) {
+        for (void* pointer = load_pointer(slot); pointer; pointer = load_pointer(pointer)) {
+            ++count;
+            last = static_cast<unsigned char*>(pointer);
+        }
+        if (!w.number_found) {
+            w.number = count;
+            w.number_found = true;
+        }
+        if (!last)
+            return true;
+        passed = back_part(w, element, action, last + type->optional_count, last, node_size);
+    } else {
+        mapped_again back{world, handle, size, handle};
+        for (void* pointer = load_pointer(slot); pointer;) {
+            auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
+            back.node = pointer;
+            if (!address)
+                return false;
+            ++count;
+            last = address;
+            pointer = load_pointer(address);
+        }
+        if (!w.number_found) {
+            w.number = count;
+            w.number_found = true;
+        }
+        if (!last)
+            return true;
+        passed = back_part(w, element, action, last + type->optional_count, back.node, node_size);
     }
-    if (!w.number_found) {
-        w.number = count;
-        w.number_found = true;
-    }
-    if (!last)
-        return true;
-    if (!back_part(w, element, action, last + type->optional_count, back.node, node_size))
+    if (!passed)
         return false;
     return w.row || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
            action == ACTION_SIZE;
