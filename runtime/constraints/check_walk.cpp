@@ -1102,6 +1102,37 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     }
 }
 
+// The size that the in-place test of a SIZE (ACTION_SIZE) measures in the value of `type` whose
+// form is `form` (null: none), as quiet_leaf reads it: false when the contents cannot be read
+// or are missing. The BIT and OCTET STRINGs held through a pointer or in place are read as
+// read_value_contents reads them (the length field of 16 bits when the type says 2, else 32,
+// then the pointer or the contents in the room of the slot), any other kind through it.
+[[gnu::always_inline]] inline bool string_size(const ct_type_entry* type, const unsigned char* form,
+                                               uint64_t* length) {
+    if (!form)
+        return false;
+    uint32_t kind = type->kind;
+    if (kind == K_BIT_STRING_POINTER || kind == K_OCTET_STRING_POINTER || kind == K_BIT_STRING_INLINE ||
+        kind == K_OCTET_STRING_INLINE) {
+        uint64_t n = type->aux_word == 2 ? read_as<uint16_t>(form) : read_as<uint32_t>(form);
+        if (kind == K_BIT_STRING_POINTER || kind == K_OCTET_STRING_POINTER) {
+            if (n && !load_pointer(form + type->optional_count))
+                return false;
+        } else {
+            uint64_t room = type->c_size > type->optional_count ? uint64_t(type->c_size - type->optional_count) : 0;
+            if ((kind == K_BIT_STRING_INLINE ? (n + 7) / 8 : n) > room)
+                return false;
+        }
+        *length = n;
+        return true;
+    }
+    value_contents contents{};
+    if (!read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    *length = contents.length;
+    return true;
+}
+
 // What the in-place test (quiet_leaf) of a part of type index `index` whose action is `action`
 // at `slot` would leave, taken into the walk's trail (the row not yet found): the value's
 // number or a size when no later test has left the number, and the row of a range (as the
@@ -1113,11 +1144,10 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     if (action == ACTION_SIZE) {
         if (w.number_found)
             return true;
-        const unsigned char* form = form_in(type, slot);
-        value_contents contents{};
-        if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        uint64_t length;
+        if (!string_size(type, form_in(type, slot), &length))
             return false;
-        w.number = int64_t(contents.length);
+        w.number = int64_t(length);
         w.number_found = true;
         return true;
     }
