@@ -162,12 +162,13 @@ enum : uint8_t {
 // `type_facts::checkForm` values: how the frame-free walk reads a value it tests in place (an
 // INTEGER of one range, an ENUMERATED): as its width says, or as an integer of exactly 1, 2, 4
 // or 8 octets, unsigned or signed. For a CHOICE walked without frames: whether every selector
-// inside its bounds names an alternative that is not removed and whose type is the table's.
+// inside its bounds names an alternative that is not removed and whose type is the table's,
+// and whether the selector is the 2-octet integer of the commonest layout.
 enum : uint8_t {
     FORM_SIZED = 0,
     FORM_U8 = 1, FORM_U16 = 2, FORM_U32 = 3, FORM_U64 = 4,
     FORM_S8 = 5, FORM_S16 = 6, FORM_S32 = 7, FORM_S64 = 8,
-    FORM_EVERY_ALTERNATIVE = 9,
+    FORM_EVERY_ALTERNATIVE = 9, FORM_EVERY_ALTERNATIVE_S16 = 10,
 };
 
 // The form of a value of `width` octets, signed or not.
@@ -610,7 +611,9 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
             if (field->field_flags & FF_RELATION_KEY)
                 return false;
         }
-        own.checkForm = every_alternative ? FORM_EVERY_ALTERNATIVE : FORM_SIZED;
+        own.checkForm = !every_alternative      ? FORM_SIZED
+                        : type->aux_word == 2 ? FORM_EVERY_ALTERNATIVE_S16
+                                              : FORM_EVERY_ALTERNATIVE;
     } else {
         if (!own.checkPlan)
             return false;
@@ -829,16 +832,18 @@ template <typename T>
 // `record` holds, as walk_alternative reads its selector: `index` and `record` move to the
 // alternative's type and value; false (both unchanged) when the selector names none or a
 // removed one, or its type is not the table's (not looked at again for a CHOICE whose record
-// says that none is: FORM_EVERY_ALTERNATIVE).
+// says that none is: FORM_EVERY_ALTERNATIVE and FORM_EVERY_ALTERNATIVE_S16, whose 2-octet
+// selector is read without its width's dispatch).
 [[gnu::always_inline]] inline bool into_alternative(const control_table* table, const type_facts* facts,
                                                     const ct_type_entry* type, uint32_t& index,
                                                     const unsigned char*& record) {
-    int64_t selector = get_int_sized(record, type->aux_word);
+    uint8_t form = facts[index].checkForm;
+    int64_t selector = form == FORM_EVERY_ALTERNATIVE_S16 ? int64_t(read_as<int16_t>(record))
+                                                          : get_int_sized(record, type->aux_word);
     if (uint64_t(selector) - 1 >= type->count)
         return false;
     const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-    if (facts[index].checkForm != FORM_EVERY_ALTERNATIVE &&
-        (field_is_removed(field->field_flags) || field->type_index >= table->type_count))
+    if (form < FORM_EVERY_ALTERNATIVE && (field_is_removed(field->field_flags) || field->type_index >= table->type_count))
         return false;
     index = field->type_index;
     record += field->offset;
