@@ -1197,9 +1197,17 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     unsigned char* last = nullptr;
     bool passed;
     if (mm_is_own(world)) {
-        for (void* pointer = load_pointer(slot); pointer; pointer = load_pointer(pointer)) {
-            ++count;
-            last = static_cast<unsigned char*>(pointer);
+        // Two nodes a turn.
+        for (void* pointer = load_pointer(slot); pointer;) {
+            void* next = load_pointer(pointer);
+            if (!next) {
+                ++count;
+                last = static_cast<unsigned char*>(pointer);
+                break;
+            }
+            count += 2;
+            last = static_cast<unsigned char*>(next);
+            pointer = load_pointer(next);
         }
         if (!w.number_found) {
             w.number = count;
