@@ -74,6 +74,8 @@ const char* const ENCODE_MODULE =
     "OctetsLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (0..3)) }\n"
     "BitsLast ::= SEQUENCE { e ENUMERATED { x, y }, b BIT STRING (SIZE (3..20)) }\n"
     "LongLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (1..300)) }\n"
+    "PairLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (2)) }\n"
+    "BitsOfFour ::= SEQUENCE { e ENUMERATED { x, y }, b BIT STRING (SIZE (4)) }\n"
     "HeldOctets ::= OCTET STRING (SIZE (0..3)) --<VARYING>--\n"
     "HeldBits ::= BIT STRING (SIZE (3..20)) --<VARYING>--\n"
     "OctetsHeldLast ::= SEQUENCE { a INTEGER (0..5), s HeldOctets }\n"
@@ -573,8 +575,9 @@ TEST(PerEncodeProof, StringLengthsAndNullOctetsEncodeAlikeWithTheCheckFirstOrAft
 
 // A string that a structure holds last, its length field set around its SIZE bounds and beyond
 // the room of its slot (a string held in place) or over a null pointer (one held behind a
-// pointer): the check's reading of that length, the first thing it reads of such a value, and
-// the encoder refuse alike what they cannot take.
+// pointer): the check's reading of that length, the first thing it reads of such a value (for a
+// string of one size, whose trail is the same for every value, not even that), and the encoder
+// refuse alike what they cannot take.
 TEST(PerEncodeProof, AStringLastInAStructureEncodesAlikeWithTheCheckFirstOrAfter) {
     // The compiler's emulation of the C forms keeps the strings marked VARYING in place.
     encode_worlds p("-per -uper -debug -root -zemulatecompiler");
@@ -584,7 +587,8 @@ TEST(PerEncodeProof, AStringLastInAStructureEncodesAlikeWithTheCheckFirstOrAfter
         const char* valid;
     };
     const row rows[] = {{"OctetsLast", "{ a 5, s '0102'H }"}, {"BitsLast", "{ e y, b '1011'B }"},
-                        {"LongLast", "{ a 1, s '01'H }"}, {"OctetsHeldLast", "{ a 5, s '0102'H }"},
+                        {"LongLast", "{ a 1, s '01'H }"}, {"PairLast", "{ a 2, s '0102'H }"},
+                        {"BitsOfFour", "{ e x, b '0110'B }"}, {"OctetsHeldLast", "{ a 5, s '0102'H }"},
                         {"BitsHeldLast", "{ e y, b '1011'B }"}};
     std::vector<unsigned char> octets(400, 0x5A);
     int in_place = 0, pointed = 0;

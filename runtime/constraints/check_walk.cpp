@@ -1032,9 +1032,9 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
         release_saved_context_chain(world);
 }
 
-// Every worked-out start of a walk from the end (back_entry_of) is forgotten: a type on the way
-// to one may now be walked the full way, which such a start would pass by. (Met at most once
-// per type.)
+// Every worked-out start of a walk from the end (back_entry_of), and every fixed trail kept in
+// its stead, is forgotten: a type on the way to one may now be walked the full way, which such a
+// start would pass by. (Met at most once per type.)
 void forget_entries(const control_table* table, type_facts* facts) {
     for (uint32_t i = 0; i < table->type_count; ++i)
         facts[i].known &= ~uint32_t(TYF_CHECK_ENTRY);
@@ -1138,6 +1138,13 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     return true;
 }
 
+// The row that the in-place test of the range of `type` (of record `fact`) leaves: as the value
+// is read signed or not (quiet_leaf).
+[[gnu::always_inline]] inline int32_t range_row(const type_facts& fact, const ct_type_entry* type) {
+    return fact.checkForm >= FORM_S8 || (fact.checkForm == FORM_SIZED && type->kind == K_INTEGER) ? ROW_RANGE_SIGNED
+                                                                                                  : ROW_RANGE_UNSIGNED;
+}
+
 // What the in-place test (quiet_leaf) of a part of type index `index` whose action is `action`
 // at `slot` would leave, taken into the walk's trail (the row not yet found): the value's
 // number or a size when no later test has left the number, and the row of a range (as the
@@ -1160,9 +1167,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     if (action == ACTION_ENUMERATED)
         w.row = ROW_ENUMERATED;
     else if (action == ACTION_RANGE)
-        w.row = fact.checkForm >= FORM_S8 || (fact.checkForm == FORM_SIZED && type->kind == K_INTEGER)
-                    ? ROW_RANGE_SIGNED
-                    : ROW_RANGE_UNSIGNED;
+        w.row = range_row(fact, type);
     else
         return false;
     if (!w.number_found) {
@@ -2305,12 +2310,71 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
 
 namespace {
 
+// Whether the walk from the end of the SET or SEQUENCE of type index `index` (walked without
+// frames) finds the same trail for every value that meets its constraints, the trail found
+// before it given in and taken on in `found`, `number` and `row`: from the last step to the
+// first until the row is found, every step is always present (or never), and each is a SIZE of
+// one size (its number, once no later step has left one), a range or an enumeration once a
+// later step has left the number (its row), a part that leaves nothing, or such a structure.
+// False when the trail depends on the value.
+bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t index, bool& found, int64_t& number,
+                 int32_t& row, int depth) {
+    const type_facts& plan = facts[index];
+    if (depth >= ACTION_DEPTH || plan.checkQuiet != QUIET_STRUCTURE || !plan.checkPlan)
+        return false;
+    for (uint32_t i = plan.checkSteps; i-- > 0;) {
+        const check_step& step = plan.checkPlan[i];
+        if (step.presence == STEP_ABSENT || step.quiet == QSTEP_NONE)
+            continue;
+        if (step.presence != STEP_PRESENT || step.typeIndex >= table->type_count)
+            return false;
+        if (step.quiet == QSTEP_STRUCTURE) {
+            if (!fixed_trail(table, facts, step.typeIndex, found, number, row, depth + 1))
+                return false;
+            if (row)
+                return true;
+            continue;
+        }
+        if (step.quiet != QSTEP_TEST)
+            return false;
+        const type_facts& part = facts[step.typeIndex];
+        if (step.action == ACTION_SIZE) {
+            if (found)
+                continue;
+            if (!part.checkSize)
+                return false;
+            uint64_t lower = get_uint_sized(part.checkSize, SIZE_BOUND_WIDTH);
+            if (part.checkSizeRange && get_uint_sized(part.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) != lower)
+                return false;
+            number = int64_t(lower);
+            found = true;
+            continue;
+        }
+        if (!found)
+            return false;
+        if (step.action == ACTION_ENUMERATED)
+            row = ROW_ENUMERATED;
+        else if (step.action == ACTION_RANGE)
+            row = range_row(part, &table->type_table[step.typeIndex]);
+        else
+            return false;
+        return true;
+    }
+    return true;
+}
+
+// A fixed trail kept in checkEntry (whose offsets stay below 2^31): its top bit set, the number
+// in the low 32 bits, the row in the next 8, whether the number is found in the bit after them.
+constexpr uint64_t TRAIL_FIXED = uint64_t(1) << 63;
+constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
+
 // Where the walk from the end of a value of type index `index` (worked out, not QUIET_NO)
 // really begins: while the part is a structure whose last step is always present, is a structure
 // or walk, and has only steps that leave nothing before it, the walk goes straight on into that
 // step's part (as back_walk does at such a step), so it may as well begin there. Worked out once
 // into the type's record: the type index in the low 32 bits, the offset from the value in the
-// high 32 bits. (Out of line: met once per type.)
+// high 32 bits. For a SET or SEQUENCE whose walk from there finds a fixed trail (fixed_trail)
+// the record keeps that trail instead (TRAIL_FIXED). (Out of line: met once per type.)
 [[gnu::noinline]] uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index) {
     uint32_t at = index;
     uint64_t offset = 0;
@@ -2321,15 +2385,34 @@ namespace {
         const check_step& last = part.checkPlan[part.checkSteps - 1];
         if (last.presence != STEP_PRESENT || !last.quietLast ||
             (last.quiet != QSTEP_STRUCTURE && last.quiet != QSTEP_WALK) || last.typeIndex >= table->type_count ||
-            offset + last.offset > UINT32_MAX)
+            offset + last.offset > INT32_MAX)
             break;
         offset += last.offset;
         at = last.typeIndex;
     }
     type_facts& own = facts[index];
     own.checkEntry = uint64_t(at) | (offset << 32);
+    uint32_t kind = table->type_table[index].kind;
+    if (kind == K_SET || kind == K_SEQUENCE) {
+        bool found = false;
+        int64_t number = 0;
+        int32_t row = 0;
+        bool fixed = fixed_trail(table, facts, at, found, number, row, 0) && uint64_t(number) <= UINT32_MAX &&
+                     uint32_t(row) <= UINT8_MAX;
+        if (fixed)
+            own.checkEntry = TRAIL_FIXED | uint64_t(number) | (uint64_t(row) << 32) | (found ? TRAIL_FOUND : 0);
+    }
     own.known |= TYF_CHECK_ENTRY;
     return own.checkEntry;
+}
+
+// The walk from the end of a value whose type's record keeps a fixed trail `entry`: the trail
+// taken as the walk would find it.
+[[gnu::always_inline]] inline bool take_fixed_trail(back_walker& w, uint64_t entry) {
+    w.number = int64_t(uint32_t(entry));
+    w.row = int32_t(uint8_t(entry >> 32));
+    w.number_found = (entry & TRAIL_FOUND) != 0;
+    return true;
 }
 
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
@@ -2363,7 +2446,10 @@ namespace {
         // reads nothing of the world's state while the walk runs, and never the size of a block
         // it maps again.
         world->mm.errorSubCode = 0;
-        found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
+        if (__builtin_expect((entry & TRAIL_FIXED) != 0, 0))
+            found = take_fixed_trail(w, entry);
+        else
+            found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
     } else {
         // Another manager sees the world as constraint_check_pdu leaves it while it maps.
         uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
@@ -2376,7 +2462,8 @@ namespace {
         const ct_type_entry* type = &table->type_table[index];
         uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
         auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-        found = block && back_walk(w, uint32_t(entry), block + (entry >> 32), value, size);
+        found = block && ((entry & TRAIL_FIXED) ? take_fixed_trail(w, entry)
+                                                             : back_walk(w, uint32_t(entry), block + (entry >> 32), value, size));
         world->memoryManager->mm_release_mapping(world, value);
         world->contextChain = innermost;
         if (!running)
