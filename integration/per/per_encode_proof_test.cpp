@@ -71,6 +71,15 @@ const char* const ENCODE_MODULE =
     "Lettered ::= SEQUENCE { a INTEGER (0..5), s IA5String (SIZE (1..3)) }\n"
     "Within ::= SEQUENCE { x INTEGER (0..7), y INTEGER (0..7) } (WITH COMPONENTS { ..., x (0..3) })\n"
     "Narrow ::= SEQUENCE { e INTEGER (0..7) (0..3) }\n"
+    "OctetsLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (0..3)) }\n"
+    "BitsLast ::= SEQUENCE { e ENUMERATED { x, y }, b BIT STRING (SIZE (3..20)) }\n"
+    "LongLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (1..300)) }\n"
+    "PairLast ::= SEQUENCE { a INTEGER (0..5), s OCTET STRING (SIZE (2)) }\n"
+    "BitsOfFour ::= SEQUENCE { e ENUMERATED { x, y }, b BIT STRING (SIZE (4)) }\n"
+    "HeldOctets ::= OCTET STRING (SIZE (0..3)) --<VARYING>--\n"
+    "HeldBits ::= BIT STRING (SIZE (3..20)) --<VARYING>--\n"
+    "OctetsHeldLast ::= SEQUENCE { a INTEGER (0..5), s HeldOctets }\n"
+    "BitsHeldLast ::= SEQUENCE { e ENUMERATED { x, y }, b HeldBits }\n"
     "END\n";
 
 // What an encode gave, and the findings that its check left in the world.
@@ -94,7 +103,8 @@ std::ostream& operator<<(std::ostream& out, const outcome& o) {
 
 class encode_worlds {
 public:
-    per_world w{ENCODE_MODULE, {}, "-per -uper -debug -root"};
+    explicit encode_worlds(const char* options = "-per -uper -debug -root") : w{ENCODE_MODULE, {}, options} {}
+    per_world w;
 
     // Encodes `value` as `type` with the check first (`early`) or after the encode.
     outcome encode(const char* type, void* value, int32_t rules, bool early) {
@@ -561,6 +571,71 @@ TEST(PerEncodeProof, StringLengthsAndNullOctetsEncodeAlikeWithTheCheckFirstOrAft
         EXPECT_GT(passed, 0) << r.type;
     }
     EXPECT_GT(pointed, 2);
+}
+
+// A string that a structure holds last, its length field set around its SIZE bounds and beyond
+// the room of its slot (a string held in place) or over a null pointer (one held behind a
+// pointer): the check's reading of that length, the first thing it reads of such a value (for a
+// string of one size, whose trail is the same for every value, not even that), and the encoder
+// refuse alike what they cannot take.
+TEST(PerEncodeProof, AStringLastInAStructureEncodesAlikeWithTheCheckFirstOrAfter) {
+    // The compiler's emulation of the C forms keeps the strings marked VARYING in place.
+    encode_worlds p("-per -uper -debug -root -zemulatecompiler");
+    const control_table* table = p.w.world()->controlTable;
+    struct row {
+        const char* type;
+        const char* valid;
+    };
+    const row rows[] = {{"OctetsLast", "{ a 5, s '0102'H }"}, {"BitsLast", "{ e y, b '1011'B }"},
+                        {"LongLast", "{ a 1, s '01'H }"}, {"PairLast", "{ a 2, s '0102'H }"},
+                        {"BitsOfFour", "{ e x, b '0110'B }"}, {"OctetsHeldLast", "{ a 5, s '0102'H }"},
+                        {"BitsHeldLast", "{ e y, b '1011'B }"}};
+    std::vector<unsigned char> octets(400, 0x5A);
+    int in_place = 0, pointed = 0;
+    for (const row& r : rows) {
+        const ct_type_entry* type = p.w.type_named(r.type);
+        ASSERT_NE(type, nullptr) << r.type;
+        ASSERT_EQ(type->count, 2u) << r.type;
+        const ct_field_entry& field = table->field_table[uint32_t(type->first_index) + 1];
+        ASSERT_LT(field.type_index, table->type_count) << r.type;
+        const ct_type_entry& string = table->type_table[field.type_index];
+        ASSERT_EQ(string.type_flags & TF_POINTER, 0) << r.type;
+        bool bits = string.kind == K_BIT_STRING_INLINE || string.kind == K_BIT_STRING_POINTER;
+        bool pointer = string.kind == K_OCTET_STRING_POINTER || string.kind == K_BIT_STRING_POINTER;
+        if (!pointer && string.kind != K_OCTET_STRING_INLINE && string.kind != K_BIT_STRING_INLINE)
+            continue;
+        ++(pointer ? pointed : in_place);
+        void* value = p.w.load(r.type, r.valid);
+        ASSERT_NE(value, nullptr) << r.type;
+        unsigned char* slot = static_cast<unsigned char*>(value) + field.offset;
+        std::vector<unsigned char> kept(slot, slot + string.c_size);
+        const uint32_t width = string.aux_word == 2 ? 2 : 4;
+        // The lengths around the SIZE bounds, those the room of the slot (or the octets at hand)
+        // holds and the one past it, and the largest the field holds.
+        const int64_t room = pointer ? int64_t(octets.size()) : int64_t(string.c_size) - string.optional_count;
+        const int64_t most = bits ? 8 * room : room;
+        std::vector<int64_t> lengths = {0, 1, 2, 3, 4, 5, 19, 20, 21, 299, 300, 301, most, most + 1,
+                                        width == 2 ? 0xFFFF : int64_t(INT32_MAX)};
+        int passed = 0;
+        for (int64_t length : lengths) {
+            for (bool null : {false, true}) {
+                if (null && !pointer)
+                    continue;
+                std::memcpy(slot, kept.data(), kept.size());
+                put_number(slot, width, length);
+                if (pointer) {
+                    unsigned char* data = null ? nullptr : octets.data();
+                    std::memcpy(slot + string.optional_count, &data, sizeof data);
+                }
+                p.same(r.type, value, "length " + std::to_string(length) + (null ? " null" : ""), &passed);
+            }
+        }
+        std::memcpy(slot, kept.data(), kept.size());
+        p.w.release(r.type, value);
+        EXPECT_GT(passed, 0) << r.type;
+    }
+    EXPECT_GT(pointed, 0);
+    EXPECT_GT(in_place, 0);
 }
 
 // The proved fixture types are the ones whose check may follow the encode; the near misses

@@ -82,6 +82,14 @@ const char* const PROOF_MODULE =
     "Deeper ::= SEQUENCE { outer SEQUENCE { inner SEQUENCE { l SEQUENCE (SIZE (0..3)) OF ENUMERATED { x, y, z } } } }\n"
     "After ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { l SEQUENCE (SIZE (0..2)) OF BOOLEAN } }\n"
     "Maybe ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { g INTEGER (0..5) } OPTIONAL }\n"
+    "Stacked ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { f ENUMERATED { p, q, r } OPTIONAL,\n"
+    "  t SEQUENCE { g INTEGER (-5..5) OPTIONAL, h OCTET STRING (SIZE (1..2)) OPTIONAL } OPTIONAL } }\n"
+    "Fixed ::= SEQUENCE { e ENUMERATED { x, y }, s SEQUENCE { f ENUMERATED { p, q }, b BIT STRING (SIZE (4)) },\n"
+    "  o OCTET STRING (SIZE (2)) }\n"
+    "NearFixed ::= SEQUENCE { e ENUMERATED { x, y }, t INTEGER (-5..5) OPTIONAL, o OCTET STRING (SIZE (2)) }\n"
+    "Ranged ::= SEQUENCE { e ENUMERATED { x, y }, o OCTET STRING (SIZE (1..2)) }\n"
+    "Counted ::= SEQUENCE { a INTEGER (0..5), b BIT STRING (SIZE (3)) }\n"
+    "Valued ::= SEQUENCE { b BIT STRING (SIZE (3)), e ENUMERATED { x, y, z } }\n"
     "END\n";
 
 // What a decode gave, and the findings that its check left in the world.
@@ -169,7 +177,8 @@ const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Fre
                                  "Floor", "Colour", "Spaced",   "Later",    "Flags",  "Named",  "Pair",
                                  "Short", "Open",   "Bits",     "Sixes",    "Colours", "Any",   "Inner",
                                  "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps",
-                                 "Leading", "Behind", "Chosen", "Before", "Wrapped", "Deeper", "After", "Maybe"};
+                                 "Leading", "Behind", "Chosen", "Before", "Wrapped", "Deeper", "After", "Maybe",
+                                 "Stacked", "Fixed", "NearFixed", "Ranged", "Counted", "Valued"};
 
 // Which types the decoder proves: the kinds whose PER reading enforces every constraint the
 // check tests, and the structures made of them; not a range with a hole or an extension marker,
@@ -190,6 +199,8 @@ TEST(PerProof, TheProvedTypesAreTheWhitelistedOnes) {
         {"Within", false},   {"Narrow", false},   {"Named", true},    {"Gaps", true},
         {"Leading", true},   {"Behind", true},    {"Chosen", true},   {"Before", true},
         {"Wrapped", true},   {"Deeper", true},    {"After", true},    {"Maybe", true},
+        {"Stacked", true},   {"Fixed", true},     {"NearFixed", true}, {"Ranged", true},   {"Counted", true},
+        {"Valued", true},
     };
     for (const row& r : rows) {
         const ct_type_entry* type = p.w.type_named(r.type);
@@ -262,6 +273,10 @@ TEST(PerProof, ValidEncodingsWithOneBitChangedEndAlike) {
         {"Chosen", "{ c s : { e y }, k r }"},
         {"Chosen", "{ c l : { TRUE, FALSE } }"},
         {"Before", "{ e y, f TRUE, l { { s '01'H }, { } }, t NULL }"},
+        {"Stacked", "{ e y, s { f r, t { g -4, h '0102'H } } }"},
+        {"Fixed", "{ e y, s { f q, b '1010'B }, o '0102'H }"},
+        {"NearFixed", "{ e y, t -3, o '0102'H }"},
+        {"Counted", "{ a 4, b '101'B }"},
     };
     for (int32_t rules : {U, A}) {
         for (const row& r : rows) {
@@ -376,6 +391,27 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         {"After", "{ e x, s { l { } } }", 36, 0},
         {"Maybe", "{ e y }", 36, 1},
         {"Maybe", "{ e x, s { g 5 } }", six_row, 5},
+        // A structure inside a structure, both after components that leave findings: the
+        // innermost size's number and the signed range's row before it, else the findings
+        // of what comes before them.
+        {"Stacked", "{ e y, s { f r, t { g -4, h '0102'H } } }", 22, 2},
+        {"Stacked", "{ e y, s { f q, t { h '01'H } } }", 36, 1},
+        {"Stacked", "{ e y, s { t { g 3 } } }", 22, 3},
+        {"Stacked", "{ e x, s { t { } } }", 36, 0},
+        {"Stacked", "{ e x, s { f r } }", 36, 2},
+        {"Stacked", "{ e y, s { } }", 36, 1},
+        // Components always present, the last ones strings of one size: the same findings for
+        // every value (the size's number, the enumeration's or range's row before it), or,
+        // with a component whose presence varies, a size range or a number read last, the
+        // findings of the value.
+        {"Fixed", "{ e y, s { f q, b '1010'B }, o '0102'H }", 36, 2},
+        {"Fixed", "{ e x, s { f p, b '0000'B }, o '0000'H }", 36, 2},
+        {"Counted", "{ a 4, b '101'B }", six_row, 3},
+        {"NearFixed", "{ e y, t -3, o '0102'H }", 22, 2},
+        {"NearFixed", "{ e y, o '0102'H }", 36, 2},
+        {"Ranged", "{ e x, o '01'H }", 36, 1},
+        {"Ranged", "{ e x, o '0102'H }", 36, 2},
+        {"Valued", "{ b '101'B, e z }", 36, 2},
     };
     for (const row& r : rows) {
         std::vector<unsigned char> octets = p.encoding(r.type, r.value, U);
@@ -573,6 +609,10 @@ TEST(PerProof, ListsEndAlikeUnderACopiedManagerTable) {
         {"Gaps", "{ { a 3, b TRUE }, { b FALSE } }"},
         {"Chosen", "{ c l : { TRUE, FALSE } }"},
         {"Before", "{ e y, f TRUE, l { { s '01'H }, { } }, t NULL }"},
+        {"Stacked", "{ e y, s { f r, t { g -4, h '0102'H } } }"},
+        {"Fixed", "{ e y, s { f q, b '1010'B }, o '0102'H }"},
+        {"NearFixed", "{ e y, t -3, o '0102'H }"},
+        {"Counted", "{ a 4, b '101'B }"},
     };
     for (int32_t rules : {U, A}) {
         for (const row& r : rows) {

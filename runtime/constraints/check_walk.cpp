@@ -161,11 +161,14 @@ enum : uint8_t {
 
 // `type_facts::checkForm` values: how the frame-free walk reads a value it tests in place (an
 // INTEGER of one range, an ENUMERATED): as its width says, or as an integer of exactly 1, 2, 4
-// or 8 octets, unsigned or signed.
+// or 8 octets, unsigned or signed. For a CHOICE walked without frames: whether every selector
+// inside its bounds names an alternative that is not removed and whose type is the table's,
+// and whether the selector is the 2-octet integer of the commonest layout.
 enum : uint8_t {
     FORM_SIZED = 0,
     FORM_U8 = 1, FORM_U16 = 2, FORM_U32 = 3, FORM_U64 = 4,
     FORM_S8 = 5, FORM_S16 = 6, FORM_S32 = 7, FORM_S64 = 8,
+    FORM_EVERY_ALTERNATIVE = 9, FORM_EVERY_ALTERNATIVE_S16 = 10,
 };
 
 // The form of a value of `width` octets, signed or not.
@@ -598,13 +601,19 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
         // The alternatives themselves are worked out when one is first chosen (quiet_walk): a
         // large CHOICE of which few alternatives are ever met costs only those.
         how = QUIET_CHOICE;
+        bool every_alternative = true;
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
-            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            if (field_is_removed(field->field_flags) || field->type_index >= table->type_count) {
+                every_alternative = false;
                 continue;
+            }
             if (field->field_flags & FF_RELATION_KEY)
                 return false;
         }
+        own.checkForm = !every_alternative      ? FORM_SIZED
+                        : type->aux_word == 2 ? FORM_EVERY_ALTERNATIVE_S16
+                                              : FORM_EVERY_ALTERNATIVE;
     } else {
         if (!own.checkPlan)
             return false;
@@ -781,8 +790,8 @@ template <typename T>
 // The contents test of an OBJECT IDENTIFIER or RELATIVE-OID (oid_leaf) at `slot`, as
 // oid_contents_check makes it: true when the contents pass, which leaves nothing in the world.
 // False when they fail or cannot be read (the full walk then reports).
-[[gnu::always_inline]] inline bool quiet_oid(const quiet_walker& w, uint32_t index, const unsigned char* slot) {
-    const ct_type_entry* type = &w.table->type_table[index];
+[[gnu::always_inline]] inline bool quiet_oid(const control_table* table, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = &table->type_table[index];
     const unsigned char* form = form_in(type, slot);
     if (!form)
         return false;
@@ -819,16 +828,22 @@ template <typename T>
     return !part || !(part->type_flags & TF_POINTER) || load_pointer(record + field->offset);
 }
 
-// The alternative that the CHOICE `type` at `record` holds, as walk_alternative reads its
-// selector: `index` and `record` move to the alternative's type and value; false (both
-// unchanged) when the selector names none or a removed one, or its type is not the table's.
-[[gnu::always_inline]] inline bool into_alternative(const control_table* table, const ct_type_entry* type,
-                                                    uint32_t& index, const unsigned char*& record) {
-    int64_t selector = get_int_sized(record, type->aux_word);
-    if (selector < 1 || selector > int64_t(type->count))
+// The alternative that the CHOICE `type` (of type index `index`, its record among `facts`) at
+// `record` holds, as walk_alternative reads its selector: `index` and `record` move to the
+// alternative's type and value; false (both unchanged) when the selector names none or a
+// removed one, or its type is not the table's (not looked at again for a CHOICE whose record
+// says that none is: FORM_EVERY_ALTERNATIVE and FORM_EVERY_ALTERNATIVE_S16, whose 2-octet
+// selector is read without its width's dispatch).
+[[gnu::always_inline]] inline bool into_alternative(const control_table* table, const type_facts* facts,
+                                                    const ct_type_entry* type, uint32_t& index,
+                                                    const unsigned char*& record) {
+    uint8_t form = facts[index].checkForm;
+    int64_t selector = form == FORM_EVERY_ALTERNATIVE_S16 ? int64_t(read_as<int16_t>(record))
+                                                          : get_int_sized(record, type->aux_word);
+    if (uint64_t(selector) - 1 >= type->count)
         return false;
     const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + uint32_t(selector) - 1];
-    if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+    if (form < FORM_EVERY_ALTERNATIVE && (field_is_removed(field->field_flags) || field->type_index >= table->type_count))
         return false;
     index = field->type_index;
     record += field->offset;
@@ -948,7 +963,7 @@ template <bool nest>
         if (how == QSTEP_TEST)
             passed = quiet_leaf(w, step->typeIndex, step->action, slot);
         else if (how == QSTEP_OID)
-            passed = quiet_oid(w, step->typeIndex, slot);
+            passed = quiet_oid(w.table, step->typeIndex, slot);
         else if (nest && how == QSTEP_STRUCTURE)
             passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
                                         handle, size);
@@ -984,13 +999,17 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     // A CHOICE gives way to its alternative (as walk_alternative reads the selector and the
     // chosen alternative), a CHOICE or structure that is chosen walked in this call.
     while (how == QUIET_CHOICE) {
-        if (!into_alternative(table, type, index, record))
+        if (!into_alternative(table, facts, type, index, record))
             return true;
+        type = &table->type_table[index];
+        how = facts[index].checkQuiet;
+        // A structure, CHOICE or list walked without frames is taken below; any other
+        // alternative as its action says.
+        if (how != QUIET_UNKNOWN && how != QUIET_NO)
+            continue;
         uint8_t action = type_action(table, facts, index);
         if (action != ACTION_PLAIN)
             return quiet_part(w, index, action, record, handle, size);
-        type = &table->type_table[index];
-        how = facts[index].checkQuiet;
     }
     if (how == QUIET_LIST)
         return quiet_list(w, type, facts[index], record, handle, size);
@@ -1013,9 +1032,9 @@ void quiet_trail_leave(VyrGlobal* world, const quiet_trail& trail) {
         release_saved_context_chain(world);
 }
 
-// Every worked-out start of a walk from the end (back_entry_of) is forgotten: a type on the way
-// to one may now be walked the full way, which such a start would pass by. (Met at most once
-// per type.)
+// Every worked-out start of a walk from the end (back_entry_of), and every fixed trail kept in
+// its stead, is forgotten: a type on the way to one may now be walked the full way, which such a
+// start would pass by. (Met at most once per type.)
 void forget_entries(const control_table* table, type_facts* facts) {
     for (uint32_t i = 0; i < table->type_count; ++i)
         facts[i].known &= ~uint32_t(TYF_CHECK_ENTRY);
@@ -1051,129 +1070,259 @@ void forget_entries(const control_table* table, type_facts* facts) {
 // passes that walk whatever it holds; what the walk leaves behind is then the trail of its last
 // tests alone. That trail is found from the end of the value backwards: the number of the last
 // test that leaves one, the row of the last test that leaves a row, without the tests before.
+// The tests themselves are not made again: each only says what it would leave.
 
-// The trail found so far from the end.
-struct back_trail {
+// What a walk from the end reads throughout, and the trail found so far.
+struct back_walker {
+    const control_table* table;
+    type_facts* facts;
+    VyrGlobal* world;
+    bool strict;                    // STRICT_CONSTRAINT_CHECKING: a part walked only then is left to
+                                    // the full walk
+    bool number_found = false;      // a later test has left the number
+    int32_t row = 0;                // the row a later test has left (it comes with a number): once
+                                    // set, nothing further back leaves anything still open
     int64_t number = 0;
-    int32_t row = 0;
-    bool number_found = false;
-    // A test met earlier in the walk than those already seen leaves only what they left open.
-    void take(const quiet_trail& t) {
-        if (!number_found && (t.row || t.number_set)) {
-            number = t.number;
-            number_found = true;
-        }
-        if (!row && t.row)
-            row = t.row;
-    }
-    // Every test met further back leaves nothing that is still open (a row is left together
-    // with a number).
-    bool done() const { return row != 0; }
 };
 
-bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
-               uintptr_t size);
+bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
-// The trail of the in-place test of a part (quiet_leaf), taken into `t`; false when the test
-// fails after all (the full walk then reports). Once a later test has left the number, only a
-// row is still open, which a range or an enumeration leaves whatever the value (the decoder
-// having shown that it passes): the row of the value's signedness, or the enumeration's.
-bool back_leaf(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot) {
-    if (t.number_found) {
-        if (action == ACTION_SIZE)
-            return true;
-        if (action == ACTION_ENUMERATED) {
-            t.row = ROW_ENUMERATED;
-            return true;
-        }
-        if (action == ACTION_RANGE) {
-            t.row = w.table->type_table[index].kind == K_INTEGER ? ROW_RANGE_SIGNED : ROW_RANGE_UNSIGNED;
-            return true;
-        }
+// The number that the in-place test of a range or an enumeration of record `fact` and type
+// `type` at `slot` leaves: the value as quiet_leaf reads it (by its form, else as its width and
+// signedness say).
+[[gnu::always_inline]] inline int64_t leaf_number(const type_facts& fact, const ct_type_entry* type,
+                                                  const unsigned char* slot) {
+    switch (fact.checkForm) {
+    case FORM_U8: return read_as<uint8_t>(slot);
+    case FORM_U16: return read_as<uint16_t>(slot);
+    case FORM_U32: return read_as<uint32_t>(slot);
+    case FORM_U64: return int64_t(read_as<uint64_t>(slot));
+    case FORM_S8: return read_as<int8_t>(slot);
+    case FORM_S16: return read_as<int16_t>(slot);
+    case FORM_S32: return read_as<int32_t>(slot);
+    case FORM_S64: return read_as<int64_t>(slot);
+    default:
+        return type->kind == K_INTEGER || type->kind == K_ENUMERATED ? get_int_sized(slot, type->aux_word)
+                                                                     : int64_t(get_uint_sized(slot, type->aux_word));
     }
-    // Nothing is found yet (a row comes with a number): the test's trail is the trail.
-    w.trail = quiet_trail{};
-    if (!quiet_leaf(w, index, action, slot))
+}
+
+// The size that the in-place test of a SIZE (ACTION_SIZE) measures in the value of `type` whose
+// form is `form` (null: none), as quiet_leaf reads it: false when the contents cannot be read
+// or are missing. The BIT and OCTET STRINGs held through a pointer or in place are read as
+// read_value_contents reads them (the length field of 16 bits when the type says 2, else 32,
+// then the pointer or the contents in the room of the slot), any other kind through it.
+[[gnu::always_inline]] inline bool string_size(const ct_type_entry* type, const unsigned char* form,
+                                               uint64_t* length) {
+    if (!form)
         return false;
-    t.number = w.trail.number;
-    t.number_found = w.trail.row || w.trail.number_set;
-    t.row = w.trail.row;
+    uint32_t kind = type->kind;
+    if (kind == K_BIT_STRING_POINTER || kind == K_OCTET_STRING_POINTER || kind == K_BIT_STRING_INLINE ||
+        kind == K_OCTET_STRING_INLINE) {
+        uint64_t n = type->aux_word == 2 ? read_as<uint16_t>(form) : read_as<uint32_t>(form);
+        if (kind == K_BIT_STRING_POINTER || kind == K_OCTET_STRING_POINTER) {
+            if (n && !load_pointer(form + type->optional_count))
+                return false;
+        } else {
+            uint64_t room = type->c_size > type->optional_count ? uint64_t(type->c_size - type->optional_count) : 0;
+            if ((kind == K_BIT_STRING_INLINE ? (n + 7) / 8 : n) > room)
+                return false;
+        }
+        *length = n;
+        return true;
+    }
+    value_contents contents{};
+    if (!read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    *length = contents.length;
+    return true;
+}
+
+// The row that the in-place test of the range of `type` (of record `fact`) leaves: as the value
+// is read signed or not (quiet_leaf).
+[[gnu::always_inline]] inline int32_t range_row(const type_facts& fact, const ct_type_entry* type) {
+    return fact.checkForm >= FORM_S8 || (fact.checkForm == FORM_SIZED && type->kind == K_INTEGER) ? ROW_RANGE_SIGNED
+                                                                                                  : ROW_RANGE_UNSIGNED;
+}
+
+// What the in-place test (quiet_leaf) of a part of type index `index` whose action is `action`
+// at `slot` would leave, taken into the walk's trail (the row not yet found): the value's
+// number or a size when no later test has left the number, and the row of a range (as the
+// value is signed or not) or of an enumeration. False when the size cannot be read, or the
+// action is not one tested in place (the full walk then reports).
+[[gnu::always_inline]] inline bool back_leaf(back_walker& w, uint32_t index, uint8_t action,
+                                             const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    if (action == ACTION_SIZE) {
+        if (w.number_found)
+            return true;
+        uint64_t length;
+        if (!string_size(type, form_in(type, slot), &length))
+            return false;
+        w.number = int64_t(length);
+        w.number_found = true;
+        return true;
+    }
+    const type_facts& fact = w.facts[index];
+    if (action == ACTION_ENUMERATED)
+        w.row = ROW_ENUMERATED;
+    else if (action == ACTION_RANGE)
+        w.row = range_row(fact, type);
+    else
+        return false;
+    if (!w.number_found) {
+        w.number = leaf_number(fact, type, slot);
+        w.number_found = true;
+    }
     return true;
 }
 
 // quiet_part from the end.
-bool back_part(quiet_walker& w, back_trail& t, uint32_t index, uint8_t action, const unsigned char* slot,
-               void* handle, uintptr_t size) {
+[[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
+                                             const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, t, index, slot, handle, size);
-    default: return back_leaf(w, t, index, action, slot);
+    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, index, slot, handle, size);
+    default: return back_leaf(w, index, action, slot);
     }
 }
 
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-bool back_list(quiet_walker& w, back_trail& t, const ct_type_entry* type, const type_facts& own,
-               const unsigned char* slot, void* handle, uintptr_t size) {
+// Under the run-time's own manager the nodes are read at their own addresses.
+[[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot,
+                                             void* handle, uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
     uint32_t element = type->first_index;
     uint8_t action = type_action(w.table, w.facts, element);
-    mapped_again back{w.world, handle, size, handle};
     VyrGlobal* world = w.world;
     int64_t count = 0;
     unsigned char* last = nullptr;
-    for (void* pointer = load_pointer(slot); pointer;) {
-        auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
-        back.node = pointer;
-        if (!address)
-            return false;
-        ++count;
-        last = address;
-        pointer = load_pointer(address);
+    bool passed;
+    if (mm_is_own(world)) {
+        // Two nodes a turn.
+        for (void* pointer = load_pointer(slot); pointer;) {
+            void* next = load_pointer(pointer);
+            if (!next) {
+                ++count;
+                last = static_cast<unsigned char*>(pointer);
+                break;
+            }
+            count += 2;
+            last = static_cast<unsigned char*>(next);
+            pointer = load_pointer(next);
+        }
+        if (!w.number_found) {
+            w.number = count;
+            w.number_found = true;
+        }
+        if (!last)
+            return true;
+        passed = back_part(w, element, action, last + type->optional_count, last, node_size);
+    } else {
+        mapped_again back{world, handle, size, handle};
+        for (void* pointer = load_pointer(slot); pointer;) {
+            auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
+            back.node = pointer;
+            if (!address)
+                return false;
+            ++count;
+            last = address;
+            pointer = load_pointer(address);
+        }
+        if (!w.number_found) {
+            w.number = count;
+            w.number_found = true;
+        }
+        if (!last)
+            return true;
+        passed = back_part(w, element, action, last + type->optional_count, back.node, node_size);
     }
-    if (type->type_flags & TF_CONSTRAINT_RUN) {
-        if (!form_in(type, slot))
-            return false;
-        if (!size_in_fact(own, uint64_t(count)))
-            return false;
-    }
-    quiet_trail size_trail;
-    size_trail.number = count;
-    size_trail.number_set = true;
-    t.take(size_trail);
-    if (!last || t.done())
-        return true;
-    if (!back_part(w, t, element, action, last + type->optional_count, back.node, node_size))
+    if (!passed)
         return false;
-    return t.done() || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
+    return w.row || count == 1 || action == ACTION_NONE || action == ACTION_NONE_UNLESS_STRICT ||
            action == ACTION_SIZE;
 }
 
-// quiet_walk from the end: the same ways through CHOICEs, lists and structures (a CHOICE
-// alternative met for the first time worked out as quiet_walk_late works it out). The steps of a
-// structure are taken from the last to the first until the trail is complete; a structure or
-// walk reached at the structure's first step is the last part of the value still to be read,
-// (or at a step after steps that leave nothing) and is taken in this call in its stead.
-bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned char* record, void* handle,
-               uintptr_t size) {
+// How the steps of a structure taken from the end (back_steps) end.
+enum class back_end {
+    failed,                         // the full walk must run
+    done,                           // the row is found, or every step is taken
+    into,                           // a structure or walk at a step that only steps leaving nothing
+                                    // come before: the last part of the value still to read
+};
+
+// The steps of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
+// `handle` of `size` bytes, taken from the last to the first until the row is found. With
+// `nest`, a structure at a step is taken here too (one level down), and a structure or walk
+// that is the last part to read ends the steps with its step in `into`.
+template <bool nest>
+[[gnu::always_inline]] inline back_end back_steps(back_walker& w, const ct_type_entry* type, const type_facts& plan,
+                                                  const unsigned char* record, void* handle, uintptr_t size,
+                                                  const check_step*& into) {
+    const check_step* first = plan.checkPlan;
+    const check_step* step = first + plan.checkSteps;
+    while (step != first) {
+        --step;
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        const unsigned char* slot = record + step->offset;
+        uint8_t quiet = step->quiet;
+        if (quiet == QSTEP_TEST) {
+            if (!back_leaf(w, step->typeIndex, step->action, slot))
+                return back_end::failed;
+        } else if (quiet == QSTEP_STRUCTURE || quiet == QSTEP_WALK) {
+            if (nest && step->quietLast) {
+                into = step;
+                return back_end::into;
+            }
+            if (nest && quiet == QSTEP_STRUCTURE) {
+                uint32_t part = step->typeIndex;
+                if (back_steps<false>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
+                    back_end::failed)
+                    return back_end::failed;
+            } else if (!back_walk(w, step->typeIndex, slot, handle, size)) {
+                return back_end::failed;
+            }
+        } else if (quiet == QSTEP_OID) {
+            if (!quiet_oid(w.table, step->typeIndex, slot))
+                return back_end::failed;
+        } else if (quiet != QSTEP_NONE && w.strict) {
+            return back_end::failed;
+        }
+        if (w.row)
+            return back_end::done;
+    }
+    return back_end::done;
+}
+
+// quiet_walk from the end (the row not yet found): the same ways through CHOICEs, lists and
+// structures (a CHOICE alternative met for the first time worked out as quiet_walk_late works
+// it out). A structure's steps are taken from the end (back_steps); a structure or walk that
+// is the last part of the value still to be read is taken in this call in its stead. (Inline
+// in the check's entry, which takes the value's outermost parts so; back_walk takes the rest.)
+[[gnu::always_inline]] inline bool back_walk_here(back_walker& w, uint32_t index, const unsigned char* record,
+                                                  void* handle, uintptr_t size) {
     const control_table* table = w.table;
     type_facts* facts = w.facts;
     for (;;) {
         const ct_type_entry* type = &table->type_table[index];
         uint8_t how = facts[index].checkQuiet;
         while (how == QUIET_CHOICE) {
-            if (!into_alternative(table, type, index, record))
+            if (!into_alternative(table, facts, type, index, record))
                 return true;
-            uint8_t action = type_action(table, facts, index);
-            if (action != ACTION_PLAIN)
-                return back_part(w, t, index, action, record, handle, size);
             type = &table->type_table[index];
             how = facts[index].checkQuiet;
+            if (how != QUIET_UNKNOWN && how != QUIET_NO)
+                continue;
+            uint8_t action = type_action(table, facts, index);
+            if (action != ACTION_PLAIN)
+                return back_part(w, index, action, record, handle, size);
         }
         if (how == QUIET_LIST)
-            return back_list(w, t, type, facts[index], record, handle, size);
+            return back_list(w, type, record, handle, size);
         if (how == QUIET_UNKNOWN) {
             if (!type_quiet(table, facts, index, 0))
                 return false;
@@ -1181,40 +1330,17 @@ bool back_walk(quiet_walker& w, back_trail& t, uint32_t index, const unsigned ch
         }
         if (how != QUIET_STRUCTURE)
             return false;
-        const type_facts& plan = facts[index];
-        const check_step* first = plan.checkPlan;
-        const check_step* step = first + plan.checkSteps;
-        bool further = false;
-        while (step != first && !t.done()) {
-            --step;
-            if (!quiet_step_present(table, type, record, step))
-                continue;
-            const unsigned char* slot = record + step->offset;
-            bool passed;
-            switch (step->quiet) {
-            case QSTEP_TEST: passed = back_leaf(w, t, step->typeIndex, step->action, slot); break;
-            case QSTEP_OID: passed = quiet_oid(w, step->typeIndex, slot); break;
-            case QSTEP_STRUCTURE: case QSTEP_WALK:
-                if (step->quietLast) {
-                    index = step->typeIndex;
-                    record = slot;
-                    further = true;
-                    passed = true;
-                    break;
-                }
-                passed = back_walk(w, t, step->typeIndex, slot, handle, size);
-                break;
-            case QSTEP_NONE: passed = true; break;
-            default: passed = !w.strict; break;
-            }
-            if (!passed)
-                return false;
-            if (further)
-                break;
-        }
-        if (!further)
-            return true;
+        const check_step* into = nullptr;
+        back_end end = back_steps<true>(w, type, facts[index], record, handle, size, into);
+        if (end != back_end::into)
+            return end == back_end::done;
+        index = into->typeIndex;
+        record += into->offset;
     }
+}
+
+bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
+    return back_walk_here(w, index, record, handle, size);
 }
 
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
@@ -2184,12 +2310,71 @@ int32_t constraint_check_pdu(VyrGlobal* world, int32_t number, void* value, cons
 
 namespace {
 
+// Whether the walk from the end of the SET or SEQUENCE of type index `index` (walked without
+// frames) finds the same trail for every value that meets its constraints, the trail found
+// before it given in and taken on in `found`, `number` and `row`: from the last step to the
+// first until the row is found, every step is always present (or never), and each is a SIZE of
+// one size (its number, once no later step has left one), a range or an enumeration once a
+// later step has left the number (its row), a part that leaves nothing, or such a structure.
+// False when the trail depends on the value.
+bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t index, bool& found, int64_t& number,
+                 int32_t& row, int depth) {
+    const type_facts& plan = facts[index];
+    if (depth >= ACTION_DEPTH || plan.checkQuiet != QUIET_STRUCTURE || !plan.checkPlan)
+        return false;
+    for (uint32_t i = plan.checkSteps; i-- > 0;) {
+        const check_step& step = plan.checkPlan[i];
+        if (step.presence == STEP_ABSENT || step.quiet == QSTEP_NONE)
+            continue;
+        if (step.presence != STEP_PRESENT || step.typeIndex >= table->type_count)
+            return false;
+        if (step.quiet == QSTEP_STRUCTURE) {
+            if (!fixed_trail(table, facts, step.typeIndex, found, number, row, depth + 1))
+                return false;
+            if (row)
+                return true;
+            continue;
+        }
+        if (step.quiet != QSTEP_TEST)
+            return false;
+        const type_facts& part = facts[step.typeIndex];
+        if (step.action == ACTION_SIZE) {
+            if (found)
+                continue;
+            if (!part.checkSize)
+                return false;
+            uint64_t lower = get_uint_sized(part.checkSize, SIZE_BOUND_WIDTH);
+            if (part.checkSizeRange && get_uint_sized(part.checkSize + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) != lower)
+                return false;
+            number = int64_t(lower);
+            found = true;
+            continue;
+        }
+        if (!found)
+            return false;
+        if (step.action == ACTION_ENUMERATED)
+            row = ROW_ENUMERATED;
+        else if (step.action == ACTION_RANGE)
+            row = range_row(part, &table->type_table[step.typeIndex]);
+        else
+            return false;
+        return true;
+    }
+    return true;
+}
+
+// A fixed trail kept in checkEntry (whose offsets stay below 2^31): its top bit set, the number
+// in the low 32 bits, the row in the next 8, whether the number is found in the bit after them.
+constexpr uint64_t TRAIL_FIXED = uint64_t(1) << 63;
+constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
+
 // Where the walk from the end of a value of type index `index` (worked out, not QUIET_NO)
 // really begins: while the part is a structure whose last step is always present, is a structure
 // or walk, and has only steps that leave nothing before it, the walk goes straight on into that
 // step's part (as back_walk does at such a step), so it may as well begin there. Worked out once
 // into the type's record: the type index in the low 32 bits, the offset from the value in the
-// high 32 bits. (Out of line: met once per type.)
+// high 32 bits. For a SET or SEQUENCE whose walk from there finds a fixed trail (fixed_trail)
+// the record keeps that trail instead (TRAIL_FIXED). (Out of line: met once per type.)
 [[gnu::noinline]] uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index) {
     uint32_t at = index;
     uint64_t offset = 0;
@@ -2200,15 +2385,34 @@ namespace {
         const check_step& last = part.checkPlan[part.checkSteps - 1];
         if (last.presence != STEP_PRESENT || !last.quietLast ||
             (last.quiet != QSTEP_STRUCTURE && last.quiet != QSTEP_WALK) || last.typeIndex >= table->type_count ||
-            offset + last.offset > UINT32_MAX)
+            offset + last.offset > INT32_MAX)
             break;
         offset += last.offset;
         at = last.typeIndex;
     }
     type_facts& own = facts[index];
     own.checkEntry = uint64_t(at) | (offset << 32);
+    uint32_t kind = table->type_table[index].kind;
+    if (kind == K_SET || kind == K_SEQUENCE) {
+        bool found = false;
+        int64_t number = 0;
+        int32_t row = 0;
+        bool fixed = fixed_trail(table, facts, at, found, number, row, 0) && uint64_t(number) <= UINT32_MAX &&
+                     uint32_t(row) <= UINT8_MAX;
+        if (fixed)
+            own.checkEntry = TRAIL_FIXED | uint64_t(number) | (uint64_t(row) << 32) | (found ? TRAIL_FOUND : 0);
+    }
     own.known |= TYF_CHECK_ENTRY;
     return own.checkEntry;
+}
+
+// The walk from the end of a value whose type's record keeps a fixed trail `entry`: the trail
+// taken as the walk would find it.
+[[gnu::always_inline]] inline bool take_fixed_trail(back_walker& w, uint64_t entry) {
+    w.number = int64_t(uint32_t(entry));
+    w.row = int32_t(uint8_t(entry >> 32));
+    w.number_found = (entry & TRAIL_FOUND) != 0;
+    return true;
 }
 
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
@@ -2221,7 +2425,6 @@ namespace {
     error_context_node* innermost = world->contextChain;
     if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
         return false;
-    const ct_type_entry* type = &table->type_table[index];
     // Where the walk begins. A start is kept only for a type walked without frames, and every
     // start is forgotten when a type is left to the full walk (forget_entries).
     const type_facts& fact = facts[index];
@@ -2236,44 +2439,47 @@ namespace {
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
     if (world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
-
-    // What constraint_check_pdu does before its walk and on its way out.
-    v.violationRow = 0;
-    v.violationArgument = nullptr;
-    v.constraintInverted = 0;
-    uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
-    world->internalFlags |= IF_CHECKER_RUNNING;
-    if (world->savedContextChain)
-        release_saved_context_chain(world);
-    uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    // The run-time's own manager maps a value to itself and keeps no mapping to release.
-    bool own = mm_is_own(world);
-    unsigned char* block;
-    if (own) {
+    back_walker w{table, facts, world, check_strict(world)};
+    bool found;
+    if (mm_is_own(world)) {
+        // The run-time's own manager maps a value to itself and keeps no mapping to release; it
+        // reads nothing of the world's state while the walk runs, and never the size of a block
+        // it maps again.
         world->mm.errorSubCode = 0;
-        block = static_cast<unsigned char*>(value);
+        if (__builtin_expect((entry & TRAIL_FIXED) != 0, 0))
+            found = take_fixed_trail(w, entry);
+        else
+            found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
     } else {
-        block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
-    }
-    bool found = false;
-    back_trail t;
-    if (block) {
-        quiet_walker w{table, facts, world, check_strict(world), {}};
-        // The walk begins past the structures it would only pass through.
-        found = back_walk(w, t, uint32_t(entry), block + (entry >> 32), value, size);
-    }
-    if (!own)
+        // Another manager sees the world as constraint_check_pdu leaves it while it maps.
+        uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
+        world->internalFlags |= IF_CHECKER_RUNNING;
+        v.violationRow = 0;
+        v.violationArgument = nullptr;
+        v.constraintInverted = 0;
+        if (world->savedContextChain)
+            release_saved_context_chain(world);
+        const ct_type_entry* type = &table->type_table[index];
+        uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+        auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
+        found = block && ((entry & TRAIL_FIXED) ? take_fixed_trail(w, entry)
+                                                             : back_walk(w, uint32_t(entry), block + (entry >> 32), value, size));
         world->memoryManager->mm_release_mapping(world, value);
-    world->contextChain = innermost;
-    if (!running)
-        world->internalFlags &= ~IF_CHECKER_RUNNING;
+        world->contextChain = innermost;
+        if (!running)
+            world->internalFlags &= ~IF_CHECKER_RUNNING;
+    }
     if (!found)
         return false;
-    quiet_trail trail;
-    trail.row = t.row;
-    trail.number = t.number;
-    trail.number_set = t.number_found;
-    quiet_trail_leave(world, trail);
+    // What constraint_check_pdu leaves after its walk has passed: no saved frames, and the
+    // trail of the last tests.
+    v.constraintInverted = 0;
+    if (world->savedContextChain)
+        release_saved_context_chain(world);
+    v.violationRow = w.row;
+    v.violationArgument = w.row ? &v.violationNumber : nullptr;
+    if (w.number_found)
+        v.violationNumber = w.number;
     return true;
 }
 
