@@ -138,7 +138,9 @@ struct type_facts {
                                     // value's end really begins, past the structures whose last step
                                     // is always present and has only steps that leave nothing before
                                     // it: the type index there (low 32 bits) and its offset in the
-                                    // value (high 32 bits)
+                                    // value (high 32 bits, below 2^31); with the top bit set instead,
+                                    // the trail that walk finds for every value of the type (the
+                                    // checker's own coding)
     };
     uint64_t sizeLower;             // as per_size_bounds gives them
     uint64_t sizeUpper;
@@ -153,8 +155,9 @@ struct type_facts {
                                     // values above the cut to the full test)
     uint8_t berDefaults;            // a SET or SEQUENCE has an OPTIONAL DEFAULT component (one that
                                     // fill_default_values may fill)
-    uint8_t checkForm;              // how the checker's walk reads a value it tests in place (its
-                                    // own codes, set with checkAction)
+    uint8_t checkForm;              // how the checker's walk reads a value it tests in place, or for a
+                                    // CHOICE how it reads the selector (its own codes, set with
+                                    // checkAction)
 };
 // The records are read by type index on every value: a size of a power of two keeps the
 // indexing a shift.
