@@ -580,6 +580,25 @@ inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, const ct_type_en
     return walk_part(world, facts, field.type_index, value, type.optional_count);
 }
 
+// The nodes of a linked list from `node` on, each node's element (of type `element`, at
+// `data_offset` in the node) walked first when `inside` (its type may hold blocks).
+inline int32_t walk_nodes(VyrGlobal* world, type_facts* facts, uint32_t element, bool inside, unsigned char* node,
+                          size_t data_offset) {
+    const control_table* table = world->typeTable;
+    while (node) {
+        if (inside) {
+            int32_t rc = element < table->type_count ? walk_part(world, facts, element, node, data_offset)
+                                                     : walk(world, &type_at(world, element), node, data_offset);
+            if (rc)
+                return rc;
+        }
+        auto* next = static_cast<unsigned char*>(pointer_at(node));
+        release(world, node);
+        node = next;
+    }
+    return 0;
+}
+
 // The components of SET or SEQUENCE `index` at `value` by its free steps.
 int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
     const free_step* end = own.freePlan + own.freeSteps;
@@ -597,19 +616,10 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
                                                 : walk_plain(world, facts, step->typeIndex, value, step->offset);
             break;
         }
-        case FREE_STEP_LIST: case FREE_STEP_NODES: {
-            const bool inside = step->op == FREE_STEP_LIST;
-            auto* node = static_cast<unsigned char*>(pointer_at(value + step->offset));
-            rc = 0;
-            while (node) {
-                if (inside && (rc = walk_part(world, facts, step->typeIndex, node, step->reserved)) != 0)
-                    break;
-                auto* next = static_cast<unsigned char*>(pointer_at(node));
-                release(world, node);
-                node = next;
-            }
+        case FREE_STEP_LIST: case FREE_STEP_NODES:
+            rc = walk_nodes(world, facts, step->typeIndex, step->op == FREE_STEP_LIST,
+                            static_cast<unsigned char*>(pointer_at(value + step->offset)), step->reserved);
             break;
-        }
         case FREE_STEP_CHOICE:
             rc = walk_choice(world, facts, world->typeTable->type_table[step->typeIndex], value + step->offset);
             break;
@@ -707,17 +717,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
         const uint32_t element = type->first_index;
         const bool inside = !holds_no_block(table, facts, element);
         auto* node = static_cast<unsigned char*>(pointer_at(value));
-        while (node) {
-            if (inside) {
-                rc = element < table->type_count ? walk_part(world, facts, element, node, type->optional_count)
-                                                 : walk(world, &type_at(world, element), node, type->optional_count);
-                if (rc)
-                    break;
-            }
-            auto* next = static_cast<unsigned char*>(pointer_at(node));
-            release(world, node);
-            node = next;
-        }
+        rc = walk_nodes(world, facts, element, inside, node, type->optional_count);
         break;
     }
     case K_BIT_STRING_POINTER:
