@@ -200,25 +200,33 @@ TEST(PerLeafPlan, StringsReadAlikeColdAndWarm) {
     }
 }
 
+// leaf_worlds::same over every encoding of one and two octets (two-octet ones in steps of 7)
+// and 3000 random ones of three to fourteen octets, each random octet masked by `mask`: the
+// number of them that decode.
+int same_over_short_encodings(leaf_worlds& lw, int32_t rules, uint8_t mask) {
+    int passed = 0;
+    for (int n = 0; n < 256; ++n)
+        lw.same({uint8_t(n)}, rules, &passed);
+    for (int n = 0; n < 65536; n += 7)
+        lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
+    std::mt19937 random(46);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<unsigned char> octets(3 + random() % 12);
+        for (unsigned char& c : octets)
+            c = uint8_t(random() & mask);
+        lw.same(octets, rules, &passed);
+    }
+    return passed;
+}
+
 TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     leaf_worlds lw;
     for (const char* type : {"Leaves", "Strings", "Octets"})
     for (int32_t rules : {U, A}) {
         lw.type = type;
-        int passed = 0;
         // Every encoding of one and two octets (all cut short inside some field), then
         // random ones of three to fourteen octets.
-        for (int n = 0; n < 256; ++n)
-            lw.same({uint8_t(n)}, rules, &passed);
-        for (int n = 0; n < 65536; n += 7)
-            lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
-        std::mt19937 random(46);
-        for (int round = 0; round < 3000; ++round) {
-            std::vector<unsigned char> octets(3 + random() % 12);
-            for (unsigned char& c : octets)
-                c = uint8_t(random());
-            lw.same(octets, rules, &passed);
-        }
+        const int passed = same_over_short_encodings(lw, rules, 0xFF);
         // Some of the random ones are values: the comparison covers decodes that pass too.
         EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
@@ -277,19 +285,9 @@ TEST(PerLeafPlan, CountedOctetsReadAlikeColdAndWarm) {
             EXPECT_EQ(lw.decode(octets, rules, false), cold) << hex_of(octets);
         }
         // Every encoding of one and two octets and random ones of three to fourteen end alike
-        // (few of them are values: the lengths must match what follows).
-        int passed = 0;
-        for (int n = 0; n < 256; ++n)
-            lw.same({uint8_t(n)}, rules, &passed);
-        for (int n = 0; n < 65536; n += 7)
-            lw.same({uint8_t(n >> 8), uint8_t(n)}, rules, &passed);
-        std::mt19937 random(46);
-        for (int round = 0; round < 3000; ++round) {
-            std::vector<unsigned char> octets(3 + random() % 12);
-            for (unsigned char& c : octets)
-                c = uint8_t(random() & 0x87);   // lengths of 0-7 and the two-octet and fragment forms
-            lw.same(octets, rules, &passed);
-        }
+        // (few of them are values: the lengths must match what follows), the random octets
+        // masked to lengths of 0-7 and the two-octet and fragment forms.
+        same_over_short_encodings(lw, rules, 0x87);
     }
 }
 

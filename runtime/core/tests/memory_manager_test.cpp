@@ -403,25 +403,36 @@ TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
     }
 }
 
+// Frees a value of 40 strings of each kept class's size (24 to 504 octets) in `world`, whose
+// blocks fill what the world may keep.
+void fill_kept_blocks(VyrGlobal* world, const TextsTable& texts) {
+    std::vector<size_t> lengths;
+    for (size_t length = 24; length <= 504; length += 16)
+        for (int n = 0; n < 40; ++n)
+            lengths.push_back(length);
+    ASSERT_EQ(VyrFreePDU(world, texts.pdu, TextsTable::make(world, lengths, 1)), 0);
+}
+
+// The octets of the blocks kept in the classes of `cache`.
+uint32_t octets_in_classes(const VyrMmPieceCache* cache) {
+    uint32_t octets = 0;
+    for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
+        octets += cache->count[k] * (16 * k + 8);
+    return octets;
+}
+
 // What a world keeps is bounded: at most VYR_MM_PIECE_KEEP blocks of one class and
 // VYR_MM_PIECE_KEPT_OCTETS octets in all; a copy of the world record (as the comparison makes)
 // neither takes kept blocks for its pieces nor frees them when it drops what it keeps.
 TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
     TextsTable texts;
     TestWorld world(texts.table);
-    std::vector<size_t> lengths;
-    for (size_t length = 24; length <= 504; length += 16)
-        for (int n = 0; n < 40; ++n)
-            lengths.push_back(length);
-    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    fill_kept_blocks(world.get(), texts);
     const VyrMmPieceCache* cache = world->mm.pieceCache;
     ASSERT_NE(cache, nullptr);
-    uint32_t octets = 0;
-    for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k) {
+    for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
         EXPECT_LE(cache->count[k], VYR_MM_PIECE_KEEP) << k;
-        octets += cache->count[k] * (16 * k + 8);
-    }
-    EXPECT_EQ(cache->octets, octets);
+    EXPECT_EQ(cache->octets, octets_in_classes(cache));
     EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS);
     EXPECT_GT(cache->octets, VYR_MM_PIECE_KEPT_OCTETS - 512);
     VyrGlobal copy = *world.get();
@@ -444,19 +455,10 @@ TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
 TEST(FreedValues, BlocksTakenAndFreedAgainAreKeptAgain) {
     TextsTable texts;
     TestWorld world(texts.table);
-    std::vector<size_t> lengths;
-    for (size_t length = 24; length <= 504; length += 16)
-        for (int n = 0; n < 40; ++n)
-            lengths.push_back(length);
-    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), lengths, 1)), 0);
+    fill_kept_blocks(world.get(), texts);
     const VyrMmPieceCache* cache = world->mm.pieceCache;
     ASSERT_NE(cache, nullptr);
-    auto in_classes = [&] {
-        uint32_t octets = 0;
-        for (uint32_t k = 0; k < VYR_MM_PIECE_CLASSES; ++k)
-            octets += cache->count[k] * (16 * k + 8);
-        return octets;
-    };
+    auto in_classes = [&] { return octets_in_classes(cache); };
     ASSERT_GT(in_classes(), VYR_MM_PIECE_KEPT_OCTETS - 512);
     const uint32_t first = cache->count[1];
     const uint32_t second = cache->count[2];
