@@ -137,8 +137,9 @@ protected:
         world->inner->positionContext = &context;
         EXPECT_EQ(vyrEncode(world, pdu, value, &output), 0) << vyrGetErrorMsg(world);
         world->inner->positionContext = nullptr;
-        if (!(encoding & INDEFINITE))
+        if (!(encoding & INDEFINITE)) {
             EXPECT_EQ(std::vector<unsigned char>(output.value, output.value + output.length), octets);
+        }
         vyrFreeBuf(world, output.value);
         VyrFreePDU(world, pdu, value);
         std::vector<uintptr_t> words;

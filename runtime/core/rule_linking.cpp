@@ -1,5 +1,5 @@
 // The link operations of the encoding rules, the registry of codec modules they install from,
-// and the empty module of a codec family that the program does not link.
+// and the built-in module of a codec family that the program does not link.
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/exer_instructions.h"
 
@@ -32,10 +32,30 @@ VyrBerRealDecoder registered_ber_real_decoder = nullptr;
 VyrPerRealCoder registered_per_real_encoder = nullptr;
 VyrPerRealCoder registered_per_real_decoder = nullptr;
 
-// The module of a family that is not linked into the program: no entry at all, so that
-// vyrEncode and vyrDecode report the rules as not linked (row 53, code 23), and no per-kind
-// defaults or open-type decoder (nothing calls the tables of a family without entries).
-const VyrCodecModule unlinked_module{nullptr, nullptr, nullptr, nullptr, nullptr};
+// Row 52, "The requested encoding rules are not implemented for the SOED yet: " (code 23).
+constexpr int32_t MSG_RULES_NOT_BUILT = 52;
+
+// Formats row 52 with the name of the world's selected rules into `message` and returns its
+// code: the answer of every entry of a family whose codec is not in this build.
+int32_t report_rules_not_built(VyrGlobal* world, char letter) {
+    const char* name = encoding_rule_name(world->encodingRules);
+    return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_RULES_NOT_BUILT, letter,
+                             name ? name : "");
+}
+
+// The entries of a family that registered no module (a program that does not link that
+// codec, such as the compiler's own tests): every call answers return code 23.
+int32_t unbuilt_encode(VyrGlobal* world, int32_t, void*, VyrBuf*, uint32_t) {
+    return report_rules_not_built(world, 'E');
+}
+int32_t unbuilt_decode(VyrGlobal* world, int32_t*, VyrBuf*, void**, uint32_t) {
+    return report_rules_not_built(world, 'D');
+}
+
+// The built-in module of a family with no codec: its entries report the rules as not
+// available; it has no per-kind defaults or open-type decoder, so the tables linked for it
+// hold null words that nothing calls (its entries never reach them).
+const VyrCodecModule unbuilt_module{unbuilt_encode, unbuilt_decode, nullptr, nullptr, nullptr};
 
 const VyrCodecModule* registered_modules[CODEC_FAMILY_COUNT] = {};
 
@@ -166,7 +186,7 @@ void register_codec_module(int32_t family, const VyrCodecModule* module) {
 const VyrCodecModule* codec_module(int32_t family) {
     if (family < 0 || family >= CODEC_FAMILY_COUNT)
         return nullptr;
-    return registered_modules[family] ? registered_modules[family] : &unlinked_module;
+    return registered_modules[family] ? registered_modules[family] : &unbuilt_module;
 }
 
 void link_options_byte(VyrGlobal* world, uint32_t bit_count, const uint16_t* mask) {

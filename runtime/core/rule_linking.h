@@ -6,9 +6,9 @@
 // The codecs live above the core, so the core does not name their functions: each codec
 // family registers one module record (its two entries, the defaults of its per-kind tables
 // and its open-type decoder) with register_codec_module at start-up, and the link operations
-// install what the registered record holds. A family that has registered nothing (its codec
-// is not linked into the program) gets an empty module: its entries stay null, and the entry
-// points report the rules as not linked (return code 23), never success. What the core itself provides (the trace printers of every
+// install what the registered record holds. A family that has registered nothing is served by
+// a built-in module whose entries report that the rules are not available in this build
+// (return code 23), never success. What the core itself provides (the trace printers of every
 // family, the REAL conversions, value comparison and copy, the PATTERN matcher) the link
 // operations install directly.
 #pragma once
@@ -41,11 +41,11 @@ struct VyrCodecModule {
     VyrOpenTypeDecoder openTypeDecoder;   // BER and PER: decodes an open type inside a running decode
 };
 
-// Registers the module of a family (null: back to the empty module of a family that is not
-// linked). Worlds linked before keep what they linked.
+// Registers the module of a family (null: back to the built-in module that reports the rules
+// as not available). Worlds linked before keep what they linked.
 void register_codec_module(int32_t family, const VyrCodecModule* module);
 // The module that the link operations install for a family: the registered one, or the
-// empty one. Null for a family outside 0-5.
+// built-in one. Null for a family outside 0-5.
 const VyrCodecModule* codec_module(int32_t family);
 
 // Process-wide hook words that the link operations set (the same values for every world).

@@ -277,7 +277,7 @@ TEST_F(AsncheckTest, EncodeShowsTheBerAndDerEncodingsOfAValueFile) {
 
     out = run({"--encode", "rec.val", "-ber", "-der", "rec.asn"});
     EXPECT_TRUE(contains(out, "Value of Rec read from rec.val:\n")) << out.output;
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(
         out, "BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 FF\nTLV listing:\n"))
@@ -315,7 +315,7 @@ TEST_F(AsncheckTest, EncodeKeepsObjectIdentifierArcsAbove32Bits) {
     };
 
     run_outcome out = encode("big.val");
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     for (const char* text : {"BER encoding, definite lengths (8 octets):\n  06 06 2A 90 80 80 80 00\n",
                              "DER encoding (8 octets):\n  06 06 2A 90 80 80 80 00\n",
@@ -356,7 +356,7 @@ TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
                                               "END\n";
     std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
     run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-oer", "-coer", "rec.asn"});
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "OER encoding (4 octets):\n  80 01 05 FF\nDecoded back: equal to the value read:\n"))
         << out.output;
@@ -391,7 +391,7 @@ TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
                                               "END\n";
     std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b FALSE }\n";
     run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-json", "rec.asn"});
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "JSON encoding, compact (17 octets):\n{\"a\":5,\"b\":false}\n"
                               "Decoded back: equal to the value read:\n"))
@@ -420,7 +420,7 @@ TEST_F(AsncheckTest, EncodeWritesTheXmlTextsAndReadsThemBack) {
                                               "END\n";
     std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b TRUE }\n";
     run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-xer", "-cxer", "rec.asn"});
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "CXER encoding (33 octets):\n<Rec><a>5</a><b><true/></b></Rec>\n"
                               "Read back: equal to the value read:\n"))
@@ -453,7 +453,7 @@ TEST_F(AsncheckTest, TestPduRunsTheTestDriverForEachSelectedRule) {
     EXPECT_EQ(out.status, 1) << out.output;
 
     out = run({"--test-pdu", "rec.val", "-ber", "-der", "rec.asn"});
-    if (contains(out, "0103S")) GTEST_SKIP() << "no BER encoder is linked";
+    if (contains(out, "0102S")) GTEST_SKIP() << "no BER encoder is built";
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "---------- Run 1 of the BER DEFINITE-Length Encoder ----------\n")) << out.output;
     EXPECT_TRUE(contains(out, "\nPDU successfully encoded, in 8 bytes:\n30060201 050101FF \n")) << out.output;

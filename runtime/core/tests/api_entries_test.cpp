@@ -68,7 +68,7 @@ TEST(EncodeValue, EncoderFailureGivesSixteenWithTheDiagnostic) {
     EXPECT_EQ(vyrIaEncodeValue(world.get(), &table->type_table[table->pdu_table[1]], &value, &out), 16);
     ASSERT_EQ(details.size(), 1u);
     EXPECT_EQ(details[0], "16:" + std::string(vyrGetErrorMsg(world.get())));
-    EXPECT_EQ(details[0], "16:E0103S: The requested encoding rules were not linked: 'BER'.\n");
+    EXPECT_EQ(details[0], "16:E0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
     EXPECT_EQ(world->extendedFlags, extended);
     EXPECT_EQ(world->encodingFlags, encoding);
     EXPECT_EQ(out.value, nullptr);

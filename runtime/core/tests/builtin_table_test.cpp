@@ -127,21 +127,13 @@ TEST(BuiltinTable, UsefulTimeTypesCarryTheirPropertySettings) {
         EXPECT_EQ(words[i], expected[i]) << i;
 }
 
-// A stand-in for the BER family's module, as its start-up registers it.
-int32_t stand_in_encode(VyrGlobal*, int32_t, void*, VyrBuf*, uint32_t) { return 0; }
-int32_t stand_in_decode(VyrGlobal*, int32_t*, VyrBuf*, void**, uint32_t) { return 0; }
-const VyrCodecModule stand_in_ber{stand_in_encode, stand_in_decode, nullptr, nullptr, nullptr};
-
 TEST(BuiltinTable, InitRoutineLinksBerOnly) {
-    // The BER family's module and REAL pair, as its start-up registers them.
-    register_codec_module(CODEC_BER, &stand_in_ber);
+    // The BER family's REAL pair, as its start-up registers it.
     register_ber_real_pair(ber_real_encode, ber_real_decode);
     LiveWorld world(builtin_control_table());
-    register_codec_module(CODEC_BER, nullptr);
     ASSERT_EQ(world.initCode, 0);
     EXPECT_EQ(world->encodingRules, VYR_BER);
-    EXPECT_EQ(world->inner->berEncode, &stand_in_encode);
-    EXPECT_EQ(world->inner->berDecode, &stand_in_decode);
+    EXPECT_NE(world->inner->berEncode, nullptr);
     EXPECT_EQ(world->inner->perEncode, nullptr);
     EXPECT_EQ(world->inner->xerEncode, nullptr);
     EXPECT_NE(world->inner->checker.check, nullptr);

@@ -272,33 +272,31 @@ TEST_F(Linking, RealConversionsComparatorCopierAndMatcher) {
     EXPECT_EQ(world.inner->patternMatcher, reinterpret_cast<void*>(&pattern_match));
 }
 
-// Without registered modules no family is linked: the entries stay null and both doors
-// answer 23 with the "not linked" row, never success.
-TEST(UnlinkedModules, EntriesReportTheRulesAsNotLinked) {
+// Without registered modules the entries of every family answer 23, never success.
+TEST(BuiltInModules, EntriesReportTheRulesAsNotAvailable) {
     VyrGlobal world{};
     ASSERT_EQ(vyrinit(&world, builtin_control_table()), 0);
     EXPECT_EQ(world.encodingRules, VYR_BER);
-    EXPECT_EQ(world.inner->berEncode, nullptr);
-    EXPECT_EQ(world.inner->berDecode, nullptr);
+    ASSERT_NE(world.inner->berEncode, nullptr);
     int32_t value = 1;
     VyrBuf output{0, nullptr};
     EXPECT_EQ(vyrEncode(&world, BUILTIN_INTEGER, &value, &output), 23);
-    EXPECT_STREQ(world.message, "E0103S: The requested encoding rules were not linked: 'BER'.\n");
+    EXPECT_STREQ(world.message, "E0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
     EXPECT_EQ(output.value, nullptr);
     unsigned char octets[3] = {0x02, 0x01, 0x05};
     VyrBuf input{3, octets};
     int32_t pdu = BUILTIN_INTEGER;
     void* decoded = nullptr;
     EXPECT_EQ(vyrDecode(&world, &pdu, &input, &decoded), 23);
-    EXPECT_STREQ(world.message, "D0103S: The requested encoding rules were not linked: 'BER'.\n");
+    EXPECT_STREQ(world.message, "D0102S:The requested encoding rules are not implemented for the SOED yet: 'BER'.\n");
     EXPECT_EQ(decoded, nullptr);
     vyrterm(&world);
 
     for (int32_t family = 0; family < CODEC_FAMILY_COUNT; ++family) {
         const VyrCodecModule* module = codec_module(family);
         ASSERT_NE(module, nullptr);
-        EXPECT_EQ(module->encode, nullptr);
-        EXPECT_EQ(module->decode, nullptr);
+        EXPECT_NE(module->encode, nullptr);
+        EXPECT_NE(module->decode, nullptr);
     }
     EXPECT_EQ(codec_module(CODEC_FAMILY_COUNT), nullptr);
     EXPECT_EQ(codec_module(-1), nullptr);
