@@ -428,6 +428,13 @@ void renumber_types(codegen_model* model) {
     types->count = kept;
 }
 
+// The list of types that get generated access names (-helperNames with -controlfile): the
+// types that the outputs keep, numbered afresh, so that the table's type indexes and the
+// generated names agree.
+void prepare_helper_type_list(codegen_model* model) {
+    renumber_types(model);
+}
+
 // The printtbl phase: builds the table and leaves the header (or null) in the context.
 void printtbl_phase(compiler_context* context, module_record* combined, codegen_model* model) {
     control_table* header = ctable_build(combined, model);

@@ -4,7 +4,6 @@
 // notation that reads back equal.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,20 +22,9 @@ std::string options_for(const char* module) {
     return options + " -zemulatecompiler";
 }
 
-// The TIME types (DATE, DATE-TIME, TIME-OF-DAY, DURATION), whose PER codec is built apart;
-// until it is merged they are refused with "Data type has not been implemented yet".
-// PENDING: drop this list when the PER TIME codec is merged.
-bool left_out(const round_trip_value& v) {
-    static const char* const types[] = {"Day", "Moment", "Clock", "Span"};
-    for (const char* t : types)
-        if (std::strcmp(t, v.type) == 0) return true;
-    return false;
-}
-
 TEST(PerRoundTrips, EveryValueComesBackEqualUnderAlignedAndUnaligned) {
     per_codec_register();
     for (const round_trip_value& v : VALUES) {
-        if (left_out(v)) continue;
         std::string label = std::string(v.type) + " " + v.value;
         for (codec rules : {codec::per_aligned, codec::per_unaligned})
             run_codec_row({label.c_str(), v.module, v.type, v.value, rules, "", codec_expect::any_octets},

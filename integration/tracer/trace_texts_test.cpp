@@ -10,6 +10,8 @@ Twelve ::= SEQUENCE { f INTEGER (0..15), v INTEGER (0..4095) }
 Opt ::= SEQUENCE { x INTEGER (0..255) OPTIONAL, flag BOOLEAN DEFAULT TRUE, e ENUMERATED { a, b, ..., c } }
 Named ::= INTEGER { five(5), six(6) } (0..7)
 Wide ::= INTEGER (0..18446744073709551615)
+Defaults ::= SEQUENCE { r REAL DEFAULT 1.5, g GeneralizedTime DEFAULT "20240102030405Z",
+                        u UTCTime DEFAULT "991231235958Z", h INTEGER --<HUGE>-- DEFAULT 12345678901234567890 }
 END)";
 
 constexpr int32_t A = VYR_PER_ALIGNED;
@@ -81,6 +83,22 @@ TEST(TraceTexts, TypeInformation) {
     ASSERT_EQ(with_flag.rc, 0) << with_flag.message;
     EXPECT_NE(with_flag.listing.find("--TYPE INFORMATION: BOOLEAN DEFAULT TRUE\n"), std::string::npos)
         << with_flag.listing;
+}
+
+// The DEFAULT values of REAL, the useful times and a huge INTEGER, each present in the
+// encoding so that its type information is shown. UNALIGNED PER (X.691): 1111 presence
+// bits; r 0 (length 0); g and u with a length octet and 7-bit characters; h length 1, 01.
+TEST(TraceTexts, DefaultsOfRealTimeAndHugeKinds) {
+    trace_world w(TEXTS);
+    trace_result r = w.trace("Defaults",
+                             "F0 00 F6 4C 19 34 60 C5 83 26 0C D8 34 60 D6 D0 6B 26 8C 18 B0 64 C1 9B 06 8C 1A DA 01 01",
+                             U, VYR_PRINT_TYPE_INFO);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    for (const char* line : {"--TYPE INFORMATION: REAL DEFAULT 15E-1\n",
+                             "--TYPE INFORMATION: GeneralizedTime DEFAULT \"20240102030405.000Z\"\n",
+                             "--TYPE INFORMATION: UTCTime DEFAULT \"991231235958Z\"\n",
+                             "--TYPE INFORMATION: INTEGER -<HUGE>- DEFAULT 12345678901234567890\n"})
+        EXPECT_NE(r.listing.find(line), std::string::npos) << line << r.listing;
 }
 
 TEST(TraceTexts, ValueTexts) {

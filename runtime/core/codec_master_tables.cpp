@@ -21,11 +21,10 @@ constexpr uint32_t master_slots[MASTER_TABLE_COUNT] = {
     MASTER_KIND_SLOTS,   // 13 JSON decoder
 };
 
-// PENDING: the XER and E-XER codecs (XER, E-XER and simple-value tables), the OER codec
-// (OER and OER TIME tables), the PER codec (PER TIME tables) and the JSON codec install
-// their master tables at start-up; until then every table is this one, whose words are null,
-// so a table linked from it holds no function and the codec entries report the rules as
-// not available. It is as long as the longest table, null word included.
+// The answer for a table that no codec family installed (a program that does not link that
+// family, such as the compiler's own tests): its words are null, so a table linked from it
+// holds no function and the codec entries report the rules as not linked. It is as long as
+// the longest table, null word included.
 const VyrCodecFn all_null_table[MASTER_KIND_SLOTS + 1] = {};
 
 const VyrCodecFn* installed[MASTER_TABLE_COUNT] = {};

@@ -138,8 +138,8 @@ namespace mmops {
 unsigned char* mm_begin_decode_input(VyrGlobal* w, unsigned char* input, int32_t* length) {
     VyrMemoryState& mm = w->mm;
     mm.inputFromFile = 0;
-    // PENDING: compressed input (the compression hooks that the compression link installs);
-    // until then a compressed decode stops with "0254S: Compression/decompression code not
+    // Compressed input needs the world's decompression function, which no call of the run-time
+    // installs: a compressed decode stops with "0254S: Compression/decompression code not
     // linked or initialized".
     if (w->decodingFlags & COMPRESS)
         mm_raise(w, MMK_COMPRESSION_NOT_LINKED, 0);

@@ -319,32 +319,40 @@ unsigned char* mm_next_output_block(VyrGlobal* w, VyrMmOutputList* list, uint32_
     return block;
 }
 
-// Copies `count` octets of a memory block, a marked file or another output list into the
-// output after `*used` octets of the current block. Returns the block being written and
-// updates `*used`. Forward output only.
+// Copies `count` octets of a memory block or a marked file into the output next to the `*used`
+// octets of the current block: behind them when the list is written front to back, in front
+// of them when it is written from its end (the octets keep their order in the encoding, the
+// last one going in first). Returns the block being written and updates `*used`.
 unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputList* list, uint32_t* used,
                                 uint32_t count) {
     VyrMemoryState& mm = w->mm;
     if (!list)
         list = mm.outputList;
-    // PENDING: appending to an encoding written from its end (the backward encoders that need
-    // it); such an append is refused as an unrecognised memory object.
-    if (!list || !forward(list))
+    if (!list || list->count == 0)
         mm_raise(w, MMK_UNRECOGNIZED, 3);
+    bool ahead = forward(list);
+    // A list that runs out of entries is replaced by a larger copy, which its neighbours are
+    // relinked to: the current list is found again as the world's current list.
+    bool current = list == mm.outputList;
     auto put = [&](const unsigned char* data, uint32_t n) {
         while (n > 0) {
             VyrMmOutputEntry* e = &list->entries[list->count - 1];
             if (*used == e->size) {
                 uint32_t size = 0;
                 mm_next_output_block(w, list, *used, &size);
-                list = mm.outputList && list->enclosing == nullptr ? mm.outputList : list;
+                if (current)
+                    list = mm.outputList;
                 *used = 0;
                 e = &list->entries[list->count - 1];
             }
             uint32_t step = std::min(n, e->size - *used);
-            std::memcpy(e->block + *used, data, step);
+            if (ahead) {
+                std::memcpy(e->block + *used, data, step);
+                data += step;
+            } else {
+                std::memcpy(e->block + (e->size - *used - step), data + (n - step), step);
+            }
             *used += step;
-            data += step;
             n -= step;
         }
     };
@@ -352,16 +360,21 @@ unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputLis
         FILE* file = std::fopen(reinterpret_cast<const char*>(mark->data), "rb");
         if (!file)
             mm_raise_file_error(w, MMS_READ);
+        // Front to back the file is read from its start; from the end, piece by piece from the
+        // last octets back, each piece going in front of the one before.
         unsigned char chunk[512];
         uint32_t left = count;
         while (left > 0) {
-            size_t n = std::fread(chunk, 1, std::min<uint32_t>(left, sizeof chunk), file);
-            if (n == 0) {
+            uint32_t step = std::min<uint32_t>(left, sizeof chunk);
+            size_t n = 0;
+            if (ahead || std::fseek(file, long(left - step), SEEK_SET) == 0)
+                n = std::fread(chunk, 1, step, file);
+            if (n != step) {
                 std::fclose(file);
                 mm_raise_file_error(w, MMS_READ);
             }
-            put(chunk, uint32_t(n));
-            left -= uint32_t(n);
+            put(chunk, step);
+            left -= step;
         }
         std::fclose(file);
     } else {

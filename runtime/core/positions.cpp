@@ -354,6 +354,25 @@ void shift_record(VyrPositionRecord* record, const VyrInsertedOctets* segments, 
 
 } // namespace
 
+void position_queue_mark(VyrGlobal* world, int list, uintptr_t word) {
+    VyrPositionContext* context = world && world->inner ? world->inner->positionContext : nullptr;
+    if (!context || !context->recordCallback || list < 0 || list > 2)
+        return;
+    context->recordCallback(world, nullptr, &context->segments[list], word, POS_REC_MARK);
+}
+
+bool position_queue_take(VyrGlobal* world, int list, uintptr_t* word) {
+    VyrPositionContext* context = world && world->inner ? world->inner->positionContext : nullptr;
+    if (!context || !context->root || list < 0 || list > 2)
+        return false;
+    auto* mark = static_cast<VyrSegmentMark*>(context->segments[list].cursor);
+    if (!mark)
+        return false;
+    *word = mark->word;
+    context->segments[list].cursor = mark->next;
+    return true;
+}
+
 void position_record_segment(VyrGlobal* world, void* holder, void* list, uintptr_t word, int32_t operation) {
     VyrPositionContext* context = world && world->inner ? world->inner->positionContext : nullptr;
     if (!context)

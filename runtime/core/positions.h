@@ -128,6 +128,20 @@ uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* p
 // The last child of `parent`, or null; constant time when `context` last appended to it.
 VyrPositionRecord* position_last_child(VyrPositionContext* context, VyrPositionRecord* parent);
 
+// The per-value queues that an encode with positions leaves for the decode that builds its
+// tree, each a segment list of mark records {next, word} in encoding order: for every open
+// type (kind 51) the PDU number that its value was encoded from (0: its stored octets were
+// written), and for every contents-constrained value whether its contained value was encoded
+// (1) or its stored string written (0). The re-decode takes them in the same order, so that it
+// decodes an open type, or a contained value, exactly where the encoder encoded one.
+enum : int { POS_MARKS_OPEN_TYPES = 1, POS_MARKS_CONTAINED = 2 };
+// Encoder side: appends `word` to queue `list` while the call records positions (an encoder's
+// recording callback is installed); nothing otherwise.
+void position_queue_mark(VyrGlobal* world, int list, uintptr_t word);
+// Decoder side: takes the next word of queue `list` into *word while the call builds a
+// position tree. False when it builds none or the queue is used up.
+bool position_queue_take(VyrGlobal* world, int list, uintptr_t* word);
+
 // Encodes (or decodes) and builds the position tree of the encoding in *positions (null: no
 // tree). Return codes as vyrEncode and vyrDecode; 6 for refused arguments.
 int32_t vyrEncodeWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output,

@@ -1,5 +1,5 @@
 // The link operations of the encoding rules, the registry of codec modules they install from,
-// and the built-in modules that stand for codec families not yet in the run-time.
+// and the built-in module of a codec family that the program does not link.
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/exer_instructions.h"
 
@@ -43,8 +43,8 @@ int32_t report_rules_not_built(VyrGlobal* world, char letter) {
                              name ? name : "");
 }
 
-// PENDING: the BER, PER, XER, E-XER, OER and JSON codecs register their own modules; until
-// then these entries answer every call with return code 23.
+// The entries of a family that registered no module (a program that does not link that
+// codec, such as the compiler's own tests): every call answers return code 23.
 int32_t unbuilt_encode(VyrGlobal* world, int32_t, void*, VyrBuf*, uint32_t) {
     return report_rules_not_built(world, 'E');
 }

@@ -1,6 +1,7 @@
 // The type information text of a traced value: the built-in name of its type, its PER-visible
 // constraint, the names of an enumeration, the component's DEFAULT value and whether it is
 // OPTIONAL ("INTEGER (0..255) OPTIONAL", "ENUMERATED {a,b,...,c}", "BOOLEAN DEFAULT TRUE").
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +12,11 @@
 #include "runtime/constraints/check_compare.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
+#include "runtime/notation/simple_value_text.h"
 #include "runtime/tracer/trace_ops.h"
 #include "runtime/tracer/trace_string_ops.h"
 #include "runtime/values/value_representation.h"
@@ -128,8 +132,46 @@ void default_part(VyrGlobal* world, TraceText* text, const ct_type_entry* type, 
             append_number(world, text, uint64_t(v), !is_unsigned);
         return;
     }
+    case K_REAL:
+    case K_REAL_DECIMAL:
+    case K_REAL_MIXED: {
+        // The text of the installed REAL text function, the one the REAL fields' value texts
+        // come from; the decimal form keeps a pointer to its text. No function, or no text:
+        // no DEFAULT part.
+        using real_text_fn = char* (*)(VyrGlobal*, const ct_type_entry*, const void*);
+        auto shown = world->inner ? reinterpret_cast<real_text_fn>(world->inner->realDisplayText) : nullptr;
+        const void* real = type->kind == K_REAL_DECIMAL ? load_pointer(p) : value;
+        char* real_text = shown && real ? shown(world, type, real) : nullptr;
+        if (!real_text) return;
+        trace_text_append(world, text, " DEFAULT ");
+        trace_text_append(world, text, real_text);
+        vyrFreeMemory(world, real_text);
+        return;
+    }
+    case K_UTC_TIME:
+    case K_GENERALIZED_TIME: {
+        VyrTimeRecord fields{};
+        std::memcpy(&fields, p, std::min<size_t>(sizeof fields, type->c_size));
+        char shown[TIME_VALUE_TEXT_SIZE] = {};
+        time_record_value_text(&fields, shown, type->kind == K_UTC_TIME);
+        trace_text_append(world, text, " DEFAULT \"");
+        trace_text_append(world, text, shown);
+        trace_text_append(world, text, "\"");
+        return;
+    }
+    case K_HUGE_INTEGER: {
+        // Big-endian octets, unsigned when the type's upper-bound word is 0; no octets, no text.
+        value_contents contents{};
+        if (!read_value_contents(type, p, &contents) || contents.length == 0 || !contents.data) return;
+        char* digits = per_trace_huge_decimal(world, uint32_t(contents.length),
+                                              contents.data, type->upper_bound == 0);
+        if (!digits) return;
+        trace_text_append(world, text, " DEFAULT ");
+        trace_text_append(world, text, digits);
+        per_trace_free(world, digits);
+        return;
+    }
     default:
-        // PENDING: the DEFAULT texts of the REAL and time kinds come with their value texts.
         return;
     }
 }

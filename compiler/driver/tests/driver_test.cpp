@@ -17,6 +17,7 @@
 #include "compiler/driver/tests/library_fixture.h"
 #include "compiler/basic/tests/message_fixture.h"
 #include "runtime/core/control_table.h"
+#include "compiler/testing/code_generator_options.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ TEST_F(DriverTest, ACorrectSpecificationEndsWithAControlTable) {
     EXPECT_FALSE(contains(run.messages, "C1330S")) << run.messages;
     ASSERT_NE(run.result, nullptr) << run.messages;
     EXPECT_EQ(static_cast<const control_table*>(run.result)->format_version, 15);
+}
+
+// The code generators' -helperNames with a control table: the types the outputs keep are
+// numbered afresh before the table is built, and the compilation ends with the table.
+TEST_F(DriverTest, HelperNamesWithAControlTableRenumberTheTypesAndBuildIt) {
+    code_generator_options code_generator;
+    write_file("x.asn", "M DEFINITIONS ::= BEGIN\nT ::= SEQUENCE { a INTEGER, b BOOLEAN }\nEND\n");
+    outcome run = compile("-helperNames x.asn");
+    EXPECT_EQ(run.status, 0) << run.messages;
+    EXPECT_FALSE(contains(run.messages, "C1330S")) << run.messages;
+    ASSERT_NE(run.result, nullptr) << run.messages;
+    const control_table* table = static_cast<const control_table*>(run.result);
+    EXPECT_EQ(table->format_version, 15);
+    EXPECT_GE(table->type_count, 3);
 }
 
 // Outside the library nobody takes a control table: the compilation goes through code

@@ -13,6 +13,7 @@
 #include "runtime/core/contained_values.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -127,15 +128,23 @@ void store_segments(VyrGlobal* world, const ct_type_entry* type, unsigned char* 
 bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, bool own_tags, int32_t* consumed) {
     VyrGlobal* world = self->world;
     const ct_type_entry* type = self->type;
+    // After an encode with positions the PDU number that the encoder wrote this open type from
+    // decides (0: it wrote the stored octets, which are kept as such); it is taken whatever
+    // follows, so that the queue stays in step with the open types of the encoding.
+    uintptr_t queued = 0;
+    bool marked = position_queue_take(world, POS_MARKS_OPEN_TYPES, &queued);
     if (!open_record_of(type).decoded_fits)
         return false;
-    // PENDING: the PDU number that the position data queues for the next open type (the
-    // encoded-field position index); until it provides one, the component relation decides.
-    void* address = world->memoryManager->mm_block_address(world, self->block);
-    relation_open_type* record = relation_resolve_open_type(world, type, address, self->offset);
-    int32_t pdu = record ? relation_find_info_object(world, record) : 0;
-    if (record)
-        relation_free_frame_items(world, record);
+    int32_t pdu = 0;
+    if (marked) {
+        pdu = queued <= uintptr_t(INT32_MAX) ? int32_t(queued) : 0;
+    } else {
+        void* address = world->memoryManager->mm_block_address(world, self->block);
+        relation_open_type* record = relation_resolve_open_type(world, type, address, self->offset);
+        pdu = record ? relation_find_info_object(world, record) : 0;
+        if (record)
+            relation_free_frame_items(world, record);
+    }
     if (pdu == 0)
         return false;
     // The number comes from an information object of the table: it must name a PDU.
@@ -329,9 +338,13 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
         raise_number(world, MSG_CANNOT_HAPPEN, 4);
         return 0;
     }
-    // PENDING: the per-value decode-or-keep decision that the position data queues; until the
-    // position index provides it, the type's and the world's settings decide.
+    // The contained value is decoded when the type names one and the world does not keep
+    // contained values; after an encode with positions the encoder's choice for this value
+    // decides instead (1: it encoded the contained value, 0: it wrote the stored string).
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
+    uintptr_t queued = 0;
+    if (position_queue_take(world, POS_MARKS_CONTAINED, &queued))
+        decode = type->count >= 2 && queued != 0;
     ct_type_entry copy;
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     decode = descriptor != nullptr;

@@ -20,6 +20,7 @@
 #include "runtime/codecs/ber/ber_encode_strings.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
@@ -338,6 +339,18 @@ uint32_t encode_deferred_value(VyrGlobal* world, const ct_type_entry* type, ber_
     return ber_enc_value(&retagged, &value);
 }
 
+// Tells an encode with positions what a value was written from (see position_queue_mark):
+// the mark is queued where the value starts in the encoding, so before its octets when writing
+// forward and after them when writing backward (backward marks go in front of the queue).
+template <typename Write>
+uint32_t marked_write(VyrGlobal* world, int list, uintptr_t word, Write write) {
+    bool mark = !ber_enc_counting(world);
+    if (mark && ber_enc_forward(world)) position_queue_mark(world, list, word);
+    uint32_t n = write();
+    if (mark && !ber_enc_forward(world)) position_queue_mark(world, list, word);
+    return n;
+}
+
 uint32_t encode_open_type(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
     VyrGlobal* world = context->world;
@@ -354,7 +367,8 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
         uint32_t skip = 0;
         if (type->kind != K_OPEN_TYPE && (type->optional_count & 1))
             skip = ber_parse_stored_header(world, parts.encoding, length).identifier_octets;
-        return put_stored(world, parts.encoding + skip, length - skip);
+        if (type->kind != K_OPEN_TYPE) return put_stored(world, parts.encoding + skip, length - skip);
+        return marked_write(world, POS_MARKS_OPEN_TYPES, 0, [&] { return put_stored(world, parts.encoding, length); });
     }
     bool automatic = (call_flags(world) & AUTOMATIC_ENCDEC) != 0;
     if (type->kind == K_OPEN_TYPE) {
@@ -362,7 +376,8 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
             const ct_type_entry* actual = open_type_pdu(world, parts.pdu);
             // Nested work ran in this call: a later error always runs the entry's clean-up.
             world->internalFlags |= IF_CHECKER_RUNNING;
-            return encode_decoded(world, actual, parts.decoded);
+            return marked_write(world, POS_MARKS_OPEN_TYPES, uintptr_t(parts.pdu),
+                                [&] { return encode_decoded(world, actual, parts.decoded); });
         }
         if (parts.decoded != nullptr && automatic) raise_row(world, MSG_ENC_AUTO_WITHOUT_PDU);
         if (parts.decoded != nullptr && parts.pdu != 0) raise_row(world, MSG_ENC_DECODED_WITHOUT_AUTO);
@@ -402,7 +417,8 @@ uint32_t encode_containing(const ber_enc_kind_call& call) {
         raise_row(world, MSG_ENC_EMPTY_CONTAINED);
     }
     ber_enc_context string_context = ber_enc_at(context, string_field->offset);
-    uint32_t n = ber_enc_string_as(call, string_type, &string_context);
+    uint32_t n = marked_write(world, POS_MARKS_CONTAINED, nested ? 1 : 0,
+                              [&] { return ber_enc_string_as(call, string_type, &string_context); });
     if (nested) ber_enc_release_string(world);
     return n;
 }

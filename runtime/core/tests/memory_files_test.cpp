@@ -211,6 +211,65 @@ TEST(MarkedFileOutput, ForwardAndSpooledBackward) {
     }
 }
 
+// Octets appended from memory and from a marked file land in encoding order next to what was
+// written, front to back and from the end alike, across output blocks of 1000 octets: the
+// encoding is 0..299, the 1500 octets of the file (i % 256 after 300), then the memory block's
+// 700, then 200 more written by the encoder (written from the end, the same parts in reverse).
+TEST(AppendedOutput, KeepsEncodingOrderInBothDirections) {
+    TempFolder dir;
+    std::string path = dir.path + "/part.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 300; i < 1800; ++i) out.put(char(i % 256));
+    }
+    std::vector<unsigned char> memory(700);
+    for (int i = 0; i < 700; ++i) memory[i] = uint8_t((1800 + i) % 256);
+    for (bool forward : {true, false}) {
+        TestWorld world;
+        world->vyrblock = 1000;
+        VyrHandle file = vyrMarkObject(world.get(), MARK_FILE, path.data());
+        unsigned char* buffer = nullptr;
+        int32_t length = 0;
+        unsigned char* block = world.mm().mm_begin_encode_output(world.get(), &buffer, &length, forward ? 1 : 0);
+        ASSERT_NE(block, nullptr);
+        uint32_t size = uint32_t(length);
+        uint32_t used = 0;
+        // the encoder's own octets: value v at the place that writing in its direction gives it
+        auto write = [&](int from, int to) {
+            for (int k = 0; k < to - from; ++k) {
+                if (used == size) {
+                    block = world.mm().mm_next_output_block(world.get(), nullptr, used, &size);
+                    used = 0;
+                }
+                int v = forward ? from + k : to - 1 - k;
+                (forward ? block[used] : block[size - 1 - used]) = uint8_t(v % 256);
+                ++used;
+            }
+        };
+        auto append = [&](const void* source, uint32_t n) {
+            block = world.mm().mm_append_output(world.get(), source, nullptr, &used, n);
+            size = world->mm.outputList->entries[world->mm.outputList->count - 1].size;
+        };
+        if (forward) {
+            write(0, 300);
+            append(reinterpret_cast<const void*>(file), 1500);
+            append(memory.data(), 700);
+            write(2500, 2700);
+        } else {
+            write(2500, 2700);
+            append(memory.data(), 700);
+            append(reinterpret_cast<const void*>(file), 1500);
+            write(0, 300);
+        }
+        ASSERT_EQ(world.mm().mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+        ASSERT_EQ(length, 2700) << forward;
+        for (int i = 0; i < 2700; ++i)
+            ASSERT_EQ(buffer[i], uint8_t(i % 256)) << forward << " at " << i;
+        vyrFreeBuf(world.get(), buffer);
+        vyrUnmarkObject(world.get(), file);
+    }
+}
+
 TEST(DeferredValues, InMemoryAndInAnOwnTemporaryFile) {
     TestWorld world;
     const VyrMemoryManager& mm = world.mm();

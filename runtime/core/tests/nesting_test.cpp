@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "runtime/core/nesting.h"
+#include "runtime/core/real_text.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/test_world.h"
 
@@ -153,7 +154,14 @@ TEST(DecoderInput, BracketAndPendingInput) {
     unsigned char octets[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     unsigned char* data = octets;
     int32_t length = 8;
-    // Compressed input is kept for the caller, and refused until compression is linked.
+    // Compressed input is kept for the caller, and refused: no call of the run-time installs
+    // compression functions (the hooks stay empty in every world), so no input is ever
+    // decompressed and COMPRESS always ends a decode here.
+    void* compress = octets;
+    void* decompress = octets;
+    EXPECT_EQ(vyrGetCompressionHooks(world.get(), &compress, &decompress), 0);
+    EXPECT_EQ(compress, nullptr);
+    EXPECT_EQ(decompress, nullptr);
     world->decodingFlags |= COMPRESS;
     EXPECT_EQ(world.call([&] { decoder_input_begin(world.get(), &data, &length); }), 115);
     EXPECT_EQ(world.message(), "E0254S: Compression/decompression code not linked or initialized.\n");
