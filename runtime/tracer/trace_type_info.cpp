@@ -235,7 +235,10 @@ void per_trace_type_info(VyrGlobal* world, const ct_type_entry* type) {
             text->text[start] = '\0';
             trace_text_append(world, text, set ? "SET" : "SEQUENCE");
             bool inline_form = type->kind == K_SET_OF_INLINE || type->kind == K_SEQUENCE_OF_INLINE;
-            per_trace_size_text(world, text, lower, upper, !inline_form && size_constraint_extensible(world, type),
+            // the codecs' reading of an extensible SIZE (the one PER encodes by), not the value
+            // notation's overload of the same name
+            const VyrGlobal* reader = world;
+            per_trace_size_text(world, text, lower, upper, !inline_form && size_constraint_extensible(reader, type),
                                 false);
             trace_text_append(world, text, " OF");
         }
