@@ -251,6 +251,7 @@ void link_rule_codecs(VyrGlobal* world, const ctable_init_data& init) {
         if (xer_family) link_real(world);
         if (o & CTI_EXER) link_real(world);
         if (oer_family) link_real(world);
+        if (o & CTI_JSON) link_real(world);
     }
     if (o & CTI_EXER) {
         const ctable_codec_set& k = init.exer_kinds;

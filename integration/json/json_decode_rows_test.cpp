@@ -330,9 +330,23 @@ TEST(JsonDecodedForms, StringsAndIdentifiers) {
 // open types kept as their text byte for byte, unknown members kept as text or skipped.
 TEST(JsonDecodedForms, InputAndText) {
     {
+        // The value is the whole input: text after it is refused; white space is read but not
+        // counted.
         json_decoding d("Pair", "{\"a\":1} rest");
-        ASSERT_TRUE(d.ok()) << d.message();
-        EXPECT_EQ(vyrGetDecodedByteCount(d.world()), 7);
+        EXPECT_EQ(d.rc(), runtime_message_table[312].code);
+        EXPECT_NE(d.message().find("expecting 'End', having 'r'"), std::string::npos) << d.message();
+        json_decoding blank("Pair", "{\"a\":1} \n");
+        ASSERT_TRUE(blank.ok()) << blank.message();
+        EXPECT_EQ(vyrGetDecodedByteCount(blank.world()), 7);
+    }
+    {
+        // A string of an unknown member is passed over or kept as text; neither takes a raw
+        // control character.
+        for (const std::string& options : {OPTIONS, OPTIONS + " -norelaySafe"}) {
+            json_decoding d("Open", "{\"a\":1,\"z\":\"\x01\"}", 0, options);
+            EXPECT_EQ(d.rc(), runtime_message_table[318].code) << options;
+            EXPECT_NE(d.message().find("Unescaped control character"), std::string::npos) << d.message();
+        }
     }
     {
         // With the input-advance option the caller's record describes the rest, from the space on.

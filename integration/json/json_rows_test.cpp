@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "integration/common/codec_rows.h"
 #include "runtime/values/value_representation.h"
@@ -211,6 +212,78 @@ TEST(JsonRows, DecoderRows) {
         {"decimal INF", M, "Decimal", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}", DEC},
         {"huge integer", M, "Huge", "-128", C, "-128", DEC},
         {"huge unsigned negative", M, "HugeUnsigned", "0", C, "-1", DERR, 40},
+        // The special values also stand as the strings alone, as X.697 writes them.
+        {"decimal \"INF\"", M, "Decimal", "PLUS-INFINITY", C, "\"INF\"", DEC},
+        {"decimal \"-INF\"", M, "Decimal", "MINUS-INFINITY", C, "\"-INF\"", DEC},
+        {"REAL \"inf\"", M, "Real", "0", C, "\"inf\"", DERR, 316},
+        {"REAL \"1\"", M, "Real", "0", C, "\"1\"", DERR, 316},
+    };
+    EXPECT_EQ(run_codec_rows(rows), 0);
+}
+
+// A stored encoding (ANY, an open type) is written into the JSON text as it stands only when it
+// is JSON text itself; the octets of another rule have no JSON form, and the encoder refuses
+// them (E0037E) with the component's name, as the XML encoders do, instead of writing them raw.
+TEST(JsonRows, StoredEncodingsOfOtherRulesAreRefused) {
+    const char* const S = "StoredEncodings DEFINITIONS ::= BEGIN\n"
+                          "Holder ::= SEQUENCE { a ANY }\n"
+                          "Alg ::= SEQUENCE { id TYPE-IDENTIFIER.&id, params TYPE-IDENTIFIER.&Type OPTIONAL }\n"
+                          "END\n";
+    const codec_row rows[] = {
+        {"ANY of BER octets", S, "Holder", "{ a '0C0141'H }", C, "", ERR, 106},
+        {"ANY of a number and more", S, "Holder", "{ a '3178'H }", C, "", ERR, 106},
+        {"ANY of an unclosed object", S, "Holder", "{ a '7B'H }", C, "", ERR, 106},
+        {"ANY of an object", S, "Holder", "{ a '7B7D'H }", C, "{\"a\":{}}"},
+        {"ANY of a string with white space around", S, "Holder", "{ a '20226122'H }", C, "{\"a\": \"a\"}",
+         codec_expect::encode_only},
+    };
+    EXPECT_EQ(run_codec_rows(rows), 0);
+
+    // The parameters of an algorithm identifier decoded from BER keep their BER octets.
+    codec_rows_module& m = codec_module_for(S, std::string(codec_rows_default_options()) + " -json");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    int32_t pdu = m.pdu_of("Alg");
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_BER), 0);
+    vyrSetEncodingFlags(world, 0);
+    vyrSetDecodingFlags(world, 0);
+    std::vector<unsigned char> ber = codec_hex_octets("30 06 06 01 2A 02 01 05");
+    VyrBuf in{int32_t(ber.size()), ber.data()};
+    void* value = nullptr;
+    int32_t decoded = pdu;
+    ASSERT_EQ(vyrDecode(world, &decoded, &in, &value), 0) << vyrGetErrorMsg(world);
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_JSON), 0);
+    json_set_options(world, -1, 0);
+    VyrBuf out{0, nullptr};
+    EXPECT_EQ(vyrEncode(world, pdu, value, &out), runtime_message_table[106].code);
+    std::string message = vyrGetErrorMsg(world) ? vyrGetErrorMsg(world) : "";
+    EXPECT_NE(message.find("0037E"), std::string::npos) << message;
+    EXPECT_NE(message.find("params"), std::string::npos) << message;
+    EXPECT_EQ(out.length, 0);
+    if (out.value) vyrFreeBuf(world, out.value);
+    VyrFreePDU(world, pdu, value);
+}
+
+// A JSON text is one value: only white space may follow it, so the rest of a number that an
+// INTEGER does not take, a second value or any other text is refused; and a string holds no
+// raw control character (U+0000 to U+001F are written as escapes).
+TEST(JsonRows, TheTextIsOneValue) {
+    const codec_row rows[] = {
+        {"white space after the value", M, "Int", "1", C, "1 \r\n\t", DEC},
+        {"exponent after an INTEGER", M, "Int", "0", C, "1e3", DERR, 312},
+        {"fraction after an INTEGER", M, "Int", "0", C, "1.9", DERR, 312},
+        {"letter after a number", M, "Int", "0", C, "1x", DERR, 312},
+        {"second number", M, "Int", "0", C, "1 2", DERR, 312},
+        {"text after a list", M, "Ints", "{ 1 }", C, "[1]x", DERR, 312},
+        {"text after a string", M, "Ia5", "\"a\"", C, "\"a\"x", DERR, 312},
+        {"second object", M, "Pair", "{ a 1, b 2 }", C, "{\"a\":1,\"b\":2} {}", DERR, 312},
+        {"text after true", M, "Flag", "TRUE", C, "true,", DERR, 312},
+        {"raw control character", M, "Ia5", "\"a\"", C, "\"a\x01" "b\"", DERR, 318},
+        {"raw line feed", M, "Utf", "\"a\"", C, "\"a\nb\"", DERR, 318},
+        {"raw tab in a wide string", M, "Bmp", "\"a\"", C, "\"a\tb\"", DERR, 318},
+        {"raw control character in a member name", M, "Pair", "{ a 1, b 2 }", C, "{\"a\x1F\":1,\"b\":2}", DERR,
+         318},
+        {"raw control character in an identifier", M, "Colour", "red", C, "\"r\x7F\x02" "ed\"", DERR, 318},
     };
     EXPECT_EQ(run_codec_rows(rows), 0);
 }

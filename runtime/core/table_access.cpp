@@ -187,27 +187,56 @@ void store_int_sized(VyrGlobal* world, void* destination, uint32_t width, int64_
     }
 }
 
+uint32_t utf8_lead_octets(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    if (lead < 0xF5)
+        return 4;
+    return 0;
+}
+
+uint32_t utf8_sequence_decode(const unsigned char* input, size_t available, uint32_t* code) {
+    if (!input || available == 0)
+        return 0;
+    unsigned char lead = input[0];
+    uint32_t n = utf8_lead_octets(lead);
+    if (n == 0 || n > available)
+        return 0;
+    if (n == 1) {
+        *code = lead;
+        return 1;
+    }
+    // The range of the second octet rules out the overlong forms (E0, F0), the surrogates (ED)
+    // and the codes above U+10FFFF (F4); the other continuation octets are 80-BF.
+    unsigned char second = input[1];
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high)
+        return 0;
+    uint32_t value = lead & (0x7Fu >> n);
+    for (uint32_t i = 1; i < n; ++i) {
+        if ((input[i] & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (input[i] & 0x3Fu);
+    }
+    *code = value;
+    return n;
+}
+
 int rt_utf8_decode_char(VyrGlobal* world, void* destination, const unsigned char* input, size_t available,
                         uint32_t width, uint32_t* length) {
     if (length)
         *length = 0;
-    if (!input || available == 0)
+    uint32_t code = 0;
+    uint32_t n = utf8_sequence_decode(input, available, &code);
+    if (n == 0)
         return 0;
-    unsigned char lead = input[0];
-    uint32_t ones = 0;
-    while (ones < 8 && (lead & (0x80u >> ones)))
-        ++ones;
-    if (ones == 1 || ones > 6)
-        return 0;
-    uint32_t n = ones == 0 ? 1 : ones;
-    if (n > available)
-        return 0;
-    uint32_t code = ones == 0 ? lead : (lead & (0xFFu >> (ones + 1)));
-    for (uint32_t i = 1; i < n; ++i) {
-        if ((input[i] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (input[i] & 0x3F);
-    }
     if (!destination)
         return 0;
     uint64_t wide = code;
@@ -242,28 +271,12 @@ uint32_t utf8_char_count(const unsigned char* text, size_t length) {
     if (!text || length == 0)
         return 0;
     uint32_t count = 0;
-    size_t i = 0;
-    while (i < length) {
-        unsigned char lead = text[i];
-        size_t n;
-        if (!(lead & 0x80)) {
-            n = 1;
-        } else if (!(lead & 0x40)) {
+    for (size_t i = 0; i < length; ++count) {
+        uint32_t code = 0;
+        uint32_t n = utf8_sequence_decode(text + i, length - i, &code);
+        if (n == 0)
             return 0;
-        } else {
-            n = 0;
-            while (n < 8 && (lead & (0x80u >> n)))
-                ++n;
-            if (n < 2 || n > 6)
-                return 0;
-        }
-        if (n > length - i)
-            return 0;
-        for (size_t k = 1; k < n; ++k)
-            if ((text[i + k] & 0xC0) != 0x80)
-                return 0;
         i += n;
-        ++count;
     }
     return count;
 }

@@ -161,6 +161,20 @@ inline void clear_bit_sized(void* address, uint32_t n, uint32_t width) {
     static_cast<uint8_t*>(address)[n / 8] &= uint8_t(~(0x80u >> (n % 8)));
 }
 
+// Well-formed UTF-8 is what Unicode allows and nothing more: one to four octets, the shortest
+// form of each code point, no surrogate code point (U+D800 to U+DFFF) and none above U+10FFFF.
+// Every decoder checks its UTF-8 input with these two, so that no rule takes octets that
+// another refuses.
+//
+// The number of octets (1-4) of the sequence that `lead` starts; 0 for an octet that starts
+// none (a continuation octet 80-BF, the overlong leads C0 and C1, and F5-FF).
+uint32_t utf8_lead_octets(unsigned char lead);
+// Decodes the well-formed sequence at the start of `input` (`available` octets) into *code.
+// Returns its length (1-4), or 0 when the octets there are no well-formed sequence: a bad lead
+// or continuation octet, an overlong form, a surrogate, a code above U+10FFFF or a sequence
+// cut by the end of the input.
+uint32_t utf8_sequence_decode(const unsigned char* input, size_t available, uint32_t* code);
+
 // Decodes one UTF-8 character of `input` (`available` octets) into a destination of `width`
 // octets (1, 2 or 4). Returns 1, or 0 on a malformed or truncated sequence or without a
 // destination; `*length` receives the sequence length. A code too wide for the destination

@@ -411,6 +411,21 @@ TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
     EXPECT_TRUE(contains(out, "0048E")) << out.output;
 }
 
+// With JSON the only rule, a decoded REAL still prints: the table links the REAL printer for
+// JSON as for the other rules. The special values come as X.697's strings.
+TEST_F(AsncheckTest, JsonAloneDecodesAndPrintsReals) {
+    std::ofstream(directory_ + "/reals.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                "Reals ::= SEQUENCE { a REAL, b REAL, c REAL, d REAL, e REAL }\n"
+                                                "END\n";
+    std::ofstream(directory_ + "/reals.json") << "{\"a\":1.5,\"b\":\"INF\",\"c\":\"-INF\",\"d\":\"NaN\",\"e\":\"-0\"}";
+    run_outcome out = run({"--rules", "json", "--decode", "reals.json", "reals.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value Reals ::= \n{\n  a { mantissa 3, base 2, exponent -1 },\n  b PLUS-INFINITY,\n"
+                              "  c MINUS-INFINITY,\n  d NOT-A-NUMBER,\n  e -0\n}\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "not linked")) << out.output;
+}
+
 // With -xer and -cxer "--encode FILE" also writes the XER and CXER texts (X.693: CXER writes
 // the DEFAULT component b, basic XER may leave it out) and reads each back; "--rules xer" and
 // "--rules cxer" decode such a text.

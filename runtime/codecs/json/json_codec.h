@@ -93,6 +93,9 @@ bool has_named_bits(VyrGlobal* world, const ct_type_entry* type);
 // Raises row `row` with a number argument.
 [[noreturn]] void json_raise(VyrGlobal* world, int32_t row, int64_t number);
 [[noreturn]] void json_raise_text(VyrGlobal* world, int32_t row, const char* text);
+// Refuses the stored encoding of the component of type `type` (an open type or ANY) that is no
+// JSON text: row 106, with the component in the message's path.
+[[noreturn]] void json_refuse_stored_encoding(VyrGlobal* world, const ct_type_entry* type);
 
 // Trace lines of an encode (DEBUGPDU): the value text of the line being prepared, in the
 // run-time's trace text (cut to the world's chop length); nothing without a trace.
@@ -204,8 +207,20 @@ int32_t json_skip_string(json_input* in);
 // Reads the rest of a string into the name buffer: 0 when it fitted, else the length it
 // would have needed (the text cut and NUL-terminated, the rest of the string not read).
 uint32_t json_read_short_string(json_input* in);
-// The code point of the escape after a backslash.
+// The code point of the escape after a backslash; a surrogate that is not half of a pair is
+// refused.
 uint32_t json_read_escape(json_input* in);
+// True when `text` is one JSON value with nothing but white space around it (strings with
+// well-formed UTF-8 and no raw control character): the test of a stored encoding that the
+// encoder writes as it stands.
+bool json_text_is_one_value(const unsigned char* text, size_t length);
+// Refuses the octet `c` read inside a string when it is a control character (below 0x20):
+// JSON writes those only as escapes.
+void json_string_octet_check(json_input* in, int32_t c);
+// Reads the rest of the UTF-8 sequence that starts with the octet `first` (read already) into
+// `out` (room for 4) and its code point into *code; returns its length. Row 135 for a sequence
+// that is not well-formed UTF-8.
+uint32_t json_read_utf8(json_input* in, int32_t first, unsigned char* out, uint32_t* code);
 // 0-15 for a hexadecimal digit, else -1.
 int32_t json_hex_value(int32_t octet);
 // Reads the sign and the leading zero of an integer (the current token must be a number, row

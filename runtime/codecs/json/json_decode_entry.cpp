@@ -94,6 +94,17 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     json_dec_frame frame{type, slot, &in};
     json_dec_component(frame);
     in.endIsEof = saved;
+    // An outermost value is the whole input: only white space may follow it, unless the caller
+    // decodes several values from one input (the input-advance option keeps the rest for the
+    // next call). The octets consumed still end with the value's last token.
+    bool whole_input = !call.nested && !world->codecs.berDecoder.legacyBuffer;
+    uint64_t value_end = byte_input(world).position();
+    if (whole_input) {
+        in.endIsEof = true;
+        if (json_next_token(&in) != JT_END)
+            json_token_error(&in, JT_END);
+        in.endIsEof = saved;
+    }
 
     // A nested decode under the strict rules must hold nothing but white space after the value.
     if (call.nested && (call.flags & STRICT_ENCODING_DECODING_RULES)) {
@@ -108,8 +119,10 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         world->inner->errorLine = 0;
         world->inner->errorPosition = 0;
     }
-    uint64_t consumed = byte_input(world).position();
+    uint64_t consumed = whole_input ? value_end : byte_input(world).position();
     codec_input_end(world, call);
+    if (whole_input && world->decodedByteCount != -1)
+        world->decodedByteCount = int32_t(consumed);
     // The open types whose key came after them, then the constraints of the whole value.
     codec_decode_pending(world, call);
     if (json_tracing(world) && !call.nested) {
@@ -345,6 +358,7 @@ int32_t json_skip_string(json_input* in) {
         }
         if (c == '"' || c < 0)
             return c;
+        json_string_octet_check(in, c);
     }
 }
 

@@ -1,11 +1,10 @@
 // The JSON decoders of INTEGER (native and of any size), NULL, BOOLEAN, ENUMERATED and REAL
 // (binary, decimal text and the mixed form): the limits, conversions and failures of each.
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/number_text.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/values/type_queries.h"
@@ -165,16 +164,18 @@ void real_store(json_input* in, unsigned char* field, uint32_t width, int32_t fo
             json_raise_text(world, 316, "REAL");
         return;
     }
-    double value = std::strtod(reinterpret_cast<const char*>(in->name + JSON_NUMBER_AT), nullptr);
+    const char* number = reinterpret_cast<const char*>(in->name + JSON_NUMBER_AT);
+    double value = 0;
+    c_parse_double(number, std::strlen(number), &value);
+    // A number at or beyond the width's largest finite value, the stored form of an infinity,
+    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    if (!real_finite_storable(value, width))
+        json_raise(world, 128, 0);
     if (width == 4) {
-        if (value > 3.4028234663852886e+38 || value < -3.4028234663852886e+38)
-            json_raise(world, 128, 0);
         float f = float(value);
         std::memcpy(field, &f, 4);
         return;
     }
-    if (std::isinf(value))
-        json_raise(world, 128, 0);
     std::memcpy(field, &value, 8);
 }
 

@@ -494,22 +494,13 @@ void json_dec_wide_string(json_dec_frame& frame) {
             json_raise(world, 45, 0);
         if (c == '"')
             break;
+        json_string_octet_check(in, c);
         uint32_t code;
         if (c == '\\') {
             code = json_read_escape(in);
         } else if (c >= 0x80) {
-            uint32_t n = 0;
-            while (n < 8 && (c & (0x80 >> n)))
-                ++n;
-            if (n < 2 || n > 6)
-                json_raise(world, 135, 0);
-            code = uint32_t(c) & (0x7Fu >> n);
-            for (uint32_t i = 1; i < n; ++i) {
-                int32_t d = json_get_char(in);
-                if (d < 0 || (d & 0xC0) != 0x80)
-                    json_raise(world, 135, 0);
-                code = (code << 6) | uint32_t(d & 0x3F);
-            }
+            unsigned char octets[4];
+            json_read_utf8(in, c, octets, &code);
         } else {
             code = uint32_t(c);
         }

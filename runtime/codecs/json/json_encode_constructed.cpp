@@ -268,13 +268,29 @@ void json_enc_list(json_enc_frame& frame) {
     json_put_char(out, ']');
 }
 
+void json_refuse_stored_encoding(VyrGlobal* world, const ct_type_entry* type) {
+    // The component's own level below its parent's, so that the path names the component.
+    error_context_node level;
+    enter_level(world, level, type, CTX_FIELDS);
+    json_raise(world, 106, 0);
+}
+
 void json_enc_open_type(json_enc_frame& frame) {
     json_output* out = frame.out;
     VyrGlobal* world = out->world;
     open_type_parts parts{};
     if (!read_open_type(frame.type, frame.form, &parts))
         json_raise(world, 82, 0);
-    if (parts.encoding && parts.length > 0) {
+    // A stored encoding is written as it stands only when it is JSON text (the encoding of
+    // another rule has no JSON form); without a decoded value beside it the component is
+    // refused.
+    bool stored = parts.encoding && parts.length > 0;
+    if (stored && !json_text_is_one_value(parts.encoding, size_t(parts.length))) {
+        if (!parts.decoded)
+            json_refuse_stored_encoding(world, frame.type);
+        stored = false;
+    }
+    if (stored) {
         json_pos_queue(world, JSON_POS_OPEN_TYPE_LIST, 0);
         json_put_text(out, reinterpret_cast<const char*>(parts.encoding), size_t(parts.length));
         if (json_tracing(world))

@@ -442,6 +442,9 @@ void json_enc_encoded_text(json_enc_frame& frame) {
     read_value_contents(frame.type, frame.form, &c);
     if (!c.data || c.length == 0)
         json_raise(frame.out->world, 81, 0);
+    // The stored text is written as it stands: octets of another rule have no JSON form.
+    if (!json_text_is_one_value(c.data, size_t(c.length)))
+        json_refuse_stored_encoding(frame.out->world, frame.type);
     json_put_text(frame.out, reinterpret_cast<const char*>(c.data), size_t(c.length));
     if (json_tracing(frame.out->world))
         trace_fmt_string(frame.out->world, c.data, uint32_t(c.length));

@@ -1,10 +1,15 @@
 // The JSON decoder's lexical readers: short strings into the name buffer with their escapes
 // and UTF-8 sequences, unsigned numbers, number texts and their syntax check, and REAL values
-// written as a number or as an object with "value", "base" or "specialValue".
+// written as a number or as an object with "value", "base" or "specialValue"; and the check
+// that octets in memory are one JSON value.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -44,24 +49,6 @@ uint32_t name_put_sequence(json_input* in, const unsigned char* octets, uint32_t
     return 0;
 }
 
-// Reads the rest of a UTF-8 sequence whose first octet is `first`; row 135 for a malformed one.
-// Returns its length; the octets go to `out` (room for 6).
-uint32_t read_utf8_sequence(json_input* in, int32_t first, unsigned char* out) {
-    uint32_t n = 0;
-    while (n < 8 && (first & (0x80 >> n)))
-        ++n;
-    if (n < 2 || n > 6)
-        json_raise(in->world, 135, 0);
-    out[0] = uint8_t(first);
-    for (uint32_t i = 1; i < n; ++i) {
-        int32_t c = json_get_char(in);
-        if (c < 0 || (c & 0xC0) != 0x80)
-            json_raise(in->world, 135, 0);
-        out[i] = uint8_t(c);
-    }
-    return n;
-}
-
 // Four hexadecimal digits of a \u escape.
 uint32_t read_hex4(json_input* in) {
     uint32_t value = 0;
@@ -80,6 +67,27 @@ bool is_number_octet(int32_t c) {
 }
 
 } // namespace
+
+void json_string_octet_check(json_input* in, int32_t c) {
+    if (c >= 0 && c < 0x20)
+        json_raise_text(in->world, 318, "Unescaped control character in a string");
+}
+
+uint32_t json_read_utf8(json_input* in, int32_t first, unsigned char* out, uint32_t* code) {
+    uint32_t n = first < 0 ? 0 : utf8_lead_octets(uint8_t(first));
+    if (n == 0)
+        json_raise(in->world, 135, 0);
+    out[0] = uint8_t(first);
+    for (uint32_t i = 1; i < n; ++i) {
+        int32_t c = json_get_char(in);
+        if (c < 0 || (c & 0xC0) != 0x80)
+            json_raise(in->world, 135, 0);
+        out[i] = uint8_t(c);
+    }
+    if (utf8_sequence_decode(out, n, code) != n)
+        json_raise(in->world, 135, 0);
+    return n;
+}
 
 int32_t json_hex_value(int32_t octet) {
     if (octet >= '0' && octet <= '9')
@@ -102,8 +110,10 @@ uint32_t json_read_escape(json_input* in) {
     case 't': return 9;
     case 'u': {
         uint32_t high = read_hex4(in);
-        if (high < 0xD800 || high > 0xDBFF)
+        if (high < 0xD800 || high > 0xDFFF)
             return high;
+        if (high > 0xDBFF)
+            json_raise_text(in->world, 318, "Illegal surrogate pair");
         if (json_get_char(in) != '\\' || json_get_char(in) != 'u')
             json_raise_text(in->world, 318, "Illegal surrogate pair");
         uint32_t low = read_hex4(in);
@@ -121,12 +131,14 @@ uint32_t json_read_short_string(json_input* in) {
         int32_t c = json_get_char(in);
         if (c == '"')
             break;
+        json_string_octet_check(in, c);
         unsigned char sequence[8];
         uint32_t n;
         if (c == '\\') {
             n = utf8_of(json_read_escape(in), sequence);
         } else if (c >= 0x80) {
-            n = read_utf8_sequence(in, c, sequence);
+            uint32_t code_read = 0;
+            n = json_read_utf8(in, c, sequence, &code_read);
         } else {
             if (c < 0)
                 json_raise(in->world, 45, 0);
@@ -373,6 +385,18 @@ int32_t json_read_real(json_input* in, uint32_t* length, uint32_t form_code) {
         *length = has_special ? special_length : value_length;
         if (in->token != JT_END_OBJECT)
             json_token_error(in, JT_END_OBJECT);
+    } else if (in->token == JT_STRING) {
+        // A special value may also stand as the string alone ("INF", "-INF", "NaN", "-0"): the
+        // word is kept as the object's "specialValue" is.
+        const char* words[] = {"INF", "-INF", "NaN", "-0"};
+        bool special = json_read_short_string(in) == 0 &&
+                       std::any_of(std::begin(words), std::end(words), [&](const char* word) {
+                           return std::strcmp(reinterpret_cast<const char*>(in->name), word) == 0;
+                       });
+        if (!special)
+            json_raise_text(world, 316, "REAL");
+        form = 3;
+        *length = in->nameLength;
     } else {
         json_raise_text(world, 316, "REAL");
     }
@@ -459,6 +483,7 @@ void skip_to_quote(json_input* in) {
             json_unget_char(in);
             return;
         }
+        json_string_octet_check(in, c);
     }
 }
 
@@ -486,6 +511,7 @@ unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* c
             json_unget_char(in);
             break;
         }
+        json_string_octet_check(in, c);
         unsigned char octets[8];
         uint32_t n = 1;
         if (c == '\\') {
@@ -502,7 +528,8 @@ unsigned char* json_read_string(json_input* in, unsigned char* area, uint32_t* c
         } else if (c < 0x80) {
             octets[0] = uint8_t(c);
         } else if (mode & JSON_STRING_UTF8) {
-            n = read_utf8_sequence(in, c, octets);
+            uint32_t code_read = 0;
+            n = json_read_utf8(in, c, octets, &code_read);
         } else {
             // Only the two-octet forms of U+0080 to U+00FF stand for one octet.
             int32_t next = json_get_char(in);
@@ -651,6 +678,7 @@ uint32_t json_capture_value(json_input* in, unsigned char** block) {
             int32_t c = json_get_char(in);
             if (c < 0)
                 json_raise(world, 45, 0);
+            json_string_octet_check(in, c);
             put(c);
             if (c == '\\') {
                 int32_t next = json_get_char(in);
@@ -730,12 +758,14 @@ void json_read_oid_node(json_input* in) {
             json_unget_char(in);
             break;
         }
+        json_string_octet_check(in, c);
         unsigned char octets[8];
         uint32_t n = 1;
         if (c == '\\') {
             n = utf8_of(json_read_escape(in), octets);
         } else if (c >= 0x80) {
-            n = read_utf8_sequence(in, c, octets);
+            uint32_t code_read = 0;
+            n = json_read_utf8(in, c, octets, &code_read);
         } else {
             octets[0] = uint8_t(c);
         }
@@ -845,4 +875,146 @@ uint64_t json_read_oid_arc(json_input* in, int32_t position) {
         json_raise(world, 180, position == 0 ? 0 : position <= 2 ? 1 : 2);
     in->name[0] = uint8_t(ended);
     return value;
+}
+
+// ---- JSON text in memory ----------------------------------------------------------------------
+
+bool json_text_is_one_value(const unsigned char* text, size_t length) {
+    if (!text)
+        return false;
+    size_t i = 0;
+    auto skip_space = [&] {
+        while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
+    };
+    auto digits = [&] {
+        size_t from = i;
+        while (i < length && is_digit(text[i]))
+            ++i;
+        return i > from;
+    };
+    // A string from its opening quote: escapes as JSON has them, no raw control character,
+    // well-formed UTF-8.
+    auto string = [&] {
+        if (i >= length || text[i] != '"')
+            return false;
+        for (++i; i < length;) {
+            unsigned char c = text[i];
+            if (c == '"') {
+                ++i;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (++i >= length)
+                    return false;
+                if (text[i] == 'u') {
+                    if (length - i < 5)
+                        return false;
+                    for (size_t k = 1; k <= 4; ++k)
+                        if (json_hex_value(text[i + k]) < 0)
+                            return false;
+                    i += 5;
+                } else if (std::strchr("\"\\/bfnrt", text[i]) != nullptr && text[i] != 0) {
+                    ++i;
+                } else {
+                    return false;
+                }
+                continue;
+            }
+            uint32_t code = 0;
+            uint32_t n = utf8_sequence_decode(text + i, length - i, &code);
+            if (n == 0)
+                return false;
+            i += n;
+        }
+        return false;
+    };
+    // A member's name and its colon.
+    auto member_name = [&] {
+        skip_space();
+        if (!string())
+            return false;
+        skip_space();
+        if (i >= length || text[i] != ':')
+            return false;
+        ++i;
+        return true;
+    };
+    // A value other than an object or an array.
+    auto scalar = [&] {
+        unsigned char c = text[i];
+        if (c == '"')
+            return string();
+        for (const char* word : {"true", "false", "null"}) {
+            size_t n = std::strlen(word);
+            if (length - i >= n && std::memcmp(text + i, word, n) == 0) {
+                i += n;
+                return true;
+            }
+        }
+        if (c == '-')
+            ++i;
+        if (i < length && text[i] == '0')
+            ++i;
+        else if (i >= length || !digits())
+            return false;
+        if (i < length && text[i] == '.') {
+            ++i;
+            if (!digits())
+                return false;
+        }
+        if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            if (i < length && (text[i] == '+' || text[i] == '-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        return true;
+    };
+    // The open objects and arrays, innermost last.
+    std::vector<unsigned char> open;
+    for (;;) {
+        skip_space();
+        if (i >= length)
+            return false;
+        unsigned char c = text[i];
+        if (c == '{' || c == '[') {
+            ++i;
+            skip_space();
+            unsigned char close = c == '{' ? '}' : ']';
+            if (i < length && text[i] == close) {
+                ++i;
+            } else {
+                open.push_back(c);
+                if (c == '{' && !member_name())
+                    return false;
+                continue;
+            }
+        } else if (!scalar()) {
+            return false;
+        }
+        // After a value: the end of the text, or a comma or the close of the innermost one.
+        for (;;) {
+            skip_space();
+            if (open.empty())
+                return i == length;
+            if (i >= length)
+                return false;
+            unsigned char close = open.back() == '{' ? '}' : ']';
+            if (text[i] == close) {
+                ++i;
+                open.pop_back();
+                continue;
+            }
+            if (text[i] != ',')
+                return false;
+            ++i;
+            if (open.back() == '{' && !member_name())
+                return false;
+            break;
+        }
+    }
 }

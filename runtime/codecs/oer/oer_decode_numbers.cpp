@@ -124,6 +124,18 @@ decoded_real read_decimal_text(decode_frame* frame, unsigned char first, uint32_
     return r;
 }
 
+// A number received for a binary field of `width` octets. The infinities become this
+// run-time's PLUS-INFINITY and MINUS-INFINITY, the width's largest finite value and its
+// negative (as the special-value octets 40 and 41 do); a finite number at or beyond that value
+// cannot be told from them and is refused (row 128). NaN passes.
+double finite_checked(VyrGlobal* world, double v, uint32_t width) {
+    if (std::isinf(v))
+        return v > 0 ? largest(width) : -largest(width);
+    if (std::isfinite(v) && !real_finite_storable(v, width == 4 ? 4 : 8))
+        oer_raise(world, OER_MSG_REAL_TOO_LARGE);
+    return v;
+}
+
 // A REAL in the X.690 form behind a length determinant, or in the IEEE form `form`; a value
 // kept as text (`as_text`) takes its decimal and special forms as text, a binary one their
 // value. `canonical_binary` refuses the decimal form under canonical OER, `canonical_text`
@@ -136,7 +148,7 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
         double v = get_ieee_real(frame, form);
         oer_trace_length(world, form);
         trace_binary(world, v, width);
-        return decoded_real{false, v, nullptr, nullptr};
+        return decoded_real{false, finite_checked(world, v, width), nullptr, nullptr};
     }
     uint32_t length = oer_get_length(frame);
     if (length == 0) {
@@ -149,7 +161,8 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
     if (first & 0x80) {
         if (canonical && canonical_text)
             oer_raise(world, OER_MSG_MISENCODED);
-        return decoded_real{false, read_binary(frame, first, length - 1), nullptr, nullptr};
+        return decoded_real{false, finite_checked(world, read_binary(frame, first, length - 1), width), nullptr,
+                            nullptr};
     }
     if (as_text)
         return read_decimal_text(frame, first, length - 1);
@@ -171,7 +184,7 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
     double v = 0;
     oer_decimal_real_value(text.text, &v);
     world->memoryManager->mm_free_tracked(world, text.block, 1);
-    return decoded_real{false, v, nullptr, nullptr};
+    return decoded_real{false, finite_checked(world, v, width), nullptr, nullptr};
 }
 
 // The text of a binary value kept as decimal text: a stored word for the special values,

@@ -1,7 +1,7 @@
 // The OER decoders of character, bit and octet strings in their storage forms: a length
 // determinant and the contents, or for a type of one fixed size the contents alone; BIT STRING
 // reads its unused-bits octet first. Lengths above an enforced bound, or above the room of a
-// value held in place, are refused; UTF-8 input of wide characters is checked and converted;
+// value held in place, are refused; UTF-8 input is checked (and converted for wide characters);
 // under canonical OER a named-bit BIT STRING must keep its size range and end with a 1 bit.
 #include <algorithm>
 #include <cstring>
@@ -32,6 +32,14 @@ uint64_t bound_of(const ct_type_entry* type) {
     return type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
 }
 
+// A UTF8String's octets must be well-formed UTF-8 (row 135), unless the call does not check.
+void check_utf8(decode_frame* frame, const unsigned char* text, uint64_t length) {
+    if ((frame->world->operationFlags & CONSTRAIN) || frame->type->kind_datum != TAG_UTF8)
+        return;
+    if (length > 0 && utf8_char_count(text, size_t(length)) == 0)
+        oer_raise(frame->world, OER_MSG_BAD_UTF8);
+}
+
 // The checks of a decoded character string's text, unless the call does not check.
 void check_text(decode_frame* frame, const unsigned char* text, uint64_t length, bool times) {
     VyrGlobal* world = frame->world;
@@ -47,6 +55,9 @@ void check_text(decode_frame* frame, const unsigned char* text, uint64_t length,
     case TAG_OID_IRI:
     case TAG_REL_OID_IRI:
         oid_iri_check(world, chars, size_t(length), frame->type->kind_datum == TAG_OID_IRI ? IRI_ABSOLUTE : IRI_RELATIVE);
+        return;
+    case TAG_UTF8:
+        check_utf8(frame, text, length);
         return;
     default:
         return;
@@ -107,22 +118,6 @@ void check_cut_octets(decode_frame* frame, uint64_t count, uint64_t bits) {
     world->memoryManager->mm_free_tracked(world, block, 1);
 }
 
-// The length of one UTF-8 sequence from its lead octet (1-6), 0 for an octet that leads none.
-uint32_t utf8_sequence_length(uint8_t lead) {
-    return lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5
-                                                                                       : lead < 0xFE ? 6 : 0;
-}
-
-// Decodes the sequence at `at` of `length` octets (checked by utf8_sequence_length).
-uint32_t utf8_sequence_value(const unsigned char* at, uint32_t length) {
-    if (length == 1)
-        return at[0];
-    uint32_t v = at[0] & (0x7F >> length);
-    for (uint32_t i = 1; i < length; ++i)
-        v = (v << 6) | (at[i] & 0x3F);
-    return v;
-}
-
 } // namespace
 
 void oer_dec_char_array(decode_frame* frame) {
@@ -138,6 +133,7 @@ void oer_dec_char_array(decode_frame* frame) {
     unsigned char* at = oer_read_sized(frame, 0, length, uint32_t(std::max<uint64_t>(n, 1) - length), length);
     if (n > length)
         std::memset(at + length, 0x20, size_t(n - length));
+    check_utf8(frame, at, length);
     trace_chars(frame, at, n, n);
 }
 
@@ -223,12 +219,10 @@ void oer_dec_wide_string(decode_frame* frame) {
         // The first pass checks the sequences and counts the characters.
         count = 0;
         for (uint64_t at = 0; at < length; ++count) {
-            uint32_t n = utf8_sequence_length(octets[at]);
-            if (n == 0 || n > length - at)
+            uint32_t code = 0;
+            uint32_t n = utf8_sequence_decode(octets + at, size_t(length - at), &code);
+            if (n == 0)
                 oer_raise(world, OER_MSG_BAD_UTF8);
-            for (uint32_t i = 1; i < n; ++i)
-                if ((octets[at + i] & 0xC0) != 0x80)
-                    oer_raise(world, OER_MSG_BAD_UTF8);
             at += n;
         }
         if (count > bound)
@@ -238,8 +232,8 @@ void oer_dec_wide_string(decode_frame* frame) {
             units = static_cast<unsigned char*>(mm->mm_block_address(world, oer_dec_alloc(frame, count * width, false)));
             uint64_t at = 0;
             for (uint64_t i = 0; i < count; ++i) {
-                uint32_t n = utf8_sequence_length(octets[at]);
-                uint32_t code = utf8_sequence_value(octets + at, n);
+                uint32_t code = 0;
+                uint32_t n = utf8_sequence_decode(octets + at, size_t(length - at), &code);
                 if (width == 2 && code > 0xFFFF)
                     oer_raise_unsigned(world, OER_MSG_CHARACTER_TOO_LONG, code);
                 if (width == 2) {

@@ -218,7 +218,9 @@ void store_binary(exer_frame* frame, const real_token& t, unsigned char* field, 
     // The C library's conversion in the "C" locale, whatever the process's locale is.
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     double d = c_locale ? strtod_l(t.text.c_str(), nullptr, c_locale) : std::strtod(t.text.c_str(), nullptr);
-    if (std::isinf(d))
+    // A number at or beyond the field's largest finite value, the stored form of an infinity,
+    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    if (!real_finite_storable(d, size == 4 ? 4 : 8))
         exer_error(frame->reader, 128);
     real_store_local(frame->world, field, size, d);
 }

@@ -63,13 +63,10 @@ std::string base64_string_octets(exer_frame* frame, const std::vector<unsigned c
     bool utf8 = is_utf8_type(frame->type);
     for (size_t i = 0; i < in.size();) {
         unsigned char lead = in[i];
-        size_t n = lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                                 : lead >= 0xF0 && lead < 0xF8 ? 4 : 0;
-        if (n == 0 || i + n > in.size())
+        uint32_t code = 0;
+        size_t n = utf8_sequence_decode(in.data() + i, in.size() - i, &code);
+        if (n == 0)
             exer_error(frame->reader, EXER_ROW_BAD_UTF8_OCTETS);
-        for (size_t k = 1; k < n; ++k)
-            if ((in[i + k] & 0xC0) != 0x80)
-                exer_error(frame->reader, EXER_ROW_BAD_UTF8_OCTETS);
         if (utf8) {
             out.append(reinterpret_cast<const char*>(in.data() + i), n);
         } else {
@@ -288,22 +285,10 @@ std::vector<uint32_t> utf8_units(exer_frame* frame, const std::vector<unsigned c
             *left = in.size() - i;
             break;
         }
-        unsigned char lead = in[i];
-        uint32_t n = 0;
-        while (n < 8 && (lead & (0x80u >> n)))
-            ++n;
-        if (n == 1 || n > 6)
-            exer_error(frame->reader, EXER_ROW_BAD_UTF8_OCTETS);
+        uint32_t code = 0;
+        uint32_t n = utf8_sequence_decode(in.data() + i, in.size() - i, &code);
         if (n == 0)
-            n = 1;
-        if (i + n > in.size())
             exer_error(frame->reader, EXER_ROW_BAD_UTF8_OCTETS);
-        uint32_t code = n == 1 ? lead : lead & (0x7Fu >> n);
-        for (uint32_t k = 1; k < n; ++k) {
-            if ((in[i + k] & 0xC0) != 0x80)
-                exer_error(frame->reader, EXER_ROW_BAD_UTF8_OCTETS);
-            code = (code << 6) | (in[i + k] & 0x3F);
-        }
         out.push_back(code);
         i += n;
     }

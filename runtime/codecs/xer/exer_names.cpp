@@ -1,11 +1,14 @@
 // The XML name check, the URI check and the AnyAttributeFormat parser of E-XER.
 //
 // Name characters: ASCII as the XML 1.0 Name production has them (letters, "_" and ":" start
-// a name; digits, ".", "-" and the combining U+00B7 follow); a character of two or three UTF-8
-// octets counts as a letter except for the ranges that XML 1.0 excludes from names (the
-// multiplication and division signs U+00D7 and U+00F7, the surrogate block U+D800-U+DFFF and
-// U+FFFE, U+FFFF); characters of four octets are never name characters.
+// a name; digits, ".", "-" and the combining U+00B7 follow); a character of two or three
+// octets of well-formed UTF-8 counts as a letter except for the ranges that XML 1.0 excludes
+// from names (the multiplication and division signs U+00D7 and U+00F7 and U+FFFE, U+FFFF);
+// characters of four octets are never name characters, overlong forms and surrogates never
+// characters.
 #include "runtime/codecs/xer/exer_names.h"
+
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -52,17 +55,18 @@ int32_t xml_name_check(const char* text, size_t length, uint32_t flags) {
         }
         if ((c & 0xC0) == 0x80)
             return 204;
-        size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
+        size_t n = utf8_lead_octets(c);
         if (n == 0)
             return 203;
         if (i + n > length)
             return 205;
-        uint32_t code = c & (n == 2 ? 0x1F : 0x0F);
-        for (size_t k = 1; k < n; ++k) {
+        for (size_t k = 1; k < n; ++k)
             if ((s[i + k] & 0xC0) != 0x80)
                 return 205;
-            code = code << 6 | (s[i + k] & 0x3F);
-        }
+        // An overlong form or a surrogate is no character; four octets are no name character.
+        uint32_t code = 0;
+        if (utf8_sequence_decode(s + i, n, &code) != n || n == 4)
+            return 203;
         if (code < 0xC0 || code == 0xD7 || code == 0xF7 || (code >= 0xD800 && code <= 0xDFFF) || code >= 0xFFFE) {
             // U+00B7 (middle dot) is an extender: allowed after the first character.
             if (!(code == 0xB7 && !start))

@@ -6,6 +6,7 @@
 
 #include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/world.h"
 
 namespace {
@@ -174,6 +175,10 @@ int match_keyword(exer_reader* r, const char* keyword, int32_t row) {
     return is_space(b) ? skip_space(r) : b;
 }
 
+// A surrogate code point (U+D800 to U+DFFF) is no character: a reference to one is refused
+// as one above U+10FFFF is.
+bool is_surrogate(uint32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
 void append_utf8(std::string* out, uint32_t code) {
     if (code < 0x80) {
         out->push_back(char(code));
@@ -219,7 +224,7 @@ uint32_t read_char_ref(exer_reader* r, bool zero_ok) {
         if (value > 0x10FFFF)
             exer_error(r, EXER_ROW_CHAR_REF);
     }
-    if (value == 0 && !zero_ok)
+    if ((value == 0 && !zero_ok) || is_surrogate(value))
         exer_error(r, EXER_ROW_CHAR_REF);
     return value;
 }
@@ -512,30 +517,24 @@ bool read_markup(exer_reader* r) {
     return true;
 }
 
-// Reads the rest of a UTF-8 sequence whose lead byte is `b` into the token.
+// Reads the rest of a UTF-8 sequence whose lead byte is `b` into the token; a sequence that is
+// not well-formed UTF-8 is refused.
 void read_utf8(exer_reader* r, int b, exer_token* t) {
-    int count;
-    uint32_t code;
-    if (b >= 0xC0 && b <= 0xDF) {
-        count = 2;
-        code = uint32_t(b & 0x1F);
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        count = 3;
-        code = uint32_t(b & 0x0F);
-    } else if (b >= 0xF0 && b <= 0xF7) {
-        count = 4;
-        code = uint32_t(b & 0x07);
-    } else {
+    unsigned char sequence[4];
+    sequence[0] = static_cast<unsigned char>(b);
+    uint32_t count = utf8_lead_octets(sequence[0]);
+    if (count < 2)
         exer_error(r, EXER_ROW_BAD_UTF8);
-    }
-    t->bytes[0] = char(b);
-    for (int i = 1; i < count; ++i) {
+    for (uint32_t i = 1; i < count; ++i) {
         int c = read_required(r);
         if (c < 0x80 || c > 0xBF)
             exer_error(r, EXER_ROW_BAD_UTF8);
-        t->bytes[i] = char(c);
-        code = (code << 6) | uint32_t(c & 0x3F);
+        sequence[i] = static_cast<unsigned char>(c);
     }
+    uint32_t code = 0;
+    if (utf8_sequence_decode(sequence, count, &code) != count)
+        exer_error(r, EXER_ROW_BAD_UTF8);
+    std::memcpy(t->bytes, sequence, count);
     t->length = uint8_t(count);
     t->code = code;
 }
@@ -586,6 +585,8 @@ void read_entity_value(exer_reader* r, std::string* out, int quote) {
                     if (value > 0x10FFFF)
                         exer_error(r, EXER_ROW_CHAR_REF);
                 }
+                if (is_surrogate(value))
+                    exer_error(r, EXER_ROW_CHAR_REF);
                 append_utf8(out, value);
                 continue;
             }

@@ -20,6 +20,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 
@@ -607,7 +608,9 @@ void xer_real_to_binary(xer_dec_frame* frame, const xer_real_content* content, u
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     errno = 0;
     double d = c_locale ? strtod_l(content->text, nullptr, c_locale) : std::strtod(content->text, nullptr);
-    if (std::isinf(d) || (size == 4 && std::fabs(d) > double(FLT_MAX)))
+    // A number at or beyond the field's largest finite value, the stored form of an infinity,
+    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    if (!real_finite_storable(d, size == 4 ? 4 : 8))
         xer_dec_raise_plain(world, XER_ROW_REAL_TOO_LARGE);
     if (size == 4) {
         float f = float(d);

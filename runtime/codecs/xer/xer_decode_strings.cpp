@@ -98,10 +98,7 @@ void read_characters(xer_dec_frame* frame, storage mode, uint64_t capacity, std:
             if (c == '&') {
                 code = xer_read_reference(r);
             } else if (c >= 0x80) {
-                sequence_length = xer_read_utf8_tail(r, sequence);
-                code = sequence[0] & (0x7Fu >> sequence_length);
-                for (uint32_t i = 1; i < sequence_length; ++i)
-                    code = (code << 6) | (sequence[i] & 0x3F);
+                sequence_length = xer_read_utf8_tail(r, sequence, &code);
                 if (mode == storage::octets && (sequence_length != 2 || sequence[0] > 0xC3))
                     xer_dec_raise_plain(world, ROW_BAD_UTF8);
             } else {

@@ -221,8 +221,9 @@ void xer_skip_markup(xer_reader* reader, uint8_t first);
 // The code of the reference whose "&" is the lookahead; the lookahead becomes its low octet.
 uint32_t xer_read_reference(xer_reader* reader);
 // Consumes the continuation octets of the UTF-8 sequence whose lead octet is the lookahead,
-// storing the whole sequence at `out` (room for 6) when given; returns its length.
-uint32_t xer_read_utf8_tail(xer_reader* reader, unsigned char* out);
+// storing the whole sequence at `out` (room for 4) when given and its code point at *code;
+// returns its length. Row 135 for a sequence that is not well-formed UTF-8.
+uint32_t xer_read_utf8_tail(xer_reader* reader, unsigned char* out, uint32_t* code);
 // The code of a control-character name ("bel" 7), or -1.
 int32_t xer_control_char_code(const char* name);
 // Captures the current element's text (its start tag rebuilt from its name) into a new block

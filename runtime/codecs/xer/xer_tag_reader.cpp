@@ -11,6 +11,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
 
 namespace {
 
@@ -280,23 +281,26 @@ uint32_t xer_read_reference(xer_reader* reader) {
     xer_dec_raise_plain(world, XER_ROW_ESCAPE);
 }
 
-uint32_t xer_read_utf8_tail(xer_reader* reader, unsigned char* out) {
+uint32_t xer_read_utf8_tail(xer_reader* reader, unsigned char* out, uint32_t* code) {
     VyrGlobal* world = reader->world;
-    uint8_t lead = reader->current;
-    uint32_t n = 0;
-    while (n < 8 && (lead & (0x80u >> n)))
-        ++n;
-    if (n == 1 || n > 6)
+    unsigned char sequence[4];
+    sequence[0] = reader->current;
+    uint32_t n = utf8_lead_octets(sequence[0]);
+    if (n < 2)
         xer_dec_raise_plain(world, 135);
-    if (out)
-        out[0] = lead;
     for (uint32_t i = 1; i < n; ++i) {
         xer_read_tag(reader, XER_READ_CONTENT);
         if (reader->tagKind != XER_TAG_NONE || (reader->current & 0xC0) != 0x80)
             xer_dec_raise_plain(world, 135);
-        if (out)
-            out[i] = reader->current;
+        sequence[i] = reader->current;
     }
+    uint32_t value = 0;
+    if (utf8_sequence_decode(sequence, n, &value) != n)
+        xer_dec_raise_plain(world, 135);
+    if (out)
+        std::memcpy(out, sequence, n);
+    if (code)
+        *code = value;
     return n;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -230,6 +232,62 @@ TEST(Utf8, CountCharacters) {
     EXPECT_EQ(utf8_char_count(smile, 5), 2u);
     const unsigned char eight_ones[] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
     EXPECT_EQ(utf8_char_count(eight_ones, 8), 0u);
+}
+
+// The boundaries of well-formed UTF-8: each first and last code point of a length, and each
+// form that a looser reading of the lead octet's bits would take (overlong, surrogate, above
+// U+10FFFF, five and six octets, cut short).
+TEST(Utf8, WellFormedSequences) {
+    struct Case {
+        const char* label;
+        std::vector<unsigned char> octets;
+        uint32_t length; // 0: refused
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"U+0000", {0x00}, 1, 0x00},
+        {"U+007F", {0x7F}, 1, 0x7F},
+        {"U+0080", {0xC2, 0x80}, 2, 0x80},
+        {"U+07FF", {0xDF, 0xBF}, 2, 0x7FF},
+        {"U+0800", {0xE0, 0xA0, 0x80}, 3, 0x800},
+        {"U+D7FF", {0xED, 0x9F, 0xBF}, 3, 0xD7FF},
+        {"U+E000", {0xEE, 0x80, 0x80}, 3, 0xE000},
+        {"U+FFFF", {0xEF, 0xBF, 0xBF}, 3, 0xFFFF},
+        {"U+10000", {0xF0, 0x90, 0x80, 0x80}, 4, 0x10000},
+        {"U+10FFFF", {0xF4, 0x8F, 0xBF, 0xBF}, 4, 0x10FFFF},
+        {"lone continuation", {0x80}, 0, 0},
+        {"overlong NUL", {0xC0, 0x80}, 0, 0},
+        {"overlong U+007F", {0xC1, 0xBF}, 0, 0},
+        {"overlong U+07FF", {0xE0, 0x9F, 0xBF}, 0, 0},
+        {"overlong U+FFFF", {0xF0, 0x8F, 0xBF, 0xBF}, 0, 0},
+        {"surrogate U+D800", {0xED, 0xA0, 0x80}, 0, 0},
+        {"surrogate U+DFFF", {0xED, 0xBF, 0xBF}, 0, 0},
+        {"U+110000", {0xF4, 0x90, 0x80, 0x80}, 0, 0},
+        {"lead F5", {0xF5, 0x80, 0x80, 0x80}, 0, 0},
+        {"five octets", {0xF8, 0x88, 0x80, 0x80, 0x80}, 0, 0},
+        {"six octets", {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, 0, 0},
+        {"FF", {0xFF}, 0, 0},
+        {"cut after two of three", {0xE2, 0x82}, 0, 0},
+        {"third octet no continuation", {0xE2, 0x82, 0x41}, 0, 0},
+    };
+    TestWorld world;
+    for (const Case& c : cases) {
+        uint32_t code = 0xFFFFFFFFu;
+        EXPECT_EQ(utf8_sequence_decode(c.octets.data(), c.octets.size(), &code), c.length) << c.label;
+        if (c.length != 0) {
+            EXPECT_EQ(code, c.code) << c.label;
+        }
+        EXPECT_EQ(utf8_char_count(c.octets.data(), c.octets.size()), c.length != 0 ? 1u : 0u) << c.label;
+        uint32_t wide = 0, length = 0;
+        EXPECT_EQ(rt_utf8_decode_char(world.get(), &wide, c.octets.data(), c.octets.size(), 4, &length),
+                  c.length != 0 ? 1 : 0)
+            << c.label;
+    }
+    const std::pair<unsigned char, uint32_t> leads[] = {{0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC1, 0}, {0xC2, 2},
+                                                        {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4},
+                                                        {0xF5, 0}, {0xF8, 0}, {0xFC, 0}, {0xFF, 0}};
+    for (const auto& [lead, octets] : leads)
+        EXPECT_EQ(utf8_lead_octets(lead), octets) << int(lead);
 }
 
 TEST(Utf8, DecodeOneCharacter) {

@@ -171,13 +171,18 @@ TEST(JsonReaders, ShortStringsEscapesAndSurrogates) {
         {"\\u00e9\"", 0, "\xC3\xA9"},                     // escaped e-acute
         {"\xC3\xA9\"", 0, "\xC3\xA9"},                    // the same raw
         {"\\uD83D\\uDE00\"", 0, "\xF0\x9F\x98\x80"},      // a surrogate pair
-        {"\\uDC00\"", 0, "\xED\xB0\x80"},                 // a lone low surrogate is its own code point
+        {"\\uDC00\"", 318, ""},                          // a low surrogate without its pair
         {"\\uD83Dx\"", 318, ""},                          // a high surrogate without its pair
         {"\\uD83D\\u0041\"", 318, ""},                    // a second escape outside the low range
         {"\\q\"", 318, ""},
         {"\\u12G4\"", 318, ""},
         {"a\\\"b\\\\c\\/\\n\"", 0, "a\"b\\c/\n"},
         {"\x80\"", 135, ""},
+        {"\xC0\x80\"", 135, ""},                          // an overlong NUL
+        {"\xED\xA0\x80\"", 135, ""},                      // a surrogate
+        {"\xF4\x90\x80\x80\"", 135, ""},                  // above U+10FFFF
+        {"\xE2\x82\"", 135, ""},                          // cut by the quote
+        {"a\x01" "b\"", 318, ""},                           // a raw control character
     };
     for (const Case& c : cases) {
         Reader r(c.text);
@@ -241,6 +246,46 @@ TEST(JsonReaders, TokensAndTheirMessages) {
     EXPECT_EQ(json_next_token(&literal.in), JT_END);
 }
 
+// The check of stored encodings: one JSON value with white space around it, and nothing else.
+TEST(JsonReaders, OneValueInMemory) {
+    struct Case {
+        const char* text;
+        bool one_value;
+    } cases[] = {
+        {"0", true},
+        {" -1.5e+3 ", true},
+        {"\"a\\u00e9\\n\xC3\xA9\"", true},
+        {"{\"a\":[1,{\"b\":null}],\"c\":true}", true},
+        {"[]", true},
+        {"{ }", true},
+        {"", false},
+        {" ", false},
+        {"1 2", false},
+        {"1x", false},
+        {"01", false},
+        {"1.", false},
+        {"-", false},
+        {"1e", false},
+        {"[1,]", false},
+        {"[1", false},
+        {"{\"a\"}", false},
+        {"{\"a\":1,}", false},
+        {"{1:2}", false},
+        {"[1]]", false},
+        {"\"a", false},
+        {"\"a\x01\"", false},              // a raw control character
+        {"\"\xC0\x80\"", false},          // an overlong form
+        {"\"\\x\"", false},                // no such escape
+        {"\"\\u12G4\"", false},
+        {"tru", false},
+        {"\x0C\x01\x41", false},           // the BER encoding of the UTF8String "A"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(json_text_is_one_value(reinterpret_cast<const unsigned char*>(c.text), std::strlen(c.text)),
+                  c.one_value)
+            << c.text;
+}
+
 TEST(JsonReaders, RealForms) {
     struct Case {
         const char* text;
@@ -260,6 +305,11 @@ TEST(JsonReaders, RealForms) {
         {"{\"other\":1}", -1, 314},
         {"{\"value\":\"1\"}", -1, 312},
         {"\"1\"", -1, 316},
+        {"\"INF\"", 3, 0},                  // a special value as the string alone
+        {"\"-INF\"", 3, 0},
+        {"\"NaN\"", 3, 0},
+        {"\"-0\"", 3, 0},
+        {"\"inf\"", -1, 316},
     };
     for (const Case& c : cases) {
         Reader r(c.text);
@@ -577,7 +627,7 @@ TEST(JsonInteger, NativeWidths) {
         {K_INTEGER_UNSIGNED, 1, "300", 11, 0}, {K_INTEGER_UNSIGNED, 1, "255", 0, 255},
         {K_INTEGER, 1, "200", 10, 0},          {K_INTEGER, 1, "-128", 0, -128},
         {K_INTEGER, 4, "-0", 0, 0},            {K_INTEGER_UNSIGNED, 4, "-0", 40, 0},
-        {K_INTEGER, 4, "1.0", 0, 1},           {K_INTEGER, 8, "-9223372036854775808", 0, INT64_MIN},
+        {K_INTEGER, 4, "1.0", 312, 0},         {K_INTEGER, 8, "-9223372036854775808", 0, INT64_MIN},
         {K_INTEGER, 8, "9223372036854775808", 11, 0},
     };
     for (const Case& c : cases) {
@@ -597,7 +647,7 @@ TEST(JsonInteger, NativeWidths) {
         if (value)
             w.world->memoryManager->mm_free_pdu(w.world.get(), 1, value, table);
     }
-    // "1.0" for an INTEGER leaves ".0" unread: one octet consumed.
+    // White space after the value is read but not counted: one octet consumed.
     TableBuilder builder;
     ct_type_entry e = TableBuilder::entry(K_INTEGER, 4, "I");
     e.aux_word = 4;
@@ -605,7 +655,7 @@ TEST(JsonInteger, NativeWidths) {
     const control_table* table = builder.build();
     JsonWorld w(table);
     void* value = nullptr;
-    ASSERT_EQ(w.decode(1, "1.0", &value), 0);
+    ASSERT_EQ(w.decode(1, "1 \n", &value), 0);
     EXPECT_EQ(w.world->decodedByteCount, 1);
     w.world->memoryManager->mm_free_pdu(w.world.get(), 1, value, table);
 }

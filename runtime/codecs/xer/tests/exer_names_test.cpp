@@ -32,6 +32,9 @@ TEST(XmlNameCheck, RowsByCase) {
         {"a b", 0, 203},
         {"a\xC3\x97", 0, 203},                  // U+00D7 (multiplication sign) is no name character
         {"\xF0\x9F\x98\x80", 0, 203},           // four octets
+        {"\xE0\x90\x80", 0, 203},               // U+0400 in an overlong form
+        {"a\xE0\x9F\xBF", 0, 203},              // U+07FF in an overlong form
+        {"a\xED\xA0\x80", 0, 203},              // a surrogate
         {"p:local", XML_NAME_NO_COLON, 203},
         {"\x80" "abc", 0, 204},
         {"a\xC3", 0, 205},
