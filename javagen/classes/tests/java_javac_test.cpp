@@ -251,6 +251,44 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
 }
 
+// The removal checks that ride on the walks of the directive phase, end to end: a DEFAULT
+// value of a type marked for removal, on a component marked for removal, is itself not
+// marked (C0532W, a warning: the tree is written and compiles); a
+// value marked for removal that gives a kept type's named number its number (C0529E, an
+// error: no tree).
+TEST_F(JavacTree, RemovalChecksOfTheDirectivePhase) {
+    struct row {
+        const char* fixture;
+        const char* message;
+        int status;
+    } rows[] = {
+        {"remove-default-value.asn",
+         "\"remove-default-value.asn\", line 6 (Removal): C0532W: The referenced item 'unnamed' was not marked for "
+         "removal but it references the type 'Limit' which was marked for removal.",
+         0},
+        {"remove-named-number.asn",
+         "\"remove-named-number.asn\", line 4 (Removal): C0529E: The referenced item 'max' was detected that is "
+         "marked for removal but it is referenced in the value or in the constraints of the type that was not marked "
+         "for removal.",
+         1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.fixture);
+        std::filesystem::remove_all("demo");
+        std::filesystem::copy_file(java_fixture(r.fixture), r.fixture, std::filesystem::copy_options::overwrite_existing);
+        jalvern_result result = run_jalvern({"-warningMessages", "-output", "demo.r", "-path", ".", r.fixture});
+        EXPECT_EQ(result.status, r.status) << result.messages;
+        EXPECT_NE(result.messages.find(r.message), std::string::npos) << result.messages;
+        if (r.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists("demo/r/removal")) << result.messages;
+            continue;
+        }
+        EXPECT_TRUE(std::filesystem::exists("demo/r/removal/Top.java"));
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << log;
+    }
+}
+
 // An alias of an ENUMERATED type gets a class that extends the type's class, so that class
 // is not final; an ENUMERATED class nothing extends stays final. The tree compiles.
 TEST_F(JavacTree, AnAliasOfAnEnumeratedTypeExtendsItsClass) {
