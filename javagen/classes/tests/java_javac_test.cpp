@@ -122,7 +122,7 @@ TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
 // The values and the project class of class-writer-values.asn under rule sets that put
 // SET components and CHOICE alternatives into canonical tag order, with and without the
 // time-optimized classes: the untagged CHOICE PDU is decoded as its own class (not as an
-// alternative's type), the CHARACTER STRING PDU as the run-time class, time values without seconds or zone keep their text without the
+// alternative's type), the CHARACTER STRING PDU as its own class, time values without seconds or zone keep their text without the
 // String constructor's checked exception, and SET and CHOICE values give each component
 // its own value, and an ENUMERATED subtype's validate() compares with its own
 // enumerators. The trees compile.
@@ -148,12 +148,14 @@ TEST_F(JavacTree, ValuesAndPduDecodersFollowTheClassesTheyName) {
         // BER tags of the alternatives: [0] 0x8000 and [1] 0x8001, both lead to Pick.
         for (const char* tag : {"(short)0x8000,\n", "(short)0x8001,\n"})
             EXPECT_NE(project.find(std::string(tag) + pick), std::string::npos) << label << " " << tag << "\n" << project;
-        // The CHARACTER STRING PDU [UNIVERSAL 29] has no class of its own: its run-time class decodes it.
+        // The CHARACTER STRING PDU [UNIVERSAL 29] is decoded as its own class, which extends
+        // the run-time class.
         const std::string unrestricted =
-            toed ? "(short)0x001d,\n\t\t    new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"UnrestrCharacterString\")\n"
-                 : "(short)0x001d,\n\t\t    new QName (\n\t\t\t\"com.vyr.asn1\",\n\t\t\t\"UnrestrCharacterString\"\n";
+            toed ? "(short)0x001d,\n\t\t    demo.w.writers.Packed._type\n"
+                 : "(short)0x001d,\n\t\t    new QName (\n\t\t\t\"demo.w.writers\",\n\t\t\t\"Packed\"\n";
         EXPECT_NE(project.find(unrestricted), std::string::npos) << label << "\n" << project;
-        EXPECT_EQ(project.find("Packed"), std::string::npos) << label << "\n" << project;
+        EXPECT_NE(temp_directory::read_file("demo/w/writers/Packed.java").find("public class Packed extends UnrestrCharacterString"),
+                  std::string::npos) << label;
         for (const char* wrong : {"INTEGER._type", "BOOLEAN._type", "UnknownExt._type", "\"INTEGER\"", "\"BOOLEAN\""})
             EXPECT_EQ(project.find(wrong), std::string::npos) << label << " " << wrong << "\n" << project;
         const char* texts[] = {
