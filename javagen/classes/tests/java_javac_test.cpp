@@ -253,6 +253,39 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
 }
 
+// EMBEDDED PDV and CHARACTER STRING types of their own get classes that extend the
+// run-time classes, so that the components, list elements and values that name them
+// compile under every rule set; the identification classes stay the run-time's, also in
+// the value of a CHARACTER STRING type.
+TEST_F(JavacTree, EmbeddedPdvAndCharacterStringTypesHaveClasses) {
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"-per", "-xer"}, {"-toed", "-ber", "-per", "-oer", "-xer", "-json"}, {"-toed", "-der", "-constraints"},
+        {"-toed", "-ber", "-relaySafe"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.p", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("pdv-classes.asn"));
+        jalvern_result result = run_jalvern(words);
+        EXPECT_EQ(result.status, 0) << result.messages;
+        std::string doc = temp_directory::read_file("demo/p/pdvclasses/Doc.java");
+        std::string text = temp_directory::read_file("demo/p/pdvclasses/Text.java");
+        std::string module = temp_directory::read_file("demo/p/pdvclasses/PdvClasses.java");
+        const std::pair<const std::string*, const char*> texts[] = {
+            {&doc, "public class Doc extends EmbeddedPDV"},
+            {&doc, "public Doc(EmbeddedPDV.Identification identification,"},
+            {&text, "public class Text extends UnrestrCharacterString"},
+            {&module, "EmbeddedPDV.Identification.createIdentificationWithSyntax"},
+        };
+        for (const auto& t : texts) EXPECT_NE(t.first->find(t.second), std::string::npos) << t.second << "\n" << *t.first;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << log;
+    }
+}
+
 // The removal checks that ride on the walks of the directive phase, end to end: a DEFAULT
 // value of a type marked for removal, on a component marked for removal, is itself not
 // marked (C0532W, a warning: the tree is written and compiles); a
