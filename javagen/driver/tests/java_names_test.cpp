@@ -165,6 +165,7 @@ TEST_F(JavaNames, CompatibilityKeywordsOfTheNames) {
         {{"-prefix", "Q", "-compat", "prefixnestedclasses"}, "QPosition", "QB", "QSequence"},
         {{"-prefix", "Q", "-compat", "prefixnested"}, "QPosition", "QB", "QSequence"},
         {{"-compat", "prefixnestedclasses"}, "Position_", "B", "Sequence_"},
+        {{"-compat", "oldinnerclassreferences"}, "Position_", "B", "Sequence_"},
     };
     for (const row& r : rows) {
         std::vector<std::string> words = r.options;
