@@ -10,6 +10,7 @@
 #include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_matching.h"
+#include "compiler/driver/program_hooks.h"
 #include "compiler/basic/option_state.h"
 
 namespace {
@@ -96,6 +97,9 @@ void apply_compat_value(const keyword_row& row) {
 
 void resolve_compat_words() {
     for (const option_word_cell* cell = compat_words; cell != nullptr; cell = cell->next) {
+        if (program_hooks != nullptr && program_hooks->own_compat_word != nullptr &&
+            program_hooks->own_compat_word(cell->word))
+            continue;
         int index =
             resolve_keyword(cell->word, compat_keyword_table, COMPAT_KEYWORD_ROWS, keyword_table::compat);
         if (index < 0) continue;

@@ -53,6 +53,12 @@ struct program_hook_table {
     // Everything after the shared fix-name phase (names of the program's language, its
     // outputs). Returns 0 on success, 1 on failure; the compilation is finished after it.
     int (*after_fix_names)(codegen_model* model);
+
+    // --- Command line, once more ------------------------------------------------------
+    // Takes a -compat word that names one of the program's own behaviours (keywords that
+    // the shared table has no row for): applies it and returns true, so that the shared
+    // table does not see it; returns false for every other word. Null: none.
+    bool (*own_compat_word)(const char* word);
 };
 
 // The running program's table, or null for the library.

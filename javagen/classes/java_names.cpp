@@ -108,11 +108,21 @@ std::string java_module_package(const module_record* module) {
 std::string java_qualified_name(const gen_type* type) {
     std::vector<const char*> parts;
     const gen_type* level = type;
+    const gen_type* outermost = nullptr;
     for (int depth = 0; level != nullptr && depth < 8; ++depth) {
         const char* name = own_class(level);
         if (name == nullptr) break;
         parts.push_back(name);
+        outermost = level;
         level = java_marks_of(level).enclosing_class;
+    }
+    // The identification types inside EMBEDDED PDV and CHARACTER STRING are the run-time's
+    // own nested classes, whatever class holds the value.
+    if (parts.size() > 1 && (outermost->kind == GK_EMBEDDED_PDV || outermost->kind == GK_CHARACTER_STRING)) {
+        std::string text = "EmbeddedPDV";
+        for (auto it = parts.rbegin() + 1; it != parts.rend(); ++it)
+            text += "." + std::string(*it);
+        return text;
     }
     std::string text;
     const java_type_marks& marks = java_marks_of(type);

@@ -108,6 +108,9 @@ void write_structure_members(FILE* file, gen_type* type, const char* class_name)
     }
     java_write_constructors(file, type, class_name, false);
     if (java_marks_exist(type) && java_marks_of(type).instance_of) return;
+    // EMBEDDED PDV and CHARACTER STRING keep their components in the run-time class's
+    // fields, with its accessors.
+    if (type->kind == GK_EMBEDDED_PDV || type->kind == GK_CHARACTER_STRING) return;
     java_write_component_setup(file, type);
     java_write_component_accessors(file, type);
 }

@@ -235,6 +235,16 @@ const char* member_access_name(const toed_ctx* ctx, int32_t position, const gen_
     return name != nullptr ? name : component.name;
 }
 
+// The field of the run-time's EMBEDDED PDV and CHARACTER STRING classes that holds a
+// component: its identifier with '-' as '_' (data_value_descriptor).
+const char* runtime_field_name(const char* identifier) {
+    if (identifier == nullptr) return nullptr;
+    char* name = arena_dup(identifier);
+    for (char* c = name; *c != '\0'; ++c)
+        if (*c == '-') *c = '_';
+    return name;
+}
+
 } // namespace
 
 const toed_member_table toed_embedded_pdv_members = {embedded_pdv_rows, 8};
@@ -492,6 +502,8 @@ void toed_write_value_reset(const toed_ctx* ctx) {
         if (!toed_component_generated(&component)) continue;
         if ((component.flags & (GEN_FIELD_OPTIONAL | GEN_FIELD_EXTENSION)) == 0) continue;
         const char* name = member_access_name(&local, i, component);
+        if (type->kind == GK_EMBEDDED_PDV || type->kind == GK_CHARACTER_STRING)
+            name = runtime_field_name(component.name); // the run-time class's own field
         if (name == nullptr) continue;
         const char* setter = builtin ? toed_getter_to_setter(name) : nullptr;
         if (setter != nullptr)

@@ -103,6 +103,7 @@ const program_hook_table java_hooks = {
     true, // -syntaxonly stops after the codegen phase
     make_param_superclass_type,
     java_after_fix_names,
+    java_compat_word,
 };
 
 // Whether a directive aimed at a path below the node was never applied (standard scope).

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "compiler/basic/command_line_state.h"
 #include "compiler/basic/compat_flags.h"
@@ -18,6 +19,7 @@
 #include "compiler/driver/command_line.h"
 #include "compiler/driver/option_arguments.h"
 #include "compiler/driver/option_flags.h"
+#include "compiler/driver/option_keywords.h"
 #include "compiler/driver/option_matching.h"
 #include "compiler/driver/option_table.h"
 #include "compiler/driver/usage.h"
@@ -171,7 +173,65 @@ void add_relaxed_entries() {
         add_user_message_cell(downgradable_error_at(i), true);
 }
 
+// The -compat keywords that only the Java compiler knows, with the behaviour each sets.
+struct java_compat_row {
+    const char* keyword;
+    bool java_option_values::*behaviour;
+};
+const java_compat_row java_compat_rows[] = {
+    {"v4.2reservedWords", &java_option_values::compat_v42_reserved_words},
+    {"prefixnestedclasses", &java_option_values::compat_prefix_nested_classes},
+    {"oldinnerclassreferences", &java_option_values::compat_old_inner_classes},
+};
+
+// Whether the word begins a keyword of the shared -compat table.
+bool begins_shared_compat_keyword(const char* word, int length) {
+    for (const keyword_row& row : compat_keyword_table)
+        if (keyword_compare(word, row.keyword, length) == 0) return true;
+    return false;
+}
+
+// The release of a "v<digits>.<digits>..." keyword as its numbers; empty for another text.
+std::vector<int> release_numbers(const char* keyword) {
+    std::vector<int> parts;
+    if (keyword[0] != 'v') return parts;
+    for (const char* at = keyword + 1; *at >= '0' && *at <= '9';) {
+        int value = 0;
+        while (*at >= '0' && *at <= '9' && value < 100000)
+            value = value * 10 + (*at++ - '0');
+        parts.push_back(value);
+        if (*at != '.') break;
+        ++at;
+    }
+    return parts;
+}
+
+// A release up to 4.2 (any 4.2.x counts as 4.2) reserves the words as that release did.
+bool release_up_to_4_2(int32_t release) {
+    for (const keyword_row& row : compat_keyword_table) {
+        if (row.value != release) continue;
+        std::vector<int> parts = release_numbers(row.keyword);
+        if (parts.empty()) return false;
+        int minor = parts.size() > 1 ? parts[1] : 0;
+        return parts[0] < 4 || (parts[0] == 4 && minor <= 2);
+    }
+    return false;
+}
+
 } // namespace
+
+bool java_compat_word(const char* word) {
+    int length = int(std::strlen(word));
+    if (length == 0) return false;
+    for (const java_compat_row& row : java_compat_rows) {
+        int whole = int(std::strlen(row.keyword));
+        if (length > whole || keyword_compare(word, row.keyword, length) != 0) continue;
+        if (length < whole && begins_shared_compat_keyword(word, length)) continue;
+        java_options.*row.behaviour = true;
+        return true;
+    }
+    return false;
+}
 
 void java_set_option_defaults() {
     java_options_reset();
@@ -272,6 +332,7 @@ void java_finish_command_line(int word_count) {
     set_compat_flag(compat::nouserconstraintpdus);
     set_compat_flag(compat::nosharedtypes);
     finish_option_lists();
+    if (compat_release != 0 && release_up_to_4_2(compat_release)) java_options.compat_v42_reserved_words = true;
 
     if (flag_on(flag::ztest) || flag_on(flag::test) || flag_on(flag::wtest)) set_flag(flag::valuerefs, true);
 

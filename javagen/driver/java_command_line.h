@@ -27,6 +27,12 @@ void java_finish_command_line(int word_count);
 // their warnings, and the options that others imply are turned on.
 void check_java_options();
 
+// Takes a -compat word that names one of the Java compiler's own behaviours
+// ("v4.2reservedWords", "prefixnestedclasses", "oldinnerclassreferences"): the whole
+// keyword in any case, or a beginning of it that begins no keyword of the shared table.
+// Sets the behaviour and returns true; false for any other word.
+bool java_compat_word(const char* word);
+
 // The last input file's name without directories and without everything from its first
 // '.', or "_" when that is empty; a pooled copy.
 const char* input_base_name();

@@ -271,7 +271,8 @@ void enter_enclosing_classes(int32_t scope_number) {
         gen_type* owner = scopes[i]->owner;
         java_type_marks& marks = java_marks_of(owner);
         if (marks.class_name == nullptr) continue;
-        bool outermost_two = i + 2 >= scopes.size();
+        // A class name that carries the prefix already is entered as it stands.
+        bool outermost_two = i + 2 >= scopes.size() && !java_name_slot_prefixed(&marks.class_name);
         java_name_entry* entry = java_name_enter(marks.class_name, &marks.class_name, JAVA_NAME_TOP_CLASS,
                                                  !marks.given_name, outermost_two);
         entry->scope_number = scope_number;
@@ -288,7 +289,7 @@ bool enter_nested_class(gen_type* owner, gen_type* inner, const gen_field* compo
     java_name_entry* entry = java_name_enter(marks.class_name, &marks.class_name, JAVA_NAME_NESTED_CLASS, true, element);
     entry->default_name = marks.default_class_name;
     if (is_pdu(owner)) entry->owner = owner;
-    if (marks.enclosing_class == nullptr) marks.enclosing_class = owner;
+    if (marks.enclosing_class == nullptr || java_options.compat_old_inner_classes) marks.enclosing_class = owner;
     marks.module = module_of(owner);
     if (element) enter_enclosing_classes(entry->scope_number);
     java_name_scope* scope = java_name_push_scope(marks.class_name, inner);

@@ -272,7 +272,8 @@ java_name_scope* java_name_current_scope() {
 java_name_entry* java_name_enter(const char* text, const char** out_slot, int32_t kind, bool may_rename,
                                  bool use_prefix) {
     std::string identifier = c_identifier_dup(text != nullptr ? text : "");
-    bool prefix = !current_prefix.empty() && use_prefix && kind != JAVA_NAME_NESTED_CLASS;
+    bool prefix = !current_prefix.empty() && use_prefix &&
+                  (kind != JAVA_NAME_NESTED_CLASS || java_options.compat_prefix_nested_classes);
     if (prefix) identifier = current_prefix + identifier;
     java_name_entry* entry = new_entry();
     entry->text = identifier;
@@ -304,12 +305,20 @@ java_name_entry* java_name_add_derived(java_name_entry* base, const char* suffix
     return entry;
 }
 
+bool java_name_slot_prefixed(const char* const* slot) {
+    if (slot == nullptr || *slot == nullptr) return false;
+    for (const java_name_entry* entry = buckets[java_name_bucket(*slot)]; entry != nullptr; entry = entry->next)
+        if (entry->active && entry->out_slot == slot && entry->prefixed && entry->text == *slot) return true;
+    return false;
+}
+
 void java_register_reserved_names() {
-    bool old_reserved_words = false; // "-compat v4.2reservedWords" has no keyword in this build's table
-    for (int i = 0; i < java_reserved_word_count; ++i) {
-        if (old_reserved_words && std::strcmp(java_reserved_words[i], "enum") == 0) continue;
+    // The older reserved words leave the run-time class Position free for the user's names.
+    // "enum" stays reserved: every javac since Java 5 rejects it as an identifier, so a
+    // member named so would make a tree that does not compile.
+    bool old_reserved_words = java_options.compat_v42_reserved_words;
+    for (int i = 0; i < java_reserved_word_count; ++i)
         java_name_enter(java_reserved_words[i], nullptr, JAVA_NAME_RESERVED, false, false);
-    }
     for (int i = 0; i < java_runtime_class_count; ++i) {
         if (old_reserved_words && std::strcmp(java_runtime_class_list[i], "Position") == 0) continue;
         java_name_enter(java_runtime_class_list[i], nullptr, JAVA_NAME_RUNTIME_CLASS, false, false);

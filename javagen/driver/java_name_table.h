@@ -93,10 +93,14 @@ java_name_scope* java_name_push_scope(const char* identifier, gen_type* owner);
 void java_name_pop_scope(java_name_scope* scope);
 java_name_scope* java_name_current_scope();
 
+// Whether the text that the slot holds now was entered with the prefix in front (an
+// active entry writes it there with its prefixed flag set).
+bool java_name_slot_prefixed(const char* const* slot);
+
 // Enters a name: the identifier is made from the text with the C-identifier rule, the
 // prefix is put in front when one is set, `use_prefix` is true and the kind is not a
-// nested class; with `may_rename` the out slot is kept and the identifier written to it
-// at once. The entry records the innermost scope and is put at the front of its bucket;
+// nested class (with "-compat prefixnestedclasses" nested classes too); with
+// `may_rename` the out slot is kept and the identifier written to it at once. The entry records the innermost scope and is put at the front of its bucket;
 // no conflict is looked for here.
 java_name_entry* java_name_enter(const char* text, const char** out_slot, int32_t kind, bool may_rename,
                                  bool use_prefix);

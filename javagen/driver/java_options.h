@@ -35,6 +35,13 @@ struct java_option_values {
     bool debug_level2;            // -debug 2: the coder trace
     const char* listing_name;     // the file names given to -listingfile, -modlistingfile,
     const char* gen_name;         // -gendirectives and -keepnames, or null
+    // The -compat behaviours of this program's own, which the shared keyword table has no
+    // rows for.
+    bool compat_v42_reserved_words;   // "v4.2reservedWords", or a release up to 4.2: "enum"
+                                      // and "Position" are not reserved
+    bool compat_prefix_nested_classes; // "prefixnestedclasses": nested classes take the prefix
+    bool compat_old_inner_classes;     // "oldinnerclassreferences": a nested class's enclosing
+                                       // class is the last structure that names it
     // The test flags as given, before they were moved out of the flag word.
     bool test_given;
     bool ztest_given;

@@ -28,8 +28,8 @@ bool enumerated_under_microedition(const gen_type* type) {
 }
 
 // Whether the type is written as a class of its own: a type derived from another one
-// gets a derived class; otherwise a kind without a top-level class (CHARACTER STRING)
-// leaves its values to the run-time class.
+// gets a derived class; otherwise a kind without a top-level class leaves its values to
+// the run-time class.
 bool written_as_class(const gen_type* type) {
     const gen_type* base = java_derived_from(type);
     bool base_is_plain = base != nullptr && (java_kind_is(type->kind, KIND_OPEN_TYPE) || type->kind == GK_OID_ARRAY ||

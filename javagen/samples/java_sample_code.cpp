@@ -763,9 +763,11 @@ void java_write_sample_code(const gen_value_array* samples) {
     for (int32_t i = 0; i < samples->count; ++i) {
         const gen_type* type = samples->values[i].type;
         if (type == nullptr || type->module == nullptr) continue;
-        // A PDU that stands for a run-time class (EMBEDDED PDV, CHARACTER STRING) has no
-        // class of its own, nor the nested classes its components would be built with.
+        // A PDU without a class of its own has no nested classes to build its components
+        // with; nor has an EMBEDDED PDV or CHARACTER STRING class, whose components are the
+        // run-time class's fixed structure.
         if (java_kind(type->kind).top_level == WRITE_NO_CLASS && java_derived_from(type) == nullptr) continue;
+        if (type->kind == GK_EMBEDDED_PDV || type->kind == GK_CHARACTER_STRING) continue;
         bool known = false;
         for (const gen_type* seen : types)
             known = known || seen == type;

@@ -122,7 +122,7 @@ TEST_F(JavacTree, TheTimeOptimizedTreesCompileAndTheirValuesWork) {
 // The values and the project class of class-writer-values.asn under rule sets that put
 // SET components and CHOICE alternatives into canonical tag order, with and without the
 // time-optimized classes: the untagged CHOICE PDU is decoded as its own class (not as an
-// alternative's type), the CHARACTER STRING PDU as the run-time class, time values without seconds or zone keep their text without the
+// alternative's type), the CHARACTER STRING PDU as its own class, time values without seconds or zone keep their text without the
 // String constructor's checked exception, and SET and CHOICE values give each component
 // its own value, and an ENUMERATED subtype's validate() compares with its own
 // enumerators. The trees compile.
@@ -148,12 +148,14 @@ TEST_F(JavacTree, ValuesAndPduDecodersFollowTheClassesTheyName) {
         // BER tags of the alternatives: [0] 0x8000 and [1] 0x8001, both lead to Pick.
         for (const char* tag : {"(short)0x8000,\n", "(short)0x8001,\n"})
             EXPECT_NE(project.find(std::string(tag) + pick), std::string::npos) << label << " " << tag << "\n" << project;
-        // The CHARACTER STRING PDU [UNIVERSAL 29] has no class of its own: its run-time class decodes it.
+        // The CHARACTER STRING PDU [UNIVERSAL 29] is decoded as its own class, which extends
+        // the run-time class.
         const std::string unrestricted =
-            toed ? "(short)0x001d,\n\t\t    new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"UnrestrCharacterString\")\n"
-                 : "(short)0x001d,\n\t\t    new QName (\n\t\t\t\"com.vyr.asn1\",\n\t\t\t\"UnrestrCharacterString\"\n";
+            toed ? "(short)0x001d,\n\t\t    demo.w.writers.Packed._type\n"
+                 : "(short)0x001d,\n\t\t    new QName (\n\t\t\t\"demo.w.writers\",\n\t\t\t\"Packed\"\n";
         EXPECT_NE(project.find(unrestricted), std::string::npos) << label << "\n" << project;
-        EXPECT_EQ(project.find("Packed"), std::string::npos) << label << "\n" << project;
+        EXPECT_NE(temp_directory::read_file("demo/w/writers/Packed.java").find("public class Packed extends UnrestrCharacterString"),
+                  std::string::npos) << label;
         for (const char* wrong : {"INTEGER._type", "BOOLEAN._type", "UnknownExt._type", "\"INTEGER\"", "\"BOOLEAN\""})
             EXPECT_EQ(project.find(wrong), std::string::npos) << label << " " << wrong << "\n" << project;
         const char* texts[] = {
@@ -249,6 +251,77 @@ TEST_F(JavacTree, InlineListsWithEnumeratedElementsCompile) {
     for (const auto& t : texts) EXPECT_NE(t.first->find(t.second), std::string::npos) << t.second << "\n" << *t.first;
     std::string log;
     EXPECT_EQ(javac("demo", {}, log), 0) << log;
+}
+
+// EMBEDDED PDV and CHARACTER STRING types of their own get classes that extend the
+// run-time classes, so that the components, list elements and values that name them
+// compile under every rule set; the identification classes stay the run-time's, also in
+// the value of a CHARACTER STRING type.
+TEST_F(JavacTree, EmbeddedPdvAndCharacterStringTypesHaveClasses) {
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"-per", "-xer"}, {"-toed", "-ber", "-per", "-oer", "-xer", "-json"}, {"-toed", "-der", "-constraints"},
+        {"-toed", "-ber", "-relaySafe"}};
+    for (const std::vector<std::string>& options : option_sets) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        std::filesystem::remove_all("demo");
+        std::filesystem::remove_all("classes");
+        std::vector<std::string> words = options;
+        for (const char* word : {"-output", "demo.p", "-path", "."})
+            words.push_back(word);
+        words.push_back(java_fixture("pdv-classes.asn"));
+        jalvern_result result = run_jalvern(words);
+        EXPECT_EQ(result.status, 0) << result.messages;
+        std::string doc = temp_directory::read_file("demo/p/pdvclasses/Doc.java");
+        std::string text = temp_directory::read_file("demo/p/pdvclasses/Text.java");
+        std::string module = temp_directory::read_file("demo/p/pdvclasses/PdvClasses.java");
+        const std::pair<const std::string*, const char*> texts[] = {
+            {&doc, "public class Doc extends EmbeddedPDV"},
+            {&doc, "public Doc(EmbeddedPDV.Identification identification,"},
+            {&text, "public class Text extends UnrestrCharacterString"},
+            {&module, "EmbeddedPDV.Identification.createIdentificationWithSyntax"},
+        };
+        for (const auto& t : texts) EXPECT_NE(t.first->find(t.second), std::string::npos) << t.second << "\n" << *t.first;
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << log;
+    }
+}
+
+// The removal checks that ride on the walks of the directive phase, end to end: a DEFAULT
+// value of a type marked for removal, on a component marked for removal, is itself not
+// marked (C0532W, a warning: the tree is written and compiles); a
+// value marked for removal that gives a kept type's named number its number (C0529E, an
+// error: no tree).
+TEST_F(JavacTree, RemovalChecksOfTheDirectivePhase) {
+    struct row {
+        const char* fixture;
+        const char* message;
+        int status;
+    } rows[] = {
+        {"remove-default-value.asn",
+         "\"remove-default-value.asn\", line 6 (Removal): C0532W: The referenced item 'unnamed' was not marked for "
+         "removal but it references the type 'Limit' which was marked for removal.",
+         0},
+        {"remove-named-number.asn",
+         "\"remove-named-number.asn\", line 4 (Removal): C0529E: The referenced item 'max' was detected that is "
+         "marked for removal but it is referenced in the value or in the constraints of the type that was not marked "
+         "for removal.",
+         1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.fixture);
+        std::filesystem::remove_all("demo");
+        std::filesystem::copy_file(java_fixture(r.fixture), r.fixture, std::filesystem::copy_options::overwrite_existing);
+        jalvern_result result = run_jalvern({"-warningMessages", "-output", "demo.r", "-path", ".", r.fixture});
+        EXPECT_EQ(result.status, r.status) << result.messages;
+        EXPECT_NE(result.messages.find(r.message), std::string::npos) << result.messages;
+        if (r.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists("demo/r/removal")) << result.messages;
+            continue;
+        }
+        EXPECT_TRUE(std::filesystem::exists("demo/r/removal/Top.java"));
+        std::string log;
+        EXPECT_EQ(javac("demo", {}, log), 0) << log;
+    }
 }
 
 // An alias of an ENUMERATED type gets a class that extends the type's class, so that class

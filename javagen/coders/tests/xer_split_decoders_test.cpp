@@ -181,4 +181,70 @@ TEST_F(XerSplitDecoders, TheCorpusTreesCompileUnderTheLimit) {
     EXPECT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log") << "left out:\n" << skipped;
 }
 
+// Under -relaySafe the split-off methods read from the wrapper that keeps the unknown
+// extensions (their input parameter has its class), the first method reads the element's
+// end tag from the outer input; a value that holds the decoding scope of a component
+// relation closes its try block before the method ends and sets the scope again in each
+// split-off method. With a real JVM (tests/java/XerSplitRelayTest.java) the split and the
+// whole tree read and write the same documents, unknown extensions included.
+TEST_F(XerSplitDecoders, RelayedAndScopedValuesAreSplitToo) {
+    const std::string fixture = java_fixture("xer-split-relay.asn");
+    jalvern_result result = run_jalvern(
+        {"-toed", "-xer", "-cxer", "-relaySafe", "-limitmethodsize", "100", "-output", "demo.split", "-path", ".", fixture});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    const std::string dir = "demo/split/xersplitrelay/";
+    const std::string stream = "com.vyr.coders.xer.OpenTypeDecoderStream";
+    struct row {
+        const char* file;
+        std::vector<std::string> pieces;
+    } rows[] = {
+        {"Wide.java",
+         {"public void encodeValue(XerCoder coder, XerWriter sink)", "encodeValue1(coder, sink, temp1);",
+          "private void encodeValue1(XerCoder coder, XerWriter sink, Wide temp1)", "temp1.numberOfUnknownExtensions()",
+          "sink.startTag(\"z\");", "public Wide decodeValue(XerCoder coder, XerReader source, String tag)",
+          stream + " ostream0 = new " + stream + "(source);", "decodeValue1(coder, ostream0, tag0);",
+          "coder.decodeEndTag(source, tag);", "return this;",
+          "private Wide decodeValue1(XerCoder coder, " + stream + " ostream0, String tag0)",
+          "this.addUnknownExtension(ostream0.getSavedBytes());"}},
+        {"WideSet.java",
+         {"decodeValue1(coder, ostream0, t_tag0, tag0, mandatoryFields0);", "coder.decodeEndTag(source, tag);",
+          "private WideSet decodeValue1(XerCoder coder, " + stream +
+              " ostream0, WideSet.__Tag t_tag0, String tag0, com.vyr.util.BitSet mandatoryFields0)",
+          "coder.skipContents(ostream0, true);"}},
+        {"WideChoice.java",
+         {"encodeValue1(coder, sink);", "private void encodeValue1(XerCoder coder, XerWriter sink)",
+          "getUnknownExtension() != null", "decodeValue1(coder, ostream0, t_tag0, tag0);",
+          "coder.decodeEndTag(source, tag);",
+          "private WideChoice decodeValue1(XerCoder coder, " + stream + " ostream0, WideChoice.__Tag t_tag0, String tag0)",
+          "coder.skipContents(ostream0, true);"}},
+        {"Keyed.java",
+         {"public Keyed decodeValue(XerCoder coder, XerReader source, String tag)",
+          "AbstractData _scope0 = coder.setScope(this);", "try {", "decodeValue1(coder, source, tag0);",
+          "coder.decodeEndTag(source, tag);", "return this;", "} finally {", "coder.setScope(_scope0);", "}\n    }\n",
+          "private Keyed decodeValue1(XerCoder coder, XerReader source, String tag0)",
+          "AbstractData _scope0 = coder.setScope(this);", "try {", "} finally {", "coder.setScope(_scope0);",
+          "private Keyed decodeValue2(XerCoder coder, XerReader source, String tag0)",
+          "AbstractData _scope0 = coder.setScope(this);", "// Decode field '_inner'", "} finally {",
+          "coder.setScope(_scope0);", "return this;"}},
+    };
+    for (const row& r : rows) {
+        std::string text = temp_directory::read_file(dir + r.file);
+        EXPECT_EQ(first_out_of_order(text, r.pieces), "") << r.file << "\n" << text;
+    }
+    if (std::string(JAVAC_PATH).empty() || std::string(JAVA_PATH).empty() || !std::filesystem::exists(JAVART_JAR))
+        GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    result = run_jalvern({"-toed", "-xer", "-cxer", "-relaySafe", "-output", "demo.whole", "-path", ".", fixture});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("demo"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "demo/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/XerSplitRelayTest.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes XerSplitRelayTest > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
 } // namespace

@@ -72,6 +72,17 @@ const char* source = "source";
 // The name of the variable that holds the name of the element being read: "startTag" in
 // a PDU decoder, "tag" in a value decoder, the tag temporary of a structured value inside.
 const char* tag_var = "tag";
+// The class of the input: the reader of the run, or the wrapper that keeps the text of the
+// unknown extensions of a relayed value while that value is read.
+const char* source_class = nullptr;
+const char* relay_source_class = "com.vyr.coders.xer.OpenTypeDecoderStream";
+// The depth of the value whose decoding holds the coder's scope in a try block of the
+// method in hand, or -1.
+int32_t scope_held_at = -1;
+
+const char* input_class() {
+    return source_class != nullptr ? source_class : toed_names.xer_input;
+}
 
 bool detailed_messages() {
     return flag_on(flag::debug);
@@ -345,14 +356,52 @@ void skip_extensions(const toed_ctx* ctx, const std::vector<const toed_member*>&
 
 // Under -relaySafe the reader of an extensible SET or SEQUENCE is wrapped so that the text
 // of its unknown extension elements can be kept; the name of the wrapper, or null.
-const char* wrap_relay_source(const toed_ctx* ctx) {
-    if (!relays(ctx->base)) return nullptr;
+struct wrapped_source {
+    const char* source = nullptr; // the outer input, or null when nothing was wrapped
+    const char* cls = nullptr;
+};
+
+wrapped_source wrap_relay_source(const toed_ctx* ctx) {
+    if (!relays(ctx->base)) return {};
     std::string name = depth_name("ostream", ctx->depth);
-    java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
-                   name.c_str(), source);
-    const char* outer = source;
+    java_emit_line("%s %s = new %s(%s);", relay_source_class, name.c_str(), relay_source_class, source);
+    wrapped_source outer{source, source_class};
     source = arena_dup(name.c_str());
+    source_class = relay_source_class;
     return outer;
+}
+
+void unwrap_source(const wrapped_source& outer) {
+    if (outer.source == nullptr) return;
+    source = outer.source;
+    source_class = outer.cls;
+}
+
+// The end of a method that a split leaves: the result, the close of the scope's try block
+// when the method holds it, and the method's brace; then the head of the next method
+// (written by the caller) follows at `header`, the level that these return.
+int32_t end_split_method(const toed_ctx* ctx, int32_t body_level, bool scope) {
+    java_emit_line_at(body_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
+    int32_t header = body_level - 1;
+    if (scope) {
+        java_emit_line_at(header, "} finally {");
+        java_emit_line_at(body_level, "coder.setScope(_scope%d);", ctx->depth);
+        java_emit_line_at(header, "}");
+        --header;
+    }
+    java_emit_line_at(header, "}\n");
+    return header;
+}
+
+// The start of the body of a split-off method whose value holds the coder's scope: the
+// method sets it again for the components it reads, and puts back what it found.
+void begin_split_method(const toed_ctx* ctx, int32_t header, bool scope) {
+    java_emit_line_at(header, "{");
+    if (!scope) return;
+    int32_t saved = java_emitter.level;
+    java_emitter.level = header + 1;
+    toed_write_scope_save(ctx);
+    java_emitter.level = saved;
 }
 
 // The value temporary of a value reached through more than two access steps.
@@ -425,7 +474,9 @@ struct sequence_split {
     bool loop = false;           // the components stand in do { } while(false)
     bool mandatory = false;
     int32_t method_level = 0;    // the level of the method's statements
+    bool scope = false;          // the method holds the coder's scope in a try block
     const char* outer_tag = nullptr;
+    const char* outer_source = nullptr; // the input of the element's end tag
     std::string tag_kind;
 };
 
@@ -443,17 +494,16 @@ void maybe_split_sequence(toed_ctx* ctx, sequence_split& plan, const toed_member
         if (!plan.mandatory) {
             java_emit_line_at(at, "}");
             java_emit_line_at(at, "if (%s == 1) // start element tag", plan.tag_kind.c_str());
-            java_emit_line_at(at + 1, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+            java_emit_line_at(at + 1, "%s.decodeEndTag(%s, %s);", coder, plan.outer_source, plan.outer_tag);
         } else {
-            java_emit_line_at(at, "%s.decodeEndTag(%s, %s);", coder, source, plan.outer_tag);
+            java_emit_line_at(at, "%s.decodeEndTag(%s, %s);", coder, plan.outer_source, plan.outer_tag);
         }
     }
-    java_emit_line_at(plan.method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
-    java_emit_line_at(plan.method_level - 1, "}\n");
-    java_emit_line_at(plan.method_level - 1, "private %s %s%d(XerCoder %s, %s %s, String %s)", ctx->class_name,
-                      toed_names.value_decoder, number, coder, toed_names.xer_input, source, tag_var);
-    java_emit_line_at(plan.method_level + 1, "throws DecoderException, Exception");
-    java_emit_line_at(plan.method_level - 1, "{");
+    int32_t header = end_split_method(ctx, plan.method_level, plan.scope);
+    java_emit_line_at(header, "private %s %s%d(XerCoder %s, %s %s, String %s)", ctx->class_name,
+                      toed_names.value_decoder, number, coder, input_class(), source, tag_var);
+    java_emit_line_at(header + 2, "throws DecoderException, Exception");
+    begin_split_method(ctx, header, plan.scope);
     if (plan.loop) java_emit_line_at(level - 1, "do {");
     toed_split_reset_lines();
     plan.split = true;
@@ -475,14 +525,16 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     const char* saved_prefix = ctx->prefix;
     sequence_split plan;
     plan.allowed = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
-                   (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && !toed_state.accessor_mode && !relays(type) &&
-                   !toed_needs_scope(ctx->type) && std::strcmp(coder, "coder") == 0;
+                   (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && !toed_state.accessor_mode &&
+                   std::strcmp(coder, "coder") == 0;
     plan.mandatory = mandatory;
     plan.method_level = java_emitter.level;
+    plan.scope = scope_held_at == ctx->depth;
     plan.outer_tag = outer_tag;
+    plan.outer_source = source;
     plan.tag_kind = tag_kind;
     structure_start(mandatory, tag_kind);
-    const char* outer_source = wrap_relay_source(ctx);
+    const wrapped_source outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     // The trailing run: the components from the last backwards that may be absent; an end
     // tag in their place ends the SEQUENCE.
@@ -528,7 +580,7 @@ void decode_sequence(toed_ctx* ctx, const std::vector<toed_member>& members) {
     if (loop) java_close_block(" while(false);");
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
-    if (outer_source != nullptr) source = outer_source;
+    unwrap_source(outer_source);
     if (plan.split) {
         // The first method read the end tag; the last part ends here, without the test of
         // an empty element, which stayed in the first method.
@@ -616,7 +668,7 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     std::string tag_kind = depth_name("tagKind", ctx->depth);
     const char* saved_prefix = ctx->prefix;
     structure_start(mandatory, tag_kind);
-    const char* outer_source = wrap_relay_source(ctx);
+    const wrapped_source outer_source = wrap_relay_source(ctx);
     shorten_prefix(ctx);
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeTag(%s);", tag.c_str(), coder, source);
@@ -643,9 +695,9 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
     int32_t limit = java_toed_method_limit();
     int64_t estimate = toed_counted_estimate(ctx->type);
     const bool split = split_permitted && limit > 0 && ctx->depth == 0 && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
-                       !toed_state.accessor_mode && !relays(type) && !toed_needs_scope(ctx->type) &&
-                       std::strcmp(coder, "coder") == 0 && estimate > 2 &&
+                       !toed_state.accessor_mode && std::strcmp(coder, "coder") == 0 && estimate > 2 &&
                        int64_t(line_weight()) * estimate + 12 >= limit;
+    const bool scope = scope_held_at == ctx->depth;
     const int32_t method_level = java_emitter.level - (mandatory ? 1 : 2);
     int number = 0;
     auto write_switch = [&]() {
@@ -684,26 +736,32 @@ void decode_set(toed_ctx* ctx, const std::vector<toed_member>& members) {
         java_emit_line_at(java_emitter.level + 2, "throw new DecoderException(ExceptionDescriptor._field_omit, null);");
     }
     const char* set_tag = tag_var;
+    const char* set_source = source;
+    const char* set_source_class = input_class();
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
-    if (outer_source != nullptr) source = outer_source;
+    unwrap_source(outer_source);
     structure_end(outer_tag, mandatory, tag_kind);
     if (!split) return;
     // The first method ends; the switch is the body of the next, which the enclosing
-    // method writer closes.
-    java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
-    java_emit_line_at(method_level - 1, "}\n");
-    java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s%s%s)",
-                      ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
-                      ctx->class_name, set_tag, set_tag, mandatory ? ", com.vyr.util.BitSet " : "",
-                      mandatory ? present.c_str() : "");
-    java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
-    java_emit_line_at(method_level - 1, "{");
+    // method writer closes. It reads from the input of the components, the wrapper of a
+    // relayed value.
+    int32_t header = end_split_method(ctx, method_level, scope);
+    java_emit_line_at(header, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s%s%s)", ctx->class_name,
+                      toed_names.value_decoder, number, coder, set_source_class, set_source, ctx->class_name, set_tag,
+                      set_tag, mandatory ? ", com.vyr.util.BitSet " : "", mandatory ? present.c_str() : "");
+    java_emit_line_at(header + 2, "throws DecoderException, Exception");
+    begin_split_method(ctx, header, scope);
     toed_split_reset_lines();
     const char* saved_tag = tag_var;
+    const wrapped_source saved_source{source, source_class};
     tag_var = set_tag;
+    source = set_source;
+    source_class = set_source_class;
     write_switch();
     tag_var = saved_tag;
+    source = saved_source.source;
+    source_class = saved_source.cls;
 }
 
 // One alternative of a CHOICE: the chosen flag, a new object of the alternative and its value.
@@ -748,8 +806,7 @@ void decode_choice(toed_ctx* ctx) {
     // the element's end tag after the call.
     const bool may_split = split_permitted && java_toed_method_limit() > 0 && ctx->depth == 0 &&
                            (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && ctx->parent == nullptr &&
-                           !toed_state.accessor_mode && !relay && !toed_needs_scope(ctx->type) &&
-                           std::strcmp(coder, "coder") == 0;
+                           !toed_state.accessor_mode && std::strcmp(coder, "coder") == 0;
     if ((ctx->flags & XER_UNTAGGED) == 0) {
         java_emit_line("if (%s.isEmptyElement())", coder);
         java_emit_line_at(java_emitter.level + 1,
@@ -757,15 +814,10 @@ void decode_choice(toed_ctx* ctx) {
                           "%s.formatToken());",
                           coder);
     }
-    const char* outer_source = nullptr;
-    if (relay) {
-        // The reader is wrapped so that the text of an unknown alternative can be kept.
-        std::string name = depth_name("ostream", ctx->depth);
-        java_emit_line("com.vyr.coders.xer.OpenTypeDecoderStream %s = new com.vyr.coders.xer.OpenTypeDecoderStream(%s);",
-                       name.c_str(), source);
-        outer_source = source;
-        source = arena_dup(name.c_str());
-    }
+    // Under -relaySafe the reader is wrapped so that the text of an unknown alternative can
+    // be kept.
+    const char* end_source = source;
+    const wrapped_source outer_source = wrap_relay_source(ctx);
     // The alternative's element: a start tag or an empty element, never an end tag.
     std::string tag = depth_name("tag", ctx->depth);
     java_emit_line("String %s = %s.decodeStartTag(%s);", tag.c_str(), coder, source);
@@ -795,13 +847,13 @@ void decode_choice(toed_ctx* ctx) {
                 if (!choice_end_tag_read) {
                     java_emit_line_at(method_level, "if (%s != null && %s == 1)", outer_tag,
                                       depth_name("tagKind", ctx->depth).c_str());
-                    java_emit_line_at(method_level + 1, "%s.decodeEndTag(%s, %s);", coder, source, outer_tag);
+                    java_emit_line_at(method_level + 1, "%s.decodeEndTag(%s, %s);", coder, end_source, outer_tag);
                     choice_end_tag_read = true;
                 }
                 java_emit_line_at(method_level, "return %s;", ctx->result != nullptr ? ctx->result : "this");
                 java_emit_line_at(method_level - 1, "}\n");
                 java_emit_line_at(method_level - 1, "private %s %s%d(XerCoder %s, %s %s, %s.__Tag t_%s, String %s)",
-                                  ctx->class_name, toed_names.value_decoder, number, coder, toed_names.xer_input, source,
+                                  ctx->class_name, toed_names.value_decoder, number, coder, input_class(), source,
                                   ctx->class_name, tag_var, tag_var);
                 java_emit_line_at(method_level + 1, "throws DecoderException, Exception");
                 java_emit_line_at(method_level - 1, "{");
@@ -843,7 +895,7 @@ void decode_choice(toed_ctx* ctx) {
     }
     tag_var = outer_tag;
     ctx->prefix = saved_prefix;
-    if (outer_source != nullptr) source = outer_source;
+    unwrap_source(outer_source);
     if (scope != 0) java_close_block("");
 }
 
@@ -1208,12 +1260,15 @@ void decode_inline(toed_ctx* ctx) {
                toed_needs_scope(ctx->type)) {
         // The value is the coder's scope while the component relations below it are decoded.
         toed_write_scope_save(ctx);
+        int32_t held = scope_held_at;
+        scope_held_at = ctx->depth;
         if (kind == GK_SEQUENCE)
             decode_sequence(ctx, java_toed_components(type));
         else if (kind == GK_SET)
             decode_set(ctx, java_toed_components(type));
         else
             decode_list(ctx);
+        scope_held_at = held;
         toed_write_scope_restore(ctx);
     } else if (kind == GK_SEQUENCE) {
         // EXTERNAL too: its class is the SEQUENCE of X.690 8.18 (direct-reference,

@@ -250,7 +250,7 @@ void encode_sequence(const xer_value& v) {
         if (i == relayed_at) relayed_extensions(v, prefix, written);
         if (i == members.size()) break;
         const toed_member& m = members[i];
-        if (!relay && scope && split_before(v, member_type(m), in_method)) {
+        if (scope && split_before(v, member_type(m), in_method)) {
             // The remaining components, the undent and the last newline are written by
             // encodeValue<n>, which takes the value and the written flag.
             int number = ++encoder_split.number;
@@ -330,7 +330,7 @@ void encode_choice(const xer_value& v) {
     int in_method = 0;
     bool ended = false; // the undent and the newline are written (by the first method)
     for (const toed_member& m : members) {
-        if (!relay && split_before(v, member_type(m), in_method)) {
+        if (split_before(v, member_type(m), in_method)) {
             // The remaining alternatives are encoded by encodeValue<n>, which the default
             // case calls; the first method writes the undent and the newline after it.
             int number = ++encoder_split.number;

@@ -137,6 +137,56 @@ TEST_F(JavaNames, ReservedWordsOfTheCommandLine) {
     EXPECT_EQ(names["Foo.bar#"], "_bar");
 }
 
+// The -compat keywords of the Java names: the older reserved words (also through a release
+// up to 4.2) free the run-time class name Position but keep "enum", which javac rejects;
+// prefixnestedclasses puts the -prefix in front of the nested classes of list elements
+// too; a whole keyword counts in any case, and a beginning of one that begins no keyword
+// of the shared table. The prefix of a top-level class is not put in front twice when the
+// class is entered again as an enclosing class.
+TEST_F(JavaNames, CompatibilityKeywordsOfTheNames) {
+    temp_directory::write_file("c.asn", "Mod DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                        "Position ::= SEQUENCE { enum INTEGER }\n"
+                                        "B ::= SEQUENCE { l SEQUENCE OF SEQUENCE { w INTEGER } }\n"
+                                        "END\n");
+    struct row {
+        std::vector<std::string> options;
+        const char* position; // the class of Position
+        const char* b;        // the class of B
+        const char* element;  // the class of B's list element
+    } rows[] = {
+        {{}, "Position_", "B", "Sequence_"},
+        {{"-compat", "v4.2reservedWords"}, "Position", "B", "Sequence_"},
+        {{"-compat", "V4.2RESERVEDWORDS"}, "Position", "B", "Sequence_"},
+        {{"-compat", "v4.2r"}, "Position", "B", "Sequence_"},
+        {{"-compat", "v4.2.3"}, "Position", "B", "Sequence_"},
+        {{"-compat", "v3.5"}, "Position", "B", "Sequence_"},
+        {{"-compat", "v5.0.0"}, "Position_", "B", "Sequence_"},
+        {{"-prefix", "Q"}, "QPosition", "QB", "Sequence_"},
+        {{"-prefix", "Q", "-compat", "prefixnestedclasses"}, "QPosition", "QB", "QSequence"},
+        {{"-prefix", "Q", "-compat", "prefixnested"}, "QPosition", "QB", "QSequence"},
+        {{"-compat", "prefixnestedclasses"}, "Position_", "B", "Sequence_"},
+        {{"-compat", "oldinnerclassreferences"}, "Position_", "B", "Sequence_"},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> words = r.options;
+        SCOPED_TRACE(testing::PrintToString(words));
+        words.insert(words.end(), {"-output", "p", "c.asn"});
+        compile_stop.inspect_model = take_names;
+        jalvern_result result = run_jalvern(words);
+        compile_stop = compile_stop_request{};
+        EXPECT_EQ(result.status, 0) << result.messages;
+        EXPECT_EQ(names["Position"], r.position) << result.messages;
+        EXPECT_EQ(names["Position.enum#"], "_enum");
+        EXPECT_EQ(names["B"], r.b);
+        EXPECT_EQ(names["B.l:element"], r.element);
+    }
+    // The shared table still decides the words that begin its keywords.
+    jalvern_result ambiguous = run_jalvern({"-compat", "v4.2", "-output", "p", "c.asn"});
+    EXPECT_TRUE(ambiguous.has("L0237S")) << ambiguous.messages;
+    jalvern_result unknown = run_jalvern({"-compat", "prefixnestedclassesx", "-output", "p", "c.asn"});
+    EXPECT_TRUE(unknown.has("L0236S")) << unknown.messages;
+}
+
 TEST_F(JavaNames, ProjectNamesAndTheirDirectories) {
     temp_directory::write_file("existing/.keep", "");
     struct row {

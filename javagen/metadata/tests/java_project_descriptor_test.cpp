@@ -90,24 +90,23 @@ TEST_F(ProjectDescriptors, WithoutPdusAndTheXerDescriptor) {
     EXPECT_NE(toed.find("(short)0x0002,\n                proj.m.A._type\n"), std::string::npos) << toed;
 }
 
-TEST_F(ProjectDescriptors, PdusWithoutAClassOfTheirOwnAreDecodedAsTheirRunTimeClass) {
-    // EMBEDDED PDV and CHARACTER STRING types have no class of their own, so no "_type"
-    // object: their entries name the run-time class (a type object under -toed, a QName
-    // without), and the INTEGER beside them keeps its own class.
+TEST_F(ProjectDescriptors, EmbeddedPdvAndCharacterStringPdusAreDecodedAsTheirClasses) {
+    // EMBEDDED PDV and CHARACTER STRING types have classes of their own, which extend the
+    // run-time classes: their entries name them (the "_type" object under -toed, a QName
+    // without), like the INTEGER beside them.
     const std::string module = "E ::= EMBEDDED PDV\nU ::= CHARACTER STRING\nA ::= INTEGER";
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-toed", "-ber"}, std::vector<std::string>{"-toed", "-xer"}}) {
         std::string text = project_info(module, options, options[1] == "-xer");
-        EXPECT_NE(text.find("proj.m.A._type"), std::string::npos) << text << last_.messages;
-        EXPECT_EQ(text.find("proj.m.E._type"), std::string::npos) << text;
-        EXPECT_EQ(text.find("proj.m.U._type"), std::string::npos) << text;
-        for (const char* run_time : {"new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"EmbeddedPDV\")",
-                                     "new com.vyr.asn1.ASN1Type(\"com.vyr.asn1\", \"UnrestrCharacterString\")"})
-            EXPECT_NE(text.find(run_time), std::string::npos) << run_time << "\n" << text;
+        for (const char* own : {"proj.m.A._type", "proj.m.E._type", "proj.m.U._type"})
+            EXPECT_NE(text.find(own), std::string::npos) << own << "\n" << text << last_.messages;
+        EXPECT_EQ(text.find("\"com.vyr.asn1\""), std::string::npos) << text;
     }
     std::string plain = project_info(module, {"-ber"}, false);
-    for (const char* name : {"\"EmbeddedPDV\"", "\"UnrestrCharacterString\"", "\"A\""})
+    for (const char* name : {"\"E\"", "\"U\"", "\"A\""})
         EXPECT_NE(plain.find(name), std::string::npos) << name << "\n" << plain;
+    for (const char* run_time : {"\"EmbeddedPDV\"", "\"UnrestrCharacterString\""})
+        EXPECT_EQ(plain.find(run_time), std::string::npos) << run_time << "\n" << plain;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // explicit around its alternative, data-value or string-value [2]) under UNIVERSAL 11 and
 // 29 or the component's own tag, decode from them (and from indefinite lengths and
 // constructed octet strings) to an equal value, and malformed contents are refused with
-// the descriptor of their fault. Prints "PdvRoundTrip: passed" or the failures and exits 1.
+// the descriptor of their fault. The PDU types of their own (Alone, Words, Marked) encode
+// and decode through their classes, which extend the run-time classes. Prints "PdvRoundTrip: passed" or the failures and exits 1.
 import com.vyr.asn1.*;
 import com.vyr.asn1.EmbeddedPDV.Identification;
 import com.vyr.coders.DecoderException;
@@ -14,7 +15,10 @@ import com.vyr.coders.ber.DecoderInputByteBuffer;
 import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.util.ExceptionDescriptor;
+import demo.pdv.berpdv.Alone;
 import demo.pdv.berpdv.Carrier;
+import demo.pdv.berpdv.Marked;
+import demo.pdv.berpdv.Words;
 
 public class PdvRoundTrip {
     static int failures = 0;
@@ -98,7 +102,83 @@ public class PdvRoundTrip {
         if (back != null && !back.equalTo(value)) fail(what + ": decoded " + back + " instead of " + value);
     }
 
+    // A PDU class's value: its encoder, and its decoder into a fresh object of the class.
+    interface PduCoding {
+        int encode(BerCoder coder, EncoderOutput sink) throws Exception;
+        AbstractData decode(BerCoder coder, DecoderInput source, int tag) throws Exception;
+    }
+
+    static void pduRoundTrip(String what, AbstractData value, PduCoding coding, PduCoding fresh, String expected) {
+        for (BerCoder coder : new BerCoder[] {new BerCoder(), new DerCoder()}) {
+            String rule = what + (coder instanceof DerCoder ? " (DER)" : " (BER)");
+            try {
+                EncoderOutput sink = new EncoderOutput();
+                int count = coding.encode(coder, sink);
+                String got = hex(sink.toByteArray());
+                if (!got.equals(expected)) fail(rule + ": " + got + " instead of " + expected);
+                if (count != octets(expected).length) fail(rule + ": the method counts " + count + " octets");
+                byte[] bytes = octets(expected);
+                DecoderInput source = new DecoderInputByteBuffer(bytes);
+                int tag = source.decodeTagLength();
+                AbstractData back = fresh.decode(coder, source, tag);
+                if (back.getClass() != value.getClass()) fail(rule + ": decoded as " + back.getClass().getName());
+                if (!back.equalTo(value)) fail(rule + ": decoded " + back + " instead of " + value);
+            } catch (Exception e) {
+                fail(rule + ": " + e);
+            }
+        }
+    }
+
+    static PduCoding coding(Alone value) {
+        return new PduCoding() {
+            public int encode(BerCoder coder, EncoderOutput sink) throws Exception { return value.encode(coder, sink); }
+            public AbstractData decode(BerCoder coder, DecoderInput source, int tag) throws Exception {
+                return value.decode(coder, source, tag);
+            }
+        };
+    }
+
+    static PduCoding coding(Words value) {
+        return new PduCoding() {
+            public int encode(BerCoder coder, EncoderOutput sink) throws Exception { return value.encode(coder, sink); }
+            public AbstractData decode(BerCoder coder, DecoderInput source, int tag) throws Exception {
+                return value.decode(coder, source, tag);
+            }
+        };
+    }
+
+    static PduCoding coding(Marked value) {
+        return new PduCoding() {
+            public int encode(BerCoder coder, EncoderOutput sink) throws Exception { return value.encode(coder, sink); }
+            public AbstractData decode(BerCoder coder, DecoderInput source, int tag) throws Exception {
+                return value.decode(coder, source, tag);
+            }
+        };
+    }
+
+    static void pdus() {
+        // UNIVERSAL 11 around syntax 1.2.3 ([0] { [1] 2A 03 }) and data-value '0AFF'H ([2]).
+        Alone alone = new Alone(Identification.createIdentificationWithSyntax(oid(1, 2, 3)), bytes("0A FF"));
+        pduRoundTrip("the EMBEDDED PDV PDU", alone, coding(alone), coding(new Alone()),
+                     "2B 0A A0 04 81 02 2A 03 82 02 0A FF");
+        // UNIVERSAL 29 around fixed ([0] { [5] }) and string-value '41'H ([2]).
+        Words words = new Words(Identification.createIdentificationWithFixed(new Null()), bytes("41"));
+        pduRoundTrip("the CHARACTER STRING PDU", words, coding(words), coding(new Words()),
+                     "3D 07 A0 02 85 00 82 01 41");
+        // [APPLICATION 5] constructed (65) in place of UNIVERSAL 11; presentation-context-id 7 is [2] 07.
+        Marked marked = new Marked(Identification.createIdentificationWithPresentation_context_id(new INTEGER(7)),
+                                   bytes("FF"));
+        pduRoundTrip("the tagged EMBEDDED PDV PDU", marked, coding(marked), coding(new Marked()),
+                     "65 08 A0 03 82 01 07 82 01 FF");
+        // A decoder object that held a data-value-descriptor drops it for a value without one.
+        Alone reused = new Alone(Identification.createIdentificationWithSyntax(oid(1, 2, 3)), new ObjectDescriptor("d"),
+                                 bytes("0A FF"));
+        pduRoundTrip("a decoder object used again", alone, coding(alone), coding(reused),
+                     "2B 0A A0 04 81 02 2A 03 82 02 0A FF");
+    }
+
     public static void main(String[] args) {
+        pdus();
         // syntax 1.2.3 is [1] 2A 03 inside [0]; data-value '0AFF'H is [2]; fixed is [5] 00.
         Carrier first = new Carrier(
             new EmbeddedPDV(Identification.createIdentificationWithSyntax(oid(1, 2, 3)), bytes("0A FF")),

@@ -149,6 +149,56 @@ public class EmbeddedPDV extends AbstractContainer {
             return new Identification(fixed_chosen, fixed);
         }
 
+        // The alternatives as generated CHOICE classes give them: has, and get (null
+        // unless chosen).
+        public boolean hasSyntaxes() {
+            return getChosenFlag() == syntaxes_chosen;
+        }
+
+        public Syntaxes getSyntaxes() {
+            return hasSyntaxes() ? (Syntaxes) getChosenValue() : null;
+        }
+
+        public boolean hasSyntax() {
+            return getChosenFlag() == syntax_chosen;
+        }
+
+        public ObjectIdentifier getSyntax() {
+            return hasSyntax() ? (ObjectIdentifier) getChosenValue() : null;
+        }
+
+        public boolean hasPresentation_context_id() {
+            return getChosenFlag() == presentation_context_id_chosen;
+        }
+
+        public INTEGER getPresentation_context_id() {
+            return hasPresentation_context_id() ? (INTEGER) getChosenValue() : null;
+        }
+
+        public boolean hasContext_negotiation() {
+            return getChosenFlag() == context_negotiation_chosen;
+        }
+
+        public Context_negotiation getContext_negotiation() {
+            return hasContext_negotiation() ? (Context_negotiation) getChosenValue() : null;
+        }
+
+        public boolean hasTransfer_syntax() {
+            return getChosenFlag() == transfer_syntax_chosen;
+        }
+
+        public ObjectIdentifier getTransfer_syntax() {
+            return hasTransfer_syntax() ? (ObjectIdentifier) getChosenValue() : null;
+        }
+
+        public boolean hasFixed() {
+            return getChosenFlag() == fixed_chosen;
+        }
+
+        public Null getFixed() {
+            return hasFixed() ? (Null) getChosenValue() : null;
+        }
+
         /** A new value of the class of the alternative with the number. */
         @Override
         public AbstractData createInstance(int chosen) {
@@ -211,6 +261,16 @@ public class EmbeddedPDV extends AbstractContainer {
             }
 
             public void setAbstract(ObjectIdentifier abstractSyntax) {
+                _abstract = abstractSyntax;
+            }
+
+            // The accessors under the name of the field, which generated code calls for the
+            // component "abstract" (a Java keyword, so the member is "_abstract").
+            public ObjectIdentifier get_abstract() {
+                return _abstract;
+            }
+
+            public void set_abstract(ObjectIdentifier abstractSyntax) {
                 _abstract = abstractSyntax;
             }
 
