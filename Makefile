@@ -1,11 +1,13 @@
-# Thin wrapper over CMake + Ninja. `make` builds, `make test` runs every test,
-# `make run` runs the main job on the bundled sample, `make bench` runs the benchmarks.
+# Thin wrapper over CMake + Ninja. `make` builds everything, `make test` builds everything and
+# runs every test, `make programs` builds only the programs (asncheck, tolvik, jalvern and the
+# Java run-time's jar), `make run` builds those and runs them over the bundled sample, `make
+# bench` runs the benchmarks.
 BUILD   ?= build
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test run bench clean
+.PHONY: all deps configure programs test run bench clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -16,35 +18,41 @@ deps:
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(TYPE) $(CMAKE_FLAGS)
 
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# A tour of the programs over the bundled sample, each step under a "===" heading. The
-# compilation's own status is shown, not turned into a make failure: a specification with
-# errors (status 105) is a result of the job. A crash or a refused run still fails. The steps:
-# the table's summary line and the PDUs with their components; the bundled BER message decoded
-# and printed with its leaves; the sample value of testdata/samples/sample-value.asn1 encoded in
-# BER, DER, OER and canonical OER, listed, decoded back and printed, and written as JSON, XER
-# and CXER; the run-time's test driver over that value, its full trace under BER and one
-# result line under each other rule; the message and a bundled message that breaks a constraint checked by the
-# constraint checker; the message as CSV with its first record read back; tolvik's hexadecimal
-# and syntax listings; a real certificate of the system's store decoded as Certificate of the
-# X.509 module of the public corpus (skipped, saying why, without the store or the corpus);
-# the compiler's ASN.1 listing, DTD, XSL style sheet and XML Schema in build/run-outputs, with an
-# excerpt of the first two that ends at a whole declaration; last the sample value's PER ALIGNED
-# encoding field by field, its XML listing written into build/run-outputs; jalvern's Java
-# classes of the sample, compiled by javac against the Java run-time; then its time-optimized
-# classes with the message as a value reference, a Java driver encoding it and decoding the
-# bundled message, and the test program jalvern writes.
+# A tour of the programs over the bundled sample, each step under a "===" heading; it builds
+# only the programs it runs (`programs`). The compilation's own status is shown, not turned
+# into a make failure: a specification with errors (status 105) is a result of the job. A
+# crash or a refused run still fails. The steps: the table's summary line and the PDUs with
+# their components; the bundled BER message decoded and printed with its leaves; the sample
+# value of testdata/samples/sample-value.asn1 encoded in BER, DER, CER, PER, UPER, OER and
+# canonical OER, listed, decoded back and printed, and written as JSON, XER, CXER and E-XER;
+# the run-time's test driver over that value, its full trace under BER and one result line
+# under each other rule; the message and a bundled message that breaks a constraint checked by
+# the constraint checker (status 4, the broken constraint's); the message as CSV with its
+# first record read back; tolvik's hexadecimal and syntax listings; a real certificate of the
+# system's store decoded as Certificate of the X.509 module of the public corpus (skipped,
+# saying why, without the store or the corpus); the compiler's ASN.1 listing, DTD, XSL style
+# sheet and XML Schema in build/run-outputs, with an excerpt of the first two that ends at a
+# whole declaration; last the sample value's PER ALIGNED encoding field by field, its XML
+# listing written into build/run-outputs; jalvern's Java classes of the sample, compiled by
+# javac against the Java run-time; then its time-optimized classes with the message as a value
+# reference, a Java driver encoding it and decoding the bundled message, and the test program
+# jalvern writes.
 CORPUS ?= ../shared/corpus
-run: all
+run: programs
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
 	@$(BUILD)/bin/asncheck --table-summary --list-pdus --decode testdata/samples/sample-message.ber \
 	    testdata/samples/sample.asn; status=$$?; \
 	echo "asncheck ended with status $$status"; \
 	[ $$status -eq 0 ] || [ $$status -eq 105 ]
-	@echo; echo "=== Encode the sample value in BER, DER, OER, canonical OER, JSON, XER and CXER (each read back), and as E-XER"
-	@$(BUILD)/bin/asncheck -ber -der -oer -coer -json -xer -cxer -exer --encode testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
+	@echo; echo "=== Encode the sample value under every rule: BER, DER, CER, PER, UPER, OER, COER, JSON, XER, CXER, E-XER"
+	@$(BUILD)/bin/asncheck -ber -der -cer -per -uper -oer -coer -json -xer -cxer -exer --encode testdata/samples/sample-value.asn1 \
+	    testdata/samples/sample.asn; \
 	status=$$?; echo "asncheck --encode ended with status $$status"; [ $$status -eq 0 ]
 	@echo; echo "=== The test driver over the sample value: the full trace under BER"
 	@$(BUILD)/bin/asncheck --rules ber --test-pdu testdata/samples/sample-value.asn1 testdata/samples/sample.asn; \
@@ -57,9 +65,10 @@ run: all
 	  echo "$$out" | tail -n 1; \
 	  if [ $$status -ne 0 ]; then echo "$$out" | tail -n 20; exit 1; fi; \
 	done
-	@echo; echo "=== Check the message and a message that breaks a constraint"
+	@echo; echo "=== Check the message and a message that breaks a constraint (status 4)"
 	@$(BUILD)/bin/asncheck --check testdata/samples/sample-message.ber \
-	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn
+	    --check testdata/samples/sample-bad-message.ber testdata/samples/sample.asn; status=$$?; \
+	echo "asncheck --check ended with status $$status"; [ $$status -eq 4 ]
 	@echo; echo "=== The message as CSV, its first record read back"
 	@$(BUILD)/bin/asncheck --csv testdata/samples/sample-message.ber testdata/samples/sample.asn
 	@echo; echo "=== tolvik: the message's TLV structure, hexadecimal and syntax forms"

@@ -48,6 +48,12 @@ struct RunState {
     VyrBuf loaded;
     std::FILE* input;
     bool outputOpen;
+    // The fault watch over the listing: whether it is in force, the hook and the watch it
+    // stands in front of, and the first fault of the encoding that was reported.
+    bool watching;
+    VyrApiErrorHook reporter;
+    RunState* outerWatch;
+    int32_t firstFault;
 };
 
 // Option "-": the input file's name is the next line of the standard input, less its newline.
@@ -199,6 +205,41 @@ bool listing_fault(int32_t code) {
     }
 }
 
+// The run whose listing is watched for reported faults (null when none is).
+thread_local RunState* fault_watch = nullptr;
+
+// The error hook while the listing runs: notes the first fault of the encoding that is
+// reported, then hands the report on. Probes of the listing (CDR framing, nested contents,
+// lengths) raise faults quietly, which never reach the hook: they only find out what the
+// octets are not, so they never decide the exit status.
+int32_t watch_faults(VyrGlobal* world, int32_t code, const void* detail, const void* number) {
+    RunState* st = fault_watch;
+    if (!st)
+        return 0;
+    if (st->firstFault == 0 && listing_fault(code))
+        st->firstFault = code;
+    return st->reporter ? st->reporter(world, code, detail, number) : 0;
+}
+
+// Puts the watch in front of the world's error hook.
+void start_fault_watch(VyrGlobal* world, RunState& st) {
+    st.reporter = vyrIaGetErrorHook(world);
+    st.outerWatch = fault_watch;
+    st.firstFault = 0;
+    fault_watch = &st;
+    vyrIaSetErrorHook(world, watch_faults);
+    st.watching = true;
+}
+
+// Gives the world its own error hook back.
+void end_fault_watch(VyrGlobal* world, RunState& st) {
+    if (!st.watching)
+        return;
+    vyrIaSetErrorHook(world, st.reporter);
+    fault_watch = st.outerWatch;
+    st.watching = false;
+}
+
 // Steps 2 to 10 of the run; returns the result.
 int32_t run_body(VyrGlobal* world, void* argument) {
     RunState& st = *static_cast<RunState*>(argument);
@@ -247,7 +288,7 @@ int32_t run_body(VyrGlobal* world, void* argument) {
     }
     if (result != 0)
         report_load_failure(world, st, result);
-    world->inner->lastApiError = 0;
+    start_fault_watch(world, st);
     switch (st.printer) {
     case PRINTER_DECOMPOSED:
         tlv_print_decomposed(world, &st.loaded);
@@ -259,16 +300,19 @@ int32_t run_body(VyrGlobal* world, void* argument) {
         tlv_print_hex(world, &st.loaded);
         break;
     }
+    end_fault_watch(world, st);
     // A listing that went on past a fault of the encoding (contents that are no value of
     // their type, a length beyond the data, a missing or bad end-of-contents, a zero tag)
-    // ends with that fault's code, not with success.
-    if (result == 0 && listing_fault(world->inner->lastApiError))
-        result = world->inner->lastApiError;
+    // ends with the code of the first such fault it reported, not with success.
+    if (result == 0 && st.firstFault != 0)
+        result = st.firstFault;
     return result;
 }
 
-// Releases what the run acquired: the loaded octets, the output file, the input file.
+// Releases what the run acquired: the fault watch, the loaded octets, the output file, the
+// input file.
 void release_run(VyrGlobal* world, RunState& st) {
+    end_fault_watch(world, st);
     if (st.loaded.value)
         vyrFreeMemory(world, st.loaded.value);
     st.loaded = VyrBuf{0, nullptr};

@@ -1,27 +1,30 @@
 // asncheck: checks ASN.1 specifications from the console with the compiler library. Its
 // arguments are the compiler's command line (options and input files); the compiler's
-// messages, written to a temporary error file, are copied to the standard output, and the
-// exit status is the library's status. asncheck's own options (never passed to the compiler)
-// ask for work over the control table that a compilation built: "--table-summary" (a one-line
-// summary of the table), "--list-pdus" (each PDU with its components), "--decode FILE" (the
-// decoded value printed with its leaves), "--check FILE" (the decoded value judged by the
-// run-time's constraint checker; may be repeated), "--csv FILE" (the decoded value as CSV,
-// its first record read back), "--encode FILE" (a value in ASN.1 value notation encoded,
-// shown, decoded back and compared; with -oer or -coer also in OER, with -json also in JSON
-// (read back), with -xer and -cxer as XER and CXER, with -exer as E-XER) and "--test-pdu FILE"
-// (the value run through the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their
-// encoding rules (asncheck_run.cpp does the work). The listing options of the code-generating compilers
-// ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
-// that asncheck writes the ASN.1 listings and the directives file.
+// messages, written to a temporary error file, are copied to the standard output. asncheck's
+// own options (never passed to the compiler) ask for work over the control table that a
+// compilation built: "--table-summary" (a one-line summary of the table), "--list-pdus" (each
+// PDU with its components), "--decode FILE" (the decoded value printed with its leaves),
+// "--check FILE" (the decoded value judged by the run-time's constraint checker; may be
+// repeated), "--csv FILE" (the decoded value as CSV, its first record read back), "--encode
+// FILE" (a value in ASN.1 value notation encoded under every rule the compilation selected,
+// shown, decoded back and compared) and "--test-pdu FILE" (the value run through the test
+// driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their encoding rules
+// (asncheck_run.cpp does the work); "--help" and "--version" print the usage and the
+// versions. The listing options of the code-generating compilers ("-listingfile",
+// "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so that asncheck writes
+// the ASN.1 listings and the directives file. The exit status tells the outcomes apart: a bad
+// command line (2), a specification with errors (the library's 105), and what the jobs came
+// to (asncheck_outcome: a job not done, an encoding not decoded, a broken constraint, octets
+// left after the PDU).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "compiler/driver/compile_main.h"
+#include "compiler/basic/compile_state.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/driver/compiler_context.h"
 #include "compiler/driver/compiler_library.h"
 #include "compiler/driver/option_table.h"
@@ -29,47 +32,49 @@
 #include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
-#include "platform/process_lock.h"
 #include "runtime/core/control_table.h"
 
 namespace {
 
-// Exit statuses of asncheck itself.
-constexpr int EXIT_ASNCHECK_FAILED = 1;
+// Exit statuses of asncheck itself; those of its jobs are the asncheck_outcome values.
+constexpr int EXIT_DONE = 0;
 constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
-    "\nusage: asncheck [asncheck option ...] [compiler option ...] file ...\n"
-    "  Checks the ASN.1 files with the compiler library; its messages go to the standard\n"
-    "  output. The compiler's options are listed above (\"asncheck -help\" lists them all).\n"
-    "  asncheck's own options work on the control table that a compilation without errors\n"
-    "  builds:\n"
+    "usage: asncheck [asncheck option ...] [compiler option ...] file ...\n"
+    "  Compiles the ASN.1 files with the compiler library (its messages go to the standard\n"
+    "  output) and works on the control table that a compilation without errors builds.\n"
+    "\n"
+    "asncheck's own options:\n"
+    "  --help           print this usage and end.\n"
+    "  --version        print the versions of asncheck, the compiler library and the control\n"
+    "                   table format, and end.\n"
     "  --table-summary  print one line with the table's format version, header flags, PDU\n"
     "                   and type counts.\n"
     "  --list-pdus      list each PDU with its type and its components (name, type,\n"
     "                   OPTIONAL or DEFAULT) as the run-time's value/type API reports them.\n"
     "  --decode FILE    decode FILE as an encoding of a PDU and print the value in ASN.1\n"
     "                   value notation, then one line per leaf: its path, its display text\n"
-    "                   and the octets it came from.\n"
+    "                   and the octets it came from. Octets left after the end of the PDU's\n"
+    "                   encoding are counted in a warning line (status 5).\n"
     "  --check FILE     decode FILE as --decode does (open types resolved through their\n"
     "                   component relations) and check the value against its constraints:\n"
     "                   prints \"constraints satisfied\" or the checker's message and the path\n"
-    "                   of the value that breaks a constraint (a broken constraint does not\n"
-    "                   change the exit status). May be given more than once.\n"
+    "                   of the value that breaks a constraint (status 4). May be given more\n"
+    "                   than once.\n"
     "  --csv FILE       decode FILE as --decode does, print the value as CSV (a header row of\n"
     "                   component paths, one record per combination of list elements, at\n"
     "                   most 51 records) and read the first record back, checking that it\n"
     "                   gives the same CSV again.\n"
     "  --encode FILE    read the value of FILE (\"name Type ::= value\", Type a PDU, or a bare\n"
     "                   value of the PDU that --pdu names) and encode it in BER (definite\n"
-    "                   lengths) and in DER, or under the rules of --rules: each encoding is\n"
-    "                   shown in hexadecimal (and as a TLV listing), decoded back, compared\n"
-    "                   with the value read and printed. With -oer or -coer the value is\n"
-    "                   also encoded in OER or canonical OER (shown without a TLV\n"
-    "                   listing); with -json it is also written as JSON, compact and\n"
-    "                   indented, and each text read back; with -xer and -cxer it is also\n"
-    "                   encoded in XER and CXER, with -exer in E-XER, and the texts are\n"
-    "                   shown.\n"
+    "                   lengths), in DER and under every other rule the compilation selected\n"
+    "                   (-cer, -per, -uper, -oer, -coer), or under the rules of --rules: each\n"
+    "                   encoding is shown in hexadecimal (the BER family also as a TLV\n"
+    "                   listing), decoded back, compared with the value read and printed.\n"
+    "                   With -json the value is also written as JSON, compact and indented,\n"
+    "                   with -xer and -cxer as XER and CXER, with -exer as E-XER, and each\n"
+    "                   text is read back.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"
@@ -86,29 +91,73 @@ const char usage_text[] =
     "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
     "  -gendirectives   write the directives in effect (\".gen\").\n"
     "  -keepnames       write the directives in effect with the names given (\".gen\").\n"
-    "\nexit status: the library's status:\n"
-    "    0    the compilation ended without errors\n"
-    "    6    the library was called with a missing argument\n"
-    "  105    the compilation ended with errors\n"
-    "  106    too many words (at most 508 arguments)\n"
-    "  116    the compilation was cancelled\n"
-    "  132    a file could not be opened, read, written or created\n"
-    "  (a status beyond 255 is reported as 255);\n"
-    "  1 when a job of asncheck's own options failed (a file that cannot be read or decoded,\n"
-    "  no PDU to work on, a value that does not encode, no temporary file), 2 after this\n"
-    "  usage or a wrong asncheck option.\n";
+    "\n"
+    "The compiler's options used most (\"asncheck -help\" lists every one):\n"
+    "  -ber -der -cer -per -uper -oer -coer -xer -cxer -exer -json\n"
+    "                   the encoding rules the control table serves.\n"
+    "  -root            treat every input module as a root module: the types of every\n"
+    "                   module are PDUs, not those of the last module only.\n"
+    "  -syntaxonly      check the input only; build no control table.\n"
+    "  -relaxedMode, -norelaxedMode\n"
+    "                   accept common errors and suppress most warning and informatory\n"
+    "                   messages (the default), or check strictly.\n"
+    "  -warningmessages, -informatorymessages\n"
+    "                   show the warning and the informatory messages.\n"
+    "  -suppress MSG, -ignoreError MSG\n"
+    "                   suppress the warning or informatory message MSG; report the\n"
+    "                   error MSG as a warning.\n"
+    "  -constraints, -noconstraints\n"
+    "                   check constraints when values are encoded and decoded (the\n"
+    "                   default), or not.\n"
+    "  -truncatePrintedStrings [LENGTH]\n"
+    "                   cut the contents of printed values at LENGTH characters (35 when\n"
+    "                   no number follows), with \"...\": such a text is no value notation\n"
+    "                   that reads back. Without it asncheck prints values whole.\n"
+    "  -1990, -2008     the input follows the 1990 or the 2008 ASN.1 syntax.\n"
+    "  -errorfile FILE  write the compiler's messages to FILE.\n"
+    "  -messageFormat vyr|emacs|msvc\n"
+    "                   the form of the message locations.\n"
+    "  -commandfile FILE\n"
+    "                   read further options and input files from FILE.\n"
+    "  -output PATH     write the output files (listings, -dtd, -xsl, -zxsd) to this\n"
+    "                   directory or with this file-name prefix.\n"
+    "\n"
+    "exit status:\n"
+    "    0  the compilation ended without errors and every job was done\n"
+    "    1  a job could not be done: a file that cannot be read or is empty, no PDU to work\n"
+    "       on (or none of the name given), a value that cannot be read, encoded or decoded\n"
+    "       back equal, a CSV record that does not read back the same, no temporary file\n"
+    "    2  a bad command line: an option of asncheck or of the compiler that is unknown or\n"
+    "       lacks its value, unknown rules, no input file; and this usage without words\n"
+    "    3  an encoding that does not decode (--decode, --check, --csv)\n"
+    "    4  a decoded value that breaks a constraint (--check)\n"
+    "    5  octets left after the end of the PDU's encoding (--decode, --check, --csv)\n"
+    "  When jobs end differently, the status is the first of 1, 3, 4 and 5 that one gave.\n"
+    "  The compiler library's own statuses:\n"
+    "  105  the specification has errors (no job is done)\n"
+    "    6  the library was called with a missing argument\n"
+    "  106  too many words (at most 508 arguments)\n"
+    "  116  the compilation was cancelled\n"
+    "  132  a file could not be opened, read, written or created\n"
+    "  (a status beyond 255 is reported as 255).\n";
 
-// The compiler's short usage, as the compiler prints it for an empty command line, and
-// then this program's own.
-int print_usage() {
-    {
-        std::lock_guard<std::recursive_mutex> lock(process_lock());
-        char program_slot[] = "";
-        char* words[] = {program_slot, nullptr};
-        compile_main(nullptr, 1, words);
-    }
+// Prints the usage; returns `status`.
+int print_usage(int status) {
     std::printf(usage_text, asncheck_rules_names());
-    return EXIT_USAGE;
+    std::fflush(stdout);
+    return status;
+}
+
+// Prints the versions: asncheck's, the compiler library's banner and the control table's
+// format.
+int print_version() {
+    char banner[256];
+    compiler_version_banner(banner, sizeof banner, false);
+    std::printf("asncheck, the console tool over the compiler library and the run-time\n%s"
+                "Control table format version %u.\n",
+                banner, unsigned(CT_FORMAT_VERSION));
+    std::fflush(stdout);
+    return EXIT_DONE;
 }
 
 bool has_blank(const char* word) {
@@ -117,6 +166,8 @@ bool has_blank(const char* word) {
 
 // What asncheck's own options ask for after the compilation.
 struct own_options {
+    bool help = false;
+    bool version = false;
     bool summary = false;
     bool list_pdus = false;
     const char* decode_file = nullptr;
@@ -166,6 +217,11 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
             own.list_pdus = true;
             continue;
         }
+        if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "--version") == 0) {
+            own.help = own.help || word[2] == 'h';
+            own.version = own.version || word[2] == 'v';
+            continue;
+        }
         // The options that take a value: where it goes (--check may be repeated).
         const struct {
             const char* option;
@@ -197,7 +253,7 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
         }
         if (taken) continue;
         if (word[0] == '-' && word[1] == '-') {
-            std::fprintf(stderr, "asncheck: unknown option %s (asncheck with no word lists its options)\n", word);
+            std::fprintf(stderr, "asncheck: unknown option %s (asncheck --help lists the options)\n", word);
             return false;
         }
         if (!append_word(text, word)) return false;
@@ -265,45 +321,55 @@ int exit_status(int status) {
     return status >= 0 && status <= 255 ? status : 255;
 }
 
-// Runs the jobs of asncheck's own options over the table; false when one failed.
-bool run_jobs(const own_options& own, const control_table* table, const compiler_context* context) {
-    asncheck_job job{table, context, own.pdu_name, own.rules};
-    bool ok = true;
+// The length at which asncheck cuts printed contents: the one -truncatePrintedStrings gave
+// (35 without a number), or 0 (values printed whole) without the option.
+uint32_t cut_length() {
+    if (!flag_on(flag::truncatePrintedStrings) || options.truncate_length <= 0) return 0;
+    return uint32_t(options.truncate_length);
+}
+
+// Runs the jobs of asncheck's own options over the table; returns the gravest outcome.
+asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context) {
+    asncheck_job job{table, context, own.pdu_name, own.rules, cut_length()};
+    asncheck_outcome outcome = ASNCHECK_DONE;
+    auto done = [&outcome](bool ok) { outcome = graver_outcome(outcome, ok ? ASNCHECK_DONE : ASNCHECK_FAILED); };
     if (own.summary) print_table_summary(table);
-    if (own.list_pdus) ok = asncheck_list_pdus(job) && ok;
+    if (own.list_pdus) done(asncheck_list_pdus(job));
     if (own.works_on_pdus() && table->pdu_count == 0) {
         std::printf("asncheck: the compilation has no PDU (C0220I), so there is nothing to %s\n",
                     own.encode_file || own.test_pdu_file ? "encode" : "decode");
-        return false;
+        return ASNCHECK_FAILED;
     }
-    if (own.decode_file) ok = asncheck_decode(job, own.decode_file) && ok;
+    if (own.decode_file) outcome = graver_outcome(outcome, asncheck_decode(job, own.decode_file));
     for (const char* check_file : own.check_files)
-        ok = asncheck_check(job, check_file) && ok;
-    if (own.csv_file) ok = asncheck_csv(job, own.csv_file) && ok;
-    if (own.encode_file) ok = asncheck_encode(job, own.encode_file) && ok;
-    if (own.test_pdu_file) ok = asncheck_test(job, own.test_pdu_file) && ok;
+        outcome = graver_outcome(outcome, asncheck_check(job, check_file));
+    if (own.csv_file) outcome = graver_outcome(outcome, asncheck_csv(job, own.csv_file));
+    if (own.encode_file) done(asncheck_encode(job, own.encode_file));
+    if (own.test_pdu_file) done(asncheck_test(job, own.test_pdu_file));
     std::fflush(stdout);
-    return ok;
+    return outcome;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return print_usage();
-    std::string options;
+    if (argc < 2) return print_usage(EXIT_USAGE);
+    std::string options_text;
     own_options own;
-    if (!join_arguments(argc, argv, options, own)) return EXIT_USAGE;
-    if (options.empty()) return print_usage();
+    if (!join_arguments(argc, argv, options_text, own)) return EXIT_USAGE;
+    if (own.help) return print_usage(EXIT_DONE);
+    if (own.version) return print_version();
+    if (options_text.empty()) return print_usage(EXIT_USAGE);
     std::string error_file = make_error_file();
     if (error_file.empty()) {
         std::perror("asncheck: cannot make a temporary file");
-        return EXIT_ASNCHECK_FAILED;
+        return ASNCHECK_FAILED;
     }
     compiler_context* context = compiler_new_context(nullptr, nullptr, nullptr);
     if (context == nullptr) {
         std::remove(error_file.c_str());
         std::fputs("asncheck: out of memory\n", stderr);
-        return EXIT_ASNCHECK_FAILED;
+        return ASNCHECK_FAILED;
     }
     // The result rows name the module of each PDU (for --pdu Module.Name and the messages).
     context->flags |= CTX_RESULT_ROWS;
@@ -314,12 +380,15 @@ int main(int argc, char** argv) {
     json_codec_register();
     xer_codec_register();
     exer_codec_register();
-    int status = compiler_compile(context, options.c_str(), error_file.c_str(), &result);
+    int status = compiler_compile(context, options_text.c_str(), error_file.c_str(), &result);
+    // Errors before the first input file was read are the command line's (an unknown option,
+    // an option without its argument, no input file), not the specification's.
+    bool command_line_failed = status == 105 && phase_number == PHASE_START;
     std::fflush(stdout);
     copy_to_stdout(error_file);
-    bool ok = true;
+    asncheck_outcome outcome = ASNCHECK_DONE;
     if (result != nullptr) {
-        ok = run_jobs(own, static_cast<const control_table*>(result), context);
+        outcome = run_jobs(own, static_cast<const control_table*>(result), context);
     } else if (own.summary || own.list_pdus || own.works_on_pdus()) {
         // The jobs need the table that only a compilation without errors builds: after errors
         // the status already says that it failed; without errors no table means no PDU
@@ -327,7 +396,7 @@ int main(int argc, char** argv) {
         if (status == 0) {
             std::printf("asncheck: the compilation built no control table (a specification without PDUs "
                         "builds none), so asncheck's own options were not carried out\n");
-            ok = false;
+            outcome = ASNCHECK_FAILED;
         } else {
             std::printf("asncheck: no control table was built, so asncheck's own options were not carried out\n");
         }
@@ -335,6 +404,7 @@ int main(int argc, char** argv) {
     if (result != nullptr) compiler_release_result(context, result);
     compiler_free_context(context);
     std::remove(error_file.c_str());
-    if (!ok) return EXIT_ASNCHECK_FAILED;
-    return exit_status(status);
+    if (command_line_failed) return EXIT_USAGE;
+    if (status != 0) return exit_status(status);
+    return outcome;
 }

@@ -3,12 +3,14 @@
 // an encoding, naming the PDUs that share it when there are several), and the jobs themselves.
 #include "compiler/tools/asncheck_run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "compiler/driver/compiler_context.h"
@@ -117,9 +119,11 @@ bool read_input(const char* name, std::vector<unsigned char>& octets, const char
 
 // ---- Worlds --------------------------------------------------------------------------------
 
-// Sets up a world over the table with the codecs and the value layer, under `rules`. False
-// (with a message) when vyrinit refuses or the compilation did not select the rules.
-bool start_world(VyrGlobal& world, const control_table* table, const asncheck_rules& rules) {
+// Sets up a world over the job's table with the codecs and the value layer, under the job's
+// rules, printing contents whole or cut at the job's length. False (with a message) when
+// vyrinit refuses or the compilation did not select the rules.
+bool start_world(VyrGlobal& world, const asncheck_job& job) {
+    const asncheck_rules& rules = job_rules(job);
     ber_codec_register();
     per_codec_register();
     json_codec_register();
@@ -128,10 +132,11 @@ bool start_world(VyrGlobal& world, const control_table* table, const asncheck_ru
     oer_codec_register();
     tracer_register();
     link_value_api();
-    if (vyrinit(&world, table) != 0) {
+    if (vyrinit(&world, job.table) != 0) {
         std::printf("asncheck: the run-time cannot be set up over the control table\n");
         return false;
     }
+    world.chopLength = job.cut_length;
     if (vyrSetEncodingRules(&world, rules.rules) != 0) {
         std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules.name,
                     rules.compiler_option);
@@ -270,56 +275,58 @@ std::vector<pdu_row> pdus_with_tag(VyrGlobal& world, const asncheck_job& job, ui
 
 // The PDU a decode of `octets` takes: the one --pdu names; without it the only PDU; for an
 // encoding of the BER family a table that finds its PDUs by tag decides itself (0), else the
-// PDU whose tag the encoding starts with. False (with a message) when there is no PDU, the
-// name names none, or the choice is ambiguous (the PDUs that share the first tag are named).
-bool choose_pdu(const asncheck_job& job, VyrGlobal& world, const std::vector<unsigned char>& octets,
-                const char* file_name, int32_t* pdu) {
+// PDU whose tag the encoding starts with. Failed (with a message) when there is no PDU, the
+// name names none, or the choice is ambiguous (the PDUs that share the first tag are named);
+// not decoded when the octets start with no tag, or with one that no PDU starts with.
+asncheck_outcome choose_pdu(const asncheck_job& job, VyrGlobal& world, const std::vector<unsigned char>& octets,
+                            const char* file_name, int32_t* pdu) {
     const control_table* table = job.table;
     *pdu = 0;
     if (table->pdu_count == 0) {
         std::printf("asncheck: the compilation has no PDU, so %s cannot be decoded\n", file_name);
-        return false;
+        return ASNCHECK_FAILED;
     }
     if (job.pdu_name) {
         *pdu = pdu_by_name(job, job.pdu_name);
-        return *pdu != 0;
+        return *pdu != 0 ? ASNCHECK_DONE : ASNCHECK_FAILED;
     }
     if (table->pdu_count == 1) {
         *pdu = 1;
-        return true;
+        return ASNCHECK_DONE;
     }
     const asncheck_rules& rules = job_rules(job);
     if (!rules.tlv) {
         std::printf("asncheck: a %s encoding does not say which PDU it holds; choose one of the PDUs with "
                     "--pdu NAME: %s\n",
                     rules.name, joined_names(table_pdus(job), true).c_str());
-        return false;
+        return ASNCHECK_FAILED;
     }
     if (table->pdu_tag_list_start > 0)
-        return true;
+        return ASNCHECK_DONE;
     uint32_t tag_class = 0, number = 0;
     if (!first_tag(octets, &tag_class, &number)) {
         std::printf("asncheck: %s does not start with a complete tag\n", file_name);
-        return false;
+        return ASNCHECK_NOT_DECODED;
     }
     std::vector<pdu_row> found = pdus_with_tag(world, job, tag_class, number);
     if (found.size() == 1) {
         *pdu = found[0].number;
-        return true;
+        return ASNCHECK_DONE;
     }
-    if (found.empty())
+    if (found.empty()) {
         std::printf("asncheck: no PDU starts with the tag %s that %s starts with; the PDUs are: %s\n",
                     tag_text(tag_class, number).c_str(), file_name, joined_names(table_pdus(job), true).c_str());
-    else
-        std::printf("asncheck: the first tag %s of %s is shared by the PDUs %s; choose one with --pdu NAME\n",
-                    tag_text(tag_class, number).c_str(), file_name, joined_names(found, true).c_str());
-    return false;
+        return ASNCHECK_NOT_DECODED;
+    }
+    std::printf("asncheck: the first tag %s of %s is shared by the PDUs %s; choose one with --pdu NAME\n",
+                tag_text(tag_class, number).c_str(), file_name, joined_names(found, true).c_str());
+    return ASNCHECK_FAILED;
 }
 
 // ---- Decoding ------------------------------------------------------------------------------
 
 // The decode of one file: its octets, the world (over the table, under the job's rules), the
-// PDU and the value.
+// PDU, the value and the octets left after the PDU's encoding.
 struct decoded_file {
     std::vector<unsigned char> octets;
     VyrGlobal world{};
@@ -327,6 +334,7 @@ struct decoded_file {
     int32_t pdu = 0;
     void* value = nullptr;
     VyrPositionRecord* positions = nullptr;
+    size_t left = 0;
     ~decoded_file() {
         if (!world_up) return;
         if (value) VyrFreePDU(&world, pdu, value);
@@ -335,18 +343,75 @@ struct decoded_file {
     }
 };
 
+// The absolute reference of the INTEGER that a decoder's message names: the message names the
+// innermost field first ("field 'a' (type: T)"), then each field around it ("of field ..."),
+// then the PDU ("PDU #n 'Name'"). A field of a built-in type (written in capitals) is named
+// by its path from the nearest named type around it. "" when the message names nothing.
+std::string integer_reference(const char* message) {
+    std::vector<std::pair<std::string, std::string>> fields;   // (name, type), innermost first
+    const char* at = message;
+    while ((at = std::strstr(at, "field '")) != nullptr) {
+        at += std::strlen("field '");
+        const char* name_end = std::strchr(at, '\'');
+        const char* type = name_end ? std::strstr(name_end, "(type: ") : nullptr;
+        const char* type_end = type ? std::strchr(type, ')') : nullptr;
+        if (!type_end) break;
+        type += std::strlen("(type: ");
+        fields.emplace_back(std::string(at, name_end), std::string(type, type_end));
+        at = type_end;
+    }
+    std::string pdu;
+    if (const char* number = std::strstr(message, "PDU #")) {
+        const char* open = std::strchr(number, '\'');
+        const char* close = open ? std::strchr(open + 1, '\'') : nullptr;
+        if (close) pdu.assign(open + 1, close);
+    }
+    auto built_in = [](const std::string& type) {
+        return std::none_of(type.begin(), type.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    };
+    size_t named = 0;
+    while (named < fields.size() && built_in(fields[named].second))
+        ++named;
+    std::string reference = named < fields.size() ? fields[named].second : pdu;
+    if (reference.empty()) return "";
+    for (size_t i = named; i-- > 0;)
+        reference += "." + fields[i].first;
+    return reference;
+}
+
+// After a decoder's message that an INTEGER value does not fit its type's representation
+// (rows 0023E and 0144E), names the directive that holds it as a huge integer.
+void print_huge_hint(const char* message) {
+    if (!message || (!std::strstr(message, "0023E:") && !std::strstr(message, "0144E:"))) return;
+    std::string reference = integer_reference(message);
+    if (reference.empty()) return;
+    std::printf("asncheck: hint: %s holds a value too large for its integer representation; it is decoded as a "
+                "huge integer when a directive file given before the specification holds "
+                "--<VYR.HUGE Module.%s>--, Module being the module that defines %s (testdata/samples/"
+                "x509-serial.asn is that file for X.509 certificates)\n",
+                reference.c_str(), reference.c_str(), reference.substr(0, reference.find('.')).c_str());
+}
+
+// True for the rules whose encodings are text, which a file may end with white space after.
+bool text_rules(const asncheck_rules& rules) {
+    return rules.rules == VYR_JSON || rules.rules == VYR_XER || rules.rules == VYR_CXER || rules.rules == VYR_EXER;
+}
+
 // Reads the file and decodes it with the decoding flags `flags` (and a position tree when
-// `with_positions`). False (with a message) when the file cannot be read, no world can be set
-// up, the PDU cannot be chosen or the decode fails.
-bool decode_file(const asncheck_job& job, const char* file_name, uint32_t flags, bool with_positions,
-                 decoded_file& d) {
+// `with_positions`), noting in d.left the octets after the end of the PDU's encoding (white
+// space after a text encoding left out). Failed (with a message) when the file cannot be read,
+// no world can be set up or the PDU cannot be chosen; not decoded (with the decoder's message)
+// when the decode fails.
+asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uint32_t flags, bool with_positions,
+                             decoded_file& d) {
     if (!read_input(file_name, d.octets, "encoding to decode"))
-        return false;
-    if (!start_world(d.world, job.table, job_rules(job)))
-        return false;
+        return ASNCHECK_FAILED;
+    if (!start_world(d.world, job))
+        return ASNCHECK_FAILED;
     d.world_up = true;
-    if (!choose_pdu(job, d.world, d.octets, file_name, &d.pdu))
-        return false;
+    asncheck_outcome chosen = choose_pdu(job, d.world, d.octets, file_name, &d.pdu);
+    if (chosen != ASNCHECK_DONE)
+        return chosen;
     VyrBuf input{int32_t(d.octets.size()), d.octets.data()};
     d.world.decodingFlags = flags;
     int32_t rc = with_positions ? vyrDecodeWithPositions(&d.world, &d.pdu, &input, &d.value, &d.positions)
@@ -355,22 +420,40 @@ bool decode_file(const asncheck_job& job, const char* file_name, uint32_t flags,
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(&d.world);
         std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
+        print_huge_hint(message);
         d.value = nullptr;
-        return false;
+        return ASNCHECK_NOT_DECODED;
     }
-    return true;
+    int32_t consumed = vyrGetDecodedByteCount(&d.world);
+    size_t left = consumed >= 0 && size_t(consumed) < d.octets.size() ? d.octets.size() - size_t(consumed) : 0;
+    if (text_rules(job_rules(job)))
+        while (left > 0 && std::strchr(" \t\r\n", d.octets[d.octets.size() - left]) && d.octets[d.octets.size() - left])
+            --left;
+    d.left = left;
+    return ASNCHECK_DONE;
+}
+
+// The warning line of the octets left after the PDU's encoding; octets left, or done.
+asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name) {
+    if (d.left == 0) return ASNCHECK_DONE;
+    size_t first = d.octets.size() - d.left;
+    std::printf("asncheck: warning: %zu octet%s of %s left after the end of the PDU's encoding (octets %zu..%zu "
+                "not decoded)\n",
+                d.left, d.left == 1 ? "" : "s", file_name, first, d.octets.size() - 1);
+    return ASNCHECK_OCTETS_LEFT;
 }
 
 // Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
-// its kind has none; a long one cut, with its length) and the octets it occupies.
+// its kind has none; whole, or cut at the world's length with its own length after it) and
+// the octets it occupies.
 void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
-    constexpr size_t LONGEST_SHOWN = 72;
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
     char* text = (leaf->type && leaf->value) ? vyrIaValueToDisplay(world, leaf->type, leaf->value) : nullptr;
     std::string shown = text ? text : "-";
-    if (shown.size() > LONGEST_SHOWN)
-        shown = shown.substr(0, LONGEST_SHOWN - 8) + "... (" + std::to_string(shown.size()) + " characters)";
+    size_t longest = world->chopLength;
+    if (longest != 0 && shown.size() > longest)
+        shown = shown.substr(0, longest) + "... (" + std::to_string(shown.size()) + " characters)";
     uint32_t start = 0, end = 0;
     vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
     std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),
@@ -529,19 +612,17 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     return ok;
 }
 
-// Reads the value of the file, starts a world over the table (with `whole_lengths`, contents
-// are shown unshortened), loads the value and runs `use(world, v, value)` over it, then frees
-// the value and ends the world. False (with a message) when a step fails, else what `use`
-// returns.
+// Reads the value of the file, starts a world over the table, loads the value and runs
+// `use(world, v, value)` over it, then frees the value and ends the world. False (with a
+// message) when a step fails, else what `use` returns.
 template <typename Use>
-bool over_file_value(const asncheck_job& job, const char* file_name, bool whole_lengths, Use use) {
+bool over_file_value(const asncheck_job& job, const char* file_name, Use use) {
     file_value v;
     if (!read_value_file(job, file_name, v))
         return false;
     VyrGlobal world{};
-    if (!start_world(world, job.table, job_rules(job))) return false;
+    if (!start_world(world, job)) return false;
     world_scope ends{world};
-    if (whole_lengths) world.chopLength = 0;
     vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
     void* value = nullptr;
     int32_t rc = vyrIaLoadValueNotation(&world, v.type, &source, &value);
@@ -556,6 +637,13 @@ bool over_file_value(const asncheck_job& job, const char* file_name, bool whole_
 }
 
 } // namespace
+
+asncheck_outcome graver_outcome(asncheck_outcome a, asncheck_outcome b) {
+    // From the gravest down.
+    for (asncheck_outcome o : {ASNCHECK_FAILED, ASNCHECK_NOT_DECODED, ASNCHECK_CONSTRAINT_BROKEN, ASNCHECK_OCTETS_LEFT})
+        if (a == o || b == o) return o;
+    return ASNCHECK_DONE;
+}
 
 const asncheck_rules* asncheck_rules_named(const char* name) {
     for (const asncheck_rules& row : rules_table)
@@ -617,40 +705,39 @@ bool asncheck_list_pdus(const asncheck_job& job) {
     return true;
 }
 
-bool asncheck_decode(const asncheck_job& job, const char* file_name) {
+asncheck_outcome asncheck_decode(const asncheck_job& job, const char* file_name) {
     decoded_file d;
-    bool ok = decode_file(job, file_name, 0, true, d);
-    if (ok) {
-        std::printf("Decoded %s (%zu octets, %s) as PDU %d:\n", file_name, d.octets.size(), job_rules(job).name,
-                    int(d.pdu));
-        std::fflush(stdout);
-        int32_t printed = VyrPrintPDU(&d.world, d.pdu, d.value);
-        std::fflush(stdout);
-        if (printed != 0) {
-            const char* message = vyrGetErrorMsg(&d.world);
-            std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
-            return false;
-        }
-        std::printf("Leaves (path = display text  [octets first..last]):\n");
-        if (d.positions)
-            vyrPositionLeaves(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value,
-                              print_leaf, nullptr);
-        std::fflush(stdout);
+    asncheck_outcome decoded = decode_file(job, file_name, 0, true, d);
+    if (decoded != ASNCHECK_DONE) return decoded;
+    std::printf("Decoded %s (%zu octets, %s) as PDU %d:\n", file_name, d.octets.size(), job_rules(job).name,
+                int(d.pdu));
+    std::fflush(stdout);
+    int32_t printed = VyrPrintPDU(&d.world, d.pdu, d.value);
+    std::fflush(stdout);
+    if (printed != 0) {
+        const char* message = vyrGetErrorMsg(&d.world);
+        std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
+        return ASNCHECK_FAILED;
     }
-    return ok;
+    std::printf("Leaves (path = display text  [octets first..last]):\n");
+    if (d.positions)
+        vyrPositionLeaves(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value, print_leaf,
+                          nullptr);
+    std::fflush(stdout);
+    return report_octets_left(d, file_name);
 }
 
-bool asncheck_check(const asncheck_job& job, const char* file_name) {
+asncheck_outcome asncheck_check(const asncheck_job& job, const char* file_name) {
     decoded_file d;
-    if (!decode_file(job, file_name, AUTOMATIC_ENCDEC | CONSTRAIN, false, d))
-        return false;
+    asncheck_outcome decoded = decode_file(job, file_name, AUTOMATIC_ENCDEC | CONSTRAIN, false, d);
+    if (decoded != ASNCHECK_DONE) return decoded;
     VyrGlobal& world = d.world;
     world.extendedFlags |= XF_CHECK_PATHS;
     int32_t code = VyrCheckConstraints(&world, d.pdu, d.value);
     world.extendedFlags &= ~XF_CHECK_PATHS;
     if (code == 0) {
         std::printf("Checked %s as PDU %d: constraints satisfied\n", file_name, int(d.pdu));
-        return true;
+        return report_octets_left(d, file_name);
     }
     // The row's text, with its number when the checker left one (rows whose text ends with
     // ": " or "= " take it).
@@ -662,13 +749,13 @@ bool asncheck_check(const asncheck_job& job, const char* file_name) {
         text += std::to_string(world.values.violationNumber);
     std::printf("Checked %s as PDU %d: return code %d, %s (at %s)\n", file_name, int(d.pdu), int(code), text.c_str(),
                 world.message);
-    return true;
+    return graver_outcome(ASNCHECK_CONSTRAINT_BROKEN, report_octets_left(d, file_name));
 }
 
-bool asncheck_csv(const asncheck_job& job, const char* file_name) {
+asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
     decoded_file d;
-    if (!decode_file(job, file_name, 0, false, d))
-        return false;
+    asncheck_outcome decoded = decode_file(job, file_name, 0, false, d);
+    if (decoded != ASNCHECK_DONE) return decoded;
     VyrGlobal& world = d.world;
     const ct_type_entry* type = vyrIaGetTypeHandle(&world, uint32_t(d.pdu));
     // The whole text goes out record by record as it is made (full header, row format): the
@@ -681,7 +768,7 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     std::fflush(stdout);
     if (rc != 0) {
         std::printf("\nWriting %s as CSV failed: %s\n", file_name, vyrApiErrorText(&world, rc));
-        return false;
+        return ASNCHECK_FAILED;
     }
     std::printf("\n(%u extra records)\n", unsigned(vyrIaGetCsvExtraRecordCount(&world)));
     // The header row and the first data row alone, read back: their CSV must come again.
@@ -691,7 +778,7 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     if (!first.write(d.pdu, d.value)) {
         std::printf("Writing the first CSV record of %s failed: %s\n", file_name,
                     vyrApiErrorText(&world, int32_t(world.inner->lastApiError)));
-        return false;
+        return ASNCHECK_FAILED;
     }
     VyrBuf in{int32_t(first.size()), first.data()};
     void* back = nullptr;
@@ -699,7 +786,7 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     if (rc != 0) {
         std::printf("Reading the first CSV record back failed (API code %d): %s\n", int(rc),
                     vyrApiErrorText(&world, rc));
-        return false;
+        return ASNCHECK_FAILED;
     }
     int32_t consumed = int32_t(vyrGetDecodedByteCount(&world));
     bool same;
@@ -710,7 +797,7 @@ bool asncheck_csv(const asncheck_job& job, const char* file_name) {
     VyrFreePDU(&world, d.pdu, back);
     std::printf("Read the first CSV record back (%d characters): %s\n", int(consumed),
                 same ? "it gives the same CSV" : "it gives another CSV");
-    return same;
+    return same ? report_octets_left(d, file_name) : ASNCHECK_FAILED;
 }
 
 // Encodes `value` of `pdu` under the text rules already set and shows the text under `title`,
@@ -792,7 +879,7 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
 }
 
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, false, [&](VyrGlobal& world, const file_value& v, void* value) {
+    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
         std::fflush(stdout);
         int32_t printed = VyrPrintPDU(&world, v.pdu, value);
@@ -805,8 +892,9 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
         if (job.rules) return encode_show_decode(&world, v.pdu, value, *job.rules);
         bool ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("ber"));
         ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
-        // A compilation with -oer or -coer also shows those encodings.
-        for (const char* name : {"oer", "coer"}) {
+        // A compilation that selected CER, PER ALIGNED or UNALIGNED, OER or canonical OER also
+        // shows those encodings.
+        for (const char* name : {"cer", "per", "uper", "oer", "coer"}) {
             const asncheck_rules& rules = *asncheck_rules_named(name);
             if (vyrSetEncodingRules(&world, rules.rules) == 0)
                 ok = encode_show_decode(&world, v.pdu, value, rules) && ok;
@@ -823,7 +911,7 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
 }
 
 bool asncheck_test(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, true, [&](VyrGlobal& world, const file_value& v, void* value) {
+    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
         // Under PER the driver's steps include the text and XML field listings.
         vyrSetTestRules(job.rules ? job.rules->test_name : "");
         int32_t counter = 0;

@@ -30,27 +30,42 @@ const asncheck_rules* asncheck_rules_named(const char* name);
 const char* asncheck_rules_names();
 
 // What the jobs share: the table, the compilation's rows (the modules of the PDUs), the PDU
-// that "--pdu" names (null: found from the input) and the rules (null: BER, and for --encode
-// BER and DER).
+// that "--pdu" names (null: found from the input), the rules (null: BER, and for --encode
+// BER and DER) and the length at which printed contents are cut (0: printed whole).
 struct asncheck_job {
     const control_table* table;
     const compiler_context* context;
     const char* pdu_name;
     const asncheck_rules* rules;
+    uint32_t cut_length;
 };
+
+// What a job that decodes a file came to; each value is also asncheck's exit status for it.
+// When jobs end differently the status is the gravest: failed, then not decoded, then
+// constraint broken, then octets left.
+enum asncheck_outcome : int {
+    ASNCHECK_DONE = 0,
+    ASNCHECK_FAILED = 1,             // the job could not be done (an unreadable file, no PDU, ...)
+    ASNCHECK_NOT_DECODED = 3,        // the decoder refused the encoding
+    ASNCHECK_CONSTRAINT_BROKEN = 4,  // the value breaks a constraint
+    ASNCHECK_OCTETS_LEFT = 5,        // octets follow the end of the PDU's encoding
+};
+
+// The graver of two outcomes.
+asncheck_outcome graver_outcome(asncheck_outcome a, asncheck_outcome b);
 
 // Lists every PDU with its components. False (with a message) when no world can be set up.
 bool asncheck_list_pdus(const asncheck_job& job);
 // Decodes the file and prints the value and one line per leaf: path, display text, octets.
-bool asncheck_decode(const asncheck_job& job, const char* file_name);
-// Decodes the file (open types resolved) and checks the value against its constraints; a
-// broken constraint is a result, not a failure.
-bool asncheck_check(const asncheck_job& job, const char* file_name);
+asncheck_outcome asncheck_decode(const asncheck_job& job, const char* file_name);
+// Decodes the file (open types resolved) and checks the value against its constraints.
+asncheck_outcome asncheck_check(const asncheck_job& job, const char* file_name);
 // Decodes the file, writes the value as CSV record by record and reads the first record back.
-bool asncheck_csv(const asncheck_job& job, const char* file_name);
+asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name);
 // Reads the file's value and encodes it (BER and DER, or under the chosen rules), each
-// encoding shown, decoded back, compared and printed; without chosen rules it is also written
-// as JSON, XER and CXER text when the compilation selected those rules.
+// encoding shown, decoded back, compared and printed; without chosen rules it is also encoded
+// under every other rule the compilation selected (CER, PER, UPER, OER, COER) and written as
+// JSON, XER, CXER and E-XER text when the compilation selected those rules.
 bool asncheck_encode(const asncheck_job& job, const char* file_name);
 // Reads the file's value and runs the test driver over it for every rule the compilation
 // selected, or for the chosen rules.

@@ -29,13 +29,18 @@ private:
 // that end.
 using EndCache = std::unordered_map<const unsigned char*, const unsigned char*>;
 
-// ber_skip_tlv with an optional cache of indefinite-length ends (null: none).
-const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32_t* remaining, EndCache* ends);
+// ber_skip_tlv with an optional cache of indefinite-length ends (null: none). With `unended`,
+// *unended tells whether `tlv` has the indefinite form and the data ends before its
+// end-of-contents octets.
+const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32_t* remaining, EndCache* ends,
+                              bool* unended = nullptr);
 
 // The first nested TLV of a constructed `tlv` of `remaining` octets, given `after`, the
-// remaining count that the skip over `tlv` left; *contents gets the contents length. Null when
+// remaining count that the skip over `tlv` left, and `unended`, what that skip said of its
+// end-of-contents; *contents gets the contents length: for an indefinite-length TLV the octets
+// before its end-of-contents, or to the end of the data when the data ends first. Null when
 // there is none.
 const unsigned char* first_child_after(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining,
-                                       uint32_t after, uint32_t* contents);
+                                       uint32_t after, bool unended, uint32_t* contents);
 
 } // namespace tlv_reader

@@ -56,9 +56,10 @@ Frame walk_tlvs(VyrGlobal* world, const unsigned char* octets, uint32_t length, 
         if (visit(f))
             return f;
         uint32_t after = f.remaining;
-        const unsigned char* next = skip_tlv(world, f.tlv, &after, &ends);
+        bool unended = false;
+        const unsigned char* next = skip_tlv(world, f.tlv, &after, &ends, &unended);
         uint32_t contents = 0;
-        const unsigned char* child = first_child_after(world, f.tlv, f.remaining, after, &contents);
+        const unsigned char* child = first_child_after(world, f.tlv, f.remaining, after, unended, &contents);
         if (next)
             pending.push_back({next, after});
         if (child)

@@ -113,7 +113,10 @@ bool skip_indefinite_contents(VyrGlobal* world, const unsigned char*& cursor, ui
 
 } // namespace
 
-const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32_t* remaining, EndCache* ends) {
+const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32_t* remaining, EndCache* ends,
+                              bool* unended) {
+    if (unended)
+        *unended = false;
     if (!remaining)
         return nullptr;
     if (!tlv || *remaining == 0) {
@@ -135,22 +138,26 @@ const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32
         *remaining = 0;
         return nullptr;
     }
-    if (left == 0) {
-        *remaining = 0;
-        return nullptr;
-    }
+    // An indefinite-length header that ends the data lacks its end-of-contents as surely as
+    // contents that run to the end of the data do.
+    bool found = left > 0;
     if (length != BER_INDEFINITE) {
+        if (!found) {
+            *remaining = 0;
+            return nullptr;
+        }
         uint32_t n = std::min<uint32_t>(uint32_t(length), left);
         left -= n;
         *remaining = left;
         return left ? cursor + n : nullptr;
     }
-    bool found;
-    {
+    if (found) {
         QuietProbe quiet(world);
         found = skip_indefinite_contents(world, cursor, left, ends);
     }
     if (!found) {
+        if (unended)
+            *unended = true;
         api_raise_error(world, IA_NO_END_OF_CONTENTS, nullptr, nullptr);
         *remaining = 0;
         return nullptr;
@@ -161,7 +168,7 @@ const unsigned char* skip_tlv(VyrGlobal* world, const unsigned char* tlv, uint32
 }
 
 const unsigned char* first_child_after(VyrGlobal* world, const unsigned char* tlv, uint32_t remaining,
-                                       uint32_t after, uint32_t* contents) {
+                                       uint32_t after, bool unended, uint32_t* contents) {
     *contents = 0;
     if (!tlv || remaining == 0 || !(tlv[0] & 0x20))
         return nullptr;
@@ -171,7 +178,7 @@ const unsigned char* first_child_after(VyrGlobal* world, const unsigned char* tl
     const unsigned char* cursor = tlv;
     uint32_t left = remaining;
     bool indefinite = ber_read_tag_length(world, &cursor, &left) == BER_INDEFINITE;
-    int64_t length = int64_t(remaining) - header - (indefinite ? 2 : 0) - int64_t(after);
+    int64_t length = int64_t(remaining) - header - (indefinite && !unended ? 2 : 0) - int64_t(after);
     if (length <= 0)
         return nullptr;
     *contents = uint32_t(length);
@@ -288,12 +295,13 @@ const unsigned char* ber_first_child(VyrGlobal* world, const unsigned char* tlv,
     if (!tlv || *remaining == 0 || !(tlv[0] & 0x20))
         return nullptr;
     uint32_t after = *remaining;
+    bool unended = false;
     {
         QuietProbe quiet(world);
-        skip_tlv(world, tlv, &after, nullptr);
+        skip_tlv(world, tlv, &after, nullptr, &unended);
     }
     uint32_t contents = 0;
-    const unsigned char* child = first_child_after(world, tlv, *remaining, after, &contents);
+    const unsigned char* child = first_child_after(world, tlv, *remaining, after, unended, &contents);
     *remaining = contents;
     return child;
 }

@@ -10,8 +10,11 @@
 //   fix-trailing.ber  30 81 88 | 04 00 85 FF*133 | 05 07 00: the SEQUENCE (length 136) holds
 //                     the bad OCTET STRING; the NULL after it claims 7 octets where 1 is left.
 //                     Mended: 30 81 88 04 81 85 FF*133 (139 octets), the trailing 05 07 00 cut.
-//   fix-unsaved.ber   as fix-trailing, but followed by 30 80 02 01 05, whose missing
-//                     end-of-contents octets are a fatal error in every walk.
+//   fix-open-tail.ber 30 81 88 | 04 00 85 FF*133, then 30 80 02 01 05, whose end-of-contents
+//                     octets are missing. Mended: the long form as in long-zero.ber; the
+//                     missing end-of-contents (code 36) is reported by every walk.
+//   fix-unsaved.ber   30 81 88 | 04 00 85 FF*133, then 02: an identifier without its length,
+//                     a fatal error (code 17) in every walk.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -70,6 +73,10 @@ const std::vector<FixCase>& fix_cases() {
          "\nEncoding is partially fixed and saved in file: '" + OUT + "'.\nThe total number of fixups was: '1'." +
              END,
          35, true, ff_run("\x30\x81\x88\x04\x81\x85", 133)},
+        {"missing end-of-contents after a repair", {"-znotrace", "-zfix", OUT, "fix-open-tail.ber"}, "fixed.ber",
+         "\nEncoding is partially fixed and saved in file: '" + OUT + "'.\nThe total number of fixups was: '1'." +
+             END,
+         36, true, ff_run("\x30\x81\x88\x04\x81\x85", 133) + std::string("\x30\x80\x02\x01\x05", 5)},
         // A fatal error that strikes again when the walks are repeated leaves nothing written;
         // the sentence then says so instead of naming a file that was never created.
         {"unsaved repair is not reported as saved", {"-znotrace", "-zfix", OUT, "fix-unsaved.ber"}, "fixed.ber",

@@ -11,6 +11,15 @@
 //   one-octet.ber 30: a tag and nothing more
 //   short-length.ber   30 06 02 01 05: a length of 6 with 3 octets after it
 //   open-indefinite.ber 30 80 02 01 05: an indefinite length without end-of-contents
+//   open-header.ber     30 80: an indefinite-length header and nothing after it
+//   open-nested.ber     30 80 30 80: two indefinite-length headers, neither ended
+//   framing-probe-35.ber 04 83 00 01 00 | A5 A5 00*254: a valid OCTET STRING of 256 octets
+//                       (the long form of its length need not be minimal in BER, 8.1.3.5)
+//   framing-probe-36.ber 04 83 00 01 30 | 80 11*303: a valid OCTET STRING of 304 octets
+//                       Both start with octets that a CDR record header could hold (a record
+//                       length of 1), so the probe for CDR framing looks for a TLV after them
+//                       and meets a length past the data (A5) or an unended indefinite
+//                       length (30 80); a probe that fails only means there is no framing.
 //   bad-hex.txt   "30 06 02 01" / "05 01 zz 01 FF": six octets converted before "zz"
 #include <gtest/gtest.h>
 
@@ -31,6 +40,8 @@ const std::string SEQUENCE_HEX = "\n30 06\n  02 01 05\n  01 01 FF";
 const std::string PADDED_WITH_FF =
     "\n02 01 05\n\nPadding byte '0xFF' detected, skipping 3 bytes ...\n\nFFFFFF\n\n"
     "Concatenated record #2 detected, printing ...\n\n02 01 06";
+
+const std::string NO_EOC = "Value misencoded, expected EOC not found for indefinite length encoding.";
 
 std::string usage_error(const std::string& text) {
     return text + "\n\n" + tolvik_usage() + END;
@@ -144,10 +155,30 @@ const std::vector<ProgramCase>& program_cases() {
          "\nValue misencoded, length, 6 (0x6), longer than remaining data length, 3 (0x3); continuing as if "
          "length were 3:\n30 ?06 020105" + END,
          35},
+        // A missing end-of-contents is code 36 at every depth: the TLVs inside are listed,
+        // each unended indefinite length reported.
         {"an indefinite length without end-of-contents", {"-dec", "open-indefinite.ber"}, "",
          "\nType         Length  Contents\nSEQUENCE     indef   \n  Type         Length  Contents\n"
-         "Value misencoded, premature end of encoding encountered.\n" + END,
-         17},
+         "  INTEGER      1       5 (0x05)\n" + NO_EOC + END,
+         36},
+        {"hexadecimal form of an indefinite length without end-of-contents", {"open-indefinite.ber"}, "",
+         "\n30 80\n  02 01 05\n" + NO_EOC + END, 36},
+        {"syntax form of an indefinite length without end-of-contents", {"-syn", "open-indefinite.ber"}, "",
+         "\n  0:d= 1 hl=2 l=-128 cons: SEQUENCE         \n  2:d= 2 hl=2 l=   1 prim: INTEGER          :5 (0x05)\n" +
+             NO_EOC + END,
+         36},
+        {"an indefinite-length header that ends the data", {"open-header.ber"}, "", "\n30 80\n" + NO_EOC + END, 36},
+        {"two unended indefinite lengths", {"-syn", "open-nested.ber"}, "",
+         "\n  0:d= 1 hl=2 l=-128 cons: SEQUENCE         \n  2:d= 2 hl=2 l=-128 cons: SEQUENCE         \n" + NO_EOC +
+             "\n" + NO_EOC + END,
+         36},
+        // Valid encodings whose first octets fail the quiet probe for CDR framing end with 0.
+        {"framing probe with a length past the data", {"framing-probe-35.ber"}, "",
+         "\n04 83000100(256) A5A500000000000000000000000000000000000000000000000000000000..." + END, 0},
+        {"decomposed framing probe with a length past the data", {"-dec", "framing-probe-35.ber"}, "",
+         "\nType         Length  Contents\nOCTET STRING 256     A5A5" + std::string(51, '0') + "..." + END, 0},
+        {"framing probe with an unended indefinite length", {"-dec", "framing-probe-36.ber"}, "",
+         "\nType         Length  Contents\nOCTET STRING 304     80" + std::string(53, '1') + "..." + END, 0},
         {"text input", {"-text", "sequence.txt"}, "", SEQUENCE_HEX + END, 0},
         {"text input with offset and count", {"-text", "sequence.txt", "+4,6"}, "", "\n02 01 05" + END, 0},
         // Fix mode refuses text input.

@@ -2,6 +2,11 @@
 // standard output, its exit status, and the temporary error file it leaves behind (none).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <sstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +15,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "compiler/driver/option_table.h"
 
 namespace {
 
@@ -67,24 +74,178 @@ protected:
     std::string tmpdir_; // with a blank, so that the error file's name needs quotes
 };
 
+// Without words asncheck prints its usage and ends with the status of a bad command line;
+// "--help" prints the same usage and ends with 0, "--version" names the versions.
 TEST_F(AsncheckTest, WithoutArgumentsPrintsTheUsage) {
     run_outcome out = run({});
     EXPECT_EQ(out.status, 2);
-    EXPECT_TRUE(contains(out, "Vyr Sornal Library <infile(s)>")) << out.output;
     EXPECT_TRUE(contains(out, "usage: asncheck")) << out.output;
     EXPECT_TRUE(contains(out, "exit status")) << out.output;
+    run_outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_EQ(help.output, out.output);
+    out = run({"--version"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Vyr Sornal Library ASN.1 Compiler, Version 1.0.0\n")) << out.output;
+    EXPECT_TRUE(contains(out, "Control table format version 15.\n")) << out.output;
 }
 
-TEST_F(AsncheckTest, PrintsTheMessagesAndExitsWithTheLibrarysStatus) {
+// The compiler's options that the usage names are written as the option table writes them
+// (the names that "asncheck -help" lists), not as abbreviations of them.
+TEST_F(AsncheckTest, TheUsageNamesTheCompilersOptionsAsTheTableDoes) {
+    run_outcome out = run({"--help"});
+    size_t start = out.output.find("\n", out.output.find("The compiler's options used most"));
+    size_t end = out.output.find("\nexit status:");
+    ASSERT_NE(start, std::string::npos) << out.output;
+    ASSERT_NE(end, std::string::npos) << out.output;
+    std::set<std::string> names;
+    const option_program& library = compiler_library_options;
+    for (int i = 0; i < library.row_count; ++i)
+        if (library.rows[i].program_mask & library.program_bit) names.insert(library.rows[i].name);
+    std::istringstream section(out.output.substr(start, end - start));
+    std::string word;
+    int options = 0;
+    while (section >> word) {
+        // An option word: a minus, then a letter or digit; the punctuation around it goes.
+        while (!word.empty() && std::strchr("(\"", word.front())) word.erase(0, 1);
+        while (!word.empty() && std::strchr(",.)\"", word.back())) word.pop_back();
+        if (word.size() < 2 || word[0] != '-' || !std::isalnum(static_cast<unsigned char>(word[1]))) continue;
+        ++options;
+        EXPECT_EQ(names.count(word.substr(1)), 1u) << word << " is no option of the compiler's table";
+    }
+    EXPECT_GE(options, 20) << out.output;
+}
+
+// Each outcome ends with its own status: the library's for a specification with errors, 2 for
+// a bad command line (an option that the compiler or asncheck does not know, no input file), 1
+// for a job that cannot be done, 3 for an encoding that does not decode, 4 for a value that
+// breaks a constraint, 5 for octets left after the PDU; among several jobs the gravest counts.
+// rec-range.ber is Rec { a 200 } (30 04 80 02 00 C8, X.690 8.3: 200 needs a leading 00), a
+// outside 0..100; rec-left.ber is Rec { a 5, b TRUE } (30 06 80 01 05 81 01 FF) followed by
+// INTEGER 6 (02 01 06); rec-left.uper holds the UNALIGNED PER encoding of the same value
+// (X.691: the presence bits 100, a in 7 bits 0000101, b 1, padded: 81 60) and one octet FF;
+// rec-left.json the JSON object and a second object after it.
+TEST_F(AsncheckTest, EachOutcomeEndsWithItsOwnStatus) {
+    std::ofstream(directory_ + "/bad.asn") << "B DEFINITIONS ::= BEGIN T ::= SEQUENCE { u Undefined } END\n";
+    const std::string spec = TESTDATA_DIR "/asncheck/record.asn";
+    const std::string dir = TESTDATA_DIR "/asncheck/";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {{"-norelaxedMode", "bad.asn"}, 105, {"C0043I: 1 error message"}},
+        {{"-nosuch", spec}, 2, {"L0236S: Unrecognized keyword, -nosuch."}},
+        {{"-verbose"}, 2, {"C1096E: No input files specified."}},
+        {{"--nosuch", spec}, 2, {"asncheck: unknown option --nosuch"}},
+        {{"--decode", dir + "missing.ber", spec}, 1, {"cannot read"}},
+        {{"--decode", dir + "rec-range.ber", "--pdu", "Nothing", spec}, 1, {"no PDU is named Nothing"}},
+        {{"--decode", dir + "record.asn", spec}, 3, {"D0054S: PDU tag not recognized: [UNIVERSAL 13]"}},
+        {{"--pdu", "Rec", "--decode", dir + "serial.ber", spec}, 3, {"Decoding ", " failed (return code "}},
+        {{"--decode", dir + "rec.ber", spec}, 0, {"  1.2 = TRUE  [octets 5..7]\n"}},
+        {{"--check", dir + "rec-range.ber", spec}, 4, {"0062S: Value range constraint violated, value = 200"}},
+        {{"--decode", dir + "rec-left.ber", spec},
+         5,
+         {"  1.2 = TRUE  [octets 5..7]\nasncheck: warning: 3 octets of " + dir +
+          "rec-left.ber left after the end of the PDU's encoding (octets 8..10 not decoded)\n"}},
+        {{"--check", dir + "rec-left.ber", spec}, 5, {"constraints satisfied\nasncheck: warning: 3 octets of "}},
+        {{"--csv", dir + "rec-left.ber", spec}, 5, {"it gives the same CSV\nasncheck: warning: 3 octets of "}},
+        {{"--rules", "uper", "--pdu", "Rec", "--decode", dir + "rec.uper", spec}, 0, {"  1.2 = TRUE"}},
+        {{"--rules", "uper", "--pdu", "Rec", "--decode", dir + "rec-left.uper", spec},
+         5,
+         {"warning: 1 octet of " + dir + "rec-left.uper left after the end of the PDU's encoding (octets 2..2 "}},
+        // A text encoding may end with white space; what follows it is counted.
+        {{"--rules", "json", "--pdu", "Rec", "--decode", dir + "rec.json", spec}, 0, {"  1.1 = 5"}},
+        {{"--rules", "json", "--pdu", "Rec", "--decode", dir + "rec-left.json", spec},
+         5,
+         {"warning: 8 octets of " + dir + "rec-left.json left after the end of the PDU's encoding (octets 17..24 "}},
+        // The gravest outcome of several jobs: a broken constraint over octets left, a decode
+        // that fails over both.
+        {{"--check", dir + "rec-left.ber", "--check", dir + "rec-range.ber", spec}, 4, {"value = 200"}},
+        {{"--check", dir + "rec-range.ber", "--check", dir + "serial.ber", "--pdu", "Rec", spec}, 3, {"value = 200"}},
+    };
+    for (const Case& c : cases) {
+        run_outcome out = run(c.arguments);
+        std::string words;
+        for (const std::string& word : c.arguments)
+            words += word + " ";
+        EXPECT_EQ(out.status, c.status) << words << "\n" << out.output;
+        for (const std::string& text : c.texts)
+            EXPECT_TRUE(contains(out, text)) << text << "\n" << out.output;
+        if (c.status == 0) {
+            EXPECT_FALSE(contains(out, "left after the end")) << out.output;
+        }
+    }
+}
+
+// Printed values are whole unless -truncatePrintedStrings asks for a cut. rec-long.ber is Rec
+// { a 5, label '000102...27'H (40 octets), bits of 42 bits } (X.690: 30 36 80 01 05, 82 28
+// and the 40 octets, 83 07 06 and the 6 octets 13 20 49 6E 74 40, whose last 6 bits are unused).
+TEST_F(AsncheckTest, ValuesArePrintedWholeUnlessACutIsAsked) {
+    std::string label;
+    for (int i = 0; i < 40; ++i) {
+        char octet[3];
+        std::snprintf(octet, sizeof octet, "%02X", i);
+        label += octet;
+    }
+    const std::string bits = "000100110010000001001001011011100111010001";   // 13 20 49 6E 74, 01
+    const std::string spaced_bits = "00010011 00100000 01001001 01101110 01110100 01";
+    const std::vector<std::string> decode = {"--decode", TESTDATA_DIR "/asncheck/rec-long.ber",
+                                             TESTDATA_DIR "/asncheck/record.asn"};
+    run_outcome out = run(decode);
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  label '" + label + "'H,\n  bits '" + spaced_bits + "'B\n}\n")) << out.output;
+    EXPECT_TRUE(contains(out, "  1.3 = " + label + "  [octets 5..46]\n  1.4 = " + bits + "  [octets 47..55]\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "...")) << out.output;
+
+    std::vector<std::string> cut = {"-truncatePrintedStrings", "20"};
+    cut.insert(cut.end(), decode.begin(), decode.end());
+    out = run(cut);
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  label '" + label.substr(0, 20) + " ...'H,\n")) << out.output;
+    EXPECT_TRUE(contains(out, "  1.3 = " + label.substr(0, 20) + "... (80 characters)  [octets 5..46]\n"))
+        << out.output;
+    EXPECT_TRUE(contains(out, "  1.4 = " + bits.substr(0, 20) + "... (42 characters)  [octets 47..55]\n"))
+        << out.output;
+}
+
+// An INTEGER value too long for its representation gets a hint that names the directive which
+// holds the type as a huge integer; given as the hint says, the value decodes. serial.ber is
+// Serial 00F102030405060708'H (02 09 and nine contents octets, X.690 8.3).
+TEST_F(AsncheckTest, ATooLongIntegerGetsTheHugeDirectiveHint) {
+    const std::string serial = TESTDATA_DIR "/asncheck/serial.ber";
+    run_outcome out = run({"--decode", serial, TESTDATA_DIR "/asncheck/record.asn"});
+    EXPECT_EQ(out.status, 3) << out.output;
+    EXPECT_TRUE(contains(out, "D0023E: Integer or enumerated value too long: 9")) << out.output;
+    EXPECT_TRUE(contains(out, "asncheck: hint: Serial holds a value too large for its integer representation; it "
+                              "is decoded as a huge integer when a directive file given before the specification "
+                              "holds --<VYR.HUGE Module.Serial>--, Module being the module that defines Serial"))
+        << out.output;
+    // The directive file of the hint, Module being Record.
+    out = run({"--decode", serial, TESTDATA_DIR "/asncheck/huge-serial.asn", TESTDATA_DIR "/asncheck/record.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value Serial ::= '00F102030405060708'H\n")) << out.output;
+
+    // A component of a built-in type is named by its path from the type around it.
+    std::ofstream(directory_ + "/wide.ber", std::ios::binary)
+        << std::string("\x30\x0B\x80\x09\x00\xF1\x02\x03\x04\x05\x06\x07\x08", 13);
+    out = run({"--decode", "wide.ber", TESTDATA_DIR "/asncheck/record.asn"});
+    EXPECT_EQ(out.status, 3) << out.output;
+    EXPECT_TRUE(contains(out, "holds --<VYR.HUGE Module.Rec.a>--, Module being the module that defines Rec"))
+        << out.output;
+}
+
+TEST_F(AsncheckTest, PrintsTheMessagesAndEndsWithTheirStatus) {
     std::ofstream(directory_ + "/empty spec.asn").close();
     struct row {
         std::vector<std::string> arguments;
         int status;
         std::string message;
     } rows[] = {
-        {{"-verbose"}, 105, "C1096E: No input files specified."},
-        {{"/verbose", "-VERBOSE"}, 105, "C1096E: No input files specified."},
-        {{"-nosuch"}, 105, "L0236S: Unrecognized keyword, -nosuch."},
+        {{"-verbose"}, 2, "C1096E: No input files specified."},
+        {{"/verbose", "-VERBOSE"}, 2, "C1096E: No input files specified."},
+        {{"-nosuch"}, 2, "L0236S: Unrecognized keyword, -nosuch."},
         {{"nofile.asn"}, 132, "L0271S: Error opening input file, nofile.asn."},
         {{"-help"}, 0, "Compiler parameters: (.D. indicates default)"},
         {{"no such.asn"}, 132, "L0271S: Error opening input file, no such.asn."},
@@ -100,8 +261,9 @@ TEST_F(AsncheckTest, PrintsTheMessagesAndExitsWithTheLibrarysStatus) {
 TEST_F(AsncheckTest, TooManyArgumentsAre106) {
     std::vector<std::string> arguments(509, "-verbose");
     EXPECT_EQ(run(arguments).status, 106);
+    // 508 words are taken: without an input file they are a bad command line.
     arguments.pop_back();
-    EXPECT_EQ(run(arguments).status, 105);
+    EXPECT_EQ(run(arguments).status, 2);
 }
 
 // The sample that `make run` checks is a correct specification: it compiles through every
@@ -198,8 +360,8 @@ TEST_F(AsncheckTest, ListPdusShowsEachPduWithItsComponents) {
 }
 
 // "--decode FILE" decodes the file as the BER encoding of a PDU found by its tag and prints
-// the value in value notation; a cut encoding gives the decoder's message and status 1, as does
-// a file that cannot be read. Rec { a 5, b TRUE } is 30 06 80 01 05 81 01 FF under automatic
+// the value in value notation; a cut encoding gives the decoder's message and status 3, a file
+// that cannot be read status 1. Rec { a 5, b TRUE } is 30 06 80 01 05 81 01 FF under automatic
 // tags (X.690: [0] IMPLICIT INTEGER 5, [1] IMPLICIT BOOLEAN TRUE).
 TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
     std::ofstream(directory_ + "/pdus.asn") << "P DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
@@ -224,7 +386,7 @@ TEST_F(AsncheckTest, DecodePrintsTheValueOfABerFile) {
         << out.output;
 
     out = run({"--decode", "cut.ber", "-ber", "pdus.asn"});
-    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "Decoding cut.ber failed (return code 4): D0081S: End of input reached")) << out.output;
 
     out = run({"--decode", "missing.ber", "-ber", "pdus.asn"});
@@ -378,8 +540,29 @@ TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "Decoded rec.coer (3 octets, coer)")) << out.output;
     out = run({"--rules", "coer", "--decode", "bad.coer", "rec.asn"});
-    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "Decoding bad.coer failed")) << out.output;
+}
+
+// "--encode FILE" shows the value under every rule the compilation selected. { a 5, b FALSE }
+// (b differs from its DEFAULT, so every rule writes it): CER 30 80 02 01 05 01 01 00 00 00
+// (X.690 9.1: indefinite length, end-of-contents); PER ALIGNED 80 01 05 00 (X.691: the
+// presence bit 1, padding, a's length 01 and octet 05, b's bit 0 in an octet of its own after
+// the octet-aligned integer); PER UNALIGNED 80 82 80 (1, 00000001, 00000101, 0, padding).
+TEST_F(AsncheckTest, EncodeShowsEveryRuleTheCompilationSelected) {
+    std::ofstream(directory_ + "/rec.asn") << "M DEFINITIONS ::= BEGIN\n"
+                                              "Rec ::= SEQUENCE { a INTEGER, b BOOLEAN DEFAULT TRUE }\n"
+                                              "END\n";
+    std::ofstream(directory_ + "/rec.val") << "v Rec ::= { a 5, b FALSE }\n";
+    run_outcome out = run({"--encode", "rec.val", "-ber", "-der", "-cer", "-per", "-uper", "rec.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    for (const char* text : {"BER encoding, definite lengths (8 octets):\n  30 06 02 01 05 01 01 00\n",
+                             "DER encoding (8 octets):\n  30 06 02 01 05 01 01 00\n",
+                             "CER encoding (10 octets):\n  30 80 02 01 05 01 01 00 00 00\n",
+                             "PER ALIGNED encoding (4 octets):\n  80 01 05 00\nDecoded back: equal to the value read:\n",
+                             "PER UNALIGNED encoding (3 octets):\n  80 82 80\nDecoded back: equal to the value read:\n"})
+        EXPECT_TRUE(contains(out, text)) << text << "\n" << out.output;
+    EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
 // With -json "--encode FILE" also writes the value as JSON, compact and indented, and reads
@@ -407,7 +590,7 @@ TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "Decoded rec.json")) << out.output;
     out = run({"--rules", "json", "--decode", "bad.json", "rec.asn"});
-    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "0048E")) << out.output;
 }
 
@@ -450,7 +633,7 @@ TEST_F(AsncheckTest, EncodeWritesTheXmlTextsAndReadsThemBack) {
     EXPECT_TRUE(contains(out, "a 7")) << out.output;
     // CXER writes the DEFAULT component: a text without it is refused.
     out = run({"--rules", "cxer", "--decode", "bad.cxer", "rec.asn"});
-    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "default value encoding should have been present")) << out.output;
 }
 
@@ -675,11 +858,11 @@ TEST_F(AsncheckTest, EveryModuleIsReadAndImportsAreChecked) {
 //       80 01 02                                         code 2
 //       A1 04 02 02 13 88                                argument: [1] EXPLICIT INTEGER 5000
 // so the checker reports the value range (row 0062S, return code 76) at body (2), command (4),
-// argument (2) of PDU 1; a broken constraint leaves the exit status 0.
+// argument (2) of PDU 1; the broken constraint ends asncheck with status 4.
 TEST_F(AsncheckTest, CheckJudgesTheDecodedValue) {
     run_outcome out = run({"--check", TESTDATA_DIR "/samples/sample-message.ber", "--check",
                            TESTDATA_DIR "/samples/sample-bad-message.ber", TESTDATA_DIR "/samples/sample.asn"});
-    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_EQ(out.status, 4) << out.output;
     EXPECT_TRUE(contains(out, "sample-message.ber as PDU 1: constraints satisfied\n")) << out.output;
     EXPECT_TRUE(contains(out, "sample-bad-message.ber as PDU 1: return code 76, "
                               "0062S: Value range constraint violated, value = 5000 (at 1.2.4.2)\n"))

@@ -176,6 +176,14 @@ TEST_F(TlvReader, SkipReportsMissingEndOfContentsAndTruncatedHeader) {
     EXPECT_EQ(codes(), std::vector<int32_t>{36});
     EXPECT_EQ(world->valueApi.optionBits & IA_QUIET_PROBE, 0u);
 
+    // An indefinite-length header that ends the data lacks its end-of-contents too.
+    raised.clear();
+    Octets header_only = {0x30, 0x80};
+    remaining = uint32_t(header_only.size());
+    EXPECT_EQ(ber_skip_tlv(world.get(), header_only.data(), &remaining), nullptr);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(codes(), std::vector<int32_t>{36});
+
     // A nested identifier cut short: its code 17 is probed quietly, the missing end is reported.
     raised.clear();
     Octets cut = {0x30, 0x80, 0x02};
@@ -273,6 +281,11 @@ TEST_F(TlvReader, ConstructedAndFirstChild) {
         {"long-form length", {0x31, 0x81, 0x03, 0x02, 0x01, 0x05}, 3, 3},
         {"empty", {0x30, 0x00, 0x02, 0x01, 0x05}, -1, 0},
         {"contents cut by the data", {0x30, 0x10, 0x02, 0x01, 0x05}, 2, 3},
+        // Without end-of-contents octets the contents run to the end of the data.
+        {"indefinite without end-of-contents", {0x30, 0x80, 0x02, 0x01, 0x05}, 2, 3},
+        {"indefinite ending in contents that look like end-of-contents", {0x30, 0x80, 0x04, 0x02, 0x00, 0x00}, 2, 4},
+        {"nested indefinite without end-of-contents", {0x30, 0x80, 0x30, 0x80}, 2, 2},
+        {"indefinite header alone", {0x30, 0x80}, -1, 0},
     };
     for (const Case& c : cases) {
         uint32_t remaining = uint32_t(c.octets.size());
