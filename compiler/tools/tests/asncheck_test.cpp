@@ -124,7 +124,7 @@ TEST_F(AsncheckTest, TheUsageNamesTheCompilersOptionsAsTheTableDoes) {
 // outside 0..100; rec-left.ber is Rec { a 5, b TRUE } (30 06 80 01 05 81 01 FF) followed by
 // INTEGER 6 (02 01 06); rec-left.uper holds the UNALIGNED PER encoding of the same value
 // (X.691: the presence bits 100, a in 7 bits 0000101, b 1, padded: 81 60) and one octet FF;
-// rec-left.json the JSON object and a second object after it.
+// rec-left.json the JSON object and a second object after it (not one JSON text).
 TEST_F(AsncheckTest, EachOutcomeEndsWithItsOwnStatus) {
     std::ofstream(directory_ + "/bad.asn") << "B DEFINITIONS ::= BEGIN T ::= SEQUENCE { u Undefined } END\n";
     const std::string spec = TESTDATA_DIR "/asncheck/record.asn";
@@ -154,11 +154,12 @@ TEST_F(AsncheckTest, EachOutcomeEndsWithItsOwnStatus) {
         {{"--rules", "uper", "--pdu", "Rec", "--decode", dir + "rec-left.uper", spec},
          5,
          {"warning: 1 octet of " + dir + "rec-left.uper left after the end of the PDU's encoding (octets 2..2 "}},
-        // A text encoding may end with white space; what follows it is counted.
+        // A JSON text may end with white space; anything else after its value makes it no JSON
+        // text, so the decode fails instead of leaving octets.
         {{"--rules", "json", "--pdu", "Rec", "--decode", dir + "rec.json", spec}, 0, {"  1.1 = 5"}},
         {{"--rules", "json", "--pdu", "Rec", "--decode", dir + "rec-left.json", spec},
-         5,
-         {"warning: 8 octets of " + dir + "rec-left.json left after the end of the PDU's encoding (octets 17..24 "}},
+         3,
+         {"D0361S: Unexpected token: expecting 'End', having '{'"}},
         // The gravest outcome of several jobs: a broken constraint over octets left, a decode
         // that fails over both.
         {{"--check", dir + "rec-left.ber", "--check", dir + "rec-range.ber", spec}, 4, {"value = 200"}},
