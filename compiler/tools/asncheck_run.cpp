@@ -449,11 +449,16 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
 void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
-    char* text = (leaf->type && leaf->value) ? vyrIaValueToDisplay(world, leaf->type, leaf->value) : nullptr;
-    std::string shown = text ? text : "-";
+    // A cut text is made only as far as it is shown; the whole text's length comes along.
     size_t longest = world->chopLength;
-    if (longest != 0 && shown.size() > longest)
-        shown = shown.substr(0, longest) + "... (" + std::to_string(shown.size()) + " characters)";
+    uint64_t length = 0;
+    char* text = nullptr;
+    if (leaf->type && leaf->value)
+        text = longest != 0 ? vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, longest + 1, &length)
+                            : vyrIaValueToDisplay(world, leaf->type, leaf->value);
+    std::string shown = text ? text : "-";
+    if (longest != 0 && length > longest)
+        shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
     uint32_t start = 0, end = 0;
     vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
     std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),
