@@ -61,6 +61,10 @@ const asncheck_rules rules_table[] = {
     {"exer", VYR_EXER, "-exer", 0, "EXER", "E-XER encoding", false},
 };
 
+// The world's extended option bit that has the PER, OER and JSON decoders give their position
+// records no sub-part entries (the pieces inside a record).
+constexpr uint32_t XF_NO_POSITION_PIECES = 0x80;
+
 // The rules of a job: the chosen ones, else BER.
 const asncheck_rules& job_rules(const asncheck_job& job) {
     return job.rules ? *job.rules : rules_table[0];
@@ -414,8 +418,17 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
         return chosen;
     VyrBuf input{int32_t(d.octets.size()), d.octets.data()};
     d.world.decodingFlags = flags;
+    // The leaf listing reads the records' extents, not the pieces inside them: the codecs that
+    // can leave their pieces out (PER, OER and JSON) are asked to, which spares a sub-part entry
+    // for every separator, length and bit map of the encoding.
+    uint32_t extended = d.world.extendedFlags;
+    int32_t rules = job_rules(job).rules;
+    if (with_positions && (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_OER ||
+                           rules == VYR_COER || rules == VYR_JSON))
+        d.world.extendedFlags |= XF_NO_POSITION_PIECES;
     int32_t rc = with_positions ? vyrDecodeWithPositions(&d.world, &d.pdu, &input, &d.value, &d.positions)
                                 : vyrDecode(&d.world, &d.pdu, &input, &d.value);
+    d.world.extendedFlags = extended;
     d.world.decodingFlags = 0;
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(&d.world);
