@@ -54,5 +54,5 @@ run "check JSON 100 MB list" big.asn --pdu List --rules json --check list-big.js
 run "check OER 100 MB list" big.asn --pdu List --rules oer --check list-big.oer
 run "check COER 100 MB list" big.asn --pdu List --rules coer --check list-big.oer
 if [ -f cert-big.der ] && [ -f "$x509" ]; then
-  run "decode cert 100 MB BIT STRING" "$x509" -root --pdu Certificate --decode cert-big.der
+  run "decode cert 100 MB BIT STRING" "$x509" -root -truncatePrintedStrings 64 --pdu Certificate --decode cert-big.der
 fi
