@@ -61,6 +61,10 @@ const asncheck_rules rules_table[] = {
     {"exer", VYR_EXER, "-exer", 0, "EXER", "E-XER encoding", false},
 };
 
+// The world's extended option bit that has the PER, OER and JSON decoders give their position
+// records no sub-part entries (the pieces inside a record).
+constexpr uint32_t XF_NO_POSITION_PIECES = 0x80;
+
 // The rules of a job: the chosen ones, else BER.
 const asncheck_rules& job_rules(const asncheck_job& job) {
     return job.rules ? *job.rules : rules_table[0];
@@ -414,8 +418,17 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
         return chosen;
     VyrBuf input{int32_t(d.octets.size()), d.octets.data()};
     d.world.decodingFlags = flags;
+    // The leaf listing reads the records' extents, not the pieces inside them: the codecs that
+    // can leave their pieces out (PER, OER and JSON) are asked to, which spares a sub-part entry
+    // for every separator, length and bit map of the encoding.
+    uint32_t extended = d.world.extendedFlags;
+    int32_t rules = job_rules(job).rules;
+    if (with_positions && (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_OER ||
+                           rules == VYR_COER || rules == VYR_JSON))
+        d.world.extendedFlags |= XF_NO_POSITION_PIECES;
     int32_t rc = with_positions ? vyrDecodeWithPositions(&d.world, &d.pdu, &input, &d.value, &d.positions)
                                 : vyrDecode(&d.world, &d.pdu, &input, &d.value);
+    d.world.extendedFlags = extended;
     d.world.decodingFlags = 0;
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(&d.world);
@@ -449,11 +462,16 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
 void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
-    char* text = (leaf->type && leaf->value) ? vyrIaValueToDisplay(world, leaf->type, leaf->value) : nullptr;
-    std::string shown = text ? text : "-";
+    // A cut text is made only as far as it is shown; the whole text's length comes along.
     size_t longest = world->chopLength;
-    if (longest != 0 && shown.size() > longest)
-        shown = shown.substr(0, longest) + "... (" + std::to_string(shown.size()) + " characters)";
+    uint64_t length = 0;
+    char* text = nullptr;
+    if (leaf->type && leaf->value)
+        text = longest != 0 ? vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, longest + 1, &length)
+                            : vyrIaValueToDisplay(world, leaf->type, leaf->value);
+    std::string shown = text ? text : "-";
+    if (longest != 0 && length > longest)
+        shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
     uint32_t start = 0, end = 0;
     vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
     std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),

@@ -449,41 +449,67 @@ void position_shift_subtree(VyrGlobal*, VyrPositionRecord* record, const VyrInse
         shift_record(r, segments, origin);
 }
 
-uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* child) {
-    VyrPositionRecord* last = nullptr;
-    uint32_t count = 0;
-    if (context && context->tailParent == parent && context->tail && !context->tail->next) {
-        last = context->tail;
-        count = context->tailCount;
-    } else {
-        for (VyrPositionRecord* r = parent->firstChild; r; r = r->next) {
-            last = r;
-            ++count;
+namespace {
+
+// True when `r` ends its sibling chain (its next slot is empty or holds a second branch).
+bool ends_chain(const VyrPositionRecord* r) {
+    return !r->next || (r->flags & POS_SECOND_BRANCH);
+}
+
+// The last child of `parent` and, in *count, the number of its children. From the record
+// appended last the climb by parent links reaches the child of `parent` that holds it; that
+// child is the last one when it ends its chain. Otherwise the children are walked, and the
+// count found is kept in `parent`.
+VyrPositionRecord* last_child_of(VyrPositionContext* context, VyrPositionRecord* parent, uint32_t* count) {
+    if (context) {
+        for (VyrPositionRecord* x = context->tail; x; x = x->parent) {
+            if (x->parent != parent)
+                continue;
+            if (!ends_chain(x))
+                break;
+            *count = parent->childCount;
+            return x;
         }
     }
+    VyrPositionRecord* last = nullptr;
+    uint32_t n = 0;
+    for (VyrPositionRecord* r = parent->firstChild; r; r = ends_chain(r) ? nullptr : r->next) {
+        last = r;
+        ++n;
+    }
+    parent->childCount = n;
+    *count = n;
+    return last;
+}
+
+} // namespace
+
+uint32_t position_link_child(VyrPositionRecord* parent, VyrPositionRecord* last, VyrPositionRecord* child) {
     if (!last) {
         parent->firstChild = child;
         child->back = parent;
+        parent->childCount = 0;
     } else {
         last->next = child;
         child->back = last;
     }
-    ++count;
-    if (context) {
-        context->tailParent = parent;
+    child->parent = parent;
+    return ++parent->childCount;
+}
+
+uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* child) {
+    uint32_t count = 0;
+    VyrPositionRecord* last = last_child_of(context, parent, &count);
+    parent->childCount = count;
+    count = position_link_child(parent, last, child);
+    if (context)
         context->tail = child;
-        context->tailCount = count;
-    }
     return count;
 }
 
 VyrPositionRecord* position_last_child(VyrPositionContext* context, VyrPositionRecord* parent) {
-    if (context && context->tailParent == parent && context->tail && !context->tail->next)
-        return context->tail;
-    VyrPositionRecord* last = parent->firstChild;
-    while (last && last->next)
-        last = last->next;
-    return last;
+    uint32_t count = 0;
+    return last_child_of(context, parent, &count);
 }
 
 int32_t vyrFreePositionTree(VyrGlobal* world, VyrPositionRecord* record) {
@@ -575,6 +601,7 @@ int32_t vyrDecodeWithPositions(VyrGlobal* world, int32_t* pdu, VyrBuf* input, vo
         context = outer ? outer : &local;
         inner->positionContext = context;
         context->root = root;
+        context->tail = nullptr;
         context->lastRecordHolder = &last_record;
         context->subtreeShiftCallback = position_shift_subtree;
     }
@@ -594,6 +621,7 @@ int32_t vyrDecodeWithPositions(VyrGlobal* world, int32_t* pdu, VyrBuf* input, vo
         vyrFreePDUWithPositions(world, *pdu, local_output, root);
     if (positions) {
         context->root = nullptr;
+        context->tail = nullptr;
         context->lastRecordHolder = nullptr;
         inner->positionContext = outer;
     }

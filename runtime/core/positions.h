@@ -34,6 +34,14 @@ struct VyrInsertedOctets {
 
 // One position record. `next` holds the head of the record's second branch instead of its
 // next sibling when `flags` has POS_SECOND_BRANCH. Numbers are 32-bit; every link is a pointer.
+//
+// The tree's shape is kept twice: by the first-child, next and back links, which every reader
+// may follow, and by `parent`, which lets a reader climb from any record to the root in as
+// many steps as the record is deep, however many siblings stand before it (a path text, the
+// parent in a walk, the inserted octets above a record). A record of any kind that is linked
+// in as a child gets its parent; a record outside every child chain (the root, the records
+// that follow it in its own chain, a second branch) has none, and its place is found from the
+// back links, as the records that a builder links by hand without a parent are.
 struct VyrPositionRecord {
     VyrPositionRecord* firstChild;
     VyrPositionRecord* next;
@@ -49,10 +57,14 @@ struct VyrPositionRecord {
     uint8_t startBit;               // 0-7, most significant bit first
     uint8_t sizes[6];               // piece sizes A to F, by family
     uint8_t spare;
+    uint32_t childCount;            // children linked in by position_append_child (or the codec's own linking)
+    VyrPositionRecord* parent;      // the record whose child chain holds this one; null outside every child chain
 };
 static_assert(offsetof(VyrPositionRecord, length) == 6 * sizeof(void*) &&
               offsetof(VyrPositionRecord, startBit) == 6 * sizeof(void*) + 20 &&
-              sizeof(VyrPositionRecord) == 6 * sizeof(void*) + 32);
+              offsetof(VyrPositionRecord, childCount) == 6 * sizeof(void*) + 28 &&
+              offsetof(VyrPositionRecord, parent) == 6 * sizeof(void*) + 32 &&
+              sizeof(VyrPositionRecord) == 7 * sizeof(void*) + 32);
 
 // Flag bits of a record that the run-time core sets or reads.
 enum : uint32_t {
@@ -113,19 +125,22 @@ struct VyrPositionContext {
     VyrRecordCallback recordCallback;
     VyrReorderCallback secondCallback;
     VyrSubtreeShiftCallback subtreeShiftCallback;
-    // The child last appended, its parent and the parent's child count, so that appending to
-    // the same parent again costs constant time (a list of n elements builds in time linear
-    // in n). Records are never removed while a tree is built.
-    VyrPositionRecord* tailParent;
+    // The child last appended: appending to its parent, or to a record above it, climbs from
+    // it (a list of n elements builds in time linear in n, whatever its elements hold).
+    // Records are never removed while a tree is built.
     VyrPositionRecord* tail;
-    uint32_t tailCount;
 };
 
-// Appends `child` as the last child of `parent` (a first child links back to its parent, a
-// later one to its previous sibling); returns the number of children `parent` has now.
-// Constant time when `context` (which may be null) last appended to `parent`.
+// Links `child` in after `last`, the last child of `parent` (null when `parent` has none): a
+// first child links back to its parent, a later one to its previous sibling, and each gets
+// `parent` as its parent. Returns the number of children `parent` has now.
+uint32_t position_link_child(VyrPositionRecord* parent, VyrPositionRecord* last, VyrPositionRecord* child);
+// Appends `child` as the last child of `parent` (position_link_child); returns the number of
+// children `parent` has now. As many steps as the tree is deep when the record that
+// `context` (which may be null) appended last lies under `parent`'s last child, as it does
+// while a tree is built in encoding order; otherwise a walk over `parent`'s children.
 uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* child);
-// The last child of `parent`, or null; constant time when `context` last appended to it.
+// The last child of `parent`, or null; found as position_append_child finds it.
 VyrPositionRecord* position_last_child(VyrPositionContext* context, VyrPositionRecord* parent);
 
 // The per-value queues that an encode with positions leaves for the decode that builds its

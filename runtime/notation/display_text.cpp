@@ -446,6 +446,8 @@ struct display_call {
     const ct_type_entry* type;
     const void* value;
     char* text;
+    size_t limit;       // characters kept at most (0: all)
+    uint64_t length;    // characters of the whole text
 };
 
 // The trapped body: the text in call->text, or the code raised through the API's error exit.
@@ -459,8 +461,10 @@ int32_t display_body(VyrGlobal* world, void* argument) {
     if (code == DT_OK && first_node_kind(type->kind) && !load_pointer(form))
         code = DT_NULL_VALUE;
     text_block text = text_start(world);
+    text.limit = call->limit;
     if (code == DT_OK)
         code = kind_text(state, type, form, &text);
+    call->length = text.length;
     if (code == DT_NO_ENCODING) {
         text_discard(&text);
         return DT_OK;
@@ -477,18 +481,36 @@ int32_t display_body(VyrGlobal* world, void* argument) {
 
 } // namespace
 
-char* vyrIaValueToDisplay(VyrGlobal* world, const void* type, const void* value) {
+namespace {
+
+// The display text of `value`, its first `limit` characters when `limit` is not 0.
+char* display_text(VyrGlobal* world, const void* type, const void* value, size_t limit, uint64_t* length) {
+    if (length)
+        *length = 0;
     if (!world)
         return nullptr;
     if (!type || !world->controlTable) {
         api_raise_error(world, DT_NO_TYPE, nullptr, nullptr);
         return nullptr;
     }
-    display_call call{static_cast<const ct_type_entry*>(type), value, nullptr};
+    display_call call{static_cast<const ct_type_entry*>(type), value, nullptr, limit, 0};
     int32_t code = api_trapped(world, display_body, &call);
     if (code != DT_OK && call.text) {
         vyrFreeMemory(world, call.text);
         return nullptr;
     }
+    if (length && call.text)
+        *length = call.length;
     return call.text;
+}
+
+} // namespace
+
+char* vyrIaValueToDisplay(VyrGlobal* world, const void* type, const void* value) {
+    return display_text(world, type, value, 0, nullptr);
+}
+
+char* vyrIaValueToDisplayPrefix(VyrGlobal* world, const void* type, const void* value, size_t limit,
+                                uint64_t* length) {
+    return display_text(world, type, value, limit ? limit : 1, length);
 }

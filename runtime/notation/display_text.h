@@ -23,3 +23,9 @@
 // convert, 87-91 CSV OCTET STRING conversions of a type's own print-as format, 20 no type.
 // An open-type value without an encoding gives null and no code.
 char* vyrIaValueToDisplay(VyrGlobal* world, const void* type, const void* value);
+// The first `limit` characters (at least 1) of the display text of vyrIaValueToDisplay, as a
+// new block of the world's memory (vyrIaFreeText), and in *length (optional) the length of
+// the whole text: a caller that shows the start of a long value does not build the rest.
+// Null and the same codes as vyrIaValueToDisplay when it fails.
+char* vyrIaValueToDisplayPrefix(VyrGlobal* world, const void* type, const void* value, size_t limit,
+                                uint64_t* length);

@@ -28,6 +28,10 @@ void bits_to_text(text_block* text, const unsigned char* octets, uint64_t bits) 
         if (n == sizeof chunk) {
             text_put(text, chunk, n);
             n = 0;
+            if (text_full(text)) {
+                text_count(text, bits - i - 1);
+                return;
+            }
         }
     }
     text_put(text, chunk, n);

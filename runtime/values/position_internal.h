@@ -59,6 +59,8 @@ VyrPositionRecord* first_of_chain(VyrPositionRecord* r);
 // The last record of the sibling chain that starts at `r`.
 VyrPositionRecord* last_of_chain(VyrPositionRecord* r);
 // The parent of `r` (walk mode 0): null for the root and for the records of a second branch.
+// One step for a record linked in with its parent; a record linked by hand without one is
+// placed by the back links of its chain.
 VyrPositionRecord* parent_of(VyrPositionRecord* r);
 // True when `r` is the first child of its back link.
 inline bool is_first_child(const VyrPositionRecord* r) {

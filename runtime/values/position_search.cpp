@@ -106,12 +106,19 @@ char* path_block(VyrGlobal* world, const std::string& text) {
     return block;
 }
 
-// The path text of a record (see vyrPositionPathText), element by element from the root.
+// The path text of a record (see vyrPositionPathText), element by element from the root. The
+// climb takes one step per level through the parent links; only a record without a parent
+// (one of the root's chain, of a second branch, or linked by hand) is placed by walking back
+// over the records in front of it in its chain.
 std::string path_of(VyrPositionRecord* record) {
     std::vector<std::pair<char, uint32_t>> elements;    // from the record up
     VyrPositionRecord* cur = record;
     for (;;) {
         elements.emplace_back(prefix_char(cur), cur->number);
+        if (cur->parent) {
+            cur = cur->parent;
+            continue;
+        }
         VyrPositionRecord* first = first_of_chain(cur);
         VyrPositionRecord* owner = first->back;
         if (!owner) {

@@ -21,6 +21,8 @@ VyrPositionRecord* last_of_chain(VyrPositionRecord* r) {
 }
 
 VyrPositionRecord* parent_of(VyrPositionRecord* r) {
+    if (r->parent)
+        return r->parent;
     VyrPositionRecord* first = first_of_chain(r);
     VyrPositionRecord* owner = first->back;
     if (!owner || owner->firstChild != first)

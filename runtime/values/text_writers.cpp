@@ -3,6 +3,7 @@
 // written in the "C" locale.
 #include "runtime/values/text_writers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,8 @@ bool text_grow(text_block* text, size_t capacity) {
 } // namespace
 
 void text_reserve(text_block* text, size_t length) {
+    if (text->limit)
+        length = std::min(length, text->limit > text->used ? text->limit - text->used : 0);
     if (text->failed || length > SIZE_MAX - text->used - 1)
         return;
     if (text->used + length + 1 > text->capacity)
@@ -47,6 +50,9 @@ void text_reserve(text_block* text, size_t length) {
 }
 
 void text_put(text_block* text, const char* characters, size_t length) {
+    text->length += length;
+    if (text->limit)
+        length = std::min(length, text->limit > text->used ? text->limit - text->used : 0);
     if (text->failed || length == 0)
         return;
     if (text->used + length + 1 > text->capacity) {
@@ -118,6 +124,10 @@ void octets_hex_append(text_block* text, const unsigned char* octets, uint64_t c
     // In pieces, so that no second block of the value's size is needed.
     char digits[128];
     for (uint64_t at = 0; at < count;) {
+        if (text_full(text)) {
+            text_count(text, 2 * (count - at));
+            return;
+        }
         size_t n = count - at < sizeof digits / 2 ? size_t(count - at) : sizeof digits / 2;
         octets_to_hex(digits, octets + at, n);
         text_put(text, digits, 2 * n);

@@ -41,19 +41,32 @@ constexpr uint32_t XF_REAL_DECIMAL_DISPLAY = 0x40;
 
 // A growing text in a block of the world's memory. Plain data (trivially destructible), so
 // that a fault that leaves the trapped call skips no destructor; a block left behind by such a
-// fault is lost, never freed twice.
+// fault is lost, never freed twice. A text with a limit keeps only its first `limit`
+// characters and counts the rest: a caller that shows the start of a long text needs no room
+// for the whole of it.
 struct text_block {
     VyrGlobal* world;
     char* data;         // NUL-terminated once anything was put; null before
     size_t used;
     size_t capacity;
     bool failed;        // memory ran out: nothing more is appended
+    size_t limit;       // characters kept at most; 0 keeps all
+    uint64_t length;    // characters of the whole text, kept or not
 };
 static_assert(std::is_trivially_destructible<text_block>::value);
 
 // An empty text of the world.
 inline text_block text_start(VyrGlobal* world) {
-    return text_block{world, nullptr, 0, 0, false};
+    return text_block{world, nullptr, 0, 0, false, 0, 0};
+}
+// True when a text with a limit has all the characters it keeps: a writer may then count
+// what it would append (text_count) instead of making it.
+inline bool text_full(const text_block* text) {
+    return text->limit && text->used >= text->limit;
+}
+// Counts `length` characters that a full text does not keep.
+inline void text_count(text_block* text, uint64_t length) {
+    text->length += length;
 }
 // Makes room for `length` more characters at once (a writer that knows the length of what it
 // appends: a long text then grows once, not by doubling and copying).

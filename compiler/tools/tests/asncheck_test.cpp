@@ -540,6 +540,10 @@ TEST_F(AsncheckTest, EncodeShowsTheOerEncodingsWhenSelected) {
     out = run({"--rules", "coer", "--decode", "rec.coer", "rec.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "Decoded rec.coer (3 octets, coer)")) << out.output;
+    // After the preamble 00, a is its length octet 01 and its value 05.
+    EXPECT_TRUE(contains(out, "Leaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 1..2]\n"))
+        << out.output;
     out = run({"--rules", "coer", "--decode", "bad.coer", "rec.asn"});
     EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "Decoding bad.coer failed")) << out.output;
@@ -590,6 +594,12 @@ TEST_F(AsncheckTest, EncodeWritesJsonAndReadsItBack) {
     out = run({"--rules", "json", "--decode", "rec.json", "rec.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
     EXPECT_TRUE(contains(out, "Decoded rec.json")) << out.output;
+    // A member's octets run from the white space after the brace or comma in front of it to
+    // the end of its value: b from 1 to 12 ("false" ends at 12), a from 14 to 21.
+    EXPECT_TRUE(contains(out, "Leaves (path = display text  [octets first..last]):\n"
+                              "  1.2 = FALSE  [octets 1..12]\n"
+                              "  1.1 = 5  [octets 14..21]\n"))
+        << out.output;
     out = run({"--rules", "json", "--decode", "bad.json", "rec.asn"});
     EXPECT_EQ(out.status, 3) << out.output;
     EXPECT_TRUE(contains(out, "0048E")) << out.output;

@@ -138,14 +138,7 @@ json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, 
     child->flags = flags;
     child->number = number;
     child->type = type;
-    // A first child links back to its parent, a later one to its previous sibling.
-    if (c.lastChild) {
-        c.lastChild->next = child;
-        child->back = c.lastChild;
-    } else {
-        c.record->firstChild = child;
-        child->back = c.record;
-    }
+    position_link_child(c.record, c.lastChild, child);
     c.lastChild = child;
     // The white space in front of the child's first token is the child's.
     json_pos_cursor saved = c;

@@ -48,9 +48,11 @@ void set_current(VyrGlobal* world, VyrPositionRecord* record) {
         *context->lastRecordHolder = record;
 }
 
-// The parent of a record: a first child links back to its parent, a later one to its
-// previous sibling.
+// The parent of a record: the one it was linked under, else (a record linked by hand) the back
+// link of the first record of its chain when that holds the chain as its children.
 VyrPositionRecord* parent_of(VyrPositionRecord* record) {
+    if (record->parent)
+        return record->parent;
     while (record->back && record->back->firstChild != record)
         record = record->back;
     return record->back;
@@ -377,8 +379,12 @@ void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_
     item->family = POS_FAMILY_PER;
     item->number = number;
     item->spare = SPARE_CALLER_RESUMES;
-    elements->last->next = item;
-    item->back = elements->last;
+    if (VyrPositionRecord* parent = elements->last->parent)
+        position_link_child(parent, elements->last, item);
+    else {
+        elements->last->next = item;
+        item->back = elements->last;
+    }
     elements->last = item;
     set_current(world, item);
 }

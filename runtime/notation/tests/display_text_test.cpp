@@ -118,6 +118,46 @@ TEST_F(Display, BitStringsAreBareDigits) {
     EXPECT_EQ(show(kind4, &inline_value), ok("101010101"));
 }
 
+// The start of a display text: the first `limit` characters of the whole text and the whole
+// text's length, for texts that are cut in a run of 64 bits, in one of 64 hexadecimal digits,
+// inside an escape and not at all.
+TEST_F(Display, PrefixIsTheStartOfTheWholeTextWithItsLength) {
+    std::vector<unsigned char> bits(300, 0xA5), octets(200);
+    for (size_t i = 0; i < octets.size(); ++i)
+        octets[i] = i % 2 ? 0xFF : 0x0A;
+    std::string bits_text, octets_text;
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits_text += "10100101";
+    for (size_t i = 0; i < octets.size() / 2; ++i)
+        octets_text += "0AFF";
+    length_pointer bit_value{uint32_t(8 * bits.size()), bits.data()};
+    length_pointer octet_value{uint32_t(octets.size()), octets.data()};
+    length_pointer char_value{4, reinterpret_cast<const unsigned char*>("a\r\nb")};
+    int8_t minus_five = -5;
+    struct text_case {
+        ct_type_entry type;
+        const void* value;
+        std::string whole;
+    };
+    const text_case cases[] = {
+        {length_pointer_type(K_BIT_STRING_POINTER), &bit_value, bits_text},
+        {length_pointer_type(K_OCTET_STRING_POINTER), &octet_value, octets_text},
+        {length_pointer_type(K_CHAR_STRING_POINTER, 22), &char_value, "{\"a\",{0,13},{0,10},\"b\"}"},
+        {laid_out_type(K_INTEGER, 1, 1), &minus_five, "-5"},
+    };
+    for (const text_case& c : cases) {
+        for (size_t limit : {size_t(1), size_t(7), size_t(64), size_t(65), size_t(129), size_t(2399), size_t(5000)}) {
+            SCOPED_TRACE(c.whole.substr(0, 16) + " cut to " + std::to_string(limit));
+            uint64_t length = 0;
+            char* text = vyrIaValueToDisplayPrefix(world.get(), &c.type, c.value, limit, &length);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text), c.whole.substr(0, limit));
+            EXPECT_EQ(length, c.whole.size());
+            vyrIaFreeText(world.get(), text);
+        }
+    }
+}
+
 // BIT STRING (SIZE(12)) held in a 16-bit integer shows its 12 bits; API flag 0x8000 sets the
 // SIZE constraint aside and all 16 bits are shown.
 TEST_F(Display, FixedBitLengthFollowsTheSizeConstraint) {

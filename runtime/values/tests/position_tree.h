@@ -32,18 +32,13 @@ struct PositionTree {
             r.sizes[i++] = s;
         return &r;
     }
-    // Links `child` as the last child of `parent`; returns the child.
+    // Links `child` as the last child of `parent`, with its parent, as the codecs link it;
+    // returns the child.
     VyrPositionRecord* add_child(VyrPositionRecord* parent, VyrPositionRecord* child) {
-        if (!parent->firstChild) {
-            parent->firstChild = child;
-            child->back = parent;
-            return child;
-        }
         VyrPositionRecord* last = parent->firstChild;
-        while (last->next)
+        while (last && last->next)
             last = last->next;
-        last->next = child;
-        child->back = last;
+        position_link_child(parent, last, child);
         return child;
     }
     // Links `record` as the last record of `owner`'s second branch; returns the record.
