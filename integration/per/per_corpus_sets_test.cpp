@@ -62,4 +62,26 @@ TEST(PerCorpusSets, AnM2apSessionStopDecodesWithItsProcedureAndItsIEs) {
     }
 }
 
+// ETSI's MAPEM over ISO's DSRC, whose regional extensions come from a module REGION that the
+// set does not hold: relaxed mode takes its object sets as empty extensible sets, so MapData
+// stays and a regional extension keeps its octets. UNALIGNED:
+//   header ItsPduHeader: protocolVersion 2 (INTEGER (0..255): 8 bits), messageID map 5 (8
+//   bits), stationID 1 (INTEGER (0..4294967295): 32 bits): 02 05 00 00 00 01.
+//   map MapData: extension bit 0, the presence bits of its 8 optional components 00000001
+//   (regional only), msgIssueRevision 3 (INTEGER (0..127): 0000011), regional: the count
+//   less 1 in 2 bits (SIZE (1..4)) 00, then RegionalExtension { regionId 1 (8 bits),
+//   regExtValue '00'H (an open type: the length 00000001 and the octet) }: 42 bits.
+//   90 bits in all, completed to 12 octets: 02 05 00 00 00 01 00 83 00 40 40 00.
+TEST(PerCorpusSets, AMapemDecodesWithItsRegionalExtensionKept) {
+    fs::path folder = corpus_directory().parent_path() / "sets" / "etsi_mapem_2_1_1";
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "the corpus set " << folder.string() << " is not present";
+    per_world w(ctable_compilation::command_text_tag{}, "-uper -relaxedMode" + set_files(folder));
+    ASSERT_NE(w.world()->controlTable, nullptr) << w.messages();
+    per_result r = w.decode("MAPEM", "02 05 00 00 00 01 00 83 00 40 40 00", VYR_PER_UNALIGNED, AUTOMATIC_ENCDEC);
+    ASSERT_EQ(r.rc, 0) << r.message;
+    EXPECT_EQ(r.consumed, 12);
+    EXPECT_EQ(r.value, "{ header { protocolVersion 2, messageID map, stationID 1 }, map { msgIssueRevision 3, "
+                       "regional { { regionId 1, regExtValue '00'H } } } }");
+}
+
 } // namespace

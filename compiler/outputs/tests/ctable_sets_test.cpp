@@ -42,6 +42,10 @@ const std::vector<set_case> set_cases = {
      nullptr},
     {"ietf_pkix_2009_rfc5912", {"SMIMEEncryptionKeyPreference"}, {}, nullptr, nullptr},
     {"3gpp_m2ap_36443", {"M2AP-PDU", "SessionStopRequest", "MCE-MBMS-M2AP-ID"}, {}, nullptr, nullptr},
+    {"etsi_mapem_2_1_1", {"MAPEM"}, {"A1130E"},
+     "DSRC and MAPEM-PDU-Descriptions import ITS-Container version 2 and the set holds version 1 (a warning "
+     "in relaxed mode)",
+     nullptr},
 };
 
 // Test parameters print as their folder.
