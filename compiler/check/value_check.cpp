@@ -25,6 +25,7 @@
 #include "compiler/ast/class_syntax.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/string_pieces.h"
@@ -631,14 +632,28 @@ bool check_object_settings(value_node* object, type_node* class_type, bool quiet
 // --- Types given as values --------------------------------------------------------------
 
 // Marks the first reference of a chain that the checks did not make as used by values
-// (a PDU candidate).
+// (a PDU candidate), and, when that reference is an imported name, the type assignment it
+// stands for as well: the assignment's node is the one whose PDU status the code
+// generation decides. An object in another module than its type (the procedures of a
+// protocol importing their messages) would otherwise leave the type to the rules for types
+// that nothing uses. A type assignment outside the root modules is marked as the type of
+// an open-type value too, so that it becomes a PDU through the objects: a decoder that
+// resolves the open type needs its PDU number. A root module's type is a PDU in its own
+// right already.
 void mark_used_by_values(type_node* type) {
-    for (int guard = 0; type != nullptr && type->form == FORM_REFERENCE && guard < 256; ++guard) {
-        if ((type->flags2 & TYPE_FLAG2_GENERATED) == 0) {
-            type->flags |= TYPE_FLAG_REFERENCE | TYPE_FLAG_VALUE_TYPE;
+    bool marked = false;
+    for (int guard = 0; type != nullptr && type->form == FORM_REFERENCE && guard < 256;
+         ++guard, type = type->payload[1].type) {
+        if ((type->flags2 & TYPE_FLAG2_GENERATED) != 0) continue;
+        bool assignment = (type->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0;
+        if (!marked || assignment) type->flags |= TYPE_FLAG_REFERENCE | TYPE_FLAG_VALUE_TYPE;
+        marked = true;
+        if (assignment) {
+            if (type->module != nullptr && type->module->root == 0)
+                type->codegen_flags |= CODEGEN_NODE_OPEN_TYPE_VALUE;
             return;
         }
-        type = type->payload[1].type;
+        if ((type->flags & TYPE_FLAG_IMPORTED) == 0) return;
     }
 }
 

@@ -105,6 +105,15 @@ gen_type* record_of(type_node* type, const char* name) {
     return gen_type_for(type, name, true);
 }
 
+// The type that a type-field setting names: an imported name's reference has no record
+// of its own, the type assignment it stands for has.
+type_node* setting_type(type_node* type) {
+    for (int guard = 0; type != nullptr && type->info == nullptr && type->form == FORM_REFERENCE && guard < 256;
+         ++guard)
+        type = type->payload[1].type;
+    return type;
+}
+
 // The name of a type for messages: its assigned name, else none.
 const char* type_name_of(const gen_type* type) {
     if (type == nullptr || type->info == nullptr) return nullptr;
@@ -781,7 +790,7 @@ void build(value_node* value, type_node* type, gen_value* out, const char* name,
         build_open_type(v, out);
         break;
     case FORM_TYPE_FIELD:
-        out->datum = record_of(v->payload[0].type, name);
+        out->datum = record_of(setting_type(v->payload[0].type), name);
         break;
     default:
         break;

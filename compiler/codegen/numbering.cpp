@@ -48,7 +48,9 @@ void give_number(gen_type* t, uint8_t* used, int32_t used_size, int32_t& highest
 }
 
 // Whether a record of the type vector takes a slot of its own: not a USERFIELD field,
-// not removed (noted in the model), not held only by pointer and not a value-set type.
+// not removed (noted in the model), not held only by pointer and not a value-set type. A
+// PDU takes its slot also when every type that holds it holds it by pointer (a SEQUENCE OF
+// that is the element of another): its PDU number is the index of its entry.
 bool takes_part(codegen_model* model, const gen_type* t) {
     if (t == nullptr) return false;
     const type_info* info = t->info;
@@ -59,7 +61,7 @@ bool takes_part(codegen_model* model, const gen_type* t) {
     if (t->kind == GK_VALUE_SET) return false;
     if (info == nullptr) return true;
     if ((info->directives[0] & DIR1_USERFIELD) != 0) return false;
-    if (info->held_by_pointer != 0 && info->held_by_value == 0) return false;
+    if (info->held_by_pointer != 0 && info->held_by_value == 0 && (t->flags & GEN_TYPE_PDU) == 0) return false;
     return true;
 }
 

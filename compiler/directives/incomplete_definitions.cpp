@@ -14,12 +14,15 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
+#include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
+#include "compiler/parse/assignment_dispatch.h"
+#include "compiler/parse/imports_exports.h"
 #include "compiler/parse/parameterized_assignments.h"
 #include "compiler/parse/value_parser.h"
 
@@ -132,6 +135,52 @@ bool chain_test(type_node* type) {
     return found;
 }
 
+// An object set that a module imports from a module that no input holds (A0204W) is
+// taken as the empty extensible set { ... } of the class that governs its first use, an
+// assignment of the importing module (C1350W says so): the types that use it (as an actual
+// parameter, in a table constraint) stay instead of being dropped as incomplete, and their
+// open types keep their octets, since no object of the set is known. `set` is a value set;
+// one whose only element names such a set supplies it, once.
+void supply_missing_object_set(type_node* set) {
+    type_node* governor = set->payload[1].type;
+    type_node* cls = governor != nullptr ? resolve_type(governor) : nullptr;
+    constraint_node* element = set->payload[0].constraint;
+    if (cls == nullptr || cls->form != FORM_CLASS || element == nullptr || element->next != nullptr ||
+        element->kind != CONSTRAINT_CONTAINED_SUBTYPE)
+        return;
+    type_node* placeholder = element->operand[0].type;
+    for (int i = 0; placeholder != nullptr && placeholder->form == FORM_REFERENCE &&
+                    placeholder->payload[1].type != nullptr && i < DIRECTIVE_WALK_DEPTH_LIMIT;
+         ++i)
+        placeholder = placeholder->payload[1].type;
+    if (placeholder == nullptr || placeholder->form != FORM_REFERENCE || placeholder->payload[1].type != nullptr ||
+        (placeholder->flags & TYPE_FLAG_IMPORTED) == 0)
+        return;
+    int32_t line = 0;
+    name_atom* missing = nullptr;
+    module_record* importer = missing_module_importer(placeholder, &line, &missing);
+    if (importer == nullptr) return;
+    type_node* empty = new_type(FORM_VALUE_SET);
+    empty->payload[1].type = governor;
+    empty->payload[0].constraint = new_constraint(CONSTRAINT_EXTENSIBLE);
+    empty->module = importer;
+    empty->line = line;
+    // The placeholder becomes the assignment's own reference, as a local definition of an
+    // imported name does.
+    placeholder->payload[1].type = empty;
+    placeholder->flags &= ~(TYPE_FLAG_IMPORTED | TYPE_FLAG_UNBOUND);
+    placeholder->module = importer;
+    placeholder->line = line;
+    name_binding* binding = new_record<name_binding>();
+    binding->kind = BIND_TYPEREFERENCE;
+    binding->module = importer->name;
+    binding->definition = placeholder;
+    module_assignment** tail = &importer->assignments;
+    append_assignment(&tail, placeholder->payload[0].name, binding);
+    report_warning(0, line, msg::C1350W, atom_text(placeholder->payload[0].name), atom_text(importer->name),
+                   atom_text(missing));
+}
+
 // Whether a type depends on something undefined (a missing type does).
 bool type_test(type_node* type) {
     if (type == nullptr) return !marking;
@@ -170,6 +219,7 @@ bool type_test(type_node* type) {
     case FORM_CLASS:
         return components_test(type->payload[0].component);
     case FORM_VALUE_SET:
+        if (!marking) supply_missing_object_set(type);
         INCOMPLETE_IF(type_test(type->payload[1].type));
         INCOMPLETE_IF(constraint_test(type->payload[0].constraint, type->payload[1].type));
         return found;
@@ -527,11 +577,11 @@ void drop_incomplete_definition(const char* kind_word, int32_t line) {
     record->line = line;
     file_directive(record);
     directive_tree_insert(&removal_tree, record);
-    if (flag_on(flag::verbose)) {
-        const path_step* step = current_path->first;
-        report_warning(0, line, msg::C1215W, kind_word, atom_text(current_path->module),
-                       step != nullptr ? atom_text(step->name) : "");
-    }
+    // Said whatever -verbose says: a definition that goes without a word leaves the user
+    // with types missing from the PDUs and no reason.
+    const path_step* step = current_path->first;
+    report_warning(0, line, msg::C1215W, kind_word, atom_text(current_path->module),
+                   step != nullptr ? atom_text(step->name) : "");
 }
 
 void incomplete_definitions_pass(module_list_cell* modules) {

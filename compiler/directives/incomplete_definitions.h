@@ -27,8 +27,8 @@ void incomplete_definitions_pass(module_list_cell* modules);
 bool definition_is_incomplete(const void* definition);
 
 // Files a Remove directive for the current definition path in the directive tree and in
-// the removal tree; under -verbose reports C1215W with the kind word ("type", "value",
-// "parameterized type", "parameterized value") and the path's module and assignment.
+// the removal tree, and reports C1215W with the kind word ("type", "value", "parameterized
+// type", "parameterized value") and the path's module and assignment.
 void drop_incomplete_definition(const char* kind_word, int32_t line);
 
 // Whether a type, a value (of the type given, or its own), constraint elements (of the

@@ -471,10 +471,22 @@ int32_t table_class_field_index(const constraint_node* table) {
 }
 
 int32_t object_set_index_of(const constraint_node* table, const slot_list* object_sets) {
-    gen_type* set = generated_of(table_type_of(table));
-    if (set == nullptr || object_sets == nullptr) return -1;
-    for (int32_t i = 0; i < object_sets->count; ++i)
-        if (object_sets->slots[i] == set) return i;
+    if (object_sets == nullptr) return -1;
+    // The table that the checks made for a set written in place of a dummy (inside an
+    // instance of a parameterized type) has no entry of its own: the set that the dummy
+    // stands for has, one for each instance.
+    type_node* node = table_type_of(table);
+    for (int guard = 0; node != nullptr && guard < 256; ++guard) {
+        gen_type* set = generated_of(node);
+        for (int32_t i = 0; set != nullptr && i < object_sets->count; ++i)
+            if (object_sets->slots[i] == set) return i;
+        if (node->form == FORM_REFERENCE)
+            node = node->payload[1].type;
+        else if (node->form == FORM_DUMMY_REFERENCE)
+            node = node->payload[0].type;
+        else
+            break;
+    }
     return -1;
 }
 

@@ -310,6 +310,21 @@ void checkfwd(bool final) {
     // point: defer_value_text is never asked to keep an object's value.
 }
 
+module_record* missing_module_importer(const type_node* placeholder, int32_t* line, name_atom** missing) {
+    for (forward_reference* reference = forward_references; reference != nullptr; reference = reference->next) {
+        if (reference->module != nullptr) continue;
+        for (forward_symbol* symbol = reference->symbols; symbol != nullptr; symbol = symbol->next) {
+            if (symbol->entry == nullptr || symbol->entry->kind != BIND_TYPEREFERENCE ||
+                symbol->entry->definition != placeholder)
+                continue;
+            if (line != nullptr) *line = symbol->line != 0 ? symbol->line : reference->line;
+            if (missing != nullptr) *missing = reference->module_name;
+            return reference->importer;
+        }
+    }
+    return nullptr;
+}
+
 void imports_exports_reset() {
     module_register = nullptr;
     forward_references = nullptr;

@@ -13,6 +13,7 @@ struct module_record;
 struct module_assignment;
 struct name_atom;
 struct name_binding;
+struct type_node;
 struct value_node;
 
 // A symbol of an EXPORTS list or of the symbol list of an import group.
@@ -174,6 +175,12 @@ void bind_module_names(module_record* module);
 // the definition that the later module provided and reports what does not match. With
 // `final` false (errors were counted in pass 1) only the linking is done.
 void checkfwd(bool final);
+
+// The module that imports the symbol whose placeholder `placeholder` is (a type reference
+// still unbound) from a module that no input holds, the line of that import and the name of
+// the missing module; none for any other node. Meaningful once checkfwd(true) has looked for
+// every module.
+module_record* missing_module_importer(const type_node* placeholder, int32_t* line, name_atom** missing);
 
 // For a GDMO input: every type that the module "GDMO-Referenced-Types-And-Values"
 // imports and that is in the working set (a type assignment of the list

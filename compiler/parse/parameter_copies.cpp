@@ -642,12 +642,31 @@ void copy_child(copy_context& ctx, const record_child& child, type_node* constra
     }
 }
 
+// A copy of a component relation's AtNotation list, one record per AtNotation (the name
+// cells stay shared: nothing writes them after parsing). Each instance needs records of
+// its own: the relation check keys the component it found by the record and may turn an
+// absolute reference into a relative one, and the table builder writes the level count
+// into it; shared records would leave every instance with the last instance's component.
+at_notation* copy_at_notations(const at_notation* list) {
+    at_notation* first = nullptr;
+    at_notation** tail = &first;
+    for (const at_notation* at = list; at != nullptr; at = at->next) {
+        at_notation* copy = shallow_copy(at);
+        copy->next = nullptr;
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
 constraint_node* copy_constraint_in(copy_context& ctx, constraint_node* list, type_node* constrained) {
     constraint_node* first = nullptr;
     constraint_node** tail = &first;
     for (constraint_node* element = list; element != nullptr; element = element->next) {
         constraint_node* copy = shallow_copy(element);
         copy->next = nullptr;
+        if (copy->kind == CONSTRAINT_COMPONENT_RELATION)
+            copy->operand[1].at_list = copy_at_notations(element->operand[1].at_list);
         ctx.elements[element] = copy;
         for (const record_child& child : children_of_element(copy)) {
             if (child.role == ROLE_ENCODED_REFERENCE) continue; // stays bound to the original

@@ -158,16 +158,20 @@ struct world_scope {
 
 // ---- PDUs by name ----------------------------------------------------------------------------
 
-// A PDU of the table: its number, its type's name and the name of the module that defines it
-// ("" when the compilation kept no module rows). In a table that keeps names, the anonymous
-// PDUs are the compiler's own: the copy of a contents constraint's contained type (which holds
-// the contained type's name only to name its XML element) and the unnamed type of an object.
-// No name of the user's selects them and they have none to be listed by, so they are left out.
-// (A table without names marks every type anonymous: its PDUs are all kept.)
+// A PDU of the table: its number, its type's name, the name of the module that defines it
+// ("" when the compilation kept no module rows) and whether it is the copy of a contained
+// type. In a table that keeps names, the anonymous PDUs are the compiler's own: the copy of a
+// contents constraint's contained type and the unnamed type of an object. The copy is the PDU
+// that a value of the contained type decodes as (a DL-DCCH-Message inside an OCTET STRING
+// (CONTAINING DL-DCCH-Message)), so it is named by the contained type, unless a PDU of that
+// name exists already (one copy per name); the unnamed types of objects have no name to be
+// listed by and are left out. (A table without names marks every type anonymous: its PDUs
+// are all kept.)
 struct pdu_row {
     int32_t number;
     std::string name;
     std::string module;
+    bool contained = false;
 };
 
 bool unnamed_pdu(const control_table* table, const ct_type_entry* entry) {
@@ -187,8 +191,9 @@ std::vector<pdu_row> table_pdus(const asncheck_job& job) {
         uint16_t index = table->pdu_table[n - 1];
         if (index >= table->type_count) continue;
         const ct_type_entry* entry = &table->type_table[index];
-        if (unnamed_pdu(table, entry)) continue;
-        pdu_row row{n, entry->name ? name_prefix_skip(entry->name) : "", ""};
+        bool contained = contained_copy_pdu(table, entry);
+        if (unnamed_pdu(table, entry) && !contained) continue;
+        pdu_row row{n, entry->name ? name_prefix_skip(entry->name) : "", "", contained};
         const compiler_context* context = job.context;
         if (context && context->pdu_rows && context->module_rows) {
             const compiler_pdu_row& source = context->pdu_rows[n - 1];
@@ -198,7 +203,16 @@ std::vector<pdu_row> table_pdus(const asncheck_job& job) {
         }
         rows.push_back(row);
     }
-    return rows;
+    // A copy whose name a PDU of the table (or an earlier copy) has already is left out.
+    std::vector<pdu_row> kept;
+    for (const pdu_row& row : rows) {
+        bool named_before = false;
+        for (const pdu_row& other : rows)
+            if (row.contained && other.name == row.name && (!other.contained || other.number < row.number))
+                named_before = true;
+        if (!named_before) kept.push_back(row);
+    }
+    return kept;
 }
 
 // "Name" or "Module.Name" of a PDU.
@@ -269,7 +283,7 @@ std::vector<pdu_row> pdus_with_tag(VyrGlobal& world, const asncheck_job& job, ui
     std::vector<pdu_row> found;
     for (const pdu_row& row : table_pdus(job)) {
         const ct_type_entry* type = vyrIaGetTypeHandle(&world, uint32_t(row.number));
-        if (type == nullptr) continue;
+        if (type == nullptr || row.contained) continue; // a contained type is chosen by its name
         if (vyrIaGetTagCount(&world, type) == 0 ||
             (vyrIaGetTagClass(&world, type, 0) == tag_class && vyrIaGetTagNumber(&world, type, 0) == number))
             found.push_back(row);
@@ -694,19 +708,28 @@ bool asncheck_list_pdus(const asncheck_job& job) {
         uint32_t code = vyrIaGetAsn1Type(&world, type);
         return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
     };
-    // The PDUs by their numbers in the table; the copies of contained types are no PDUs of
-    // the names they carry and are left out.
+    // The PDUs by their numbers in the table; a copy of a contained type is listed under the
+    // contained type's name, as a contained type, when no PDU of that name comes before it.
+    std::vector<pdu_row> rows = table_pdus(job);
+    auto row_of = [&rows](uint32_t n) -> const pdu_row* {
+        for (const pdu_row& row : rows)
+            if (row.number == int32_t(n)) return &row;
+        return nullptr;
+    };
+    auto shown = [&](uint32_t n, const ct_type_entry* type) {
+        return type != nullptr && (!contained_copy_pdu(table, type) || row_of(n) != nullptr);
+    };
     uint32_t listed = 0;
-    for (uint32_t n = 1; n <= table->pdu_count; ++n) {
-        const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
-        listed += type != nullptr && !contained_copy_pdu(table, type);
-    }
+    for (uint32_t n = 1; n <= table->pdu_count; ++n)
+        listed += shown(n, vyrIaGetTypeHandle(&world, n));
     std::printf("PDUs: %u\n", unsigned(listed));
     for (uint32_t n = 1; n <= table->pdu_count; ++n) {
         const ct_type_entry* type = vyrIaGetTypeHandle(&world, n);
-        if (type == nullptr || contained_copy_pdu(table, type)) continue;
+        if (!shown(n, type)) continue;
         uint32_t code = vyrIaGetAsn1Type(&world, type);
-        std::printf("PDU %u %s (%s)\n", unsigned(n), listed_type_name(type), vyrIaTypeCodeName(code));
+        const pdu_row* copy = contained_copy_pdu(table, type) ? row_of(n) : nullptr;
+        std::printf("PDU %u %s (%s)%s\n", unsigned(n), copy ? copy->name.c_str() : listed_type_name(type),
+                    vyrIaTypeCodeName(code), copy ? ", a contained type (the value of a CONTAINING constraint)" : "");
         if (code != IA_SEQUENCE && code != IA_SET && code != IA_CHOICE) continue;
         uint32_t count = vyrIaGetComponentCount(&world, type);
         for (uint32_t i = 0; i < count; ++i) {

@@ -49,6 +49,25 @@ public:
         : compilation_(codec_module_text(module.find(' ') == std::string::npos ? ("values/" + module).c_str()
                                                                                    : module.c_str()),
                        options) {
+        start(patch);
+    }
+    // Over the compilation of a command text (options and file names), such as the files of
+    // a specification that comes in several.
+    per_world(ctable_compilation::command_text_tag tag, const std::string& command_text)
+        : compilation_(tag, command_text) {
+        start(type_patch{});
+    }
+    ~per_world() {
+        if (alive_) vyrterm(&world_);
+    }
+    per_world(const per_world&) = delete;
+    per_world& operator=(const per_world&) = delete;
+
+    // The messages of the compilation (the error file's text).
+    const std::string& messages() const { return compilation_.messages; }
+
+private:
+    void start(const type_patch& patch) {
         if (compilation_.table == nullptr) {
             ADD_FAILURE() << compilation_.messages;
             return;
@@ -73,12 +92,8 @@ public:
         vyrSetUserPrintFunction(&world_, nullptr,
                                 [](VyrGlobal*, const char* text) { codec_rows_module::printed() += text; });
     }
-    ~per_world() {
-        if (alive_) vyrterm(&world_);
-    }
-    per_world(const per_world&) = delete;
-    per_world& operator=(const per_world&) = delete;
 
+public:
     VyrGlobal* world() { return &world_; }
     // The type entry of the world's table (the patched copy when there is one): the value
     // interface takes only entries of the table its world runs.

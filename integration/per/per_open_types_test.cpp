@@ -101,6 +101,39 @@ TEST(PerOpenTypes, ArgumentTravelsAsTheTypeItsObjectNames) {
     run_rows(rows);
 }
 
+TEST(PerOpenTypes, ProtocolMessagesDecodeTheirProceduresAndTheirIEs) {
+    // values/per_procedures.asn: the messages and the IE types lie in modules that are no root
+    // modules, and every IE container is an instance of one parameterized field; each instance's
+    // relation must look its id up in its own field. Working (ALIGNED):
+    //   Procedures-PDU: extension bit 0, the alternative in 1 bit; InitiatingMessage and
+    //   SuccessfulOutcome: procedureCode INTEGER (0..255) in one aligned octet, criticality in
+    //   2 bits, then the open type: an aligned length and the message's encoding.
+    //   A message: extension bit 0, the IE count in 16 aligned bits (SIZE (0..65535)); an IE:
+    //   id in 16 aligned bits, criticality 2 bits, the open type.
+    //   Session-ID 5 (INTEGER (0..16777215)): the octet count less 1 in 2 bits, 05 -> 00 05.
+    //   Cell-ID 7 (INTEGER (0..65535)): 00 07. Cause overload: extension bit 0, index 1 -> 40.
+    //   StopRequest {id 0 reject 5, id 1 ignore 7}: 00 00 02 | 00 00 00 02 00 05 |
+    //     00 01 40 02 00 07 (15 octets); in initiatingMessage: 00 01 00 0F, then those.
+    //   StopResponse {id 2 ignore overload}: 00 00 01 | 00 02 40 01 40 (8 octets); in
+    //     successfulOutcome (alternative 1: 01 -> 40): 40 01 00 08, then those.
+    constexpr const char* PROCEDURES = "values/per_procedures.asn";
+    const char* request =
+        "initiatingMessage : { procedureCode 1, criticality reject, value StopRequest : { protocolIEs { "
+        "{ id 0, criticality reject, value Session-ID : 5 }, { id 1, criticality ignore, value Cell-ID : 7 } "
+        "} } }";
+    const char* response =
+        "successfulOutcome : { procedureCode 1, criticality reject, value StopResponse : { protocolIEs { "
+        "{ id 2, criticality ignore, value Cause : overload } } } }";
+    const std::vector<codec_row> rows = {
+        {"request", PROCEDURES, "Procedures-PDU", request, A,
+         "00 01 00 0F 00 00 02 00 00 00 02 00 05 00 01 40 02 00 07", codec_expect::round_trip, 0, AUTO, nullptr,
+         request},
+        {"response", PROCEDURES, "Procedures-PDU", response, A, "40 01 00 08 00 00 01 00 02 40 01 40",
+         codec_expect::round_trip, 0, AUTO, nullptr, response},
+    };
+    run_rows(rows);
+}
+
 TEST(PerOpenTypes, EmptyWrapperUnderTheCompatibilityBit) {
     // With compatibility bit 0x10 a decoded value without bits other than NULL is wrapped as
     // the length 0 alone: A 0111 padded, 00 -> 70 00; U 0111 00000000 -> 70 00. NULL keeps its

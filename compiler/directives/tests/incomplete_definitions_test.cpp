@@ -1,5 +1,5 @@
 // Ignoring incomplete definitions: which assignments depend on something undefined, the
-// Remove directives filed for them and the C1215W messages under -verbose.
+// Remove directives filed for them and the C1215W message that names each.
 #include <algorithm>
 
 #include "compiler/directives/incomplete_definitions.h"
@@ -77,12 +77,12 @@ TEST_F(IncompleteDefinitions, VerboseNamesTheKindModuleAndAssignment) {
         << run.messages;
 }
 
-// Without -verbose the definitions are dropped silently.
-TEST_F(IncompleteDefinitions, QuietWithoutVerbose) {
+// Without -verbose a dropped definition is named all the same: nothing goes without a word.
+TEST_F(IncompleteDefinitions, NamedWithoutVerboseToo) {
     std::vector<std::string> dropped;
     directive_run run = drop("A ::= SEQUENCE { b B }", &dropped, false);
     EXPECT_EQ(dropped, (std::vector<std::string>{"M.A"}));
-    EXPECT_EQ(std::count(run.ids.begin(), run.ids.end(), "C1215W"), 0) << run.messages;
+    EXPECT_EQ(std::count(run.ids.begin(), run.ids.end(), "C1215W"), 1) << run.messages;
 }
 
 // The references inside a dropped type are flagged, and the Remove directive reaches it.

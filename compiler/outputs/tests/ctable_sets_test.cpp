@@ -21,25 +21,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One specification: its folder, a type of its root module (the last module compiled,
-// which no other module imports) that must be a PDU, the error ids a strict compilation
-// gives with the reason (none: it compiles like the relaxed one), and why a mode is not
-// run (none: both are).
+// One specification: its folder, types that must be PDUs (first a type of its root module, the
+// last module compiled, which no other module imports; then types of other modules that
+// become PDUs through the information objects that name them, as a decoder of the open types
+// needs), the error ids a strict compilation gives with the reason (none: it compiles like the
+// relaxed one), and why a mode is not run (none: both are).
 struct set_case {
     const char* folder;
-    const char* root_pdu;
+    std::vector<const char*> pdus;
     std::vector<std::string> strict_errors;
     const char* strict_reason;
     const char* relaxed_not_run;
 };
 
 const std::vector<set_case> set_cases = {
-    {"3gpp_rua_25468", "RUA-PDU", {}, nullptr, nullptr},
-    {"ietf_cms_rfc5652", "AttributeCertificate", {"A1162E"},
+    {"3gpp_rua_25468", {"RUA-PDU", "Connect", "Context-ID"}, {}, nullptr, nullptr},
+    {"ietf_cms_rfc5652", {"AttributeCertificate"}, {"A1162E"},
      "PKIX1Implicit88 imports BMPString as 1990 modules did (an error unless bad values are "
      "allowed, as relaxed mode does)",
      nullptr},
-    {"ietf_pkix_2009_rfc5912", "SMIMEEncryptionKeyPreference", {}, nullptr, nullptr},
+    {"ietf_pkix_2009_rfc5912", {"SMIMEEncryptionKeyPreference"}, {}, nullptr, nullptr},
+    {"3gpp_m2ap_36443", {"M2AP-PDU", "SessionStopRequest", "MCE-MBMS-M2AP-ID"}, {}, nullptr, nullptr},
+    {"etsi_mapem_2_1_1", {"MAPEM"}, {"A1130E"},
+     "DSRC and MAPEM-PDU-Descriptions import ITS-Container version 2 and the set holds version 1 (a warning "
+     "in relaxed mode)",
+     nullptr},
 };
 
 // Test parameters print as their folder.
@@ -73,11 +79,12 @@ std::vector<std::string> error_ids(const std::string& messages) {
     return ids;
 }
 
-// Checks the table of a compilation with status 0: the root type is a PDU, the table holds
+// Checks the table of a compilation with status 0: the set's PDUs are PDUs, the table holds
 // together and the run-time takes it.
 void expect_usable_table(const ctable_compilation& compilation, const set_case& set) {
     ASSERT_NE(compilation.table, nullptr) << compilation.messages;
-    EXPECT_GT(compilation.pdu_named(set.root_pdu), 0) << set.root_pdu << " is no PDU";
+    for (const char* pdu : set.pdus)
+        EXPECT_GT(compilation.pdu_named(pdu), 0) << pdu << " is no PDU";
     expect_table_the_run_time_takes(compilation.table);
 }
 

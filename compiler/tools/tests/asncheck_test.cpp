@@ -722,12 +722,15 @@ TEST_F(AsncheckTest, PduAndRulesChooseWhatADecodeTakes) {
         << out.output;
 }
 
-// The compiler keeps a copy of each contents constraint's contained type as a PDU of its own
-// (anonymous, named by the contained type only for its XML element). Those copies are no PDUs
-// of the user's names: Plain, which Holder's components and the PDUs Bare and Coded only
-// contain, is no PDU, and no list names it (twice) or names a PDU without a name. Bare and Coded
-// keep their own names and numbers. Bare's BER encoding '0102'H is 04 02 01 02 (X.690 8.7).
-TEST_F(AsncheckTest, ContainedTypeCopiesAreNoPdusOfTheUsersNames) {
+// The compiler keeps a copy of each contents constraint's contained type as a PDU of its own,
+// the PDU that a contained value decodes as. The copy of a named type is listed and chosen by
+// that name, once however many constraints contain the type, and said to be a contained type:
+// Plain, which Holder's components and the PDUs Bare and Coded contain, is PDU 5 (its other
+// copies take no line); the copy of a built-in contained type is listed by its built-in name.
+// A decode without --pdu chooses by tag among the PDUs of the user's own types only. Bare's
+// BER encoding '0102'H is 04 02 01 02 (X.690 8.7); Plain { a 5, b TRUE } is 30 06 80 01 05
+// 81 01 FF (automatic tags [0] and [1], X.690 8.3, 8.2).
+TEST_F(AsncheckTest, ContainedTypesArePdusUnderTheirOwnNames) {
     std::ofstream(directory_ + "/contained.asn")
         << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
            "Plain ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
@@ -740,24 +743,25 @@ TEST_F(AsncheckTest, ContainedTypeCopiesAreNoPdusOfTheUsersNames) {
            "Other ::= OCTET STRING (CONTAINING INTEGER)\n"
            "END\n";
     std::ofstream(directory_ + "/bare.ber", std::ios::binary) << std::string("\x04\x02\x01\x02", 4);
+    std::ofstream(directory_ + "/plain.ber", std::ios::binary) << std::string("\x30\x06\x80\x01\x05\x81\x01\xFF", 8);
     run_outcome out = run({"--list-pdus", "-ber", "contained.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "PDU 1 Holder (SEQUENCE)\n"
+    EXPECT_TRUE(contains(out, "PDUs: 6\n"
+                              "PDU 1 Holder (SEQUENCE)\n"
                               "    one OCTET STRING\n"
                               "    two OCTET STRING\n"
                               "PDU 2 Bare (OCTET STRING)\n"
                               "PDU 3 Coded (OCTET STRING)\n"
-                              "PDU 4 Other (OCTET STRING)\n"))
+                              "PDU 4 Other (OCTET STRING)\n"
+                              "PDU 5 Plain (SEQUENCE), a contained type (the value of a CONTAINING constraint)\n"
+                              "    a INTEGER\n"
+                              "    b BOOLEAN\n"
+                              "PDU 9 INTEGER (INTEGER)\n"))
         << out.output;
-    EXPECT_FALSE(contains(out, "Plain")) << out.output;
-    EXPECT_FALSE(contains(out, "BOOLEAN (BOOLEAN)")) << out.output;
 
-    out = run({"--pdu", "Plain", "--decode", "bare.ber", "-ber", "contained.asn"});
-    EXPECT_EQ(out.status, 1) << out.output;
-    EXPECT_TRUE(contains(out, "asncheck: no PDU is named Plain (only the types of the ROOT modules are PDUs: the "
-                              "last module, or every module with -root); the PDUs are: M.Holder, M.Bare, M.Coded, "
-                              "M.Other\n"))
-        << out.output;
+    out = run({"--pdu", "Plain", "--decode", "plain.ber", "-ber", "contained.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "as PDU 5:\nvalue Plain ::= \n{\n  a 5,\n  b TRUE\n}\n")) << out.output;
     EXPECT_FALSE(contains(out, "several PDUs")) << out.output;
 
     out = run({"--decode", "bare.ber", "-ber", "contained.asn"});
@@ -770,6 +774,28 @@ TEST_F(AsncheckTest, ContainedTypeCopiesAreNoPdusOfTheUsersNames) {
         EXPECT_EQ(out.status, 0) << name << out.output;
         EXPECT_TRUE(contains(out, "'0102'H")) << name << out.output;
     }
+}
+
+// The RRC message that a handover command contains (OCTET STRING (CONTAINING
+// DL-DCCH-Message)) is a PDU of its own under the contained type's name. Its UNALIGNED PER
+// encoding 41 (X.691): message c1 (1 bit 0), counterCheck (alternative 8 of 16: 1000),
+// rrc-TransactionIdentifier 0 (INTEGER (0..3): 00), criticalExtensionsFuture (1 bit 1).
+TEST_F(AsncheckTest, AnRrcMessageInsideAHandoverCommandIsNamedByItsType) {
+    std::filesystem::path rrc = std::filesystem::path(CORPUS_DIR).parent_path() / "bench" / "rrc_8_6_0.asn";
+    if (!std::filesystem::exists(rrc)) GTEST_SKIP() << rrc.string() << " is not present";
+    std::ofstream(directory_ + "/dl.uper", std::ios::binary) << std::string("\x41", 1);
+    run_outcome out = run({"--list-pdus", "-root", "-per", "-uper", rrc.string()});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "PDUs: 15\n")) << out.output;
+    EXPECT_TRUE(contains(out, "PDU 14 DL-DCCH-Message (SEQUENCE), a contained type (the value of a CONTAINING "
+                              "constraint)\n    message CHOICE\n"))
+        << out.output;
+    out = run({"--pdu", "DL-DCCH-Message", "--rules", "uper", "--decode", "dl.uper", "-root", "-per", "-uper",
+               rrc.string()});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value DL-DCCH-Message ::= \n{\n  message c1 : counterCheck : \n")) << out.output;
+    EXPECT_TRUE(contains(out, "rrc-TransactionIdentifier 0,\n        criticalExtensions criticalExtensionsFuture"))
+        << out.output;
 }
 
 // "--encode" under XER and CXER reads contained values back as they were written: a contained
