@@ -256,6 +256,7 @@ const codec_row LIST_ROWS[] = {
      "<Kept><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER><INTEGER>5</INTEGER>"
      "</Kept>",
      READ},
+    {"truncated to none", M, "KeptNone", "{ }", X, "<KeptNone><INTEGER>1</INTEGER><INTEGER>2</INTEGER></KeptNone>", READ},
     };
 
 TEST(XerDecodeRows, Lists) { run_both_ways(LIST_ROWS, LIST_OPTIONS); }

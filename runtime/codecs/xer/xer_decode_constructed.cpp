@@ -461,7 +461,7 @@ list_reading list_reading_of(xer_dec_frame* frame, bool inline_room) {
     if (inline_room && (type->type_flags & TF_UPPER_BOUND) && !extensible && type->upper_bound != 0xFFFFFFFFu)
         l.bound = type->upper_bound;
     uint64_t truncation = truncation_count(world, type);
-    if (truncation != 0) {
+    if (truncation != NO_TRUNCATION) {
         l.bound = truncation;
         l.truncate = true;
     }
