@@ -217,22 +217,27 @@ bool anonymous_name(const char* name) {
 }
 
 // The naming attributes of a type that go into its name prefix: flags 3, 4 and 6 for the
-// type's Truncate, print-function and XER-name records, each with its index in the
-// name-prefix value list; `further` receives the type information's number of further
-// flag bytes. 0 when the type has none of them.
+// type's Truncate, print-function and XER-name records, and flag 5 for the start of a
+// SEQUENCE's second root part, each with its index in the name-prefix value list; `further`
+// receives the type information's number of further flag bytes. 0 when the type has none of
+// them.
 uint32_t naming_attributes_of(const gen_type* type, uint32_t values[CT_PREFIX_FLAG_COUNT], int& further) {
     further = 0;
-    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
-    if (record == nullptr) return 0;
     uint32_t attributes = 0;
+    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
     for (int kind : {3, 4, 6}) {
-        if ((record->kinds & (1u << kind)) == 0) continue;
+        if (record == nullptr || (record->kinds & (1u << kind)) == 0) continue;
         int32_t index = ctable_prefix_value_index(record->entries[kind]);
         if (index < 0) continue;
         attributes |= 1u << kind;
         values[kind] = uint32_t(index);
     }
     if (attributes != 0) further = std::max(0, int(record->widest_group));
+    int32_t second_root = ctable_second_root_value_index(type);
+    if (second_root >= 0) {
+        attributes |= 1u << 5;
+        values[5] = uint32_t(second_root);
+    }
     return attributes;
 }
 
