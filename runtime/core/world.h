@@ -509,15 +509,13 @@ struct VyrTraceRecordFields {
 };
 
 // The prolog settings of the XML encoders: a DOCTYPE (kind 0 none, 1 SYSTEM, any other
-// PUBLIC) with its name and identifier, and a style-sheet reference (empty: none); and the
-// E-XER encoder's option word (vyrSetXmlOptions).
+// PUBLIC) with its name and identifier, and a style-sheet reference (empty: none).
 constexpr size_t VYR_XML_PROLOG_TEXT = 256;
 struct VyrXmlProlog {
     int32_t doctypeKind;
     char doctypeName[VYR_XML_PROLOG_TEXT];
     char doctypeIdentifier[VYR_XML_PROLOG_TEXT];
     char styleSheet[VYR_XML_PROLOG_TEXT];
-    uint32_t optionWord; // VYR_XML_UNION_TYPE_ATTRIBUTES
 };
 
 // The inner record.

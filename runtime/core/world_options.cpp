@@ -300,12 +300,3 @@ int32_t vyrSetXmlStylesheet(VyrGlobal* world, const char* reference) {
     std::strcpy(world->inner->xmlProlog.styleSheet, reference);
     return 0;
 }
-
-int32_t vyrSetXmlOptions(VyrGlobal* world, uint32_t option_word) {
-    if (!world || !world->inner)
-        return 6;
-    if (option_word & ~VYR_XML_UNION_TYPE_ATTRIBUTES)
-        return 22;
-    world->inner->xmlProlog.optionWord = option_word;
-    return 0;
-}

@@ -48,13 +48,6 @@ int32_t vyrSetEncodingRules(VyrGlobal* world, int32_t rules);
 int32_t vyrSetXmlDoctype(VyrGlobal* world, int32_t kind, const char* name, const char* identifier);
 int32_t vyrSetXmlStylesheet(VyrGlobal* world, const char* reference);
 
-// Options of the E-XER encoder: VYR_XML_UNION_TYPE_ATTRIBUTES lets the alternatives of a
-// USE-UNION choice that carries ATTRIBUTE or UNTAGGED be named by a type attribute, as those
-// of other USE-UNION choices are. vyrSetXmlOptions gives 6 for a null world or one without an
-// inner record, 22 for a bit that names no option (the options stay as they were then).
-constexpr uint32_t VYR_XML_UNION_TYPE_ATTRIBUTES = 0x200000;
-int32_t vyrSetXmlOptions(VyrGlobal* world, uint32_t option_word);
-
 // The text of the last diagnostic (the long text when it did not fit `message`); null for a
 // null world.
 const char* vyrGetErrorMsg(VyrGlobal* world);

@@ -597,8 +597,13 @@ void exer_enc_deferred(exer_enc_frame* frame) {
     }
     const char* kept = reinterpret_cast<const char*>(text);
     if (!frame->elementName) {
-        // No element of the field's own (a value-list item): the element stands as it is.
-        exer_put(frame, kept, size_t(length));
+        // No element of the field's own (a value-list item of BOOLEAN, ENUMERATED or CHOICE):
+        // the element's content alone, as the named type's value is written there; an empty
+        // element stands as it is.
+        if (empty_element || close_at <= open_length)
+            exer_put(frame, kept, size_t(length));
+        else
+            exer_put(frame, kept + open_length, size_t(close_at - open_length));
         return;
     }
     exer_writer* writer = frame->writer;

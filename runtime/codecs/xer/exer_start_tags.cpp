@@ -14,7 +14,6 @@
 #include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
-#include "runtime/core/world_options.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -60,12 +59,11 @@ bool component_in_list(const exer_enc_record* r, uint32_t number) {
     return false;
 }
 
-// Whether a USE-UNION choice names its alternative `number` by a type attribute: one that
-// carries ATTRIBUTE or UNTAGGED only with the world's option, and only an alternative that
-// could be mistaken for another.
-bool union_names_alternative(const VyrGlobal* world, const exer_enc_record* r, uint32_t number) {
-    if ((r->instructions & (EXER_ATTRIBUTE | EXER_UNTAGGED)) &&
-        !(world->inner && (world->inner->xmlProlog.optionWord & VYR_XML_UNION_TYPE_ATTRIBUTES)))
+// Whether a USE-UNION choice names its alternative `number` by a type attribute: only an
+// alternative that could be mistaken for another, and never in a choice that carries ATTRIBUTE
+// or UNTAGGED (it has no start tag of its own to carry the attribute).
+bool union_names_alternative(const exer_enc_record* r, uint32_t number) {
+    if (r->instructions & (EXER_ATTRIBUTE | EXER_UNTAGGED))
         return false;
     return component_in_list(r, number);
 }
@@ -112,7 +110,7 @@ void collect(exer_enc_frame* frame, bool attribute, int depth) {
         uint64_t selector = get_uint_sized(v, t->aux_word);
         if (selector >= 1 && selector <= t->count) {
             const bool typed = (r->instructions & EXER_USE_TYPE) ||
-                               ((r->instructions & EXER_USE_UNION) && union_names_alternative(world, r, uint32_t(selector)));
+                               ((r->instructions & EXER_USE_UNION) && union_names_alternative(r, uint32_t(selector)));
             if (typed && selector != exer_default_alternative(r) + 1) {
                 mark(writer, instance_namespace(writer));
                 writer->instanceUsed = true;
@@ -407,7 +405,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
         const bool typed = (r->instructions & EXER_USE_TYPE) ||
                            ((r->instructions & EXER_USE_UNION) &&
                             !(parent_record && (parent_record->instructions & EXER_USE_TYPE)) &&
-                            union_names_alternative(world, r, uint32_t(selector)));
+                            union_names_alternative(r, uint32_t(selector)));
         if (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) {
             bool needed = typed && ((r->instructions & EXER_USE_TYPE) || (ar->properties & EXER_TYPE_ALLOWED));
             // A USE-UNION choice as the alternative: the one type attribute names its alternative
@@ -432,7 +430,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                 const ct_field_entry* nf =
                     inner >= 1 && inner <= at->count ? table_component(world, at, uint32_t(inner)) : nullptr;
                 if (nf && !field_removed(nf) && inner != exer_default_alternative(ar) + 1 &&
-                    union_names_alternative(world, ar, uint32_t(inner))) {
+                    union_names_alternative(ar, uint32_t(inner))) {
                     const exer_enc_record* nr = exer_record_of(writer, nf->type_index);
                     const char* inner_name = exer_component_xml_name(nr, exer_field_name(world, nf));
                     if (!(r->properties & EXER_SAFETYPE_UNION) && inner_name) {
