@@ -280,6 +280,7 @@ enum : uint32_t {
     GEN_FIELD_RELAY_LAST = 0x4000,     // the same bit: copied once more at the end under -relaySafe
     GEN_FIELD_CONTENTS_PART = 0x40000, // a part of a contents-constraint wrapper
     GEN_FIELD_GROUP_FIRST = 0x80000,   // first member of an extension addition group ([[)
+    GEN_FIELD_SECOND_ROOT = 0x100000,  // a root component after the second extension marker
 };
 
 // The slot of a field that has no bit in its structure's presence bit mask.

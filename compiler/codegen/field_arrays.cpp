@@ -32,6 +32,7 @@
 #include "compiler/codegen/representation_builder.h"
 #include "compiler/codegen/representation_internal.h"
 #include "compiler/naming/representation_names.h"
+#include "compiler/parse/component_lists.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ void build_field_array(build_request& r) {
         if (identifier == nullptr) f.flags |= GEN_FIELD_UNNAMED;
         if ((c->flags & COMPONENT_OPTIONAL) != 0 || c->default_value != nullptr) f.flags |= GEN_FIELD_OPTIONAL;
         if (extension) f.flags |= GEN_FIELD_EXTENSION;
+        if ((c->flags & COMPONENT_AFTER_SECOND_MARKER) != 0 && !extension && !marker) f.flags |= GEN_FIELD_SECOND_ROOT;
         if (c->flags & COMPONENT_GROUP_FIRST) in_group = true;
         if (in_group && extension) f.flags |= GEN_FIELD_VERSION_BRACKET;
         if (in_group && extension && (c->flags & COMPONENT_GROUP_FIRST) != 0) f.flags |= GEN_FIELD_GROUP_FIRST;

@@ -21,6 +21,11 @@ gen_type* gen_type_for(type_node* type, const char* name, bool only_build);
 constexpr uint32_t TYPE_ATTR2_HELPER_USED = 0x20000000;
 bool helper_type_used(const type_node* helper);
 
+// The generated type that a field whose decoding is deferred (kinds 64 and 65) holds: the
+// field's own type, which the type check keeps below the open type it makes of the field.
+// None for other types and while that type has no generated type.
+const gen_type* deferred_field_type(const gen_type* type);
+
 // Walks a generated type and its fields (guarded against cycles) and sets `*flag` when
 // it meets a kind that the run-time marks for special handling.
 void mark_special_field_kinds(gen_type* type, uint8_t* flag);

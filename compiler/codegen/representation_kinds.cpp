@@ -775,3 +775,14 @@ bool choose_representation(build_request& r) {
         return false;
     }
 }
+
+const gen_type* deferred_field_type(const gen_type* type) {
+    if (type == nullptr || (type->kind != GK_OPEN_TYPE_DEFER && type->kind != GK_OPEN_TYPE_OBJHANDLE)) return nullptr;
+    // The open type stands below the field's tags.
+    const type_node* node = type->node;
+    for (int steps = 0; node != nullptr && node->form == FORM_TAGGED && steps < 64; ++steps) node = node->payload[1].type;
+    const type_node* held = node != nullptr && node->form == FORM_OPEN_TYPE ? node->payload[0].type : nullptr;
+    if (held == nullptr) return nullptr;
+    if (held->generated != nullptr) return held->generated;
+    return held->info != nullptr ? held->info->generated : nullptr;
+}

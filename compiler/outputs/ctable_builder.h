@@ -390,6 +390,12 @@ void ctable_build_prefix_values(codegen_model* model);
 // one of its entries (another kind, or dropped from the list).
 struct user_function_entry;
 int32_t ctable_prefix_value_index(const user_function_entry* entry);
+// The 0-based field index, among the components that have field entries, of the first
+// component of a SEQUENCE's second root part (the root components after the second extension
+// marker), when XER or CXER is selected; -1 otherwise. Its name prefix carries it as flag 5.
+int32_t ctable_second_root_field(const gen_type* type);
+// The index in the name-prefix value list of that word, -1 for a type without one.
+int32_t ctable_second_root_value_index(const gen_type* type);
 // The open-type reference list (extension word 3): the constraint builder records the
 // referenced component of a component relation under the constrained type.
 void ctable_note_referenced_component(gen_type* constrained, gen_field* referenced);

@@ -180,6 +180,43 @@ bool prefix_kind(int32_t kind) {
 
 } // namespace
 
+namespace {
+
+// The number of naming records of the compilation's user-function list that the name-prefix
+// value list holds, ahead of the second-root words.
+int32_t user_function_prefix_count() {
+    int32_t n = 0;
+    for (const user_function_entry* e = user_function_list; e != nullptr; e = e->next)
+        if (prefix_kind(e->kind)) ++n;
+    return n;
+}
+
+} // namespace
+
+int32_t ctable_second_root_field(const gen_type* type) {
+    if (type == nullptr || type->kind != GK_SEQUENCE || !(flag_on(flag::xer) || flag_on(flag::cxer))) return -1;
+    const auto* s = static_cast<const structure_info*>(type->detail);
+    int32_t k = 0;
+    for (int32_t i = 0; s != nullptr && s->fields != nullptr && i < s->field_count; ++i) {
+        const gen_field& f = s->fields[i];
+        if (removed_field(f)) continue;
+        if ((f.flags & GEN_FIELD_SECOND_ROOT) != 0) return k;
+        ++k;
+    }
+    return -1;
+}
+
+int32_t ctable_second_root_value_index(const gen_type* type) {
+    if (ctable_second_root_field(type) < 0 || ct.model == nullptr) return -1;
+    int32_t rank = user_function_prefix_count();
+    for (int32_t i = 0; i < numbered_type_count(ct.model); ++i) {
+        const gen_type* t = numbered_type(ct.model, i);
+        if (t == type) return rank;
+        if (ctable_second_root_field(t) >= 0) ++rank;
+    }
+    return -1;
+}
+
 int32_t ctable_prefix_value_index(const user_function_entry* entry) {
     if (entry == nullptr || !prefix_kind(entry->kind)) return -1;
     int32_t index = 0;
@@ -201,6 +238,16 @@ void ctable_build_prefix_values(codegen_model*) {
             word = reinterpret_cast<uintptr_t>(e->function_name) - 1;
         else
             word = reinterpret_cast<uintptr_t>(dupstr(e->function_name != nullptr ? e->function_name : ""));
+        growbuf_start(&ct.prefix_values);
+        growbuf_append(&ct.prefix_values, &word, uint32_t(sizeof word));
+    }
+    // Then one word per SEQUENCE with a second root part, in type order: the index of the
+    // component that starts it, from which the XER decoders read further root components
+    // (flag 5 of the type's name prefix).
+    for (int32_t i = 0; ct.model != nullptr && i < numbered_type_count(ct.model); ++i) {
+        int32_t field = ctable_second_root_field(numbered_type(ct.model, i));
+        if (field < 0) continue;
+        uintptr_t word = uintptr_t(field);
         growbuf_start(&ct.prefix_values);
         growbuf_append(&ct.prefix_values, &word, uint32_t(sizeof word));
     }

@@ -29,6 +29,7 @@
 #include "compiler/check/string_values.h"
 #include "compiler/check/type_targets.h"
 #include "compiler/codegen/object_set_checks.h"
+#include "compiler/codegen/representation_builder.h"
 #include "compiler/encoding/xml_name_rules.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_constraints_internal.h"
@@ -216,22 +217,27 @@ bool anonymous_name(const char* name) {
 }
 
 // The naming attributes of a type that go into its name prefix: flags 3, 4 and 6 for the
-// type's Truncate, print-function and XER-name records, each with its index in the
-// name-prefix value list; `further` receives the type information's number of further
-// flag bytes. 0 when the type has none of them.
+// type's Truncate, print-function and XER-name records, and flag 5 for the start of a
+// SEQUENCE's second root part, each with its index in the name-prefix value list; `further`
+// receives the type information's number of further flag bytes. 0 when the type has none of
+// them.
 uint32_t naming_attributes_of(const gen_type* type, uint32_t values[CT_PREFIX_FLAG_COUNT], int& further) {
     further = 0;
-    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
-    if (record == nullptr) return 0;
     uint32_t attributes = 0;
+    const user_function_record* record = type->info != nullptr ? type->info->user_functions : nullptr;
     for (int kind : {3, 4, 6}) {
-        if ((record->kinds & (1u << kind)) == 0) continue;
+        if (record == nullptr || (record->kinds & (1u << kind)) == 0) continue;
         int32_t index = ctable_prefix_value_index(record->entries[kind]);
         if (index < 0) continue;
         attributes |= 1u << kind;
         values[kind] = uint32_t(index);
     }
     if (attributes != 0) further = std::max(0, int(record->widest_group));
+    int32_t second_root = ctable_second_root_value_index(type);
+    if (second_root >= 0) {
+        attributes |= 1u << 5;
+        values[5] = uint32_t(second_root);
+    }
     return attributes;
 }
 
@@ -369,7 +375,21 @@ void set_time_words(const gen_type* type, int32_t index, ct_type_entry& entry) {
 // that the model's open-type record keeps for an actual type that is a defined type, else
 // the PDU number that a type constraint on the open type names; 0 when neither fixes one
 // (the actual type then comes from a table constraint at run time).
+// The PDU number of the type that a field whose decoding is deferred holds, 0 when that type
+// is no PDU.
+uint16_t deferred_field_pdu(const gen_type* type) {
+    const gen_type* named = deferred_field_type(type);
+    for (int32_t n = 0; named != nullptr && ct.model != nullptr && ct.model->pdus != nullptr &&
+                        n < ct.model->pdus->count && n < 0xFFFF;
+         ++n)
+        if (ct.model->pdus->slots[n] == named) return uint16_t(n + 1);
+    return 0;
+}
+
 uint16_t open_type_fixed_pdu(const gen_type* type) {
+    if (type->kind == GK_OPEN_TYPE_DEFER || type->kind == GK_OPEN_TYPE_OBJHANDLE) {
+        if (uint16_t pdu = deferred_field_pdu(type)) return pdu;
+    }
     const auto* record = static_cast<const open_type_record*>(type->detail);
     if (record != nullptr && record->mark == OPEN_TYPE_RECORD_MARK && record->pdu_number > 0 &&
         record->pdu_number <= 0xFFFF)

@@ -165,6 +165,7 @@ TEST(JsonDecodeRows, ConstructedTypes) {
         {"list within its bound", D, "Three", "{ 1, 2, 3 }", C, "[1,2,3]"},
         {"list over its bound", D, "Three", "{ 1, 2, 3 }", C, "[1,2,3,4]", DERR, 27},
         {"list truncated", D, "Cut", "{ 1, 2, 3 }", C, "[1,2,3,[4]]", DEC},
+        {"list truncated to none", D, "CutAll", "{ }", C, "[1,[2]]", DEC},
         {"comma before the bracket", D, "Linked", "{ 1, 2 }", C, "[1,2,]", DEC},
         {"empty list", D, "Linked", "{ }", C, "[ ]", DEC},
         {"comma first", D, "Linked", "{ }", C, "[,1]", DERR, 312},

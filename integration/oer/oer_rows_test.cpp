@@ -252,6 +252,9 @@ TEST(OerRows, ListsAndQuantity) {
                          "01 05 01 02 03 04 05", codec_expect::decode_only});
     truncated.push_back({"truncated to 1", "values/per_truncate.asn", "Items", "{ { s '01'H, n 1 } }", codec::oer,
                          "01 02 01 01 01 00 02", codec_expect::decode_only});
+    // a count of 0 keeps none (X.696: the quantity 01 02, then the elements 01 and 02)
+    truncated.push_back({"truncated to none", "values/per_truncate.asn", "None", "{ }", codec::oer, "01 02 01 02",
+                         codec_expect::decode_only});
     run_rows_both_ways(truncated, OER_OPTIONS);
 
     std::vector<codec_row> forms;

@@ -86,6 +86,9 @@ TEST(PerListDecoding, TruncatedListsKeepTheirFirstElementsAndReadAll) {
         {"five integers kept to two", "per_truncate.asn", "Kept", "05 29 CA", U, 0, 0, "{ 1, 2 }", 3},
         {"five integers kept to two", "per_truncate.asn", "Kept", "05 29 CA", A, 0, 0, "{ 1, 2 }", 3},
         {"two integers, none dropped", "per_truncate.asn", "Kept", "02 28", U, 0, 0, "{ 1, 2 }", 2},
+        // a count of 0 keeps none: {1, 2, 3} is the length 03 and 001 010 011
+        {"three integers kept to none", "per_truncate.asn", "None", "03 29 80", U, 0, 0, "{ }", 3},
+        {"three integers kept to none", "per_truncate.asn", "None", "03 29 80", A, 0, 0, "{ }", 3},
         {"structured elements kept to one", "per_truncate.asn", "Items",
          "02 01 AB 24 1D " + repeated("DD", 31) + "C8", U, 0, 0, "{ { s 'AB'H, n 1 } }", 37},
         {"structured elements kept to one", "per_truncate.asn", "Items",

@@ -166,4 +166,18 @@ TEST(TraceLists, TruncatedListKeepsItsFirstElements) {
     EXPECT_NE(xml.listing.find("<Skipped elements=\"3\"/>\n"), std::string::npos) << xml.listing;
 }
 
+// VYR.Truncate with a count of 0 keeps no element: the note comes before the first one (a count
+// of 0 is no "keep them all"). X.691 unaligned: the length 3, then 001 010 011 and padding.
+TEST(TraceLists, TruncatedToNoElement) {
+    trace_world w("per_truncate.asn", {}, "-per -uper -debug -zemulatecompiler");
+    trace_result r = w.trace("None", "03 29 80", VYR_PER_UNALIGNED, 0);
+    ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+    EXPECT_EQ(r.value, w.decode("None", "03 29 80", VYR_PER_UNALIGNED).value);
+    EXPECT_EQ(r.value, "{ }");
+    EXPECT_NE(r.listing.find("\n--, the rest of elements are not decoded due to VYR.Truncate\n  --1,\n"),
+              std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("  --skipped 3 elements\n"), std::string::npos) << r.listing;
+}
+
 } // namespace

@@ -57,7 +57,7 @@ bool walkable(VyrGlobal* world, const ct_type_entry* type, int depth = 0) {
     case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER: case K_SET_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
     case K_SEQUENCE_OF_DLINKED: case K_SEQUENCE_OF_DLINKED_HEAD:
-        return truncation_count(world, type) == 0 && walkable(world, &table->type_table[type->first_index], depth + 1);
+        return truncation_count(world, type) == NO_TRUNCATION && walkable(world, &table->type_table[type->first_index], depth + 1);
     case K_CHOICE:
     case K_SET:
     case K_SEQUENCE:

@@ -105,6 +105,30 @@ TEST(TraceWalkers, LastPresentComponentHasNoComma) {
     EXPECT_NE(both.listing.find("  z TRUE\n"), std::string::npos) << both.listing;
 }
 
+// A contents-constrained type as the PDU itself: another type refers to it, so only the
+// directive makes it one (the same type without the directive is no PDU); with -autoencdec the
+// PDU is the contents-constrained type (without it, its OCTET STRING). Inner { x 5, y TRUE } is
+// 0101 1 and three bits of padding (X.691 11.1: one octet, 58), which the OCTET STRING holds
+// after its length octet 01.
+TEST(TraceWalkers, ContentsConstrainedTypeAsThePdu) {
+    const char* options = "-per -uper -debug -autoencdec";
+    trace_world w("per_contents_pdu.asn", naming_contained_pdus("per_contents_pdu.asn", options), options);
+    EXPECT_EQ(w.pdu_of("Open"), 0);
+    ASSERT_NE(w.pdu_of("Wrapped"), 0);
+    for (int32_t rules : {VYR_PER_ALIGNED, VYR_PER_UNALIGNED}) {
+        SCOPED_TRACE(rules == VYR_PER_ALIGNED ? "ALIGNED" : "UNALIGNED");
+        trace_result r = w.trace("Wrapped", "01 58", rules, 0);
+        ASSERT_EQ(r.rc, 0) << r.message << r.listing;
+        EXPECT_EQ(r.value, w.decode("Wrapped", "01 58", rules).value);
+        EXPECT_EQ(r.value, "CONTAINING { x 5, y TRUE }");
+        // the container's octets, then the contained value's fields in them
+        EXPECT_EQ(run_lines(r.listing), (std::vector<std::string>{"length: <.00000001>", "contents: <.01011000>",
+                                                                  "contents: <.0101>", "contents: <1>",
+                                                                  "trailing bits: <000>"}))
+            << r.listing;
+    }
+}
+
 TEST(TraceWalkers, PointerFormsAreRefused) {
     for (uint32_t kind : {31u, 46u}) {
         trace_world w(WALKS, [kind](std::vector<ct_type_entry>& types) {

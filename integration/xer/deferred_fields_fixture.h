@@ -1,7 +1,6 @@
 // The shared fixture of the tests of deferred-decoding fields (open-type kinds 64 and 65) under
-// the XML rules: the compiler selects neither kind, so a test turns the module's open-type
-// entries into one of them, naming a PDU of the module; decoding a document, reading the field's
-// record and freeing the value.
+// the XML rules: a test turns the module's open-type entries into one of them, naming a PDU of
+// the module; decoding a document, reading the field's record and freeing the value.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Fields whose decoding is deferred (open-type kinds 64 and 65: a field of a fixed type, kept as
-// its encoding until the application asks for the value) under the E-XER decoder. Their E-XER
+// its encoding until the application asks for the value) under the E-XER decoder and encoder. Their E-XER
 // form is that of a value of the type they name, inside the field's element (X.693 writes the
 // field's value, not its storage): the decoder keeps that type's complete E-XER encoding (the
 // field's element renamed to the type's element, its attributes and the namespace declarations
 // in scope kept, so that it decodes as that type later), or decodes the value at once under
-// IGNORE_DEFER_DECODING. The compiler selects neither kind, so the test turns the module's
-// open-type entries into them, naming a PDU of the module.
+// IGNORE_DEFER_DECODING. Most cases turn the module's open-type entries into them, naming a PDU
+// of the module; the encoder's cases use fields that the DeferDecoding directive makes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -158,6 +158,99 @@ TEST_F(ExerDeferred, Refusals) {
     EXPECT_NE(bad.message.find("0250S"), std::string::npos) << bad.message;
     EXPECT_EQ(bad.value, nullptr);
     release(bad);
+}
+
+// Fields that the directive makes deferred, as the compiler lays them out (kind 64), each
+// naming its type's PDU.
+const char* const DIRECTIVE_MODULE =
+    "ExerDeferredFields DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Counted ::= SEQUENCE { id INTEGER, body Count, tail BOOLEAN }\n"
+    "Flagged ::= SEQUENCE { id INTEGER, body Flag, tail BOOLEAN }\n"
+    "Placed ::= SEQUENCE { id INTEGER, body Point, tail BOOLEAN }\n"
+    "Count ::= INTEGER\n"
+    "Flag ::= BOOLEAN\n"
+    "Point ::= SEQUENCE { x INTEGER, y INTEGER }\n"
+    "--<VYR.DeferDecoding ExerDeferredFields.Counted.body>--\n"
+    "--<VYR.DeferDecoding ExerDeferredFields.Flagged.body>--\n"
+    "--<VYR.DeferDecoding ExerDeferredFields.Placed.body>--\n"
+    "END\n";
+
+class ExerDeferredFields : public ExerDeferred {
+protected:
+    void SetUp() override {
+        exer_codec_register();
+        m = &codec_module_for(DIRECTIVE_MODULE, "-exer -debug");
+        ASSERT_TRUE(m->alive) << m->compilation.messages;
+        world = &m->world;
+    }
+    void TearDown() override {} // the entries are the compiler's own
+    // The E-XER encoding of a decoded value with `flags` (no declaration), or the five
+    // characters of the message's number when the encoder refuses it.
+    std::string encode(const decoded& d, uint32_t flags) {
+        vyrSetEncodingRules(world, VYR_EXER);
+        vyrSetEncodingFlags(world, flags | NO_XML_DECLARATION);
+        VyrBuf out{0, nullptr};
+        int32_t rc = vyrEncode(world, d.pdu, d.value, &out);
+        vyrSetEncodingFlags(world, 0);
+        if (rc != 0) {
+            const char* message = vyrGetErrorMsg(world);
+            return message && std::strlen(message) > 5 ? std::string(message + 1, 5) : std::string("failed");
+        }
+        std::string text(reinterpret_cast<const char*>(out.value), size_t(out.length));
+        vyrFreeBuf(world, out.value);
+        return text;
+    }
+    // The kind and the named PDU of the deferred field of `holder`.
+    void expect_field(const char* holder, uint32_t kind, const char* named) {
+        const ct_field_entry* body = table_component(world, m->compilation.type_named(holder), 2);
+        const ct_type_entry* type = table_field_type(world, body);
+        EXPECT_EQ(type->kind, kind) << holder;
+        EXPECT_EQ(int32_t(type->first_index), m->pdu_of(named)) << holder;
+    }
+};
+
+// The encoder writes a kept text as the field's element (the named type's element renamed, its
+// attributes kept), and a decoded value under IGNORE_DEFER_DECODING as the named type's value in
+// the field's place: the document read comes back. Under the layout the kept element starts at
+// the start of a line, as its own lines were written from there.
+TEST_F(ExerDeferredFields, WrittenBackAsTheFieldsElement) {
+    expect_field("Counted", K_OPEN_TYPE_DEFERRED, "Count");
+    expect_field("Placed", K_OPEN_TYPE_DEFERRED, "Point");
+    struct {
+        const char* holder;
+        uint32_t flags;      // decoding and encoding flags of the case
+        const char* document;
+        const char* written; // null: the document itself
+    } cases[] = {
+        {"Counted", 0, "<Counted><id>1</id><body>7</body><tail><true/></tail></Counted>", nullptr},
+        {"Counted", 0, "<Counted><id>1</id><body>-12</body><tail><true/></tail></Counted>", nullptr},
+        {"Flagged", 0, "<Flagged><id>1</id><body/><tail><true/></tail></Flagged>", nullptr},
+        {"Placed", 0, "<Placed xmlns:p=\"urn:p\"><id>1</id><body><x>3</x><y>4</y></body><tail><true/></tail></Placed>",
+         "<Placed><id>1</id><body xmlns:p=\"urn:p\"><x>3</x><y>4</y></body><tail><true/></tail></Placed>"},
+        {"Placed", IGNORE_DEFER_DECODING, "<Placed><id>1</id><body><x>3</x><y>4</y></body><tail><true/></tail></Placed>",
+         nullptr},
+        {"Flagged", IGNORE_DEFER_DECODING, "<Flagged><id>1</id><body><true/></body><tail><false/></tail></Flagged>",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        decoded d = decode(c.holder, c.document, c.flags);
+        ASSERT_EQ(d.rc, 0) << d.message;
+        EXPECT_EQ(encode(d, c.flags | COMPACT_XER_ENCODING), c.written ? c.written : c.document);
+        release(d);
+    }
+    decoded laid_out = decode("Placed", "<Placed>\n  <id>1</id>\n  <body>\n    <x>3</x>\n    <y>4</y>\n  </body>\n"
+                                        "  <tail><true/></tail>\n</Placed>");
+    ASSERT_EQ(laid_out.rc, 0) << laid_out.message;
+    EXPECT_EQ(encode(laid_out, 0), "<Placed>\n  <id>1</id>\n<body>\n    <x>3</x>\n    <y>4</y>\n  </body>\n"
+                                   "  <tail><true/></tail>\n</Placed>");
+    release(laid_out);
+    // A decoded value without IGNORE_DEFER_DECODING: 0143E (the encoding's length is not set).
+    decoded at_once = decode("Placed", "<Placed><id>1</id><body><x>3</x><y>4</y></body><tail><true/></tail></Placed>",
+                             IGNORE_DEFER_DECODING);
+    ASSERT_EQ(at_once.rc, 0) << at_once.message;
+    EXPECT_EQ(encode(at_once, COMPACT_XER_ENCODING), "0143E");
+    release(at_once);
 }
 
 } // namespace

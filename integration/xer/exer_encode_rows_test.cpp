@@ -240,24 +240,37 @@ TEST(ExerRows, ParameterizedTypes) {
     EXPECT_EQ(run_codec_rows(parameterized_rows, OPTIONS), 0);
 }
 
-// A USE-UNION choice as an alternative of a USE-TYPE choice: the outer element's one type
-// attribute names the outer alternative while the inner choice takes its first alternative,
-// else the inner alternative itself; an inner name that is also an outer alternative's could
-// not be told apart on decoding and is refused (0235S).
+// USE-UNION choices: a type attribute names an alternative only where another alternative
+// could take its text (the compiler lists those), unless it is the first. As the alternative of
+// a USE-TYPE choice the outer element's one type attribute names the outer alternative, or the
+// inner one when that is named; an inner name that an outer alternative has could not be told
+// apart on decoding and is refused (0235S).
 constexpr const char* NESTED = "values/exer_nested_unions.asn";
-const std::string nested_first = with_xsi("Outer", " xsi:type=\"u\">5</Outer>");
-const std::string nested_second = with_xsi("Outer", " xsi:type=\"b\">true</Outer>");
-const std::string union_first_second = with_xsi("UnionFirst", " xsi:type=\"b\">true</UnionFirst>");
-const std::string nested_clash_first = with_xsi("Clash", " xsi:type=\"u\">5</Clash>");
+const std::string outer_u_first = with_xsi("Outer", " xsi:type=\"u\">5</Outer>");
+const std::string outer_u_second = with_xsi("Outer", " xsi:type=\"u\">true</Outer>");
+const std::string clash_u = with_xsi("Clash", " xsi:type=\"u\">true</Clash>");
+const std::string texts_s = with_xsi("Texts", " xsi:type=\"s\">x</Texts>");
+const std::string texts_n = with_xsi("Texts", " xsi:type=\"u\">5</Texts>");
+const std::string mixed_s = with_xsi("Mixed", " xsi:type=\"s\">abcdef</Mixed>");
+const std::string inside_b = with_xsi("MixedInside", " xsi:type=\"u\">true</MixedInside>");
+const std::string inside_s = with_xsi("MixedInside", " xsi:type=\"s\">abcdef</MixedInside>");
 const codec_row nested_union_rows[] = {
     {"outer first alternative", NESTED, "Outer", "i : 5", E, "<Outer>5</Outer>"},
-    {"inner first alternative: the outer one named", NESTED, "Outer", "u : n : 5", E, nested_first.c_str()},
-    {"inner second alternative named", NESTED, "Outer", "u : b : TRUE", E, nested_second.c_str()},
-    {"first outer alternative, inner one named", NESTED, "UnionFirst", "u : b : TRUE", E, union_first_second.c_str()},
+    {"inner first alternative: the outer one named", NESTED, "Outer", "u : n : 5", E, outer_u_first.c_str()},
+    {"inner alternative that no other could be: the outer one named", NESTED, "Outer", "u : b : TRUE", E,
+     outer_u_second.c_str()},
+    {"first outer alternative, inner one unnamed", NESTED, "UnionFirst", "u : b : TRUE", E,
+     "<UnionFirst>true</UnionFirst>"},
     {"first outer and inner alternatives", NESTED, "UnionFirst", "u : n : 5", E, "<UnionFirst>5</UnionFirst>"},
-    {"inner first alternative beside a clashing name", NESTED, "Clash", "u : n : 5", E,
-     nested_clash_first.c_str()},
-    {"inner name that an outer alternative has", NESTED, "Clash", "u : i : TRUE", E, "", ERROR, 232},
+    {"unnamed inner alternative beside a clashing name", NESTED, "Clash", "u : i : TRUE", E, clash_u.c_str()},
+    {"inner alternative another could be: named", NESTED, "Texts", "u : s : \"x\"", E, texts_s.c_str()},
+    {"inner first alternative of a clashing pair", NESTED, "Texts", "u : n : 5", E, texts_n.c_str()},
+    {"named inner name that an outer alternative has", NESTED, "TextClash", "u : i : \"x\"", E, "", ERROR, 232},
+    {"listed first alternative", NESTED, "Mixed", "n : 5", E, "<Mixed>5</Mixed>"},
+    {"alternative outside the list", NESTED, "Mixed", "b : TRUE", E, "<Mixed>true</Mixed>"},
+    {"listed alternative", NESTED, "Mixed", "s : \"abcdef\"", E, mixed_s.c_str()},
+    {"inner alternative outside the list", NESTED, "MixedInside", "u : b : TRUE", E, inside_b.c_str()},
+    {"inner listed alternative", NESTED, "MixedInside", "u : s : \"abcdef\"", E, inside_s.c_str()},
 };
 TEST(ExerRows, UnionInsideTypedChoice) {
     register_codecs();
@@ -575,13 +588,14 @@ const codec_row qname_rows[] = {
      ERROR, 203},
 };
 // USE-TYPE and USE-UNION (X.693 clauses 38 and 39): the first alternative in the order of the
-// definition has no type attribute; every other alternative names itself in xsi:type. Under the
-// rules that put CHOICE alternatives into canonical tag order (-per, -uper, -cxer) the table
-// holds "s" first (tag [0]) and "i" second, and the texts stay the same.
+// definition has no type attribute; every other alternative of USE-TYPE names itself in
+// xsi:type, and of USE-UNION every other one that another could be mistaken for. Under the rules
+// that put CHOICE alternatives into canonical tag order (-per, -uper, -cxer) the table holds
+// the alternatives tagged [0] first and [1] second, and the texts stay the same.
 constexpr const char* CANONICAL = "values/exer_canonical_order.asn";
 const std::string canonical_typed_s = with_xsi("Typed", " xsi:type=\"s\">x</Typed>");
 const std::string canonical_typed_b = with_xsi("Typed", " xsi:type=\"b\">true</Typed>");
-const std::string canonical_union_b = with_xsi("Union", " xsi:type=\"b\">true</Union>");
+const std::string canonical_union_s = with_xsi("Union", " xsi:type=\"s\">abcdef</Union>");
 const codec_row canonical_order_rows[] = {
     {"USE-TYPE first alternative", CANONICAL, "Typed", "i : 5", E, "<Typed>5</Typed>", codec_expect::round_trip, 0,
      COMPACT},
@@ -591,8 +605,10 @@ const codec_row canonical_order_rows[] = {
      codec_expect::round_trip, 0, COMPACT},
     {"USE-UNION first alternative", CANONICAL, "Union", "i : 5", E, "<Union>5</Union>", codec_expect::round_trip, 0,
      COMPACT},
-    {"USE-UNION alternative first in tag order", CANONICAL, "Union", "b : TRUE", E, canonical_union_b.c_str(),
-     codec_expect::round_trip, 0, COMPACT},
+    {"USE-UNION alternative first in tag order, mistaken for none", CANONICAL, "Union", "b : TRUE", E,
+     "<Union>true</Union>", codec_expect::round_trip, 0, COMPACT},
+    {"USE-UNION alternative last in both orders, mistaken for the first", CANONICAL, "Union", "s : \"abcdef\"", E,
+     canonical_union_s.c_str(), codec_expect::round_trip, 0, COMPACT},
     {"CHOICE without instructions", CANONICAL, "Plain", "i : 5", E, "<Plain><i>5</i></Plain>",
      codec_expect::round_trip, 0, COMPACT},
 };

@@ -198,6 +198,15 @@ const codec_row CONSTRUCTED_ROWS[] = {
             {"unknown before b", M, "ExtAb", "{ a 1 }", X, "<ExtAb><a>1</a><x>1</x><b>2</b></ExtAb>", REFUSED, R_COMPONENT},
     {"unknown before a", M, "ExtAb", "{ a 1 }", X, "<ExtAb><x>1</x><a>1</a></ExtAb>", REFUSED, R_COMPONENT},
     {"repeated, extensible", M, "ExtAb", "{ a 1 }", X, "<ExtAb><a>1</a><b>2</b><a>1</a></ExtAb>", REFUSED, R_REPEATED},
+    {"second root list", M, "SecondRoot", "{ a 1, b 2 }", X, "<SecondRoot><a>1</a><b>2</b></SecondRoot>", READ},
+    {"unknown before the second root list", M, "SecondRoot", "{ a 1, b 2 }", X,
+     "<SecondRoot><a>1</a><x>9</x><b>2</b></SecondRoot>", READ},
+    {"unknown before the second root list, canonical", M, "SecondRoot", "{ a 1, b 2 }", C,
+     "<SecondRoot><a>1</a><x>9</x><b>2</b></SecondRoot>", READ},
+    {"unknown after the second root list", M, "SecondRoot", "{ a 1, b 2 }", X,
+     "<SecondRoot><a>1</a><b>2</b><x>9</x></SecondRoot>", REFUSED, R_COMPONENT},
+    {"second root list left out", M, "SecondRoot", "{ a 1, b 2 }", X, "<SecondRoot><a>1</a><x>9</x></SecondRoot>",
+     REFUSED, R_OMITTED},
     {"SET in any order", M, "Pair", "{ x 1, y TRUE }", X, "<Pair><y><true/></y><x>1</x></Pair>", READ},
     {"SET component twice", M, "Pair", "{ x 1, y TRUE }", X, "<Pair><x>1</x><x>1</x><y><true/></y></Pair>", REFUSED, R_REPEATED},
     {"SET in order, canonical", M, "Pair", "{ x 1, y TRUE }", C, "<Pair><x>1</x><y><true/></y></Pair>", READ},
@@ -256,6 +265,7 @@ const codec_row LIST_ROWS[] = {
      "<Kept><INTEGER>1</INTEGER><INTEGER>2</INTEGER><INTEGER>3</INTEGER><INTEGER>4</INTEGER><INTEGER>5</INTEGER>"
      "</Kept>",
      READ},
+    {"truncated to none", M, "KeptNone", "{ }", X, "<KeptNone><INTEGER>1</INTEGER><INTEGER>2</INTEGER></KeptNone>", READ},
     };
 
 TEST(XerDecodeRows, Lists) { run_both_ways(LIST_ROWS, LIST_OPTIONS); }
@@ -411,6 +421,25 @@ TEST(XerDecodeRows, ExtensibleInlineListHoldsEveryElement) {
     // The elements stand in the array after the count, past the three that the bound names.
     for (uint64_t i = 0; i < 70; ++i)
         EXPECT_EQ(get_int_sized(v + r.type->optional_count + i * r.type->count, 4), int64_t(i + 1));
+}
+
+// An unchecked list whose count has one octet (SIZE(1..3) held behind a pointer, with the
+// target's short integers of one octet) holds at most 255 elements: a 256th raises 0027S with
+// the count.
+const char* const ONE_OCTET_COUNT = R"(--<SHORTSIZE 1>--
+OneOctetCount DEFINITIONS AUTOMATIC TAGS ::= BEGIN
+Few ::= SEQUENCE --<UNBOUNDED>-- SIZE(1..3) OF INTEGER
+END)";
+TEST(XerDecodeRows, CountBeyondItsOctet) {
+    decode_result fits;
+    decode_text(fits, ONE_OCTET_COUNT, LIST_OPTIONS, "Few", X, items("Few", 255), CONSTRAIN);
+    ASSERT_EQ(fits.rc, 0) << fits.message;
+    ASSERT_EQ(fits.type->aux_word, 1u);
+    EXPECT_EQ(list_element_count(fits.type, fits.value), 255u);
+    decode_result r;
+    decode_text(r, ONE_OCTET_COUNT, LIST_OPTIONS, "Few", X, items("Few", 256), CONSTRAIN);
+    EXPECT_NE(r.rc, 0);
+    EXPECT_NE(r.message.find("0027S: Size too long: 256"), std::string::npos) << r.message;
 }
 
 // NOCONSTRAIN reads a fourth element of a SIZE(1..3) list held behind a pointer or linked; an

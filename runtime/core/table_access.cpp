@@ -116,9 +116,9 @@ int name_prefix_bit(const char* name, int16_t n) {
 
 uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
     const char* name = type ? type->name : nullptr;
-    if (!name) return 0;
+    if (!name) return NO_TRUNCATION;
     auto first = static_cast<unsigned char>(name[0]);
-    if (first == 0 || first >= 32 || !(first & 0x01)) return 0;
+    if (first == 0 || first >= 32 || !(first & 0x01)) return NO_TRUNCATION;
     return name_prefix_value(world, name, 3);
 }
 

@@ -30,7 +30,8 @@ uintptr_t name_prefix_value(const VyrGlobal* world, const char* name, int16_t n)
 int name_prefix_bit(const char* name, int16_t n);
 // The number of elements that a SET OF or SEQUENCE OF type keeps on decoding (its VYR.Truncate
 // directive: name prefix value 3 of a name whose prefix octet is below 32 with bit 0 set), or
-// 0 when the type keeps them all.
+// NO_TRUNCATION when the type keeps them all. A count of 0 keeps none.
+constexpr uint64_t NO_TRUNCATION = UINT64_MAX;
 uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type);
 
 // Integers of a width given at run time: below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and

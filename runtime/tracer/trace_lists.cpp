@@ -74,7 +74,6 @@ uint64_t walk_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t cap
     }
     // A list that keeps only its first elements (VYR.Truncate) still reads and lists the rest.
     uint64_t keep = truncation_count(world, type);
-    if (keep == 0) keep = UINT64_MAX;
     bool truncating = false;        // this call started the scratch mode
     uint64_t skipped = 0;
     auto check = [&](uint64_t total) {
@@ -190,7 +189,7 @@ void per_trace_list_array(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t keep = truncation_count(world, type);
     // nothing is stored inside an element that an enclosing list drops
     if (!world->inner->perMemory.scratchMode)
-        store_uint_sized(world, value, type->aux_word, keep ? std::min(total, keep) : total, ROW_SIZE);
+        store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
 }
 
 void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool back_links, bool list_head) {
@@ -212,6 +211,6 @@ void per_trace_list_linked(VyrGlobal* world, const ct_type_entry* type, bool bac
         uint64_t keep = truncation_count(world, type);
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
-        head->count = int32_t(std::min<uint64_t>(keep ? std::min(total, keep) : total, INT32_MAX));
+        head->count = int32_t(std::min<uint64_t>(std::min(total, keep), INT32_MAX));
     }
 }

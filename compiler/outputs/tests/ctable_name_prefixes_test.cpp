@@ -74,6 +74,38 @@ TEST(CompiledNamePrefixes, WithoutNamesAPrefixedTypeGetsThePrefixAndAnEmptyText)
     EXPECT_NE(t->type_flags & TF_ANONYMOUS, 0);
 }
 
+// A SEQUENCE with a second root list (root components after the second "...") carries the
+// field index of its first such component as flag 5 under XER and CXER, whose decoders read it,
+// after the user-function records in the value list. The holder of unknown extensions stands
+// before the second root list: S2 has a, the holder and b (index 2), S4 a, b, the addition c,
+// the holder and d (index 4); the words follow L's Truncate record in type order. Flag 5 stands
+// in the further byte at 0x20. Other rules give no such prefix.
+TEST(CompiledNamePrefixes, CarryTheStartOfASecondRootList) {
+    const char* module = "--<VYR.Truncate M.L 20>--\n"
+                         "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                         "L ::= SEQUENCE OF INTEGER\n"
+                         "S2 ::= SEQUENCE { a INTEGER, ..., ..., b INTEGER }\n"
+                         "S4 ::= SEQUENCE { a INTEGER, b BOOLEAN, ..., c INTEGER, ..., d INTEGER }\n"
+                         "E ::= SEQUENCE { a INTEGER, ..., c INTEGER }\n"
+                         "END\n";
+    for (const char* rules : {"-xer", "-cxer"}) {
+        SCOPED_TRACE(rules);
+        ctable_compilation c(module, rules);
+        ASSERT_NE(c.table, nullptr) << c.messages;
+        EXPECT_EQ(prefix_of(c.type_named("S2")), std::string("\x10\x20\x01", 3));
+        EXPECT_EQ(prefix_of(c.type_named("S4")), std::string("\x10\x20\x02", 3));
+        EXPECT_EQ(prefix_of(c.type_named("E")), "");
+        const uintptr_t* list = c.init().prefix_values;
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list[0], 20u);
+        EXPECT_EQ(list[1], 2u);
+        EXPECT_EQ(list[2], 4u);
+    }
+    ctable_compilation ber(module, "-ber");
+    ASSERT_NE(ber.table, nullptr) << ber.messages;
+    EXPECT_EQ(prefix_of(ber.type_named("S2")), "");
+}
+
 TEST(CompiledNamePrefixes, NoRecordsGiveNoPrefixAndNoValueList) {
     ctable_compilation c("M DEFINITIONS ::= BEGIN T ::= OCTET STRING END\n", "-ber");
     ASSERT_NE(c.table, nullptr) << c.messages;

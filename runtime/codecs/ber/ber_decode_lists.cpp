@@ -228,8 +228,8 @@ uint64_t element_bound(VyrGlobal* world, const ct_type_entry* type, bool array_f
          (array_form && !(flags & TF_POINTER))))
         ub = type->upper_bound;
     uint64_t prefix = truncation_count(world, type);
-    *prefix_bounded = prefix != 0;
-    if (prefix != 0) ub = prefix;
+    *prefix_bounded = prefix != NO_TRUNCATION;
+    if (prefix != NO_TRUNCATION) ub = prefix;
     return ub;
 }
 

@@ -486,7 +486,7 @@ struct list_limit {
 };
 list_limit limit_of(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t truncation = truncation_count(world, type);
-    if (truncation != 0)
+    if (truncation != NO_TRUNCATION)
         return {truncation, true};
     size_bounds b = bounds_of(world, type);
     if (b.extensible || b.upper == 0xFFFFFFFFu || (world->operationFlags & CONSTRAIN))

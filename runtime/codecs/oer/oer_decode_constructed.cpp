@@ -433,9 +433,9 @@ uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     uint64_t n = q > 0 ? oer_get_unsigned(f, q) : 0;
     uint64_t truncation = truncation_count(f->world, f->type);
     uint64_t bound = oer_bound_enforced(f->world, f->type) ? f->type->upper_bound : NO_BOUND;
-    if (truncation == 0 && n > bound)
+    if (truncation == NO_TRUNCATION && n > bound)
         oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
-    *kept = truncation != 0 ? std::min(n, truncation) : n;
+    *kept = std::min(n, truncation);
     oer_trace_header(f->world, TI_COUNT, int64_t(*kept));
     return n;
 }

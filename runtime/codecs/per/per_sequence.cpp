@@ -2110,8 +2110,7 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
 // The number of elements a list keeps on decoding: its truncation count (VYR.Truncate), or
 // all of them.
 uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
-    uint64_t keep = truncation_count(world, type);
-    return keep ? keep : UINT64_MAX;
+    return truncation_count(world, type);
 }
 
 // Decodes element k of a truncated list that the list drops: into scratch storage, given up

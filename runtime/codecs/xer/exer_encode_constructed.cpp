@@ -512,6 +512,111 @@ void exer_enc_contents(exer_enc_frame* frame) {
     }
 }
 
+bool exer_enc_deferred_value(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->x.type;
+    open_type_parts parts{};
+    read_open_type(type, exer_value(frame), &parts);
+    if (parts.encoding && parts.length > 0)
+        return false;
+    if (!(writer->out.flags & IGNORE_DEFER_DECODING))
+        xer_raise_plain(world, XER_ROW_DEFERRED_NO_LENGTH);
+    if (!parts.decoded)
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const ct_type_entry* named = xer_deferred_type(world, type);
+    // The value is held as a PDU of the named type is: the decoded pointer addresses the
+    // value, or, for a type held by pointer, its pointer cell.
+    ct_type_entry copy = *named;
+    exer_enc_frame value = *frame;
+    void* pointer = parts.decoded;
+    value.x.type = &copy;
+    value.record = exer_record_of(writer, uint32_t(named - world->controlTable->type_table));
+    value.x.offset = 0;
+    value.x.size = uint32_t(sizeof(void*));
+    value.x.flags = uint8_t(value.x.flags | XER_FRAME_DIRECT);
+    if (named->type_flags & TF_POINTER) {
+        value.x.base = static_cast<unsigned char*>(parts.decoded);
+        value.x.handle = parts.decoded;
+    } else {
+        copy.type_flags |= TF_POINTER;
+        value.x.base = reinterpret_cast<unsigned char*>(&pointer);
+        value.x.handle = &pointer;
+    }
+    exer_encode_value(&value);
+    frame->flags = value.flags;
+    return true;
+}
+
+void exer_enc_deferred(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    open_type_parts parts{};
+    read_open_type(frame->x.type, exer_value(frame), &parts);
+    if (!parts.encoding || parts.length <= 0)
+        xer_raise_plain(world, XER_ROW_DEFERRED_NO_LENGTH);
+    // The kept text is the named type's element, after an optional declaration or other
+    // processing instructions; its start tag's name gives way to the field's element name,
+    // its attributes and namespace declarations stay.
+    const unsigned char* text = parts.encoding;
+    uint64_t length = uint64_t(parts.length);
+    auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (;;) {
+        while (length > 0 && space(*text)) {
+            ++text;
+            --length;
+        }
+        if (length < 2 || text[0] != '<' || text[1] != '?')
+            break;
+        const void* close = std::memchr(text, '>', size_t(length));
+        if (!close)
+            xer_raise_plain(world, XER_ROW_MISENCODED);
+        const uint64_t skipped = uint64_t(static_cast<const unsigned char*>(close) - text) + 1;
+        text += skipped;
+        length -= skipped;
+    }
+    while (length > 0 && space(text[length - 1]))
+        --length;
+    const auto* start_end = length > 1 && text[0] == '<'
+                                ? static_cast<const unsigned char*>(std::memchr(text, '>', size_t(length)))
+                                : nullptr;
+    if (!start_end)
+        xer_raise_plain(world, XER_ROW_MISENCODED);
+    const uint64_t open_length = uint64_t(start_end - text) + 1;
+    uint64_t name_end = 1;
+    while (name_end < open_length - 1 && !space(text[name_end]) && text[name_end] != '/' && text[name_end] != '>')
+        ++name_end;
+    const bool empty_element = start_end[-1] == '/';
+    uint64_t close_at = length;
+    if (!empty_element) {
+        // A whole element ends with its end tag, whose "<" is the last one.
+        while (close_at > open_length && text[close_at - 1] != '<')
+            --close_at;
+        if (close_at <= open_length || close_at >= length || text[close_at] != '/' || text[length - 1] != '>')
+            xer_raise_plain(world, XER_ROW_MISENCODED);
+        --close_at;
+    }
+    const char* kept = reinterpret_cast<const char*>(text);
+    if (!frame->elementName) {
+        // No element of the field's own (a value-list item of BOOLEAN, ENUMERATED or CHOICE):
+        // the element's content alone, as the named type's value is written there; an empty
+        // element stands as it is.
+        if (empty_element || close_at <= open_length)
+            exer_put(frame, kept, size_t(length));
+        else
+            exer_put(frame, kept + open_length, size_t(close_at - open_length));
+        return;
+    }
+    exer_writer* writer = frame->writer;
+    exer_put(frame, "<", 1);
+    exer_column(frame) += exer_write_qname(writer, frame->prefix, frame->elementName);
+    exer_put(frame, kept + name_end, size_t(open_length - name_end));
+    if (empty_element)
+        return;
+    if (close_at > open_length)
+        exer_put(frame, kept + open_length, size_t(close_at - open_length));
+    exer_write_end_tag(frame);
+}
+
 void exer_declare_list_qnames(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     if (!(frame->record->instructions & EXER_LIST))

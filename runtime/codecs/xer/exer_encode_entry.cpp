@@ -301,7 +301,7 @@ const kind_table<exer_enc_fn> exer_enc_table = {{
     /* 52 */ exer_enc_unsupported,  exer_enc_wide_string,   exer_enc_wide_string,   exer_enc_integer,
     /* 56 */ exer_enc_sequence,     exer_enc_sequence,      exer_enc_enumerated,    exer_enc_real_text,
     /* 60 */ exer_enc_mixed_real,   exer_enc_unsupported,   exer_enc_huge_integer,  exer_enc_encoded_oid,
-    /* 64 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
+    /* 64 */ exer_enc_deferred,     exer_enc_deferred,      exer_enc_unsupported,   exer_enc_unsupported,
     /* 68 */ exer_enc_octets,       exer_enc_unsupported,   exer_enc_unsupported,   exer_enc_unsupported,
     /* 72 */ exer_enc_unsupported,  exer_enc_unsupported,   exer_enc_encoded_oid,   exer_enc_contents,
     /* 76 */ exer_enc_linked_list,  exer_enc_linked_list,   exer_enc_string,        exer_enc_unsupported,

@@ -348,6 +348,14 @@ void exer_enc_linked_list(exer_enc_frame* frame);
 // ENCODED BY, else the container's octets (made by a nested encoder from the contained value
 // when only that is given).
 void exer_enc_contents(exer_enc_frame* frame);
+// A field whose decoding is deferred (kinds 64, 65) that keeps its value's encoding: the named
+// type's complete E-XER element, written as the field's element (the walk writes no tags
+// around the field).
+void exer_enc_deferred(exer_enc_frame* frame);
+// A field whose decoding is deferred that holds no encoding: under IGNORE_DEFER_DECODING its
+// decoded value is written as a value of the named type in the field's place (true); row 90
+// without that flag, row 71 without a decoded value. False when the field keeps an encoding.
+bool exer_enc_deferred_value(exer_enc_frame* frame);
 // Steps through a list's items: the item frame moves to the next item; false at the end. The
 // list frame's `number` counts the items (0 before the first call).
 bool exer_next_list_item(exer_enc_frame* list, exer_enc_frame* item);

@@ -42,6 +42,32 @@ uint16_t instance_namespace(const exer_writer* writer) {
     return writer->set ? writer->set->designated[0] : EXER_NO_NAMESPACE;
 }
 
+// Whether alternative `number` (from 1) of a USE-UNION choice is one whose text another
+// alternative could take too: the compiler lists such alternatives in the record's USE-UNION
+// table; without a table every alternative is one, unless no two alternatives can share a
+// text (EXER_SAFE_UNION).
+bool component_in_list(const exer_enc_record* r, uint32_t number) {
+    const exer_enc_extras* e = exer_extras(r);
+    const auto* table = e && (r->instructions & EXER_USE_UNION) ? static_cast<const exer_flat_use_union*>(e->variant)
+                                                                 : nullptr;
+    if (!table)
+        return !(r->properties & EXER_SAFE_UNION);
+    const auto* positions = static_cast<const exer_flat_position*>(table->entries);
+    for (uint32_t i = 0; positions && i < table->count; ++i)
+        if (uint32_t(positions[i].position) + 1 == number)
+            return true;
+    return false;
+}
+
+// Whether a USE-UNION choice names its alternative `number` by a type attribute: only an
+// alternative that could be mistaken for another, and never in a choice that carries ATTRIBUTE
+// or UNTAGGED (it has no start tag of its own to carry the attribute).
+bool union_names_alternative(const exer_enc_record* r, uint32_t number) {
+    if (r->instructions & (EXER_ATTRIBUTE | EXER_UNTAGGED))
+        return false;
+    return component_in_list(r, number);
+}
+
 // Walks a value as the encoder does and marks the namespaces it uses.
 void collect(exer_enc_frame* frame, bool attribute, int depth) {
     exer_writer* writer = frame->writer;
@@ -83,7 +109,9 @@ void collect(exer_enc_frame* frame, bool attribute, int depth) {
     } else if (t->kind == K_CHOICE) {
         uint64_t selector = get_uint_sized(v, t->aux_word);
         if (selector >= 1 && selector <= t->count) {
-            if ((r->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) && selector != exer_default_alternative(r) + 1) {
+            const bool typed = (r->instructions & EXER_USE_TYPE) ||
+                               ((r->instructions & EXER_USE_UNION) && union_names_alternative(r, uint32_t(selector)));
+            if (typed && selector != exer_default_alternative(r) + 1) {
                 mark(writer, instance_namespace(writer));
                 writer->instanceUsed = true;
             }
@@ -370,16 +398,23 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
             xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
         const exer_enc_record* ar = exer_record_of(writer, f->type_index);
         const ct_type_entry* at = table_field_type(world, f);
+        // The type attribute names the alternative of a USE-TYPE choice, and of a USE-UNION
+        // choice (not itself the alternative of a USE-TYPE one) an alternative that could be
+        // mistaken for another.
+        const exer_enc_record* parent_record = frame->parent ? frame->parent->record : nullptr;
+        const bool typed = (r->instructions & EXER_USE_TYPE) ||
+                           ((r->instructions & EXER_USE_UNION) &&
+                            !(parent_record && (parent_record->instructions & EXER_USE_TYPE)) &&
+                            union_names_alternative(r, uint32_t(selector)));
         if (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) {
-            bool needed = (r->instructions & EXER_USE_TYPE) || (ar->properties & 0x100000u) ||
-                          (r->instructions & EXER_USE_UNION);
+            bool needed = typed && ((r->instructions & EXER_USE_TYPE) || (ar->properties & EXER_TYPE_ALLOWED));
             // A USE-UNION choice as the alternative: the one type attribute names its alternative
-            // (unless that is its first), which no alternative of this choice may share.
+            // (unless that is its first, or one that no other could be mistaken for), which no
+            // alternative of this choice may share.
             const ct_field_entry* named = f;
             const exer_enc_record* named_record = ar;
             bool nested = false;
-            if ((r->instructions & EXER_USE_TYPE) && at->kind == K_CHOICE && (ar->instructions & EXER_USE_UNION) &&
-                !(ar->instructions & (EXER_ATTRIBUTE | EXER_UNTAGGED))) {
+            if (typed && (r->instructions & EXER_USE_TYPE) && at->kind == K_CHOICE && (ar->instructions & EXER_USE_UNION)) {
                 exer_enc_frame child;
                 exer_child_frame(frame, &child, at, t->optional_count, ar);
                 const xer_value_location saved = frame_save_value(&child.x);
@@ -394,7 +429,8 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                     frame_restore_value(&child.x, saved);
                 const ct_field_entry* nf =
                     inner >= 1 && inner <= at->count ? table_component(world, at, uint32_t(inner)) : nullptr;
-                if (nf && !field_removed(nf) && inner != exer_default_alternative(ar) + 1) {
+                if (nf && !field_removed(nf) && inner != exer_default_alternative(ar) + 1 &&
+                    union_names_alternative(ar, uint32_t(inner))) {
                     const exer_enc_record* nr = exer_record_of(writer, nf->type_index);
                     const char* inner_name = exer_component_xml_name(nr, exer_field_name(world, nf));
                     if (!(r->properties & EXER_SAFETYPE_UNION) && inner_name) {

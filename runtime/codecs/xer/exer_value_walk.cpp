@@ -333,6 +333,12 @@ void exer_encode_value(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const exer_enc_record* r = frame->record;
     const uint32_t kind = t->kind;
+    // A deferred field (kinds 64, 65) has no element of its own: a kept encoding is the named
+    // type's element, written as the field's; a decoded value is the named type's, in the
+    // field's place.
+    const bool deferred = kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
+    if (deferred && exer_enc_deferred_value(frame))
+        return;
 
     frame->x.node.outer = world->contextChain;
     frame->x.node.kind = CTX_FIELDS;
@@ -373,7 +379,14 @@ void exer_encode_value(exer_enc_frame* frame) {
     const bool w2 = frame->elementName || (r->instructions & EXER_ANY_ELEMENT) || own_name_case ||
                     (kind != K_CHOICE && value_list_item(frame));
     bool broke = false;
-    if (w1 && w2) {
+    if (w1 && w2 && deferred) {
+        // The kept element keeps the layout it was written with, from the start of a line.
+        const auto indent = frame->x.indent;
+        frame->x.indent = 0;
+        exer_new_line(frame);
+        frame->x.indent = indent + 2;
+        broke = true;
+    } else if (w1 && w2) {
         frame->x.indent += 2;
         exer_new_line(frame);
         broke = true;
@@ -385,7 +398,9 @@ void exer_encode_value(exer_enc_frame* frame) {
     exer_enc_frame* pending = nullptr;
     // The generated prefixes that this element's start tag declares are in scope until its end.
     const size_t generated_before = writer->generated.size();
-    if (frame->elementName) {
+    if (deferred) {
+        empty = false;
+    } else if (frame->elementName) {
         if (frame->flags & EXF_EMBED_PENDING) {
             pending = frame->embed;
             frame->flags &= ~EXF_EMBED_PENDING;
@@ -422,7 +437,7 @@ void exer_encode_value(exer_enc_frame* frame) {
     const bool pi_inside = extras && ((extras->pi_texts[1] && *extras->pi_texts[1]) ||
                                       (extras->pi_texts[2] && *extras->pi_texts[2]));
     if (frame->elementName) {
-        if (!empty || (frame->flags & EXF_BLANK_CONTENT) || pi_inside)
+        if (!deferred && (!empty || (frame->flags & EXF_BLANK_CONTENT) || pi_inside))
             exer_write_end_tag(frame);
         p->flags |= EXF_CHILD_WRITTEN;
         exer_pop_namespaces(writer, uint32_t(writer->generated.size() - generated_before));

@@ -59,6 +59,7 @@ struct component_cursor {
     uint32_t index;                 // where the ordered search starts
     uint32_t holder;                // 0-based index of the holder of unknown extensions, or UINT32_MAX
     int32_t phase;                  // 0 first root list, 1 extension additions, 2 second root list
+    uint32_t secondRoot;            // index of the first component of the second root list, or UINT32_MAX
     bool canonical;
     bool extensible;
     bool matched;
@@ -85,6 +86,8 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
             phase = 1;
         else if (phase == 1 && !addition)
             phase = 2;
+        else if (phase == 0 && !addition && i >= c.secondRoot)
+            phase = 2; // a second root list with no extension addition before it
         if (same(field_name(world, f), name)) {
             if (c.savedUnknown && phase != 2)
                 xer_dec_raise_text(world, XER_ROW_UNKNOWN_COMPONENT, c.savedUnknown);
@@ -259,6 +262,10 @@ void xer_dec_sequence(xer_dec_frame* frame) {
     c.extensible = structure_extensible(type);
     uint32_t holder = relay_extension_container(world, type);
     c.holder = holder ? holder - 1 : UINT32_MAX;
+    // The compiler names the start of a second root list in the type's name prefix (flag 5).
+    const bool flag_prefix = type->name && uint8_t(type->name[0]) != 0 && uint8_t(type->name[0]) < 32;
+    c.secondRoot = flag_prefix && name_prefix_bit(type->name, 5) ? uint32_t(name_prefix_value(world, type->name, 5))
+                                                                 : UINT32_MAX;
     if (!ordered)
         c.seen.assign(type->count, false);
     std::vector<kept_text> kept;
@@ -461,7 +468,7 @@ list_reading list_reading_of(xer_dec_frame* frame, bool inline_room) {
     if (inline_room && (type->type_flags & TF_UPPER_BOUND) && !extensible && type->upper_bound != 0xFFFFFFFFu)
         l.bound = type->upper_bound;
     uint64_t truncation = truncation_count(world, type);
-    if (truncation != 0) {
+    if (truncation != NO_TRUNCATION) {
         l.bound = truncation;
         l.truncate = true;
     }
