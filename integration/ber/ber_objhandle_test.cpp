@@ -473,3 +473,55 @@ TEST_F(BerObjHandle, Errors) {
 }
 
 } // namespace
+
+namespace {
+
+// A component under DeferDecoding with the directive becomes the object-handle open type
+// (kind 65) over its type's PDU (named here by the test): its complete encoding (the referenced type's own TLV, inside
+// the component's explicit tag) is kept through the memory manager like any open type's, in
+// memory and beyond the size limit in a file, and written back as it stands.
+// Holder { id 1, later <Data: 04 81 C8 and 200 octets> }: the SEQUENCE 3 + 203 = 206 octets
+// -> 30 81 CE. The decoder reads the header 04 81 C8 as the field's own and keeps it rebuilt
+// in front of the contents.
+TEST(BerObjHandleDeferred, KeptByHandle) {
+    ber_structures module("Deferred DEFINITIONS ::= BEGIN\n"
+                          "--<VYR.DeferDecoding Deferred.Holder.later>--\n"
+                          "Data ::= OCTET STRING --<PDU>--\n"
+                          "Holder ::= SEQUENCE { id INTEGER, later Data --<OBJHANDLE>-- }\n"
+                          "END\n",
+                          "-ber -debug");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    const control_table* table = module.table();
+    const ct_type_entry* holder = module.type_named("Holder");
+    auto& later = const_cast<ct_type_entry&>(table->type_table[table->field_table[holder->first_index + 1].type_index]);
+    ASSERT_EQ(later.kind, uint32_t(K_OPEN_TYPE_HANDLE));
+    ASSERT_TRUE(later.type_flags & TF_MARKED_OBJECTS);
+    // The compiler names no PDU in a deferred field's entry yet: the test names Data's.
+    later.first_index = uint16_t(module.pdu("Data"));
+    ASSERT_NE(later.first_index, 0);
+    handle_world w(module);
+    std::vector<unsigned char> element = with_tail("04 81 C8", counting(200, 3));
+    std::vector<unsigned char> input = with_tail("30 81 CE 02 01 01", element);
+    for (uint32_t limit : {0u, 150u}) {
+        SCOPED_TRACE(limit);
+        w.world->memoryManager->mm_set_size_limit(w.world, limit);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Holder", input, &value), 0) << vyrGetErrorMsg(w.world);
+        length_and_data kept = stored_at(module, "Holder", 1, value);
+        EXPECT_EQ(kept.length, element.size());
+        EXPECT_EQ(w.marked_kind(kept.data), limit ? MARK_FILE : 0);
+        EXPECT_EQ(w.octets_of(kept.data, size_t(kept.length)), element);
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode("Holder", value, VYR_BER, DEFINITE, &rc), input) << rc;
+        // Freeing the value leaves the encoding of the object-handle form alone under BER; its
+        // holder releases it through the memory manager (a file is deleted with its mark).
+        std::string name = limit ? w.file_of(kept.data) : "";
+        w.free("Holder", value);
+        w.world->memoryManager->mm_free_pointer(w.world, kept.data);
+        if (limit) {
+            EXPECT_FALSE(exists(name));
+        }
+    }
+}
+
+} // namespace

@@ -231,33 +231,38 @@ int32_t own_tag_eocs(VyrGlobal* world, int32_t eoc) {
 // the memory manager keeps the octets read (in memory, or in a temporary file of its own
 // beyond its size limit). The kept octets are those the copying ways keep: one complete
 // element when the type has no tags of its own or an indefinite length, else the one element
-// that fills the definite contents; kinds 64 and 65 put their fixed type's rebuilt header in
-// front (and, indefinite, its end-of-contents octets behind). The value gets their length and
+// that fills the definite contents; kinds 64 and 65 whose fixed type's own header the
+// dispatcher read keep that header, rebuilt, and the fixed type's contents behind it. The value gets their length and
 // what the memory manager made of them (a decoded-value block or a handle).
 int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool own_tags) {
     VyrGlobal* world = self->world;
     const ct_type_entry* type = self->type;
     uint32_t kind = type->kind;
     bool rebuild = (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && own_tags;
-    static const unsigned char eoc_octets[2] = {0, 0};
     int32_t consumed = 0;
     bool kept = true;
+    std::vector<unsigned char> fixed_header;
+    if (rebuild) fixed_header = rebuilt_header(world, type, length, length < 0);
     ber_dec_save_begin(world);
-    if (own_tags && length < 0 && ber_dec_peek_byte(world) == 0) {
+    if (!fixed_header.empty()) {
+        // The dispatcher read the fixed type's own outermost header: it is rebuilt in front of
+        // the contents, which are the fixed type's (any number of elements, or none), kept with
+        // the end-of-contents octets of an indefinite length.
+        ber_dec_save_octets(world, fixed_header.data(), uint32_t(fixed_header.size()));
+        if (length >= 0) {
+            consumed += ber_dec_skip_octets(world, length);
+        } else {
+            consumed += ber_dec_skip_element(world, 1);
+            --eoc;
+        }
+    } else if (own_tags && length < 0 && ber_dec_peek_byte(world) == 0) {
         // An end-of-contents pair at the start: empty contents.
         check_empty(world, type);
     } else if (!own_tags || length < 0) {
-        std::vector<unsigned char> header;
-        if (rebuild) header = rebuilt_header(world, type, -1, true);
-        ber_dec_save_octets(world, header.data(), uint32_t(header.size()));
         consumed += ber_dec_skip_element(world, 0);
-        if (!header.empty()) ber_dec_save_octets(world, eoc_octets, 2);
     } else if (length == 0) {
         check_empty(world, type);
     } else {
-        std::vector<unsigned char> header;
-        if (rebuild) header = rebuilt_header(world, type, length, false);
-        ber_dec_save_octets(world, header.data(), uint32_t(header.size()));
         ber_element_header inner;
         int32_t read = ber_dec_read_kept_header(world, &inner);
         if (read + std::max(inner.length, 0) > length || (inner.length >= 0 && inner.length != length - read)) {
