@@ -131,9 +131,9 @@ int32_t ber_enc_marked_kind(VyrGlobal* world, const void* data) {
         return 0;
     uint32_t saved = world->decodingFlags;
     world->decodingFlags |= SMART_POINTER;
-    int32_t kind = world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(data));
+    bool live = world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(data)) != 0;
     world->decodingFlags = saved;
-    if (kind != 0)
+    if (live)
         return 1;
     // No live marked object: a word this small is no address either (the lowest pages of the
     // address space are never mapped); it names a marked object that is gone or never was.
