@@ -19,6 +19,7 @@
 #include "integration/ber/ber_structures_fixture.h"
 #include "integration/common/codec_rows.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
 
@@ -522,6 +523,91 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
             EXPECT_FALSE(exists(name));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An encode with positions of a Carrier whose open type is kept in a file (beyond a size limit
+// of 150) under AUTOMATIC_ENCDEC: the encoder queues 0 for the stored octets it wrote, so the
+// decode that builds the tree keeps the open type whole (by handle again) instead of looking
+// for its type, and the open type's record covers its 203 octets from octet 6 on
+// (30 81 CE | 02 01 01 | 04 81 C8 and 200 octets).
+TEST_F(BerObjHandle, EncodedWithPositionsTheKeptOpenTypeIsKeptAgain) {
+    handle_world w(*module);
+    std::vector<unsigned char> element = with_tail("04 81 C8", counting(200, 9));
+    std::vector<unsigned char> input = with_tail("30 81 CE 02 01 01", element);
+    w.world->memoryManager->mm_set_size_limit(w.world, 150);
+    void* value = nullptr;
+    ASSERT_EQ(w.decode("Carrier", input, &value), 0) << vyrGetErrorMsg(w.world);
+    ASSERT_EQ(w.marked_kind(stored_at(*module, "Carrier", 1, value).data), MARK_FILE);
+    vyrSetEncodingFlags(w.world, DEFINITE | AUTOMATIC_ENCDEC);
+    vyrSetDecodingFlags(w.world, AUTOMATIC_ENCDEC);
+    VyrBuf out{0, nullptr};
+    VyrPositionRecord* tree = nullptr;
+    ASSERT_EQ(vyrEncodeWithPositions(w.world, module->pdu("Carrier"), value, &out, &tree), 0) << vyrGetErrorMsg(w.world);
+    EXPECT_EQ(std::vector<unsigned char>(out.value, out.value + out.length), input);
+    ASSERT_NE(tree, nullptr);
+    const VyrPositionRecord* id = tree->firstChild;
+    ASSERT_NE(id, nullptr);
+    const VyrPositionRecord* val = id->next;
+    ASSERT_NE(val, nullptr);
+    EXPECT_EQ(id->start, 3u);
+    EXPECT_EQ(val->start, 6u);
+    EXPECT_EQ(val->length, 203u);
+    vyrFreePositionTree(w.world, tree);
+    vyrFreeBuf(w.world, out.value);
+    vyrSetDecodingFlags(w.world, 0);
+    w.free("Carrier", value);
+}
+
+} // namespace
+
+namespace {
+
+std::string& traced() {
+    static std::string text;
+    return text;
+}
+int collect_trace(VyrGlobal*, const char* text) {
+    traced() += text;
+    return int(std::string(text).size());
+}
+
+// The trace shows a value kept by handle as "<OBJECT HANDLE>", not its octets, when it is
+// decoded and when it is encoded.
+TEST_F(BerObjHandle, TheTraceNamesTheObjectHandle) {
+    handle_world w(*module);
+    std::vector<unsigned char> input = hex_octets(HOLDER);
+    VyrPrintHook saved = w.world->printHook;
+    w.world->printHook = collect_trace;
+    traced().clear();
+    vyrSetDecodingFlags(w.world, DEBUGPDU);
+    void* value = nullptr;
+    ASSERT_EQ(w.decode("Holder", input, &value), 0) << vyrGetErrorMsg(w.world);
+    vyrSetDecodingFlags(w.world, 0);
+    EXPECT_NE(traced().find("<OBJECT HANDLE>"), std::string::npos) << traced();
+    EXPECT_EQ(traced().find("0x0102030405"), std::string::npos) << traced();
+    // Encoded from a marked file of the same octets.
+    const ct_type_entry* holder = module->type_named("Holder");
+    const ct_field_entry& field = module->table()->field_table[holder->first_index + 1];
+    const ct_type_entry& blob = module->table()->type_table[field.type_index];
+    unsigned char* slot = static_cast<unsigned char*>(value) + field.offset + blob.optional_count;
+    void* own = load_pointer(slot);
+    std::string path = write_temp_file(hex_octets("01 02 03 04 05"));
+    VyrHandle file = vyrMarkObject(w.world, MARK_FILE, path.data());
+    store_pointer(slot, reinterpret_cast<void*>(file));
+    traced().clear();
+    int32_t rc = 0;
+    EXPECT_EQ(w.encode("Holder", value, VYR_BER, DEFINITE | DEBUGPDU, &rc), input) << rc;
+    EXPECT_NE(traced().find("<OBJECT HANDLE>"), std::string::npos) << traced();
+    EXPECT_EQ(traced().find("0x0102030405"), std::string::npos) << traced();
+    w.world->printHook = saved;
+    store_pointer(slot, own);
+    vyrUnmarkObject(w.world, file);
+    std::remove(path.c_str());
+    w.free("Holder", value);
 }
 
 } // namespace
