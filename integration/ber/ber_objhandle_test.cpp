@@ -523,6 +523,32 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
             EXPECT_FALSE(exists(name));
         }
     }
+    // A value that names a caller's file whose encoding starts at a byte offset (2 here, after
+    // two octets that are no part of it): written from the offset on, backward (definite
+    // lengths) and forward (indefinite: 30 80 ... 00 00).
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
+    void* value = nullptr;
+    ASSERT_EQ(w.decode("Holder", input, &value), 0) << vyrGetErrorMsg(w.world);
+    const ct_field_entry& field = table->field_table[holder->first_index + 1];
+    auto* record = reinterpret_cast<VyrObjectHandleOpenType*>(static_cast<unsigned char*>(value) + field.offset);
+    void* own = record->record.encoded.value;
+    std::string path = write_temp_file(with_tail("FF FF", element));
+    VyrHandle file = vyrMarkObject(w.world, MARK_FILE, path.data());
+    ASSERT_GT(file, 0);
+    record->record.encoded.value = reinterpret_cast<unsigned char*>(file);
+    record->byteOffset = 2;
+    int32_t rc = 0;
+    EXPECT_EQ(w.encode("Holder", value, VYR_BER, DEFINITE, &rc), input) << rc;
+    std::vector<unsigned char> forward = with_tail("30 80 02 01 01", element);
+    forward.push_back(0);
+    forward.push_back(0);
+    EXPECT_EQ(w.encode("Holder", value, VYR_BER, INDEFINITE, &rc), forward) << rc;
+    record->record.encoded.value = static_cast<unsigned char*>(own);
+    record->byteOffset = 0;
+    vyrUnmarkObject(w.world, file);
+    std::remove(path.c_str());
+    w.free("Holder", value);
+    w.world->memoryManager->mm_free_pointer(w.world, own);
 }
 
 } // namespace
