@@ -487,8 +487,11 @@ namespace {
 TEST(BerObjHandleDeferred, KeptByHandle) {
     ber_structures module("Deferred DEFINITIONS ::= BEGIN\n"
                           "--<VYR.DeferDecoding Deferred.Holder.later>--\n"
+                          "--<VYR.DeferDecoding Deferred.Nested.later>--\n"
                           "Data ::= OCTET STRING --<PDU>--\n"
+                          "Rec ::= SEQUENCE { x INTEGER } --<PDU>--\n"
                           "Holder ::= SEQUENCE { id INTEGER, later Data --<OBJHANDLE>-- }\n"
+                          "Nested ::= SEQUENCE { id INTEGER, later Rec --<OBJHANDLE>-- }\n"
                           "END\n",
                           "-ber -debug");
     ASSERT_TRUE(module.ready()) << module.messages();
@@ -522,6 +525,32 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
         if (limit) {
             EXPECT_FALSE(exists(name));
         }
+    }
+    // An indefinite length of the field's own header: the header is rebuilt indefinite and the
+    // end-of-contents pair that closes the contents is kept with them. The directive does not
+    // apply to a SEQUENCE, so the deferred field is the plain deferred form (kind 64); the test
+    // gives its entry marked-object storage to keep it by handle.
+    // Nested { id 1, later Rec { x 5 } }: 30 80 | 02 01 01 | 30 80 02 01 05 00 00 | 00 00;
+    // written back with a definite outer length: 3 + 7 octets -> 30 0A.
+    {
+        const ct_type_entry* nested = module.type_named("Nested");
+        auto& deferred =
+            const_cast<ct_type_entry&>(table->type_table[table->field_table[nested->first_index + 1].type_index]);
+        ASSERT_EQ(deferred.kind, uint32_t(K_OPEN_TYPE_DEFERRED));
+        deferred.first_index = uint16_t(module.pdu("Rec"));
+        deferred.type_flags |= TF_MARKED_OBJECTS;
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Nested", hex_octets("30 80 02 01 01 30 80 02 01 05 00 00 00 00"), &value), 0)
+            << vyrGetErrorMsg(w.world);
+        EXPECT_EQ(vyrGetDecodedByteCount(w.world), 14);
+        length_and_data kept = stored_at(module, "Nested", 1, value);
+        EXPECT_EQ(w.marked_kind(kept.data), 0);
+        EXPECT_EQ(w.octets_of(kept.data, size_t(kept.length)), hex_octets("30 80 02 01 05 00 00"));
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode("Nested", value, VYR_BER, DEFINITE, &rc),
+                  hex_octets("30 0A 02 01 01 30 80 02 01 05 00 00"))
+            << rc;
+        w.free("Nested", value);
     }
     // A value that names a caller's file whose encoding starts at a byte offset (2 here, after
     // two octets that are no part of it): written from the offset on, backward (definite

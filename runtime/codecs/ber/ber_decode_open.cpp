@@ -252,8 +252,9 @@ int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool o
         if (length >= 0) {
             consumed += ber_dec_skip_octets(world, length);
         } else {
+            // The pair that ends the contents is one of those the type's own tags owe.
             consumed += ber_dec_skip_element(world, 1);
-            --eoc;
+            if (eoc > 0) --eoc;
         }
     } else if (own_tags && length < 0 && ber_dec_peek_byte(world) == 0) {
         // An end-of-contents pair at the start: empty contents.
