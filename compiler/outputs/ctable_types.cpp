@@ -289,14 +289,15 @@ bool holds_relation(const type_info* info) {
 }
 
 // The type flags of an entry (see the TF_* bits), from the model, the builder's indexes
-// and the options in force. The model keeps no attributes for marked-object storage
-// (0x0002), nor the representation attributes that 0x0008, 0x1000 and 0x4000 copy: those
-// bits stay clear.
+// and the options in force. Marked-object storage (0x0002) follows the OBJHANDLE (NOCOPY)
+// bit of the type's representation word; the model keeps no attributes for the
+// representation attributes that 0x0008, 0x1000 and 0x4000 copy: those bits stay clear.
 uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry& entry, bool anonymous) {
     uint16_t flags = 0;
     int32_t kind = type->kind;
     const type_info* info = type->info;
     if (type->by_pointer != 0) flags |= TF_POINTER;
+    if (info != nullptr && (info->directives[0] & DIR1_OBJHANDLE) != 0) flags |= TF_MARKED_OBJECTS;
     bool restricted = restricted_string_kind(kind);
     if (has_range(type)) flags |= TF_LOWER_LIMIT;
     // SET, SEQUENCE and CHOICE have no range; for them the bit copies the EXTENSIBLE bit of

@@ -224,12 +224,17 @@ unsigned char* mm_next_input_block(VyrGlobal* w, void*, int32_t* size) {
 
 // Sets aside `*length` octets of a deferred value from the current input block at `*offset`:
 // in memory, or in a temporary file once they exceed the size limit. Moves the offset past
-// them. Returns the octets gathered in memory, or null while they go to a file.
+// them. Returns the octets gathered in memory, or null while they go to a file. The octets
+// must lie inside the input (the whole memory input, or the file block being read); octets
+// that a decoder adds from elsewhere while a file is read (a rebuilt header) are taken as
+// they are.
 unsigned char* mm_defer_value(VyrGlobal* w, void*, unsigned char** buffer, uint32_t* offset, uint32_t* length) {
     VyrMemoryState& mm = w->mm;
     VyrMmDeferred* d = mm.deferred;
     uint32_t n = *length;
-    if (!d || !buffer || !*buffer || uint64_t(*offset) + n > mm.inputBlockLength)
+    bool file_input = mm.inputStream || mm.inputFromFile;
+    bool in_input = !file_input || (buffer && *buffer == mm.inputBlock);
+    if (!d || !buffer || !*buffer || (in_input && uint64_t(*offset) + n > mm.inputBlockLength))
         mm_raise(w, MMK_END_OF_INPUT, n);
     const unsigned char* source = *buffer + *offset;
     if (!d->file && mm.sizeLimit && uint64_t(d->length) + n > mm.sizeLimit) {

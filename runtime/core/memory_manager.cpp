@@ -243,12 +243,13 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
 }
 
 // Ends a decode's output: forgets the allocation list (not the blocks, which belong to the
-// value now) and the deferred-value file; returns the octets used.
+// value now) and a deferred value left unfinished (a failed decode): its octets are freed and
+// its temporary file, which no value names, is deleted. Returns the octets used.
 uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
     VyrMemoryState& mm = w->mm;
     release_alloc_list(w);
     if (const VyrMmDeferred* d = mm.deferred; d && (d->data || d->file || d->fileName || d->length || d->capacity))
-        mm_reset_deferred(w, false);
+        mm_reset_deferred(w, true);
     uint32_t total = mm.used;
     if (used)
         *used = total;

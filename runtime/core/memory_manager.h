@@ -274,6 +274,10 @@ void world_free(VyrGlobal* world, void* block);
 // Frees the blocks that the memory manager keeps from one call for the next (an output block,
 // a tracked block); for a copy of a world that ends without vyrterm.
 void mm_drop_kept_blocks(VyrGlobal* world);
+// This manager's copy of output octets (its table's mm_append_output) from `offset` octets
+// into the marked file or memory at `source` on.
+unsigned char* mm_append_output_at(VyrGlobal* world, const void* source, uint32_t offset, VyrMmOutputList* list,
+                                   uint32_t* used, uint32_t count);
 VyrHandle vyrMarkObject(VyrGlobal* world, int32_t kind, void* data);
 void* vyrUnmarkObject(VyrGlobal* world, VyrHandle handle);
 // The data of a marked object (the manager's marked-data operation); null for a null world.

@@ -325,6 +325,14 @@ unsigned char* mm_next_output_block(VyrGlobal* w, VyrMmOutputList* list, uint32_
 // last one going in first). Returns the block being written and updates `*used`.
 unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputList* list, uint32_t* used,
                                 uint32_t count) {
+    return mm_append_output_at(w, source, 0, list, used, count);
+}
+
+} // namespace mmops
+
+unsigned char* mm_append_output_at(VyrGlobal* w, const void* source, uint32_t offset, VyrMmOutputList* list,
+                                   uint32_t* used, uint32_t count) {
+    using namespace mmops;
     VyrMemoryState& mm = w->mm;
     if (!list)
         list = mm.outputList;
@@ -360,14 +368,19 @@ unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputLis
         FILE* file = std::fopen(reinterpret_cast<const char*>(mark->data), "rb");
         if (!file)
             mm_raise_file_error(w, MMS_READ);
-        // Front to back the file is read from its start; from the end, piece by piece from the
-        // last octets back, each piece going in front of the one before.
+        // Front to back the file is read from the offset on; from the end, piece by piece from
+        // the last octets back, each piece going in front of the one before. A file shorter
+        // than the octets asked for is a read error.
         unsigned char chunk[512];
         uint32_t left = count;
+        if (ahead && std::fseek(file, long(offset), SEEK_SET) != 0) {
+            std::fclose(file);
+            mm_raise_file_error(w, MMS_READ);
+        }
         while (left > 0) {
             uint32_t step = std::min<uint32_t>(left, sizeof chunk);
             size_t n = 0;
-            if (ahead || std::fseek(file, long(left - step), SEEK_SET) == 0)
+            if (ahead || std::fseek(file, long(uint64_t(offset) + left - step), SEEK_SET) == 0)
                 n = std::fread(chunk, 1, step, file);
             if (n != step) {
                 std::fclose(file);
@@ -378,10 +391,12 @@ unsigned char* mm_append_output(VyrGlobal* w, const void* source, VyrMmOutputLis
         }
         std::fclose(file);
     } else {
-        put(static_cast<const unsigned char*>(source), count);
+        put(static_cast<const unsigned char*>(source) + offset, count);
     }
     return list->entries[list->count - 1].block;
 }
+
+namespace mmops {
 
 // Finishes an encoding whose current block holds `used` octets. Memory output: `*buffer` and
 // `*length` receive the encoding (one block of the blocks' total, or the used part of the

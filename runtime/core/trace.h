@@ -147,6 +147,8 @@ const char* trace_fmt_arcs(VyrGlobal* world, const void* data, uint32_t element_
                            uint32_t count);
 const char* ber_trace_fmt_arcs(VyrGlobal* world, const void* data, uint32_t element_size, uint32_t stride,
                                uint32_t count);
+// A fixed text as it stands (a value whose octets the trace does not show, "<OBJECT HANDLE>").
+const char* trace_fmt_text(VyrGlobal* world, const char* text);
 // OBJECT IDENTIFIER and RELATIVE-OID contents as value notation in braces (hex when damaged).
 const char* ber_trace_fmt_objid(VyrGlobal* world, const unsigned char* data, uint32_t length);
 const char* ber_trace_fmt_reloid(VyrGlobal* world, const unsigned char* data, uint32_t length);

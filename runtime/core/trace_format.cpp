@@ -211,6 +211,9 @@ const char* ber_trace_fmt_arcs(VyrGlobal* world, const void* data, uint32_t elem
                                uint32_t count) {
     return format_arcs(world, data, element_size, stride, count, true);
 }
+const char* trace_fmt_text(VyrGlobal* world, const char* text) {
+    return put(world, text ? text : "");
+}
 const char* ber_trace_fmt_objid(VyrGlobal* world, const unsigned char* data, uint32_t length) {
     return format_oid(world, data, length, OID_BRACES);
 }

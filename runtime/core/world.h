@@ -210,6 +210,7 @@ struct VyrBerDecoderFields {
     void* openTypeInput;            // set while ber_decode_open_type reads its input
     void* openTypeCompanion;
     uint32_t saveCount;             // octets kept under an input save mark
+    uint32_t savePoint;             // index in the input block of the first octet not yet kept
     int32_t traceLength;            // the last header read, kept for the trace of its value
     uint16_t traceTag;
     uint8_t traceConstructed;

@@ -36,21 +36,79 @@ void ber_dec_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length
     byte_input(world).begin(data, length);
     world->internalFlags &= ~IF_BER_SAVE_MARK;
     fields(world).saveCount = 0;
+    fields(world).savePoint = 0;
 }
 
 int32_t ber_dec_input_end(VyrGlobal* world, unsigned char** data) {
     return byte_input(world).end(data);
 }
 
+namespace {
+
+// Hands the memory manager `n` octets at `block` + `offset` to keep under the save mark; the
+// SMART_POINTER bit is set while it is consulted about the input.
+void keep_octets(VyrGlobal* world, unsigned char* block, uint32_t offset, uint32_t n) {
+    if (n == 0)
+        return;
+    uint32_t saved = world->decodingFlags;
+    world->decodingFlags |= SMART_POINTER;
+    uint32_t length = n;
+    world->memoryManager->mm_defer_value(world, nullptr, &block, &offset, &length);
+    world->decodingFlags = saved;
+    fields(world).saveCount += n;
+}
+
+// Keeps the octets of the current block read since the saved point, which moves up to them.
+void keep_window(VyrGlobal* world, uint32_t end) {
+    VyrBerDecoderFields& f = fields(world);
+    const VyrCodecWindow& in = world->codecs.input;
+    if (end > in.length)
+        end = in.length;
+    if (end > f.savePoint)
+        keep_octets(world, in.block, f.savePoint, end - f.savePoint);
+    f.savePoint = end;
+}
+
+} // namespace
+
+void ber_dec_save_begin(VyrGlobal* world) {
+    VyrBerDecoderFields& f = fields(world);
+    f.saveCount = 0;
+    f.savePoint = world->codecs.input.pos;
+    world->internalFlags |= IF_BER_SAVE_MARK;
+}
+
+void ber_dec_save_octets(VyrGlobal* world, const unsigned char* octets, uint32_t n) {
+    if (!(world->internalFlags & IF_BER_SAVE_MARK) || n == 0)
+        return;
+    keep_window(world, world->codecs.input.pos);
+    keep_octets(world, const_cast<unsigned char*>(octets), 0, n);
+}
+
+void* ber_dec_save_end(VyrGlobal* world, uint32_t* length) {
+    *length = 0;
+    if (!(world->internalFlags & IF_BER_SAVE_MARK))
+        return nullptr;
+    keep_window(world, world->codecs.input.pos);
+    world->internalFlags &= ~IF_BER_SAVE_MARK;
+    void* kept = nullptr;
+    uint32_t saved = world->decodingFlags;
+    world->decodingFlags |= SMART_POINTER;
+    world->memoryManager->mm_finish_deferred(world, &kept);
+    world->decodingFlags = saved;
+    *length = fields(world).saveCount;
+    fields(world).saveCount = 0;
+    return *length ? kept : nullptr;
+}
+
 // BER moves to the next block itself rather than by the window's `next_block`: under a save
-// mark it stops, and an empty block is reported by the caller with its own row.
+// mark the rest of the block is kept first, and an empty block is reported by the caller with
+// its own row.
 void ber_dec_input_refill(VyrGlobal* world) {
     VyrCodecWindow& in = world->codecs.input;
     if (world->internalFlags & IF_BER_SAVE_MARK) {
-        // PENDING: input save marks (an open type kept whole by object handle across input
-        // blocks, through the memory manager's save operations); until then a refill under a
-        // save mark stops the call with "Data type has not been implemented yet".
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
+        keep_window(world, in.length);
+        fields(world).savePoint = 0;
     }
     // The memory manager adds the passed block to `inputOffset` itself, and reports the end
     // of the input when nothing is left.

@@ -16,6 +16,7 @@
 #include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
 
@@ -211,6 +212,93 @@ void check_empty(VyrGlobal* world, const ct_type_entry* type) {
     }
 }
 
+// The end-of-contents pairs of the open type's own tags; another element before them means
+// the contents were more than one element (row 127, each further element skipped).
+int32_t own_tag_eocs(VyrGlobal* world, int32_t eoc) {
+    int32_t consumed = ber_dec_eocs(world, &eoc);
+    if (eoc > 0) {
+        raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
+        while (eoc > 0) {
+            consumed += ber_dec_skip_element(world, 0);
+            consumed += ber_dec_eocs(world, &eoc);
+        }
+    }
+    return consumed;
+}
+
+// The object-handle form of an ANY or open type (kinds 10, 51, 64, 65 with marked-object
+// storage): the element is stepped over under an input save mark instead of being copied, and
+// the memory manager keeps the octets read (in memory, or in a temporary file of its own
+// beyond its size limit). The kept octets are those the copying ways keep: one complete
+// element when the type has no tags of its own or an indefinite length, else the one element
+// that fills the definite contents; kinds 64 and 65 whose fixed type's own header the
+// dispatcher read keep that header, rebuilt, and the fixed type's contents behind it. The value gets their length and
+// what the memory manager made of them (a decoded-value block or a handle).
+int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool own_tags) {
+    VyrGlobal* world = self->world;
+    const ct_type_entry* type = self->type;
+    uint32_t kind = type->kind;
+    bool rebuild = (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE) && own_tags;
+    int32_t consumed = 0;
+    bool kept = true;
+    std::vector<unsigned char> fixed_header;
+    if (rebuild) fixed_header = rebuilt_header(world, type, length, length < 0);
+    ber_dec_save_begin(world);
+    if (!fixed_header.empty()) {
+        // The dispatcher read the fixed type's own outermost header: it is rebuilt in front of
+        // the contents, which are the fixed type's (any number of elements, or none), kept with
+        // the end-of-contents octets of an indefinite length.
+        ber_dec_save_octets(world, fixed_header.data(), uint32_t(fixed_header.size()));
+        if (length >= 0) {
+            consumed += ber_dec_skip_octets(world, length);
+        } else {
+            // The pair that ends the contents is one of those the type's own tags owe.
+            consumed += ber_dec_skip_element(world, 1);
+            if (eoc > 0) --eoc;
+        }
+    } else if (own_tags && length < 0 && ber_dec_peek_byte(world) == 0) {
+        // An end-of-contents pair at the start: empty contents.
+        check_empty(world, type);
+    } else if (!own_tags || length < 0) {
+        consumed += ber_dec_skip_element(world, 0);
+    } else if (length == 0) {
+        check_empty(world, type);
+    } else {
+        ber_element_header inner;
+        int32_t read = ber_dec_read_kept_header(world, &inner);
+        if (read + std::max(inner.length, 0) > length || (inner.length >= 0 && inner.length != length - read)) {
+            raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
+            kept = false;
+        }
+        consumed += read + ber_dec_skip_octets(world, std::max(length - read, 0));
+    }
+    uint32_t n = 0;
+    void* data = ber_dec_save_end(world, &n);
+    consumed += own_tag_eocs(world, eoc);
+    if (!kept) {
+        // A temporary file that no value names goes again (memory blocks go with the call).
+        uint32_t saved = world->decodingFlags;
+        world->decodingFlags |= SMART_POINTER;
+        if (data && world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(data)) != 0)
+            world->memoryManager->mm_free_pointer(world, data);
+        world->decodingFlags = saved;
+        return consumed;
+    }
+    unsigned char* value = ber_dec_value_address(self);
+    if (kind == K_ANY_POINTER) {
+        if (n == 0 && strict(world))
+            raise_row_or_go_on(world, MSG_ANY_EMPTY);
+        store_uint_sized(world, value + self->node_offset, type->aux_word, n, MSG_SIZE_TOO_LONG);
+        store_pointer(value + type->optional_count, data);
+    } else {
+        int64_t pdu = kind == K_OPEN_TYPE ? 0 : int64_t(type->first_index);
+        store_open_type(world, type, value, pdu, int32_t(n), static_cast<unsigned char*>(data), nullptr);
+    }
+    if ((world->internalFlags & IF_TRACING) && world->inner)
+        trace_fmt_text(world, "<OBJECT HANDLE>");
+    return consumed;
+}
+
 // Restores the decoder-state bits that a contents-constrained string sets for its duration.
 class contained_state_guard {
 public:
@@ -248,11 +336,8 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
         return consumed;
 
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
-        !(world->decodingFlags & COMPRESS)) {
-        // PENDING: object-handle capture through the memory manager's input save mark
-        // (mm_save_input); until it exists such a value is refused rather than copied.
-        raise_row(world, MSG_NOT_IMPLEMENTED);
-    }
+        !(world->decodingFlags & COMPRESS) && kind != K_ANY_LINKED && kind != K_ANY_DLINKED)
+        return keep_by_handle(&self, length, eoc, own_tags);
 
     std::vector<unsigned char> octets;
     // The block of the octets when they went straight into one (way C), else null.
@@ -286,16 +371,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
         }
     }
 
-    // The end-of-contents pairs of the open type's own tags; another element before them means
-    // the contents were more than one element.
-    consumed += ber_dec_eocs(world, &eoc);
-    if (eoc > 0) {
-        raise_row_or_go_on(world, MSG_NOT_SINGLE_TYPE);
-        while (eoc > 0) {
-            consumed += ber_dec_skip_element(world, 0);
-            consumed += ber_dec_eocs(world, &eoc);
-        }
-    }
+    consumed += own_tag_eocs(world, eoc);
     if (!kept)
         return consumed;
 

@@ -13,6 +13,7 @@
 #include "runtime/constraints/canonical_time.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/huge_integer.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -237,6 +238,89 @@ unsigned char* joined(string_reader* r) {
     return block;
 }
 
+// Whether the contents of the context's value are kept through the memory manager (the
+// OBJHANDLE directive): a type with marked-object storage of a length-and-pointer kind whose
+// data are the contents octets as they stand, outside a contents-constrained string or an
+// open type's input, without compression and not for the PDU decoded under IGNORE_PDU_TAG.
+// (The compiler gives the directive to no BMPString, UniversalString or INTEGER, whose data
+// are converted: they are decoded as plain values.)
+bool kept_by_handle(const decode_context* c) {
+    const ct_type_entry* type = c->type;
+    const VyrGlobal* world = c->world;
+    if (!(type->type_flags & TF_MARKED_OBJECTS))
+        return false;
+    switch (type->kind) {
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER:
+        break;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        if (has_bound(type)) return false;
+        break;
+    default:
+        return false;
+    }
+    if ((world->inner && (world->inner->containedValueBits & CV_OPEN_TYPE_INPUT)) ||
+        (world->decodingFlags & COMPRESS))
+        return false;
+    return world->codecs.berDecoder.ignoredTagType != type;
+}
+
+// The contents of a value kept by object handle: not copied by the decoder, but counted off
+// the input under a save mark, so that the memory manager keeps them (in memory, or in a
+// temporary file of its own beyond its size limit) and the value gets what it made of them.
+// A bit string's unused-bits octet is read first and not kept; the unused bits of the last
+// octet are cleared where the octets stayed in memory (the encoder clears them in a file).
+int32_t decode_by_handle(decode_context* c, int32_t length, uint8_t constructed) {
+    VyrGlobal* world = c->world;
+    const ct_type_entry* type = c->type;
+    if (constructed)
+        raise_error(world, MSG_OBJHANDLE_FRAGMENTED, nullptr);
+    c->storage_form = 0;
+    check_strict_empty_bits(c, length);
+    if (held_by_pointer(type) || c->block == nullptr) ber_dec_own_block(c, type->c_size);
+    bool bits = is_bit_kind(type->kind);
+    uint32_t octets = length > 0 ? uint32_t(length) : 0;
+    uint8_t unused = 0;
+    if (bits && octets > 0) {
+        int32_t first = ber_dec_get_byte(world);
+        --octets;
+        if (first > 7 || (octets == 0 && first != 0)) {
+            raise_or_go_on(world, 105, nullptr);
+            first = 0;
+        }
+        unused = uint8_t(first);
+    }
+    uint64_t units = bits ? uint64_t(octets) * 8 - unused : octets;
+    if ((type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) && octets == 0 &&
+        !(world->internalFlags & IF_RELAXED))
+        raise_or_go_on(world, MSG_MISENCODED, nullptr);
+    // A size beyond the bound is refused as for a value held in memory (trailing zero bits of
+    // named bits aside, which the bound does not count).
+    if (has_bound(type) && !named_bits(type) && !ber_dec_size_extensible(world, type) && units > type->upper_bound) {
+        int64_t argument = int64_t(units);
+        raise_error(world, 27, &argument);
+    }
+    ber_dec_save_begin(world);
+    ber_dec_skip_octets(world, int32_t(octets));
+    uint32_t kept_octets = 0;
+    void* kept = ber_dec_save_end(world, &kept_octets);
+    uint32_t saved = world->decodingFlags;
+    world->decodingFlags |= SMART_POINTER;
+    bool in_memory = kept && world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(kept)) == 0;
+    world->decodingFlags = saved;
+    if (in_memory && bits && unused)
+        static_cast<unsigned char*>(kept)[octets - 1] &= static_cast<unsigned char>(0xFF << unused);
+    if (in_memory && type->kind == K_CHAR_STRING_POINTER && is_utf8(type) && octets > 0 && !no_constrain(world) &&
+        utf8_char_count(static_cast<const unsigned char*>(kept), octets) == 0)
+        raise_error(world, 135, nullptr);
+    c->unit_count = int32_t(units);
+    unsigned char* value = ber_dec_value_address(c);
+    store_length(c, value, units);
+    store_pointer(value + type->optional_count, kept);
+    if ((world->internalFlags & IF_TRACING) && world->inner)
+        trace_fmt_text(world, "<OBJECT HANDLE>");
+    return length > 0 ? length : 0;
+}
+
 } // namespace
 
 bool ber_dec_size_extensible(const VyrGlobal* world, const ct_type_entry* type) {
@@ -379,11 +463,8 @@ int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t 
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
     uint32_t kind = type->kind;
-    if (type->type_flags & TF_MARKED_OBJECTS) {
-        // PENDING: object-handle storage of the memory manager (VYR.OBJHANDLE); the control
-        // table builder never sets the flag yet.
-        raise_error(world, MSG_NOT_IMPLEMENTED, nullptr);
-    }
+    if (kept_by_handle(c))
+        return decode_by_handle(c, length, constructed);
     c->storage_form = 0;
     check_strict_empty_bits(c, length);
     if (held_by_pointer(type) || c->block == nullptr) ber_dec_own_block(c, type->c_size);

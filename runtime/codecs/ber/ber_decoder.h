@@ -151,7 +151,20 @@ void ber_dec_input_begin(VyrGlobal* world, unsigned char** data, int32_t* length
 // Closes it; *data moves past the octets consumed. Returns the remaining length (-1: unknown).
 int32_t ber_dec_input_end(VyrGlobal* world, unsigned char** data);
 // Replaces an exhausted input block with the next one (the memory manager reports the end).
+// Under an input save mark the octets of the block from the saved point on are handed to the
+// memory manager first.
 void ber_dec_input_refill(VyrGlobal* world);
+// Input save marks (values kept by object handle): from ber_dec_save_begin on, every octet
+// read from the input is also kept by the memory manager (its deferred-value operations: in
+// memory, or in a temporary file of its own once they pass its size limit), block by block as
+// the input moves on. ber_dec_save_octets hands it octets that do not come from the input
+// (a rebuilt header, end-of-contents octets) at the point where they belong. ber_dec_save_end
+// ends the mark and returns what the memory manager made of the kept octets: a decoded-value
+// block, the handle of a marked temporary file, or null when nothing was kept; *length
+// receives their count.
+void ber_dec_save_begin(VyrGlobal* world);
+void ber_dec_save_octets(VyrGlobal* world, const unsigned char* octets, uint32_t n);
+void* ber_dec_save_end(VyrGlobal* world, uint32_t* length);
 // The next input octet, counted off the PDU's definite length. The core's ber_get_byte
 // (codec_octets.h) reaches this reader while a BER decode runs.
 int32_t ber_dec_get_byte(VyrGlobal* world);

@@ -56,6 +56,43 @@ uint32_t put_stored(VyrGlobal* world, const unsigned char* data, uint64_t n) {
     return ber_put_bytes(world, uint32_t(n), data);
 }
 
+// A stored encoding of a type with marked-object storage: copied from the marked object (from
+// `offset` on) by the memory manager when the data word is one's handle, else written from
+// memory as put_stored does.
+uint32_t put_kept(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint32_t offset,
+                  uint64_t n) {
+    if (n == 0) return 0;
+    if ((type->type_flags & TF_MARKED_OBJECTS) && ber_enc_marked_kind(world, data) != 0) {
+        if (tracing(world)) trace_fmt_text(world, "<OBJECT HANDLE>");
+        return ber_put_marked(world, data, offset, uint32_t(n));
+    }
+    return put_stored(world, data ? data + offset : nullptr, n);
+}
+
+// The first octets (at most 16) of a stored encoding, from memory or from its marked object,
+// for a reader of its identifier and length octets; returns their count.
+uint32_t stored_head(VyrGlobal* world, const ct_type_entry* type, const unsigned char* data, uint32_t offset,
+                     uint64_t n, unsigned char (&head)[16]) {
+    uint32_t count = uint32_t(std::min<uint64_t>(n, sizeof head));
+    if ((type->type_flags & TF_MARKED_OBJECTS) && ber_enc_marked_kind(world, data) != 0) {
+        for (uint32_t i = 0; i < count; ++i)
+            head[i] = uint8_t(world->memoryManager->mm_byte_at(world, data, offset + i));
+    } else if (data) {
+        std::memcpy(head, data + offset, count);
+    }
+    return count;
+}
+
+// Where the stored encoding of an open type starts in its marked object: the byte offset of
+// the object-handle form (kind 65), 0 for the other forms.
+uint32_t stored_offset(const ct_type_entry* type, const unsigned char* value) {
+    uint32_t from = 0;
+    open_type_layout layout = open_type_layout_of(type);
+    if (layout.byte_offset_at != 0 && layout.byte_offset_at + sizeof from <= type->c_size)
+        std::memcpy(&from, value + layout.byte_offset_at, sizeof from);
+    return from;
+}
+
 // Names component `number` in the value's frame and in the trace.
 void name_component(VyrGlobal* world, uint32_t number, const char* name) {
     ber_enc_set_component(world, int32_t(number), name);
@@ -238,17 +275,12 @@ uint32_t encode_any(const ber_enc_kind_call& call) {
     const ct_type_entry* type = call.type;
     unsigned char* value = ber_enc_address(context);
     if (type->kind == K_ANY_INLINE || type->kind == K_ANY_POINTER) {
-        if (type->kind == K_ANY_POINTER && (type->type_flags & TF_MARKED_OBJECTS)) {
-            // PENDING: stored encodings kept as marked objects (VYR.OBJHANDLE) through the memory
-            // manager; the control table builder never sets the flag yet.
-            raise_row(world, MSG_ENC_NOT_IMPLEMENTED);
-        }
         uint64_t n = get_uint_sized(value, type->aux_word);
         if (n == 0) raise_row(world, MSG_ENC_EMPTY_ANY);
-        const unsigned char* data = type->kind == K_ANY_INLINE
-                                        ? value + type->optional_count
-                                        : static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
-        return put_stored(world, data, n);
+        if (type->kind == K_ANY_INLINE) return put_stored(world, value + type->optional_count, n);
+        // An ANY with marked-object storage may hold its encoding as a marked object's handle.
+        const auto* data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        return put_kept(world, type, data, 0, n);
     }
     // Kinds 45, 46: nodes {links; length; pointer at optional_count}, written in list order.
     uint32_t links = list_link_size(world, type);
@@ -355,20 +387,22 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
     ber_enc_context* context = call.context;
     VyrGlobal* world = context->world;
     const ct_type_entry* type = call.type;
-    if (type->kind == K_OPEN_TYPE_HANDLE && (type->type_flags & TF_MARKED_OBJECTS)) {
-        // PENDING: open-type encodings kept as marked objects (VYR.OBJHANDLE) through the memory
-        // manager; the control table builder never sets the flag yet.
-        raise_row(world, MSG_ENC_NOT_IMPLEMENTED);
-    }
     open_type_parts parts{};
     read_open_type(type, ber_enc_address(context), &parts);
     if (parts.encoding != nullptr && parts.length != 0) {
         uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
+        // The stored encoding may be a marked object's handle (marked-object storage); the
+        // object-handle form (kind 65) starts it at its byte offset in the object.
+        uint32_t from = stored_offset(type, ber_enc_address(context));
         uint32_t skip = 0;
-        if (type->kind != K_OPEN_TYPE && (type->optional_count & 1))
-            skip = ber_parse_stored_header(world, parts.encoding, length).identifier_octets;
-        if (type->kind != K_OPEN_TYPE) return put_stored(world, parts.encoding + skip, length - skip);
-        return marked_write(world, POS_MARKS_OPEN_TYPES, 0, [&] { return put_stored(world, parts.encoding, length); });
+        if (type->kind != K_OPEN_TYPE && (type->optional_count & 1)) {
+            unsigned char head[16];
+            uint32_t seen = stored_head(world, type, parts.encoding, from, length, head);
+            skip = ber_parse_stored_header(world, head, seen).identifier_octets;
+        }
+        if (type->kind != K_OPEN_TYPE) return put_kept(world, type, parts.encoding, from + skip, length - skip);
+        return marked_write(world, POS_MARKS_OPEN_TYPES, 0,
+                            [&] { return put_kept(world, type, parts.encoding, from, length); });
     }
     bool automatic = (call_flags(world) & AUTOMATIC_ENCDEC) != 0;
     if (type->kind == K_OPEN_TYPE) {
@@ -459,7 +493,10 @@ uint32_t ber_enc_stored_levels(const ct_type_entry* type, ber_enc_context* conte
     if ((type->optional_count & 1) && brought > 0 && parts.length > 0) {
         // The stored identifier is replaced by the open type's own tag at that level, in the
         // form the stored identifier has.
-        stored_header h = ber_parse_stored_header(world, parts.encoding, uint64_t(parts.length));
+        unsigned char head[16];
+        uint32_t seen = stored_head(world, type, parts.encoding, stored_offset(type, ber_enc_address(context)),
+                                    uint64_t(parts.length), head);
+        stored_header h = ber_parse_stored_header(world, head, seen);
         *form = h.constructed ? BER_FORM_CONSTRUCTED : BER_FORM_PRIMITIVE;
         return brought - 1;
     }

@@ -126,6 +126,50 @@ uint32_t ber_put_bytes(VyrGlobal* world, uint32_t n, const unsigned char* source
     return n;
 }
 
+int32_t ber_enc_marked_kind(VyrGlobal* world, const void* data) {
+    if (!data)
+        return 0;
+    uint32_t saved = world->decodingFlags;
+    world->decodingFlags |= SMART_POINTER;
+    bool live = world->memoryManager->mm_marked_kind(world, reinterpret_cast<VyrHandle>(data)) != 0;
+    world->decodingFlags = saved;
+    if (live)
+        return 1;
+    // No live marked object: a word this small is no address either (the lowest pages of the
+    // address space are never mapped); it names a marked object that is gone or never was.
+    if (reinterpret_cast<uintptr_t>(data) < 0x10000)
+        raise_error(world, MSG_ENC_UNKNOWN_MARK, nullptr);
+    return 0;
+}
+
+uint32_t ber_put_marked(VyrGlobal* world, const void* handle, uint32_t offset, uint32_t n) {
+    if (ber_enc_counting(world)) {
+        window(world).counted += n;
+        return n;
+    }
+    if (n == 0)
+        return 0;
+    const VyrMemoryManager* mm = world->memoryManager;
+    VyrCodecWindow& w = window(world);
+    bool forward = ber_enc_forward(world);
+    uint32_t used = ber_out_used(world);
+    unsigned char* before = w.block;
+    unsigned char* block;
+    if (offset == 0)
+        block = mm->mm_append_output(world, handle, nullptr, &used, n);
+    else if (mm_is_own(world))
+        block = mm_append_output_at(world, handle, offset, nullptr, &used, n);
+    else
+        raise_error(world, MSG_ENC_UNKNOWN_MARK, nullptr);
+    // The memory manager went on in its current block, or in a new block of the output block
+    // size when the octets passed the end of the one the window had: the window follows it.
+    if (block != before)
+        w.length = mm_block_size(world);
+    w.block = block;
+    w.pos = forward ? used : w.length - used;
+    return n;
+}
+
 uint32_t ber_put_be_int(VyrGlobal* world, uint32_t n, uint64_t value) {
     unsigned char octets[8];
     if (n < 1 || n > 8)

@@ -16,6 +16,7 @@
 #include "runtime/codecs/ber/ber_encode_canonical.h"   // ber_enc_check_size
 #include "runtime/codecs/ber/ber_encode_strings.h"
 #include "runtime/codecs/ber/ber_string_tags.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -29,10 +30,13 @@ constexpr uint32_t CER_SEGMENT_OCTETS = 1000;     // contents octets of one CER 
 constexpr uint32_t CER_SEGMENT_BIT_OCTETS = 999;  // data octets of one BIT STRING segment (7992 bits)
 constexpr uint32_t HUGE_INTEGER_LIMIT = 4096;     // contents octets of a huge INTEGER
 
-// One run of contents octets in memory.
+// One run of contents octets: in memory at `data`, or, with a `handle`, octets of a marked
+// object of the memory manager from `handle_offset` on.
 struct piece {
     const unsigned char* data;
     uint32_t n;
+    const void* handle = nullptr;
+    uint32_t handle_offset = 0;
 };
 
 // The contents of one string value, ready to be written.
@@ -54,6 +58,12 @@ struct string_parts {
         if (n == 0) return;
         pieces.push_back(piece{data, uint32_t(n)});
         total += n;
+    }
+    void add_marked(const void* handle, uint32_t offset, uint64_t n) {
+        if (n == 0) return;
+        pieces.push_back(piece{nullptr, uint32_t(n), handle, offset});
+        total += n;
+        marked = true;
     }
     // Ends a bit string of `bit_count` bits whose octets are in the pieces: the unused bits of
     // the last octet are written as 0 whatever the stored value holds (X.690 8.6.2.3).
@@ -109,15 +119,20 @@ uint32_t put_range(VyrGlobal* world, const string_parts& p, uint64_t from, uint6
     for (const piece& s : p.pieces) {
         uint64_t begin = std::max(at, from);
         uint64_t end = std::min(at + s.n, from + count);
-        if (begin < end) run.push_back(piece{s.data + (begin - at), uint32_t(end - begin)});
+        if (begin < end)
+            run.push_back(s.handle ? piece{nullptr, uint32_t(end - begin), s.handle, uint32_t(s.handle_offset + (begin - at))}
+                                   : piece{s.data + (begin - at), uint32_t(end - begin)});
         at += s.n;
         if (at >= from + count) break;
     }
+    auto put = [world](const piece& r) {
+        return r.handle ? ber_put_marked(world, r.handle, r.handle_offset, r.n) : ber_put_bytes(world, r.n, r.data);
+    };
     uint32_t written = 0;
     if (ber_enc_forward(world)) {
-        for (const piece& r : run) written += ber_put_bytes(world, r.n, r.data);
+        for (const piece& r : run) written += put(r);
     } else {
-        for (auto r = run.rbegin(); r != run.rend(); ++r) written += ber_put_bytes(world, r->n, r->data);
+        for (auto r = run.rbegin(); r != run.rend(); ++r) written += put(*r);
     }
     return written;
 }
@@ -480,15 +495,15 @@ uint32_t encode_segment_list(const ber_enc_kind_call& call) {
     return write_parts(call, p);
 }
 
-// Kinds whose value keeps its data as a marked object when the type says so.
+// Kinds whose value keeps its data as a marked object when the type says so: those whose data
+// are the contents octets as they stand (the compiler gives the directive to no BMPString,
+// UniversalString or INTEGER, whose data the encoder converts; the decoder keeps them in
+// memory too).
 bool marked_object_kind(const ct_type_entry* type) {
     switch (type->kind) {
     case K_BIT_STRING_POINTER:
     case K_OCTET_STRING_POINTER:
     case K_CHAR_STRING_POINTER:
-    case K_BMP_STRING:
-    case K_UNIVERSAL_STRING:
-    case K_HUGE_INTEGER:
         return true;
     case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
         return !has_bound(type);
@@ -497,15 +512,65 @@ bool marked_object_kind(const ct_type_entry* type) {
     }
 }
 
+// The contents of a value whose data are a marked object (a file of the memory manager): the
+// octets are copied from it into the output by the memory manager, never read into memory;
+// only what the encoder must look at is read, octet by octet: the last octet of a bit string,
+// whose unused bits go out as 0 (X.690 8.6.2.3), and, for named bits in canonical mode, the
+// trailing octets whose 0 bits are dropped (X.690 11.2.2). The text checks do not apply. The
+// trace shows "<OBJECT HANDLE>"; a value that CER would segment raises row 153.
+uint32_t encode_marked(const ber_enc_kind_call& call, const ct_type_entry* type, const unsigned char* value,
+                       const void* handle) {
+    VyrGlobal* world = call.context->world;
+    const VyrMemoryManager* mm = world->memoryManager;
+    string_parts p;
+    p.marked = true;
+    uint64_t length = length_field(value, type);
+    if (type->kind == K_BIT_STRING_POINTER) {
+        ber_enc_check_size(world, type, length, false, false);
+        auto octet = [&](uint64_t i) { return uint8_t(mm->mm_byte_at(world, handle, uint32_t(i))); };
+        uint64_t bit_count = length;
+        if (type->first_index != 0 && ber_enc_canonical(world)) {
+            while (bit_count > 0) {
+                uint64_t i = (bit_count - 1) / 8;
+                uint8_t valid = uint8_t(octet(i) & (0xFF << (7 - (bit_count - 1) % 8)));
+                if (valid) {
+                    bit_count = i * 8 + 8 - uint64_t(__builtin_ctz(valid));
+                    break;
+                }
+                bit_count = i * 8;
+            }
+        }
+        uint64_t octets = (bit_count + 7) / 8;
+        p.bits = true;
+        p.unused = uint8_t((8 - bit_count % 8) % 8);
+        if (p.unused == 0) {
+            p.add_marked(handle, 0, octets);
+        } else {
+            p.add_marked(handle, 0, octets - 1);
+            p.last = uint8_t(octet(octets - 1) & (0xFF << p.unused));
+            p.add(&p.last, 1);
+        }
+    } else {
+        if (type->kind != K_OID_ENCODED && type->kind != K_RELATIVE_OID_ENCODED)
+            ber_enc_check_size(world, type, length, false, false);
+        p.add_marked(handle, 0, length);
+    }
+    if (tracing(world)) trace_fmt_text(world, "<OBJECT HANDLE>");
+    return write_parts(call, p);
+}
+
 } // namespace
 
 uint32_t ber_enc_string_as(const ber_enc_kind_call& call, const ct_type_entry* string_type,
                            ber_enc_context* string_context) {
     VyrGlobal* world = call.context->world;
     if ((string_type->type_flags & TF_MARKED_OBJECTS) && marked_object_kind(string_type)) {
-        // PENDING: marked-object storage of string data (VYR.OBJHANDLE) through the memory
-        // manager; the control table builder never sets the flag yet.
-        raise_error(world, MSG_ENC_NOT_IMPLEMENTED, nullptr);
+        // The data word is a marked object's handle, or the address of data in memory (a value
+        // decoded within the memory manager's size limit, or built in memory).
+        const unsigned char* value = ber_enc_address(string_context);
+        const void* data = load_pointer(value + string_type->optional_count);
+        if (ber_enc_marked_kind(world, data) != 0)
+            return encode_marked(call, string_type, value, data);
     }
     string_parts p;
     unsigned char number_octets[8] = {};

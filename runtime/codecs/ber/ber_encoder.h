@@ -123,6 +123,7 @@ enum : int32_t {
     MSG_ENC_OBJHANDLE_FRAGMENTED = 153,
     MSG_ENC_BITS_NOT_OCTETS = 185,
     MSG_ENC_EMPTY_CONTAINED = 257,
+    MSG_ENC_UNKNOWN_MARK = 306,
 };
 
 // Raises `row` with a 64-bit number as its argument (rows of argument kinds 3 and 4).
@@ -149,6 +150,16 @@ inline bool ber_enc_no_checks(const VyrGlobal* world) {
 
 // n octets from memory, which appear in the output in their memory order in both directions.
 uint32_t ber_put_bytes(VyrGlobal* world, uint32_t n, const unsigned char* source);
+// n octets of a marked object of the memory manager (a file), from `offset` octets into it on,
+// which appear in the output in their order in both directions: the memory manager copies
+// them into the output block by block (a file shorter than that is a read error). Only
+// counted under DETERMINE_ENC_LENGTH.
+uint32_t ber_put_marked(VyrGlobal* world, const void* handle, uint32_t offset, uint32_t n);
+// The data word of a value whose type has marked-object storage, as the encoder reads it:
+// 0 for data in memory (`data` is its address), 1 for a marked object of the memory manager
+// (`data` is its handle); a word that is neither (a handle that names no live marked object)
+// raises row 306 ("Unknown marked object").
+int32_t ber_enc_marked_kind(VyrGlobal* world, const void* data);
 // The n (1 to 8) low-order octets of `value`, most significant first.
 uint32_t ber_put_be_int(VyrGlobal* world, uint32_t n, uint64_t value);
 // The identifier octets of one tag word (class in bits 14-15, number in bits 0-13).
