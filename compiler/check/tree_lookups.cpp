@@ -14,6 +14,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -125,7 +126,10 @@ value_node* resolve_defining_value(value_node* value) {
     bool reported = false;
     value_node* v = value;
     for (;;) {
-        if (v->name == nullptr) {
+        // A named-number or enumeration entry (an INTEGER value that no assignment or import
+        // made) stands for itself: its payload holds its number, not a further value.
+        if (v->name == nullptr ||
+            ((v->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED)) == 0 && v->type == predefined_integer)) {
             result = v;
             break;
         }

@@ -174,4 +174,17 @@ TEST_F(CompileOrder, ATypeDefinedThroughTwoParameterizedTypesCompilesUnderEveryR
     EXPECT_NE(log.find("ParamThroughParamRoundTrip: passed"), std::string::npos) << log;
 }
 
+// A value assignment that names an enumerator of wide negative numbers: the compiler ends
+// the value's reference chain at the enumerator (it took the enumerator's number for a
+// further value and crashed), and the tree compiles.
+TEST_F(CompileOrder, AValueNamingAWideNegativeEnumeratorCompiles) {
+    std::filesystem::remove_all("demo");
+    jalvern_result run =
+        run_jalvern({"-toed", "-oer", "-output", "demo.wide", "-path", ".", java_fixture("enum-wide-negative.asn")});
+    ASSERT_EQ(run.status, 0) << run.messages;
+    EXPECT_FALSE(run.has("C0243S")) << run.messages;
+    std::string log;
+    EXPECT_EQ(javac("demo", {}, log), 0) << log;
+}
+
 } // namespace
