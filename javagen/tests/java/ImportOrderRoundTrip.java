@@ -65,6 +65,9 @@ public class ImportOrderRoundTrip {
                 new demo.order.importordertypes.Octet(255),
                 new demo.order.importorderuser.Track.L(
                     new demo.order.importordertypes.Point[] {new demo.order.importordertypes.Point(3)}));
+            // The value assignment, read once the imported types are known, is the same value.
+            if (!demo.order.importorderuser.ImportOrderUser.track.equals(track))
+                fail("the value track is " + demo.order.importorderuser.ImportOrderUser.track + ", expected " + track);
             ber("Track", track, new demo.order.importorderuser.Track(),
                 "30 15 a0 03 80 01 01 a1 03 81 01 02 82 02 00 ff a3 05 30 03 80 01 03");
             uper("Track", track, new demo.order.importorderuser.Track(), "01 01 80 81 7f 80 80 81 80");
