@@ -14,7 +14,6 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
-#include "compiler/ast/predefined_types.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -116,6 +115,17 @@ void unmark_chain(value_node* value, int8_t mark) {
         v->visit = mark;
 }
 
+// Whether the value is an entry of the named-number list or enumeration of the type.
+bool is_entry_of(type_node* type, const value_node* value) {
+    type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
+    if (resolved == nullptr ||
+        (resolved->form != FORM_INTEGER && resolved->form != FORM_ENUMERATED && resolved->form != FORM_BIT_STRING))
+        return false;
+    for (const named_number_cell* cell = resolved->payload[0].named_numbers; cell != nullptr; cell = cell->next)
+        if (cell->entry == value) return true;
+    return false;
+}
+
 } // namespace
 
 value_node* resolve_defining_value(value_node* value) {
@@ -126,10 +136,7 @@ value_node* resolve_defining_value(value_node* value) {
     bool reported = false;
     value_node* v = value;
     for (;;) {
-        // A named-number or enumeration entry (an INTEGER value that no assignment or import
-        // made) stands for itself: its payload holds its number, not a further value.
-        if (v->name == nullptr ||
-            ((v->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IMPORTED)) == 0 && v->type == predefined_integer)) {
+        if (v->name == nullptr) {
             result = v;
             break;
         }
@@ -146,6 +153,11 @@ value_node* resolve_defining_value(value_node* value) {
         }
         v->visit = MARK_ON_CHAIN;
         value_node* target = v->payload[0].value;
+        if (target != nullptr && is_entry_of(v->type, target)) {
+            // An enumerator or named number ends the chain: its payload holds its number.
+            result = target;
+            break;
+        }
         if (target == nullptr) {
             record_undefined_name(v->name, v->line);
             if (start != MARK_REPORTED && checker.object_context) {
