@@ -115,6 +115,17 @@ void unmark_chain(value_node* value, int8_t mark) {
         v->visit = mark;
 }
 
+// Whether the value is an entry of the named-number list or enumeration of the type.
+bool is_entry_of(type_node* type, const value_node* value) {
+    type_node* resolved = type != nullptr ? resolve_type(type) : nullptr;
+    if (resolved == nullptr ||
+        (resolved->form != FORM_INTEGER && resolved->form != FORM_ENUMERATED && resolved->form != FORM_BIT_STRING))
+        return false;
+    for (const named_number_cell* cell = resolved->payload[0].named_numbers; cell != nullptr; cell = cell->next)
+        if (cell->entry == value) return true;
+    return false;
+}
+
 } // namespace
 
 value_node* resolve_defining_value(value_node* value) {
@@ -142,6 +153,11 @@ value_node* resolve_defining_value(value_node* value) {
         }
         v->visit = MARK_ON_CHAIN;
         value_node* target = v->payload[0].value;
+        if (target != nullptr && is_entry_of(v->type, target)) {
+            // An enumerator or named number ends the chain: its payload holds its number.
+            result = target;
+            break;
+        }
         if (target == nullptr) {
             record_undefined_name(v->name, v->line);
             if (start != MARK_REPORTED && checker.object_context) {

@@ -41,6 +41,9 @@ bool is_number_entry(const value_node* value) {
 // entry stands for itself; none when the chain ends at a reference without a value, a
 // value whose text was set aside, or comes back on itself.
 value_node* followed(value_node* value) {
+    // A value whose text is still set aside has no parts to compare (its payloads hold the
+    // saved text's position).
+    if (value != nullptr && (value->flags & VALUE_FLAG_DEFERRED) != 0) return nullptr;
     for (int32_t steps = 0; value != nullptr && value->name != nullptr; ++steps) {
         if (steps > CHAIN_LIMIT || (value->flags & VALUE_FLAG_DEFERRED) != 0) return nullptr;
         if (is_number_entry(value)) return value;

@@ -1,6 +1,7 @@
 // SEQUENCE OF and SET OF values: the elements in braces, each with the element's
 // identifier when the list type names it; a braced value whose element type is not
 // known yet is kept as text for later.
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/parse/token_expectation.h"
 #include "compiler/ast/type_node.h"
@@ -13,6 +14,7 @@
 #include "compiler/lex/lexer.h"
 #include "compiler/lex/token_codes.h"
 #include "compiler/lex/token_state.h"
+#include "compiler/parse/deferred_values.h"
 #include "compiler/parse/structured_value_helpers.h"
 #include "compiler/parse/structured_values.h"
 #include "compiler/parse/value_parser.h"
@@ -46,6 +48,21 @@ list_cell* parse_value_list(type_node* list_type, type_node* element, component_
     return first;
 }
 
+// A list value kept as text waits on the reference that its element type stops at: it is
+// read again, for the list type, once that reference is defined; an import from a module
+// read later is queued on the importing module as well, for when the imports are linked.
+void wait_for_element_type(value_node* value, type_node* element, type_node* list_type) {
+    if (resolve_type(element) != nullptr) return;
+    type_node* last = resolve_last_reference();
+    if (last == nullptr || last->form != FORM_REFERENCE || last->payload[1].type != nullptr ||
+        deferred_list_slot(last) == nullptr)
+        return;
+    value->flags |= VALUE_FLAG_OWN_TYPE;
+    append_deferred(last, value, list_type);
+    if ((last->flags & TYPE_FLAG_IMPORTED) != 0 && module_being_parsed != nullptr)
+        queue_module_value(module_being_parsed, value, last);
+}
+
 } // namespace
 
 value_node* parse_list_value(type_node* type, type_node* resolved, int32_t form) {
@@ -60,6 +77,7 @@ value_node* parse_list_value(type_node* type, type_node* resolved, int32_t form)
             value->flags |= VALUE_FLAG_DEFERRED;
             value->owner = type;
             value->payload[0].position = save_position();
+            wait_for_element_type(value, element, type);
             skip_braced_value();
             match_token(TK_RBRACE);
             return value;

@@ -135,6 +135,7 @@ std::string java_qualified_name(const gen_type* type) {
 
 std::string java_type_name(const gen_type* type, int flags, bool prefer_owner) {
     if (type == nullptr) return "AbstractData";
+    type = java_import_definition(type);
     const gen_type* named = type;
     if (prefer_owner) {
         const gen_type* owner = java_class_owner(type);

@@ -309,6 +309,15 @@ const char* toed_class_name(const gen_type* type) {
     return arena_dup(name.c_str());
 }
 
+const char* toed_own_class_name(const gen_type* type) {
+    if (type != nullptr && java_marks_exist(type)) {
+        const java_type_marks& marks = java_marks_of(type);
+        if (marks.class_name != nullptr && (marks.has_class || marks.top_level_class))
+            return arena_dup(java_type_plain_name(type, 2).c_str());
+    }
+    return toed_class_name(type);
+}
+
 const char* toed_kind_asn1_name(const toed_ctx* ctx) {
     return type_kind_name(ctx != nullptr ? ctx->type : nullptr, 0);
 }

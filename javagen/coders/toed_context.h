@@ -86,6 +86,10 @@ void toed_ctx_release(toed_ctx* ctx);
 // Names and kinds.
 const gen_type* toed_named_base_type(const gen_type* type);
 const char* toed_class_name(const gen_type* type);
+// The class that a type's own value methods are written in: the type's own class when it
+// has one (a type defined through another may extend a class other than the one its
+// reference names), else toed_class_name.
+const char* toed_own_class_name(const gen_type* type);
 const char* toed_kind_asn1_name(const toed_ctx* ctx);
 const char* toed_type_message_name(const gen_type* type);
 const char* toed_type_reference_name(const gen_type* type, const char* fallback);

@@ -503,12 +503,30 @@ const char* java_assigned_name(const gen_type* type) {
     return assigned_name(type);
 }
 
+// An import from a module read later is bound to a placeholder reference in the importing
+// module, which the linking of forward references points at the definition. The
+// placeholder shares the definition's type information and may have a generated type of
+// its own: it stands for the definition and gets no class.
+static bool linked_placeholder(const type_node* node) {
+    if (node == nullptr || node->form != FORM_REFERENCE || node->info == nullptr) return false;
+    const type_node* linked = node->payload[1].type;
+    return linked != nullptr && linked != node && linked->form == FORM_REFERENCE && linked->info == node->info;
+}
+
+const gen_type* java_import_definition(const gen_type* type) {
+    if (type == nullptr || !linked_placeholder(type->node)) return type;
+    const gen_type* definition = java_reference_target(type);
+    return definition != nullptr ? definition : type;
+}
+
 const gen_type* java_reference_target(const gen_type* type) {
     if (type == nullptr || type->node == nullptr) return nullptr;
     const type_node* node = stripped(type->node);
     if (node == nullptr || node->form != FORM_REFERENCE) return nullptr;
     const type_node* definition = node->payload[1].type;
     if (definition == nullptr) return nullptr;
+    for (int depth = 0; depth < 64 && linked_placeholder(definition); ++depth)
+        definition = definition->payload[1].type;
     if (definition->generated != nullptr && definition->generated != type && is_named_model_type(definition->generated))
         return definition->generated;
     auto found = named_definitions.find(definition);
@@ -521,7 +539,8 @@ const gen_type* java_derived_from(const gen_type* type) {
     const gen_type* base = nullptr;
     if (java_kind_is(type->kind, KIND_STRUCTURE) || type->kind == GK_CHOICE) {
         const structure_info* structure = static_cast<const structure_info*>(type->detail);
-        if (structure != nullptr && structure->owner != nullptr && structure->owner != type) base = structure->owner;
+        if (structure != nullptr && structure->owner != nullptr && structure->owner != type)
+            base = java_import_definition(structure->owner);
     }
     if (base == nullptr) base = java_reference_target(type);
     if (base == nullptr || !java_marks_exist(base)) return nullptr;
@@ -693,7 +712,7 @@ void java_fix_names(module_list_cell* modules, codegen_model* model) {
         for (int32_t i = 0; i < count_of(types); ++i) {
             gen_type* type = type_at(types, i);
             if (type == nullptr || assigned_name(type) == nullptr || type->kind == GK_VALUE_SET ||
-                java_is_builtin_representation(type) || java_marks_of(type).has_class)
+                java_is_builtin_representation(type) || java_marks_of(type).has_class || linked_placeholder(type->node))
                 continue;
             java_type_marks& marks = java_marks_of(type);
             if (marks.class_name == nullptr) {

@@ -22,6 +22,9 @@ bool java_needs_class(const gen_type* type);
 // The named type of the model that a type refers to (through tags and constraints), or
 // none for a type that is no reference to a named type of the model.
 const gen_type* java_reference_target(const gen_type* type);
+// The type that an import placeholder stands for (the import of a type from a module read
+// later), else the type itself.
+const gen_type* java_import_definition(const gen_type* type);
 
 // The type whose class a type's class derives from (the named type its type information
 // was derived from), or none.

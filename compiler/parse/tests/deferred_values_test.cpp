@@ -322,6 +322,45 @@ TEST_F(DeferredValueResolution, ObjectValueWaitsForTheListElement) {
     EXPECT_EQ(message_ids(), std::vector<std::string>{});
 }
 
+// A SEQUENCE OF value whose element type is defined later is kept as text: it waits on the
+// element's reference and is read for the list type once the reference is defined; with
+// an imported element type it is queued on the module as well.
+TEST_F(DeferredValueResolution, AListValueWaitsForItsElementTypeAndIsReadForTheList) {
+    for (bool imported : {false, true}) {
+        module_record module{};
+        module.name_text = "M";
+        module_being_parsed = &module;
+        phase_number = PHASE_PASS1;
+        type_node* element = reference("Element");
+        if (imported) element->flags |= TYPE_FLAG_IMPORTED;
+        type_node* list = new_type(FORM_SEQUENCE_OF);
+        list->payload[0].type = element;
+        open("{ 1, 2 } END");
+        value_node* v = parse_value(list);
+        ASSERT_NE(v, nullptr);
+        EXPECT_NE(v->flags & VALUE_FLAG_DEFERRED, 0u);
+        EXPECT_EQ(current_token.code, TK_END);
+        EXPECT_EQ(waiting_on(element), std::vector<value_node*>{v});
+        EXPECT_EQ(module_value_queue(&module) != nullptr, imported);
+        if (imported) {
+            element->payload[1].type = predefined_integer;
+            resolve_module_values(&module);
+            EXPECT_EQ(module_value_queue(&module), nullptr);
+        } else {
+            define(element, predefined_integer);
+        }
+        EXPECT_EQ(v->flags & VALUE_FLAG_DEFERRED, 0u) << imported;
+        EXPECT_EQ(v->type, list);
+        std::vector<std::string> numbers;
+        for (list_cell* cell = v->payload[0].elements; cell != nullptr; cell = cell->next)
+            numbers.push_back(number_text(static_cast<value_node*>(cell->item)));
+        EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2"})) << imported;
+        EXPECT_EQ(current_token.code, TK_END);
+        EXPECT_EQ(message_ids(), std::vector<std::string>{}) << messages();
+        module_being_parsed = nullptr;
+    }
+}
+
 // A text whose reading met a value still deferred is tried again after the others; the
 // last such cell is C0371S and stays deferred.
 TEST_F(DeferredValueResolution, RedeferredTextsAreTriedAfterTheOthers) {

@@ -842,7 +842,9 @@ void value_decoder_method(const gen_type* type, const toed_index_entry* entry) {
     if (entry->key == nullptr || toed_decoder_uses(entry) < 1 || !toed_kind_may_have_methods(entry->key)) return;
     const char* mark = compiler_string_arena.next;
     toed_ctx ctx;
-    const char* class_name = toed_ctx_init(&ctx, type, 0);
+    toed_ctx_init(&ctx, type, 0);
+    // The method overrides the one of the class its own class extends: it returns its own class.
+    const char* class_name = toed_own_class_name(type);
     FILE* file = java_emitter.file;
     javadoc_internal_use(file, " * Implements JSON value decoder for the type", 1, false);
     if (file != nullptr) std::fputc('\n', file);

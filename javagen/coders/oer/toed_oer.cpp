@@ -1071,8 +1071,7 @@ void toed_oer_encoders(const gen_type* type, const toed_index_entry* entry) {
 
 void toed_oer_decoders(const gen_type* type, const toed_index_entry* entry) {
     if (type == nullptr) return;
-    const char* class_name = toed_class_name(type);
-    if (has_value_decoder(entry)) value_decoder_method(type, class_name);
+    if (has_value_decoder(entry)) value_decoder_method(type, toed_own_class_name(type));
     if ((entry->flags & TOED_ENTRY_PDU) != 0 && (toed_pdu_coder_restriction(type) & TOED_NO_DECODER) == 0)
         pdu_decoder_method(type);
 }

@@ -1,5 +1,5 @@
-// Runs the BER and DER methods, or the PER ALIGNED and UNALIGNED methods, that jalvern -toed
-// writes for the rows of the peer vectors (an independent implementation's encodings). Each line of the list named on the command line
+// Runs the BER and DER methods, the PER ALIGNED and UNALIGNED methods, or the basic OER
+// methods, that jalvern -toed writes for the rows of the peer vectors (an independent implementation's encodings). Each line of the list named on the command line
 // is "<name>\t<rules>\t<class>\t<field>\t<hex>", and "\t<PDU class>" when the value's own
 // class has no public coder methods: the static field of the module class holds the row's
 // value (its value notation compiled by jalvern). The value must encode to the
@@ -13,6 +13,7 @@ import com.vyr.coders.ber.EncoderOutput;
 import com.vyr.coders.der.DerCoder;
 import com.vyr.coders.InputBitStream;
 import com.vyr.coders.OutputBitStream;
+import com.vyr.coders.oer.OerCoder;
 import com.vyr.coders.per.PerCoder;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
@@ -35,14 +36,16 @@ public class PeerRows {
         return bytes;
     }
 
-    // The rules of a row: "ber", "der", "per" (ALIGNED) or "uper" (UNALIGNED).
+    // The rules of a row: "ber", "der", "per" (ALIGNED), "uper" (UNALIGNED) or "oer" (basic).
     static String encode(AbstractData value, String rules) throws Exception {
         if (rules.equals("per") || rules.equals("uper")) return encodePer(value, rules.equals("per"));
+        if (rules.equals("oer")) return encodeOer(value);
         return encode(value, rules.equals("der"));
     }
 
     static AbstractData decode(Class<?> type, byte[] bytes, String rules, AbstractData prototype) throws Exception {
         if (rules.equals("per") || rules.equals("uper")) return decodePer(type, bytes, rules.equals("per"), prototype);
+        if (rules.equals("oer")) return decodeOer(type, bytes, prototype);
         return decode(type, bytes);
     }
 
@@ -81,6 +84,34 @@ public class PeerRows {
         AbstractData decoded = (AbstractData) decode.invoke(value, new PerCoder(aligned), source);
         long used = Math.max(1, (source.bitsRead() + 7) / 8);
         if (used != bytes.length) throw new Exception((bytes.length - used) + " octets left after the value");
+        return decoded;
+    }
+
+    // A basic OER encoding: whole octets, whose bits the PDU method counts.
+    static String encodeOer(AbstractData value) throws Exception {
+        Method encode = publicType(value.getClass()).getMethod("encode", OerCoder.class, OutputBitStream.class);
+        OutputBitStream sink = new OutputBitStream();
+        int count = (Integer) encode.invoke(value, new OerCoder(), sink);
+        byte[] bytes = sink.toByteArray();
+        if (count != 8 * bytes.length) throw new Exception("the method counts " + count + " bits of " + 8 * bytes.length);
+        return hex(bytes);
+    }
+
+    // The octets must hold the value and nothing more.
+    static AbstractData decodeOer(Class<?> type, byte[] bytes, AbstractData prototype) throws Exception {
+        AbstractData value;
+        try {
+            value = (AbstractData) type.getDeclaredConstructor().newInstance();
+        } catch (IllegalAccessException e) {
+            // An ENUMERATED class without a public constructor: its decoder hands back one of
+            // the class's enumerators whatever object it is called on.
+            if (prototype == null) throw e;
+            value = prototype;
+        }
+        Method decode = type.getMethod("decode", OerCoder.class, InputBitStream.class);
+        InputBitStream source = new InputBitStream(bytes);
+        AbstractData decoded = (AbstractData) decode.invoke(value, new OerCoder(), source);
+        if (source.bitsLeft() != 0) throw new Exception((source.bitsLeft() / 8) + " octets left after the value");
         return decoded;
     }
 
