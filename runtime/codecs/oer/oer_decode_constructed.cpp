@@ -81,7 +81,8 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
     VyrPositionRecord* parent = oer_pos_current(world);
-    oer_pos_child(world, parent, part.flags, part.number, type);
+    if (parent)
+        oer_pos_child(world, parent, part.flags, part.number, type);
     decode_frame d = *f;
     d.context = error_context_node{};
     d.context.outer = &f->context;
@@ -94,7 +95,8 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
-    oer_pos_set_current(world, parent);
+    if (parent)
+        oer_pos_set_current(world, parent);
 }
 
 const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list) {
@@ -138,6 +140,27 @@ void skip_open_type(decode_frame* f) {
 
 bool bit_at(const std::vector<unsigned char>& bits, uint64_t i) {
     return i / 8 < bits.size() && (bits[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
+}
+
+// The octets of a preamble or a group's presence bitmap: held in place up to 16 octets (128
+// optional components), in a heap block beyond, so that a structure costs no allocation.
+class bit_octets {
+public:
+    explicit bit_octets(size_t size) : size_(size) {
+        if (size > sizeof(local_))
+            heap_.resize(size);
+    }
+    unsigned char* data() { return size_ > sizeof(local_) ? heap_.data() : local_; }
+    const unsigned char* data() const { return size_ > sizeof(local_) ? heap_.data() : local_; }
+    size_t size() const { return size_; }
+private:
+    size_t size_;
+    unsigned char local_[16] = {};
+    std::vector<unsigned char> heap_;
+};
+
+bool bit_at(const bit_octets& bits, uint64_t i) {
+    return i / 8 < bits.size() && (bits.data()[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
 }
 
 // Reads `count` octets one block of input at a time, so that a long length over a short input
@@ -189,7 +212,7 @@ void dec_group(decode_frame* f, uint32_t i, uint32_t end, VyrPositionPart* detai
     uint32_t g = 0;
     for (uint32_t j = i; j < end; ++j)
         g += oer_has_presence_bit(oer_field(world, f->type, j)) ? 1 : 0;
-    std::vector<unsigned char> preamble((g + 7) / 8);
+    bit_octets preamble((g + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     if (detail && g > 0) {
         detail->flags |= OER_DETAIL_PREAMBLE;
@@ -304,7 +327,7 @@ void oer_dec_sequence(decode_frame* f) {
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
-    std::vector<unsigned char> preamble((n + 7) / 8);
+    bit_octets preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     VyrPositionRecord* record = oer_pos_current(world);
     if (n > 0)
@@ -680,7 +703,7 @@ void skip_sequence(decode_frame* f, const ct_type_entry* type) {
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
-    std::vector<unsigned char> preamble((n + 7) / 8);
+    bit_octets preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = first; i < type->count; ++i) {

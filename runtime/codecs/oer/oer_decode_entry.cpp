@@ -184,7 +184,7 @@ void oer_dec_value(decode_frame* frame) {
         f.traceItemType = type;
         f.traceItemKind = TI_LENGTH;
     }
-    frame->context.typeName = oer_type_name(type);
+    oer_name_level(&frame->context, type);
     in->pointerMarks = (type->type_flags & TF_POINTER) ? (OER_IN_POINTER_VALUE | OER_IN_POINTER_BLOCK) : 0;
     bool entered = nesting_enter(world, type->kind);
     oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, slot);
@@ -198,7 +198,7 @@ void oer_dec_value(decode_frame* frame) {
     if (framed)
         relation_push_frame(world, type);
     oer_pos_value position(world);
-    if (position_marks_contents(type->kind))
+    if (oer_pos_asked(world) && position_marks_contents(type->kind))
         oer_pos_mark(world, OER_POS_CONTENTS);
     decoder(frame);
     position.done();
