@@ -83,15 +83,17 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     VyrPositionRecord* parent = oer_pos_current(world);
     if (parent)
         oer_pos_child(world, parent, part.flags, part.number, type);
-    decode_frame d = *f;
+    decode_frame d;
     d.context = error_context_node{};
     d.context.outer = &f->context;
     d.context.kind = FRAME_COMPONENT;
     d.parent = f;
+    d.world = world;
     d.block = block;
     d.offset = offset;
     d.type = type;
     d.field = field;
+    d.input = f->input;
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
@@ -181,15 +183,20 @@ std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
 // Records the value of component i of frame f's SET, SEQUENCE or CHOICE, at `offset` of f's
 // block, when it is the key of a component relation and open types are decoded from their
 // values.
-void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+void save_relation_key_now(decode_frame* f, uint32_t i, uint32_t offset) {
     VyrGlobal* world = f->world;
-    if (!(world->operationFlags & AUTOMATIC_ENCDEC) || !f->block)
+    if (!f->block)
         return;
     const ct_field_entry* fe = oer_field(world, f->type, i);
     if (!(fe->field_flags & FF_RELATION_KEY))
         return;
     relation_save_key(world, f->type->first_index + i, table_field_type(world, fe),
                       world->memoryManager->mm_block_address(world, f->block), offset);
+}
+
+inline void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+    if (f->world->operationFlags & AUTOMATIC_ENCDEC)
+        save_relation_key_now(f, i, offset);
 }
 
 // Decodes component i of the SEQUENCE of frame f: its presence bit set, its value decoded at
