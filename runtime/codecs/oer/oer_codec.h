@@ -123,6 +123,8 @@ struct oer_input {
     uint32_t pendingRaw;            // its octets as read
     uint32_t pointerMarks;          // OER_IN_* bits of the value just decoded
     uint32_t openDepth;             // open types being decoded from their values, around this one
+    bool proving;                   // the decoders test what the PDU type's proof covers (oer_proof.h)
+    bool unproved;                  // a value outside what the proof covers was met
 };
 enum : uint32_t {
     OER_IN_POINTER_VALUE = 0x100,   // the value just decoded is held by pointer

@@ -23,11 +23,13 @@
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/tag_lookup.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -361,11 +363,15 @@ void oer_dec_sequence(decode_frame* f) {
     }
     if (root)
         root->length = oer_pos_offset(world) - root_start;
-    if (extensible && bit_at(preamble, 0))
+    if (extensible && bit_at(preamble, 0)) {
+        // The proof covers no extension: the check looks at them.
+        oer_mark_unproved(f);
         dec_extensions(f, relay);
+    }
     f->context.number = 0;
     f->context.name = nullptr;
-    fill_default_values(world, type, frame_slot(f), 0);
+    if (type_may_fill_defaults(world, type))
+        fill_default_values(world, type, frame_slot(f), 0);
 }
 
 void oer_dec_choice(decode_frame* f) {
@@ -401,6 +407,9 @@ void oer_dec_choice(decode_frame* f) {
     uint32_t relay = oer_relay_alternative(world, type);
     if (a > type->count || (relay != UINT32_MAX && a == relay + 1))
         a = 0;
+    // The proof covers root alternatives only.
+    if (a == 0 || (oer_field(world, type, a - 1u)->field_flags & FF_EXTENSION))
+        oer_mark_unproved(f);
     if (a == 0 && relay != UINT32_MAX) {
         // An alternative of a later version, kept for relaying.
         in->pendingTag = 0;
@@ -466,6 +475,8 @@ uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     if (truncation == NO_TRUNCATION && n > bound)
         oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
     *kept = std::min(n, truncation);
+    if (oer_proving(f))
+        oer_prove_count(f, *kept, *kept != n);
     oer_trace_header(f->world, TI_COUNT, int64_t(*kept));
     return n;
 }

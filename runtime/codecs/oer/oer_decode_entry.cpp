@@ -10,6 +10,7 @@
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
@@ -57,6 +58,12 @@ bool position_marks_contents(uint32_t kind) {
     }
 }
 
+// The string kinds whose size the proof of a decode tests after their decoder has stored them.
+bool sized_string(uint32_t kind) {
+    return kind == K_BIT_STRING_POINTER || kind == K_BIT_STRING_INLINE || kind == K_OCTET_STRING_POINTER ||
+           kind == K_OCTET_STRING_INLINE;
+}
+
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
@@ -80,6 +87,18 @@ void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, v
     oer_dec_value(&root);
     if (!*output && root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
+}
+
+// The end-of-decode check of a proved decode: true when it is left out, the world as a passing
+// check leaves it; false (nothing changed) for the check to run.
+bool proved_check(VyrGlobal* world, codec_call& call, uint32_t index, void* value) {
+    world->contextChain = &call.frame;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool passed = oer_check_proved(world, index, value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (passed)
+        codec_free_relation_state(world);
+    return passed;
 }
 
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
@@ -115,7 +134,10 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0};
+    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0, false, false};
+    uint32_t index = uint32_t(type - table->type_table);
+    bool checked = !call.nested && !(flags & CONSTRAIN) && world->inner->checker.check && (table->flags & CT_CONSTRAINTS);
+    record.in.proving = checked && oer_proof_applies(world, index, call.flags);
     decode_frame& root = record.root;
     root = decode_frame{};
     root.context.outer = &call.frame;
@@ -136,7 +158,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         f.traceItemValue = int32_t(consumed);
         trace_field_done(world);
     }
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    if (record.in.proving && !record.in.unproved && proved_check(world, call, index, *call.output)) {
+        call.finished = true;
+    } else {
+        world->contextChain = &root.context;
+        codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    }
     end_trace(world);
     codec_storage_end(world, call, 0);
     oer_pos_set_current(world, record.entryRecord);
@@ -201,6 +228,8 @@ void oer_dec_value(decode_frame* frame) {
     if (oer_pos_asked(world) && position_marks_contents(type->kind))
         oer_pos_mark(world, OER_POS_CONTENTS);
     decoder(frame);
+    if (oer_proving(frame) && sized_string(type->kind))
+        oer_prove_size(frame);
     position.done();
     if (framed)
         relation_pop_frame(world, type);
