@@ -440,7 +440,8 @@ void chunk_next(VyrGlobal* world, chunk_chain& chain) {
         full.used = chain.used;
         std::memcpy(chain.last, &full, sizeof full);
     }
-    auto* chunk = static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, sizeof(chunk_head) + chain.size));
+    auto* chunk =
+        static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, sizeof(chunk_head) + chain.size));
     chunk_head fresh{chain.last, 0};
     std::memcpy(chunk, &fresh, sizeof fresh);
     chain.last = chunk;

@@ -3,7 +3,8 @@
 // gave), the decoded value's storage and the input window begun, the PDU's top block
 // allocated and the value decoded, the input ended (octets after the PDU stay unread for the
 // caller), the open types that component relations resolved decoded, the constraints of the
-// value checked and the storage ended. oer_dec_value decodes one value: it names the value's
+// value checked (after a decode that proved them, oer_proof.h, the check only leaves its end
+// state) and the storage ended. oer_dec_value decodes one value: it names the value's
 // level of the error path, prepares its trace line, counts the nesting depth and calls its
 // kind's decoder from the world's linked table.
 #include "runtime/codecs/common/byte_window.h"
@@ -136,7 +137,8 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
 
     record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0, false, false};
     uint32_t index = uint32_t(type - table->type_table);
-    bool checked = !call.nested && !(flags & CONSTRAIN) && world->inner->checker.check && (table->flags & CT_CONSTRAINTS);
+    bool checked =
+        !call.nested && !(flags & CONSTRAIN) && world->inner->checker.check && (table->flags & CT_CONSTRAINTS);
     record.in.proving = checked && oer_proof_applies(world, index, call.flags);
     decode_frame& root = record.root;
     root = decode_frame{};
