@@ -6,8 +6,10 @@
 # summed and divided by the number of calls; the end-of-decode constraint check
 # (constraint_check_pdu inside those calls, and constraint_check_proved,
 # constraint_check_proved_type or constraint_check_proved_facts, which stand in for it for a
-# value of a type that the PER codec proves) is given as its share of the call. Instruction
-# counts hardly move with the machine's load, unlike wall time. Not part of CI.
+# value of a type that the PER or OER decoder proves) is given as its share of the call. The RRC
+# rows count OER and UNALIGNED PER over the same values (bench_rrc_oer_bench; skipped when it is
+# not built). Instruction counts hardly move with the machine's load, unlike wall time. Not part
+# of CI.
 #
 #   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
 set -uo pipefail
@@ -18,6 +20,7 @@ min_time=${MIN_TIME:-0.2}
 only=${ONLY:-.}
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
+oer_bench=$build/bin/bench_rrc_oer_bench   # the OER rows (skipped when it is not built)
 command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
 command -v python3 >/dev/null 2>&1 || { echo "instruction_counts: python3 is needed" >&2; exit 1; }
 for program in "$per_bench" "$cert_bench"; do
@@ -39,12 +42,17 @@ rows=(
   "BER/Cert/Decode/unchecked|$cert_bench|^Store/Decode/unchecked\$|vyrDecode"
   "DER/Cert/Encode/checked|$cert_bench|^Store/DerEncode/checked\$|vyrEncode"
   "BER/Cert/Free|$cert_bench|^Store/Decode/checked\$|VyrFreePDU"
+  "RRC/OER/Decode/checked|$oer_bench|^Decode/OER/checked/all\$|vyrDecode"
+  "RRC/OER/Encode/checked|$oer_bench|^Encode/OER/checked/all\$|vyrEncode"
+  "RRC/UPER/Decode/checked|$oer_bench|^Decode/UPER/checked/all\$|vyrDecode"
+  "RRC/UPER/Encode/checked|$oer_bench|^Encode/UPER/checked/all\$|vyrEncode"
 )
 
 printf '%-32s %12s %8s %10s\n' "row" "instr/call" "calls" "check"
 for row in "${rows[@]}"; do
   IFS='|' read -r name program filter entry <<<"$row"
   [[ $name =~ $only ]] || continue
+  [ -x "$program" ] || { printf '%-32s %12s\n' "$name" "not built"; continue; }
   out=$work/$(echo "$name" | tr '/' '_').out
   valgrind --tool=callgrind --callgrind-out-file="$out" "$program" --benchmark_filter="$filter" \
     --benchmark_min_time="$min_time" >/dev/null 2>"$out.err" || { tail -5 "$out.err" >&2; continue; }

@@ -487,3 +487,41 @@ for work in sorted(rows):
         return "%12.3f %8s" % (v, "%.2f" % (p / v) if p else "-")
     print("%-30s %12s %s %s" % (work, "%.3f" % p if p else "-", cell("asn1c"), cell("erlang")))
 PY
+
+# ---- OER against this project's own UNALIGNED PER ------------------------------------------------
+# No free peer encodes OER: the OER codec is set beside this project's own UNALIGNED PER over the
+# same values (the RRC messages of ../shared/bench, bench_rrc_oer_bench), each rule's fastest of
+# OER_RUNS runs kept. The ratio is OER / UPER (the lower the better).
+oer_vs_uper() {
+  local oer_bench=$build/bin/bench_rrc_oer_bench runs=${OER_RUNS:-3} i
+  echo
+  if [ ! -x "$oer_bench" ]; then
+    echo "OER vs own UPER: $oer_bench is not built (ninja -C $build bench_rrc_oer_bench); the row is skipped"
+    return
+  fi
+  for ((i = 1; i <= runs; ++i)); do
+    "$oer_bench" --benchmark_filter='/checked/all$' --benchmark_min_time="$min_time" --benchmark_format=json \
+      --benchmark_out="$work/oer-$i.json" >/dev/null 2>"$work/oer.err" || { cat "$work/oer.err" >&2; return; }
+  done
+  python3 - "$work"/oer-*.json <<'PY'
+import json, sys
+best = {}
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
+        if "per_message" in b:
+            best[b["name"]] = min(best.get(b["name"], float("inf")), b["per_message"] * 1e6)
+print("%-34s %10s %10s %8s" % ("OER vs own UPER (us per message)", "OER", "UPER", "ratio"))
+cells = []
+for direction in ("Decode", "Encode"):
+    o, u = best.get(direction + "/OER/checked/all"), best.get(direction + "/UPER/checked/all")
+    if o and u:
+        print("%-34s %10.3f %10.3f %8.2f" % (direction + ", checked", o, u, o / u))
+        cells.append("%.2f" % (o / u))
+    else:
+        cells.append("-")
+print("%-34s %s" % ("OER decode / encode vs own UPER", " / ".join(cells)))
+PY
+}
+oer_vs_uper

@@ -199,6 +199,12 @@ TEST(JsonRows, DecoderRows) {
         {"a string for INTEGER", M, "Int", "0", C, "\"5\"", DERR, 312},
         {"enumerated in another case", M, "Colour", "red", C, "\"Red\"", DERR, 317},
         {"enumerated", M, "Colour", "blue", C, "\"blue\"", DEC},
+        // The name is matched whole: neither a prefix nor a longer name, nor none, is an identifier.
+        {"enumerated prefix", M, "Colour", "green", C, "\"gree\"", DERR, 317},
+        {"enumerated longer name", M, "Colour", "green", C, "\"greens\"", DERR, 317},
+        {"enumerated empty name", M, "Colour", "red", C, "\"\"", DERR, 317},
+        {"enumerated extension", M, "Open", "blue", C, "\"blue\"", DEC},
+        {"enumerated root after an extension", M, "Open", "green", C, "\"green\"", DEC},
         {"REAL number", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "2.5", DEC},
         {"REAL value alone", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"value\":25E-1}", DEC},
         {"REAL base 10", M, "Real", "2.5", C, "{ \"base\" : 10 , \"value\" : 25E-1 }", DEC},

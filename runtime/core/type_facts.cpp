@@ -76,3 +76,22 @@ void type_facts_release(VyrGlobal* world) {
     inner->typeFacts = nullptr;
     inner->typeFactsBorrowed = 0;
 }
+
+bool type_may_fill_defaults(VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (world->typeTable && world->typeTable != table)
+        return true;
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts || !table || !table->field_table)
+        return true;
+    if (!(facts->known & TYF_BER_DEFAULTS)) {
+        bool any = false;
+        for (uint32_t i = 0; i < type->count && !any; ++i) {
+            uint16_t flags = table->field_table[type->first_index + i].field_flags;
+            any = (flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+        }
+        facts->berDefaults = any ? 1 : 0;
+        facts->known |= TYF_BER_DEFAULTS;
+    }
+    return facts->berDefaults != 0;
+}

@@ -29,7 +29,7 @@ enum : uint32_t {
     TYF_CHECK_PLAN = 0x200,         // checkSteps (constraint checker's walk of a SET/SEQUENCE)
     TYF_CHECK_SIZE = 0x400,         // checkSize, checkSizeRange (constraint checker's SIZE test)
     TYF_CHECK_QUIET = 0x800,        // checkQuiet, the steps' quiet (constraint checker's frame-free walk)
-    TYF_BER_DEFAULTS = 0x1000,      // berDefaults (BER decoder's SET/SEQUENCE)
+    TYF_BER_DEFAULTS = 0x1000,      // berDefaults (type_may_fill_defaults: the BER and OER decoders' SET/SEQUENCE)
     TYF_PER_PROOF = 0x2000,         // TYF_PER_PROVED worked out (PER decoder's proof of a value's constraints)
     TYF_PER_PROVED = 0x4000,        // every constraint the checker tests on a value of the type is one the
                                     // PER decoder enforces as it reads the value
@@ -46,6 +46,9 @@ enum : uint32_t {
                                     // whose free walk is its steps alone
     TYF_FREE_CHOICE = 0x800000,     // the type is a CHOICE held in place, without marked objects (with
                                     // TYF_FREE_WORKED)
+    TYF_OER_PROOF = 0x1000000,      // TYF_OER_PROVED worked out (OER decoder's proof of a value's constraints)
+    TYF_OER_PROVED = 0x2000000,     // every constraint the checker tests on a value of the type is one the
+                                    // OER decoder tests as it reads the value
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
@@ -195,3 +198,8 @@ inline type_facts* type_facts_of(VyrGlobal* world, const ct_type_entry* type) {
         return nullptr;
     return inner->typeFacts + index;
 }
+
+// Whether the SET or SEQUENCE `type` has a component that fill_default_values looks at (OPTIONAL
+// and DEFAULT), worked out once into the type's record (berDefaults). True when the record
+// cannot say: a type of another table, or a world without records.
+bool type_may_fill_defaults(VyrGlobal* world, const ct_type_entry* type);

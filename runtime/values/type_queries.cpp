@@ -415,6 +415,55 @@ bool iaapi_enumerator_value(VyrGlobal* world, const ct_type_entry* type, uint32_
     return true;
 }
 
+bool iaapi_enumerator_named(VyrGlobal* world, const ct_type_entry* type, const char* name, int64_t* value) {
+    const control_table* table = table_of(world);
+    const ct_aux_word* block = type ? item_block(table, type) : nullptr;
+    if (!block || !enumerated_kind(type->kind) || !name)
+        return false;
+    uint32_t count = iaapi_enumerator_count(world, type);
+    uint32_t roots = uint32_t(block[0]);
+    bool names = names_held(table);
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* item = "";
+        if (names)
+            item = reinterpret_cast<const char*>(
+                i < roots ? block[2 + i] : block[2 + roots + 2 + extension_entry(world, type, block, i - roots)]);
+        if (item && item[0] == name[0] && std::strcmp(item, name) == 0 && iaapi_enumerator_value(world, type, i, value))
+            return true;
+    }
+    return false;
+}
+
+bool iaapi_enumerator_listed(VyrGlobal* world, const ct_type_entry* type, int64_t value) {
+    const ct_aux_word* block = type ? item_block(table_of(world), type) : nullptr;
+    if (!block || !enumerated_kind(type->kind))
+        return false;
+    // The roots come first among the items (an unknown-enumerator placeholder is never one).
+    uint32_t roots = uint32_t(block[0]);
+    if (const auto* values = reinterpret_cast<const unsigned char*>(block[1])) {
+        auto root = [&](uint32_t i) {
+            uint32_t word;
+            std::memcpy(&word, values + size_t(i) * 4, 4);
+            return type->kind == K_ENUMERATED ? int64_t(int32_t(word)) : int64_t(word);
+        };
+        // Enumerators numbered from 0 in their order hold each value at its own place.
+        if (value >= 0 && uint64_t(value) < roots && root(uint32_t(value)) == value)
+            return true;
+        for (uint32_t i = 0; i < roots; ++i)
+            if (root(i) == value)
+                return true;
+    }
+    if (!(type->type_flags & TF_EXTENSIBLE))
+        return false;
+    uint32_t count = iaapi_enumerator_count(world, type);
+    for (uint32_t i = roots; i < count; ++i) {
+        int64_t item = 0;
+        if (iaapi_enumerator_value(world, type, i, &item) && item == value)
+            return true;
+    }
+    return false;
+}
+
 bool iaapi_named_number_value(VyrGlobal* world, const ct_type_entry* type, uint32_t i, int64_t* value) {
     const ct_aux_word* block = type ? item_block(table_of(world), type) : nullptr;
     if (!block || !named_number_kind(type->kind) || i >= iaapi_enumerator_count(world, type))

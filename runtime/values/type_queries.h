@@ -136,6 +136,13 @@ uint32_t iaapi_enumerator_count(VyrGlobal* world, const ct_type_entry* type);
 const char* iaapi_named_item_name(VyrGlobal* world, const ct_type_entry* type, uint32_t i);
 // The value of enumerator i (kind 6 sign-extended, kind 58 zero-extended); false beyond the count.
 bool iaapi_enumerator_value(VyrGlobal* world, const ct_type_entry* type, uint32_t i, int64_t* value);
+// The value of the first enumerator named `name` for which the value is held (as
+// iaapi_named_item_name and iaapi_enumerator_value of each item in turn would find it, in one
+// pass over the table's items); false when none is.
+bool iaapi_enumerator_named(VyrGlobal* world, const ct_type_entry* type, const char* name, int64_t* value);
+// Whether `value` is the value of an enumerator of the ENUMERATED `type` (as iaapi_enumerator_value
+// of each item in turn would find it; the roots read in one pass).
+bool iaapi_enumerator_listed(VyrGlobal* world, const ct_type_entry* type, int64_t value);
 // The value of named number or named bit i; false beyond the count.
 bool iaapi_named_number_value(VyrGlobal* world, const ct_type_entry* type, uint32_t i, int64_t* value);
 // The value of item i; 0x7FFFFFFF beyond the count, 0x7FFFFFFFFFFFFFFF for other kinds.

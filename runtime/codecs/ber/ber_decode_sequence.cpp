@@ -316,23 +316,7 @@ protected:
     // Whether the type has a component that the filling of DEFAULT values looks at (OPTIONAL
     // and DEFAULT), worked out once into the type's fact record. True when the record cannot
     // say: a type of another table, or a world without records.
-    bool may_have_defaults() {
-        if (world_->typeTable && world_->typeTable != world_->controlTable)
-            return true;
-        type_facts* facts = type_facts_of(world_, type_);
-        if (!facts || !table_ || !table_->field_table)
-            return true;
-        if (!(facts->known & TYF_BER_DEFAULTS)) {
-            bool any = false;
-            for (uint32_t i = 0; i < type_->count && !any; ++i) {
-                uint16_t flags = table_->field_table[type_->first_index + i].field_flags;
-                any = (flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
-            }
-            facts->berDefaults = any ? 1 : 0;
-            facts->known |= TYF_BER_DEFAULTS;
-        }
-        return facts->berDefaults != 0;
-    }
+    bool may_have_defaults() { return type_may_fill_defaults(world_, type_); }
 
     // The length checks and the end-of-contents pairs still owed.
     void check_end() {

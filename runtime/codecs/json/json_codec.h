@@ -9,6 +9,7 @@
 // fixed name buffer of the input state, never into a growing block.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/codecs/common/byte_window.h"
@@ -189,8 +190,17 @@ void json_dec_component(json_dec_frame& frame);
 unsigned char* json_dec_value_place(json_dec_frame& frame);
 
 // Character input: the next octet, or -1 at the end of the input when the end is the end of
-// the value; otherwise the end of the input raises row 45.
-int32_t json_get_char(json_input* in);
+// the value; otherwise the end of the input raises row 45. An octet of the current block is
+// taken in line; json_get_char_next_block moves to the next block first.
+int32_t json_get_char_next_block(json_input* in);
+inline int32_t json_get_char(json_input* in) {
+    VyrCodecWindow& w = in->world->codecs.input;
+    if (w.pos < w.length) {
+        ++in->inner->errorPosition;
+        return w.block[w.pos++];
+    }
+    return json_get_char_next_block(in);
+}
 void json_unget_char(json_input* in);
 // Reads the next token and makes it current.
 int32_t json_next_token(json_input* in);
@@ -222,7 +232,11 @@ void json_string_octet_check(json_input* in, int32_t c);
 // that is not well-formed UTF-8.
 uint32_t json_read_utf8(json_input* in, int32_t first, unsigned char* out, uint32_t* code);
 // 0-15 for a hexadecimal digit, else -1.
-int32_t json_hex_value(int32_t octet);
+// The value of each octet as a hexadecimal digit, -1 for an octet that is none.
+extern const std::array<int8_t, 256> json_hex_digits;
+inline int32_t json_hex_value(int32_t octet) {
+    return octet >= 0 && octet < 256 ? json_hex_digits[size_t(octet)] : -1;
+}
 // Reads the sign and the leading zero of an integer (the current token must be a number, row
 // 312): true for a minus sign; *zero is set for a lone 0. Row 316 for a 0 followed by a digit.
 bool json_read_integer_start(json_input* in, bool* zero);

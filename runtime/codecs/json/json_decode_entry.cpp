@@ -259,7 +259,7 @@ json_trace_deeper::~json_trace_deeper() {
 
 // ---- Character input ----------------------------------------------------------------------------
 
-int32_t json_get_char(json_input* in) {
+int32_t json_get_char_next_block(json_input* in) {
     byte_input window(in->world);
     if (window.available() == 0) {
         // A top-level number may end with the input: its end is then no error.

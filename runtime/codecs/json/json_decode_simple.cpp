@@ -127,20 +127,14 @@ void json_dec_enumerated(json_dec_frame& frame) {
     if (json_read_short_string(in) != 0)
         json_raise_text(world, 315, "ENUMERATED value");
     const char* identifier = reinterpret_cast<const char*>(in->name);
-    uint32_t count = iaapi_enumerator_count(world, type);
-    for (uint32_t i = 0; i < count; ++i) {
-        const char* name = iaapi_named_item_name(world, type, i);
-        int64_t value = 0;
-        if (name && std::strcmp(name, identifier) == 0 && iaapi_enumerator_value(world, type, i, &value)) {
-            unsigned char* place = json_dec_value_place(frame);
-            if (type->kind == K_ENUMERATED_UNSIGNED)
-                store_uint_sized(world, place, type->aux_word, uint64_t(uint32_t(value)), 11);
-            else
-                store_int_sized(world, place, type->aux_word, value, 10);
-            return;
-        }
-    }
-    json_raise_text(world, 317, identifier);
+    int64_t value = 0;
+    if (!iaapi_enumerator_named(world, type, identifier, &value))
+        json_raise_text(world, 317, identifier);
+    unsigned char* place = json_dec_value_place(frame);
+    if (type->kind == K_ENUMERATED_UNSIGNED)
+        store_uint_sized(world, place, type->aux_word, uint64_t(uint32_t(value)), 11);
+    else
+        store_int_sized(world, place, type->aux_word, value, 10);
 }
 
 // ---- REAL ---------------------------------------------------------------------------------------

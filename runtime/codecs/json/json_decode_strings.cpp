@@ -543,6 +543,7 @@ namespace {
 std::vector<uint64_t> read_arcs(json_input* in, bool relative, uint64_t maximum) {
     need_string(in);
     std::vector<uint64_t> arcs;
+    arcs.reserve(16);  // room for the arcs of every usual identifier, in one allocation
     int32_t position = relative ? 4 : 0;
     for (;;) {
         uint64_t arc = json_read_oid_arc(in, position);

@@ -3,6 +3,7 @@
 // written as a number or as an object with "value", "base" or "specialValue"; and the check
 // that octets in memory are one JSON value.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -89,15 +90,19 @@ uint32_t json_read_utf8(json_input* in, int32_t first, unsigned char* out, uint3
     return n;
 }
 
-int32_t json_hex_value(int32_t octet) {
-    if (octet >= '0' && octet <= '9')
-        return octet - '0';
-    if (octet >= 'A' && octet <= 'F')
-        return octet - 'A' + 10;
-    if (octet >= 'a' && octet <= 'f')
-        return octet - 'a' + 10;
-    return -1;
+namespace {
+constexpr std::array<int8_t, 256> hex_digit_values() {
+    std::array<int8_t, 256> values{};
+    for (int i = 0; i < 256; ++i)
+        values[size_t(i)] = i >= '0' && i <= '9'   ? int8_t(i - '0')
+                            : i >= 'A' && i <= 'F' ? int8_t(i - 'A' + 10)
+                            : i >= 'a' && i <= 'f' ? int8_t(i - 'a' + 10)
+                                                   : int8_t(-1);
+    return values;
 }
+} // namespace
+
+const std::array<int8_t, 256> json_hex_digits = hex_digit_values();
 
 uint32_t json_read_escape(json_input* in) {
     int32_t c = json_get_char(in);
@@ -419,6 +424,7 @@ namespace {
 struct chunk_chain {
     unsigned char* last = nullptr;  // the chunk being filled
     uint32_t size = 0;              // data octets per chunk
+    uint32_t used = 0;              // data octets in the chunk being filled (its head is written when it is left)
     uint64_t total = 0;
 };
 struct chunk_head {
@@ -426,35 +432,47 @@ struct chunk_head {
     uint32_t used;
 };
 
-void chunk_put(VyrGlobal* world, chunk_chain& chain, unsigned char octet) {
-    chunk_head head{};
-    if (chain.last)
-        std::memcpy(&head, chain.last, sizeof head);
-    if (!chain.last || head.used == chain.size) {
-        auto* chunk = static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, sizeof head + chain.size));
-        chunk_head fresh{chain.last, 0};
-        std::memcpy(chunk, &fresh, sizeof fresh);
-        chain.last = chunk;
-        head = fresh;
+// Starts a new chunk after the one being filled, whose head then receives its fill count.
+void chunk_next(VyrGlobal* world, chunk_chain& chain) {
+    if (chain.last) {
+        chunk_head full{};
+        std::memcpy(&full, chain.last, sizeof full);
+        full.used = chain.used;
+        std::memcpy(chain.last, &full, sizeof full);
     }
-    chain.last[sizeof head + head.used] = octet;
-    ++head.used;
-    std::memcpy(chain.last, &head, sizeof head);
+    auto* chunk =
+        static_cast<unsigned char*>(world->memoryManager->mm_alloc_tracked(world, sizeof(chunk_head) + chain.size));
+    chunk_head fresh{chain.last, 0};
+    std::memcpy(chunk, &fresh, sizeof fresh);
+    chain.last = chunk;
+    chain.used = 0;
+}
+
+inline void chunk_put(VyrGlobal* world, chunk_chain& chain, unsigned char octet) {
+    if (!chain.last || chain.used == chain.size)
+        chunk_next(world, chain);
+    chain.last[sizeof(chunk_head) + chain.used] = octet;
+    ++chain.used;
     ++chain.total;
 }
 
 // Copies the collected text to `out` (room for chain.total octets) and frees the chunks.
 void chunk_drain(VyrGlobal* world, chunk_chain& chain, unsigned char* out) {
     uint64_t end = chain.total;
+    bool filling = true;
     while (chain.last) {
         chunk_head head;
         std::memcpy(&head, chain.last, sizeof head);
+        if (filling)
+            head.used = chain.used;
+        filling = false;
         end -= head.used;
         if (out)
             std::memcpy(out + end, chain.last + sizeof head, head.used);
         world->memoryManager->mm_free_tracked(world, chain.last, 1);
         chain.last = head.previous;
     }
+    chain.used = 0;
     chain.total = 0;
 }
 
@@ -607,7 +625,50 @@ unsigned char* json_read_hex_octets(json_input* in, unsigned char* area, int32_t
         return v;
     };
     uint32_t stored = 0;
+    VyrCodecWindow& window = world->codecs.input;
     while (stored < limit) {
+        // The pairs of plain digits of the current block, taken in place; a quote, an escape or
+        // the block's end goes the octet-by-octet way for one pair.
+        const unsigned char* here = window.block + window.pos;
+        uint32_t pairs = window.length > window.pos ? (window.length - window.pos) / 2 : 0;
+        if (pairs > limit - stored)
+            pairs = limit - stored;
+        uint32_t k = 0;
+        if (area) {
+            unsigned char* out = area + offset + stored;
+            for (; k < pairs; ++k) {
+                int32_t h = json_hex_value(here[2 * k]);
+                int32_t l = json_hex_value(here[2 * k + 1]);
+                if ((h | l) < 0)
+                    break;
+                out[k] = uint8_t(h * 16 + l);
+            }
+            window.pos += 2 * k;
+            in->inner->errorPosition += int32_t(2 * k);
+        } else {
+            // A chunk that cannot be allocated fails with the input taken up to the pair whose
+            // octet needed it, as octet by octet.
+            uint32_t counted = 0;  // pairs already added to the window's position
+            for (; k < pairs; ++k) {
+                int32_t h = json_hex_value(here[2 * k]);
+                int32_t l = json_hex_value(here[2 * k + 1]);
+                if ((h | l) < 0)
+                    break;
+                if (!chain.last || chain.used == chain.size) {
+                    window.pos += 2 * (k + 1 - counted);
+                    in->inner->errorPosition += int32_t(2 * (k + 1 - counted));
+                    counted = k + 1;
+                    chunk_next(world, chain);
+                }
+                chain.last[sizeof(chunk_head) + chain.used++] = uint8_t(h * 16 + l);
+            }
+            window.pos += 2 * (k - counted);
+            in->inner->errorPosition += int32_t(2 * (k - counted));
+            chain.total += k;
+        }
+        stored += k;
+        if (stored == limit)
+            break;
         int32_t high = digit(true);
         if (high < 0)
             break;

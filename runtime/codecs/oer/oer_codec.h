@@ -57,8 +57,9 @@ enum : int32_t {
 [[noreturn]] void oer_raise_number(VyrGlobal* world, int32_t row, int64_t value);
 [[noreturn]] void oer_raise_unsigned(VyrGlobal* world, int32_t row, uint64_t value);
 
-// The name of a type for the error path and the trace: its own name, or its kind's.
-const char* oer_type_name(const ct_type_entry* type);
+// Names the error-path level `node` of a value of `type`: the type's own name, or its kind's,
+// which is looked up only when a message is written.
+void oer_name_level(error_context_node* node, const ct_type_entry* type);
 
 // True under canonical OER.
 inline bool oer_canonical(const VyrGlobal* world) {
@@ -122,6 +123,8 @@ struct oer_input {
     uint32_t pendingRaw;            // its octets as read
     uint32_t pointerMarks;          // OER_IN_* bits of the value just decoded
     uint32_t openDepth;             // open types being decoded from their values, around this one
+    bool proving;                   // the decoders test what the PDU type's proof covers (oer_proof.h)
+    bool unproved;                  // a value outside what the proof covers was met
 };
 enum : uint32_t {
     OER_IN_POINTER_VALUE = 0x100,   // the value just decoded is held by pointer
@@ -176,8 +179,12 @@ unsigned char* oer_read_sized(decode_frame* frame, uint32_t lead, uint64_t count
 
 // ---- Trace ----------------------------------------------------------------------------------
 
-// True while the call writes trace lines.
-bool oer_tracing(const VyrGlobal* world);
+// True while the call writes trace lines: the status bit tested in line (a call without a trace
+// pays no call per value), the rest of the test out of line.
+bool oer_tracing_fully(const VyrGlobal* world);
+inline bool oer_tracing(const VyrGlobal* world) {
+    return (world->internalFlags & IF_TRACING) && oer_tracing_fully(world);
+}
 // Sets the length of the current trace item.
 void oer_trace_length(VyrGlobal* world, int64_t length);
 // Puts a text as the current item's value text.

@@ -23,11 +23,13 @@
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/tag_lookup.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -81,20 +83,24 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
     VyrPositionRecord* parent = oer_pos_current(world);
-    oer_pos_child(world, parent, part.flags, part.number, type);
-    decode_frame d = *f;
+    if (parent)
+        oer_pos_child(world, parent, part.flags, part.number, type);
+    decode_frame d;
     d.context = error_context_node{};
     d.context.outer = &f->context;
     d.context.kind = FRAME_COMPONENT;
     d.parent = f;
+    d.world = world;
     d.block = block;
     d.offset = offset;
     d.type = type;
     d.field = field;
+    d.input = f->input;
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
-    oer_pos_set_current(world, parent);
+    if (parent)
+        oer_pos_set_current(world, parent);
 }
 
 const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list) {
@@ -140,6 +146,27 @@ bool bit_at(const std::vector<unsigned char>& bits, uint64_t i) {
     return i / 8 < bits.size() && (bits[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
 }
 
+// The octets of a preamble or a group's presence bitmap: held in place up to 16 octets (128
+// optional components), in a heap block beyond, so that a structure costs no allocation.
+class bit_octets {
+public:
+    explicit bit_octets(size_t size) : size_(size) {
+        if (size > sizeof(local_))
+            heap_.resize(size);
+    }
+    unsigned char* data() { return size_ > sizeof(local_) ? heap_.data() : local_; }
+    const unsigned char* data() const { return size_ > sizeof(local_) ? heap_.data() : local_; }
+    size_t size() const { return size_; }
+private:
+    size_t size_;
+    unsigned char local_[16] = {};
+    std::vector<unsigned char> heap_;
+};
+
+bool bit_at(const bit_octets& bits, uint64_t i) {
+    return i / 8 < bits.size() && (bits.data()[size_t(i / 8)] & (0x80 >> (i % 8))) != 0;
+}
+
 // Reads `count` octets one block of input at a time, so that a long length over a short input
 // ends with the end of the input before much is allocated.
 std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
@@ -158,15 +185,20 @@ std::vector<unsigned char> read_octets(decode_frame* f, uint64_t count) {
 // Records the value of component i of frame f's SET, SEQUENCE or CHOICE, at `offset` of f's
 // block, when it is the key of a component relation and open types are decoded from their
 // values.
-void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+void save_relation_key_now(decode_frame* f, uint32_t i, uint32_t offset) {
     VyrGlobal* world = f->world;
-    if (!(world->operationFlags & AUTOMATIC_ENCDEC) || !f->block)
+    if (!f->block)
         return;
     const ct_field_entry* fe = oer_field(world, f->type, i);
     if (!(fe->field_flags & FF_RELATION_KEY))
         return;
     relation_save_key(world, f->type->first_index + i, table_field_type(world, fe),
                       world->memoryManager->mm_block_address(world, f->block), offset);
+}
+
+inline void save_relation_key(decode_frame* f, uint32_t i, uint32_t offset) {
+    if (f->world->operationFlags & AUTOMATIC_ENCDEC)
+        save_relation_key_now(f, i, offset);
 }
 
 // Decodes component i of the SEQUENCE of frame f: its presence bit set, its value decoded at
@@ -189,7 +221,7 @@ void dec_group(decode_frame* f, uint32_t i, uint32_t end, VyrPositionPart* detai
     uint32_t g = 0;
     for (uint32_t j = i; j < end; ++j)
         g += oer_has_presence_bit(oer_field(world, f->type, j)) ? 1 : 0;
-    std::vector<unsigned char> preamble((g + 7) / 8);
+    bit_octets preamble((g + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     if (detail && g > 0) {
         detail->flags |= OER_DETAIL_PREAMBLE;
@@ -304,7 +336,7 @@ void oer_dec_sequence(decode_frame* f) {
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
-    std::vector<unsigned char> preamble((n + 7) / 8);
+    bit_octets preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     VyrPositionRecord* record = oer_pos_current(world);
     if (n > 0)
@@ -331,11 +363,15 @@ void oer_dec_sequence(decode_frame* f) {
     }
     if (root)
         root->length = oer_pos_offset(world) - root_start;
-    if (extensible && bit_at(preamble, 0))
+    if (extensible && bit_at(preamble, 0)) {
+        // The proof covers no extension: the check looks at them.
+        oer_mark_unproved(f);
         dec_extensions(f, relay);
+    }
     f->context.number = 0;
     f->context.name = nullptr;
-    fill_default_values(world, type, frame_slot(f), 0);
+    if (type_may_fill_defaults(world, type))
+        fill_default_values(world, type, frame_slot(f), 0);
 }
 
 void oer_dec_choice(decode_frame* f) {
@@ -371,6 +407,9 @@ void oer_dec_choice(decode_frame* f) {
     uint32_t relay = oer_relay_alternative(world, type);
     if (a > type->count || (relay != UINT32_MAX && a == relay + 1))
         a = 0;
+    // The proof covers root alternatives only.
+    if (a == 0 || (oer_field(world, type, a - 1u)->field_flags & FF_EXTENSION))
+        oer_mark_unproved(f);
     if (a == 0 && relay != UINT32_MAX) {
         // An alternative of a later version, kept for relaying.
         in->pendingTag = 0;
@@ -436,6 +475,8 @@ uint64_t get_quantity(decode_frame* f, uint64_t* kept) {
     if (truncation == NO_TRUNCATION && n > bound)
         oer_raise_unsigned(f->world, OER_MSG_SIZE_VIOLATED, bound);
     *kept = std::min(n, truncation);
+    if (oer_proving(f))
+        oer_prove_count(f, *kept, *kept != n);
     oer_trace_header(f->world, TI_COUNT, int64_t(*kept));
     return n;
 }
@@ -680,7 +721,7 @@ void skip_sequence(decode_frame* f, const ct_type_entry* type) {
         if (!oer_is_addition(fe) && i != relay && oer_has_presence_bit(fe))
             ++n;
     }
-    std::vector<unsigned char> preamble((n + 7) / 8);
+    bit_octets preamble((n + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = first; i < type->count; ++i) {

@@ -3,13 +3,15 @@
 // gave), the decoded value's storage and the input window begun, the PDU's top block
 // allocated and the value decoded, the input ended (octets after the PDU stay unread for the
 // caller), the open types that component relations resolved decoded, the constraints of the
-// value checked and the storage ended. oer_dec_value decodes one value: it names the value's
+// value checked (after a decode that proved them, oer_proof.h, the check only leaves its end
+// state) and the storage ended. oer_dec_value decodes one value: it names the value's
 // level of the error path, prepares its trace line, counts the nesting depth and calls its
 // kind's decoder from the world's linked table.
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
@@ -57,6 +59,12 @@ bool position_marks_contents(uint32_t kind) {
     }
 }
 
+// The string kinds whose size the proof of a decode tests after their decoder has stored them.
+bool sized_string(uint32_t kind) {
+    return kind == K_BIT_STRING_POINTER || kind == K_BIT_STRING_INLINE || kind == K_OCTET_STRING_POINTER ||
+           kind == K_OCTET_STRING_INLINE;
+}
+
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
@@ -80,6 +88,18 @@ void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, v
     oer_dec_value(&root);
     if (!*output && root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
+}
+
+// The end-of-decode check of a proved decode: true when it is left out, the world as a passing
+// check leaves it; false (nothing changed) for the check to run.
+bool proved_check(VyrGlobal* world, codec_call& call, uint32_t index, void* value) {
+    world->contextChain = &call.frame;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool passed = oer_check_proved(world, index, value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (passed)
+        codec_free_relation_state(world);
+    return passed;
 }
 
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
@@ -115,7 +135,11 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0};
+    record.in = oer_input{world, flags, world->inner->linkTables.oerTables[1], 0, 0, 0, 0, false, false};
+    uint32_t index = uint32_t(type - table->type_table);
+    bool checked =
+        !call.nested && !(flags & CONSTRAIN) && world->inner->checker.check && (table->flags & CT_CONSTRAINTS);
+    record.in.proving = checked && oer_proof_applies(world, index, call.flags);
     decode_frame& root = record.root;
     root = decode_frame{};
     root.context.outer = &call.frame;
@@ -136,7 +160,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         f.traceItemValue = int32_t(consumed);
         trace_field_done(world);
     }
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    if (record.in.proving && !record.in.unproved && proved_check(world, call, index, *call.output)) {
+        call.finished = true;
+    } else {
+        world->contextChain = &root.context;
+        codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    }
     end_trace(world);
     codec_storage_end(world, call, 0);
     oer_pos_set_current(world, record.entryRecord);
@@ -184,7 +213,7 @@ void oer_dec_value(decode_frame* frame) {
         f.traceItemType = type;
         f.traceItemKind = TI_LENGTH;
     }
-    frame->context.typeName = oer_type_name(type);
+    oer_name_level(&frame->context, type);
     in->pointerMarks = (type->type_flags & TF_POINTER) ? (OER_IN_POINTER_VALUE | OER_IN_POINTER_BLOCK) : 0;
     bool entered = nesting_enter(world, type->kind);
     oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, slot);
@@ -198,9 +227,11 @@ void oer_dec_value(decode_frame* frame) {
     if (framed)
         relation_push_frame(world, type);
     oer_pos_value position(world);
-    if (position_marks_contents(type->kind))
+    if (oer_pos_asked(world) && position_marks_contents(type->kind))
         oer_pos_mark(world, OER_POS_CONTENTS);
     decoder(frame);
+    if (oer_proving(frame) && sized_string(type->kind))
+        oer_prove_size(frame);
     position.done();
     if (framed)
         relation_pop_frame(world, type);

@@ -9,6 +9,7 @@
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
@@ -268,6 +269,8 @@ void oer_dec_integer(decode_frame* frame) {
         store_uint_sized(world, at, type->aux_word, bits, 11);
     else
         store_int_sized(world, at, type->aux_word, int64_t(bits), 10);
+    if (oer_proving(frame))
+        oer_prove_integer(frame, at);
     oer_trace_length(world, n);
     if (oer_tracing(world)) {
         char text[24];
@@ -303,6 +306,8 @@ void oer_dec_enumerated(decode_frame* frame) {
         store_uint_sized(world, at, type->aux_word, uint64_t(value), 10);
     else
         store_int_sized(world, at, type->aux_word, value, 10);
+    if (oer_proving(frame))
+        oer_prove_enumerated(frame, at);
     oer_trace_length(world, n);
     if (oer_tracing(world)) {
         char text[24];

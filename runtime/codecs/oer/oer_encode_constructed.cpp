@@ -104,19 +104,27 @@ void put_wrapped(encode_frame* f, F code) {
     code();
 }
 
-// A bitmap, most significant bit first.
+// A bitmap, most significant bit first: in place up to 128 bits (every usual preamble), in a
+// heap block beyond.
 struct bitmap {
-    std::vector<unsigned char> bits;
     uint32_t count = 0;
     void push(bool on) {
-        if (count % 8 == 0)
-            bits.push_back(0);
+        if (count == 8 * sizeof local_ && heap_.empty())
+            heap_.assign(local_, local_ + sizeof local_);
+        if (!heap_.empty() && count % 8 == 0)
+            heap_.push_back(0);
         if (on)
-            bits[count / 8] |= uint8_t(0x80 >> (count % 8));
+            data()[count / 8] |= uint8_t(0x80 >> (count % 8));
         ++count;
     }
-    void set(uint32_t i) { bits[i / 8] |= uint8_t(0x80 >> (i % 8)); }
-    bool at(uint32_t i) const { return i < count && (bits[i / 8] & (0x80 >> (i % 8))) != 0; }
+    void set(uint32_t i) { data()[i / 8] |= uint8_t(0x80 >> (i % 8)); }
+    bool at(uint32_t i) const { return i < count && (data()[i / 8] & (0x80 >> (i % 8))) != 0; }
+    unsigned char* data() { return heap_.empty() ? local_ : heap_.data(); }
+    const unsigned char* data() const { return heap_.empty() ? local_ : heap_.data(); }
+    size_t size() const { return (count + 7) / 8; }
+private:
+    unsigned char local_[16] = {};
+    std::vector<unsigned char> heap_;
 };
 
 // --- SEQUENCE and SET ------------------------------------------------------------------------------
@@ -168,7 +176,7 @@ void enc_group(encode_frame* f, const unsigned char* value, uint32_t i, uint32_t
         if (oer_has_presence_bit(m))
             preamble.push(component_present(world, f->type, m, value));
     }
-    oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
+    oer_put_octets(f, preamble.data(), preamble.size());
     for (uint32_t j = i; j < end; ++j)
         if (component_present(world, f->type, oer_field(world, f->type, j), value))
             enc_component(f, j);
@@ -234,7 +242,7 @@ void oer_enc_sequence(encode_frame* f) {
 
     oer_trace_header(world, TI_FIELD_COUNT, type->count);
     oer_trace_deeper deeper(world);
-    oer_put_octets(f, preamble.bits.data(), preamble.bits.size());
+    oer_put_octets(f, preamble.data(), preamble.size());
 
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = first; i < type->count; ++i) {
@@ -252,7 +260,7 @@ void oer_enc_sequence(encode_frame* f) {
     uint32_t octets = (additions.count + 7) / 8;
     oer_put_length(f, octets + 1);
     oer_put_byte(f, uint8_t(octets * 8 - additions.count));
-    oer_put_octets(f, additions.bits.data(), octets);
+    oer_put_octets(f, additions.data(), octets);
     uint32_t x = 0;
     uint32_t absent_mandatory = UINT32_MAX;
     for (uint32_t i = first; i < type->count;) {

@@ -143,7 +143,7 @@ void oer_enc_value(encode_frame* frame) {
     frame->context.name = nullptr;
     frame->context.number = 0;
     frame->context.kind = FRAME_COMPONENT;
-    frame->context.typeName = oer_type_name(type);
+    oer_name_level(&frame->context, type);
     encode_value_part saved = frame->value;
     bool tracing = oer_tracing(world);
     if (tracing) {
@@ -175,8 +175,9 @@ void oer_enc_unsupported(encode_frame* frame) {
     oer_raise_number(frame->value.world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
 }
 
-const char* oer_type_name(const ct_type_entry* type) {
+void oer_name_level(error_context_node* node, const ct_type_entry* type) {
     if (type->name && !(type->type_flags & TF_ANONYMOUS))
-        return name_prefix_skip(type->name);
-    return type_kind_name(type);
+        node->typeName = name_prefix_skip(type->name);
+    else
+        set_kind_name_later(node, type);
 }

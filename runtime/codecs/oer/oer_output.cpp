@@ -86,7 +86,7 @@ bool oer_bound_enforced(VyrGlobal* world, const ct_type_entry* type) {
            !oer_size_extensible(world, type);
 }
 
-bool oer_tracing(const VyrGlobal* world) {
+bool oer_tracing_fully(const VyrGlobal* world) {
     return real_tracing(world);
 }
 

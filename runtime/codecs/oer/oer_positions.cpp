@@ -42,7 +42,7 @@ bool oer_pos_details_on(VyrGlobal* world) {
     return oer_pos_on(world) && !(world->extendedFlags & XF_NO_DETAILS);
 }
 
-VyrPositionRecord* oer_pos_current(VyrGlobal* world) {
+VyrPositionRecord* oer_pos_find_current(VyrGlobal* world) {
     VyrPositionContext* context = context_of(world);
     if (!context)
         return nullptr;
@@ -78,8 +78,8 @@ VyrPositionRecord* oer_pos_child(VyrGlobal* world, VyrPositionRecord* parent, ui
     return record;
 }
 
-VyrPositionPart* oer_pos_detail(VyrGlobal* world, VyrPositionRecord* record, uint32_t flags, uint32_t value,
-                                uint8_t octets, uint8_t header, uint8_t unused) {
+VyrPositionPart* oer_pos_add_detail(VyrGlobal* world, VyrPositionRecord* record, uint32_t flags, uint32_t value,
+                                    uint8_t octets, uint8_t header, uint8_t unused) {
     if (!record || !oer_pos_details_on(world))
         return nullptr;
     auto* part = static_cast<VyrPositionPart*>(zeroed_or_raise(world, sizeof(VyrPositionPart)));
@@ -145,11 +145,7 @@ VyrPositionRecord* oer_pos_decode_begin(VyrGlobal* world, int32_t pdu, const ct_
     return record;
 }
 
-oer_pos_value::oer_pos_value(VyrGlobal* world) : world_(world), record_(oer_pos_current(world)) {}
-
-void oer_pos_value::done() {
-    if (!record_)
-        return;
+void oer_pos_value::end() {
     uint32_t end = oer_pos_offset(world_);
     record_->length = end > record_->start ? end - record_->start : 0;
     oer_pos_set_current(world_, record_);

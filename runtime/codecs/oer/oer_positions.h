@@ -17,8 +17,8 @@
 
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/world.h"
 
-struct VyrGlobal;
 struct VyrPositionRecord;
 struct VyrPositionPart;
 struct ct_type_entry;
@@ -55,10 +55,19 @@ enum : uint32_t {
 
 // True while the decode records positions.
 bool oer_pos_on(VyrGlobal* world);
+// False when the caller asked for no positions at all (no position context), tested in line so
+// that a decode without positions makes no call per value for them; true does not yet mean
+// that records are made (oer_pos_on).
+inline bool oer_pos_asked(const VyrGlobal* world) {
+    return world->inner && world->inner->positionContext;
+}
 // True while detail items are made as well (positions recorded, extended option 0x80 clear).
 bool oer_pos_details_on(VyrGlobal* world);
 // The record of the value being decoded; null without positions.
-VyrPositionRecord* oer_pos_current(VyrGlobal* world);
+VyrPositionRecord* oer_pos_find_current(VyrGlobal* world);
+inline VyrPositionRecord* oer_pos_current(VyrGlobal* world) {
+    return oer_pos_asked(world) ? oer_pos_find_current(world) : nullptr;
+}
 // Makes `record` current (nothing without positions).
 void oer_pos_set_current(VyrGlobal* world, VyrPositionRecord* record);
 // The input offset of the next octet, from the start of the whole input.
@@ -69,8 +78,12 @@ uint32_t oer_pos_offset(VyrGlobal* world);
 VyrPositionRecord* oer_pos_child(VyrGlobal* world, VyrPositionRecord* parent, uint32_t flags, uint32_t number,
                                  const ct_type_entry* type);
 // Appends a detail item to `record` (nothing and null when detail items are not made).
-VyrPositionPart* oer_pos_detail(VyrGlobal* world, VyrPositionRecord* record, uint32_t flags, uint32_t value,
-                                uint8_t octets = 0, uint8_t header = 0, uint8_t unused = 0);
+VyrPositionPart* oer_pos_add_detail(VyrGlobal* world, VyrPositionRecord* record, uint32_t flags, uint32_t value,
+                                    uint8_t octets, uint8_t header, uint8_t unused);
+inline VyrPositionPart* oer_pos_detail(VyrGlobal* world, VyrPositionRecord* record, uint32_t flags, uint32_t value,
+                                       uint8_t octets = 0, uint8_t header = 0, uint8_t unused = 0) {
+    return record ? oer_pos_add_detail(world, record, flags, value, octets, header, unused) : nullptr;
+}
 // A filler record of `length` octets under `parent` (bit-field family, `number`), from the
 // input offset; the current record stays current.
 void oer_pos_filler(VyrGlobal* world, VyrPositionRecord* parent, uint32_t length, uint32_t number);
@@ -91,9 +104,13 @@ VyrPositionRecord* oer_pos_decode_begin(VyrGlobal* world, int32_t pdu, const ct_
 // when the value ends (a failure leaves it as it is; the tree is marked failed).
 class oer_pos_value {
 public:
-    explicit oer_pos_value(VyrGlobal* world);
-    void done();
+    explicit oer_pos_value(VyrGlobal* world) : world_(world), record_(oer_pos_current(world)) {}
+    void done() {
+        if (record_)
+            end();
+    }
 private:
+    void end();
     VyrGlobal* world_;
     VyrPositionRecord* record_;
 };

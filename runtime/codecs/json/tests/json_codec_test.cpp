@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -361,6 +362,52 @@ TEST(JsonReaders, HexadecimalOctets) {
     uint32_t maximum = 10;
     octets.run([&] { json_read_hex_octets(&octets.in, nullptr, &expected, &maximum, 0); });
     EXPECT_NE(octets.world.message().find("OCTET STRING"), std::string::npos) << octets.world.message();
+}
+
+// Long runs of digits: read in place pair by pair up to an escape, a quote or a bad digit, into
+// the chunks of text of unknown length (128 octets each) or into a given area. The octets are
+// i mod 251 for i = 0..299, written in lower case, the digits of octet 200 spelt as escapes.
+// The bad digit 'g' is character 302 of its string.
+TEST(JsonReaders, LongHexadecimalRuns) {
+    std::string text;
+    std::vector<unsigned char> octets;
+    for (int i = 0; i < 300; ++i) {
+        unsigned char octet = uint8_t(i % 251);
+        octets.push_back(octet);
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", octet);
+        if (i == 200)
+            text += "\\u0063\\u0038";  // C8 as the escapes of 'c' and '8'
+        else
+            text += digits;
+    }
+    {
+        Reader r(text + "\"");
+        int32_t expected = -1;
+        uint32_t maximum = 0x7FFFFFFF;
+        unsigned char* block = nullptr;
+        ASSERT_EQ(r.run([&] { block = json_read_hex_octets(&r.in, nullptr, &expected, &maximum, 0); }), 0)
+            << r.world.message();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(std::vector<unsigned char>(block, block + expected), octets);
+        EXPECT_EQ(maximum, 300u);
+    }
+    {
+        Reader r(text + "\"");
+        std::vector<unsigned char> area(302, 0xEE);
+        int32_t expected = 300;
+        uint32_t maximum = 300;
+        ASSERT_EQ(r.run([&] { json_read_hex_octets(&r.in, area.data(), &expected, &maximum, 2); }), 0)
+            << r.world.message();
+        EXPECT_EQ(std::vector<unsigned char>(area.begin() + 2, area.end()), octets);
+        EXPECT_EQ(area[0], 0xEE);
+    }
+    // A bad digit after a long run is reported where it stands.
+    Reader bad(text.substr(0, 2 * 150) + "0g\"");
+    int32_t expected = -8;
+    uint32_t maximum = 0x7FFFFFFF;
+    EXPECT_EQ(bad.run([&] { json_read_hex_octets(&bad.in, nullptr, &expected, &maximum, 0); }), code_of(316));
+    EXPECT_EQ(bad.in.inner->errorPosition, 302);
 }
 
 TEST(JsonReaders, StringsIntoValueMemory) {

@@ -1,0 +1,188 @@
+// The proof of an OER-decoded value's constraints: which types the decoder tests alone, its
+// tests as it stores their values, and the end-of-decode check that leaves only its end state
+// for a proved value.
+#include "runtime/codecs/oer/oer_proof.h"
+
+#include "runtime/constraints/constraint_checker.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/values/type_queries.h"
+#include "runtime/values/value_representation.h"
+
+namespace {
+
+// How deep the proof follows components; a type deeper down is not proved.
+constexpr int PROOF_DEPTH = 32;
+
+constexpr uint16_t RELATION_FLAGS = TF_RELATION_SCOPE | TF_RELATION_LEVEL;
+
+std::atomic<bool> proof_on{true};
+
+bool proved(VyrGlobal* world, const control_table* table, uint32_t index, int depth);
+
+// An INTEGER without constraints to run, or whose one range the check tests as the decoder does
+// (oer_prove_integer).
+bool integer_proved(const control_table* table, const ct_type_entry* type) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return true;
+    uint32_t width = type->aux_word;
+    return (width == 1 || width == 2 || width == 4 || width == 8) && (type->type_flags & TF_BOUND_ENTRY) &&
+           constraint_single_range(table, type) != nullptr;
+}
+
+// Every component or alternative of a SET, SEQUENCE or CHOICE proved, none of them a relation key.
+bool parts_proved(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
+    if (!table->field_table)
+        return false;
+    for (uint32_t i = 0; i < type->count; ++i) {
+        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
+        if (field->field_flags & FF_RELATION_KEY)
+            return false;
+        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
+            continue;
+        if (!proved(world, table, field->type_index, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+bool worked_out(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
+    uint16_t flags = type->type_flags;
+    if (flags & (TF_POINTER | RELATION_FLAGS))
+        return false;
+    switch (type->kind) {
+    case K_BOOLEAN: case K_NULL:
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_OCTET_STRING_ARRAY:
+        return !(flags & TF_CONSTRAINT_RUN);
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
+        // The decoder tests the size against the one SIZE (oer_prove_size).
+        return !(flags & TF_CONSTRAINT_RUN) || constraint_single_size(table, type) != nullptr;
+    case K_INTEGER: case K_INTEGER_UNSIGNED:
+        return integer_proved(table, type);
+    case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
+        // The decoder looks the value up among the enumerators (oer_prove_enumerated).
+        return !(flags & TF_CONSTRAINT_RUN) && table->aux_table;
+    case K_SET: case K_SEQUENCE: case K_CHOICE:
+        return !(flags & TF_CONSTRAINT_RUN) && parts_proved(world, table, type, depth);
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+        // The decoder tests the count against the one SIZE (oer_prove_count).
+        return type->first_index < table->type_count &&
+               (!(flags & TF_CONSTRAINT_RUN) || constraint_single_size(table, type) != nullptr) &&
+               proved(world, table, type->first_index, depth + 1);
+    default:
+        return false;
+    }
+}
+
+// The proof of type index `index`, kept in its record; a type met again inside itself is not
+// proved.
+bool proved(VyrGlobal* world, const control_table* table, uint32_t index, int depth) {
+    type_facts& own = world->inner->typeFacts[index];
+    if (own.known & TYF_OER_PROOF)
+        return (own.known & TYF_OER_PROVED) != 0;
+    if (depth >= PROOF_DEPTH)
+        return false;
+    own.known |= TYF_OER_PROOF;
+    if (worked_out(world, table, &table->type_table[index], depth))
+        world->inner->typeFacts[index].known |= TYF_OER_PROVED;
+    return (world->inner->typeFacts[index].known & TYF_OER_PROVED) != 0;
+}
+
+} // namespace
+
+bool oer_type_proved(VyrGlobal* world, uint32_t index) {
+    const control_table* table = world->controlTable;
+    if (!world->inner || !world->inner->typeFacts || !table || index >= table->type_count)
+        return false;
+    return proved(world, table, index, 0);
+}
+
+bool oer_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner->checker.check != constraint_check_pdu || world->values.checkerOptions != 0 ||
+        (world->extendedFlags & XF_TYPE_INDEX) || (inner->valueOptions & IO_INCOMPLETE_VALUES) ||
+        (flags & STRICT_CONSTRAINT_CHECKING) || !inner->typeFacts || !proof_on.load(std::memory_order_relaxed))
+        return false;
+    return oer_type_proved(world, index);
+}
+
+void oer_prove_integer(decode_frame* frame, const unsigned char* at) {
+    const ct_type_entry* type = frame->type;
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return;
+    const unsigned char* bounds = constraint_single_range(frame->world->controlTable, type);
+    uint32_t width = type->aux_word;
+    bool inside = false;
+    if (bounds && at) {
+        if (type->kind == K_INTEGER) {
+            int64_t number = get_int_sized(at, width);
+            inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+        } else {
+            uint64_t number = get_uint_sized(at, width);
+            inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+        }
+    }
+    if (!inside)
+        oer_mark_unproved(frame);
+}
+
+void oer_prove_enumerated(decode_frame* frame, const unsigned char* at) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    if (!at) {
+        oer_mark_unproved(frame);
+        return;
+    }
+    int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
+                                                         : get_int_sized(at, type->aux_word);
+    if (!iaapi_enumerator_listed(world, type, stored))
+        oer_mark_unproved(frame);
+}
+
+namespace {
+
+// Marks the decode unless `size` lies inside the one SIZE of the frame's type (which has
+// constraints to run).
+void prove_size(decode_frame* frame, uint64_t size) {
+    const ct_constraint_entry* sizes = constraint_single_size(frame->world->controlTable, frame->type);
+    if (!sizes) {
+        oer_mark_unproved(frame);
+        return;
+    }
+    const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
+    uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+    uint64_t upper = sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH)
+                                                    : lower;
+    if (size < lower || size > upper)
+        oer_mark_unproved(frame);
+}
+
+} // namespace
+
+void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated) {
+    if (truncated)
+        oer_mark_unproved(frame);
+    else if (frame->type->type_flags & TF_CONSTRAINT_RUN)
+        prove_size(frame, count);
+}
+
+void oer_prove_size(decode_frame* frame) {
+    const ct_type_entry* type = frame->type;
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return;
+    // The size as the check measures it: the contents of the stored form.
+    const unsigned char* form = frame_slot(frame);
+    value_contents contents{};
+    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data)) {
+        oer_mark_unproved(frame);
+        return;
+    }
+    prove_size(frame, contents.length);
+}
+
+bool oer_check_proved(VyrGlobal* world, uint32_t index, void* value) {
+    return constraint_check_proved_facts(world, world->inner->typeFacts, index, value);
+}
+
+void oer_proof_skip_enable(bool on) { proof_on.store(on, std::memory_order_relaxed); }

@@ -1,0 +1,55 @@
+// What an OER decode proves about the value it returns. An OER encoding enforces few
+// constraints by its form (a range only picks the width of an integer's octets), so the decoder
+// tests, as it stores each value of a type it can prove, the constraints that the end-of-decode
+// check would test: an INTEGER inside its one range, an ENUMERATED value among the type's
+// enumerators, a list's count inside its one SIZE. For a type whose every constraint that the
+// check tests is such a constraint (and whose parts are all such types), a value that the decoder
+// returned without meeting anything outside them (or an extension, an unknown alternative or a
+// truncated list) passes that check whatever it holds: the check then only leaves its end state,
+// without walking the value.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "runtime/codecs/common/value_frames.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/core/world.h"
+
+// Whether every constraint that the built-in checker tests on a value of the type of index
+// `index` (below the type count of the world's table) is one that the OER decoder tests as it
+// reads the value, and so for each of its components, alternatives and elements: worked out once
+// per type into the world's records (false without records).
+bool oer_type_proved(VyrGlobal* world, uint32_t index);
+
+// Whether a decode of the PDU type of index `index` under the call's flags `flags` is to be
+// proved: the built-in checker in its default modes (the PDU number naming the type through the
+// PDU table, no incomplete values, not strict), the proof's switch on and the type proved.
+bool oer_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags);
+
+// Marks the running decode as not proved.
+inline void oer_mark_unproved(decode_frame* frame) { static_cast<oer_input*>(frame->input)->unproved = true; }
+// Whether the running decode is proving its value (and has not given it up).
+inline bool oer_proving(const decode_frame* frame) {
+    const oer_input* in = static_cast<const oer_input*>(frame->input);
+    return in->proving && !in->unproved;
+}
+
+// The decoder's tests of the value just stored at `at` for frame `frame` (only while proving):
+// an INTEGER inside its one range, an ENUMERATED value among its enumerators, a list of `count`
+// elements (`truncated`: elements were left out) inside its one SIZE. A value outside marks the
+// decode as not proved; the check then walks it and reports what it finds.
+void oer_prove_integer(decode_frame* frame, const unsigned char* at);
+void oer_prove_enumerated(decode_frame* frame, const unsigned char* at);
+void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated);
+// The same for the BIT STRING or OCTET STRING just stored in the frame's slot: its size inside
+// its one SIZE.
+void oer_prove_size(decode_frame* frame);
+
+// The end-of-decode check of the PDU value `value` of the type of index `index` after a proved
+// decode: true when the check is left out (the world left as a passing check leaves it); false
+// for the check to run as usual.
+bool oer_check_proved(VyrGlobal* world, uint32_t index, void* value);
+
+// Test hook: with `on` false every decode's check walks the value (default true).
+void oer_proof_skip_enable(bool on);
