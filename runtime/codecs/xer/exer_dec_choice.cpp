@@ -55,6 +55,10 @@ void decode_alternative(exer_frame* frame, unsigned char* value, uint32_t i, boo
         }
     } saver{frame, f, value, i};
     if (shared) {
+        // The alternative's value is the content of the CHOICE's element; a SET or SEQUENCE
+        // takes the element's attributes, any other value none.
+        if (child.type->kind != K_SET && child.type->kind != K_SEQUENCE)
+            exer_check_attributes(frame);
         child.shared = true;
         child.empty = frame->empty;
         exer_decode_value(&child);
@@ -169,12 +173,13 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
             return;
         }
         // A name of none of the alternatives names one of a USE-UNION alternative's own
-        // alternatives (the encoder writes the one attribute so): the first that takes it.
+        // alternatives, or of the USE-UNION content of a USE-NIL alternative (the encoder
+        // writes the one attribute so): the first that takes it.
         const uint32_t n = frame->type->count;
         for (uint32_t k = 0; k < n; ++k) {
             const exer_enc_record* alternative = nullptr;
             alternative_name(frame, k, &alternative);
-            if (!(alternative->instructions & EXER_USE_UNION) ||
+            if (!(alternative->instructions & (EXER_USE_UNION | EXER_USE_NIL)) ||
                 field_removed(table_component(frame->world, frame->type, k + 1)))
                 continue;
             exer_frame tentative = *frame;

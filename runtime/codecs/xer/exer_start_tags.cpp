@@ -182,6 +182,61 @@ void write_inner_attributes(exer_enc_frame* frame, uint32_t i, const ct_type_ent
     frame->number = 0;
 }
 
+// Writes the type attribute of component i, a USE-UNION CHOICE that has no element of its own
+// (the present component of a USE-NIL type, whose value is this element's content), into the
+// start tag of `frame`: it names the selected alternative when another alternative could take
+// its text and it is not the first one, as a USE-UNION CHOICE's own start tag would.
+void write_inner_union_type(exer_enc_frame* frame, const ct_type_entry* ft, const ct_field_entry* f,
+                            const exer_enc_record* cr) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    exer_enc_frame child;
+    exer_child_frame(frame, &child, ft, f->offset, cr);
+    const xer_value_location saved = frame_save_value(&child.x);
+    bool followed = false;
+    if (ft->type_flags & TF_POINTER) {
+        if (!exer_follow_pointer(&child, ft->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        followed = true;
+    }
+    const uint64_t selector = get_uint_sized(exer_value(&child), ft->aux_word);
+    if (followed)
+        frame_restore_value(&child.x, saved);
+    if (selector < 1 || selector > ft->count || selector == exer_default_alternative(cr) + 1 ||
+        !union_names_alternative(cr, uint32_t(selector)))
+        return;
+    const ct_field_entry* af = table_component(world, ft, uint32_t(selector));
+    if (field_removed(af))
+        return;
+    const exer_enc_record* ar = exer_record_of(writer, af->type_index);
+    if (!(ar->properties & EXER_TYPE_ALLOWED))
+        return;
+    const char* name = exer_component_xml_name(ar, exer_field_name(world, af));
+    // As the alternative of a USE-TYPE CHOICE this element's type attribute is the CHOICE's: it
+    // names the union's alternative only when the CHOICE names none (its default alternative
+    // is selected, else the attribute is repeated), and that name must be none of the CHOICE's
+    // alternatives.
+    const exer_enc_frame* typed = frame->parent;
+    if (typed && typed->mode != EXM_ROOT && typed->x.type && typed->record && typed->x.type->kind == K_CHOICE && (typed->record->instructions & EXER_USE_TYPE) && name &&
+        !(typed->record->properties & EXER_SAFETYPE_UNION)) {
+        const ct_type_entry* tt = typed->x.type;
+        for (uint32_t k = 1; k <= tt->count; ++k) {
+            const ct_field_entry* of = table_component(world, tt, k);
+            if (field_removed(of))
+                continue;
+            const char* outer = exer_component_xml_name(exer_record_of(writer, of->type_index), exer_field_name(world, of));
+            if (outer && std::strcmp(outer, name) == 0)
+                exer_raise_text(world, EXER_ROW_NAME_CONFLICT, name);
+        }
+    }
+    exer_record_attribute_name(frame, XSI_URI, 0, "type", 0);
+    exer_put(frame, " ", 1);
+    exer_column(frame) += exer_write_qname(writer, exer_instance_prefix(writer), "type");
+    exer_put(frame, "=\"", 2);
+    exer_column(frame) += exer_write_qname(writer, exer_namespace_prefix(writer, ar, false), name);
+    exer_put(frame, "\"", 1);
+}
+
 } // namespace
 
 const char* exer_instance_prefix(const exer_writer* writer) {
@@ -256,9 +311,11 @@ bool exer_write_attributes(exer_enc_frame* frame) {
             } else {
                 content = true;
                 // A present nil SET or SEQUENCE is this element's content: its own attributes
-                // stand on this start tag.
+                // stand on this start tag, and so does the type attribute of a USE-UNION CHOICE.
                 if (structure_kind(ft->kind))
                     write_inner_attributes(frame, i, ft, f, cr);
+                else if (ft->kind == K_CHOICE && (cr->instructions & EXER_USE_UNION))
+                    write_inner_union_type(frame, ft, f, cr);
             }
             continue;
         }
@@ -455,6 +512,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                 const char* identifier = exer_field_name(world, named);
                 const char* value = exer_component_xml_name(named_record, identifier);
                 const char* type_prefix = exer_namespace_prefix(writer, named_record, false);
+                exer_record_attribute_name(frame, XSI_URI, 0, "type", 0);
                 exer_put(frame, " ", 1);
                 exer_column(frame) += exer_write_qname(writer, exer_instance_prefix(writer), "type");
                 exer_put(frame, "=\"", 2);
