@@ -106,6 +106,32 @@ const codec_row xer_rows[] = {
     {"USE-TYPE", U, "Kinds", "p : { a 1, u s : \"k\" }", codec::cxer, "<Kinds><p><a>1</a><u><s>k</s></u></p></Kinds>"},
 };
 
+// DEFAULT-FOR-EMPTY values of USE-UNION CHOICEs: an element without content stands for the value,
+// so an empty value that is not it cannot be written.
+constexpr const char* DFE = "values/exer_default_for_empty.asn";
+const codec_row default_rows[] = {
+    {"content union, the value", U, "DefaultText", "{ a 1, u s : \"dflt\" }", E,
+     "<DefaultText a=\"1\">dflt</DefaultText>"},
+    {"content union, empty", U, "DefaultText", "{ a 1, u s : \"dflt\" }", E, "<DefaultText a=\"1\"/>", DO},
+    {"content union, start and end tag", U, "DefaultText", "{ u s : \"dflt\" }", E, "<DefaultText></DefaultText>",
+     DO},
+    {"content union, other", U, "DefaultText", "{ u i : 3 }", E, "<DefaultText>3</DefaultText>"},
+    {"content union, an empty string", U, "DefaultText", "{ a 1, u s : \"\" }", E, "", EE,
+     EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY},
+    {"content string, an empty string", DFE, "Label", "{ id 2, text \"\" }", E, "", EE,
+     EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY},
+    {"union element, the value", U, "DefaultField", "{ n s : \"d\", x 1 }", E,
+     "<DefaultField " XSI ">\n  <n xsi:type=\"s\"/>\n  <x>1</x>\n</DefaultField>"},
+    {"union element, empty", U, "DefaultField", "{ n s : \"d\", x 1 }", E, "<DefaultField><n/><x>1</x></DefaultField>",
+     DO},
+    {"union element, start and end tag", U, "DefaultField", "{ n s : \"d\", x 1 }", E,
+     "<DefaultField><n></n><x>1</x></DefaultField>", DO},
+    {"union element, other", U, "DefaultField", "{ n i : 2, x 1 }", E,
+     "<DefaultField>\n  <n>2</n>\n  <x>1</x>\n</DefaultField>"},
+    {"union element, an empty string", U, "DefaultField", "{ n s : \"\", x 1 }", E, "", EE,
+     EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY},
+};
+
 // Value round trips through the encoder's own text, of every combination the fixture has.
 const codec_row sweep_rows[] = {
     {"attribute union", U, "AttrUnion", "{ a s : \"q\" }", E, "", ANY},
@@ -146,6 +172,7 @@ void run_all() {
     run_codec_rows(content_rows, OPTIONS);
     run_codec_rows(typed_rows, OPTIONS);
     run_codec_rows(xer_rows, "-xer -cxer -debug");
+    run_codec_rows(default_rows, OPTIONS);
     run_codec_rows(sweep_rows, OPTIONS);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -237,6 +238,72 @@ void write_inner_union_type(exer_enc_frame* frame, const ct_type_entry* ft, cons
     exer_put(frame, "\"", 1);
 }
 
+// A SET or SEQUENCE with a DEFAULT-FOR-EMPTY value whose element holds character data (its
+// one present non-attribute component is an UNTAGGED value of a simple kind, a USE-UNION
+// CHOICE or a LIST list): an empty element stands for the DEFAULT-FOR-EMPTY value, so an empty
+// value that is not that value is written as one blank where its kind reads a blank as empty,
+// and is refused (0236S) otherwise.
+void check_content_default(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* t = frame->x.type;
+    const exer_enc_extras* e = exer_extras(frame->record);
+    if (!e || !e->default_value)
+        return;
+    unsigned char* v = exer_value(frame);
+    const ct_field_entry* content = nullptr;
+    for (uint32_t i = 0; i < t->count; ++i) {
+        const ct_field_entry* f = table_component(world, t, i + 1);
+        if (field_removed(f))
+            continue;
+        const exer_enc_record* cr = exer_record_of(writer, f->type_index);
+        if (cr->instructions & (EXER_ATTRIBUTE | EXER_ANY_ATTRIBUTES))
+            continue;
+        if (content || !(cr->instructions & EXER_UNTAGGED))
+            return;
+        content = f;
+    }
+    if (!content || !component_present(t, content, v))
+        return;
+    const ct_type_entry* ft = table_field_type(world, content);
+    const exer_enc_record* cr = exer_record_of(writer, content->type_index);
+    if (structure_kind(ft->kind) || (ft->kind == K_CHOICE && !(cr->instructions & EXER_USE_UNION)) ||
+        (list_kind(ft->kind) && !(cr->instructions & EXER_LIST)))
+        return;
+    exer_enc_frame child;
+    exer_child_frame(frame, &child, ft, content->offset, cr);
+    const xer_value_location saved = frame_save_value(&child.x);
+    if ((ft->type_flags & TF_POINTER) && !exer_follow_pointer(&child, ft->c_size))
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const void* dv = e->default_value;
+    if (ft->type_flags & TF_POINTER)
+        dv = load_pointer(dv);
+    const bool is_default = values_match(exer_value(&child), dv, ft, world, false);
+    // A USE-UNION CHOICE's text is its selected alternative's.
+    exer_enc_frame inner = child;
+    for (int depth = 0; inner.x.type->kind == K_CHOICE && depth < 8; ++depth) {
+        const ct_type_entry* ct = inner.x.type;
+        const uint64_t selector = get_uint_sized(exer_value(&inner), ct->aux_word);
+        if (selector < 1 || selector > ct->count)
+            xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
+        const ct_field_entry* af = table_component(world, ct, uint32_t(selector));
+        const ct_type_entry* at = table_field_type(world, af);
+        exer_enc_frame next;
+        exer_child_frame(&inner, &next, at, ct->optional_count, exer_record_of(writer, af->type_index));
+        if ((at->type_flags & TF_POINTER) && !exer_follow_pointer(&next, at->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        inner = next;
+    }
+    const bool empty = inner.x.type->kind != K_CHOICE && exer_value_is_empty(&inner);
+    const bool blank = empty && exer_kind_may_be_empty(&inner);
+    frame_restore_value(&child.x, saved);
+    if (is_default || !empty)
+        return;
+    if (!blank)
+        xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+    frame->flags |= EXF_BLANK_CONTENT;
+}
+
 } // namespace
 
 const char* exer_instance_prefix(const exer_writer* writer) {
@@ -435,6 +502,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
             exer_column(frame) += exer_write_namespace_decl(writer, "xsi", XSI_URI);
     }
     bool empty = false;
+    bool alternative_blank = false; // a typed CHOICE's empty alternative may be written as one blank
     // The URIs of the USE-QNAME items of a LIST are declared here, where the items' prefixes
     // come into scope.
     if (r->instructions & EXER_LIST)
@@ -445,6 +513,8 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
         empty = exer_write_attributes(frame);
         if (empty && exer_has_default_for_empty(r) && !exer_equals_default_for_empty(frame))
             xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+        if (!empty && exer_has_default_for_empty(r) && !(r->instructions & (EXER_USE_NIL | EXER_EMBED_VALUES)))
+            check_content_default(frame);
     } else if (t->kind == K_CHOICE) {
         unsigned char* v = exer_value(frame);
         uint64_t selector = get_uint_sized(v, t->aux_word);
@@ -544,12 +614,22 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                     followed = true;
                 }
                 empty = exer_value_is_empty(&child) && at->kind != K_CHOICE;
+                alternative_blank = empty && exer_kind_may_be_empty(&child);
                 if (followed)
                     frame_restore_value(&child.x, saved);
             }
         }
-        if (exer_has_default_for_empty(r))
+        if (exer_has_default_for_empty(r)) {
+            // An empty alternative that is not the DEFAULT-FOR-EMPTY value: one blank where its
+            // kind reads a blank as empty, else refused (the empty element is that value).
+            const bool alternative_empty = empty;
             empty = exer_equals_default_for_empty(frame);
+            if (!empty && alternative_empty && (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION))) {
+                if (!alternative_blank)
+                    xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+                frame->flags |= EXF_BLANK_CONTENT;
+            }
+        }
     } else {
         empty = exer_value_is_empty(frame);
         if (empty)
