@@ -126,6 +126,8 @@ const codec_row default_rows[] = {
      DO},
     {"union element, start and end tag", U, "DefaultField", "{ n s : \"d\", x 1 }", E,
      "<DefaultField><n></n><x>1</x></DefaultField>", DO},
+    {"union element, empty with an attribute", U, "DefaultField", "{ n s : \"d\", x 1 }", E,
+     "<DefaultField><n b=\"1\"/><x>1</x></DefaultField>", DE, EXER_ROW_UNKNOWN_ATTRIBUTE},
     {"union element, other", U, "DefaultField", "{ n i : 2, x 1 }", E,
      "<DefaultField>\n  <n>2</n>\n  <x>1</x>\n</DefaultField>"},
     {"union element, an empty string", U, "DefaultField", "{ n s : \"\", x 1 }", E, "", EE,
@@ -163,6 +165,13 @@ const codec_row sweep_rows[] = {
     {"USE-TYPE of a LIST", U, "TypedList", "l : { 1, 2 }", E, "", ANY},
     {"USE-TYPE of a LIST: the string", U, "TypedList", "s : \"1 2\"", E, "", ANY},
     {"USE-TYPE first alternative", U, "KindsNil", "q : 1", E, "", ANY},
+    {"USE-TYPE alternative with LIST content", U, "KindsList", "p : { a 1, l { 1, 2 } }", E, "", ANY},
+    {"USE-TYPE alternative with empty LIST content", U, "KindsList", "p : { a 1, l {} }", E, "", ANY},
+    {"USE-TYPE of a LIST of unions", U, "TypedUnions", "l : { i : 1, s : \"k\" }", E, "", ANY},
+    {"USE-TYPE of a LIST of unions: the string", U, "TypedUnions", "s : \"1 k\"", E, "", ANY},
+    {"USE-NIL LIST", U, "NillableList", "{ a 1, l { 1, 2 } }", E, "", ANY},
+    {"USE-NIL LIST nil", U, "NillableList", "{ a 1 }", E, "", ANY},
+    {"USE-NIL LIST without items", U, "NillableList", "{ a 1, l {} }", E, "", ANY},
     {"USE-TYPE second of the first", U, "NilFirst", "q : 1", E, "", ANY},
 };
 

@@ -231,6 +231,8 @@ bool element_without_content(exer_frame* frame) {
 bool take_default_for_empty(exer_frame* frame) {
     if (frame->untagged || !exer_has_default_for_empty(frame->record) || !element_without_content(frame))
         return false;
+    // The element stands for the value: it carries no attribute but the control ones.
+    exer_check_attributes(frame);
     VyrGlobal* world = frame->world;
     void* block = frame->place;
     uint32_t offset = 0;
