@@ -21,6 +21,10 @@
 //     that alternative too, repeats the attribute (0218S); when the CHOICE names nothing (its
 //     first alternative) the one attribute names the union's alternative, which must not be the
 //     name of one of the CHOICE's own alternatives (0235S);
+//   - an empty text is written as a start tag followed by its end tag (the element has a
+//     character component); an empty-element tag decodes alike;
+//   - DEFAULT-FOR-EMPTY: an element without content stands for the value, also under a type
+//     attribute; an empty value that is not the DEFAULT-FOR-EMPTY value cannot be written (0236S);
 //   - basic and canonical XER write every CHOICE and component as an element of its own.
 #include <gtest/gtest.h>
 
