@@ -47,6 +47,7 @@ const fuzz_specification specifications[] = {
     {"values/exer_automatic.asn", "-exer -ber -debug -autoencdec"},
     {"values/exer_default_for_empty.asn", "-exer -debug"},
     {"values/exer_untagged_value_lists.asn", "-exer -debug"},
+    {"values/exer_untagged_unions.asn", "-exer -debug"},
 };
 fuzz_tables tables(specifications);
 

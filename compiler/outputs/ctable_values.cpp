@@ -264,6 +264,13 @@ void write_choice(gen_value* value, uint8_t* at) {
     gen_value* chosen = static_cast<gen_value*>(value->datum);
     bool known = s != nullptr && built != nullptr && built >= s->fields && built < s->fields + s->field_count;
     int32_t position = known ? position_of_field_built_at(s, int32_t(built - s->fields)) : -1;
+    if (!known && s != nullptr && s->fields != nullptr && built != nullptr && built->name != nullptr) {
+        // A value built over another model of the same type (the DEFAULT-FOR-EMPTY value of a
+        // USE-UNION CHOICE, whose governing type has a model of its own) names its
+        // alternative by the field of that model: the field of this model with its name.
+        for (int32_t k = 0; k < s->field_count && position < 0; ++k)
+            if (s->fields[k].name != nullptr && std::strcmp(s->fields[k].name, built->name) == 0) position = k;
+    }
     if (position < 0) {
         report_error(ERROR_PLAIN, 0, value->src_line, msg::C0013E);
         return;

@@ -278,6 +278,13 @@ const document documents[] = {
       {23, "-", K_SPACE, 23, 24},
       {24, "2", K_START_TAG, 24, 30},
       {38, "-", K_END_TAG, 38, 45}}},
+    // <Marked id="7"> 0-14, "true" 15-18 (the UNTAGGED USE-UNION component v, number 2, whose
+    // alternative b, number 2, is the element's character data), </Marked> 19-27.
+    {"untagged union beside an attribute", "Marked", "<Marked id=\"7\">true</Marked>",
+     {{0, "-", K_START_TAG, 0, 15},
+      {15, "2.2", K_CONTENT, 15, 19},
+      {18, "2.2", K_CONTENT, 15, 19},
+      {19, "-", K_END_TAG, 19, 28}}},
     // <Rec> 0-4, "&#10;" 5-9, <a>1</a> 10-17, "&#32;" 18-22, </Rec> 23-28: whitespace written
     // by character references is content, not a whitespace piece.
     {"whitespace from references", "Rec", "<Rec>&#10;<a>1</a>&#32;</Rec>",

@@ -481,6 +481,26 @@ TEST_F(ValueEncodingTest, ChoiceValueNamingNoAlternativeIsACompilerError) {
     EXPECT_NE(messages().find("C0013E"), std::string::npos);
 }
 
+TEST_F(ValueEncodingTest, ChoiceValueBuiltOverAnotherModelNamesItsAlternativeByName) {
+    // CHOICE { i INTEGER, s BOOLEAN }, its value built over a second model of the same type
+    // (as the DEFAULT-FOR-EMPTY value of a USE-UNION CHOICE is): the alternative is the field
+    // of this model with the name of the value's field.
+    gen_type* i = type(GK_INTEGER, 4, 4);
+    gen_type* b = type(GK_BOOLEAN, 1);
+    gen_type* choice = structure_of(GK_CHOICE, 8, 4, {i, b}, {4, 4}, {});
+    gen_type* other = structure_of(GK_CHOICE, 8, 4, {i, b}, {4, 4}, {});
+    for (gen_type* t : {choice, other}) {
+        structure_info* s = static_cast<structure_info*>(t->detail);
+        s->fields[0].name = "i";
+        s->fields[1].name = "s";
+    }
+    const structure_info* built = static_cast<const structure_info*>(other->detail);
+    gen_value* v = value(choice, value(b, count(1)), &built->fields[1]);
+    v->extra = 1;
+    EXPECT_EQ(octets_at(encoded(v), 5), (bytes{2, 0, 0, 0, 1}));
+    EXPECT_EQ(messages().find("C0013E"), std::string::npos) << messages();
+}
+
 TEST_F(ValueEncodingTest, DefaultValueOfAPointerHeldTypeIsBehindACell) {
     gen_type* held = type(GK_INTEGER, 4, 4);
     held->by_pointer = 1;

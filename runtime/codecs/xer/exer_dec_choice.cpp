@@ -13,6 +13,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
@@ -55,6 +56,10 @@ void decode_alternative(exer_frame* frame, unsigned char* value, uint32_t i, boo
         }
     } saver{frame, f, value, i};
     if (shared) {
+        // The alternative's value is the content of the CHOICE's element; a SET or SEQUENCE
+        // takes the element's attributes, any other value none.
+        if (child.type->kind != K_SET && child.type->kind != K_SEQUENCE)
+            exer_check_attributes(frame);
         child.shared = true;
         child.empty = frame->empty;
         exer_decode_value(&child);
@@ -169,12 +174,13 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
             return;
         }
         // A name of none of the alternatives names one of a USE-UNION alternative's own
-        // alternatives (the encoder writes the one attribute so): the first that takes it.
+        // alternatives, or of the USE-UNION content of a USE-NIL alternative (the encoder
+        // writes the one attribute so): the first that takes it.
         const uint32_t n = frame->type->count;
         for (uint32_t k = 0; k < n; ++k) {
             const exer_enc_record* alternative = nullptr;
             alternative_name(frame, k, &alternative);
-            if (!(alternative->instructions & EXER_USE_UNION) ||
+            if (!(alternative->instructions & (EXER_USE_UNION | EXER_USE_NIL)) ||
                 field_removed(table_component(frame->world, frame->type, k + 1)))
                 continue;
             exer_frame tentative = *frame;
@@ -205,13 +211,49 @@ void decode_typed(exer_frame* frame, unsigned char* value) {
 
 namespace {
 
+// True when the element of the frame has no content at all: an empty-element tag, or a start
+// tag followed at once by its end tag. The reader stays where it is.
+bool element_without_content(exer_frame* frame) {
+    if (frame->empty)
+        return true;
+    exer_reader* r = frame->reader;
+    exer_mark mark;
+    exer_mark_save(r, &mark);
+    exer_next_token(r);
+    const bool none = r->token.kind == EXER_TOKEN_TAG && r->tag.kind == EXER_TAG_END;
+    exer_mark_restore(r, mark);
+    return none;
+}
+
+// USE-TYPE and USE-UNION: an element without content stands for the DEFAULT-FOR-EMPTY value,
+// whatever alternative a type attribute names. The copy owns blocks of its own; the reader is
+// left on the element's end tag. True when the value was taken.
+bool take_default_for_empty(exer_frame* frame) {
+    if (frame->untagged || !exer_has_default_for_empty(frame->record) || !element_without_content(frame))
+        return false;
+    // The element stands for the value: it carries no attribute but the control ones.
+    exer_check_attributes(frame);
+    VyrGlobal* world = frame->world;
+    void* block = frame->place;
+    uint32_t offset = 0;
+    cpy_value_of_type(world, frame->type, &block, &offset, exer_extras(frame->record)->default_value);
+    for (exer_attr& a : frame->reader->tag.attrs)
+        if (a.name.has_ns && a.name.ns == EXER_XSI_NAMESPACE && a.name.local() == "type")
+            a.flags |= EXER_ATTR_CONSUMED;
+    if (!frame->empty)
+        exer_next_token(frame->reader);
+    return true;
+}
+
 void decode_choice(exer_frame* frame) {
     VyrGlobal* world = frame->world;
     exer_reader* r = frame->reader;
     const ct_type_entry* type = frame->type;
-    unsigned char* value = exer_value_place(frame);
     if (type->count == 0)
         table_fault(world);
+    if ((frame->record->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) && take_default_for_empty(frame))
+        return;
+    unsigned char* value = exer_value_place(frame);
     if (frame->record->instructions & (EXER_USE_TYPE | EXER_USE_UNION)) {
         decode_typed(frame, value);
         return;

@@ -925,8 +925,8 @@ void decode_qname(structure_state& s) {
 // ---- DEFAULT-FOR-EMPTY of a SEQUENCE ----------------------------------------------------------
 
 // The UNTAGGED component whose character data is the element's content: a component of a
-// simple (character-encodable) kind beside components that are all attributes. UINT32_MAX when
-// the type has none.
+// simple (character-encodable) kind, a USE-UNION CHOICE (whose alternatives all are) or a LIST
+// list, beside components that are all attributes. UINT32_MAX when the type has none.
 uint32_t untagged_text_component(const structure_state& s) {
     uint32_t found = UINT32_MAX;
     for (uint32_t i = 0; i < s.components.size(); ++i) {
@@ -936,6 +936,11 @@ uint32_t untagged_text_component(const structure_state& s) {
         if (!c.untagged || found != UINT32_MAX)
             return UINT32_MAX;
         uint32_t kind = table_field_type(s.frame->world, c.field)->kind;
+        if ((kind == K_CHOICE && (c.record->instructions & EXER_USE_UNION)) ||
+            (list_kind(kind) && (c.record->instructions & EXER_LIST))) {
+            found = i;
+            continue;
+        }
         if (kind == K_SET || kind == K_SEQUENCE || kind == K_CHOICE || kind == K_EMBEDDED_PDV ||
             kind == K_CHARACTER_STRING || list_kind(kind))
             return UINT32_MAX;

@@ -213,7 +213,11 @@ void exer_decode_value(exer_frame* frame) {
     const bool positions = exer_positions_on(world) && !frame->attempt;
     if (positions)
         position = exer_pos_value_begin(frame);
-    if (frame->type->kind != K_SET && frame->type->kind != K_SEQUENCE)
+    // A SET or SEQUENCE reads its own attributes; so does a SET or SEQUENCE alternative of a
+    // USE-TYPE or USE-UNION CHOICE, whose element is the CHOICE's: that CHOICE checks them once
+    // it has chosen the alternative.
+    if (frame->type->kind != K_SET && frame->type->kind != K_SEQUENCE &&
+        !(frame->type->kind == K_CHOICE && (frame->record->instructions & (EXER_USE_TYPE | EXER_USE_UNION))))
         exer_check_attributes(frame);
     exer_dec_for_kind(frame->type->kind)(frame);
     if (positions)

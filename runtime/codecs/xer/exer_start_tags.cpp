@@ -14,6 +14,7 @@
 #include "runtime/codecs/xer/exer_names.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -182,6 +183,127 @@ void write_inner_attributes(exer_enc_frame* frame, uint32_t i, const ct_type_ent
     frame->number = 0;
 }
 
+// Writes the type attribute of component i, a USE-UNION CHOICE that has no element of its own
+// (the present component of a USE-NIL type, whose value is this element's content), into the
+// start tag of `frame`: it names the selected alternative when another alternative could take
+// its text and it is not the first one, as a USE-UNION CHOICE's own start tag would.
+void write_inner_union_type(exer_enc_frame* frame, const ct_type_entry* ft, const ct_field_entry* f,
+                            const exer_enc_record* cr) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    exer_enc_frame child;
+    exer_child_frame(frame, &child, ft, f->offset, cr);
+    const xer_value_location saved = frame_save_value(&child.x);
+    bool followed = false;
+    if (ft->type_flags & TF_POINTER) {
+        if (!exer_follow_pointer(&child, ft->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        followed = true;
+    }
+    const uint64_t selector = get_uint_sized(exer_value(&child), ft->aux_word);
+    if (followed)
+        frame_restore_value(&child.x, saved);
+    if (selector < 1 || selector > ft->count || selector == exer_default_alternative(cr) + 1 ||
+        !union_names_alternative(cr, uint32_t(selector)))
+        return;
+    const ct_field_entry* af = table_component(world, ft, uint32_t(selector));
+    if (field_removed(af))
+        return;
+    const exer_enc_record* ar = exer_record_of(writer, af->type_index);
+    if (!(ar->properties & EXER_TYPE_ALLOWED))
+        return;
+    const char* name = exer_component_xml_name(ar, exer_field_name(world, af));
+    // As the alternative of a USE-TYPE CHOICE this element's type attribute is the CHOICE's: it
+    // names the union's alternative only when the CHOICE names none (its default alternative
+    // is selected, else the attribute is repeated), and that name must be none of the CHOICE's
+    // alternatives.
+    const exer_enc_frame* typed = frame->parent;
+    if (typed && typed->mode != EXM_ROOT && typed->x.type && typed->record && typed->x.type->kind == K_CHOICE && (typed->record->instructions & EXER_USE_TYPE) && name &&
+        !(typed->record->properties & EXER_SAFETYPE_UNION)) {
+        const ct_type_entry* tt = typed->x.type;
+        for (uint32_t k = 1; k <= tt->count; ++k) {
+            const ct_field_entry* of = table_component(world, tt, k);
+            if (field_removed(of))
+                continue;
+            const char* outer = exer_component_xml_name(exer_record_of(writer, of->type_index), exer_field_name(world, of));
+            if (outer && std::strcmp(outer, name) == 0)
+                exer_raise_text(world, EXER_ROW_NAME_CONFLICT, name);
+        }
+    }
+    exer_record_attribute_name(frame, XSI_URI, 0, "type", 0);
+    exer_put(frame, " ", 1);
+    exer_column(frame) += exer_write_qname(writer, exer_instance_prefix(writer), "type");
+    exer_put(frame, "=\"", 2);
+    exer_column(frame) += exer_write_qname(writer, exer_namespace_prefix(writer, ar, false), name);
+    exer_put(frame, "\"", 1);
+}
+
+// A SET or SEQUENCE with a DEFAULT-FOR-EMPTY value whose element holds character data (its
+// one present non-attribute component is an UNTAGGED value of a simple kind, a USE-UNION
+// CHOICE or a LIST list): an empty element stands for the DEFAULT-FOR-EMPTY value, so an empty
+// value that is not that value is written as one blank where its kind reads a blank as empty,
+// and is refused (0236S) otherwise.
+void check_content_default(exer_enc_frame* frame) {
+    VyrGlobal* world = frame->x.world;
+    exer_writer* writer = frame->writer;
+    const ct_type_entry* t = frame->x.type;
+    const exer_enc_extras* e = exer_extras(frame->record);
+    if (!e || !e->default_value)
+        return;
+    unsigned char* v = exer_value(frame);
+    const ct_field_entry* content = nullptr;
+    for (uint32_t i = 0; i < t->count; ++i) {
+        const ct_field_entry* f = table_component(world, t, i + 1);
+        if (field_removed(f))
+            continue;
+        const exer_enc_record* cr = exer_record_of(writer, f->type_index);
+        if (cr->instructions & (EXER_ATTRIBUTE | EXER_ANY_ATTRIBUTES))
+            continue;
+        if (content || !(cr->instructions & EXER_UNTAGGED))
+            return;
+        content = f;
+    }
+    if (!content || !component_present(t, content, v))
+        return;
+    const ct_type_entry* ft = table_field_type(world, content);
+    const exer_enc_record* cr = exer_record_of(writer, content->type_index);
+    if (structure_kind(ft->kind) || (ft->kind == K_CHOICE && !(cr->instructions & EXER_USE_UNION)) ||
+        (list_kind(ft->kind) && !(cr->instructions & EXER_LIST)))
+        return;
+    exer_enc_frame child;
+    exer_child_frame(frame, &child, ft, content->offset, cr);
+    const xer_value_location saved = frame_save_value(&child.x);
+    if ((ft->type_flags & TF_POINTER) && !exer_follow_pointer(&child, ft->c_size))
+        xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    const void* dv = e->default_value;
+    if (ft->type_flags & TF_POINTER)
+        dv = load_pointer(dv);
+    const bool is_default = values_match(exer_value(&child), dv, ft, world, false);
+    // A USE-UNION CHOICE's text is its selected alternative's.
+    exer_enc_frame inner = child;
+    for (int depth = 0; inner.x.type->kind == K_CHOICE && depth < 8; ++depth) {
+        const ct_type_entry* ct = inner.x.type;
+        const uint64_t selector = get_uint_sized(exer_value(&inner), ct->aux_word);
+        if (selector < 1 || selector > ct->count)
+            xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
+        const ct_field_entry* af = table_component(world, ct, uint32_t(selector));
+        const ct_type_entry* at = table_field_type(world, af);
+        exer_enc_frame next;
+        exer_child_frame(&inner, &next, at, ct->optional_count, exer_record_of(writer, af->type_index));
+        if ((at->type_flags & TF_POINTER) && !exer_follow_pointer(&next, at->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        inner = next;
+    }
+    const bool empty = inner.x.type->kind != K_CHOICE && exer_value_is_empty(&inner);
+    const bool blank = empty && exer_kind_may_be_empty(&inner);
+    frame_restore_value(&child.x, saved);
+    if (is_default || !empty)
+        return;
+    if (!blank)
+        xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+    frame->flags |= EXF_BLANK_CONTENT;
+}
+
 } // namespace
 
 const char* exer_instance_prefix(const exer_writer* writer) {
@@ -256,9 +378,11 @@ bool exer_write_attributes(exer_enc_frame* frame) {
             } else {
                 content = true;
                 // A present nil SET or SEQUENCE is this element's content: its own attributes
-                // stand on this start tag.
+                // stand on this start tag, and so does the type attribute of a USE-UNION CHOICE.
                 if (structure_kind(ft->kind))
                     write_inner_attributes(frame, i, ft, f, cr);
+                else if (ft->kind == K_CHOICE && (cr->instructions & EXER_USE_UNION))
+                    write_inner_union_type(frame, ft, f, cr);
             }
             continue;
         }
@@ -378,6 +502,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
             exer_column(frame) += exer_write_namespace_decl(writer, "xsi", XSI_URI);
     }
     bool empty = false;
+    bool alternative_blank = false; // a typed CHOICE's empty alternative may be written as one blank
     // The URIs of the USE-QNAME items of a LIST are declared here, where the items' prefixes
     // come into scope.
     if (r->instructions & EXER_LIST)
@@ -388,6 +513,8 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
         empty = exer_write_attributes(frame);
         if (empty && exer_has_default_for_empty(r) && !exer_equals_default_for_empty(frame))
             xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+        if (!empty && exer_has_default_for_empty(r) && !(r->instructions & (EXER_USE_NIL | EXER_EMBED_VALUES)))
+            check_content_default(frame);
     } else if (t->kind == K_CHOICE) {
         unsigned char* v = exer_value(frame);
         uint64_t selector = get_uint_sized(v, t->aux_word);
@@ -455,6 +582,7 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                 const char* identifier = exer_field_name(world, named);
                 const char* value = exer_component_xml_name(named_record, identifier);
                 const char* type_prefix = exer_namespace_prefix(writer, named_record, false);
+                exer_record_attribute_name(frame, XSI_URI, 0, "type", 0);
                 exer_put(frame, " ", 1);
                 exer_column(frame) += exer_write_qname(writer, exer_instance_prefix(writer), "type");
                 exer_put(frame, "=\"", 2);
@@ -486,12 +614,22 @@ bool exer_write_start_tag(exer_enc_frame* frame) {
                     followed = true;
                 }
                 empty = exer_value_is_empty(&child) && at->kind != K_CHOICE;
+                alternative_blank = empty && exer_kind_may_be_empty(&child);
                 if (followed)
                     frame_restore_value(&child.x, saved);
             }
         }
-        if (exer_has_default_for_empty(r))
+        if (exer_has_default_for_empty(r)) {
+            // An empty alternative that is not the DEFAULT-FOR-EMPTY value: one blank where its
+            // kind reads a blank as empty, else refused (the empty element is that value).
+            const bool alternative_empty = empty;
             empty = exer_equals_default_for_empty(frame);
+            if (!empty && alternative_empty && (r->instructions & (EXER_USE_TYPE | EXER_USE_UNION))) {
+                if (!alternative_blank)
+                    xer_raise_plain(world, EXER_ROW_EMPTY_DEFAULT_FOR_EMPTY);
+                frame->flags |= EXF_BLANK_CONTENT;
+            }
+        }
     } else {
         empty = exer_value_is_empty(frame);
         if (empty)
