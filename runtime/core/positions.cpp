@@ -668,3 +668,19 @@ int32_t vyrEncodeWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrBu
     inner->positionContext = outer;
     return code;
 }
+
+VyrPositionContext* position_context_of(const VyrGlobal* world) {
+    VyrInnerGlobal* inner = world ? world->inner : nullptr;
+    return inner && inner->positionContext && inner->positionContext->root ? inner->positionContext : nullptr;
+}
+
+position_context_aside::position_context_aside(VyrGlobal* world)
+    : world_(world), saved_(world && world->inner ? world->inner->positionContext : nullptr) {
+    if (saved_)
+        world_->inner->positionContext = nullptr;
+}
+
+position_context_aside::~position_context_aside() {
+    if (saved_)
+        world_->inner->positionContext = saved_;
+}

@@ -59,12 +59,16 @@ struct VyrPositionRecord {
     uint8_t spare;
     uint32_t childCount;            // children linked in by position_append_child (or the codec's own linking)
     VyrPositionRecord* parent;      // the record whose child chain holds this one; null outside every child chain
+    // Of a SET OF or SEQUENCE OF: the elements after its first ones that were decoded without
+    // a record of their own (the position context's element-record limit); they follow the
+    // last element child in the value and lie inside the list's extent.
+    uint64_t omitted;
 };
 static_assert(offsetof(VyrPositionRecord, length) == 6 * sizeof(void*) &&
               offsetof(VyrPositionRecord, startBit) == 6 * sizeof(void*) + 20 &&
               offsetof(VyrPositionRecord, childCount) == 6 * sizeof(void*) + 28 &&
               offsetof(VyrPositionRecord, parent) == 6 * sizeof(void*) + 32 &&
-              sizeof(VyrPositionRecord) == 7 * sizeof(void*) + 32);
+              sizeof(VyrPositionRecord) == 8 * sizeof(void*) + 32);
 
 // Flag bits of a record that the run-time core sets or reads.
 enum : uint32_t {
@@ -129,6 +133,27 @@ struct VyrPositionContext {
     // it (a list of n elements builds in time linear in n, whatever its elements hold).
     // Records are never removed while a tree is built.
     VyrPositionRecord* tail;
+
+    // What the caller that publishes the context before the call asks of the decode (a
+    // context made by vyrDecodeWithPositions itself has none of them):
+    // The whole of every list is wanted: a list that its VYR.Truncate directive cuts on
+    // decoding is decoded whole, and every element gets its record (elementRecords is not
+    // looked at). Clear, truncation applies as in a decode without positions.
+    bool fullList;
+    // The most elements of one SET OF or SEQUENCE OF that get records of their own, 0 for
+    // all: the elements after them are decoded without records (nothing below them is
+    // recorded) and counted in the list record's `omitted`, so that a tree costs memory in
+    // proportion to the records a reader can show, not to the length of the lists.
+    uint32_t elementRecords;
+    // Told of each value decoded from a contained encoding (a CONTAINING string) once its
+    // records are in the outer encoding's coordinates: the record that stands for the
+    // contained value and the octet where the contents start. Null: nobody is told.
+    void (*containedCallback)(VyrGlobal* world, VyrPositionRecord* record, uint32_t contentsStart);
+    // Element numbers (0-based, one mark each, in decoding order) that the elements of the
+    // next canonical SET OF get instead of their decoding order: the order of a SET OF value
+    // before its encoder sorted it. Taken by the canonical OER decoder; empty, the records
+    // are numbered in decoding order.
+    SegmentList setOfNumbers;
 };
 
 // Links `child` in after `last`, the last child of `parent` (null when `parent` has none): a
@@ -156,6 +181,47 @@ void position_queue_mark(VyrGlobal* world, int list, uintptr_t word);
 // Decoder side: takes the next word of queue `list` into *word while the call builds a
 // position tree. False when it builds none or the queue is used up.
 bool position_queue_take(VyrGlobal* world, int list, uintptr_t* word);
+
+// True when element `number` (1-based) of a list gets a record of its own: the context asks
+// for the whole lists, or has no element-record limit, or the number is within it.
+inline bool position_element_recorded(const VyrPositionContext* context, uint64_t number) {
+    return !context || context->fullList || context->elementRecords == 0 || number <= context->elementRecords;
+}
+
+// The record that the codecs hang new records under: the last-record holder's record, else
+// the root. Null for a null context.
+inline VyrPositionRecord* position_current_record(const VyrPositionContext* context) {
+    if (!context) return nullptr;
+    return context->lastRecordHolder && *context->lastRecordHolder ? *context->lastRecordHolder : context->root;
+}
+
+// Counts an element of a list decoded without a record of its own on the current record (the
+// list's) and returns false when element `number` (1-based) is past the context's
+// element-record limit; true otherwise.
+inline bool position_element_counted(VyrPositionContext* context, uint64_t number) {
+    if (position_element_recorded(context, number))
+        return true;
+    if (VyrPositionRecord* list = position_current_record(context))
+        ++list->omitted;
+    return false;
+}
+
+// Switches the position context of the world off while it lives (a value decoded without
+// records: an element past the element-record limit, a pending open type), and puts it back.
+class position_context_aside {
+public:
+    explicit position_context_aside(VyrGlobal* world);
+    ~position_context_aside();
+    position_context_aside(const position_context_aside&) = delete;
+    position_context_aside& operator=(const position_context_aside&) = delete;
+
+private:
+    VyrGlobal* world_;
+    VyrPositionContext* saved_;
+};
+
+// The position context of the world while a tree is being built (a root is set), else null.
+VyrPositionContext* position_context_of(const VyrGlobal* world);
 
 // Encodes (or decodes) and builds the position tree of the encoding in *positions (null: no
 // tree). Return codes as vyrEncode and vyrDecode; 6 for refused arguments.

@@ -10,7 +10,7 @@ namespace {
 void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_entry* type, void* value,
                   VyrPositionLeafFn visit, void* user) {
     if (!record->firstChild) {
-        VyrPositionLeaf leaf{record, type, type ? value : nullptr};
+        VyrPositionLeaf leaf{record, type, type ? value : nullptr, 0};
         visit(world, &leaf, user);
         return;
     }
@@ -34,6 +34,10 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
         }
         previous = child->number;
         visit_leaves(world, child, child_type, slot, visit, user);
+    }
+    if (record->omitted > 0) {
+        VyrPositionLeaf rest{record, nullptr, nullptr, record->omitted};
+        visit(world, &rest, user);
     }
 }
 

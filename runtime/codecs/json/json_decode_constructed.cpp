@@ -512,9 +512,39 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     const ct_type_entry* element_type = in->pos.record ? element_type_of(world, type) : nullptr;
     json_next_token(in);
     uint64_t number = 0;
+    // The elements past the position context's element-record limit are read with recording
+    // off and counted on the list's record.
+    VyrPositionRecord* list_record = in->pos.record;
+    const VyrPositionContext* context = list_record ? position_context_of(world) : nullptr;
+    uint64_t omitted_from = 0;
     while (in->token != JT_END_ARRAY) {
         ++number;
         level.name(intptr_t(number), nullptr);
+        if (list_record && !position_element_recorded(context, number)) {
+            json_pos_cursor list_cursor = in->pos;
+            if (list_record->omitted == 0)
+                omitted_from = in->tokenStart;
+            in->pos.record = nullptr;
+            {
+                position_context_aside aside(world);
+                if (number > limit.count) {
+                    if (!limit.truncate)
+                        json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+                    json_skip_value(in);
+                } else {
+                    json_trace_name(world, nullptr, uint32_t(number));
+                    element(number);
+                    kept = number;
+                }
+            }
+            in->pos = list_cursor;
+            ++list_record->omitted;
+            json_next_token(in);
+            if (in->token != JT_COMMA)
+                break;
+            json_next_token(in);
+            continue;
+        }
         uint32_t flags = number > limit.count ? JSON_POS_ELEMENT | JSON_POS_SKIPPED : JSON_POS_ELEMENT;
         json_pos_cursor parent = json_pos_child(in, flags, uint32_t(number), element_type);
         if (number > limit.count) {
@@ -540,6 +570,9 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     }
     if (in->token != JT_END_ARRAY)
         json_token_error(in, JT_END_ARRAY);
+    // The elements without records are one content piece of the list's record.
+    if (list_record && list_record->omitted > 0)
+        json_pos_content(in, omitted_from, in->tokenStart);
     json_pos_item(in, linked && number == 0 ? JSON_POS_END_EMPTY_LIST : JSON_POS_END, 1);
     level.name(0, nullptr);
     return kept;

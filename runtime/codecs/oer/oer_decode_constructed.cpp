@@ -81,7 +81,15 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
     VyrPositionRecord* parent = oer_pos_current(world);
-    oer_pos_child(world, parent, part.flags, part.number, type);
+    // An element past the position context's element-record limit is decoded with recording
+    // off and counted on the list's record.
+    bool recorded = !parent || part.flags != OER_POS_ELEMENT ||
+                    position_element_recorded(world->inner->positionContext, part.number);
+    position_context_aside aside(recorded ? nullptr : world);
+    if (recorded)
+        oer_pos_child(world, parent, part.flags, part.number, type);
+    else
+        ++parent->omitted;
     decode_frame d = *f;
     d.context = error_context_node{};
     d.context.outer = &f->context;
@@ -94,7 +102,8 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
-    oer_pos_set_current(world, parent);
+    if (recorded)
+        oer_pos_set_current(world, parent);
 }
 
 const ct_type_entry* element_type_of(VyrGlobal* world, const ct_type_entry* list) {
