@@ -355,6 +355,14 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     c.storage_form = 0;
     c.unit_count = 0;
     int32_t result;
+    // While positions are recorded the container's record (the current one) gets a child that
+    // stands for the contained value: the nested decode builds its tree there, in the
+    // coordinates of the contents, and the tree is then moved to the contents' place in the
+    // outer input. The contents of a constructed string are cut by the headers of its
+    // segments: its contained value is decoded without records.
+    VyrPositionContext* positions = position_context_of(world);
+    VyrPositionRecord* container = positions && positions->lastRecordHolder ? position_current_record(positions)
+                                                                            : nullptr;
     {
         contained_state_guard state(world, decode);
         result = ber_dec_pointer_string(&c, length, eoc, constructed, 0);
@@ -365,7 +373,32 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             VyrCodecWindow& in = world->codecs.input;
             int32_t remaining = int32_t(in.length);
             VyrDecoderInput input{&in.block, &in.pos, &remaining};
-            decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+            uint32_t contents_start = ber_dec_input_position(world) - uint32_t(length > 0 ? length : 0);
+            if (container && !constructed && length >= 0) {
+                auto* contained = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
+                contained->family = POS_FAMILY_BER;
+                position_append_child(positions, container, contained);
+                VyrPositionRecord* outer_root = positions->root;
+                positions->root = contained;
+                *positions->lastRecordHolder = nullptr;
+                try {
+                    decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+                } catch (...) {
+                    positions->root = outer_root;
+                    *positions->lastRecordHolder = container;
+                    throw;
+                }
+                positions->root = outer_root;
+                *positions->lastRecordHolder = container;
+                VyrSubtreeShiftCallback shift =
+                    positions->subtreeShiftCallback ? positions->subtreeShiftCallback : position_shift_subtree;
+                shift(world, contained, nullptr, contents_start, 0);
+                if (positions->containedCallback)
+                    positions->containedCallback(world, contained, contents_start);
+            } else {
+                position_context_aside aside(container ? world : nullptr);
+                decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+            }
             in.length = uint32_t(remaining);
         }
     }

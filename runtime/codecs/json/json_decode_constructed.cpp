@@ -815,9 +815,11 @@ void json_dec_containing(json_dec_frame& frame) {
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     if (!descriptor)
         return;
-    json_pos_contained(in, descriptor, string_offset, byte_input(world).position());
-    // The contained encoding's positions lie in the string's octets, not in this text: none are
-    // recorded while it is decoded.
+    VyrPositionRecord* contained = json_pos_contained(in, descriptor, string_offset, byte_input(world).position());
+    // The nested decode builds the contained value's tree below the contained record, in the
+    // string's octets; the tree is then moved to their hexadecimal digits in this text. Without
+    // positions nothing is recorded.
+    VyrPositionRecord* nested_root = json_pos_contained_root(world, contained);
     struct root_aside {
         VyrPositionContext* context;
         VyrPositionRecord* root;
@@ -827,7 +829,7 @@ void json_dec_containing(json_dec_frame& frame) {
         }
     } aside{world->inner->positionContext, world->inner->positionContext ? world->inner->positionContext->root : nullptr};
     if (aside.context)
-        aside.context->root = nullptr;
+        aside.context->root = nested_root;
     // The contained encoding is decoded on this world; the outer input window and the counters
     // of this decode are put back afterwards, so the outer value goes on where it stood.
     VyrCodecWindow window = world->codecs.input;
@@ -841,4 +843,8 @@ void json_dec_containing(json_dec_frame& frame) {
     *in = saved;
     world->codecs.input = window;
     world->inputOffset = offset;
+    if (aside.context)
+        aside.context->root = aside.root;
+    // The string's first digit follows its opening quote.
+    json_pos_contained_moved(world, nested_root, string_offset + 1);
 }

@@ -85,8 +85,9 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         *call.output = block;
 
     json_next_token(&in);
-    if (!call.nested)
-        json_pos_decode_begin(&in, *call.pdu, type);
+    // A nested decode records positions when the caller made a root for its tree (the record
+    // of a contained value); otherwise the context has no root while it runs.
+    json_pos_decode_begin(&in, *call.pdu, type);
     // A top-level number may end with the input.
     bool saved = in.endIsEof;
     if (in.token == JT_NUMBER)
