@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "runtime/core/control_table.h"
+#include "runtime/core/world.h"
 
 struct VyrGlobal;
 struct VyrBuf;
@@ -154,7 +155,43 @@ struct VyrPositionContext {
     // before its encoder sorted it. Taken by the canonical OER decoder; empty, the records
     // are numbered in decoding order.
     SegmentList setOfNumbers;
+    // The open types whose encodings a decode kept while it read the PDU, to be decoded after it
+    // once the component relations give their types (position_note_pending_open_type).
+    struct VyrPendingOpenType* pendingOpenTypes;
 };
+
+// An open type kept during the PDU's decode: the value that will receive its decoded value,
+// the record that stands for it and where its encoding starts in the outer input.
+struct VyrPendingOpenType {
+    VyrPendingOpenType* next;
+    const void* value;
+    VyrPositionRecord* record;
+    uint32_t octet;
+    uint8_t bit;
+};
+
+// Notes in `context` (the world's, while a tree is built) that the open-type value at `value`
+// keeps an encoding that starts at (octet, bit) of the input and that `record` stands for it:
+// when its value is decoded after the PDU (its type found through a component relation), the
+// records of that value are built below `record` at their place in the outer input. Nothing
+// for a null context or record.
+void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
+                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+// The note that position_note_pending_open_type left for `value`, taken out of the list; null
+// when there is none (or no tree is built).
+VyrPendingOpenType* position_take_pending_open_type(VyrGlobal* world, const void* value);
+// Frees the notes that no decode took.
+void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* context);
+
+// Runs `decode` (a nested decode of an encoding held apart from the input: a contained value or
+// an open type's value) so that its records become the tree of a new last child of `parent`,
+// then moves that tree to the place (octet, bit) where the encoding lies in the input and tells
+// the context's contained-value callback. The context's root may be set aside while it runs
+// (the open types decoded after the PDU); it is put back. Without a context (or without
+// `parent`) `decode` runs with recording off. Returns the new record (null without one).
+template <typename Decode>
+VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
+                                        Decode decode);
 
 // Links `child` in after `last`, the last child of `parent` (null when `parent` has none): a
 // first child links back to its parent, a later one to its previous sibling, and each gets
@@ -240,3 +277,33 @@ void position_reorder_elements(VyrGlobal* world, VyrMmOutputList* elements, uint
                                uint32_t* capacity);
 void position_shift_subtree(VyrGlobal* world, VyrPositionRecord* record, const VyrInsertedOctets* segments,
                             uint32_t octets, uint32_t bits);
+
+// ---- position_nested_tree ----------------------------------------------------------------------
+
+// The parts of position_nested_tree that need no template.
+VyrPositionRecord* position_nested_begin(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord** saved_root,
+                                         VyrPositionRecord** saved_current);
+void position_nested_restore(VyrGlobal* world, VyrPositionRecord* saved_root, VyrPositionRecord* saved_current);
+void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+
+template <typename Decode>
+VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
+                                        Decode decode) {
+    if (!parent || !world->inner || !world->inner->positionContext) {
+        position_context_aside aside(world);
+        decode();
+        return nullptr;
+    }
+    VyrPositionRecord* saved_root = nullptr;
+    VyrPositionRecord* saved_current = nullptr;
+    VyrPositionRecord* record = position_nested_begin(world, parent, &saved_root, &saved_current);
+    try {
+        decode();
+    } catch (...) {
+        position_nested_restore(world, saved_root, saved_current);
+        throw;
+    }
+    position_nested_restore(world, saved_root, saved_current);
+    position_nested_end(world, record, octet, bit);
+    return record;
+}

@@ -158,7 +158,15 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     nested_pdu_frame named(world->contextChain, pdu);
     uint32_t before = ber_dec_input_position(world);
     void* decoded = nullptr;
-    int32_t found = ber_dec_pdu(world, pdu, &decoded);
+    int32_t found = 0;
+    // While positions are recorded the value's records go below the open type's record (the
+    // PDU's own header included), in the input's coordinates.
+    VyrPositionContext* positions = position_context_of(world);
+    if (positions)
+        position_nested_tree(world, position_current_record(positions), 0, 0,
+                             [&] { found = ber_dec_pdu(world, pdu, &decoded); });
+    else
+        found = ber_dec_pdu(world, pdu, &decoded);
     int32_t used = int32_t(ber_dec_input_position(world) - before);
     f.pduRemaining = saved_remaining;
     ber_dec_consume(world, used);
@@ -246,6 +254,14 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     if (kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) &&
         decode_automatically(&self, length, eoc, own_tags, &consumed))
         return consumed;
+    // Where the octets kept start: the element inside the open type's own tags, or the element.
+    // An open type that a component relation may resolve after the PDU keeps its octets without
+    // records (its value's records come when it is decoded).
+    uint32_t kept_start = ber_dec_input_position(world);
+    bool may_be_pending = kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC);
+    VyrPositionContext* positions = may_be_pending ? position_context_of(world) : nullptr;
+    VyrPositionRecord* open_record = positions ? position_current_record(positions) : nullptr;
+    position_context_aside aside(open_record ? world : nullptr);
 
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
         !(world->decodingFlags & COMPRESS)) {
@@ -324,6 +340,9 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
             store_open_type(world, type, value, pdu, block_size, block, nullptr);
         else
             store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
+        // A component relation may give its type after the PDU: its value's records then go
+        // below the open type's record, at the kept octets' place.
+        position_note_pending_open_type(world, positions, value, open_record, kept_start, 0);
         break;
     }
     }
