@@ -10,7 +10,8 @@
 //   PER  Wrap 05 | 02 | 07 80 | 00 (X.691 13.2.2 an 8-bit constrained a, 11.9 a length octet,
 //        the contents octets with x in 8 bits and y in 1 bit, then z): x at octet 2, y at bit 0
 //        of octet 3; Holder 01 01 | 02 | 07 80 | 00 (the unconstrained id with its length octet,
-//        the open type's length and contents, 11.2): x at octet 3, y at bit 0 of octet 4.
+//        the open type's length and contents, 11.2): x at octet 3, y at bit 0 of octet 4, the
+//        seven bits after y the open type's padding (a leaf of no value).
 //        UNALIGNED Shifted 81 03 C0 00: f in bit 0, the length in bits 1-8, x in bits 9-16, y
 //        in bit 17: x from bit 1 of octet 1, y at bit 1 of octet 2.
 //   OER  Wrap 05 | 02 | 07 FF | 00 (X.696 10.3, 8.6, 9): x at octet 2, y at 3; Holder 01 01 |
@@ -67,7 +68,7 @@ const leaf_row ROWS[] = {
     {"PER contained", codec::per_aligned, "Wrap", "05 02 07 80 00",
      {"5 0.0-1.0", "7 2.0-3.0", "TRUE 3.0-3.1", "FALSE 4.0-4.1"}},
     {"PER open type", codec::per_aligned, "Holder", "01 01 02 07 80 00",
-     {"1 0.0-2.0", "7 3.0-4.0", "TRUE 4.0-4.1", "FALSE 5.0-5.1"}},
+     {"1 0.0-2.0", "7 3.0-4.0", "TRUE 4.0-4.1", "- 4.1-5.0", "FALSE 5.0-5.1"}},
     {"PER open type after the PDU", codec::per_aligned, "Late", "02 07 80 01 01",
      {"7 1.0-2.0", "TRUE 2.0-2.1", "1 3.0-5.0"}},
     {"UPER contained inside an octet", codec::per_unaligned, "Shifted", "81 03 C0 00",

@@ -225,6 +225,14 @@ inline bool position_element_recorded(const VyrPositionContext* context, uint64_
     return !context || context->fullList || context->elementRecords == 0 || number <= context->elementRecords;
 }
 
+// True when the root of the world's tree is a record made for a nested decode (the value of a
+// contained encoding or of an open type decoded apart, position_nested_tree): a nested decode
+// builds its records there. A nested decode finds the outer tree's own root otherwise, which
+// it must leave alone.
+inline bool position_nested_root(const VyrPositionContext* context) {
+    return context && context->root && context->root->parent;
+}
+
 // The record that the codecs hang new records under: the last-record holder's record, else
 // the root. Null for a null context.
 inline VyrPositionRecord* position_current_record(const VyrPositionContext* context) {

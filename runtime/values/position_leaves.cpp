@@ -56,8 +56,12 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
             // A record of no family that holds records only wraps the value's records (the
             // JSON record over the string whose octets hold the contained encoding).
             VyrPositionRecord* wrapped = (child->family & 0x7F) == 0 && child->firstChild ? child->firstChild : child;
-            for (VyrPositionRecord* r = wrapped; r; r = wrapped == child ? nullptr : r->next)
-                visit_leaves(world, r, inner_type, inner_value, visit, user);
+            for (VyrPositionRecord* r = wrapped; r; r = wrapped == child ? nullptr : r->next) {
+                // Octets that the value left unread (a filler of the bit-field family) stand
+                // for no value.
+                bool filler = (r->family & 0x7F) == POS_FAMILY_BITS;
+                visit_leaves(world, r, filler ? nullptr : inner_type, filler ? nullptr : inner_value, visit, user);
+            }
         }
         return;
     }

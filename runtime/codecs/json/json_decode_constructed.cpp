@@ -780,10 +780,16 @@ void json_dec_open_type(json_dec_frame& frame) {
         store_pointer(value + layout.decoded_at, decoded);
         return;
     }
-    // The value's JSON text as it stands, inner white space included.
+    // The value's JSON text as it stands, inner white space included. A component relation may
+    // give its type after the PDU: its value's records then go below the open type's record, at
+    // the text's place.
     in->nameLength = 0;
     unsigned char* text = nullptr;
+    uint64_t text_start = in->tokenOffset;
     uint32_t length = json_capture_value(in, &text);
+    if (length > 0 && automatic(world) && type->kind == K_OPEN_TYPE && in->pos.record)
+        position_note_pending_open_type(world, position_context_of(world), value, in->pos.record,
+                                        uint32_t(text_start), 0);
     if (length == 0 && strict(world))
         json_raise(world, ROW_EMPTY_OPEN_TYPE, 0);
     int32_t n = int32_t(length);

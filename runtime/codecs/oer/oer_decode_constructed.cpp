@@ -654,6 +654,11 @@ void oer_dec_open_type(decode_frame* f) {
     uint32_t length = oer_get_length(f);
     if (length > INT32_MAX)
         oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
+    // A component relation may give its type after the PDU: its value's records then go below
+    // the open type's record, at the contents' place.
+    if (length > 0 && !marked && (world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE)
+        position_note_pending_open_type(world, position_context_of(world), frame_slot(f), oer_pos_current(world),
+                                        oer_pos_offset(world), 0);
     void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
     unsigned char* octets =
         block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;

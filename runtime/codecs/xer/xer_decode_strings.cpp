@@ -706,8 +706,16 @@ unsigned char* read_open_content(xer_dec_frame* frame, bool any, uint64_t* lengt
     if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
         xer_value_expected(frame);
     unsigned char* text = nullptr;
+    uint64_t text_start = xer_dec_reader_of(r)->tagStart;
     *length = xer_capture_element(r, &text);
     xer_read_tag(r, XER_READ_SKIP);
+    // A component relation may give an open type's type after the PDU: its value's records then
+    // go below the open type's record (the current one), at the element's place in the text.
+    if (!any && *length > 0 && (r->flags & AUTOMATIC_ENCDEC) && frame->type->kind == K_OPEN_TYPE) {
+        VyrPositionContext* positions = position_context_of(frame->world);
+        position_note_pending_open_type(frame->world, positions, xer_slot(frame), position_current_record(positions),
+                                        uint32_t(text_start), 0);
+    }
     return text;
 }
 
