@@ -181,4 +181,38 @@ TEST(PositionListLimit, TheFullListFlagDecodesATruncatedListWhole) {
     }
 }
 
+// Under canonical OER the elements of a SET OF take the numbers that the position context's
+// list gives them (their places before the encoder sorted them), one mark each in decoding
+// order; basic OER numbers them in decoding order.
+TEST(PositionListLimit, CanonicalSetOfElementsTakeTheListedNumbers) {
+    codec_rows_module& m = limits_module();
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Rows");
+    for (codec r : {codec::coer, codec::oer}) {
+        SCOPED_TRACE(codec_name(r));
+        std::vector<unsigned char> octets = encoded(m, r, "Rows", ROWS);
+        ASSERT_FALSE(octets.empty());
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        VyrSegmentMark marks[3] = {{&marks[1], 2}, {&marks[2], 0}, {nullptr, 1}};
+        VyrPositionContext context{};
+        context.setOfNumbers = {&marks[0], &marks[0]};
+        VyrGlobal* world = &m.world;
+        world->inner->positionContext = &context;
+        int32_t number = pdu;
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &number, &input, &value, &tree);
+        world->inner->positionContext = nullptr;
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        std::vector<uint32_t> numbers;
+        for (VyrPositionRecord* e = child(tree, 3) ? child(tree, 3)->firstChild : nullptr; e; e = e->next)
+            numbers.push_back(e->number);
+        EXPECT_EQ(numbers, r == codec::coer ? (std::vector<uint32_t>{3, 1, 2}) : (std::vector<uint32_t>{1, 2, 3}));
+        // The list's other records keep their decoding order.
+        EXPECT_EQ(child(child(tree, 2), 5)->number, 5u);
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, number, value);
+    }
+}
+
 } // namespace

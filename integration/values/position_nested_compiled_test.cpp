@@ -142,4 +142,66 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
     }
 }
 
+// The context's contained-value callback is told of each contained value once its records are
+// in the outer encoding's coordinates, with the octet where the contents start: the octet after
+// the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the
+// octet that holds bit 9), the contained element's "<" in XER, the first hexadecimal digit after
+// the quote at 11 in JSON.
+struct told_contained {
+    std::vector<std::string> calls;
+};
+told_contained* told = nullptr;
+void note_contained(VyrGlobal*, VyrPositionRecord* record, uint32_t start) {
+    if (told) told->calls.push_back(std::to_string(record->start) + "/" + std::to_string(start));
+}
+
+TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
+    ber_codec_register();
+    json_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const struct {
+        codec rules;
+        const char* pdu;
+        const char* encoding;
+        const char* expected;
+    } rows[] = {
+        {codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00", "7/7"},
+        {codec::per_aligned, "Wrap", "05 02 07 80 00", "2/2"},
+        {codec::per_unaligned, "Shifted", "81 03 C0 00", "1/1"},
+        {codec::oer, "Wrap", "05 02 07 FF 00", "2/2"},
+        {codec::xer, "Wrap", WRAP_XER, "17/17"},
+        {codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})", "12/12"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(codec_name(row.rules));
+        std::vector<unsigned char> octets;
+        if (codec_is_text(row.rules))
+            octets.assign(row.encoding, row.encoding + std::strlen(row.encoding));
+        else
+            octets = codec_hex_octets(row.encoding);
+        ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+        int32_t pdu = m.pdu_of(row.pdu);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        told_contained seen;
+        told = &seen;
+        VyrPositionContext context{};
+        context.containedCallback = note_contained;
+        world->inner->positionContext = &context;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        world->inner->positionContext = nullptr;
+        told = nullptr;
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        EXPECT_EQ(seen.calls, std::vector<std::string>{row.expected});
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
 } // namespace

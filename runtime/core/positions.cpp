@@ -759,6 +759,4 @@ void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t o
         context->subtreeShiftCallback ? context->subtreeShiftCallback : position_shift_subtree;
     if (octet != 0 || bit != 0)
         shift(world, record, nullptr, octet, bit);
-    if (context->containedCallback)
-        context->containedCallback(world, record, octet);
 }

@@ -185,8 +185,8 @@ void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* cont
 
 // Runs `decode` (a nested decode of an encoding held apart from the input: a contained value or
 // an open type's value) so that its records become the tree of a new last child of `parent`,
-// then moves that tree to the place (octet, bit) where the encoding lies in the input and tells
-// the context's contained-value callback. The context's root may be set aside while it runs
+// then moves that tree to the place (octet, bit) where the encoding lies in the input. The
+// context's root may be set aside while it runs
 // (the open types decoded after the PDU); it is put back. Without a context (or without
 // `parent`) `decode` runs with recording off. Returns the new record (null without one).
 template <typename Decode>

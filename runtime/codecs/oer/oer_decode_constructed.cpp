@@ -86,6 +86,18 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     bool recorded = !parent || part.flags != OER_POS_ELEMENT ||
                     position_element_recorded(world->inner->positionContext, part.number);
     position_context_aside aside(recorded ? nullptr : world);
+    // Under canonical OER the elements of a SET OF take the numbers that the position context
+    // lists for them (their places in the value before the encoder sorted it), one mark each.
+    uint32_t kind = f->type->kind;
+    if (recorded && parent && part.flags == OER_POS_ELEMENT && world->encodingRules == VYR_COER &&
+        (kind == K_SET_OF_INLINE || kind == K_SET_OF_POINTER || kind == K_SET_OF_LINKED || kind == K_SET_OF_DLINKED ||
+         kind == K_SET_OF_DLINKED_HEAD)) {
+        VyrPositionContext* positions = world->inner->positionContext;
+        if (auto* mark = static_cast<VyrSegmentMark*>(positions->setOfNumbers.cursor)) {
+            part.number = uint32_t(mark->word + 1);
+            positions->setOfNumbers.cursor = mark->next;
+        }
+    }
     if (recorded)
         oer_pos_child(world, parent, part.flags, part.number, type);
     else

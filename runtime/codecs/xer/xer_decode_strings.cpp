@@ -1040,7 +1040,13 @@ void xer_dec_contents(xer_dec_frame* frame) {
             if (!child.elementName || std::strcmp(r->name, child.elementName) != 0)
                 xer_dec_raise_text(world, XER_ROW_PDU_NAME, r->name);
             bool start = r->tagKind == XER_TAG_START;
+            uint32_t contents_start = uint32_t(xer_dec_reader_of(r)->tagStart);
             xer_decode_value(&child);
+            // The contained value's element is a child of the container's record, in the text.
+            if (VyrPositionContext* positions = position_context_of(world); positions && positions->containedCallback)
+                if (VyrPositionRecord* contained =
+                        position_last_child(positions, position_current_record(positions)))
+                    positions->containedCallback(world, contained, contents_start);
             if (start) {
                 if (r->tagKind != XER_TAG_END)
                     xer_dec_raise_plain(world, XER_ROW_END_TAG);
