@@ -142,6 +142,49 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
     }
 }
 
+// What precedes the PDU's element in an XER text is the prolog record, the head of the root's
+// second branch: the declaration (38 characters) and the line break after it, 0..38, marked
+// 0xC0000 and 0x4 for the declaration; white space alone gives a prolog without the mark, and a
+// text that starts with the element has none.
+TEST(PositionNested, AnXerPrologIsARecordOfItsOwn) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string element = "<Inner><x>7</x><y><true/></y></Inner>";
+    const struct {
+        std::string text;
+        bool prolog;
+        uint32_t length;
+        uint32_t flags;
+    } rows[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element, true, 39, 0xC0004},
+        {"  \n" + element, true, 3, 0xC0000},
+        {element, false, 0, 0},
+    };
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::xer)), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::vector<unsigned char> octets(row.text.begin(), row.text.end());
+        int32_t pdu = m.pdu_of("Inner");
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        ASSERT_EQ(vyrDecodeWithPositions(world, &pdu, &input, &value, &tree), 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->start, row.prolog ? row.length : 0u);
+        VyrPositionRecord* prolog = (tree->flags & POS_SECOND_BRANCH) ? tree->next : nullptr;
+        ASSERT_EQ(prolog != nullptr, row.prolog);
+        if (prolog) {
+            EXPECT_EQ(prolog->start, 0u);
+            EXPECT_EQ(prolog->length, row.length);
+            EXPECT_EQ(prolog->flags, row.flags);
+        }
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
 // The context's contained-value callback is told of each contained value once its records are
 // in the outer encoding's coordinates, with the octet where the contents start: the octet after
 // the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the
