@@ -83,6 +83,11 @@ const char usage_text[] =
     "                   type name, or Module.Name. Without it a decode takes the only PDU, or\n"
     "                   the PDU whose tag the encoding starts with (naming the PDUs that\n"
     "                   share it when there are several).\n"
+    "  --list-elements N|all\n"
+    "                   the elements of each SET OF or SEQUENCE OF that --decode lists as\n"
+    "                   leaves: the first N (1000 by default), the others counted in one\n"
+    "                   line; \"all\" lists every one and decodes the lists that a\n"
+    "                   VYR.Truncate directive cuts whole.\n"
     "  --rules NAME     the encoding rules of --decode, --check, --csv, --encode and\n"
     "                   --test-pdu: %s (BER by default; the compilation is given\n"
     "                   the rules' option, such as -per, when it lacks it).\n"
@@ -178,6 +183,8 @@ struct own_options {
     const char* pdu_name = nullptr;
     const char* rules_name = nullptr;
     const asncheck_rules* rules = nullptr;
+    const char* list_elements_text = nullptr;
+    uint32_t list_elements = ASNCHECK_LISTED_ELEMENTS;
 
     // Whether a job needs a PDU of the table.
     bool works_on_pdus() const {
@@ -236,6 +243,7 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
             {"--test-pdu", "the name of a file", &own.test_pdu_file, nullptr},
             {"--pdu", "the name of a PDU", &own.pdu_name, nullptr},
             {"--rules", "the name of encoding rules", &own.rules_name, nullptr},
+            {"--list-elements", "a number of elements or \"all\"", &own.list_elements_text, nullptr},
         };
         bool taken = false;
         for (const auto& o : value_options) {
@@ -257,6 +265,17 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
             return false;
         }
         if (!append_word(text, word)) return false;
+    }
+    if (own.list_elements_text) {
+        const char* t = own.list_elements_text;
+        char* end = nullptr;
+        unsigned long n = std::strcmp(t, "all") == 0 ? 0 : std::strtoul(t, &end, 10);
+        if (std::strcmp(t, "all") != 0 && (t[0] < '0' || t[0] > '9' || *end != '\0' || n == 0 || n > 0xFFFFFFFFul)) {
+            std::fprintf(stderr, "asncheck: --list-elements needs a number from 1 to 4294967295 or \"all\", not \"%s\"\n",
+                         t);
+            return false;
+        }
+        own.list_elements = uint32_t(n);
     }
     if (own.rules_name) {
         own.rules = asncheck_rules_named(own.rules_name);
@@ -330,7 +349,7 @@ uint32_t cut_length() {
 
 // Runs the jobs of asncheck's own options over the table; returns the gravest outcome.
 asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context) {
-    asncheck_job job{table, context, own.pdu_name, own.rules, cut_length()};
+    asncheck_job job{table, context, own.pdu_name, own.rules, cut_length(), own.list_elements};
     asncheck_outcome outcome = ASNCHECK_DONE;
     auto done = [&outcome](bool ok) { outcome = graver_outcome(outcome, ok ? ASNCHECK_DONE : ASNCHECK_FAILED); };
     if (own.summary) print_table_summary(table);

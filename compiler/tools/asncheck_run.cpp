@@ -440,8 +440,16 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
     if (with_positions && (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_OER ||
                            rules == VYR_COER || rules == VYR_JSON))
         d.world.extendedFlags |= XF_NO_POSITION_PIECES;
+    // The tree keeps records for the first elements of each list that the listing shows.
+    VyrPositionContext listing{};
+    listing.fullList = job.list_elements == 0;
+    listing.elementRecords = job.list_elements;
+    VyrInnerGlobal* inner = with_positions ? d.world.inner : nullptr;
+    VyrPositionContext* published = inner ? inner->positionContext : nullptr;
+    if (inner) inner->positionContext = &listing;
     int32_t rc = with_positions ? vyrDecodeWithPositions(&d.world, &d.pdu, &input, &d.value, &d.positions)
                                 : vyrDecode(&d.world, &d.pdu, &input, &d.value);
+    if (inner) inner->positionContext = published;
     d.world.extendedFlags = extended;
     d.world.decodingFlags = 0;
     if (rc != 0) {
@@ -476,6 +484,12 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
 void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
+    if (leaf->omitted > 0) {
+        std::printf("  %s: %llu more element%s, not listed (--list-elements)\n", path ? path : "?",
+                    static_cast<unsigned long long>(leaf->omitted), leaf->omitted == 1 ? "" : "s");
+        if (path) vyrFreeMemory(world, path);
+        return;
+    }
     // A cut text is made only as far as it is shown; the whole text's length comes along.
     size_t longest = world->chopLength;
     uint64_t length = 0;

@@ -31,14 +31,20 @@ const char* asncheck_rules_names();
 
 // What the jobs share: the table, the compilation's rows (the modules of the PDUs), the PDU
 // that "--pdu" names (null: found from the input), the rules (null: BER, and for --encode
-// BER and DER) and the length at which printed contents are cut (0: printed whole).
+// BER and DER), the length at which printed contents are cut (0: printed whole) and the
+// elements of each list that --decode lists as leaves (0: all of them, and the lists that
+// VYR.Truncate cuts decoded whole).
 struct asncheck_job {
     const control_table* table;
     const compiler_context* context;
     const char* pdu_name;
     const asncheck_rules* rules;
     uint32_t cut_length;
+    uint32_t list_elements;
 };
+// The elements of a list that --decode lists by default: the position tree of a list costs
+// memory per element, so a long list keeps records for this many and counts the others.
+constexpr uint32_t ASNCHECK_LISTED_ELEMENTS = 1000;
 
 // What a job that decodes a file came to; each value is also asncheck's exit status for it.
 // When jobs end differently the status is the gravest: failed, then not decoded, then

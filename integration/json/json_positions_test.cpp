@@ -590,7 +590,12 @@ TEST(JsonPositions, ContainedValue) {
     positions_result r;
     decode_with_positions(r, "Wrapped", text, false);
     ASSERT_EQ(r.rc, 0) << r.message;
-    EXPECT_EQ(r.text(JSON_POS_CONTAINED), "- 0+34\n1 1+5\n2 7+26\n2.1 17+16 flags 1073741824\n");
+    // The contained record covers the string; below it the contained value's tree sits on the
+    // string's digits, two an octet from 18 (after the quote at 17): {"a":5} (octets 0..6) at
+    // 18+14, its member a (octets 1..5) at 20+10. The contained PDU's record is numbered by its
+    // PDU number.
+    const std::string contained = "- 0+34\n1 1+5\n2 7+26\n2.1 17+16 flags 1073741824\n2.1.23 18+14\n2.1.23.1 20+10\n";
+    EXPECT_EQ(r.text(JSON_POS_CONTAINED), contained);
     EXPECT_EQ(tree_fault(r.tree, "-"), "");
     const VyrPositionRecord* hidden = r.tree->firstChild->next->firstChild;
     ASSERT_NE(hidden, nullptr);
@@ -629,7 +634,7 @@ TEST(JsonPositions, ContainedValue) {
     out = VyrBuf{0, nullptr};
     ASSERT_EQ(vyrEncodeWithPositions(world, pdu, value, &out, &tree), 0) << vyrGetErrorMsg(world);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), text);
-    EXPECT_EQ(record_line(tree, "", JSON_POS_CONTAINED), "- 0+34\n1 1+5\n2 7+26\n2.1 17+16 flags 1073741824\n");
+    EXPECT_EQ(record_line(tree, "", JSON_POS_CONTAINED), contained);
     vyrFreePositionTree(world, tree);
     vyrFreeBuf(world, out.value);
     vyrIaFreeValue(world, type, value);

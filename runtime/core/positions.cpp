@@ -620,6 +620,7 @@ int32_t vyrDecodeWithPositions(VyrGlobal* world, int32_t* pdu, VyrBuf* input, vo
     if (!output && local_output)
         vyrFreePDUWithPositions(world, *pdu, local_output, root);
     if (positions) {
+        position_free_pending_open_types(world, context);
         context->root = nullptr;
         context->tail = nullptr;
         context->lastRecordHolder = nullptr;
@@ -667,4 +668,95 @@ int32_t vyrEncodeWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrBu
         free_segment_list(world, list);
     inner->positionContext = outer;
     return code;
+}
+
+VyrPositionContext* position_context_of(const VyrGlobal* world) {
+    VyrInnerGlobal* inner = world ? world->inner : nullptr;
+    return inner && inner->positionContext && inner->positionContext->root ? inner->positionContext : nullptr;
+}
+
+position_context_aside::position_context_aside(VyrGlobal* world)
+    : world_(world), saved_(world && world->inner ? world->inner->positionContext : nullptr) {
+    if (saved_)
+        world_->inner->positionContext = nullptr;
+}
+
+position_context_aside::~position_context_aside() {
+    if (saved_)
+        world_->inner->positionContext = saved_;
+}
+
+void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
+                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit) {
+    if (!context || !record || !value)
+        return;
+    auto* note = static_cast<VyrPendingOpenType*>(world_alloc_zeroed(world, sizeof(VyrPendingOpenType)));
+    if (!note) {
+        int64_t requested = int64_t(sizeof(VyrPendingOpenType));
+        raise_error(world, 48, &requested);
+    }
+    note->value = value;
+    note->record = record;
+    note->octet = octet;
+    note->bit = bit;
+    note->next = context->pendingOpenTypes;
+    context->pendingOpenTypes = note;
+}
+
+VyrPendingOpenType* position_take_pending_open_type(VyrGlobal* world, const void* value) {
+    VyrPositionContext* context = world && world->inner ? world->inner->positionContext : nullptr;
+    if (!context)
+        return nullptr;
+    for (VyrPendingOpenType** at = &context->pendingOpenTypes; *at; at = &(*at)->next) {
+        if ((*at)->value != value)
+            continue;
+        VyrPendingOpenType* note = *at;
+        *at = note->next;
+        note->next = nullptr;
+        return note;
+    }
+    return nullptr;
+}
+
+void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* context) {
+    if (!context)
+        return;
+    while (VyrPendingOpenType* note = context->pendingOpenTypes) {
+        context->pendingOpenTypes = note->next;
+        world_free(world, note);
+    }
+}
+
+VyrPositionRecord* position_nested_begin(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord** saved_root,
+                                         VyrPositionRecord** saved_current) {
+    VyrPositionContext* context = world->inner->positionContext;
+    auto* record = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
+    if (!record) {
+        int64_t requested = int64_t(sizeof(VyrPositionRecord));
+        raise_error(world, 48, &requested);
+    }
+    record->family = parent->family & 0x7F;
+    position_append_child(context, parent, record);
+    *saved_root = context->root;
+    *saved_current = context->lastRecordHolder ? *context->lastRecordHolder : nullptr;
+    // The nested decode takes the new record for the PDU's: its root, and the current record.
+    context->root = record;
+    if (context->lastRecordHolder)
+        *context->lastRecordHolder = nullptr;
+    return record;
+}
+
+void position_nested_restore(VyrGlobal* world, VyrPositionRecord* saved_root, VyrPositionRecord* saved_current) {
+    VyrPositionContext* context = world->inner->positionContext;
+    context->root = saved_root;
+    if (context->lastRecordHolder)
+        *context->lastRecordHolder = saved_current;
+}
+
+void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit) {
+    VyrPositionContext* context = world->inner->positionContext;
+    VyrSubtreeShiftCallback shift =
+        context->subtreeShiftCallback ? context->subtreeShiftCallback : position_shift_subtree;
+    if (octet != 0 || bit != 0)
+        shift(world, record, nullptr, octet, bit);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "runtime/core/control_table.h"
+#include "runtime/core/world.h"
 
 struct VyrGlobal;
 struct VyrBuf;
@@ -59,12 +60,16 @@ struct VyrPositionRecord {
     uint8_t spare;
     uint32_t childCount;            // children linked in by position_append_child (or the codec's own linking)
     VyrPositionRecord* parent;      // the record whose child chain holds this one; null outside every child chain
+    // Of a SET OF or SEQUENCE OF: the elements after its first ones that were decoded without
+    // a record of their own (the position context's element-record limit); they follow the
+    // last element child in the value and lie inside the list's extent.
+    uint64_t omitted;
 };
 static_assert(offsetof(VyrPositionRecord, length) == 6 * sizeof(void*) &&
               offsetof(VyrPositionRecord, startBit) == 6 * sizeof(void*) + 20 &&
               offsetof(VyrPositionRecord, childCount) == 6 * sizeof(void*) + 28 &&
               offsetof(VyrPositionRecord, parent) == 6 * sizeof(void*) + 32 &&
-              sizeof(VyrPositionRecord) == 7 * sizeof(void*) + 32);
+              sizeof(VyrPositionRecord) == 8 * sizeof(void*) + 32);
 
 // Flag bits of a record that the run-time core sets or reads.
 enum : uint32_t {
@@ -129,7 +134,64 @@ struct VyrPositionContext {
     // it (a list of n elements builds in time linear in n, whatever its elements hold).
     // Records are never removed while a tree is built.
     VyrPositionRecord* tail;
+
+    // What the caller that publishes the context before the call asks of the decode (a
+    // context made by vyrDecodeWithPositions itself has none of them):
+    // The whole of every list is wanted: a list that its VYR.Truncate directive cuts on
+    // decoding is decoded whole, and every element gets its record (elementRecords is not
+    // looked at). Clear, truncation applies as in a decode without positions.
+    bool fullList;
+    // The most elements of one SET OF or SEQUENCE OF that get records of their own, 0 for
+    // all: the elements after them are decoded without records (nothing below them is
+    // recorded) and counted in the list record's `omitted`, so that a tree costs memory in
+    // proportion to the records a reader can show, not to the length of the lists.
+    uint32_t elementRecords;
+    // Told of each value decoded from a contained encoding (a CONTAINING string) once its
+    // records are in the outer encoding's coordinates: the record that stands for the
+    // contained value and the octet where the contents start. Null: nobody is told.
+    void (*containedCallback)(VyrGlobal* world, VyrPositionRecord* record, uint32_t contentsStart);
+    // Element numbers (0-based, one mark each, in decoding order) that the elements of the
+    // next canonical SET OF get instead of their decoding order: the order of a SET OF value
+    // before its encoder sorted it. Taken by the canonical OER decoder; empty, the records
+    // are numbered in decoding order.
+    SegmentList setOfNumbers;
+    // The open types whose encodings a decode kept while it read the PDU, to be decoded after it
+    // once the component relations give their types (position_note_pending_open_type).
+    struct VyrPendingOpenType* pendingOpenTypes;
 };
+
+// An open type kept during the PDU's decode: the value that will receive its decoded value,
+// the record that stands for it and where its encoding starts in the outer input.
+struct VyrPendingOpenType {
+    VyrPendingOpenType* next;
+    const void* value;
+    VyrPositionRecord* record;
+    uint32_t octet;
+    uint8_t bit;
+};
+
+// Notes in `context` (the world's, while a tree is built) that the open-type value at `value`
+// keeps an encoding that starts at (octet, bit) of the input and that `record` stands for it:
+// when its value is decoded after the PDU (its type found through a component relation), the
+// records of that value are built below `record` at their place in the outer input. Nothing
+// for a null context or record.
+void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
+                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+// The note that position_note_pending_open_type left for `value`, taken out of the list; null
+// when there is none (or no tree is built).
+VyrPendingOpenType* position_take_pending_open_type(VyrGlobal* world, const void* value);
+// Frees the notes that no decode took.
+void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* context);
+
+// Runs `decode` (a nested decode of an encoding held apart from the input: a contained value or
+// an open type's value) so that its records become the tree of a new last child of `parent`,
+// then moves that tree to the place (octet, bit) where the encoding lies in the input. The
+// context's root may be set aside while it runs
+// (the open types decoded after the PDU); it is put back. Without a context (or without
+// `parent`) `decode` runs with recording off. Returns the new record (null without one).
+template <typename Decode>
+VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
+                                        Decode decode);
 
 // Links `child` in after `last`, the last child of `parent` (null when `parent` has none): a
 // first child links back to its parent, a later one to its previous sibling, and each gets
@@ -157,6 +219,55 @@ void position_queue_mark(VyrGlobal* world, int list, uintptr_t word);
 // position tree. False when it builds none or the queue is used up.
 bool position_queue_take(VyrGlobal* world, int list, uintptr_t* word);
 
+// True when element `number` (1-based) of a list gets a record of its own: the context asks
+// for the whole lists, or has no element-record limit, or the number is within it.
+inline bool position_element_recorded(const VyrPositionContext* context, uint64_t number) {
+    return !context || context->fullList || context->elementRecords == 0 || number <= context->elementRecords;
+}
+
+// True when the root of the world's tree is a record made for a nested decode (the value of a
+// contained encoding or of an open type decoded apart, position_nested_tree): a nested decode
+// builds its records there. A nested decode finds the outer tree's own root otherwise, which
+// it must leave alone.
+inline bool position_nested_root(const VyrPositionContext* context) {
+    return context && context->root && context->root->parent;
+}
+
+// The record that the codecs hang new records under: the last-record holder's record, else
+// the root. Null for a null context.
+inline VyrPositionRecord* position_current_record(const VyrPositionContext* context) {
+    if (!context) return nullptr;
+    return context->lastRecordHolder && *context->lastRecordHolder ? *context->lastRecordHolder : context->root;
+}
+
+// Counts an element of a list decoded without a record of its own on the current record (the
+// list's) and returns false when element `number` (1-based) is past the context's
+// element-record limit; true otherwise.
+inline bool position_element_counted(VyrPositionContext* context, uint64_t number) {
+    if (position_element_recorded(context, number))
+        return true;
+    if (VyrPositionRecord* list = position_current_record(context))
+        ++list->omitted;
+    return false;
+}
+
+// Switches the position context of the world off while it lives (a value decoded without
+// records: an element past the element-record limit, a pending open type), and puts it back.
+class position_context_aside {
+public:
+    explicit position_context_aside(VyrGlobal* world);
+    ~position_context_aside();
+    position_context_aside(const position_context_aside&) = delete;
+    position_context_aside& operator=(const position_context_aside&) = delete;
+
+private:
+    VyrGlobal* world_;
+    VyrPositionContext* saved_;
+};
+
+// The position context of the world while a tree is being built (a root is set), else null.
+VyrPositionContext* position_context_of(const VyrGlobal* world);
+
 // Encodes (or decodes) and builds the position tree of the encoding in *positions (null: no
 // tree). Return codes as vyrEncode and vyrDecode; 6 for refused arguments.
 int32_t vyrEncodeWithPositions(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output,
@@ -174,3 +285,33 @@ void position_reorder_elements(VyrGlobal* world, VyrMmOutputList* elements, uint
                                uint32_t* capacity);
 void position_shift_subtree(VyrGlobal* world, VyrPositionRecord* record, const VyrInsertedOctets* segments,
                             uint32_t octets, uint32_t bits);
+
+// ---- position_nested_tree ----------------------------------------------------------------------
+
+// The parts of position_nested_tree that need no template.
+VyrPositionRecord* position_nested_begin(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord** saved_root,
+                                         VyrPositionRecord** saved_current);
+void position_nested_restore(VyrGlobal* world, VyrPositionRecord* saved_root, VyrPositionRecord* saved_current);
+void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+
+template <typename Decode>
+VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
+                                        Decode decode) {
+    if (!parent || !world->inner || !world->inner->positionContext) {
+        position_context_aside aside(world);
+        decode();
+        return nullptr;
+    }
+    VyrPositionRecord* saved_root = nullptr;
+    VyrPositionRecord* saved_current = nullptr;
+    VyrPositionRecord* record = position_nested_begin(world, parent, &saved_root, &saved_current);
+    try {
+        decode();
+    } catch (...) {
+        position_nested_restore(world, saved_root, saved_current);
+        throw;
+    }
+    position_nested_restore(world, saved_root, saved_current);
+    position_nested_end(world, record, octet, bit);
+    return record;
+}

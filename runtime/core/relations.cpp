@@ -9,6 +9,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -643,6 +644,10 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     }
     // The codec's decoder hands back the length that the value left unread.
     int32_t unread = 0;
+    // While a position tree is built, the records of the value go below the record of the open
+    // type that the decoder noted when it kept the encoding, at the encoding's place.
+    VyrPendingOpenType* note = position_take_pending_open_type(world, value);
+    auto run = [&] {
     if (slot) {
         unsigned char* input = octets;
         unread = length;
@@ -668,6 +673,16 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
         inner->containedValueBits = (inner->containedValueBits & ~(CV_DEFER_STATE_10000 | CV_CONTAINED)) | compress_bit;
         if (code != 0 && !continues_after_error(world, rules))
             throw VyrError{code};
+    }
+    };
+    if (note) {
+        VyrPositionRecord* record = note->record;
+        uint32_t octet = note->octet;
+        uint8_t bit = note->bit;
+        world_free(world, note);
+        position_nested_tree(world, record, octet, bit, run);
+    } else {
+        run();
     }
     if (type->count != 0)
         store_uint_sized(world, value, uint32_t(pdu_width), uint32_t(number), 11);

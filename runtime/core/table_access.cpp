@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/value_copy.h"
 #include "runtime/core/values_match.h"
 
@@ -119,6 +120,9 @@ uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
     if (!name) return NO_TRUNCATION;
     auto first = static_cast<unsigned char>(name[0]);
     if (first == 0 || first >= 32 || !(first & 0x01)) return NO_TRUNCATION;
+    // A decode with positions whose caller asks for the whole lists keeps every element.
+    if (const VyrPositionContext* context = position_context_of(world); context && context->fullList)
+        return NO_TRUNCATION;
     return name_prefix_value(world, name, 3);
 }
 

@@ -30,7 +30,8 @@ uintptr_t name_prefix_value(const VyrGlobal* world, const char* name, int16_t n)
 int name_prefix_bit(const char* name, int16_t n);
 // The number of elements that a SET OF or SEQUENCE OF type keeps on decoding (its VYR.Truncate
 // directive: name prefix value 3 of a name whose prefix octet is below 32 with bit 0 set), or
-// NO_TRUNCATION when the type keeps them all. A count of 0 keeps none.
+// NO_TRUNCATION when the type keeps them all. A count of 0 keeps none. A decode with positions
+// whose position context asks for the whole lists (its full-list flag) keeps them all.
 constexpr uint64_t NO_TRUNCATION = UINT64_MAX;
 uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type);
 

@@ -76,11 +76,14 @@ uint32_t vyrPositionInnermostAt(VyrGlobal* world, VyrPositionRecord* record, uin
 int32_t vyrPositionPathText(VyrGlobal* world, VyrPositionRecord* record, char** text);
 
 // One leaf of a decoded value as vyrPositionLeaves hands it over: its record, and the type and
-// value it stands for (either null when it cannot be told).
+// value it stands for (either null when it cannot be told). A leaf with `omitted` not 0
+// stands for that many elements of the list whose record `record` is, decoded after its
+// last element child without records of their own (type and value null).
 struct VyrPositionLeaf {
     VyrPositionRecord* record;
     const ct_type_entry* type;
     void* value;
+    uint64_t omitted;
 };
 using VyrPositionLeafFn = void (*)(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user);
 
@@ -88,7 +91,8 @@ using VyrPositionLeafFn = void (*)(VyrGlobal* world, const VyrPositionLeaf* leaf
 // the type and value it stands for: `record` stands for `type` and `value` (the decoded PDU
 // for the root), and a child for the component, alternative or element of its parent's value
 // that its number names, read with the type that the parent's type gives that component, so
-// that a leaf's type and value always belong together. 0, or 6 for a missing world, record or
+// that a leaf's type and value always belong together. A list whose later elements have no
+// records is followed by one leaf that counts them. 0, or 6 for a missing world, record or
 // `visit`.
 int32_t vyrPositionLeaves(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
                           VyrPositionLeafFn visit, void* user);

@@ -3,15 +3,66 @@
 // element through its parent's type so that a leaf's type and value always belong together.
 #include "runtime/values/position_index.h"
 #include "runtime/values/type_queries.h"
+#include "runtime/values/value_representation.h"
+#include "runtime/values/whole_values.h"
 
 namespace {
+
+// The type and value that the records below an open type or a contents-constrained value
+// stand for: the decoded value of the open type (its PDU's type) or the contained value (the
+// contained type). False for a type of another kind; true with nulls when nothing was decoded.
+bool decoded_inside(VyrGlobal* world, const ct_type_entry* type, void* value, const ct_type_entry** inner_type,
+                    void** inner_value) {
+    *inner_type = nullptr;
+    *inner_value = nullptr;
+    if (!type)
+        return false;
+    if (type->kind == K_CONTENTS_CONSTRAINED) {
+        const control_table* table = world->controlTable;
+        const ct_field_entry* field = table ? contained_decoded_field(table, type) : nullptr;
+        if (!field || field->type_index >= table->type_count || !value)
+            return true;
+        if (vyrIaGetContainedValue(world, type, value, inner_value, nullptr) == 0 && *inner_value)
+            *inner_type = &table->type_table[field->type_index];
+        return true;
+    }
+    if (type->kind == K_OPEN_TYPE || type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE) {
+        int32_t pdu = 0;
+        if (value && vyrIaGetOpenTypeValue(world, type, value, &pdu, inner_value, nullptr) == 0 && *inner_value &&
+            pdu > 0)
+            *inner_type = vyrIaGetTypeHandle(world, uint32_t(pdu));
+        if (!*inner_type)
+            *inner_value = nullptr;
+        return true;
+    }
+    return false;
+}
 
 // Visits the leaves at and below `record`, which stands for `type` and `value`.
 void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_entry* type, void* value,
                   VyrPositionLeafFn visit, void* user) {
     if (!record->firstChild) {
-        VyrPositionLeaf leaf{record, type, type ? value : nullptr};
+        VyrPositionLeaf leaf{record, type, type ? value : nullptr, 0};
         visit(world, &leaf, user);
+        return;
+    }
+    // The records below an open type or a contained encoding stand for the value decoded
+    // from it: each child is read with its type (the record of that value, whose own children
+    // are its components).
+    const ct_type_entry* inner_type = nullptr;
+    void* inner_value = nullptr;
+    if (decoded_inside(world, type, value, &inner_type, &inner_value)) {
+        for (VyrPositionRecord* child = record->firstChild; child; child = child->next) {
+            // A record of no family that holds records only wraps the value's records (the
+            // JSON record over the string whose octets hold the contained encoding).
+            VyrPositionRecord* wrapped = (child->family & 0x7F) == 0 && child->firstChild ? child->firstChild : child;
+            for (VyrPositionRecord* r = wrapped; r; r = wrapped == child ? nullptr : r->next) {
+                // Octets that the value left unread (a filler of the bit-field family) stand
+                // for no value.
+                bool filler = (r->family & 0x7F) == POS_FAMILY_BITS;
+                visit_leaves(world, r, filler ? nullptr : inner_type, filler ? nullptr : inner_value, visit, user);
+            }
+        }
         return;
     }
     // Elements of a linked list are read with a cursor that keeps the next node while the
@@ -34,6 +85,10 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
         }
         previous = child->number;
         visit_leaves(world, child, child_type, slot, visit, user);
+    }
+    if (record->omitted > 0) {
+        VyrPositionLeaf rest{record, nullptr, nullptr, record->omitted};
+        visit(world, &rest, user);
     }
 }
 

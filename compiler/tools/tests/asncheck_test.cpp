@@ -690,6 +690,39 @@ TEST_F(AsncheckTest, DecodeListsTheLeavesOfListsInsideLists) {
     EXPECT_TRUE(contains(out, "  2.1.1 = 7  [octets 4..6]\n")) << out.output;
 }
 
+// The leaf listing keeps records for the first 1000 elements of a list and counts the others in
+// one line; --list-elements sets the number, "all" lists every element. Long is 1002 INTEGERs 0,
+// each 02 01 00 (X.690 8.3), behind 30 82 0B BE (3006 contents octets, X.690 8.1.3.5): element
+// k lies at octets 4 + 3(k - 1) to 6 + 3(k - 1), so 1000 at 3001..3003 and 1002 at 3007..3009.
+TEST_F(AsncheckTest, DecodeListsTheFirstElementsOfALongListAndCountsTheRest) {
+    std::ofstream(directory_ + "/long.asn") << "L DEFINITIONS ::= BEGIN\nLong ::= SEQUENCE OF INTEGER\nEND\n";
+    std::string octets("\x30\x82\x0B\xBE", 4);
+    for (int k = 0; k < 1002; ++k) octets += std::string("\x02\x01\x00", 3);
+    std::ofstream(directory_ + "/long.ber", std::ios::binary) << octets;
+    std::ofstream(directory_ + "/three.ber", std::ios::binary) << std::string("\x30\x09\x02\x01\x05\x02\x01\x06\x02\x01\x07", 11);
+    run_outcome out = run({"--decode", "long.ber", "long.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  1.1000 = 0  [octets 3001..3003]\n  1: 2 more elements, not listed (--list-elements)\n"))
+        << out.output;
+    EXPECT_FALSE(contains(out, "  1.1001 = ")) << out.output;
+    out = run({"--list-elements", "all", "--decode", "long.ber", "long.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  1.1002 = 0  [octets 3007..3009]\n")) << out.output;
+    EXPECT_FALSE(contains(out, "not listed")) << out.output;
+    // The value keeps the elements that the listing leaves out.
+    out = run({"--list-elements", "2", "--decode", "three.ber", "long.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value Long ::= \n{\n  5,\n  6,\n  7\n}\n")) << out.output;
+    EXPECT_TRUE(contains(out, "  1.1 = 5  [octets 2..4]\n  1.2 = 6  [octets 5..7]\n"
+                              "  1: 1 more element, not listed (--list-elements)\n"))
+        << out.output;
+    for (const char* bad : {"0", "x", "-3", "4294967296"}) {
+        out = run({"--list-elements", bad, "--decode", "three.ber", "long.asn"});
+        EXPECT_EQ(out.status, 2) << bad << out.output;
+        EXPECT_TRUE(contains(out, "--list-elements needs a number from 1 to 4294967295 or \"all\"")) << out.output;
+    }
+}
+
 // --pdu chooses the PDU where several share the first tag (both SEQUENCEs start with 30), by its
 // name or Module.Name; without it the ambiguity is reported with the PDUs that share the tag.
 // --rules decodes under other rules: UPER { x 5 } of A is 01 05 (X.691 12.2.6: a length octet,

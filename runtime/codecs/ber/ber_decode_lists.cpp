@@ -147,9 +147,14 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     uint64_t n = 0;
     uint64_t skipped = 0;
     bool over_bound = false;
+    // The elements past the position context's element-record limit are read with recording
+    // off and counted on the list's record.
+    VyrPositionContext* positions = position_context_of(world);
     while (!ended && consumed < limit) {
         ++n;
         if (frame != nullptr) frame->number = intptr_t(n);
+        bool recorded = position_element_counted(positions, n);
+        position_context_aside aside(recorded ? nullptr : world);
         uint16_t tag = 0;
         int32_t element_length = 0;
         int32_t element_eoc = 0;

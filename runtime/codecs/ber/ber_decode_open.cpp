@@ -159,7 +159,15 @@ bool decode_automatically(decode_context* self, int32_t length, int32_t eoc, boo
     nested_pdu_frame named(world->contextChain, pdu);
     uint32_t before = ber_dec_input_position(world);
     void* decoded = nullptr;
-    int32_t found = ber_dec_pdu(world, pdu, &decoded);
+    int32_t found = 0;
+    // While positions are recorded the value's records go below the open type's record (the
+    // PDU's own header included), in the input's coordinates.
+    VyrPositionContext* positions = position_context_of(world);
+    if (positions)
+        position_nested_tree(world, position_current_record(positions), 0, 0,
+                             [&] { found = ber_dec_pdu(world, pdu, &decoded); });
+    else
+        found = ber_dec_pdu(world, pdu, &decoded);
     int32_t used = int32_t(ber_dec_input_position(world) - before);
     f.pduRemaining = saved_remaining;
     ber_dec_consume(world, used);
@@ -334,6 +342,14 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     if (kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC) &&
         decode_automatically(&self, length, eoc, own_tags, &consumed))
         return consumed;
+    // Where the octets kept start: the element inside the open type's own tags, or the element.
+    // An open type that a component relation may resolve after the PDU keeps its octets without
+    // records (its value's records come when it is decoded).
+    uint32_t kept_start = ber_dec_input_position(world);
+    bool may_be_pending = kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC);
+    VyrPositionContext* positions = may_be_pending ? position_context_of(world) : nullptr;
+    VyrPositionRecord* open_record = positions ? position_current_record(positions) : nullptr;
+    position_context_aside aside(open_record ? world : nullptr);
 
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
         !(world->decodingFlags & COMPRESS) && kind != K_ANY_LINKED && kind != K_ANY_DLINKED)
@@ -400,6 +416,9 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
             store_open_type(world, type, value, pdu, block_size, block, nullptr);
         else
             store_open_type(world, type, value, pdu, int32_t(octets.size()), octets_block(world, octets), nullptr);
+        // A component relation may give its type after the PDU: its value's records then go
+        // below the open type's record, at the kept octets' place.
+        position_note_pending_open_type(world, positions, value, open_record, kept_start, 0);
         break;
     }
     }
@@ -431,6 +450,14 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     c.storage_form = 0;
     c.unit_count = 0;
     int32_t result;
+    // While positions are recorded the container's record (the current one) gets a child that
+    // stands for the contained value: the nested decode builds its tree there, in the
+    // coordinates of the contents, and the tree is then moved to the contents' place in the
+    // outer input. The contents of a constructed string are cut by the headers of its
+    // segments: its contained value is decoded without records.
+    VyrPositionContext* positions = position_context_of(world);
+    VyrPositionRecord* container = positions && positions->lastRecordHolder ? position_current_record(positions)
+                                                                            : nullptr;
     {
         contained_state_guard state(world, decode);
         result = ber_dec_pointer_string(&c, length, eoc, constructed, 0);
@@ -441,7 +468,32 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             VyrCodecWindow& in = world->codecs.input;
             int32_t remaining = int32_t(in.length);
             VyrDecoderInput input{&in.block, &in.pos, &remaining};
-            decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+            uint32_t contents_start = ber_dec_input_position(world) - uint32_t(length > 0 ? length : 0);
+            if (container && !constructed && length >= 0) {
+                auto* contained = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
+                contained->family = POS_FAMILY_BER;
+                position_append_child(positions, container, contained);
+                VyrPositionRecord* outer_root = positions->root;
+                positions->root = contained;
+                *positions->lastRecordHolder = nullptr;
+                try {
+                    decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+                } catch (...) {
+                    positions->root = outer_root;
+                    *positions->lastRecordHolder = container;
+                    throw;
+                }
+                positions->root = outer_root;
+                *positions->lastRecordHolder = container;
+                VyrSubtreeShiftCallback shift =
+                    positions->subtreeShiftCallback ? positions->subtreeShiftCallback : position_shift_subtree;
+                shift(world, contained, nullptr, contents_start, 0);
+                if (positions->containedCallback)
+                    positions->containedCallback(world, contained, contents_start);
+            } else {
+                position_context_aside aside(container ? world : nullptr);
+                decode_contained_value(world, descriptor, input, context->block, context->offset, 0, 0);
+            }
             in.length = uint32_t(remaining);
         }
     }

@@ -7,6 +7,7 @@
 #include "runtime/core/fault_trap.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 
 namespace {
@@ -198,10 +199,21 @@ void codec_value_complete(VyrGlobal* world, codec_call& call, int32_t code, int3
 }
 
 void codec_decode_pending_open_types(VyrGlobal* world) {
+    // Nothing is recorded while the open types are decoded, but into the records that the
+    // decoders noted for them (the context stays, without its root).
     VyrPositionContext* positions = world->inner->positionContext;
-    world->inner->positionContext = nullptr;
-    decode_pending_open_types(world);
-    world->inner->positionContext = positions;
+    VyrPositionRecord* root = positions ? positions->root : nullptr;
+    if (positions)
+        positions->root = nullptr;
+    try {
+        decode_pending_open_types(world);
+    } catch (...) {
+        if (positions)
+            positions->root = root;
+        throw;
+    }
+    if (positions)
+        positions->root = root;
     free_relation_state(world);
 }
 

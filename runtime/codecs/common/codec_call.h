@@ -223,7 +223,8 @@ inline void codec_storage_begin(VyrGlobal* world, codec_call& call) {
 }
 
 // codec_decode_pending's work: the open types that component relations resolved are decoded
-// (no positions are recorded for them) and the relation state is freed.
+// (their records go where the decoders noted them, nothing else is recorded) and the relation
+// state is freed.
 void codec_decode_pending_open_types(VyrGlobal* world);
 // Decoding, outermost call, AUTOMATIC_ENCDEC: decodes the open types that component relations
 // resolved and frees the relation state.

@@ -348,9 +348,17 @@ void json_pos_content(json_input* in, uint64_t from, uint64_t to);
 json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
 // Adds the member name just read (the current token, its quotes included) as a piece.
 void json_pos_name(json_input* in);
-// Adds a record for the value contained in the string text from `from` to `to`: hidden from the
-// searches, of no family, its positions not recorded (they lie in the string's octets).
-void json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from, uint64_t to);
+// Adds a record for the value contained in the string text from `from` to `to` (hidden from the
+// searches, of no family) and returns it, null without positions. The nested decode of the
+// contained encoding builds its tree below it (json_pos_contained_root).
+VyrPositionRecord* json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from, uint64_t to);
+// The record that a nested decode of the encoding in a string makes its tree in: the first
+// child of `contained` (json_pos_contained), null without one.
+VyrPositionRecord* json_pos_contained_root(VyrGlobal* world, VyrPositionRecord* contained);
+// Moves the tree that the nested decode built at `root` (offsets counted in the string's
+// octets) to the string's hexadecimal text in the JSON input, whose first digit is at absolute
+// offset `digits`: octet k of the encoding is the two digits from digits + 2k.
+void json_pos_contained_moved(VyrGlobal* world, VyrPositionRecord* root, uint64_t digits);
 // Ends the child that json_pos_child made at the current offset and goes back to `parent`,
 // which gets the child's text as a content entry.
 void json_pos_child_end(json_input* in, const json_pos_cursor& parent);

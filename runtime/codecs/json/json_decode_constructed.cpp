@@ -512,9 +512,39 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     const ct_type_entry* element_type = in->pos.record ? element_type_of(world, type) : nullptr;
     json_next_token(in);
     uint64_t number = 0;
+    // The elements past the position context's element-record limit are read with recording
+    // off and counted on the list's record.
+    VyrPositionRecord* list_record = in->pos.record;
+    const VyrPositionContext* context = list_record ? position_context_of(world) : nullptr;
+    uint64_t omitted_from = 0;
     while (in->token != JT_END_ARRAY) {
         ++number;
         level.name(intptr_t(number), nullptr);
+        if (list_record && !position_element_recorded(context, number)) {
+            json_pos_cursor list_cursor = in->pos;
+            if (list_record->omitted == 0)
+                omitted_from = in->tokenStart;
+            in->pos.record = nullptr;
+            {
+                position_context_aside aside(world);
+                if (number > limit.count) {
+                    if (!limit.truncate)
+                        json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+                    json_skip_value(in);
+                } else {
+                    json_trace_name(world, nullptr, uint32_t(number));
+                    element(number);
+                    kept = number;
+                }
+            }
+            in->pos = list_cursor;
+            ++list_record->omitted;
+            json_next_token(in);
+            if (in->token != JT_COMMA)
+                break;
+            json_next_token(in);
+            continue;
+        }
         uint32_t flags = number > limit.count ? JSON_POS_ELEMENT | JSON_POS_SKIPPED : JSON_POS_ELEMENT;
         json_pos_cursor parent = json_pos_child(in, flags, uint32_t(number), element_type);
         if (number > limit.count) {
@@ -540,6 +570,9 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     }
     if (in->token != JT_END_ARRAY)
         json_token_error(in, JT_END_ARRAY);
+    // The elements without records are one content piece of the list's record.
+    if (list_record && list_record->omitted > 0)
+        json_pos_content(in, omitted_from, in->tokenStart);
     json_pos_item(in, linked && number == 0 ? JSON_POS_END_EMPTY_LIST : JSON_POS_END, 1);
     level.name(0, nullptr);
     return kept;
@@ -747,10 +780,16 @@ void json_dec_open_type(json_dec_frame& frame) {
         store_pointer(value + layout.decoded_at, decoded);
         return;
     }
-    // The value's JSON text as it stands, inner white space included.
+    // The value's JSON text as it stands, inner white space included. A component relation may
+    // give its type after the PDU: its value's records then go below the open type's record, at
+    // the text's place.
     in->nameLength = 0;
     unsigned char* text = nullptr;
+    uint64_t text_start = in->tokenOffset;
     uint32_t length = json_capture_value(in, &text);
+    if (length > 0 && automatic(world) && type->kind == K_OPEN_TYPE && in->pos.record)
+        position_note_pending_open_type(world, position_context_of(world), value, in->pos.record,
+                                        uint32_t(text_start), 0);
     if (length == 0 && strict(world))
         json_raise(world, ROW_EMPTY_OPEN_TYPE, 0);
     int32_t n = int32_t(length);
@@ -782,9 +821,11 @@ void json_dec_containing(json_dec_frame& frame) {
     const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
     if (!descriptor)
         return;
-    json_pos_contained(in, descriptor, string_offset, byte_input(world).position());
-    // The contained encoding's positions lie in the string's octets, not in this text: none are
-    // recorded while it is decoded.
+    VyrPositionRecord* contained = json_pos_contained(in, descriptor, string_offset, byte_input(world).position());
+    // The nested decode builds the contained value's tree below the contained record, in the
+    // string's octets; the tree is then moved to their hexadecimal digits in this text. Without
+    // positions nothing is recorded.
+    VyrPositionRecord* nested_root = json_pos_contained_root(world, contained);
     struct root_aside {
         VyrPositionContext* context;
         VyrPositionRecord* root;
@@ -794,7 +835,7 @@ void json_dec_containing(json_dec_frame& frame) {
         }
     } aside{world->inner->positionContext, world->inner->positionContext ? world->inner->positionContext->root : nullptr};
     if (aside.context)
-        aside.context->root = nullptr;
+        aside.context->root = nested_root;
     // The contained encoding is decoded on this world; the outer input window and the counters
     // of this decode are put back afterwards, so the outer value goes on where it stood.
     VyrCodecWindow window = world->codecs.input;
@@ -808,4 +849,8 @@ void json_dec_containing(json_dec_frame& frame) {
     *in = saved;
     world->codecs.input = window;
     world->inputOffset = offset;
+    if (aside.context)
+        aside.context->root = aside.root;
+    // The string's first digit follows its opening quote.
+    json_pos_contained_moved(world, nested_root, string_offset + 1);
 }

@@ -8,8 +8,9 @@
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
-#include "runtime/core/rule_linking.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/real_values.h"
+#include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 
@@ -85,7 +86,9 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         *call.output = block;
 
     json_next_token(&in);
-    if (!call.nested)
+    // A nested decode records positions when the caller made a root for its tree (the record
+    // of a contained value or of an open type decoded apart).
+    if (!call.nested || position_nested_root(world->inner->positionContext))
         json_pos_decode_begin(&in, *call.pdu, type);
     // A top-level number may end with the input.
     bool saved = in.endIsEof;

@@ -150,9 +150,9 @@ void json_pos_name(json_input* in) {
     json_pos_item(in, JSON_POS_NAME, position_of(in) - in->tokenOffset);
 }
 
-void json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from, uint64_t to) {
+VyrPositionRecord* json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from, uint64_t to) {
     if (!in->pos.record)
-        return;
+        return nullptr;
     json_pos_cursor parent = json_pos_child(in, JSON_POS_CONTAINED, 1, type);
     VyrPositionRecord* r = in->pos.record;
     r->family = 0;
@@ -161,6 +161,54 @@ void json_pos_contained(json_input* in, const ct_type_entry* type, uint64_t from
     r->start = uint32_t(from);
     r->length = uint32_t(to > from ? to - from : 0);
     in->pos = parent;
+    return r;
+}
+
+VyrPositionRecord* json_pos_contained_root(VyrGlobal* world, VyrPositionRecord* contained) {
+    if (!contained || !context_of(world))
+        return nullptr;
+    auto* root = static_cast<VyrPositionRecord*>(zeroed_or_raise(world, sizeof(VyrPositionRecord)));
+    position_link_child(contained, nullptr, root);
+    return root;
+}
+
+namespace {
+
+// Doubles the 16-bit piece lengths of `sizes` (three of them, low octet first), kept to 16 bits.
+void double_sizes(uint8_t* sizes) {
+    for (int i = 0; i < 6; i += 2) {
+        uint64_t n = (uint64_t(sizes[i]) | uint64_t(sizes[i + 1]) << 8) * 2;
+        put_u16(sizes + i, n > PIECE_MAX ? PIECE_MAX : n);
+    }
+}
+
+void move_to_digits(VyrPositionRecord* r, uint64_t digits) {
+    for (; r; r = r->next) {
+        uint64_t start = digits + uint64_t(r->start) * 2;
+        uint64_t length = uint64_t(r->length) * 2;
+        r->start = start > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(start);
+        r->length = length > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(length);
+        double_sizes(r->sizes);
+        for (VyrPositionPart* part = r->parts; part; part = part->next) {
+            uint64_t n = uint64_t(part->length) * 2;
+            part->length = n > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(n);
+            double_sizes(part->sizes);
+        }
+        move_to_digits(r->firstChild, digits);
+        if (r->flags & POS_SECOND_BRANCH)
+            break;
+    }
+}
+
+} // namespace
+
+void json_pos_contained_moved(VyrGlobal* world, VyrPositionRecord* root, uint64_t digits) {
+    if (!root)
+        return;
+    move_to_digits(root, digits);
+    VyrPositionContext* context = world->inner ? world->inner->positionContext : nullptr;
+    if (context && context->containedCallback)
+        context->containedCallback(world, root, uint32_t(digits));
 }
 
 void json_pos_child_end(json_input* in, const json_pos_cursor& parent) {

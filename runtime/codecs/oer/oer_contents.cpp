@@ -144,5 +144,8 @@ void oer_dec_contents(decode_frame* frame) {
         uint32_t start = container->start + container->sizes[1] + ((container->flags & OER_POS_UNUSED_OCTET) ? 1 : 0);
         oer_pos_shift_children(world, container, start);
         oer_pos_set_current(world, container);
+        VyrPositionContext* positions = world->inner->positionContext;
+        if (positions && positions->containedCallback && container->firstChild)
+            positions->containedCallback(world, container->firstChild, start);
     }
 }

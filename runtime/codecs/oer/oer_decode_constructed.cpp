@@ -83,8 +83,30 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
     VyrPositionRecord* parent = oer_pos_current(world);
-    if (parent)
-        oer_pos_child(world, parent, part.flags, part.number, type);
+    // An element past the position context's element-record limit is decoded with recording
+    // off and counted on the list's record.
+    bool recorded = !parent || part.flags != OER_POS_ELEMENT ||
+                    position_element_recorded(world->inner->positionContext, part.number);
+    position_context_aside aside(recorded ? nullptr : world);
+    if (parent) {
+        // Under canonical OER the elements of a SET OF take the numbers that the position
+        // context lists for them (their places in the value before the encoder sorted it), one
+        // mark each.
+        uint32_t kind = f->type->kind;
+        if (recorded && part.flags == OER_POS_ELEMENT && world->encodingRules == VYR_COER &&
+            (kind == K_SET_OF_INLINE || kind == K_SET_OF_POINTER || kind == K_SET_OF_LINKED ||
+             kind == K_SET_OF_DLINKED || kind == K_SET_OF_DLINKED_HEAD)) {
+            VyrPositionContext* positions = world->inner->positionContext;
+            if (auto* mark = static_cast<VyrSegmentMark*>(positions->setOfNumbers.cursor)) {
+                part.number = uint32_t(mark->word + 1);
+                positions->setOfNumbers.cursor = mark->next;
+            }
+        }
+        if (recorded)
+            oer_pos_child(world, parent, part.flags, part.number, type);
+        else
+            ++parent->omitted;
+    }
     decode_frame d;
     d.context = error_context_node{};
     d.context.outer = &f->context;
@@ -99,7 +121,7 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
-    if (parent)
+    if (parent && recorded)
         oer_pos_set_current(world, parent);
 }
 
@@ -686,6 +708,11 @@ void oer_dec_open_type(decode_frame* f) {
     uint32_t length = oer_get_length(f);
     if (length > INT32_MAX)
         oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
+    // A component relation may give its type after the PDU: its value's records then go below
+    // the open type's record, at the contents' place.
+    if (length > 0 && !marked && (world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE)
+        position_note_pending_open_type(world, position_context_of(world), frame_slot(f), oer_pos_current(world),
+                                        oer_pos_offset(world), 0);
     void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
     unsigned char* octets =
         block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;

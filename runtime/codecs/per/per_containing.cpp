@@ -10,9 +10,11 @@
 
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/per/per_positions.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -122,5 +124,44 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t position = in.pos;
     int32_t remaining = int32_t(in.length);
     VyrDecoderInput input{&data, &position, &remaining};
-    decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
+    // While positions are recorded the container's record (the current one) gets a child that
+    // stands for the contained value: the nested decode builds its tree there, in bits from the
+    // start of the contents, and the tree is then moved to the contents' place in the outer
+    // input (an UNALIGNED encoding may put it inside an octet).
+    VyrPositionContext* positions = position_context_of(world);
+    VyrPositionRecord* container = positions && positions->lastRecordHolder ? per_pos_current(world) : nullptr;
+    if (!container) {
+        decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
+        return;
+    }
+    const unsigned char* string = per_value_address(world) + string_field->offset;
+    uint64_t contents_bits = get_uint_sized(string, string_type->aux_word);
+    if (!bit_string_kind(string_type->kind)) contents_bits *= 8;
+    uint64_t end = per_pos_bit_position(world);
+    uint64_t start = end >= contents_bits ? end - contents_bits : 0;
+    auto* contained = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
+    if (!contained) {
+        int64_t requested = int64_t(sizeof(VyrPositionRecord));
+        raise_error(world, 48, &requested);
+    }
+    contained->family = POS_FAMILY_PER;
+    contained->number = descriptor->aux_word;
+    position_append_child(positions, container, contained);
+    VyrPositionRecord* outer_root = positions->root;
+    positions->root = contained;
+    *positions->lastRecordHolder = contained;
+    try {
+        decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
+    } catch (...) {
+        positions->root = outer_root;
+        *positions->lastRecordHolder = container;
+        throw;
+    }
+    positions->root = outer_root;
+    *positions->lastRecordHolder = container;
+    VyrSubtreeShiftCallback shift = positions->subtreeShiftCallback ? positions->subtreeShiftCallback
+                                                                    : position_shift_subtree;
+    shift(world, contained, nullptr, uint32_t(start / 8), uint32_t(start % 8));
+    if (positions->containedCallback)
+        positions->containedCallback(world, contained, uint32_t(start / 8));
 }

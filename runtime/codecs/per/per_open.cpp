@@ -27,6 +27,7 @@
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -157,7 +158,14 @@ void decode_contents(VyrGlobal* world, const ct_type_entry* type, unsigned char*
     unsigned char* address = per_dec_get_block(world, nullptr, &block, per_value_size(actual), true, true);
     if (l.pdu_width) store_int_sized(world, value, l.pdu_width, pdu, ROW_TOO_LONG);
     store_pointer(value + l.decoded_at, block);
-    at_address(world, address, [&] { per_dec_value(world, actual); });
+    // While positions are recorded the value's records go below the open type's record, in the
+    // input's coordinates.
+    VyrPositionContext* positions = position_context_of(world);
+    if (positions)
+        position_nested_tree(world, per_pos_current(world), 0, 0,
+                             [&] { at_address(world, address, [&] { per_dec_value(world, actual); }); });
+    else
+        at_address(world, address, [&] { per_dec_value(world, actual); });
     per_dec_open_type_end(world, &reader, count == 1 && kind != PER_LENGTH_FRAGMENT);
 }
 
@@ -371,6 +379,17 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
     }
     uint64_t total = 1;   // an empty open type is kept (unless strict or automatic)
     unsigned char* block = per_dec_open_type_octets(world, &total);
+    // A component relation may give its type after the PDU: its value's records then go below
+    // the open type's record, at the contents' place (contents in one piece only: the
+    // fragments of a longer one lie between length determinants).
+    if (automatic(world) && total > 0 && total < 16384) {
+        if (VyrPositionContext* positions = position_context_of(world)) {
+            uint64_t end = per_pos_bit_position(world);
+            uint64_t start = end >= total * 8 ? end - total * 8 : 0;
+            position_note_pending_open_type(world, positions, value, per_pos_current(world), uint32_t(start / 8),
+                                            uint8_t(start % 8));
+        }
+    }
     store_int_sized(world, value + l.encoding_at + offsetof(VyrBuf, length), 4, int64_t(total), MSG_MISENCODED);
     store_pointer(value + l.encoding_at + offsetof(VyrBuf, value), block);
     // The trace shows the contents in hexadecimal with their length in bits.

@@ -25,6 +25,7 @@
 #include "runtime/codecs/per/per_proof.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/type_facts.h"
@@ -2116,6 +2117,17 @@ uint64_t kept_elements(VyrGlobal* world, const ct_type_entry* type) {
 // Decodes element k of a truncated list that the list drops: into scratch storage, given up
 // after (a list inside a dropped element is dropped within the same scratch storage). Its
 // bits are in the encoding, so it gets a position record as a kept element has.
+// Whether element `number` (1-based) of the list being decoded gets a record: not when the
+// position context's element-record limit has been reached, and then the list's record (the
+// current one between elements) counts it.
+bool element_recorded(VyrGlobal* world, uint64_t number) {
+    if (position_element_recorded(position_context_of(world), number))
+        return true;
+    if (VyrPositionRecord* list = per_pos_current(world))
+        ++list->omitted;
+    return false;
+}
+
 void dec_dropped_element(VyrGlobal* world, per_pos_elements* records, uint64_t k, const ct_type_entry* element_type,
                          uint32_t size) {
     name_item(world, uint32_t(k + 1), nullptr);
@@ -2253,14 +2265,16 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 store_pointer(value + type->optional_count, array);
             }
             name_item(world, uint32_t(k + 1), nullptr);
-            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            bool recorded = !positions || element_recorded(world, k + 1);
+            position_context_aside aside(recorded ? nullptr : world);
+            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions) per_pos_element_end(world, &records);
+            if (positions && recorded) per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -2309,14 +2323,16 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
             name_item(world, uint32_t(k + 1), nullptr);
-            if (positions) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            bool recorded = !positions || element_recorded(world, k + 1);
+            position_context_aside aside(recorded ? nullptr : world);
+            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions) per_pos_element_end(world, &records);
+            if (positions && recorded) per_pos_element_end(world, &records);
         }
     });
     if (list_head) {

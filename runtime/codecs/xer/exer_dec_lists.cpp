@@ -16,6 +16,7 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_decoder.h"
+#include "runtime/core/positions.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -158,6 +159,10 @@ void decode_item_element(list_state& l) {
     const bool untagged_item = (l.element_record->instructions & EXER_UNTAGGED) != 0;
     ++l.count;
     child.number = uint32_t(l.count);
+    // An item past the position context's element-record limit is decoded with recording off
+    // and counted on the list's record (the current one).
+    bool recorded = position_element_counted(position_context_of(frame->world), l.count);
+    position_context_aside aside(recorded ? nullptr : frame->world);
     const item_form form = untagged_item ? item_form::element : item_form_of(l.element, l.element_record);
     if (untagged_item || form == item_form::alternative) {
         // The CHOICE reads its alternative's element and stands on the token after it.

@@ -24,6 +24,7 @@
 #include "runtime/codecs/xer/xer_decoder.h"
 #include "runtime/codecs/xer/xml_text.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
@@ -513,7 +514,13 @@ uint64_t read_items(xer_dec_frame* frame, const list_reading& l, Place place) {
         place(frame, &child, n);
         child.listItem = 1;
         child.elementName = l.valueList ? xer_type_element_name(world, l.written) : l.itemName;
-        xer_decode_value(&child);
+        {
+            // An element past the position context's element-record limit is decoded with
+            // recording off and counted on the list's record.
+            bool recorded = position_element_counted(position_context_of(world), n + 1);
+            position_context_aside aside(recorded ? nullptr : world);
+            xer_decode_value(&child);
+        }
         ++n;
         if (!l.valueList) {
             if (start) {

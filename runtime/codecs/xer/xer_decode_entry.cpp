@@ -172,7 +172,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     codec_input_end(world, call);
     {
         // Open types resolved after the PDU are decoded from their kept texts, not from this
-        // input: they get no position records.
+        // input: their records go where the decoder noted the texts.
         VyrPositionContext* positions = world->inner->positionContext;
         VyrPositionRecord* root = positions ? positions->root : nullptr;
         if (positions)
@@ -282,7 +282,8 @@ void xer_decode_value(xer_dec_frame* frame) {
     error_context_node* saved = world->contextChain;
     world->contextChain = &frame->context;
     const bool tracing = xer_dec_tracing(world);
-    const bool positions = xer_dec_positions_on(world) && !xer_dec_reader_of(frame->reader)->nested;
+    const bool positions = xer_dec_positions_on(world) && (!xer_dec_reader_of(frame->reader)->nested ||
+                                                           position_nested_root(world->inner->positionContext));
     void* block = frame->block;
     const uint32_t offset = frame->offset;
     if (tracing)

@@ -4,8 +4,10 @@
 // tag, the length of the start tag as the record's first piece and that of the end tag as its
 // last piece. A value's record hangs under the record of the value that holds it, numbered by
 // its component or element number; the PDU's record is the tree's root. A value-list item
-// (BOOLEAN, ENUMERATED, NULL or CHOICE in a SEQUENCE OF) covers its own item. The values of a
-// contained encoding decoded from octets (a decoding of its own input) get no records.
+// (BOOLEAN, ENUMERATED, NULL or CHOICE in a SEQUENCE OF) covers its own item. What precedes the
+// PDU's element is the prolog record. The values of a contained encoding decoded from octets
+// (a decoding of its own input) get no records; an open type's value decoded after the PDU
+// from its kept text gets them at the text's place.
 #include <cstdint>
 
 #include "runtime/codecs/xer/xer_decoder.h"
@@ -22,6 +24,8 @@ constexpr int32_t ROW_ALLOCATION_FAILED = 48;
 // Piece bits of an XER record: the start tag is its first piece (sizes 0-1), the end tag its
 // last piece (sizes 4-5).
 enum : uint32_t { XER_POS_FIRST_PIECE = 0x2, XER_POS_LAST_PIECE = 0x80 };
+// The prolog record's flags (as E-XER marks its prolog): the record, and the declaration in it.
+enum : uint32_t { XER_POS_PROLOG = 0xC0000, XER_PROLOG_DECLARATION = 0x4 };
 
 VyrPositionContext* context_of(const VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
@@ -68,6 +72,24 @@ VyrPositionRecord* xer_position_begin(xer_dec_frame* frame) {
     if (pdu) {
         record = context->root;
         record->number = uint32_t(world->pduNumber);
+        // What precedes the PDU's element (the XML declaration, white space) is a record of
+        // its own: the head of the root's second branch, from the input's start to the
+        // element, marked as a prolog (with XER_PROLOG_DECLARATION when it holds the
+        // declaration). A nested decode's PDU has none.
+        if (r->tagStart > 0 && !r->nested && !record->next) {
+            auto* prolog = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
+            if (!prolog) {
+                int64_t requested = int64_t(sizeof(VyrPositionRecord));
+                raise_error(world, ROW_ALLOCATION_FAILED, &requested);
+            }
+            prolog->family = POS_FAMILY_XER;
+            prolog->start = 0;
+            prolog->length = clamp32(r->tagStart);
+            prolog->flags = XER_POS_PROLOG | (r->declared ? XER_PROLOG_DECLARATION : 0u);
+            prolog->back = record;
+            record->next = prolog;
+            record->flags |= POS_SECOND_BRANCH;
+        }
     } else {
         record = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
         if (!record) {

@@ -706,8 +706,16 @@ unsigned char* read_open_content(xer_dec_frame* frame, bool any, uint64_t* lengt
     if (r->tagKind != XER_TAG_START && r->tagKind != XER_TAG_EMPTY)
         xer_value_expected(frame);
     unsigned char* text = nullptr;
+    uint64_t text_start = xer_dec_reader_of(r)->tagStart;
     *length = xer_capture_element(r, &text);
     xer_read_tag(r, XER_READ_SKIP);
+    // A component relation may give an open type's type after the PDU: its value's records then
+    // go below the open type's record (the current one), at the element's place in the text.
+    if (!any && *length > 0 && (r->flags & AUTOMATIC_ENCDEC) && frame->type->kind == K_OPEN_TYPE) {
+        VyrPositionContext* positions = position_context_of(frame->world);
+        position_note_pending_open_type(frame->world, positions, xer_slot(frame), position_current_record(positions),
+                                        uint32_t(text_start), 0);
+    }
     return text;
 }
 
@@ -1032,7 +1040,13 @@ void xer_dec_contents(xer_dec_frame* frame) {
             if (!child.elementName || std::strcmp(r->name, child.elementName) != 0)
                 xer_dec_raise_text(world, XER_ROW_PDU_NAME, r->name);
             bool start = r->tagKind == XER_TAG_START;
+            uint32_t contents_start = uint32_t(xer_dec_reader_of(r)->tagStart);
             xer_decode_value(&child);
+            // The contained value's element is a child of the container's record, in the text.
+            if (VyrPositionContext* positions = position_context_of(world); positions && positions->containedCallback)
+                if (VyrPositionRecord* contained =
+                        position_last_child(positions, position_current_record(positions)))
+                    positions->containedCallback(world, contained, contents_start);
             if (start) {
                 if (r->tagKind != XER_TAG_END)
                     xer_dec_raise_plain(world, XER_ROW_END_TAG);

@@ -107,6 +107,7 @@ struct xer_dec_reader : xer_reader {
     uint64_t previousTagEnd;
     uint64_t pendingStart;          // the "<" of the tag being read
     uint8_t nested;                 // a contained value's decoding (its PDU is no root)
+    uint8_t declared;               // the input began with an XML declaration
 };
 // The decoder's reader of `reader` (every reader that the tag reader is given is one).
 inline xer_dec_reader* xer_dec_reader_of(xer_reader* reader) {

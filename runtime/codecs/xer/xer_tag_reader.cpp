@@ -215,6 +215,7 @@ void xer_read_prolog(xer_reader* reader, bool nested) {
         c = raw_char(reader);
     if (c != '?' || raw_char(reader) != '>')
         xer_dec_raise_plain(world, XER_ROW_START_TAG);
+    xer_dec_reader_of(reader)->declared = 1;
     xer_read_tag(reader, XER_READ_SKIP);
 }
 

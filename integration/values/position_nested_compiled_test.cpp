@@ -1,0 +1,250 @@
+// The records of values decoded from inside an encoding: a field of the value that an OCTET
+// STRING (CONTAINING Inner) holds, and of the value of an open type whose type a component
+// relation gives, has its octets (or bits) in the outer encoding like any other field, under
+// BER, PER, OER, XER and JSON. Each row decodes a hand-written encoding of
+// testdata/values/nested_positions.asn with positions and lists the leaves (vyrPositionLeaves)
+// with their display texts and extents; the extents are worked out from the standards:
+//   BER  Wrap 30 10 | 80 01 05 | 81 08 {30 06 | 80 01 07 | 81 01 FF} | 82 01 00 (X.690 8.1,
+//        8.3, 8.7, 8.2): x at octets 9..11, y at 12..14; Holder 30 10 | 80 01 01 | A1 08 {30 06
+//        80 01 07 81 01 FF} | 82 01 00 (the open type under its explicit tag [1]): the same.
+//   PER  Wrap 05 | 02 | 07 80 | 00 (X.691 13.2.2 an 8-bit constrained a, 11.9 a length octet,
+//        the contents octets with x in 8 bits and y in 1 bit, then z): x at octet 2, y at bit 0
+//        of octet 3; Holder 01 01 | 02 | 07 80 | 00 (the unconstrained id with its length octet,
+//        the open type's length and contents, 11.2): x at octet 3, y at bit 0 of octet 4, the
+//        seven bits after y the open type's padding (a leaf of no value).
+//        UNALIGNED Shifted 81 03 C0 00: f in bit 0, the length in bits 1-8, x in bits 9-16, y
+//        in bit 17: x from bit 1 of octet 1, y at bit 1 of octet 2.
+//   OER  Wrap 05 | 02 | 07 FF | 00 (X.696 10.3, 8.6, 9): x at octet 2, y at 3; Holder 01 01 |
+//        02 | 07 FF | 00: x at 3, y at 4.
+//   XER  the elements <x>7</x> and <y><true/></y> from their "<" to the ">" of their end tag,
+//        counted in the texts below.
+//   Late, whose key follows the open type, puts the open type first: BER 30 0D | A0 08 {30 06
+//        80 01 07 81 01 FF} | 81 01 01 (x at 6..8), PER 02 | 07 80 | 01 01, OER 02 | 07 FF |
+//        01 01 (x at octet 1).
+//   JSON Wrap's c is the hexadecimal text of the contained JSON {"x":7,"y":true}, whose
+//        member x covers its octets 1..5 and y 7..14: two digits an octet after the quote at
+//        11, so x at 14..23 and y at 26..41. Holder's val is the object itself: x at 15..19,
+//        y at 21..28 (a member's record starts after the comma or brace before it).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/core/positions.h"
+#include "runtime/core/world.h"
+#include "runtime/notation/display_text.h"
+#include "runtime/values/position_index.h"
+
+namespace {
+
+const char* const MODULE = "values/nested_positions.asn";
+const char* const OPTIONS = "-ber -per -uper -oer -json -xer -debug";
+
+struct leaf_row {
+    const char* name;
+    codec rules;
+    const char* pdu;
+    const char* encoding;   // hexadecimal, or the text itself for XER and JSON
+    // The leaves: display text, then start and end as octet.bit.
+    std::vector<std::string> leaves;
+};
+
+const char* const WRAP_XER = "<Wrap><a>5</a><c><Inner><x>7</x><y><true/></y></Inner></c><z><false/></z></Wrap>";
+const char* const LATE_XER = "<Late><val><Inner><x>7</x><y><true/></y></Inner></val><id>1</id></Late>";
+const char* const HOLDER_XER =
+    "<Holder><id>1</id><val><Inner><x>7</x><y><true/></y></Inner></val><z><false/></z></Holder>";
+
+const leaf_row ROWS[] = {
+    {"BER contained", codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00",
+     {"5 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
+    {"BER open type", codec::ber, "Holder", "30 10 80 01 01 A1 08 30 06 80 01 07 81 01 FF 82 01 00",
+     {"1 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
+    {"BER open type after the PDU", codec::ber, "Late", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01",
+     {"7 6.0-9.0", "TRUE 9.0-12.0", "1 12.0-15.0"}},
+    {"PER contained", codec::per_aligned, "Wrap", "05 02 07 80 00",
+     {"5 0.0-1.0", "7 2.0-3.0", "TRUE 3.0-3.1", "FALSE 4.0-4.1"}},
+    {"PER open type", codec::per_aligned, "Holder", "01 01 02 07 80 00",
+     {"1 0.0-2.0", "7 3.0-4.0", "TRUE 4.0-4.1", "- 4.1-5.0", "FALSE 5.0-5.1"}},
+    {"PER open type after the PDU", codec::per_aligned, "Late", "02 07 80 01 01",
+     {"7 1.0-2.0", "TRUE 2.0-2.1", "1 3.0-5.0"}},
+    {"UPER contained inside an octet", codec::per_unaligned, "Shifted", "81 03 C0 00",
+     {"TRUE 0.0-0.1", "7 1.1-2.1", "TRUE 2.1-2.2"}},
+    {"OER contained", codec::oer, "Wrap", "05 02 07 FF 00",
+     {"5 0.0-1.0", "7 2.0-3.0", "TRUE 3.0-4.0", "FALSE 4.0-5.0"}},
+    {"OER open type", codec::oer, "Holder", "01 01 02 07 FF 00",
+     {"1 0.0-2.0", "7 3.0-4.0", "TRUE 4.0-5.0", "FALSE 5.0-6.0"}},
+    {"OER open type after the PDU", codec::oer, "Late", "02 07 FF 01 01",
+     {"7 1.0-2.0", "TRUE 2.0-3.0", "1 3.0-5.0"}},
+    {"XER contained", codec::xer, "Wrap", WRAP_XER,
+     {"5 6.0-14.0", "7 24.0-32.0", "TRUE 32.0-46.0", "FALSE 58.0-73.0"}},
+    {"XER open type", codec::xer, "Holder", HOLDER_XER,
+     {"1 8.0-18.0", "7 30.0-38.0", "TRUE 38.0-52.0", "FALSE 66.0-81.0"}},
+    {"XER open type after the PDU", codec::xer, "Late", LATE_XER, {"7 18.0-26.0", "TRUE 26.0-40.0", "1 54.0-64.0"}},
+    {"JSON contained", codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})",
+     {"5 1.0-6.0", "7 14.0-24.0", "TRUE 26.0-42.0", "FALSE 46.0-55.0"}},
+    {"JSON open type", codec::json, "Holder", R"({"id":1,"val":{"x":7,"y":true},"z":false})",
+     {"1 1.0-7.0", "7 15.0-20.0", "TRUE 21.0-29.0", "FALSE 31.0-40.0"}},
+    {"JSON open type after the PDU", codec::json, "Late", R"({"val":{"x":7,"y":true},"id":1})",
+     {"7 8.0-13.0", "TRUE 14.0-22.0", "1 24.0-30.0"}},
+};
+
+struct leaf_list {
+    std::vector<std::string> lines;
+};
+
+void collect_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
+    auto* list = static_cast<leaf_list*>(user);
+    char* text = leaf->type && leaf->value ? vyrIaValueToDisplay(world, leaf->type, leaf->value) : nullptr;
+    uint32_t sb = 0, sbit = 0, eb = 0, ebit = 0;
+    vyrPositionExtent(world, leaf->record, &sb, &sbit, &eb, &ebit);
+    list->lines.push_back(std::string(text ? text : "-") + " " + std::to_string(sb) + "." + std::to_string(sbit) +
+                          "-" + std::to_string(eb) + "." + std::to_string(ebit));
+    if (text) vyrIaFreeText(world, text);
+}
+
+TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
+    ber_codec_register();
+    json_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    for (const leaf_row& row : ROWS) {
+        SCOPED_TRACE(row.name);
+        std::vector<unsigned char> octets;
+        if (codec_is_text(row.rules))
+            octets.assign(row.encoding, row.encoding + std::strlen(row.encoding));
+        else
+            octets = codec_hex_octets(row.encoding);
+        ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+        // Open types resolved through their component relations are decoded after the PDU.
+        vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+        int32_t pdu = m.pdu_of(row.pdu);
+        ASSERT_NE(pdu, 0);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        vyrSetDecodingFlags(world, 0);
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        leaf_list leaves;
+        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named(row.pdu), value, collect_leaf, &leaves), 0);
+        EXPECT_EQ(leaves.lines, row.leaves);
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
+// What precedes the PDU's element in an XER text is the prolog record, the head of the root's
+// second branch: the declaration (38 characters) and the line break after it, 0..38, marked
+// 0xC0000 and 0x4 for the declaration; white space alone gives a prolog without the mark, and a
+// text that starts with the element has none.
+TEST(PositionNested, AnXerPrologIsARecordOfItsOwn) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string element = "<Inner><x>7</x><y><true/></y></Inner>";
+    const struct {
+        std::string text;
+        bool prolog;
+        uint32_t length;
+        uint32_t flags;
+    } rows[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element, true, 39, 0xC0004},
+        {"  \n" + element, true, 3, 0xC0000},
+        {element, false, 0, 0},
+    };
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::xer)), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::vector<unsigned char> octets(row.text.begin(), row.text.end());
+        int32_t pdu = m.pdu_of("Inner");
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        ASSERT_EQ(vyrDecodeWithPositions(world, &pdu, &input, &value, &tree), 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->start, row.prolog ? row.length : 0u);
+        VyrPositionRecord* prolog = (tree->flags & POS_SECOND_BRANCH) ? tree->next : nullptr;
+        ASSERT_EQ(prolog != nullptr, row.prolog);
+        if (prolog) {
+            EXPECT_EQ(prolog->start, 0u);
+            EXPECT_EQ(prolog->length, row.length);
+            EXPECT_EQ(prolog->flags, row.flags);
+        }
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
+// The context's contained-value callback is told of each contained value once its records are
+// in the outer encoding's coordinates, with the octet where the contents start: the octet after
+// the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the
+// octet that holds bit 9), the contained element's "<" in XER, the first hexadecimal digit after
+// the quote at 11 in JSON.
+struct told_contained {
+    std::vector<std::string> calls;
+};
+told_contained* told = nullptr;
+void note_contained(VyrGlobal*, VyrPositionRecord* record, uint32_t start) {
+    if (told) told->calls.push_back(std::to_string(record->start) + "/" + std::to_string(start));
+}
+
+TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
+    ber_codec_register();
+    json_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const struct {
+        codec rules;
+        const char* pdu;
+        const char* encoding;
+        const char* expected;
+    } rows[] = {
+        {codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00", "7/7"},
+        {codec::per_aligned, "Wrap", "05 02 07 80 00", "2/2"},
+        {codec::per_unaligned, "Shifted", "81 03 C0 00", "1/1"},
+        {codec::oer, "Wrap", "05 02 07 FF 00", "2/2"},
+        {codec::xer, "Wrap", WRAP_XER, "17/17"},
+        {codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})", "12/12"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(codec_name(row.rules));
+        std::vector<unsigned char> octets;
+        if (codec_is_text(row.rules))
+            octets.assign(row.encoding, row.encoding + std::strlen(row.encoding));
+        else
+            octets = codec_hex_octets(row.encoding);
+        ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+        int32_t pdu = m.pdu_of(row.pdu);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        told_contained seen;
+        told = &seen;
+        VyrPositionContext context{};
+        context.containedCallback = note_contained;
+        world->inner->positionContext = &context;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        world->inner->positionContext = nullptr;
+        told = nullptr;
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        EXPECT_EQ(seen.calls, std::vector<std::string>{row.expected});
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
+} // namespace
