@@ -108,4 +108,28 @@ TEST_F(ListNamesJvm, HandWorkedDocumentsAndOctets) {
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
 }
 
+// The RRC module of the benchmark inputs (beside the corpus): its UNALIGNED PER messages,
+// from an independent implementation, decode, go through XER (the system information's list
+// of CHOICE values holds the empty alternative element <sib4/>) and encode back unchanged.
+TEST_F(ListNamesJvm, RrcMessagesThroughXer) {
+    const std::string bench = (std::filesystem::path(CORPUS_DIR).parent_path() / "bench").string();
+    const std::string module = bench + "/rrc_8_6_0.asn", messages = bench + "/rrc_8_6_0.uper.msgs";
+    if (!std::filesystem::exists(module) || !std::filesystem::exists(messages))
+        GTEST_SKIP() << "no RRC benchmark inputs at " << bench;
+    jalvern_result result =
+        run_jalvern({"-toed", "-root", "-uper", "-xer", "-output", "rrc.x", "-path", ".", module});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::ofstream sources("sources.txt");
+    for (const std::string& file : files_below("rrc"))
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) sources << "rrc/" << file << "\n";
+    sources << JAVA_TESTS_DIR << "/RrcXerRoundTrip.java\n";
+    sources.close();
+    std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
+                        " @sources.txt > javac.log 2>&1";
+    ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes RrcXerRoundTrip " + messages +
+                       " > java.log 2>&1";
+    EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+}
+
 } // namespace
