@@ -84,12 +84,12 @@ TEST_F(ListNamesJvm, HandWorkedDocumentsAndOctets) {
         const char* fixture;
         std::vector<std::string> options;
     } trees[] = {
-        {"named.lists", "xer-named-lists.asn", {"-xer", "-cxer"}},
-        {"named.checks", "print-and-check.asn", {"-constraints", "-ber", "-der"}},
+        {"named.lists", "xer-named-lists.asn", {"-toed", "-xer", "-cxer"}},
+        {"named.checks", "print-and-check.asn", {"-toed", "-constraints", "-ber", "-der"}},
+        {"named.plain", "print-and-check.asn", {"-ber"}}, // classes coded through their descriptors
     };
     for (const tree& t : trees) {
-        std::vector<std::string> words = {"-toed"};
-        words.insert(words.end(), t.options.begin(), t.options.end());
+        std::vector<std::string> words = t.options;
         for (const char* word : {"-output", t.package, "-path", "."}) words.push_back(word);
         words.push_back(java_fixture(t.fixture));
         jalvern_result result = run_jalvern(words);

@@ -14,7 +14,8 @@
 //     1): 02 02 00 02 and 02 02 FF FF, in W ::= SEQUENCE { i INTEGER, e E } 30 07 80 02 00 05 81
 //     01 01 and, for the ENUMERATED, 30 07 80 01 05 81 02 00 01; minimal: 02 01 02, 30 06 80 01
 //     05 81 01 01.
-// Each decoded value re-encodes to its octets and the printer prints it.
+// Each decoded value re-encodes to its octets and the printer prints it. The classes of
+// package named.plain (print-and-check.asn without -toed) are coded through their descriptors.
 import com.vyr.asn1.ASN1Type;
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.Coder;
@@ -229,11 +230,27 @@ public class ListNamesAndPrintingTest {
         }
     }
 
+    // The classes without coder methods of their own: an ENUMERATED one has no public
+    // constructor and decodes into an enumerator.
+    static void plain() {
+        Coder ber = named.plain.Plain.getBERCoder();
+        AbstractData on = decode("plain F from off", ber, octets("0A 01 01"), named.plain.print_and_check.F.off);
+        if (on != named.plain.print_and_check.F.on) fail("plain F from off: " + on);
+        if (named.plain.print_and_check.F.off.longValue() != 0) fail("plain F.off changed by a decoding into it");
+        octetsRoundTrip("plain D without b", ber, "30 03 80 01 FF", new named.plain.print_and_check.D(), "{aTRUE}");
+        octetsRoundTrip("plain G without the group", ber, "30 03 80 01 00", new named.plain.print_and_check.G(),
+                        "{aFALSE}");
+        refusedOctets("plain I 2 in two octets", ber, "02 02 00 02", new named.plain.print_and_check.I());
+        refusedOctets("plain W with e in two octets", ber, "30 07 80 01 05 81 02 00 01",
+                      new named.plain.print_and_check.W());
+    }
+
     public static void main(String[] args) {
         lists();
         checks();
         sizes();
         prototypes();
+        plain();
         if (failures > 0) {
             System.out.println(failures + " failures");
             System.exit(1);
