@@ -625,12 +625,15 @@ struct validator {
                 std::string value = prefix + m.name;
                 std::string context = "appendFieldContext(\"'" + std::string(m.name) + "'\", \"" +
                                       java_type_display_name(m.type) + "\")";
+                // An extension addition is absent from a value of a sender that predates it,
+                // as an OPTIONAL component may be.
+                const bool may_be_absent = m.optional || (m.field->flags & GEN_FIELD_EXTENSION) != 0;
                 java_line_printf(file, "if (%s != null) {", value.c_str());
                 ++java_level;
                 validate_type(m.type, value + ".", m.cls, depth + 1);
-                if (m.optional) write_rethrow(context);
+                if (may_be_absent) write_rethrow(context);
                 --java_level;
-                if (!m.optional) {
+                if (!may_be_absent) {
                     // A mandatory component that is missing fails as such, instead of its
                     // checks failing on the missing value.
                     java_line(file, "} else {");

@@ -1,8 +1,8 @@
 // Time-optimized classes over xer-named-lists.asn and print-and-check.asn: XER lists that
 // name their element ("SEQUENCE OF a INTEGER") write and read each element under that name;
 // a CHOICE list element whose class has its own XER value decoder may be an empty
-// alternative element; printValue leaves out absent extension additions; validate() checks
-// the lower bound of SIZE (lb..MAX); INTEGER and ENUMERATED contents must be minimal; every
+// alternative element; printValue and validate() leave out absent extension additions;
+// validate() checks the lower bound of SIZE (lb..MAX); INTEGER and ENUMERATED contents must be minimal; every
 // class serves as a decode prototype. The JVM part runs tests/java/ListNamesAndPrintingTest.java.
 #include <gtest/gtest.h>
 
@@ -57,6 +57,11 @@ TEST_F(ListNamesText, AbsentAdditionsAndOpenSizes) {
     std::string g = method_text(temp_directory::read_file("t/print_and_check/G.java"), "public void printValue(");
     EXPECT_NE(g.find("if (this.b != null) {"), std::string::npos) << g;
     EXPECT_NE(g.find("if (this.c != null) {"), std::string::npos) << g;
+    // Absent additions pass the validator; present ones are checked.
+    std::string x = method_text(temp_directory::read_file("t/print_and_check/X.java"), "public boolean validate()");
+    EXPECT_NE(x.find("if (this.b != null) {"), std::string::npos) << x;
+    EXPECT_NE(x.find("_valueRange"), std::string::npos) << x;
+    EXPECT_EQ(x.find("_presence_constraint"), std::string::npos) << x;
     struct row {
         const char* file;
         const char* test;

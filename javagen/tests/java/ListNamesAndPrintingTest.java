@@ -206,6 +206,19 @@ public class ListNamesAndPrintingTest {
         validates("T of 40 characters", () -> new named.checks.print_and_check.T("abcdefghij".repeat(4)).validate(), true);
         validates("O of 1 octet", () -> new named.checks.print_and_check.O(new byte[] {1}).validate(), false);
         validates("O of 2 octets", () -> new named.checks.print_and_check.O(new byte[] {1, 2}).validate(), true);
+        // X ::= SEQUENCE { a BOOLEAN, ..., b INTEGER (1..5), [[ c INTEGER (0..9) ]] }: without its
+        // additions 30 03 80 01 FF; with b 3 and c 4 30 09 80 01 FF 81 01 03 82 01 04; b 7 is
+        // out of its range.
+        Coder ber = named.checks.Checks.getBERCoder();
+        Object[][] rows = {{"30 03 80 01 FF", true, "{aTRUE}"}, {"30 09 80 01 FF 81 01 03 82 01 04", true, "{aTRUE,b3,c4}"},
+            {"30 06 80 01 FF 81 01 07", false, "{aTRUE,b7}"}};
+        for (Object[] row : rows) {
+            String what = "X " + row[0];
+            octetsRoundTrip(what, ber, (String) row[0], new named.checks.print_and_check.X(), (String) row[2]);
+            named.checks.print_and_check.X x = (named.checks.print_and_check.X) decode(
+                    what, ber, octets((String) row[0]), new named.checks.print_and_check.X());
+            if (x != null) validates(what, () -> x.validate(), (Boolean) row[1]);
+        }
     }
 
     // Every class is a decode prototype: an ENUMERATED one through an enumerator or its
