@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <string>
 
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/type_node.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "javagen/classes/java_components.h"
@@ -166,4 +168,28 @@ void toed_line(FILE* file, const char* format, ...) {
 
 int java_toed_size_estimate(const gen_type* type) {
     return estimate(type, 0);
+}
+
+// The identifier that a SEQUENCE OF or SET OF gives its element ("SEQUENCE OF item
+// INTEGER"), or none: its values then name every element, as in { item 1, item 2 }, and
+// its XER elements are named by it.
+const char* java_toed_element_identifier(const gen_type* list) {
+    const type_node* node = list->node;
+    for (int step = 0; node != nullptr && step < 64; ++step) {
+        switch (node->form) {
+        case FORM_SEQUENCE_OF:
+        case FORM_SET_OF: {
+            const component_record* element = node->payload[1].component;
+            return element != nullptr && element->name != nullptr ? atom_text(element->name) : nullptr;
+        }
+        case FORM_CONSTRAINED:
+        case FORM_TAGGED:
+        case FORM_REFERENCE:
+            node = node->payload[1].type;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
 }

@@ -52,6 +52,9 @@ bool java_toed_set_of_kind(int kind);
 // The element type of a list and the class its `elements` list holds.
 const gen_type* java_toed_element(const gen_type* list);
 std::string java_toed_element_class(const gen_type* list);
+// The identifier that a SEQUENCE OF or SET OF gives its element ("SEQUENCE OF item
+// INTEGER"), or null.
+const char* java_toed_element_identifier(const gen_type* list);
 
 // The -limitmethodsize limit, 0 when the option is off.
 int java_toed_method_limit();

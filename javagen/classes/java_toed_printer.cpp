@@ -124,11 +124,14 @@ void print_set_seq(const print_context& c) {
         std::string arguments = std::string("(") + printer + ", " + writer + ", " + comma + ");";
         maybe_split(c, arguments.c_str(), ", boolean " + comma + ")", false, "");
         std::string value = c.prefix + m.name;
+        // An extension addition (plain or in a version bracket) is absent from a value of a
+        // sender that predates it, and is then left out of the print like an OPTIONAL one.
+        const bool may_be_absent = m.optional || (m.field->flags & GEN_FIELD_EXTENSION) != 0;
         if (m.has_default)
             toed_line(file, "if (%s != null || %s.isPrintingOfImpliedValuesEnabled()) {", value.c_str(), printer);
-        else if (m.optional)
+        else if (may_be_absent)
             toed_line(file, "if (%s != null) {", value.c_str());
-        if (m.optional) ++java_level;
+        if (may_be_absent) ++java_level;
         toed_line(file, "try {");
         ++java_level;
         if (i > 0) {
@@ -140,7 +143,7 @@ void print_set_seq(const print_context& c) {
             }
         }
         toed_line(file, "%s = true;", comma.c_str());
-        if (!m.optional) known = true;
+        if (!may_be_absent) known = true;
         toed_line(file, "%s.newLine(%s);", printer, writer);
         toed_line(file, "%s.print(\"%s \");", writer, m.identifier);
         if (m.has_default) {
@@ -169,7 +172,7 @@ void print_set_seq(const print_context& c) {
         toed_line(file, "} catch (Exception e) {");
         toed_line(file, "    %s.reportError(e, null, %s);", printer, writer);
         toed_line(file, "}");
-        if (m.optional) {
+        if (may_be_absent) {
             --java_level;
             toed_line(file, "}");
         }
@@ -218,29 +221,6 @@ void print_choice(const print_context& c) {
     toed_line(file, "}");
 }
 
-// The identifier that a SEQUENCE OF or SET OF gives its element ("SEQUENCE OF item
-// INTEGER"), or none: its values then name every element, as in { item 1, item 2 }.
-const char* element_identifier(const gen_type* list) {
-    const type_node* node = list->node;
-    for (int step = 0; node != nullptr && step < 64; ++step) {
-        switch (node->form) {
-        case FORM_SEQUENCE_OF:
-        case FORM_SET_OF: {
-            const component_record* element = node->payload[1].component;
-            return element != nullptr && element->name != nullptr ? atom_text(element->name) : nullptr;
-        }
-        case FORM_CONSTRAINED:
-        case FORM_TAGGED:
-        case FORM_REFERENCE:
-            node = node->payload[1].type;
-            break;
-        default:
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
 void print_list(const print_context& c) {
     FILE* file = state.file;
     const gen_type* element = java_toed_element(c.type);
@@ -260,7 +240,7 @@ void print_list(const print_context& c) {
     toed_line(file, "if (%s > 0)", index.c_str());
     toed_line(file, "    %s.print(',');", writer);
     toed_line(file, "%s.newLine(%s);", printer, writer);
-    if (const char* identifier = element_identifier(c.type)) {
+    if (const char* identifier = java_toed_element_identifier(c.type)) {
         toed_line(file, "%s.print(\"%s\");", writer, identifier);
         toed_line(file, "%s.print(' ');", writer);
     }

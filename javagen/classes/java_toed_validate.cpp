@@ -262,6 +262,13 @@ bool unchecked_string(const gen_type* type) {
     }
 }
 
+// The root sizes that a value must have. The representation defaults drop a size list
+// that gives no usable bound (SIZE (2..MAX) bounds no storage) and keep the list as the
+// constraint gave it aside; its lower bound still holds for the values.
+const range_cell* checked_sizes(const type_info* info) {
+    return info->root_sizes != nullptr ? info->root_sizes : info->saved_root_sizes;
+}
+
 std::string literal(const num_value* value) {
     return java_long_literal(value, 0);
 }
@@ -368,7 +375,7 @@ std::vector<check> value_checks(const gen_type* type, const std::string& prefix,
     bool single = false;
     num_value zero = num_zero;
     std::string condition =
-        range_condition(type->info->root_sizes, size, &zero, num_signed_max(4), single);
+        range_condition(checked_sizes(type->info), size, &zero, num_signed_max(4), single);
     if (!condition.empty())
         checks.push_back({condition, "_sizeConstraint",
                           bits ? "\"length = \" + " + size : "\"Size of \" + " + size + " + \" is out of range\""});
@@ -442,7 +449,7 @@ std::vector<check> list_checks(const gen_type* type, const std::string& length) 
     if (type->info == nullptr || type_extensible(type)) return checks;
     bool single = false;
     num_value zero = num_zero;
-    std::string condition = range_condition(type->info->root_sizes, length, &zero, num_signed_max(4), single);
+    std::string condition = range_condition(checked_sizes(type->info), length, &zero, num_signed_max(4), single);
     if (!condition.empty())
         checks.push_back({condition, "_sizeConstraint", "\"Size of \" + " + length + " + \" is out of range\""});
     return checks;
@@ -618,12 +625,15 @@ struct validator {
                 std::string value = prefix + m.name;
                 std::string context = "appendFieldContext(\"'" + std::string(m.name) + "'\", \"" +
                                       java_type_display_name(m.type) + "\")";
+                // An extension addition is absent from a value of a sender that predates it,
+                // as an OPTIONAL component may be.
+                const bool may_be_absent = m.optional || (m.field->flags & GEN_FIELD_EXTENSION) != 0;
                 java_line_printf(file, "if (%s != null) {", value.c_str());
                 ++java_level;
                 validate_type(m.type, value + ".", m.cls, depth + 1);
-                if (m.optional) write_rethrow(context);
+                if (may_be_absent) write_rethrow(context);
                 --java_level;
-                if (!m.optional) {
+                if (!may_be_absent) {
                     // A mandatory component that is missing fails as such, instead of its
                     // checks failing on the missing value.
                     java_line(file, "} else {");

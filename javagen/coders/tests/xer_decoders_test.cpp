@@ -115,9 +115,10 @@ TEST_F(XerDecoderText, EachKindOfValueHasItsText) {
           "String tag0 = coder.decodeStartTag2(source);", "} while(false);", "if (tagKind0 == 1) // start element tag",
           "coder.decodeEndTag(source, startTag);"}},
         // A CHOICE selects its alternative by name and sets the chosen flag, then the
-        // alternative's new object.
+        // alternative's new object; called for a list element (a null tag) its alternative's
+        // element may be empty.
         {"Pick",
-         {"if (coder.isEmptyElement())", "_xml_start_tag_expected", "String tag0 = coder.decodeStartTag(source);",
+         {"if (tag != null && coder.isEmptyElement())", "_xml_start_tag_expected", "String tag0 = coder.decodeStartTag(source);",
           "Pick.__Tag t_tag0 = Pick.__Tag.getTagSub(tag0);", "switch (t_tag0) {", "case __n:",
           "this.mChosenFlag = n_chosen;", "this.mChosenValue = new INTEGER(Long.parseLong(content1));",
           "ee.appendElementContext(\"n\", \"INTEGER\", 0);", "break;", "default:",

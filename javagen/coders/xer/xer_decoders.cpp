@@ -808,7 +808,16 @@ void decode_choice(toed_ctx* ctx) {
                            (ctx->flags & TOED_CTX_OWN_METHOD) != 0 && ctx->parent == nullptr &&
                            !toed_state.accessor_mode && std::strcmp(coder, "coder") == 0;
     if ((ctx->flags & XER_UNTAGGED) == 0) {
-        java_emit_line("if (%s.isEmptyElement())", coder);
+        // The CHOICE's own value method is also called for a list element, with a null tag:
+        // the token pushed back is then the alternative's element itself, which may be an
+        // empty one (a NULL or an empty SEQUENCE alternative). A CHOICE in an element of its
+        // own cannot be empty.
+        const bool list_call = ctx->parent == nullptr && (ctx->flags & TOED_CTX_OWN_METHOD) != 0 &&
+                               (ctx->flags & TOED_CTX_PDU) == 0;
+        if (list_call)
+            java_emit_line("if (%s != null && %s.isEmptyElement())", tag_var, coder);
+        else
+            java_emit_line("if (%s.isEmptyElement())", coder);
         java_emit_line_at(java_emitter.level + 1,
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "
                           "%s.formatToken());",
@@ -948,8 +957,11 @@ void decode_list(toed_ctx* ctx) {
         java_emit_line("%s.pushBack();", coder);
         child.flags |= XER_UNTAGGED | XER_NULL_TAG;
     } else {
-        // Each element stands in an element of the element type's name.
-        const char* name = toed_xml_type_name(toed_named_base_type(named_element));
+        // Each element stands in an element of the list's element identifier, or of the
+        // element type's name when the list names no element.
+        const char* identifier = java_toed_element_identifier(ctx->type);
+        const char* name =
+            identifier != nullptr ? identifier : toed_xml_type_name(toed_named_base_type(named_element));
         java_emit_line("if (!%s.equals(\"%s\"))", tag.c_str(), name);
         java_emit_line_at(java_emitter.level + 1,
                           "throw new DecoderException(ExceptionDescriptor._xml_start_tag_expected, null, \"got \" + "

@@ -414,7 +414,9 @@ void encode_elements(const xer_value& v, const gen_type* element, const std::str
     FILE* file = out();
     bool wrapped = !unwrapped_element(element);
     bool choice = toed_named_base_type(element)->kind == GK_CHOICE;
-    const char* name = toed_xml_type_name(toed_named_base_type(element));
+    // A list that names its element ("SEQUENCE OF item INTEGER") names each element so.
+    const char* identifier = java_toed_element_identifier(v.type);
+    const char* name = identifier != nullptr ? identifier : toed_xml_type_name(toed_named_base_type(element));
     if (!canonical && !choice) java_line_printf(file, "%s.indent();", coder);
     java_line_printf(file, "for (int %s = 0; %s < %s; %s++) {", index.c_str(), index.c_str(), length.c_str(),
                      index.c_str());
