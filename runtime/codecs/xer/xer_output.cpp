@@ -27,24 +27,36 @@ void xer_raise_plain(VyrGlobal* world, int32_t row) {
     throw VyrError{runtime_message_table[row].code};
 }
 
-uint32_t xer_put_octets(xer_writer* writer, const unsigned char* octets, size_t length) {
+uint32_t xer_put_across(xer_writer* writer, const unsigned char* octets, size_t length) {
     writer->total += length;
     if (!writer->counting && length > 0)
         byte_output(writer->world).put(octets, length);
     return uint32_t(length);
 }
 
-uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length) {
-    if (length == 0)
-        length = std::strlen(text);
-    return xer_put_octets(writer, reinterpret_cast<const unsigned char*>(text), length);
-}
-
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form) {
-    uint32_t n = xer_put_text(writer, form == XER_END_TAG ? "</" : "<", 0);
-    n += xer_put_text(writer, name, 0);
-    n += xer_put_text(writer, form == XER_EMPTY_TAG ? "/>" : ">", 0);
-    return n;
+    const size_t n = std::strlen(name);
+    const size_t length = n + (form == XER_START_TAG ? 2 : 3);
+    // The whole tag at once when it fits the current block, as most do.
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (!writer->counting && w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
+        unsigned char* at = w.block + w.pos;
+        *at++ = '<';
+        if (form == XER_END_TAG)
+            *at++ = '/';
+        std::memcpy(at, name, n);
+        at += n;
+        if (form == XER_EMPTY_TAG)
+            *at++ = '/';
+        *at = '>';
+        w.pos += uint32_t(length);
+        writer->total += length;
+        return uint32_t(length);
+    }
+    uint32_t written = xer_put_text(writer, form == XER_END_TAG ? "</" : "<", form == XER_END_TAG ? 2 : 1);
+    written += xer_put_text(writer, name, n);
+    written += xer_put_text(writer, form == XER_EMPTY_TAG ? "/>" : ">", form == XER_EMPTY_TAG ? 2 : 1);
+    return written;
 }
 
 void xer_newline(xer_enc_frame* frame) {
