@@ -21,7 +21,7 @@ cert_bench=$build/bin/bench_ber_encode_bench
 text_bench=$build/bin/bench_rrc_text_bench
 command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
 command -v python3 >/dev/null 2>&1 || { echo "instruction_counts: python3 is needed" >&2; exit 1; }
-for program in "$per_bench" "$cert_bench" "$text_bench"; do
+for program in "$per_bench" "$cert_bench"; do
   [ -x "$program" ] || { echo "instruction_counts: $program is not built" >&2; exit 1; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/instruction-counts-XXXXXX")
@@ -50,6 +50,7 @@ printf '%-32s %12s %8s %10s\n' "row" "instr/call" "calls" "check"
 for row in "${rows[@]}"; do
   IFS='|' read -r name program filter entry <<<"$row"
   [[ $name =~ $only ]] || continue
+  [ -x "$program" ] || { printf '%-32s %12s\n' "$name" "not built"; continue; }
   out=$work/$(echo "$name" | tr '/' '_').out
   valgrind --tool=callgrind --callgrind-out-file="$out" "$program" --benchmark_filter="$filter" \
     --benchmark_min_time="$min_time" >/dev/null 2>"$out.err" || { tail -5 "$out.err" >&2; continue; }
