@@ -210,6 +210,8 @@ inline uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length
 enum : int32_t { XER_START_TAG = 0, XER_END_TAG = 1, XER_EMPTY_TAG = 2 };
 // Writes "<" name ">", "</" name ">" or "<" name "/>"; returns the characters written.
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form);
+// xer_write_tag for a name whose length n is known.
+uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form);
 // Unless compact: "\n" and the frame's indent in spaces; the column becomes the indent.
 void xer_newline(xer_enc_frame* frame);
 // True when not compact and column + n passes the larger of indent + 40 and the line width.
