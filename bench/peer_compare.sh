@@ -516,12 +516,13 @@ C
     echo "asn1c: the RRC module did not compile; its runs are skipped" | tee -a "$missing"
   fi
   # Certificates: the module's own note asks to drop the BMPString/UTF8String import line
-  # where those types are known.
+  # where those types are known. -fwide-types keeps INTEGERs as such (not C longs), so that
+  # asn1c decodes the certificates whose serial numbers pass 64 bits too.
   ok=1
   [ -f "$x509" ] || ok=0
   if [ $ok = 1 ]; then
     sed '/BMPString, UTF8String,  -- end "new" types --/d' "$x509" >"$work/asn1c/x509/x509.asn"
-    (cd "$work/asn1c/x509" && asn1c -fcompound-names -fno-include-deps x509.asn >log 2>&1 &&
+    (cd "$work/asn1c/x509" && asn1c -fcompound-names -fwide-types -fno-include-deps x509.asn >log 2>&1 &&
        echo '#include "Certificate.h"' >peers.h &&
        cc -O2 -w -I. -DPEERS_HEADERS='"peers.h"' -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) \
          >cc.log 2>&1) || ok=0
@@ -758,7 +759,7 @@ aims = [
     ("UNALIGNED PER decode vs Erlang", [("PER/UNALIGNED/Decode/checked", "erlang")]),
     ("UNALIGNED PER encode, checked, vs asn1c checked", [("PER/UNALIGNED/Encode/checked", "asn1c")]),
     ("ALIGNED PER decode vs Erlang", [("PER/ALIGNED/Decode/checked", "erlang")]),
-    ("BER decode of certificates, checked, vs asn1c checked", [("Cert/shared/Decode/checked", "asn1c")]),
+    ("BER decode of certificates, checked, vs asn1c (-fwide-types) checked", [("Cert/shared/Decode/checked", "asn1c")]),
     ("DER encode, checked, vs asn1c checked", [("Cert/shared/Encode/checked", "asn1c")]),
     ("BASIC-XER encode, checked, vs asn1c xer_encode checked", [("XER/Encode/checked", "asn1c")]),
     ("CANONICAL-XER encode, checked, vs asn1c checked", [("CXER/Encode/checked", "asn1c")]),
