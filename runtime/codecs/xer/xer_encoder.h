@@ -185,9 +185,8 @@ extern const kind_table<xer_enc_fn> xer_enc_table;
 
 // Writes `length` characters of `text` (0: up to its NUL) and returns the count; under
 // DETERMINE_ENC_LENGTH only counts. Every character reaches the output through these two or
-// xer_write_tag.
-// What fits in the window's current block is copied in place (the encoders write many short
-// pieces); the rest, and the counting, go through xer_put_across.
+// xer_write_tag. What fits in the window's current block is copied in place (the encoders
+// write many short pieces); the rest, and the counting, go through xer_put_across.
 uint32_t xer_put_across(xer_writer* writer, const unsigned char* octets, size_t length);
 inline uint32_t xer_put_octets(xer_writer* writer, const unsigned char* octets, size_t length) {
     VyrCodecWindow& w = writer->world->codecs.output;

@@ -111,38 +111,39 @@ bool xer_line_overflows(const xer_enc_frame* frame, uint64_t n) {
 
 namespace {
 
-// Writes `text` (a content text, or an empty element when `empty`) where it fits: on a line of
-// its own two spaces deeper when `needed` characters would pass the line. Inside an element
-// the end tag then follows on a new line; in a value list the break only wraps the line.
-void write_placed(xer_enc_frame* frame, const char* text, size_t length, bool empty, uint64_t needed) {
+size_t element_length(const xer_enc_frame* frame) {
+    return frame->elementName ? std::strlen(frame->elementName) : 0;
+}
+
+// Writes `text` of `length` characters (a content text, or an empty element when `empty`) where
+// it fits: on a line of its own two spaces deeper when it and the element's end tag (`extra`
+// characters more, besides the element name) would pass the line. Inside an element the end tag
+// then follows on a new line; in a value list the break only wraps the line. A compact text has
+// no lines: nothing is measured.
+void write_placed(xer_enc_frame* frame, const char* text, size_t length, bool empty, uint64_t extra) {
     xer_writer* writer = frame->writer;
     bool broken = false;
-    if (xer_line_overflows(frame, needed)) {
+    if (!xer_compact(writer) && xer_line_overflows(frame, length + extra + element_length(frame))) {
         broken = true;
         if (frame->elementName)
             frame->indent += 2;
         xer_newline(frame);
     }
-    writer->column += empty ? xer_write_tag(writer, text, XER_EMPTY_TAG) : xer_put_text(writer, text, length);
+    writer->column += empty ? xer_write_tag_n(writer, text, length, XER_EMPTY_TAG) : xer_put_text(writer, text, length);
     if (broken && frame->elementName) {
         frame->indent -= 2;
         xer_newline(frame);
     }
 }
 
-size_t element_length(const xer_enc_frame* frame) {
-    return frame->elementName ? std::strlen(frame->elementName) : 0;
-}
-
 } // namespace
 
 void xer_write_empty_value(xer_enc_frame* frame, const char* name) {
-    size_t n = std::strlen(name);
-    write_placed(frame, name, n, true, n + 3 + element_length(frame) + 3);
+    write_placed(frame, name, std::strlen(name), true, 3 + 3);
 }
 
 void xer_write_content_text(xer_enc_frame* frame, const char* text, size_t length) {
-    write_placed(frame, text, length, false, length + element_length(frame) + 3);
+    write_placed(frame, text, length, false, 3);
 }
 
 bool frame_follow_pointer(xer_enc_frame* frame, uint32_t size) {
