@@ -33,8 +33,8 @@
 # JSON figures of Erlang are faster than with jsx (written in Erlang) and flatter Erlang.
 #
 #   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
-#                                         (default build-rel, else build; a Release build
-#                                          gives the figures worth quoting)
+#                                         (default build-rel, else build; the aims are
+#                                          measured on the build that `make` makes)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -766,9 +766,9 @@ aims = [
     ("XER / CXER decode, checked, vs asn1c checked", [("XER/Decode/checked", "asn1c"), ("CXER/Decode/checked", "asn1c")]),
     ("JSON decode / encode vs Erlang JER", [("JSON/Decode/checked", "erlang"), ("JSON/Encode/checked", "erlang")]),
 ]
-print("%-58s %s" % ("aim (ratio, this project / peer)", "ratio"))
+print("%-70s %s" % ("aim (ratio, this project / peer)", "ratio"))
 for label, works in aims:
-    print("%-58s %s" % (label, " / ".join(ratio(w, p) for w, p in works)))
+    print("%-70s %s" % (label, " / ".join(ratio(w, p) for w, p in works)))
 missing = open(sys.argv[2]).read().strip() if os.path.exists(sys.argv[2]) else ""
 print("peers missing: " + ("; ".join(missing.splitlines()) if missing else "none"))
 PY
