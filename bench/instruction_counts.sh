@@ -21,6 +21,7 @@ only=${ONLY:-.}
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
 oer_bench=$build/bin/bench_rrc_oer_bench   # the OER rows (skipped when it is not built)
+text_bench=$build/bin/bench_rrc_text_bench
 command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
 command -v python3 >/dev/null 2>&1 || { echo "instruction_counts: python3 is needed" >&2; exit 1; }
 for program in "$per_bench" "$cert_bench"; do
@@ -38,6 +39,10 @@ rows=(
   "PER/ALIGNED/Encode/checked|$per_bench|^Encode/ALIGNED/checked/all\$|vyrEncode"
   "PER/UNALIGNED/Free|$per_bench|^Decode/UNALIGNED/checked/all\$|VyrFreePDU"
   "PER/ALIGNED/Free|$per_bench|^Decode/ALIGNED/checked/all\$|VyrFreePDU"
+  "XER/Encode/checked|$text_bench|^Encode/XER/checked/all\$|vyrEncode"
+  "XER/Decode/checked|$text_bench|^Decode/XER/checked/all\$|vyrDecode"
+  "CXER/Encode/checked|$text_bench|^Encode/CXER/checked/all\$|vyrEncode"
+  "CXER/Decode/checked|$text_bench|^Decode/CXER/checked/all\$|vyrDecode"
   "BER/Cert/Decode/checked|$cert_bench|^Store/Decode/checked\$|vyrDecode"
   "BER/Cert/Decode/unchecked|$cert_bench|^Store/Decode/unchecked\$|vyrDecode"
   "DER/Cert/Encode/checked|$cert_bench|^Store/DerEncode/checked\$|vyrEncode"

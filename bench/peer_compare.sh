@@ -11,16 +11,30 @@
 #     by turns CERT_RUNS times, the fastest run of each kept). With INSTRUCTIONS=1 and valgrind
 #     installed, the shared decodes also run under callgrind, for the instructions and the
 #     first-level instruction-cache misses per certificate of each (load hardly moves them).
-# The PER rows run the same way: this project's benchmark and each peer by turns PER_RUNS
-# times, the fastest run of each kept, so that a burst of load on the machine during one run
-# does not decide a ratio.
-# Peers: asn1c (generated C; UNALIGNED PER and BER/DER only) and Erlang's asn1 application
-# (erlc; both PER variants, and BER/DER when it compiles the X.509 module). A peer that is not
-# installed is named and skipped. Not part of CI.
+#   - the text codecs over the values of the UNALIGNED RRC messages (bench_rrc_text_bench):
+#     basic XER and canonical XER encode and decode against asn1c's xer_encode/xer_decode, and
+#     JSON decode and encode against Erlang's JER. Each side encodes into its own text; for the
+#     decodes both sides read the same texts: asn1c's basic XER (this project's XER puts a
+#     BOOLEAN or ENUMERATED value of a long line on a line of its own, with white space around
+#     it that asn1c's decoder refuses) and this project's canonical XER (asn1c writes empty
+#     elements as a start and an end tag, which canonical XER does not allow). Erlang decodes its
+#     own JSON text (it differs from this project's only where Erlang writes an ENUMERATED value
+#     named true or false as a JSON literal).
+# The PER and text rows run the same way: this project's benchmark and each peer by turns
+# PER_RUNS times, the fastest run of each kept, so that a burst of load on the machine during
+# one run does not decide a ratio. A figure "checked" of a peer whose coder does not check
+# adds the time of its constraint check of the value.
+# Peers: asn1c (generated C; UNALIGNED PER, BER/DER and XER), Erlang's asn1 application (erlc;
+# both PER variants, JER, and BER/DER when it compiles the X.509 module). A peer that is not
+# installed is named and skipped. Not part of CI; the peers come from Debian:
+#   apt-get install asn1c erlang-asn1 erlang-dev erlang-jiffy
+# Erlang's JER (OTP 25) calls the jsx JSON library, which Debian does not package: a small
+# module named jsx over Debian's jiffy (a JSON library written in C) stands in for it, so the
+# JSON figures of Erlang are faster than with jsx (written in Erlang) and flatter Erlang.
 #
 #   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
-#                                         (default build-rel, else build; a Release build
-#                                          gives the figures worth quoting)
+#                                         (default build-rel, else build; the aims are
+#                                          measured on the build that `make` makes)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,7 +53,8 @@ per_runs=${PER_RUNS:-3}
 
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
-for program in "$per_bench" "$cert_bench"; do
+text_bench=$build/bin/bench_rrc_text_bench
+for program in "$per_bench" "$cert_bench" "$text_bench"; do
   if [ ! -x "$program" ]; then
     echo "peer_compare: $program is not built (ninja -C $build $(basename "$program"))" >&2
     exit 1
@@ -54,6 +69,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/peer-compare-XXXXXX")
 [ -n "${KEEP:-}" ] && echo "work folder: $work" || trap 'rm -rf "$work"' EXIT
 figures=$work/figures   # lines: <work> <who> <microseconds per item>
 counts=$work/counts     # lines: <who> <function> <calls> <instructions> <I1 misses> (INSTRUCTIONS=1)
+missing=$work/missing   # lines: the peers (or parts of them) that did not run, and why
 
 # Prints "<who> <function> <calls> <inclusive instructions> <inclusive I1 misses>" for each
 # function named, from a callgrind output made with --cache-sim=yes: the calls made from
@@ -88,10 +104,13 @@ for path in sys.argv[1:]:
         if per is None:
             continue
         # Decode/UNALIGNED/checked/all -> PER/UNALIGNED/Decode/checked;
+        # Encode/CXER/checked/all -> CXER/Encode/checked (the text codecs);
         # Store/DerEncode/checked -> Cert/all/Encode/checked (the whole store);
         # Listed/Decode/checked -> Cert/shared/Decode/checked (the certificates a peer decodes).
         words = b["name"].split("/")
-        if words[0] in ("Store", "Listed"):
+        if words[1] in ("XER", "CXER", "JSON"):
+            name = "%s/%s/%s" % (words[1], words[0], words[2])
+        elif words[0] in ("Store", "Listed"):
             name = "Cert/%s/%s/%s" % ("all" if words[0] == "Store" else "shared",
                                       words[1].replace("DerEncode", "Encode"), words[2])
         else:
@@ -105,6 +124,18 @@ project_per_again() {
   project_per_run
   project_figures "$work/per.json" >>"$figures"
 }
+# One run of this project's text benchmark (filter $1, the environment given before the call),
+# its figures appended.
+project_text_run() {
+  "$text_bench" --benchmark_filter="$1" --benchmark_min_time="$min_time" \
+    --benchmark_format=json --benchmark_out="$work/text.json" >/dev/null 2>"$work/text.err" ||
+    { cat "$work/text.err" >&2; exit 1; }
+  project_figures "$work/text.json" >>"$figures"
+}
+# The texts this project writes (the canonical XER ones are what asn1c decodes too), and the
+# figures of a first run; the basic XER decode runs beside asn1c, over asn1c's texts.
+mkdir -p "$work/text/project" "$work/text/asn1c"
+BENCH_TEXT_OUT="$work/text/project" project_text_run '^(Encode/|Decode/(CXER|JSON)/)'
 
 # The certificates of the store as DER files, for the peers.
 mkdir -p "$work/der"
@@ -285,6 +316,150 @@ int main(int argc, char **argv) {
     return 0;
 }
 C
+  cat >"$work/asn1c/text_driver.c" <<'C'
+/* Times XER and CXER encode and decode of the values of the UNALIGNED PER messages given.
+   PEERS_TEXT_OUT: a folder that gets the texts written (<file>.xer, <file>.cxer); PEERS_CXER_IN:
+   a folder of canonical texts (<file>.cxer) decoded instead of the driver's own. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <asn_application.h>
+#include PEERS_HEADERS
+
+typedef struct {
+    asn_TYPE_descriptor_t *type;
+    void *value;
+    char *text[2];
+    size_t length[2];
+} item_t;
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+static item_t items[256];
+static int count;
+
+/* The encoder's output: one buffer, reused by every call. */
+static char out[65536];
+static size_t used;
+static int put(const void *data, size_t size, void *key) {
+    (void)key;
+    if (used + size > sizeof out) return -1;
+    memcpy(out + used, data, size);
+    used += size;
+    return 0;
+}
+
+static void encode(item_t *it, int canonical) {
+    used = 0;
+    asn_enc_rval_t er = xer_encode(it->type, it->value, canonical ? XER_F_CANONICAL : XER_F_BASIC, put, 0);
+    if (er.encoded < 0) {
+        fprintf(stderr, "asn1c: %s does not encode in %s\n", it->type->name, canonical ? "CXER" : "XER");
+        exit(1);
+    }
+}
+
+static int check(item_t *it, void *value) {
+    char text[256];
+    size_t length = sizeof text;
+    return asn_check_constraints(it->type, value, text, &length);
+}
+
+static void *decode(item_t *it, int canonical) {
+    void *value = 0;
+    asn_dec_rval_t rv = xer_decode(0, it->type, &value, it->text[canonical], it->length[canonical]);
+    if (rv.code != RC_OK) {
+        fprintf(stderr, "asn1c: %s does not decode the %s text\n", it->type->name, canonical ? "CXER" : "XER");
+        exit(1);
+    }
+    return value;
+}
+
+int main(int argc, char **argv) {
+    int rounds = atoi(argv[1]);
+    const char *text_out = getenv("PEERS_TEXT_OUT");
+    const char *cxer_in = getenv("PEERS_CXER_IN");
+    for (int i = 2; i < argc && count < 256; i++) {
+        FILE *f = fopen(argv[i], "rb");
+        unsigned char data[65536];
+        size_t size = fread(data, 1, sizeof data, f);
+        fclose(f);
+        const char *base = strrchr(argv[i], '/');
+        base = base ? base + 1 : argv[i];
+        item_t *it = &items[count];
+        it->type = PEERS_TYPE_OF(base);
+        asn_dec_rval_t rv = uper_decode_complete(0, it->type, &it->value, data, size);
+        if (rv.code != RC_OK) {
+            fprintf(stderr, "asn1c: %s does not decode\n", base);
+            ASN_STRUCT_FREE(*it->type, it->value);
+            continue;
+        }
+        for (int canonical = 0; canonical < 2; canonical++) {
+            encode(it, canonical);
+            it->text[canonical] = malloc(used);
+            memcpy(it->text[canonical], out, used);
+            it->length[canonical] = used;
+            if (cxer_in && canonical) {
+                /* The other side's canonical text, which both sides decode. */
+                char path[4096];
+                snprintf(path, sizeof path, "%s/%s.cxer", cxer_in, base);
+                FILE *in = fopen(path, "rb");
+                if (!in) { fprintf(stderr, "asn1c: no %s\n", path); exit(1); }
+                free(it->text[canonical]);
+                it->text[canonical] = malloc(65536);
+                it->length[canonical] = fread(it->text[canonical], 1, 65536, in);
+                fclose(in);
+            }
+            if (text_out && !(cxer_in && canonical)) {
+                char path[4096];
+                snprintf(path, sizeof path, "%s/%s.%s", text_out, base, canonical ? "cxer" : "xer");
+                FILE *o = fopen(path, "wb");
+                if (o) { fwrite(out, 1, used, o); fclose(o); }
+            }
+        }
+        count++;
+    }
+    if (count == 0) return 1;
+    double n = (double)rounds * count * 1e-6;
+    static const char *rule[2] = {"XER", "CXER"};
+    for (int canonical = 0; canonical < 2; canonical++) {
+        double t0 = now();
+        for (int r = 0; r < rounds; r++)
+            for (int i = 0; i < count; i++) encode(&items[i], canonical);
+        double t1 = now();
+        for (int r = 0; r < rounds; r++)
+            for (int i = 0; i < count; i++)
+                if (check(&items[i], items[i].value) != 0) exit(1);
+        double t2 = now();
+        for (int r = 0; r < rounds; r++)
+            for (int i = 0; i < count; i++) {
+                void *value = decode(&items[i], canonical);
+                ASN_STRUCT_FREE(*items[i].type, value);
+            }
+        double t3 = now();
+        for (int r = 0; r < rounds; r++)
+            for (int i = 0; i < count; i++) {
+                void *value = decode(&items[i], canonical);
+                if (check(&items[i], value) != 0) {
+                    fprintf(stderr, "asn1c: %s fails its constraint check\n", items[i].type->name);
+                    exit(1);
+                }
+                ASN_STRUCT_FREE(*items[i].type, value);
+            }
+        double t4 = now();
+        /* Neither coder checks; the checked figures add a check of the value. */
+        printf("%s/Encode/unchecked asn1c %.3f\n", rule[canonical], (t1 - t0) / n);
+        printf("%s/Encode/checked asn1c %.3f\n", rule[canonical], (t2 - t0) / n);
+        printf("%s/Decode/unchecked asn1c %.3f\n", rule[canonical], (t3 - t2) / n);
+        printf("%s/Decode/checked asn1c %.3f\n", rule[canonical], (t4 - t3) / n);
+    }
+    return 0;
+}
+C
   # RRC, UNALIGNED (this asn1c has no ALIGNED PER).
   ok=1
   (cd "$work/asn1c/rrc" && asn1c -fcompound-names -gen-PER -fno-include-deps "$bench_dir/rrc_8_6_0.asn" >log 2>&1) || ok=0
@@ -306,8 +481,14 @@ C
         "$work/asn1c/rrc/msgs/$type.$n" "$hex"
       n=$((n + 1))
     done <"$msgs_uper"
-    (cd "$work/asn1c/rrc" && cc -O2 -w -I. -DPEERS_PER -DPEERS_HEADERS='"peers.h"' -DPEERS_TYPE_OF=type_of \
-       -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) >cc.log 2>&1) || ok=0
+    # The generated module once, in a library that both drivers link.
+    (cd "$work/asn1c/rrc" && mkdir -p obj && ls *.c | grep -v converter-sample.c |
+       xargs -P 4 -I{} sh -c 'cc -O2 -w -I. -c "$1" -o "obj/${1%.c}.o"' sh {} >cc.log 2>&1 &&
+       ar rcs librrc.a obj/*.o &&
+       cc -O2 -w -I. -DPEERS_PER -DPEERS_HEADERS='"peers.h"' -DPEERS_TYPE_OF=type_of \
+         -o driver ../driver.c librrc.a -lm >>cc.log 2>&1 &&
+       cc -O2 -w -I. -DPEERS_HEADERS='"peers.h"' -DPEERS_TYPE_OF=type_of \
+         -o text_driver ../text_driver.c librrc.a -lm >>cc.log 2>&1) || ok=0
   fi
   if [ $ok = 1 ]; then
     for run in $(seq "$per_runs"); do
@@ -315,16 +496,33 @@ C
       "$work/asn1c/rrc/driver" "$rounds" PER/UNALIGNED "$work"/asn1c/rrc/msgs/* >>"$figures" ||
         { echo "asn1c: the RRC run failed"; break; }
     done
+    # XER and CXER over the same values; asn1c decodes this project's canonical texts, this
+    # project asn1c's basic ones (written by the first run).
+    for run in $(seq "$per_runs"); do
+      if ! PEERS_TEXT_OUT="$work/text/asn1c" PEERS_CXER_IN="$work/text/project" "$work/asn1c/rrc/text_driver" \
+             "$rounds" "$work"/asn1c/rrc/msgs/* >>"$figures" 2>"$work/asn1c/rrc/text.err"; then
+        cat "$work/asn1c/rrc/text.err"
+        echo "asn1c: the XER run failed" | tee -a "$missing"
+        break
+      fi
+      [ "$run" = 1 ] || project_text_run '^(En|De)code/(XER|CXER)/'
+      BENCH_TEXT_IN="$work/text/asn1c" project_text_run '^Decode/XER/'
+    done
+    if [ -s "$work/text/asn1c/$(ls "$work/asn1c/rrc/msgs" | head -1).xer" ]; then
+      echo "XER texts decoded: asn1c's basic XER, $(cat "$work"/text/asn1c/*.xer | wc -c) octets;" \
+        "this project's canonical XER, $(cat "$work"/text/project/*.cxer | wc -c) octets"
+    fi
   else
-    echo "asn1c: the RRC module did not compile; its run is skipped"
+    echo "asn1c: the RRC module did not compile; its runs are skipped" | tee -a "$missing"
   fi
   # Certificates: the module's own note asks to drop the BMPString/UTF8String import line
-  # where those types are known.
+  # where those types are known. -fwide-types keeps INTEGERs as such (not C longs), so that
+  # asn1c decodes the certificates whose serial numbers pass 64 bits too.
   ok=1
   [ -f "$x509" ] || ok=0
   if [ $ok = 1 ]; then
     sed '/BMPString, UTF8String,  -- end "new" types --/d' "$x509" >"$work/asn1c/x509/x509.asn"
-    (cd "$work/asn1c/x509" && asn1c -fcompound-names -fno-include-deps x509.asn >log 2>&1 &&
+    (cd "$work/asn1c/x509" && asn1c -fcompound-names -fwide-types -fno-include-deps x509.asn >log 2>&1 &&
        echo '#include "Certificate.h"' >peers.h &&
        cc -O2 -w -I. -DPEERS_HEADERS='"peers.h"' -o driver ../driver.c $(ls *.c | grep -v converter-sample.c) \
          >cc.log 2>&1) || ok=0
@@ -368,10 +566,10 @@ C
       done
     fi
   else
-    echo "asn1c: the X.509 module did not compile (or the corpus is absent); its run is skipped"
+    echo "asn1c: the X.509 module did not compile (or the corpus is absent); its run is skipped" | tee -a "$missing"
   fi
 else
-  echo "asn1c is not installed (apt-get install asn1c); its runs are skipped"
+  echo "asn1c is not installed (apt-get install asn1c); its runs are skipped" | tee -a "$missing"
 fi
 
 # ---- Erlang asn1 -----------------------------------------------------------------------------
@@ -383,13 +581,13 @@ if command -v erlc >/dev/null 2>&1 && command -v erl >/dev/null 2>&1 &&
   # One compiled copy per variant, each in its own folder: the generated module takes the
   # name of the file's first ASN.1 module, and the input file is named after it.
   erl_module=EUTRA-RRC-Definitions
-  for v in uper per; do
+  for v in uper per jer; do
     mkdir -p "$e/$v"
     cp "$bench_dir/rrc_8_6_0.asn" "$e/$v/$erl_module.asn"
   done
   cat >"$e/peer_bench.erl" <<'ERL'
 -module(peer_bench).
--export([main/1]).
+-export([main/1, jer/1]).
 
 %% Times decode and encode of every item Rounds times; prints microseconds per item.
 main([Rounds0, Label, Module0, ListFile]) ->
@@ -412,6 +610,42 @@ main([Rounds0, Label, Module0, ListFile]) ->
     [io:format("~s/~s/~s erlang ~.3f~n", [Label, Op, Mode, T])
      || {Op, T} <- [{"Decode", Dec}, {"Encode", Enc}], Mode <- ["checked", "unchecked"]],
     halt(0).
+
+%% JER: the values of the UNALIGNED PER items, their JSON texts decoded and the values encoded
+%% Rounds times each; prints microseconds per item.
+jer([Rounds0, Module0, ListFile]) ->
+    Rounds = list_to_integer(Rounds0),
+    Module = list_to_atom(Module0),
+    {ok, Items} = file:consult(ListFile),
+    Values = [{T, element(2, {ok, _} = Module:decode(T, B))} || {T, B} <- Items],
+    Texts = [{T, element(2, {ok, _} = Module:jer_encode(T, V))} || {T, V} <- Values],
+    Time = fun(F, List) ->
+                   T0 = erlang:monotonic_time(nanosecond),
+                   [F(I) || _ <- lists:seq(1, Rounds), I <- List],
+                   (erlang:monotonic_time(nanosecond) - T0) / (Rounds * length(List) * 1000)
+           end,
+    Dec = Time(fun({T, J}) -> {ok, _} = Module:jer_decode(T, J) end, Texts),
+    Enc = Time(fun({T, V}) -> {ok, _} = Module:jer_encode(T, V) end, Values),
+    [io:format("JSON/~s/~s erlang ~.3f~n", [Op, Mode, T])
+     || {Op, T} <- [{"Decode", Dec}, {"Encode", Enc}], Mode <- ["checked", "unchecked"]],
+    halt(0).
+ERL
+  # Stands in for the jsx library that the JER code calls (Debian packages jiffy, not jsx): the
+  # two calls it makes, over jiffy. jsx takes an object as a list of pairs ([{}] when empty),
+  # jiffy as {List}.
+  cat >"$e/jsx.erl" <<'ERL'
+-module(jsx).
+-export([encode/1, decode/2]).
+
+encode(Term) -> iolist_to_binary(jiffy:encode(to_jiffy(Term))).
+
+decode(Text, Options) -> jiffy:decode(Text, Options).
+
+to_jiffy(Map) when is_map(Map) -> maps:map(fun(_, V) -> to_jiffy(V) end, Map);
+to_jiffy([{}]) -> {[]};
+to_jiffy([{_, _} | _] = Pairs) -> {[{K, to_jiffy(V)} || {K, V} <- Pairs]};
+to_jiffy(List) when is_list(List) -> [to_jiffy(X) || X <- List];
+to_jiffy(Other) -> Other.
 ERL
   to_terms() {  # messages file -> Erlang terms {'Type', <<...>>}.
     python3 - "$1" <<'PY'
@@ -421,14 +655,14 @@ for line in open(sys.argv[1]):
     print("{'%s', <<%s>>}." % (t, ",".join(str(b) for b in bytes.fromhex(h))))
 PY
   }
+  to_terms "$msgs_uper" >"$e/uper.terms"
+  to_terms "$msgs_aper" >"$e/per.terms"
   ok=1
   (cd "$e" && erlc peer_bench.erl) >"$e/log" 2>&1 || ok=0
   for v in uper per; do
     (cd "$e/$v" && erl -noshell -eval "ok = asn1ct:compile(\"$erl_module\", [$v]), halt()." ) >>"$e/log" 2>&1 || ok=0
   done
   if [ $ok = 1 ]; then
-    to_terms "$msgs_uper" >"$e/uper.terms"
-    to_terms "$msgs_aper" >"$e/per.terms"
     for run in $(seq "$per_runs"); do
       project_per_again
       (cd "$e" && erl -noshell -pa uper -run peer_bench main "$rounds" PER/UNALIGNED "$erl_module" uper.terms) >>"$figures" ||
@@ -437,11 +671,27 @@ PY
         { echo "Erlang: the ALIGNED run failed"; break; }
     done
   else
-    echo "Erlang: the RRC module did not compile; its runs are skipped"
+    echo "Erlang: the RRC module did not compile; its runs are skipped" | tee -a "$missing"
+  fi
+  # JER: the module compiled for JER and UNALIGNED PER (whose decoder gives the values).
+  if ! erl -noshell -eval 'case code:which(jiffy) of non_existing -> halt(1); _ -> halt(0) end.' 2>/dev/null; then
+    echo "Erlang: jiffy is not installed (apt-get install erlang-jiffy); the JER runs are skipped" | tee -a "$missing"
+  elif (cd "$e/jer" && erlc ../jsx.erl &&
+        erl -noshell -eval "ok = asn1ct:compile(\"$erl_module\", [jer, uper]), halt().") >>"$e/log" 2>&1; then
+    for run in $(seq "$per_runs"); do
+      [ "$run" = 1 ] || project_text_run '^(En|De)code/JSON/'
+      (cd "$e" && erl -noshell -pa jer -run peer_bench jer "$rounds" "$erl_module" uper.terms) >>"$figures" ||
+        { echo "Erlang: the JER run failed" | tee -a "$missing"; break; }
+    done
+  else
+    echo "Erlang: the RRC module did not compile for JER; its runs are skipped" | tee -a "$missing"
   fi
 else
-  echo "Erlang's asn1 is not installed (apt-get install erlang-asn1 erlang-dev); its runs are skipped"
+  echo "Erlang's asn1 is not installed (apt-get install erlang-asn1 erlang-dev); its runs are skipped" | tee -a "$missing"
 fi
+
+# Without asn1c this project's basic XER decode reads its own texts.
+grep -q '^XER/Decode/' "$figures" || project_text_run '^Decode/XER/'
 
 # ---- The table ---------------------------------------------------------------------------------
 echo
@@ -486,6 +736,41 @@ for work in sorted(rows):
             return "%12s %8s" % ("-", "-")
         return "%12.3f %8s" % (v, "%.2f" % (p / v) if p else "-")
     print("%-30s %12s %s %s" % (work, "%.3f" % p if p else "-", cell("asn1c"), cell("erlang")))
+PY
+
+# ---- The rows of the speed aims ----------------------------------------------------------------
+# Each aim's ratio (this project / peer, the fastest run of each): "-" where a side did not run.
+echo
+python3 - "$figures" "$missing" <<'PY'
+import os, sys
+rows = {}
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 3:
+        r = rows.setdefault(parts[0], {})
+        r[parts[1]] = min(r.get(parts[1], float("inf")), float(parts[2]))
+def ratio(work, peer):
+    r = rows.get(work, {})
+    if "project" not in r or peer not in r:
+        return "-"
+    return "%.2f" % (r["project"] / r[peer])
+aims = [
+    ("UNALIGNED PER decode, checked, vs asn1c checked", [("PER/UNALIGNED/Decode/checked", "asn1c")]),
+    ("UNALIGNED PER decode vs Erlang", [("PER/UNALIGNED/Decode/checked", "erlang")]),
+    ("UNALIGNED PER encode, checked, vs asn1c checked", [("PER/UNALIGNED/Encode/checked", "asn1c")]),
+    ("ALIGNED PER decode vs Erlang", [("PER/ALIGNED/Decode/checked", "erlang")]),
+    ("BER decode of certificates, checked, vs asn1c (-fwide-types) checked", [("Cert/shared/Decode/checked", "asn1c")]),
+    ("DER encode, checked, vs asn1c checked", [("Cert/shared/Encode/checked", "asn1c")]),
+    ("BASIC-XER encode, checked, vs asn1c xer_encode checked", [("XER/Encode/checked", "asn1c")]),
+    ("CANONICAL-XER encode, checked, vs asn1c checked", [("CXER/Encode/checked", "asn1c")]),
+    ("XER / CXER decode, checked, vs asn1c checked", [("XER/Decode/checked", "asn1c"), ("CXER/Decode/checked", "asn1c")]),
+    ("JSON decode / encode vs Erlang JER", [("JSON/Decode/checked", "erlang"), ("JSON/Encode/checked", "erlang")]),
+]
+print("%-70s %s" % ("aim (ratio, this project / peer)", "ratio"))
+for label, works in aims:
+    print("%-70s %s" % (label, " / ".join(ratio(w, p) for w, p in works)))
+missing = open(sys.argv[2]).read().strip() if os.path.exists(sys.argv[2]) else ""
+print("peers missing: " + ("; ".join(missing.splitlines()) if missing else "none"))
 PY
 
 # ---- OER against this project's own UNALIGNED PER ------------------------------------------------

@@ -94,6 +94,43 @@ TEST_F(XerEntry, CallersBuffer) {
     EXPECT_EQ(reinterpret_cast<char*>(out.value), large.data() + 5);
 }
 
+// A text of many output blocks: the tags and contents that the blocks' ends cut (blocks of 64
+// and of 67 octets, so that the cuts fall at every place of a tag) come out whole, as in one
+// block, under XER and CXER.
+TEST_F(XerEntry, TextAcrossOutputBlocks) {
+    std::string notation = "{";
+    std::string xer = "<Ints>";
+    std::string cxer = "<Ints>";
+    for (int i = 1; i <= 60; ++i) {
+        std::string number = std::to_string(i * 1237 % 100003);
+        notation += (i > 1 ? ", " : " ") + number;
+        xer += "\n  <number>" + number + "</number>";
+        cxer += "<number>" + number + "</number>";
+    }
+    notation += " }";
+    xer += "\n</Ints>";
+    cxer += "</Ints>";
+    void* ints = load("Ints", notation.c_str());
+    ASSERT_NE(ints, nullptr);
+    int32_t number = m->pdu_of("Ints");
+    ASSERT_NE(number, 0);
+    vyrSetEncodingFlags(world, _XML_DECLARATION);
+    for (uint32_t block : {0u, 64u, 67u}) {
+        world->vyrblock = block;
+        for (int32_t rules : {VYR_XER, VYR_CXER}) {
+            ASSERT_EQ(vyrSetEncodingRules(world, rules), 0);
+            VyrBuf out{0, nullptr};
+            ASSERT_EQ(vyrEncode(world, number, ints, &out), 0) << message();
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(out.value), size_t(out.length)),
+                      rules == VYR_XER ? xer : cxer)
+                << "block " << block << " rules " << rules;
+            vyrFreeBuf(world, out.value);
+        }
+    }
+    world->vyrblock = 0;
+    vyrIaFreeValue(world, m->compilation.type_named("Ints"), ints);
+}
+
 TEST_F(XerEntry, LengthOnly) {
     const std::string whole = std::string(DECLARATION) + BODY;
     vyrSetEncodingFlags(world, DETERMINE_ENC_LENGTH);

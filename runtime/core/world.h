@@ -617,6 +617,13 @@ struct VyrInnerGlobal {
     VyrPerValueMemory perMemory;
     // the prolog of the XML encoders
     VyrXmlProlog xmlProlog;
+    // the XER encoder's count of the user-encoder context slots that a table names, plus 1 (0:
+    // not yet counted), with the table and the name-prefix list it was counted for: the count
+    // depends on those two alone, and a walk of every type on each call would cost more than
+    // most encodings
+    uint32_t xerContextSlots;
+    const void* xerContextTable;
+    const uintptr_t* xerContextPrefixes;
     // the per-type fact records of the codecs (type_facts.h), one per type index, or null;
     // borrowed: they are another world's, which frees them
     struct type_facts* typeFacts;

@@ -87,13 +87,11 @@ void xer_enc_structure(xer_enc_frame* frame) {
         if (field_removed(f))
             continue;
         const ct_type_entry* field_type = table_field_type(world, f);
-        xer_enc_frame child;
-        xer_child_frame(frame, &child, field_type, f->offset);
-        child.field = f;
-        if (!component_present(type, f, value)) {
+        const bool present = component_present(type, f, value);
+        const void* default_value = nullptr;
+        if (!present) {
             const bool root = !(f->field_flags & FF_AFTER_EXTENSION_MARKER);
-            const void* default_value =
-                (f->field_flags & FF_DEFAULT) ? field_default_value(world, f) : nullptr;
+            default_value = (f->field_flags & FF_DEFAULT) ? field_default_value(world, f) : nullptr;
             // A type whose value names a user-encoder context slot: the slot gets the default.
             const char* name = field_type->name;
             if (name && (static_cast<unsigned char>(name[0]) & 0xE2) == 0x02 && writer->userSlots) {
@@ -103,6 +101,12 @@ void xer_enc_structure(xer_enc_frame* frame) {
             }
             if (!writer->canonical || !default_value || !(root || i < cut))
                 continue;
+        }
+        // The child's frame only for a component that is written.
+        xer_enc_frame child;
+        xer_child_frame(frame, &child, field_type, f->offset);
+        child.field = f;
+        if (!present) {
             // CXER writes an absent DEFAULT component with its default value, which the table
             // holds in the component's own slot form and is read as it stands.
             child.base = static_cast<unsigned char*>(const_cast<void*>(default_value));

@@ -104,13 +104,30 @@ uint64_t named_context_slots(VyrGlobal* world) {
     return count;
 }
 
+// named_context_slots, counted on the first encode over the world's table and name-prefix list
+// and kept in the world for the calls after it; counted again when either is another one. A
+// count that does not fit the kept word is counted on every call.
+uint64_t context_slots(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (inner->xerContextSlots != 0 && inner->xerContextTable == world->controlTable &&
+        inner->xerContextPrefixes == inner->namePrefixes)
+        return inner->xerContextSlots - 1;
+    uint64_t count = named_context_slots(world);
+    if (count < UINT32_MAX) {
+        inner->xerContextSlots = uint32_t(count + 1);
+        inner->xerContextTable = world->controlTable;
+        inner->xerContextPrefixes = inner->namePrefixes;
+    }
+    return count;
+}
+
 // The user-encoder context table of the call: a zeroed entry per named slot, in a block of the
 // call (freed with the call's blocks on every way out); none when the table names no slot. A
 // slot number too large for one block fails as the memory manager fails such a request.
 void make_user_slots(VyrGlobal* world, xer_writer* writer) {
     writer->userSlots = nullptr;
     writer->userSlotCount = 0;
-    uint64_t count = named_context_slots(world);
+    uint64_t count = context_slots(world);
     if (count == 0)
         return;
     if (count > UINT32_MAX / sizeof(xer_user_slot)) {

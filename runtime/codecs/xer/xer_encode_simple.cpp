@@ -27,6 +27,11 @@ void trace_text(VyrGlobal* world, const char* text, size_t length) {
     if (xer_tracing(world))
         trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), uint32_t(length));
 }
+// trace_text of a NUL-terminated name, measured only while tracing.
+void trace_name(VyrGlobal* world, const char* name) {
+    if (xer_tracing(world))
+        trace_fmt_string(world, reinterpret_cast<const unsigned char*>(name), uint32_t(std::strlen(name)));
+}
 
 // Writes a content text (a REAL text, "0", "-0") at the column and traces it.
 void put_content(xer_enc_frame* frame, const char* text, size_t length) {
@@ -37,7 +42,7 @@ void put_content(xer_enc_frame* frame, const char* text, size_t length) {
 // Writes a REAL special value as its empty element.
 void put_special(xer_enc_frame* frame, const char* name) {
     frame->writer->column += xer_write_tag(frame->writer, name, XER_EMPTY_TAG);
-    trace_text(frame->world, name, std::strlen(name));
+    trace_name(frame->world, name);
 }
 
 // A double (or a float widened to one) as XER text: its special values or its digits.
@@ -237,7 +242,7 @@ void xer_enc_enumerated(xer_enc_frame* frame) {
                                                         : get_int_sized(v, type->c_size);
     const char* name = enumerator_name(frame->world, type, value);
     xer_write_empty_value(frame, name);
-    trace_text(frame->world, name, std::strlen(name));
+    trace_name(frame->world, name);
 }
 
 void xer_enc_boolean(xer_enc_frame* frame) {

@@ -22,7 +22,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/kind_table.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
@@ -182,13 +184,33 @@ extern const kind_table<xer_enc_fn> xer_enc_table;
 // --- Output (xer_output.cpp) -------------------------------------------------------------------
 
 // Writes `length` characters of `text` (0: up to its NUL) and returns the count; under
-// DETERMINE_ENC_LENGTH only counts. The only place where characters reach the output.
-uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length);
-uint32_t xer_put_octets(xer_writer* writer, const unsigned char* octets, size_t length);
+// DETERMINE_ENC_LENGTH only counts. Every character reaches the output through these two or
+// xer_write_tag. What fits in the window's current block is copied in place (the encoders
+// write many short pieces); the rest, and the counting, go through xer_put_across.
+uint32_t xer_put_across(xer_writer* writer, const unsigned char* octets, size_t length);
+inline uint32_t xer_put_octets(xer_writer* writer, const unsigned char* octets, size_t length) {
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (length == 0)
+        return 0;
+    if (!writer->counting && w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
+        std::memcpy(w.block + w.pos, octets, length);
+        w.pos += uint32_t(length);
+        writer->total += length;
+        return uint32_t(length);
+    }
+    return xer_put_across(writer, octets, length);
+}
+inline uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length) {
+    if (length == 0)
+        length = std::strlen(text);
+    return xer_put_octets(writer, reinterpret_cast<const unsigned char*>(text), length);
+}
 // The tag forms of xer_write_tag.
 enum : int32_t { XER_START_TAG = 0, XER_END_TAG = 1, XER_EMPTY_TAG = 2 };
 // Writes "<" name ">", "</" name ">" or "<" name "/>"; returns the characters written.
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form);
+// xer_write_tag for a name whose length n is known.
+uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form);
 // Unless compact: "\n" and the frame's indent in spaces; the column becomes the indent.
 void xer_newline(xer_enc_frame* frame);
 // True when not compact and column + n passes the larger of indent + 40 and the line width.

@@ -27,24 +27,63 @@ void xer_raise_plain(VyrGlobal* world, int32_t row) {
     throw VyrError{runtime_message_table[row].code};
 }
 
-uint32_t xer_put_octets(xer_writer* writer, const unsigned char* octets, size_t length) {
+uint32_t xer_put_across(xer_writer* writer, const unsigned char* octets, size_t length) {
     writer->total += length;
     if (!writer->counting && length > 0)
         byte_output(writer->world).put(octets, length);
     return uint32_t(length);
 }
 
-uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length) {
-    if (length == 0)
-        length = std::strlen(text);
-    return xer_put_octets(writer, reinterpret_cast<const unsigned char*>(text), length);
+namespace {
+
+// Copies the n octets at `from` to `to`: up to 16 in at most two overlapping moves of a fixed
+// size (element names are short), longer ones by memcpy. Reads and writes only those n octets.
+inline void copy_name(unsigned char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
 }
 
+} // namespace
+
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form) {
-    uint32_t n = xer_put_text(writer, form == XER_END_TAG ? "</" : "<", 0);
-    n += xer_put_text(writer, name, 0);
-    n += xer_put_text(writer, form == XER_EMPTY_TAG ? "/>" : ">", 0);
-    return n;
+    return xer_write_tag_n(writer, name, std::strlen(name), form);
+}
+
+uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form) {
+    const size_t length = n + (form == XER_START_TAG ? 2 : 3);
+    // The whole tag at once when it fits the current block, as most do.
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (!writer->counting && w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
+        unsigned char* at = w.block + w.pos;
+        *at++ = '<';
+        if (form == XER_END_TAG)
+            *at++ = '/';
+        copy_name(at, name, n);
+        at += n;
+        if (form == XER_EMPTY_TAG)
+            *at++ = '/';
+        *at = '>';
+        w.pos += uint32_t(length);
+        writer->total += length;
+        return uint32_t(length);
+    }
+    uint32_t written = xer_put_text(writer, form == XER_END_TAG ? "</" : "<", form == XER_END_TAG ? 2 : 1);
+    written += xer_put_text(writer, name, n);
+    written += xer_put_text(writer, form == XER_EMPTY_TAG ? "/>" : ">", form == XER_EMPTY_TAG ? 2 : 1);
+    return written;
 }
 
 void xer_newline(xer_enc_frame* frame) {
@@ -72,38 +111,39 @@ bool xer_line_overflows(const xer_enc_frame* frame, uint64_t n) {
 
 namespace {
 
-// Writes `text` (a content text, or an empty element when `empty`) where it fits: on a line of
-// its own two spaces deeper when `needed` characters would pass the line. Inside an element
-// the end tag then follows on a new line; in a value list the break only wraps the line.
-void write_placed(xer_enc_frame* frame, const char* text, size_t length, bool empty, uint64_t needed) {
+size_t element_length(const xer_enc_frame* frame) {
+    return frame->elementName ? std::strlen(frame->elementName) : 0;
+}
+
+// Writes `text` of `length` characters (a content text, or an empty element when `empty`) where
+// it fits: on a line of its own two spaces deeper when it and the element's end tag (`extra`
+// characters more, besides the element name) would pass the line. Inside an element the end tag
+// then follows on a new line; in a value list the break only wraps the line. A compact text has
+// no lines: nothing is measured.
+void write_placed(xer_enc_frame* frame, const char* text, size_t length, bool empty, uint64_t extra) {
     xer_writer* writer = frame->writer;
     bool broken = false;
-    if (xer_line_overflows(frame, needed)) {
+    if (!xer_compact(writer) && xer_line_overflows(frame, length + extra + element_length(frame))) {
         broken = true;
         if (frame->elementName)
             frame->indent += 2;
         xer_newline(frame);
     }
-    writer->column += empty ? xer_write_tag(writer, text, XER_EMPTY_TAG) : xer_put_text(writer, text, length);
+    writer->column += empty ? xer_write_tag_n(writer, text, length, XER_EMPTY_TAG) : xer_put_text(writer, text, length);
     if (broken && frame->elementName) {
         frame->indent -= 2;
         xer_newline(frame);
     }
 }
 
-size_t element_length(const xer_enc_frame* frame) {
-    return frame->elementName ? std::strlen(frame->elementName) : 0;
-}
-
 } // namespace
 
 void xer_write_empty_value(xer_enc_frame* frame, const char* name) {
-    size_t n = std::strlen(name);
-    write_placed(frame, name, n, true, n + 3 + element_length(frame) + 3);
+    write_placed(frame, name, std::strlen(name), true, 3 + 3);
 }
 
 void xer_write_content_text(xer_enc_frame* frame, const char* text, size_t length) {
-    write_placed(frame, text, length, false, length + element_length(frame) + 3);
+    write_placed(frame, text, length, false, 3);
 }
 
 bool frame_follow_pointer(xer_enc_frame* frame, uint32_t size) {

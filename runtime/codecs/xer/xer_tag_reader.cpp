@@ -15,14 +15,29 @@
 
 namespace {
 
+// The classes of the 256 octets, looked up once per character of the scans below.
+enum : uint8_t { CLASS_SPACE = 1, CLASS_LETTER = 2, CLASS_NAME = 4 };
+struct octet_classes {
+    uint8_t of[256];
+    constexpr octet_classes() : of{} {
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = of[c + ('a' - 'A')] = CLASS_LETTER | CLASS_NAME;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = CLASS_NAME;
+        of[int('-')] = of[int('_')] = CLASS_NAME;
+        of[int(' ')] = of[int('\t')] = of[int('\n')] = of[int('\r')] = CLASS_SPACE;
+    }
+};
+constexpr octet_classes CLASSES{};
+
 bool is_space(uint8_t c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return (CLASSES.of[c] & CLASS_SPACE) != 0;
 }
 bool is_letter(uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return (CLASSES.of[c] & CLASS_LETTER) != 0;
 }
 bool is_name_char(uint8_t c) {
-    return is_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return (CLASSES.of[c] & CLASS_NAME) != 0;
 }
 
 // The next character straight from the input (no pushed-back character).
@@ -30,27 +45,64 @@ uint8_t raw_char(xer_reader* reader) {
     return byte_input(reader->world).get();
 }
 
+// Passes the white space from `c` (read already) on and returns the first other character. The
+// run that the current block holds is scanned in place rather than character by character
+// through the window; the window's own read moves on to the next block (or raises the end of
+// the input).
+uint8_t skip_space(xer_reader* reader, uint8_t c) {
+    byte_input in(reader->world);
+    while (is_space(c)) {
+        const unsigned char* p = in.here();
+        const uint32_t available = in.available();
+        uint32_t i = 0;
+        // Indentation eight spaces at a time, then character by character.
+        static constexpr uint64_t SPACES = 0x2020202020202020ull;
+        for (uint64_t word; i + 8 <= available; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            if (word != SPACES)
+                break;
+        }
+        while (i < available && is_space(p[i]))
+            ++i;
+        in.advance(i);
+        c = raw_char(reader);
+    }
+    return c;
+}
+
 // Reads a tag's name from its first character `c` and the tag's end; `kind` is start or end.
 void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
     VyrGlobal* world = reader->world;
     if (!is_letter(c))
         xer_dec_raise_plain(world, XER_ROW_TAG_NAME_EXPECTED);
+    char* name = reader->name;
     uint32_t n = 0;
     while (is_name_char(c)) {
         if (n == XER_NAME_LIMIT) {
-            reader->name[n] = '\0';
+            name[n] = '\0';
             xer_dec_raise_unsigned(world, XER_ROW_TAG_NAME_TOO_LONG, XER_NAME_LIMIT);
         }
-        reader->name[n++] = char(c);
+        name[n++] = char(c);
+        // The characters of the name that the current block holds, up to the limit, scanned
+        // and copied in place.
+        byte_input in(world);
+        const unsigned char* p = in.here();
+        const uint32_t room = XER_NAME_LIMIT - n;
+        const uint32_t end = in.available() < room ? in.available() : room;
+        uint32_t i = 0;
+        while (i < end && is_name_char(p[i]))
+            ++i;
+        std::memcpy(name + n, p, i);
+        n += i;
+        in.advance(i);
         c = raw_char(reader);
     }
-    reader->name[n] = '\0';
+    name[n] = '\0';
     reader->nameLength = n;
-    if (reader->name[n - 1] == '-')
-        xer_dec_raise_text(world, XER_ROW_TAG_NAME_INVALID, reader->name);
+    if (name[n - 1] == '-')
+        xer_dec_raise_text(world, XER_ROW_TAG_NAME_INVALID, name);
     if (!reader->canonical)
-        while (is_space(c))
-            c = raw_char(reader);
+        c = skip_space(reader, c);
     if (c == '/') {
         if (kind != XER_TAG_START)
             xer_dec_raise_plain(world, XER_ROW_TAG_SYNTAX);
@@ -99,8 +151,9 @@ void xer_read_tag(xer_reader* reader, int mode) {
         if (mode > XER_READ_CHARACTER) {
             if (reader->canonical && is_space(c))
                 xer_cxer_violation(world, cxer_reason::whitespace);
-            while (is_space(c))
-                c = xer_next_char(reader);
+            // After its first character the reader holds no pushed-back one: the rest comes
+            // straight from the input.
+            c = skip_space(reader, c);
         }
         if (c != '<') {
             reader->current = c;

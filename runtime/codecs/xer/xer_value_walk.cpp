@@ -427,8 +427,10 @@ void xer_encode_value(xer_enc_frame* frame) {
     const bool constructed = kind_is_constructed(type);
     if (!empty) {
         const bool tags = frame->elementName && !open && (kind != K_CONTENTS_CONSTRAINED || user);
+        // The name's length serves both tags (the encoders put back the element name they change).
+        const size_t name_length = tags ? std::strlen(frame->elementName) : 0;
         if (tags)
-            writer->column += xer_write_tag(writer, frame->elementName, XER_START_TAG);
+            writer->column += xer_write_tag_n(writer, frame->elementName, name_length, XER_START_TAG);
         if (user) {
             writer->column += xer_put_text(writer, text.text, text.length);
             if (xer_tracing(world))
@@ -448,7 +450,7 @@ void xer_encode_value(xer_enc_frame* frame) {
                 --world->inner->traceRecords.traceLevel;
         }
         if (tags)
-            writer->column += xer_write_tag(writer, frame->elementName, XER_END_TAG);
+            writer->column += xer_write_tag_n(writer, frame->elementName, name_length, XER_END_TAG);
     } else {
         if (user && text.text)
             world->memoryManager->mm_free_tracked(world, text.text, 1);
