@@ -793,6 +793,10 @@ asncheck_outcome asncheck_check(const asncheck_job& job, const char* file_name) 
     return graver_outcome(ASNCHECK_CONSTRAINT_BROKEN, report_octets_left(d, file_name));
 }
 
+// The longest first CSV record that --csv reads back (the text, the value read and the text
+// made again from it are held at once).
+constexpr uint32_t ASNCHECK_CSV_READ_BACK_LIMIT = 16u << 20;
+
 asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
     decoded_file d;
     asncheck_outcome decoded = decode_file(job, file_name, 0, false, d);
@@ -812,9 +816,19 @@ asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
         return ASNCHECK_FAILED;
     }
     std::printf("\n(%u extra records)\n", unsigned(vyrIaGetCsvExtraRecordCount(&world)));
-    // The header row and the first data row alone, read back: their CSV must come again.
+    // The header row and the first data row alone, read back: their CSV must come again. A
+    // record too long to hold twice beside the value is counted, not read back.
     options.max_list_components = 1;
     vyrIaInitCsv(&world, &options);
+    uint64_t first_length = 0;
+    rc = csv_write_value_pieces(
+        &world, type, d.value, [](void* count, const char*, size_t n) { *static_cast<uint64_t*>(count) += n; },
+        &first_length);
+    if (rc == 0 && first_length > ASNCHECK_CSV_READ_BACK_LIMIT) {
+        std::printf("The first CSV record (%llu characters) is longer than %u characters: it is not read back\n",
+                    static_cast<unsigned long long>(first_length), unsigned(ASNCHECK_CSV_READ_BACK_LIMIT));
+        return report_octets_left(d, file_name);
+    }
     csv_text first(&world);
     if (!first.write(d.pdu, d.value)) {
         std::printf("Writing the first CSV record of %s failed: %s\n", file_name,
