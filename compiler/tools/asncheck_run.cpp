@@ -470,26 +470,40 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
     return ASNCHECK_OCTETS_LEFT;
 }
 
+// A leaf's display text longer than this is not held whole when it is shown whole: it goes to
+// the output in pieces as it is made.
+constexpr size_t ASNCHECK_HELD_LEAF_TEXT = 1u << 20;
+
 // Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
 // its kind has none; whole, or cut at the world's length with its own length after it) and
 // the octets it occupies.
 void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
-    // A cut text is made only as far as it is shown; the whole text's length comes along.
+    // A cut text is made only as far as it is shown; the whole text's length comes along. A
+    // whole text that is long is streamed (made a second time, in pieces).
     size_t longest = world->chopLength;
+    size_t held = longest != 0 ? longest + 1 : ASNCHECK_HELD_LEAF_TEXT + 1;
     uint64_t length = 0;
     char* text = nullptr;
     if (leaf->type && leaf->value)
-        text = longest != 0 ? vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, longest + 1, &length)
-                            : vyrIaValueToDisplay(world, leaf->type, leaf->value);
-    std::string shown = text ? text : "-";
-    if (longest != 0 && length > longest)
-        shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
+        text = vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, held, &length);
     uint32_t start = 0, end = 0;
     vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
-    std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),
-                unsigned(end > start ? end - 1 : start));
+    std::printf("  %s = ", path ? path : "?");
+    if (text && longest == 0 && length >= held) {
+        std::fflush(stdout);
+        vyrIaValueToDisplayStream(
+            world, leaf->type, leaf->value,
+            [](void*, const char* characters, size_t n) { std::fwrite(characters, 1, n, stdout); }, nullptr,
+            nullptr);
+    } else {
+        std::string shown = text ? text : "-";
+        if (longest != 0 && length > longest)
+            shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
+        std::fputs(shown.c_str(), stdout);
+    }
+    std::printf("  [octets %u..%u]\n", unsigned(start), unsigned(end > start ? end - 1 : start));
     if (text) vyrIaFreeText(world, text);
     if (path) vyrFreeMemory(world, path);
 }
