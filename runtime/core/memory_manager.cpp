@@ -34,8 +34,6 @@ void* defaultAllocate(size_t size) {
 }
 
 void defaultFree(void* block) {
-    if (mm_release_slab_piece(block))
-        return;
     if (vyr_process_free)
         vyr_process_free(block);
     else
@@ -51,6 +49,7 @@ void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
     return world->mm.rawAllocate ? world->mm.rawAllocate(size) : nullptr;
 }
 
+// A slab piece (a decoded value's, freed through the world's block release) goes to its slab.
 void mm_own_block_free(VyrGlobal* world, void* block) {
     if (mm_release_slab_piece(block))
         return;
@@ -152,7 +151,8 @@ void release_alloc_list(VyrGlobal* w) {
     VyrMmAllocList* list = w->mm.allocList;
     w->mm.allocList = nullptr;
     w->mm.plainPieces = 0;
-    if (w->mm.slabs || w->mm.slabPieces)
+    w->mm.slabPieces = 0;
+    if (w->mm.slabs)
         mm_close_slabs(w);
     if (list && !list->embedded)
         w->blockFree(w, list);
@@ -295,24 +295,25 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
-        // Once a decode of plain pieces has taken MM_SLAB_AFTER octets, its small pieces are
-        // carved from slabs (the short road is closed to them by plainPieces going to 0).
-        if (mm.plainPieces && mm.used >= MM_SLAB_AFTER && !w->vyrblock) {
-            mm.plainPieces = 0;
-            mm.slabPieces = 1;
-        }
         if (mm.slabPieces && rounded <= MM_SLAB_PIECE_MAX) {
             if (void* carved = mm_slab_piece(w, size_t(rounded))) {
                 mm.used += uint32_t(rounded);
                 return carved;
             }
         }
-        piece = mm.plainPieces || mm.slabPieces ? mm_take_kept_piece(w, size) : nullptr;
+        piece = mm.plainPieces ? mm_take_kept_piece(w, size) : nullptr;
         if (!piece)
             piece = piece_allocate(w, size);
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
+        // Once a decode of plain pieces has taken MM_SLAB_AFTER octets (seen when its list is
+        // full), its small pieces are carved from slabs: plainPieces going to 0 closes the
+        // short road to them.
+        if (mm.plainPieces && list && list->count == list->capacity && mm.used >= MM_SLAB_AFTER && !w->vyrblock) {
+            mm.plainPieces = 0;
+            mm.slabPieces = 1;
+        }
         if (list && list->count == (1u << list->power) && list->embedded &&
             (2u << list->power) <= VYR_MM_EMBEDDED_ENTRIES) {
             list->capacity = 2u << list->power++;
