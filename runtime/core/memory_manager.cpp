@@ -34,6 +34,8 @@ void* defaultAllocate(size_t size) {
 }
 
 void defaultFree(void* block) {
+    if (mm_release_slab_piece(block))
+        return;
     if (vyr_process_free)
         vyr_process_free(block);
     else
