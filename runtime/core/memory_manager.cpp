@@ -297,6 +297,14 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
+        // Once a decode of plain pieces has taken MM_SLAB_AFTER octets (seen when its list is
+        // full), its small pieces are carved from slabs: plainPieces going to 0 closes the
+        // short road to them.
+        if (mm.plainPieces && mm.allocList && mm.allocList->count == mm.allocList->capacity &&
+            mm.used >= MM_SLAB_AFTER && !w->vyrblock) {
+            mm.plainPieces = 0;
+            mm.slabPieces = 1;
+        }
         if (mm.slabPieces && rounded <= MM_SLAB_PIECE_MAX) {
             if (void* carved = mm_slab_piece(w, size_t(rounded))) {
                 mm.used += uint32_t(rounded);
@@ -309,13 +317,6 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
         if (!piece)
             mm_raise(w, MMK_OUT_OF_MEMORY, size);
         VyrMmAllocList* list = mm.allocList;
-        // Once a decode of plain pieces has taken MM_SLAB_AFTER octets (seen when its list is
-        // full), its small pieces are carved from slabs: plainPieces going to 0 closes the
-        // short road to them.
-        if (mm.plainPieces && list && list->count == list->capacity && mm.used >= MM_SLAB_AFTER && !w->vyrblock) {
-            mm.plainPieces = 0;
-            mm.slabPieces = 1;
-        }
         if (list && list->count == (1u << list->power) && list->embedded &&
             (2u << list->power) <= VYR_MM_EMBEDDED_ENTRIES) {
             list->capacity = 2u << list->power++;
