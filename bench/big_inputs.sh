@@ -2,8 +2,9 @@
 # Time and peak memory (maximum resident set, from /usr/bin/time) of asncheck over the large
 # inputs of bench/make_big_inputs.py: lists of 1,000,000 elements under --decode for each rule
 # (time linear in the list), OER and JSON values full of unknown members, 100 MB lists under
-# --check and a certificate with a 100 MB signature under --decode (memory against the input's
-# size). What asncheck prints goes to /dev/null. Not part of CI: the inputs take about 700 MB.
+# --check, a certificate with a 100 MB signature under --decode (cut and printed whole) and one
+# with a 200 MB signature under --csv (memory against the input's size). What asncheck prints
+# goes to /dev/null. Not part of CI: the inputs take about 700 MB.
 #
 #   bench/big_inputs.sh [build-dir] [folder]   (defaults: build, a new temporary folder)
 #   CERT=file.der  a DER certificate to grow (default: the first of /etc/ssl/certs whose
@@ -11,7 +12,7 @@
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)   # absolute: the runs start in the folder
 folder=${2:-}
 asncheck=$build/bin/asncheck
 x509=$root/../shared/corpus/asn1/rfc5280.asn
@@ -38,7 +39,7 @@ python3 "$root/bench/make_big_inputs.py" "$folder" ${cert:+--cert "$cert"} >/dev
 run() {
   local name=$1; shift
   /usr/bin/time -f "%e %M" -o "$folder/time.txt" "$asncheck" "$@" >/dev/null 2>&1
-  read -r seconds kilobytes <"$folder/time.txt"
+  read -r seconds kilobytes < <(tail -n 1 "$folder/time.txt")
   printf '%-28s %9s s %9d MB\n' "$name" "$seconds" $((kilobytes / 1024))
 }
 
@@ -55,4 +56,8 @@ run "check OER 100 MB list" big.asn --pdu List --rules oer --check list-big.oer
 run "check COER 100 MB list" big.asn --pdu List --rules coer --check list-big.oer
 if [ -f cert-big.der ] && [ -f "$x509" ]; then
   run "decode cert 100 MB BIT STRING" "$x509" -root -truncatePrintedStrings 64 --pdu Certificate --decode cert-big.der
+  run "decode cert 100 MB, whole" "$x509" -root --pdu Certificate --decode cert-big.der
+fi
+if [ -f cert-huge.der ] && [ -f "$x509" ]; then
+  run "csv cert 200 MB BIT STRING" "$x509" -root --pdu Certificate --csv cert-huge.der
 fi

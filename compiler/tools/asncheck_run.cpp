@@ -478,6 +478,10 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
     return ASNCHECK_OCTETS_LEFT;
 }
 
+// A leaf's display text longer than this is not held whole when it is shown whole: it goes to
+// the output in pieces as it is made.
+constexpr size_t ASNCHECK_HELD_LEAF_TEXT = 1u << 20;
+
 // Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
 // its kind has none; whole, or cut at the world's length with its own length after it) and
 // the octets it occupies.
@@ -490,20 +494,30 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
         if (path) vyrFreeMemory(world, path);
         return;
     }
-    // A cut text is made only as far as it is shown; the whole text's length comes along.
+    // A cut text is made only as far as it is shown; the whole text's length comes along. A
+    // whole text that is long is streamed (made a second time, in pieces).
     size_t longest = world->chopLength;
+    size_t held = longest != 0 ? longest + 1 : ASNCHECK_HELD_LEAF_TEXT + 1;
     uint64_t length = 0;
     char* text = nullptr;
     if (leaf->type && leaf->value)
-        text = longest != 0 ? vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, longest + 1, &length)
-                            : vyrIaValueToDisplay(world, leaf->type, leaf->value);
-    std::string shown = text ? text : "-";
-    if (longest != 0 && length > longest)
-        shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
+        text = vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, held, &length);
     uint32_t start = 0, end = 0;
     vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
-    std::printf("  %s = %s  [octets %u..%u]\n", path ? path : "?", shown.c_str(), unsigned(start),
-                unsigned(end > start ? end - 1 : start));
+    std::printf("  %s = ", path ? path : "?");
+    if (text && longest == 0 && length >= held) {
+        std::fflush(stdout);
+        vyrIaValueToDisplayStream(
+            world, leaf->type, leaf->value,
+            [](void*, const char* characters, size_t n) { std::fwrite(characters, 1, n, stdout); }, nullptr,
+            nullptr);
+    } else {
+        std::string shown = text ? text : "-";
+        if (longest != 0 && length > longest)
+            shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
+        std::fputs(shown.c_str(), stdout);
+    }
+    std::printf("  [octets %u..%u]\n", unsigned(start), unsigned(end > start ? end - 1 : start));
     if (text) vyrIaFreeText(world, text);
     if (path) vyrFreeMemory(world, path);
 }
@@ -807,6 +821,10 @@ asncheck_outcome asncheck_check(const asncheck_job& job, const char* file_name) 
     return graver_outcome(ASNCHECK_CONSTRAINT_BROKEN, report_octets_left(d, file_name));
 }
 
+// The longest first CSV record that --csv reads back (the text, the value read and the text
+// made again from it are held at once).
+constexpr uint32_t ASNCHECK_CSV_READ_BACK_LIMIT = 16u << 20;
+
 asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
     decoded_file d;
     asncheck_outcome decoded = decode_file(job, file_name, 0, false, d);
@@ -826,9 +844,19 @@ asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
         return ASNCHECK_FAILED;
     }
     std::printf("\n(%u extra records)\n", unsigned(vyrIaGetCsvExtraRecordCount(&world)));
-    // The header row and the first data row alone, read back: their CSV must come again.
+    // The header row and the first data row alone, read back: their CSV must come again. A
+    // record too long to hold twice beside the value is counted, not read back.
     options.max_list_components = 1;
     vyrIaInitCsv(&world, &options);
+    uint64_t first_length = 0;
+    rc = csv_write_value_pieces(
+        &world, type, d.value, [](void* count, const char*, size_t n) { *static_cast<uint64_t*>(count) += n; },
+        &first_length);
+    if (rc == 0 && first_length > ASNCHECK_CSV_READ_BACK_LIMIT) {
+        std::printf("The first CSV record (%llu characters) is longer than %u characters: it is not read back\n",
+                    static_cast<unsigned long long>(first_length), unsigned(ASNCHECK_CSV_READ_BACK_LIMIT));
+        return report_octets_left(d, file_name);
+    }
     csv_text first(&world);
     if (!first.write(d.pdu, d.value)) {
         std::printf("Writing the first CSV record of %s failed: %s\n", file_name,

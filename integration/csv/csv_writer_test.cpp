@@ -4,6 +4,7 @@
 // caller buffer and the text block of vyrIaToText.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "integration/csv/csv_world.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/values/text_writers.h"
 
 namespace {
 
@@ -168,6 +170,43 @@ TEST_F(CsvWriter, MarkedOutputFiles) {
     EXPECT_EQ(content(), "head:a,b\n5,TRUE");
     vyrUnmarkObject(&world, handle);
     std::remove(file.c_str());
+}
+
+// A value whose OCTET STRING and BIT STRING have display texts past a million characters
+// (two hexadecimal digits an octet, one character a bit) and whose list makes two extra
+// records: the streamed write hands the same text as the API's whole one, in pieces none of
+// which holds a long leaf whole.
+TEST_F(CsvWriter, LongLeavesAreWrittenInPiecesWithTheSameText) {
+    std::string notation = "{ a 7, l { 1, 2, 3 }, blob '";
+    for (int i = 0; i < 1200000; ++i)
+        notation += "0123456789ABCDEF"[i % 16];
+    notation += "'H, bits '";
+    for (int i = 0; i < 300000; ++i)
+        notation += "5A"[i % 2];
+    notation += "'H }";
+    void* value = value_of("Long", notation.c_str());
+    ASSERT_NE(value, nullptr);
+    const csv_options options = csv_default_options();
+    std::string whole = write("Long", value, options);
+    ASSERT_GT(whole.size(), 3 * (1200000 + 1200000));
+    struct collected {
+        std::string text;
+        size_t longest = 0;
+    } pieces;
+    vyrIaInitCsv(&world, &options);
+    ASSERT_EQ(csv_write_value_pieces(
+                  &world, named("Long"), value,
+                  [](void* to, const char* characters, size_t length) {
+                      auto* c = static_cast<collected*>(to);
+                      EXPECT_EQ(std::strlen(characters), length);
+                      c->text.append(characters, length);
+                      c->longest = std::max(c->longest, length);
+                  },
+                  &pieces),
+              0);
+    EXPECT_EQ(pieces.text, whole);
+    EXPECT_LE(pieces.longest, TEXT_SINK_PIECE);
+    EXPECT_EQ(vyrIaGetCsvExtraRecordCount(&world), 2u);
 }
 
 } // namespace

@@ -43,6 +43,63 @@ struct VyrMmTempNames {
     uint32_t next;
 };
 
+// Slabs: blocks of MM_SLAB_SIZE octets, aligned to their size, from which the small pieces of a
+// large decode are carved one after the other, with no record per piece. A slab starts with
+// this header; a piece is known as a slab's by one bit per MM_SLAB_SIZE of address space
+// (mm_is_slab_piece), so that whichever road frees it finds its slab. A slab goes back to the
+// system when its decode has ended and every piece carved from it has been freed.
+constexpr unsigned MM_SLAB_SHIFT = 20;
+constexpr size_t MM_SLAB_SIZE = size_t(1) << MM_SLAB_SHIFT;
+// Pieces of at most this size come from slabs; larger ones stay blocks of their own.
+constexpr size_t MM_SLAB_PIECE_MAX = 512;
+// The octets of pieces a decode takes as blocks of their own before its small pieces come
+// from slabs: a small value costs no slab.
+constexpr uint32_t MM_SLAB_AFTER = 256 * 1024;
+// Addresses below 2^47 have bits in the map.
+constexpr unsigned MM_SLAB_ADDRESS_BITS = 47;
+// The count a slab's `live` starts from while its decode runs, so that pieces freed during
+// the decode never bring it to 0; the decode's end adds the pieces carved less this.
+constexpr uint64_t MM_SLAB_OPEN = uint64_t(1) << 40;
+struct VyrMmSlab {
+    uint64_t live;                  // MM_SLAB_OPEN while the decode runs, then pieces not freed
+    uint64_t carved;                // pieces carved (written by the decoding thread alone)
+    VyrMmSlab* next;                // the decode's slab made before this one
+    uint64_t spare;
+};
+static_assert(sizeof(VyrMmSlab) % 16 == 0, "pieces after the header keep their alignment");
+// One bit per slab-sized stretch of address space below 2^47, set while a slab lies there;
+// null until the process makes its first slab.
+extern unsigned char* volatile vyr_slab_map;
+// True when `pointer` lies in a slab.
+inline bool mm_is_slab_piece(const void* pointer) {
+    const unsigned char* map = vyr_slab_map;
+    uintptr_t n = uintptr_t(pointer) >> MM_SLAB_SHIFT;
+    if (!map || n >> (MM_SLAB_ADDRESS_BITS - MM_SLAB_SHIFT))
+        return false;
+    return (__atomic_load_n(&map[n >> 3], __ATOMIC_RELAXED) >> (n & 7)) & 1;
+}
+// The slabs the process holds.
+uint64_t mm_live_slabs();
+// Counts a slab piece as freed: its slab goes when that was its last piece and its decode
+// has ended.
+void mm_free_slab_piece(void* piece);
+// Frees `block` when it is a slab piece; false (having done nothing) for any other block.
+inline bool mm_release_slab_piece(void* block) {
+    if (!mm_is_slab_piece(block))
+        return false;
+    mm_free_slab_piece(block);
+    return true;
+}
+// A zeroed piece of `rounded` octets (a multiple of 8, at most MM_SLAB_PIECE_MAX) carved from
+// the decode's newest slab, or from a new one; null when no slab can be made (the piece is
+// then a block of its own).
+void* mm_slab_piece(VyrGlobal* world, size_t rounded);
+// Ends the decode's hold on its slabs: each goes when every piece carved from it was freed.
+void mm_close_slabs(VyrGlobal* world);
+// Frees the decode's slabs whatever their pieces (a value whose decode failed and that its
+// allocation lists free).
+void mm_drop_slabs(VyrGlobal* world);
+
 // Allocates an output list with room for 1 << cap_exp entries (raises on failure).
 VyrMmOutputList* mm_new_output_list(VyrGlobal* world, uint32_t cap_exp, uint32_t flags);
 // Sorts the entries of an output list by their used octets (Shell sort; a shorter encoding

@@ -34,6 +34,8 @@ void* defaultAllocate(size_t size) {
 }
 
 void defaultFree(void* block) {
+    if (mm_release_slab_piece(block))
+        return;
     if (vyr_process_free)
         vyr_process_free(block);
     else
@@ -49,7 +51,10 @@ void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
     return world->mm.rawAllocate ? world->mm.rawAllocate(size) : nullptr;
 }
 
+// A slab piece (a decoded value's, freed through the world's block release) goes to its slab.
 void mm_own_block_free(VyrGlobal* world, void* block) {
+    if (mm_release_slab_piece(block))
+        return;
     if (block && world->mm.rawFree)
         world->mm.rawFree(block);
 }
@@ -74,6 +79,8 @@ inline bool plain_process_free(const VyrGlobal* world) {
     return world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free;
 }
 inline void piece_free(VyrGlobal* world, void* block) {
+    if (mm_release_slab_piece(block))
+        return;
     if (plain_process_free(world))
         std::free(block);
     else
@@ -140,11 +147,15 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
     w->blockFree(w, start);
 }
 
-// Forgets the allocation list, freeing it when it is a block of its own.
+// Forgets the allocation list, freeing it when it is a block of its own, and ends the decode's
+// hold on its slabs.
 void release_alloc_list(VyrGlobal* w) {
     VyrMmAllocList* list = w->mm.allocList;
     w->mm.allocList = nullptr;
     w->mm.plainPieces = 0;
+    w->mm.slabPieces = 0;
+    if (w->mm.slabs)
+        mm_close_slabs(w);
     if (list && !list->embedded)
         w->blockFree(w, list);
 }
@@ -287,6 +298,20 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
     } else {
         if (mm.sizeLimit && mm.used + rounded > mm.sizeLimit)
             mm_raise(w, MMK_BUFFER_TOO_SMALL, mm.sizeLimit);
+        // Once a decode of plain pieces has taken MM_SLAB_AFTER octets (seen when its list is
+        // full), its small pieces are carved from slabs: plainPieces going to 0 closes the
+        // short road to them.
+        if (mm.plainPieces && mm.allocList && mm.allocList->count == mm.allocList->capacity &&
+            mm.used >= MM_SLAB_AFTER && !w->vyrblock) {
+            mm.plainPieces = 0;
+            mm.slabPieces = 1;
+        }
+        if (mm.slabPieces && rounded <= MM_SLAB_PIECE_MAX) {
+            if (void* carved = mm_slab_piece(w, size_t(rounded))) {
+                mm.used += uint32_t(rounded);
+                return carved;
+            }
+        }
         piece = mm.plainPieces ? mm_take_kept_piece(w, size) : nullptr;
         if (!piece)
             piece = piece_allocate(w, size);
@@ -329,6 +354,7 @@ namespace mmops {
 // failed) and clears the used count.
 void mm_free_value_lists(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t) {
     VyrMemoryState& mm = w->mm;
+    mm_drop_slabs(w);
     if (mm.allocList) {
         for (uint32_t i = 0; i < mm.allocList->count; ++i)
             w->blockFree(w, mm.allocList->entries[i].block);
@@ -566,10 +592,18 @@ int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
 #endif
     return free_plain_pointer_otherwise(w, pointer);
 }
+// free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
+int32_t free_plain_or_slab_pointer(VyrGlobal* w, void* pointer) {
+    if (mm_release_slab_piece(pointer))
+        return 0;
+    return free_plain_pointer(w, pointer);
+}
 } // namespace
 
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
-    return free_pdu(w, pdu, value, table, w && plain_process_free(w) ? free_plain_pointer : mm_free_pointer);
+    if (!w || !plain_process_free(w))
+        return free_pdu(w, pdu, value, table, mm_free_pointer);
+    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : free_plain_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {

@@ -11,6 +11,7 @@ struct VyrGlobal;
 struct VyrMmOutputList;
 struct VyrMmDeferred;
 struct VyrMmTempNames;
+struct VyrMmSlab;
 
 // The list of blocks handed out for decoded values outside caller-buffer mode. A decode starts
 // with the list embedded in the world's memory state (VYR_MM_EMBEDDED_ENTRIES entries of room,
@@ -132,6 +133,12 @@ struct VyrMemoryState {
     // released and whenever the block functions or the size limit are set.
     uint32_t plainPieces;
     VyrMmPieceCache* pieceCache;    // pieces kept from freed values (null: none yet)
+    // The slabs of the decode under way (memory_internal.h), newest first, and the free part of
+    // the newest; `slabPieces` is non-zero once the decode's small pieces come from slabs.
+    VyrMmSlab* slabs;
+    unsigned char* slabCursor;
+    unsigned char* slabEnd;
+    uint32_t slabPieces;
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
     alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk

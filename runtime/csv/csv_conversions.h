@@ -43,6 +43,11 @@ int32_t vyrIaPduValueToCsv(VyrGlobal* world, int32_t pdu, const void* value, Vyr
 // The CSV text of the value printed through vyrPrint (operation 7 of vyrIaToText); creates the
 // context with the default options when the world has none. Returns an API code.
 int32_t csv_write_value_text(VyrGlobal* world, const ct_type_entry* type, const void* value);
+// The same text handed to `sink` in pieces (NUL-terminated, with their lengths) as it is made:
+// a leaf whose display text is long is made again in pieces wherever a record shows it, so
+// that the write holds no more than a small part of it. Returns an API code.
+int32_t csv_write_value_pieces(VyrGlobal* world, const ct_type_entry* type, const void* value,
+                               void (*sink)(void* context, const char* characters, size_t length), void* context);
 
 // ---- Reader --------------------------------------------------------------------------------------
 

@@ -33,15 +33,21 @@ namespace {
 
 struct csv_list;
 
-// A piece of a row: text, or the place of a list (whose current element is shown there).
+// A piece of a row: text, the place of a list (whose current element is shown there), or a
+// leaf whose display text is too long to hold (`type` set), made again each time it is written.
 struct csv_piece {
     std::string text;
     csv_list* list = nullptr;
+    const ct_type_entry* type = nullptr;
+    const void* value = nullptr;
 };
+// A leaf whose display text passes this many characters is not held while a streamed write
+// (csv_write_value_text) runs: its text goes out in pieces wherever a record shows it.
+constexpr uint64_t CSV_STREAMED_LEAF = 1 << 20;
 struct csv_row {
     std::vector<csv_piece> pieces;
     void put(const std::string& text) {
-        if (pieces.empty() || pieces.back().list)
+        if (pieces.empty() || pieces.back().list || pieces.back().type)
             pieces.push_back({});
         pieces.back().text += text;
     }
@@ -53,7 +59,8 @@ struct csv_list {
 
 class csv_writer {
 public:
-    csv_writer(VyrGlobal* world, VyrCsvContext* context) : world_(world), context_(context), o_(context->options) {}
+    csv_writer(VyrGlobal* world, VyrCsvContext* context, bool streamed)
+        : world_(world), context_(context), o_(context->options), streamed_(streamed) {}
 
     // Writes the text: the header row with the first data row, then each extra record (with
     // its line break in front), each handed to `deliver` as soon as it is made. `deliver` may
@@ -73,6 +80,10 @@ private:
     void walk_open_type(const ct_type_entry* type, const void* value, bool* first);
     void walk_simple(const ct_type_entry* type, const void* value, bool* first);
     void column(bool* first, const std::string& text);
+    bool column_head(bool* first);
+    void write_streamed(bool with_header, const std::function<void(std::string&)>& deliver);
+    void emit(const csv_row& row, const std::function<void(std::string&)>& deliver) const;
+    bool row_empty(const csv_row& row) const;
     std::string column_name(bool first_column) const;
     std::string separator() const;
     std::string render(const csv_row& row) const;
@@ -97,6 +108,7 @@ private:
     bool writing_default_ = false;  // a DEFAULT value is being written
     bool escapes_known_ = false;    // the tree was scanned for escapes (it may be gone since)
     bool escapes_ = false;
+    bool streamed_ = false;         // long leaves are written in pieces, never held whole
 };
 
 std::string csv_writer::separator() const {
@@ -159,10 +171,17 @@ std::string csv_writer::column_name(bool first_column) const {
 // One column: its name into the header row (row format) or in front of the value (column
 // format), its separator, and its text. Columns outside the level limits are left out.
 void csv_writer::column(bool* first, const std::string& text) {
+    if (column_head(first))
+        current_->put(text);
+}
+
+// Starts a column: the separator in front of it and its name in the header. False when the
+// levels chosen leave the column out.
+bool csv_writer::column_head(bool* first) {
     if (o_.min_level || o_.max_level) {
         int32_t level = path_.back().depth - 1;
         if ((o_.min_level && level < int32_t(o_.min_level)) || (o_.max_level && level > int32_t(o_.max_level)))
-            return;
+            return false;
     }
     const bool column_format = o_.record_format == CSV_RECORD_COLUMN;
     const bool first_column = *first;
@@ -181,7 +200,7 @@ void csv_writer::column(bool* first, const std::string& text) {
             header_named_ = true;
         }
     }
-    current_->put(text);
+    return true;
 }
 
 void csv_writer::walk(const ct_type_entry* type, const void* value, const char* name, bool* first) {
@@ -373,7 +392,16 @@ void csv_writer::walk_simple(const ct_type_entry* type, const void* value, bool*
         }
         return;
     }
-    char* text = vyrIaValueToDisplay(world_, type, value);
+    // A streamed write holds the start of the text, and the whole only when it is short.
+    uint64_t length = 0;
+    char* text = streamed_ ? vyrIaValueToDisplayPrefix(world_, type, value, CSV_STREAMED_LEAF + 1, &length)
+                           : vyrIaValueToDisplay(world_, type, value);
+    if (text && length > CSV_STREAMED_LEAF) {
+        vyrIaFreeText(world_, text);
+        if (column_head(first))
+            current_->pieces.push_back({std::string(), nullptr, type, value});
+        return;
+    }
     if (!text) {
         // An open type without an encoding has no text; every other failure was raised.
         if (vyrIaGetAsn1Type(world_, type) == IA_OPEN_TYPE) {
@@ -391,12 +419,89 @@ void csv_writer::walk_simple(const ct_type_entry* type, const void* value, bool*
 std::string csv_writer::render(const csv_row& row) const {
     std::string text;
     for (const csv_piece& piece : row.pieces) {
-        if (piece.list)
+        if (piece.list) {
             text += render(*piece.list->elements[piece.list->current]);
-        else
+        } else if (piece.type) {
+            vyrIaValueToDisplayStream(
+                world_, piece.type, piece.value,
+                [](void* to, const char* characters, size_t length) {
+                    static_cast<std::string*>(to)->append(characters, length);
+                },
+                &text, nullptr);
+        } else {
             text += piece.text;
+        }
     }
     return text;
+}
+
+// True when the record that `row` shows now is empty (a long leaf never is).
+bool csv_writer::row_empty(const csv_row& row) const {
+    for (const csv_piece& piece : row.pieces) {
+        if (piece.type || (piece.list ? !row_empty(*piece.list->elements[piece.list->current]) : !piece.text.empty()))
+            return false;
+    }
+    return true;
+}
+
+// Hands the record that `row` shows now to `deliver` piece by piece: a long leaf in the pieces
+// of its display text as they are made.
+void csv_writer::emit(const csv_row& row, const std::function<void(std::string&)>& deliver) const {
+    for (const csv_piece& piece : row.pieces) {
+        if (piece.list) {
+            emit(*piece.list->elements[piece.list->current], deliver);
+        } else if (piece.type) {
+            struct sink_state {
+                const std::function<void(std::string&)>* deliver;
+            } state{&deliver};
+            int32_t code = vyrIaValueToDisplayStream(
+                world_, piece.type, piece.value,
+                [](void* to, const char* characters, size_t length) {
+                    std::string text(characters, length);
+                    (*static_cast<sink_state*>(to)->deliver)(text);
+                },
+                &state, nullptr);
+            if (code != 0)
+                throw csv_failure{code, std::string(), true};
+        } else if (!piece.text.empty()) {
+            std::string text = piece.text;
+            deliver(text);
+        }
+    }
+}
+
+// The records of a streamed write: the header, then each record as its pieces are made (the
+// same text as write's, in more pieces).
+void csv_writer::write_streamed(bool with_header, const std::function<void(std::string&)>& deliver) {
+    const bool more_records = o_.max_list_components != 1 && multiple_;
+    bool written = false;
+    if (with_header) {
+        context_->header_length = uint32_t(std::min<size_t>(header_.size() + 1, UINT32_MAX));
+        std::string text = header_;
+        deliver(text);
+        written = true;
+        if (!row_empty(data_)) {
+            std::string line = "\n";
+            deliver(line);
+            emit(data_, deliver);
+        }
+    } else if (!row_empty(data_)) {
+        emit(data_, deliver);
+        written = true;
+    }
+    uint32_t extra = 0;
+    if (more_records) {
+        while (extra < CSV_MAX_EXTRA_RECORDS && next_combination(data_)) {
+            if (written) {
+                std::string line = "\n";
+                deliver(line);
+            }
+            written = written || !row_empty(data_);
+            emit(data_, deliver);
+            ++extra;
+        }
+    }
+    context_->extra_records = extra;
 }
 
 void csv_writer::reset(csv_row& row) {
@@ -436,6 +541,12 @@ void csv_writer::write(const ct_type_entry* type, const void* value,
     walk(type, value, root && *root ? root : "Unnamed", &first);
     const bool header_wanted = o_.header_format != CSV_HEADER_ABSENT && !(o_.csv_flags & CSV_FLAG_CONTINUATION);
     const bool with_header = o_.record_format != CSV_RECORD_COLUMN && header_wanted;
+    if (streamed_) {
+        escapes_ = scan_escapes();
+        escapes_known_ = true;
+        write_streamed(with_header, deliver);
+        return;
+    }
     std::string record = render(data_);
     escapes_ = scan_escapes();
     escapes_known_ = true;
@@ -536,7 +647,7 @@ VyrCsvContext* context_with_defaults(VyrGlobal* world) {
 // the text holds escape sequences. The context's options, flags and state are as before
 // afterwards. Failures are thrown as csv_failure (also one that `deliver` throws).
 void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value,
-               const std::function<void(std::string&, bool escaped)>& deliver) {
+               const std::function<void(std::string&, bool escaped)>& deliver, bool streamed = false) {
     if (!type)
         throw csv_failure{20, std::string()};
     VyrCsvContext* context = context_with_defaults(world);
@@ -559,7 +670,7 @@ void write_csv(VyrGlobal* world, const ct_type_entry* type, const void* value,
     if (type == context->last_type)
         context->options.csv_flags |= CSV_FLAG_SAME_TYPE;
     world->inner->apiStateBits |= IA_EXTRA_CSV;
-    csv_writer writer(world, context);
+    csv_writer writer(world, context, streamed);
     bool escaped = false;
     bool asked = false;
     writer.write(type, value, [&](std::string& piece) {
@@ -690,8 +801,17 @@ int32_t vyrIaPduValueToCsv(VyrGlobal* world, int32_t pdu, const void* value, Vyr
 }
 
 int32_t csv_write_value_text(VyrGlobal* world, const ct_type_entry* type, const void* value) {
+    return csv_write_value_pieces(
+        world, type, value,
+        [](void* to, const char* characters, size_t) { vyrPrint(static_cast<VyrGlobal*>(to), "%s", characters); },
+        world);
+}
+
+int32_t csv_write_value_pieces(VyrGlobal* world, const ct_type_entry* type, const void* value,
+                               void (*sink)(void* context, const char* characters, size_t length), void* context) {
     try {
-        write_csv(world, type, value, [world](std::string& piece, bool) { vyrPrint(world, "%s", piece.c_str()); });
+        write_csv(
+            world, type, value, [&](std::string& piece, bool) { sink(context, piece.c_str(), piece.size()); }, true);
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
     }

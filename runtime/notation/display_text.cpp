@@ -448,6 +448,8 @@ struct display_call {
     char* text;
     size_t limit;       // characters kept at most (0: all)
     uint64_t length;    // characters of the whole text
+    void (*sink)(void*, const char*, size_t) = nullptr;  // the text goes here in pieces (no block)
+    void* sink_context = nullptr;
 };
 
 // The trapped body: the text in call->text, or the code raised through the API's error exit.
@@ -462,9 +464,20 @@ int32_t display_body(VyrGlobal* world, void* argument) {
         code = DT_NULL_VALUE;
     text_block text = text_start(world);
     text.limit = call->limit;
+    text.sink = call->sink;
+    text.sink_context = call->sink_context;
     if (code == DT_OK)
         code = kind_text(state, type, form, &text);
     call->length = text.length;
+    if (call->sink && (code == DT_OK || code == DT_NO_ENCODING)) {
+        if (code == DT_OK)
+            text_flush(&text);
+        bool failed = text.failed;
+        text_discard(&text);
+        if (!failed)
+            return DT_OK;
+        code = DT_NO_MEMORY;
+    }
     if (code == DT_NO_ENCODING) {
         text_discard(&text);
         return DT_OK;
@@ -513,4 +526,20 @@ char* vyrIaValueToDisplay(VyrGlobal* world, const void* type, const void* value)
 char* vyrIaValueToDisplayPrefix(VyrGlobal* world, const void* type, const void* value, size_t limit,
                                 uint64_t* length) {
     return display_text(world, type, value, limit ? limit : 1, length);
+}
+
+int32_t vyrIaValueToDisplayStream(VyrGlobal* world, const void* type, const void* value,
+                                  void (*sink)(void* context, const char* characters, size_t length),
+                                  void* context, uint64_t* length) {
+    if (length)
+        *length = 0;
+    if (!world)
+        return 6;
+    if (!type || !world->controlTable)
+        return api_raise_error(world, DT_NO_TYPE, nullptr, nullptr);
+    display_call call{static_cast<const ct_type_entry*>(type), value, nullptr, 0, 0, sink, context};
+    int32_t code = api_trapped(world, display_body, &call);
+    if (length && code == DT_OK)
+        *length = call.length;
+    return code;
 }

@@ -29,3 +29,10 @@ char* vyrIaValueToDisplay(VyrGlobal* world, const void* type, const void* value)
 // Null and the same codes as vyrIaValueToDisplay when it fails.
 char* vyrIaValueToDisplayPrefix(VyrGlobal* world, const void* type, const void* value, size_t limit,
                                 uint64_t* length);
+// The display text of vyrIaValueToDisplay handed to `sink` in pieces as it is made, so that no
+// more than TEXT_SINK_PIECE characters of it are held at once, and in *length (optional) the
+// length of the whole text. 0, or the codes of vyrIaValueToDisplay (the pieces handed before a
+// failure stand); an open-type value without an encoding hands nothing and gives 0.
+int32_t vyrIaValueToDisplayStream(VyrGlobal* world, const void* type, const void* value,
+                                  void (*sink)(void* context, const char* characters, size_t length),
+                                  void* context, uint64_t* length);

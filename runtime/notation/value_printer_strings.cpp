@@ -513,6 +513,9 @@ void print_handle_data(VyrGlobal* world, const ct_type_entry* type, const unsign
 
 } // namespace
 
+// The characters of a long hexadecimal or binary string printed at once.
+constexpr size_t PRINT_PIECE = 4096;
+
 void print_hex_octets(VyrGlobal* world, const char* prefix, const unsigned char* octets, uint64_t count,
                       const char* suffix) {
     const uint64_t limit = chop_limit(world);
@@ -521,8 +524,23 @@ void print_hex_octets(VyrGlobal* world, const char* prefix, const unsigned char*
         shown = limit / 2;
     if (prefix)
         vyrPrint(world, "%s", prefix);
-    for (uint64_t i = 0; i < shown && octets; ++i)
-        vyrPrint(world, "%02X", octets[i]);
+    // The digits go out a piece at a time: one print per octet costs a write per octet.
+    static const char digits[] = "0123456789ABCDEF";
+    char piece[PRINT_PIECE + 1];
+    size_t used = 0;
+    for (uint64_t i = 0; i < shown && octets; ++i) {
+        piece[used++] = digits[octets[i] >> 4];
+        piece[used++] = digits[octets[i] & 15];
+        if (used + 2 > PRINT_PIECE) {
+            piece[used] = '\0';
+            vyrPrint(world, "%s", piece);
+            used = 0;
+        }
+    }
+    if (used) {
+        piece[used] = '\0';
+        vyrPrint(world, "%s", piece);
+    }
     if (shown < count)
         vyrPrint(world, " ...");
     if (suffix)
@@ -535,10 +553,21 @@ void print_bstring(VyrGlobal* world, const char* prefix, const unsigned char* oc
     uint64_t shown = (limit != 0 && bits > limit) ? limit : bits;
     if (prefix)
         vyrPrint(world, "%s", prefix);
+    char piece[PRINT_PIECE + 1];
+    size_t used = 0;
     for (uint64_t i = 0; i < shown && octets; ++i) {
         if (i != 0 && i % 8 == 0)
-            vyrPrint(world, " ");
-        vyrPrint(world, "%d", bit_at(octets, i));
+            piece[used++] = ' ';
+        piece[used++] = char('0' + bit_at(octets, i));
+        if (used + 2 > PRINT_PIECE) {
+            piece[used] = '\0';
+            vyrPrint(world, "%s", piece);
+            used = 0;
+        }
+    }
+    if (used) {
+        piece[used] = '\0';
+        vyrPrint(world, "%s", piece);
     }
     if (shown < bits)
         vyrPrint(world, " ...");

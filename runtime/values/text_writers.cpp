@@ -40,7 +40,17 @@ bool text_grow(text_block* text, size_t capacity) {
 
 } // namespace
 
+void text_flush(text_block* text) {
+    if (text->sink && text->used && !text->failed) {
+        text->sink(text->sink_context, text->data, text->used);
+        text->used = 0;
+        text->data[0] = '\0';
+    }
+}
+
 void text_reserve(text_block* text, size_t length) {
+    if (text->sink)
+        length = std::min(length, TEXT_SINK_PIECE);
     if (text->limit)
         length = std::min(length, text->limit > text->used ? text->limit - text->used : 0);
     if (text->failed || length > SIZE_MAX - text->used - 1)
@@ -55,6 +65,13 @@ void text_put(text_block* text, const char* characters, size_t length) {
         length = std::min(length, text->limit > text->used ? text->limit - text->used : 0);
     if (text->failed || length == 0)
         return;
+    if (text->sink && text->used + length > TEXT_SINK_PIECE) {
+        text_flush(text);
+        if (length >= TEXT_SINK_PIECE) {
+            text->sink(text->sink_context, characters, length);
+            return;
+        }
+    }
     if (text->used + length + 1 > text->capacity) {
         size_t capacity = text->capacity ? text->capacity : 64;
         while (capacity < text->used + length + 1)

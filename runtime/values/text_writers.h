@@ -52,13 +52,20 @@ struct text_block {
     bool failed;        // memory ran out: nothing more is appended
     size_t limit;       // characters kept at most; 0 keeps all
     uint64_t length;    // characters of the whole text, kept or not
+    // With a sink, the text is handed to it in pieces of at most TEXT_SINK_PIECE characters as
+    // it grows, instead of being kept whole (text_flush hands over the rest).
+    void (*sink)(void* context, const char* characters, size_t length);
+    void* sink_context;
 };
+constexpr size_t TEXT_SINK_PIECE = 65536;
 static_assert(std::is_trivially_destructible<text_block>::value);
 
 // An empty text of the world.
 inline text_block text_start(VyrGlobal* world) {
-    return text_block{world, nullptr, 0, 0, false, 0, 0};
+    return text_block{world, nullptr, 0, 0, false, 0, 0, nullptr, nullptr};
 }
+// Hands what a text with a sink holds to the sink (nothing for a text without one).
+void text_flush(text_block* text);
 // True when a text with a limit has all the characters it keeps: a writer may then count
 // what it would append (text_count) instead of making it.
 inline bool text_full(const text_block* text) {

@@ -211,6 +211,41 @@ TEST_F(AsncheckTest, ValuesArePrintedWholeUnlessACutIsAsked) {
         << out.output;
 }
 
+// Leaves whose display texts pass a million characters are printed whole (the leaf listing
+// and the CSV record stream them), the same text as a short leaf's. long.ber is Rec with a 5,
+// a label of 600,000 octets and bits of 150,000 octets (X.690 8.1.3.5, 8.6, 8.7: 30 83
+// 0B71BE; 80 01 05; 82 83 0927C0 and the octets; 83 83 0249F1, 00 unused bits, the octets).
+TEST_F(AsncheckTest, LongLeavesArePrintedWholeInPieces) {
+    std::string ber = {'\x30', '\x83', '\x0B', '\x71', '\xBE', '\x80', '\x01', '\x05',
+                       '\x82', '\x83', '\x09', '\x27', '\xC0'};
+    std::string label, bits;
+    for (int i = 0; i < 600000; ++i) {
+        ber += char(i % 251);
+        char octet[3];
+        std::snprintf(octet, sizeof octet, "%02X", i % 251);
+        label += octet;
+    }
+    ber += std::string{'\x83', '\x83', '\x02', '\x49', '\xF1', '\x00'};
+    for (int i = 0; i < 150000; ++i) {
+        ber += char(0xA5 ^ (i & 1));
+        bits += (i & 1) ? "10100100" : "10100101";
+    }
+    {
+        std::FILE* file = std::fopen((directory_ + "/long.ber").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(ber.data(), 1, ber.size(), file);
+        std::fclose(file);
+    }
+    run_outcome out = run({"--decode", "long.ber", TESTDATA_DIR "/asncheck/record.asn"});
+    EXPECT_EQ(out.status, 0) << out.output.substr(0, 2000);
+    EXPECT_TRUE(contains(out, "  1.3 = " + label + "  [octets ")) << out.output.substr(0, 2000);
+    EXPECT_TRUE(contains(out, "  1.4 = " + bits + "  [octets ")) << out.output.substr(0, 2000);
+    out = run({"--csv", "long.ber", TESTDATA_DIR "/asncheck/record.asn"});
+    EXPECT_EQ(out.status, 0) << out.output.substr(0, 2000);
+    EXPECT_TRUE(contains(out, "\n5,," + label + "," + bits + "\n")) << out.output.substr(0, 2000);
+    EXPECT_TRUE(contains(out, "it gives the same CSV")) << out.output.substr(0, 2000);
+}
+
 // An INTEGER value too long for its representation gets a hint that names the directive which
 // holds the type as a huge integer; given as the hint says, the value decodes. serial.ber is
 // Serial 00F102030405060708'H (02 09 and nine contents octets, X.690 8.3).

@@ -996,4 +996,150 @@ TEST(SortTriples, PrefixFirstAndMask) {
     world->blockFree(world.get(), list);
 }
 
+// ---- Slabs ----------------------------------------------------------------------------------
+
+// Begins a decode's pieces and takes MM_SLAB_AFTER octets as blocks of their own, so that the
+// next small piece comes from a slab. Returns those blocks.
+std::vector<void*> begin_past_slab_threshold(TestWorld& world) {
+    const VyrMemoryManager& mm = world.mm();
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    std::vector<void*> blocks;
+    while (world->mm.used < MM_SLAB_AFTER)
+        blocks.push_back(mm.mm_alloc_value(world.get(), 4096, 0));
+    return blocks;
+}
+
+TEST(SlabPieces, SmallPiecesAreCarvedInTurnAndTheSlabGoesWithItsLastPieceAfterTheDecode) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    uint64_t slabs = mm_live_slabs();
+    std::vector<void*> blocks = begin_past_slab_threshold(world);
+    for (void* block : blocks)
+        EXPECT_FALSE(mm_is_slab_piece(block));
+    uint32_t list_count = world->mm.allocList->count;
+    // Sizes rounded to 8, one after the other, zeroed; a piece above the slab size limit is a
+    // block of its own in the allocation list.
+    struct Row { size_t size; size_t step; };
+    const Row rows[] = {{12, 16}, {16, 16}, {1, 8}, {24, 24}, {MM_SLAB_PIECE_MAX, MM_SLAB_PIECE_MAX}};
+    std::vector<unsigned char*> pieces;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        auto* piece = static_cast<unsigned char*>(mm_own_alloc_value(world.get(), row.size));
+        ASSERT_TRUE(mm_is_slab_piece(piece)) << row.size;
+        if (i > 0) {
+            EXPECT_EQ(piece, pieces.back() + rows[i - 1].step) << row.size;
+        }
+        for (size_t k = 0; k < row.step; ++k)
+            ASSERT_EQ(piece[k], 0) << row.size;
+        std::memset(piece, 0xA5, row.size);
+        pieces.push_back(piece);
+    }
+    void* large = mm.mm_alloc_value(world.get(), MM_SLAB_PIECE_MAX + 1, 0);
+    EXPECT_FALSE(mm_is_slab_piece(large));
+    EXPECT_EQ(world->mm.allocList->count, list_count + 1);
+    EXPECT_EQ(world->mm.allocList->entries[list_count].block, large);
+    // Enough pieces for three slabs: each keeps its octets (no two overlap).
+    std::vector<unsigned char*> many;
+    for (uint32_t i = 0; i < 2 * MM_SLAB_SIZE / 96; ++i) {
+        auto* piece = static_cast<unsigned char*>(mm.mm_alloc_value(world.get(), 96, 0));
+        ASSERT_TRUE(mm_is_slab_piece(piece));
+        std::memset(piece, int(i & 0xFF), 96);
+        many.push_back(piece);
+    }
+    EXPECT_EQ(mm_live_slabs(), slabs + 3);
+    for (uint32_t i = 0; i < many.size(); ++i)
+        ASSERT_EQ(many[i][0] + many[i][95], 2 * int(i & 0xFF)) << i;
+    // Every piece of the first slab freed during the decode (through each road that frees a
+    // piece) leaves the slab in place until the decode ends.
+    mm.mm_free_pointer(world.get(), pieces[0]);
+    world->blockFree(world.get(), pieces[1]);
+    defaultFree(pieces[2]);
+    mm.mm_free_pointer(world.get(), pieces[3]);
+    mm.mm_free_pointer(world.get(), pieces[4]);
+    auto first_slab = [&](const void* p) {
+        return uintptr_t(p) >> MM_SLAB_SHIFT == uintptr_t(pieces[0]) >> MM_SLAB_SHIFT;
+    };
+    std::vector<unsigned char*> rest;
+    for (unsigned char* piece : many)
+        if (first_slab(piece))
+            mm.mm_free_pointer(world.get(), piece);
+        else
+            rest.push_back(piece);
+    EXPECT_TRUE(mm_is_slab_piece(pieces[0]));
+    EXPECT_EQ(mm_live_slabs(), slabs + 3);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_FALSE(mm_is_slab_piece(pieces[0]));
+    EXPECT_EQ(mm_live_slabs(), slabs + 2);
+    // The other slabs go with their last pieces, one at a time.
+    for (size_t i = 0; i + 1 < rest.size(); ++i)
+        mm.mm_free_pointer(world.get(), rest[i]);
+    EXPECT_EQ(mm_live_slabs(), slabs + 1);
+    EXPECT_TRUE(mm_is_slab_piece(rest.back()));
+    mm.mm_free_pointer(world.get(), rest.back());
+    EXPECT_FALSE(mm_is_slab_piece(rest.back()));
+    EXPECT_EQ(mm_live_slabs(), slabs);
+    mm.mm_free_pointer(world.get(), large);
+    for (void* block : blocks)
+        mm.mm_free_pointer(world.get(), block);
+}
+
+TEST(SlabPieces, TheValueListsOfAFailedDecodeFreeItsSlabsAndTheNextDecodeStartsAfresh) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    uint64_t slabs = mm_live_slabs();
+    begin_past_slab_threshold(world);
+    void* piece = mm.mm_alloc_value(world.get(), 16, 0);
+    ASSERT_TRUE(mm_is_slab_piece(piece));
+    mm.mm_free_value_lists(world.get(), 0, 0, 0);
+    EXPECT_FALSE(mm_is_slab_piece(piece));
+    EXPECT_EQ(mm_live_slabs(), slabs);
+    EXPECT_EQ(world->mm.allocList->count, 0u);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    // A small decode afterwards takes blocks of its own again.
+    mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    void* small = mm.mm_alloc_value(world.get(), 16, 0);
+    EXPECT_FALSE(mm_is_slab_piece(small));
+    mm.mm_end_decode_output(world.get(), nullptr);
+    mm.mm_free_pointer(world.get(), small);
+    EXPECT_EQ(mm_live_slabs(), slabs);
+}
+
+TEST(SlabPieces, NoSlabsUnderACallersBufferASizeLimitOrTheCallersBlockFunctions) {
+    struct Case {
+        const char* name;
+        void (*set)(TestWorld&);
+    };
+    const Case cases[] = {
+        {"size limit", [](TestWorld& w) { w.mm().mm_set_size_limit(w.get(), 0x40000000); }},
+        {"caller's block functions",
+         [](TestWorld& w) {
+             w.mm().mm_set_memory_functions(
+                 w.get(), [](VyrGlobal* g, size_t n) { return g->mm.rawAllocate(n); },
+                 [](VyrGlobal* g, void* b) { g->mm.rawFree(b); }, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        c.set(world);
+        const VyrMemoryManager& mm = world.mm();
+        uint64_t slabs = mm_live_slabs();
+        mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+        std::vector<void*> pieces;
+        while (world->mm.used < 2 * MM_SLAB_AFTER)
+            pieces.push_back(mm.mm_alloc_value(world.get(), 16, 0));
+        EXPECT_FALSE(mm_is_slab_piece(pieces.back())) << c.name;
+        EXPECT_EQ(mm_live_slabs(), slabs) << c.name;
+        mm.mm_free_value_lists(world.get(), 0, 0, 0);
+        mm.mm_end_decode_output(world.get(), nullptr);
+    }
+    TestWorld world;
+    std::vector<unsigned char> buffer(4 * MM_SLAB_AFTER);
+    world.mm().mm_begin_decode_output(world.get(), buffer.data(), uint32_t(buffer.size()), 0);
+    void* piece = nullptr;
+    while (world->mm.used < 2 * MM_SLAB_AFTER)
+        piece = world.mm().mm_alloc_value(world.get(), 16, 0);
+    EXPECT_EQ(static_cast<unsigned char*>(piece), buffer.data() + 2 * MM_SLAB_AFTER - 16);
+    world.mm().mm_end_decode_output(world.get(), nullptr);
+}
+
 } // namespace
