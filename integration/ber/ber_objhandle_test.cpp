@@ -478,7 +478,7 @@ TEST_F(BerObjHandle, Errors) {
 namespace {
 
 // A component under DeferDecoding with the directive becomes the object-handle open type
-// (kind 65) over its type's PDU (named here by the test): its complete encoding (the referenced type's own TLV, inside
+// (kind 65) over its type's PDU, which its entry names: its complete encoding (the referenced type's own TLV, inside
 // the component's explicit tag) is kept through the memory manager like any open type's, in
 // memory and beyond the size limit in a file, and written back as it stands.
 // Holder { id 1, later <Data: 04 81 C8 and 200 octets> }: the SEQUENCE 3 + 203 = 206 octets
@@ -500,9 +500,8 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
     auto& later = const_cast<ct_type_entry&>(table->type_table[table->field_table[holder->first_index + 1].type_index]);
     ASSERT_EQ(later.kind, uint32_t(K_OPEN_TYPE_HANDLE));
     ASSERT_TRUE(later.type_flags & TF_MARKED_OBJECTS);
-    // The compiler names no PDU in a deferred field's entry yet: the test names Data's.
-    later.first_index = uint16_t(module.pdu("Data"));
-    ASSERT_NE(later.first_index, 0);
+    ASSERT_NE(module.pdu("Data"), 0);
+    EXPECT_EQ(int32_t(later.first_index), module.pdu("Data"));
     handle_world w(module);
     std::vector<unsigned char> element = with_tail("04 81 C8", counting(200, 3));
     std::vector<unsigned char> input = with_tail("30 81 CE 02 01 01", element);
@@ -537,7 +536,8 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
         auto& deferred =
             const_cast<ct_type_entry&>(table->type_table[table->field_table[nested->first_index + 1].type_index]);
         ASSERT_EQ(deferred.kind, uint32_t(K_OPEN_TYPE_DEFERRED));
-        deferred.first_index = uint16_t(module.pdu("Rec"));
+        ASSERT_NE(module.pdu("Rec"), 0);
+        EXPECT_EQ(int32_t(deferred.first_index), module.pdu("Rec"));
         deferred.type_flags |= TF_MARKED_OBJECTS;
         void* value = nullptr;
         ASSERT_EQ(w.decode("Nested", hex_octets("30 80 02 01 01 30 80 02 01 05 00 00 00 00"), &value), 0)
