@@ -580,6 +580,46 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
     w.world->memoryManager->mm_free_pointer(w.world, own);
 }
 
+// An OCTET STRING field under DeferDecoding received in the constructed form (X.690 8.7.3, as
+// CER sends it: 24 80 | 04 02 AA BB | 00 00) keeps that element as received, its constructed
+// bit included, both kept by handle (OBJHANDLE, kind 65) and copied (kind 64); the value is
+// written back as it stands. Holder { id 1, later <24 80 04 02 AA BB 00 00> }: 3 + 8 = 11
+// octets -> 30 0B with definite lengths.
+TEST(BerObjHandleDeferred, AConstructedStringKeepsItsForm) {
+    ber_structures module("Segmented DEFINITIONS ::= BEGIN\n"
+                          "--<VYR.DeferDecoding Segmented.Holder.later>--\n"
+                          "--<VYR.DeferDecoding Segmented.Plain.later>--\n"
+                          "Data ::= OCTET STRING --<PDU>--\n"
+                          "Holder ::= SEQUENCE { id INTEGER, later Data --<OBJHANDLE>-- }\n"
+                          "Plain ::= SEQUENCE { id INTEGER, later Data }\n"
+                          "END\n",
+                          "-ber -debug");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    const std::vector<unsigned char> element = hex_octets("24 80 04 02 AA BB 00 00");
+    struct row {
+        const char* type;
+        const char* input;
+    };
+    for (const row& r : {row{"Holder", "30 80 02 01 01 24 80 04 02 AA BB 00 00 00 00"},
+                         row{"Holder", "30 0B 02 01 01 24 80 04 02 AA BB 00 00"},
+                         row{"Plain", "30 80 02 01 01 24 80 04 02 AA BB 00 00 00 00"},
+                         row{"Plain", "30 0B 02 01 01 24 80 04 02 AA BB 00 00"}}) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.input);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode(r.type, hex_octets(r.input), &value), 0) << vyrGetErrorMsg(w.world);
+        length_and_data kept = stored_at(module, r.type, 1, value);
+        EXPECT_EQ(w.marked_kind(kept.data), 0);
+        EXPECT_EQ(w.octets_of(kept.data, size_t(kept.length)), element);
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode(r.type, value, VYR_BER, DEFINITE, &rc), hex_octets("30 0B 02 01 01 24 80 04 02 AA BB 00 00"))
+            << rc;
+        w.free(r.type, value);
+        if (std::string(r.type) == "Holder")
+            w.world->memoryManager->mm_free_pointer(w.world, kept.data);
+    }
+}
+
 } // namespace
 
 namespace {
