@@ -21,6 +21,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/world_options.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -524,6 +525,24 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
         if (limit) {
             EXPECT_FALSE(exists(name));
         }
+    }
+    // With the free walk told to free the encodings of the object-handle form (extended flag
+    // 0x8, as the value interface's free sets it), the value takes its temporary file along.
+    {
+        w.world->memoryManager->mm_set_size_limit(w.world, 150);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Holder", input, &value), 0) << vyrGetErrorMsg(w.world);
+        length_and_data kept = stored_at(module, "Holder", 1, value);
+        ASSERT_EQ(w.marked_kind(kept.data), MARK_FILE);
+        std::string name = w.file_of(kept.data);
+        ASSERT_TRUE(exists(name));
+        uint32_t extended = vyrGetExtendedFlags(w.world);
+        vyrSetExtendedFlags(w.world, extended | XF_FREE_OPEN_ENCODINGS);
+        w.free("Holder", value);
+        vyrSetExtendedFlags(w.world, extended);
+        EXPECT_FALSE(exists(name));
+        EXPECT_EQ(w.marked_kind(kept.data), 0);
+        w.world->memoryManager->mm_set_size_limit(w.world, 0);
     }
     // An indefinite length of the field's own header: the header is rebuilt indefinite and the
     // end-of-contents pair that closes the contents is kept with them. The directive does not
