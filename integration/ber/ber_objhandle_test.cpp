@@ -18,6 +18,9 @@
 
 #include "integration/ber/ber_structures_fixture.h"
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
@@ -722,6 +725,93 @@ TEST_F(BerObjHandle, TheTraceNamesTheObjectHandle) {
     vyrUnmarkObject(w.world, file);
     std::remove(path.c_str());
     w.free("Holder", value);
+}
+
+} // namespace
+
+namespace {
+
+// A value that the BER decoder kept by handle, encoded under rules whose encoders read data as
+// memory (PER, OER, JSON): data in memory give the value's octets; a file kept beyond the size
+// limit (and a handle that names nothing) is refused with
+// row 306 ("0354S: Unknown marked object") instead of being read as an address.
+// Holder { id 1, b 'ABCD'H }, BER 30 07 | 02 01 01 | 04 02 AB CD:
+//   PER aligned and unaligned: no preamble; id: length 01, 01; b: length 02, AB CD
+//   -> 01 01 02 AB CD (every field falls on an octet boundary, X.691 10.9, 12, 17)
+//   OER and canonical OER: id: length 01, 01; b: length 02, AB CD -> 01 01 02 AB CD (X.696
+//   10.4, 17)
+//   JSON: {"id":1,"b":"ABCD"} (X.697 octet strings as hexadecimal text), laid out one member
+//   a line
+TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
+    // The codecs are registered before the world comes up.
+    per_codec_register();
+    oer_codec_register();
+    json_codec_register();
+    ber_structures module("CrossRules DEFINITIONS ::= BEGIN\n"
+                          "Blob ::= OCTET STRING --<OBJHANDLE>--\n"
+                          "Holder ::= SEQUENCE { id INTEGER, b Blob }\n"
+                          "END\n",
+                          "-ber -per -uper -oer -coer -json -debug");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    struct rules_row {
+        int32_t rules;
+        std::string expected;
+    };
+    const std::vector<unsigned char> binary = hex_octets("01 01 02 AB CD");
+    const std::string json = "{\n  \"id\":1,\n  \"b\":\"ABCD\"\n}\n";
+    const std::vector<rules_row> rows = {
+        {VYR_PER_ALIGNED, std::string(binary.begin(), binary.end())},
+        {VYR_PER_UNALIGNED, std::string(binary.begin(), binary.end())},
+        {VYR_OER, std::string(binary.begin(), binary.end())},
+        {VYR_COER, std::string(binary.begin(), binary.end())},
+        {VYR_JSON, json},
+    };
+    auto text_of = [](const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); };
+
+    void* value = nullptr;
+    ASSERT_EQ(w.decode("Holder", hex_octets("30 07 02 01 01 04 02 AB CD"), &value), 0) << vyrGetErrorMsg(w.world);
+    length_and_data kept = string_at(module, "Holder", 1, value);
+    ASSERT_EQ(w.marked_kind(kept.data), 0);
+    auto* record = static_cast<unsigned char*>(value) + module.table()->field_table[module.type_named("Holder")->first_index + 1].offset;
+    const ct_type_entry& blob = module.table()->type_table[module.table()->field_table[module.type_named("Holder")->first_index + 1].type_index];
+    unsigned char* own = static_cast<unsigned char*>(kept.data);
+    for (const rules_row& r : rows) {
+        SCOPED_TRACE(r.rules);
+        int32_t rc = 0;
+        // In memory.
+        EXPECT_EQ(text_of(w.encode("Holder", value, r.rules, 0, &rc)), r.expected) << rc << vyrGetErrorMsg(w.world);
+        // A handle that names no marked object any more.
+        std::string path = write_temp_file(hex_octets("AB CD"));
+        VyrHandle block = vyrMarkObject(w.world, MARK_FILE, path.data());
+        ASSERT_GT(block, 0);
+        vyrUnmarkObject(w.world, block);
+        std::remove(path.c_str());
+        store_pointer(record + blob.optional_count, reinterpret_cast<void*>(block));
+        EXPECT_TRUE(w.encode("Holder", value, r.rules, 0, &rc).empty());
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+        store_pointer(record + blob.optional_count, own);
+    }
+    w.free("Holder", value);
+
+    // Beyond the size limit the octets are kept in a file: refused under every one of the rules.
+    std::vector<unsigned char> octets = counting(200, 3);
+    w.world->memoryManager->mm_set_size_limit(w.world, 150);
+    ASSERT_EQ(w.decode("Holder", with_tail("30 81 CE 02 01 01 04 81 C8", octets), &value), 0) << vyrGetErrorMsg(w.world);
+    kept = string_at(module, "Holder", 1, value);
+    ASSERT_EQ(w.marked_kind(kept.data), MARK_FILE);
+    for (const rules_row& r : rows) {
+        SCOPED_TRACE(r.rules);
+        int32_t rc = 0;
+        EXPECT_TRUE(w.encode("Holder", value, r.rules, 0, &rc).empty());
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+    }
+    std::string name = w.file_of(kept.data);
+    w.free("Holder", value);
+    EXPECT_FALSE(exists(name));
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
 }
 
 } // namespace
