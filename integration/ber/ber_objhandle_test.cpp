@@ -21,6 +21,7 @@
 #include "runtime/codecs/json/json_family.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
@@ -732,7 +733,7 @@ TEST_F(BerObjHandle, TheTraceNamesTheObjectHandle) {
 namespace {
 
 // A value that the BER decoder kept by handle, encoded under rules whose encoders read data as
-// memory (PER, OER, JSON): data in memory give the value's octets; a file kept beyond the size
+// memory (PER, OER, JSON, E-XER): data in memory give the value's octets; a file kept beyond the size
 // limit (and a handle that names nothing) is refused with
 // row 306 ("0354S: Unknown marked object") instead of being read as an address.
 // Holder { id 1, b 'ABCD'H }, BER 30 07 | 02 01 01 | 04 02 AB CD:
@@ -742,16 +743,19 @@ namespace {
 //   10.4, 17)
 //   JSON: {"id":1,"b":"ABCD"} (X.697 octet strings as hexadecimal text), laid out one member
 //   a line
+//   E-XER: <Holder><id>1</id><b>ABCD</b></Holder> (X.693 hexadecimal octets), after the
+//   declaration, indented
 TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
     // The codecs are registered before the world comes up.
     per_codec_register();
     oer_codec_register();
     json_codec_register();
+    exer_codec_register();
     ber_structures module("CrossRules DEFINITIONS ::= BEGIN\n"
                           "Blob ::= OCTET STRING --<OBJHANDLE>--\n"
                           "Holder ::= SEQUENCE { id INTEGER, b Blob }\n"
                           "END\n",
-                          "-ber -per -uper -oer -coer -json -debug");
+                          "-ber -per -uper -oer -coer -json -exer -debug");
     ASSERT_TRUE(module.ready()) << module.messages();
     handle_world w(module);
     struct rules_row {
@@ -766,6 +770,7 @@ TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
         {VYR_OER, std::string(binary.begin(), binary.end())},
         {VYR_COER, std::string(binary.begin(), binary.end())},
         {VYR_JSON, json},
+        {VYR_EXER, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Holder>\n  <id>1</id>\n  <b>ABCD</b>\n</Holder>"},
     };
     auto text_of = [](const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); };
 
