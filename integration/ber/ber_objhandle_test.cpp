@@ -820,3 +820,52 @@ TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
 }
 
 } // namespace
+
+namespace {
+
+// An open type kept by handle whose key follows it: the decoder keeps the encoding (beyond the
+// size limit in a temporary file), and once the key is read decodes it as the type the object
+// names from the marked object; the file is released as a marked object when the call ends.
+// The type's value is small beside its encoding (an unknown extension of 200 octets is skipped),
+// so that it fits under the limit that sends the encoding to a file:
+// Late { val <Small: 30 81 CE | 02 01 05 | 85 81 C8 and 200 octets>, id 1 }: 209 + 3 = 212
+// octets -> 30 81 D4. Written back from the decoded value: 30 08 | 30 03 02 01 05 | 02 01 01.
+TEST(BerObjHandleRelations, AnOpenTypeKeptByHandleIsDecodedAfterItsKey) {
+    ber_structures module("Relations DEFINITIONS ::= BEGIN\n"
+                          "OPEN ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                          "Small ::= SEQUENCE { a INTEGER, ... }\n"
+                          "Objects OPEN ::= { { ID 1 TYPE Small } }\n"
+                          "Late ::= SEQUENCE { val OPEN.&Type ({Objects}{@id}) --<OBJHANDLE>--, id OPEN.&id ({Objects}) }\n"
+                          "END\n",
+                          "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    std::vector<unsigned char> input = with_tail("30 81 D4 30 81 CE 02 01 05 85 81 C8", counting(200, 11));
+    input.insert(input.end(), {0x02, 0x01, 0x01});
+    int files = manager_files();
+    for (uint32_t limit : {0u, 150u}) {
+        SCOPED_TRACE(limit);
+        w.world->memoryManager->mm_set_size_limit(w.world, limit);
+        vyrSetDecodingFlags(w.world, AUTOMATIC_ENCDEC);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Late", input, &value), 0) << vyrGetErrorMsg(w.world);
+        vyrSetDecodingFlags(w.world, 0);
+        const control_table* table = module.table();
+        const ct_field_entry& field = table->field_table[module.type_named("Late")->first_index];
+        open_type_parts parts{};
+        ASSERT_TRUE(read_open_type(&table->type_table[field.type_index], static_cast<unsigned char*>(value) + field.offset, &parts));
+        EXPECT_EQ(parts.pdu, module.pdu("Small"));
+        EXPECT_EQ(parts.length, 0);
+        ASSERT_NE(parts.decoded, nullptr);
+        // The temporary file of the kept encoding went when the call ended.
+        EXPECT_EQ(manager_files(), files);
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode("Late", value, VYR_BER, DEFINITE | AUTOMATIC_ENCDEC, &rc),
+                  hex_octets("30 08 30 03 02 01 05 02 01 01"))
+            << rc;
+        w.free("Late", value);
+    }
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
+}
+
+} // namespace
