@@ -754,6 +754,8 @@ TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
     ber_structures module("CrossRules DEFINITIONS ::= BEGIN\n"
                           "Blob ::= OCTET STRING --<OBJHANDLE>--\n"
                           "Holder ::= SEQUENCE { id INTEGER, b Blob }\n"
+                          "OPEN ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                          "Carrier ::= SEQUENCE { id INTEGER, val OPEN.&Type --<OBJHANDLE>-- }\n"
                           "END\n",
                           "-ber -per -uper -oer -coer -json -exer -debug");
     ASSERT_TRUE(module.ready()) << module.messages();
@@ -816,6 +818,35 @@ TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
     std::string name = w.file_of(kept.data);
     w.free("Holder", value);
     EXPECT_FALSE(exists(name));
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
+
+    // An open type kept by handle, written as its stored octets by PER and OER: Carrier { id 1,
+    // val <02 01 05> }, BER 30 06 | 02 01 01 | 02 01 05; PER (X.691 11.2: a length, the octets)
+    // and OER (X.696 30: the same) -> 01 01 | 03 02 01 05. Kept in a file (an element of 203
+    // octets beyond a limit of 150) it is refused.
+    const std::vector<rules_row> open_rows = {
+        {VYR_PER_ALIGNED, text_of(hex_octets("01 01 03 02 01 05"))},
+        {VYR_PER_UNALIGNED, text_of(hex_octets("01 01 03 02 01 05"))},
+        {VYR_OER, text_of(hex_octets("01 01 03 02 01 05"))},
+    };
+    for (uint32_t limit : {0u, 150u}) {
+        w.world->memoryManager->mm_set_size_limit(w.world, limit);
+        std::vector<unsigned char> input =
+            limit ? with_tail("30 81 CE 02 01 01 04 81 C8", counting(200, 5)) : hex_octets("30 06 02 01 01 02 01 05");
+        ASSERT_EQ(w.decode("Carrier", input, &value), 0) << vyrGetErrorMsg(w.world);
+        for (const rules_row& r : open_rows) {
+            SCOPED_TRACE(std::to_string(r.rules) + (limit ? " (file)" : " (memory)"));
+            int32_t rc = 0;
+            std::string encoded = text_of(w.encode("Carrier", value, r.rules, 0, &rc));
+            if (limit) {
+                EXPECT_TRUE(encoded.empty());
+                EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+            } else {
+                EXPECT_EQ(encoded, r.expected) << rc << vyrGetErrorMsg(w.world);
+            }
+        }
+        w.free("Carrier", value);
+    }
     w.world->memoryManager->mm_set_size_limit(w.world, 0);
 }
 
