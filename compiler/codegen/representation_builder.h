@@ -22,7 +22,8 @@ constexpr uint32_t TYPE_ATTR2_HELPER_USED = 0x20000000;
 bool helper_type_used(const type_node* helper);
 
 // The generated type that a field whose decoding is deferred (kinds 64 and 65) holds: the
-// field's own type, which the type check keeps below the open type it makes of the field.
+// field's own type, which the type check keeps below the open type it makes of the field
+// (through the field's own reference and directive wrappers that have none).
 // None for other types and while that type has no generated type.
 const gen_type* deferred_field_type(const gen_type* type);
 

@@ -782,7 +782,14 @@ const gen_type* deferred_field_type(const gen_type* type) {
     const type_node* node = type->node;
     for (int steps = 0; node != nullptr && node->form == FORM_TAGGED && steps < 64; ++steps) node = node->payload[1].type;
     const type_node* held = node != nullptr && node->form == FORM_OPEN_TYPE ? node->payload[0].type : nullptr;
-    if (held == nullptr) return nullptr;
-    if (held->generated != nullptr) return held->generated;
-    return held->info != nullptr ? held->info->generated : nullptr;
+    // A directive written on the field (OBJHANDLE, for one) puts a reference of the field's own
+    // and a directive wrapper in front of the defined type: those have no generated type, so
+    // the walk goes through them to the first node that has one.
+    for (int steps = 0; held != nullptr && steps < 64; ++steps) {
+        if (held->generated != nullptr) return held->generated;
+        if (held->info != nullptr && held->info->generated != nullptr) return held->info->generated;
+        if (held->form != FORM_REFERENCE && held->form != FORM_CONSTRAINED) return nullptr;
+        held = held->payload[1].type;
+    }
+    return nullptr;
 }

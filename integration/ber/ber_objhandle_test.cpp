@@ -18,9 +18,14 @@
 
 #include "integration/ber/ber_structures_fixture.h"
 #include "integration/common/codec_rows.h"
+#include "runtime/codecs/json/json_family.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/world_options.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -478,7 +483,7 @@ TEST_F(BerObjHandle, Errors) {
 namespace {
 
 // A component under DeferDecoding with the directive becomes the object-handle open type
-// (kind 65) over its type's PDU (named here by the test): its complete encoding (the referenced type's own TLV, inside
+// (kind 65) over its type's PDU, which its entry names: its complete encoding (the referenced type's own TLV, inside
 // the component's explicit tag) is kept through the memory manager like any open type's, in
 // memory and beyond the size limit in a file, and written back as it stands.
 // Holder { id 1, later <Data: 04 81 C8 and 200 octets> }: the SEQUENCE 3 + 203 = 206 octets
@@ -500,9 +505,8 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
     auto& later = const_cast<ct_type_entry&>(table->type_table[table->field_table[holder->first_index + 1].type_index]);
     ASSERT_EQ(later.kind, uint32_t(K_OPEN_TYPE_HANDLE));
     ASSERT_TRUE(later.type_flags & TF_MARKED_OBJECTS);
-    // The compiler names no PDU in a deferred field's entry yet: the test names Data's.
-    later.first_index = uint16_t(module.pdu("Data"));
-    ASSERT_NE(later.first_index, 0);
+    ASSERT_NE(module.pdu("Data"), 0);
+    EXPECT_EQ(int32_t(later.first_index), module.pdu("Data"));
     handle_world w(module);
     std::vector<unsigned char> element = with_tail("04 81 C8", counting(200, 3));
     std::vector<unsigned char> input = with_tail("30 81 CE 02 01 01", element);
@@ -526,6 +530,24 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
             EXPECT_FALSE(exists(name));
         }
     }
+    // With the free walk told to free the encodings of the object-handle form (extended flag
+    // 0x8, as the value interface's free sets it), the value takes its temporary file along.
+    {
+        w.world->memoryManager->mm_set_size_limit(w.world, 150);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Holder", input, &value), 0) << vyrGetErrorMsg(w.world);
+        length_and_data kept = stored_at(module, "Holder", 1, value);
+        ASSERT_EQ(w.marked_kind(kept.data), MARK_FILE);
+        std::string name = w.file_of(kept.data);
+        ASSERT_TRUE(exists(name));
+        uint32_t extended = vyrGetExtendedFlags(w.world);
+        vyrSetExtendedFlags(w.world, extended | XF_FREE_OPEN_ENCODINGS);
+        w.free("Holder", value);
+        vyrSetExtendedFlags(w.world, extended);
+        EXPECT_FALSE(exists(name));
+        EXPECT_EQ(w.marked_kind(kept.data), 0);
+        w.world->memoryManager->mm_set_size_limit(w.world, 0);
+    }
     // An indefinite length of the field's own header: the header is rebuilt indefinite and the
     // end-of-contents pair that closes the contents is kept with them. The directive does not
     // apply to a SEQUENCE, so the deferred field is the plain deferred form (kind 64); the test
@@ -537,7 +559,8 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
         auto& deferred =
             const_cast<ct_type_entry&>(table->type_table[table->field_table[nested->first_index + 1].type_index]);
         ASSERT_EQ(deferred.kind, uint32_t(K_OPEN_TYPE_DEFERRED));
-        deferred.first_index = uint16_t(module.pdu("Rec"));
+        ASSERT_NE(module.pdu("Rec"), 0);
+        EXPECT_EQ(int32_t(deferred.first_index), module.pdu("Rec"));
         deferred.type_flags |= TF_MARKED_OBJECTS;
         void* value = nullptr;
         ASSERT_EQ(w.decode("Nested", hex_octets("30 80 02 01 01 30 80 02 01 05 00 00 00 00"), &value), 0)
@@ -578,6 +601,46 @@ TEST(BerObjHandleDeferred, KeptByHandle) {
     std::remove(path.c_str());
     w.free("Holder", value);
     w.world->memoryManager->mm_free_pointer(w.world, own);
+}
+
+// An OCTET STRING field under DeferDecoding received in the constructed form (X.690 8.7.3, as
+// CER sends it: 24 80 | 04 02 AA BB | 00 00) keeps that element as received, its constructed
+// bit included, both kept by handle (OBJHANDLE, kind 65) and copied (kind 64); the value is
+// written back as it stands. Holder { id 1, later <24 80 04 02 AA BB 00 00> }: 3 + 8 = 11
+// octets -> 30 0B with definite lengths.
+TEST(BerObjHandleDeferred, AConstructedStringKeepsItsForm) {
+    ber_structures module("Segmented DEFINITIONS ::= BEGIN\n"
+                          "--<VYR.DeferDecoding Segmented.Holder.later>--\n"
+                          "--<VYR.DeferDecoding Segmented.Plain.later>--\n"
+                          "Data ::= OCTET STRING --<PDU>--\n"
+                          "Holder ::= SEQUENCE { id INTEGER, later Data --<OBJHANDLE>-- }\n"
+                          "Plain ::= SEQUENCE { id INTEGER, later Data }\n"
+                          "END\n",
+                          "-ber -debug");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    const std::vector<unsigned char> element = hex_octets("24 80 04 02 AA BB 00 00");
+    struct row {
+        const char* type;
+        const char* input;
+    };
+    for (const row& r : {row{"Holder", "30 80 02 01 01 24 80 04 02 AA BB 00 00 00 00"},
+                         row{"Holder", "30 0B 02 01 01 24 80 04 02 AA BB 00 00"},
+                         row{"Plain", "30 80 02 01 01 24 80 04 02 AA BB 00 00 00 00"},
+                         row{"Plain", "30 0B 02 01 01 24 80 04 02 AA BB 00 00"}}) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.input);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode(r.type, hex_octets(r.input), &value), 0) << vyrGetErrorMsg(w.world);
+        length_and_data kept = stored_at(module, r.type, 1, value);
+        EXPECT_EQ(w.marked_kind(kept.data), 0);
+        EXPECT_EQ(w.octets_of(kept.data, size_t(kept.length)), element);
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode(r.type, value, VYR_BER, DEFINITE, &rc), hex_octets("30 0B 02 01 01 24 80 04 02 AA BB 00 00"))
+            << rc;
+        w.free(r.type, value);
+        if (std::string(r.type) == "Holder")
+            w.world->memoryManager->mm_free_pointer(w.world, kept.data);
+    }
 }
 
 } // namespace
@@ -663,6 +726,177 @@ TEST_F(BerObjHandle, TheTraceNamesTheObjectHandle) {
     vyrUnmarkObject(w.world, file);
     std::remove(path.c_str());
     w.free("Holder", value);
+}
+
+} // namespace
+
+namespace {
+
+// A value that the BER decoder kept by handle, encoded under rules whose encoders read data as
+// memory (PER, OER, JSON, E-XER): data in memory give the value's octets; a file kept beyond the size
+// limit (and a handle that names nothing) is refused with
+// row 306 ("0354S: Unknown marked object") instead of being read as an address.
+// Holder { id 1, b 'ABCD'H }, BER 30 07 | 02 01 01 | 04 02 AB CD:
+//   PER aligned and unaligned: no preamble; id: length 01, 01; b: length 02, AB CD
+//   -> 01 01 02 AB CD (every field falls on an octet boundary, X.691 10.9, 12, 17)
+//   OER and canonical OER: id: length 01, 01; b: length 02, AB CD -> 01 01 02 AB CD (X.696
+//   10.4, 17)
+//   JSON: {"id":1,"b":"ABCD"} (X.697 octet strings as hexadecimal text), laid out one member
+//   a line
+//   E-XER: <Holder><id>1</id><b>ABCD</b></Holder> (X.693 hexadecimal octets), after the
+//   declaration, indented
+TEST(BerObjHandleOtherRules, KeptDataEncodedUnderOtherRules) {
+    // The codecs are registered before the world comes up.
+    per_codec_register();
+    oer_codec_register();
+    json_codec_register();
+    exer_codec_register();
+    ber_structures module("CrossRules DEFINITIONS ::= BEGIN\n"
+                          "Blob ::= OCTET STRING --<OBJHANDLE>--\n"
+                          "Holder ::= SEQUENCE { id INTEGER, b Blob }\n"
+                          "OPEN ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                          "Carrier ::= SEQUENCE { id INTEGER, val OPEN.&Type --<OBJHANDLE>-- }\n"
+                          "END\n",
+                          "-ber -per -uper -oer -coer -json -exer -debug");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    struct rules_row {
+        int32_t rules;
+        std::string expected;
+    };
+    const std::vector<unsigned char> binary = hex_octets("01 01 02 AB CD");
+    const std::string json = "{\n  \"id\":1,\n  \"b\":\"ABCD\"\n}\n";
+    const std::vector<rules_row> rows = {
+        {VYR_PER_ALIGNED, std::string(binary.begin(), binary.end())},
+        {VYR_PER_UNALIGNED, std::string(binary.begin(), binary.end())},
+        {VYR_OER, std::string(binary.begin(), binary.end())},
+        {VYR_COER, std::string(binary.begin(), binary.end())},
+        {VYR_JSON, json},
+        {VYR_EXER, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Holder>\n  <id>1</id>\n  <b>ABCD</b>\n</Holder>"},
+    };
+    auto text_of = [](const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); };
+
+    void* value = nullptr;
+    ASSERT_EQ(w.decode("Holder", hex_octets("30 07 02 01 01 04 02 AB CD"), &value), 0) << vyrGetErrorMsg(w.world);
+    length_and_data kept = string_at(module, "Holder", 1, value);
+    ASSERT_EQ(w.marked_kind(kept.data), 0);
+    auto* record = static_cast<unsigned char*>(value) + module.table()->field_table[module.type_named("Holder")->first_index + 1].offset;
+    const ct_type_entry& blob = module.table()->type_table[module.table()->field_table[module.type_named("Holder")->first_index + 1].type_index];
+    unsigned char* own = static_cast<unsigned char*>(kept.data);
+    for (const rules_row& r : rows) {
+        SCOPED_TRACE(r.rules);
+        int32_t rc = 0;
+        // In memory.
+        EXPECT_EQ(text_of(w.encode("Holder", value, r.rules, 0, &rc)), r.expected) << rc << vyrGetErrorMsg(w.world);
+        // A handle that names no marked object any more.
+        std::string path = write_temp_file(hex_octets("AB CD"));
+        VyrHandle block = vyrMarkObject(w.world, MARK_FILE, path.data());
+        ASSERT_GT(block, 0);
+        vyrUnmarkObject(w.world, block);
+        std::remove(path.c_str());
+        store_pointer(record + blob.optional_count, reinterpret_cast<void*>(block));
+        EXPECT_TRUE(w.encode("Holder", value, r.rules, 0, &rc).empty());
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+        store_pointer(record + blob.optional_count, own);
+    }
+    w.free("Holder", value);
+
+    // Beyond the size limit the octets are kept in a file: refused under every one of the rules.
+    std::vector<unsigned char> octets = counting(200, 3);
+    w.world->memoryManager->mm_set_size_limit(w.world, 150);
+    ASSERT_EQ(w.decode("Holder", with_tail("30 81 CE 02 01 01 04 81 C8", octets), &value), 0) << vyrGetErrorMsg(w.world);
+    kept = string_at(module, "Holder", 1, value);
+    ASSERT_EQ(w.marked_kind(kept.data), MARK_FILE);
+    for (const rules_row& r : rows) {
+        SCOPED_TRACE(r.rules);
+        int32_t rc = 0;
+        EXPECT_TRUE(w.encode("Holder", value, r.rules, 0, &rc).empty());
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+    }
+    std::string name = w.file_of(kept.data);
+    w.free("Holder", value);
+    EXPECT_FALSE(exists(name));
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
+
+    // An open type kept by handle, written as its stored octets by PER and OER: Carrier { id 1,
+    // val <02 01 05> }, BER 30 06 | 02 01 01 | 02 01 05; PER (X.691 11.2: a length, the octets)
+    // and OER (X.696 30: the same) -> 01 01 | 03 02 01 05. Kept in a file (an element of 203
+    // octets beyond a limit of 150) it is refused.
+    const std::vector<rules_row> open_rows = {
+        {VYR_PER_ALIGNED, text_of(hex_octets("01 01 03 02 01 05"))},
+        {VYR_PER_UNALIGNED, text_of(hex_octets("01 01 03 02 01 05"))},
+        {VYR_OER, text_of(hex_octets("01 01 03 02 01 05"))},
+    };
+    for (uint32_t limit : {0u, 150u}) {
+        w.world->memoryManager->mm_set_size_limit(w.world, limit);
+        std::vector<unsigned char> input =
+            limit ? with_tail("30 81 CE 02 01 01 04 81 C8", counting(200, 5)) : hex_octets("30 06 02 01 01 02 01 05");
+        ASSERT_EQ(w.decode("Carrier", input, &value), 0) << vyrGetErrorMsg(w.world);
+        for (const rules_row& r : open_rows) {
+            SCOPED_TRACE(std::to_string(r.rules) + (limit ? " (file)" : " (memory)"));
+            int32_t rc = 0;
+            std::string encoded = text_of(w.encode("Carrier", value, r.rules, 0, &rc));
+            if (limit) {
+                EXPECT_TRUE(encoded.empty());
+                EXPECT_NE(std::string(vyrGetErrorMsg(w.world)).find("0354S"), std::string::npos) << vyrGetErrorMsg(w.world);
+            } else {
+                EXPECT_EQ(encoded, r.expected) << rc << vyrGetErrorMsg(w.world);
+            }
+        }
+        w.free("Carrier", value);
+    }
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An open type kept by handle whose key follows it: the decoder keeps the encoding (beyond the
+// size limit in a temporary file), and once the key is read decodes it as the type the object
+// names from the marked object; the file is released as a marked object when the call ends.
+// The type's value is small beside its encoding (an unknown extension of 200 octets is skipped),
+// so that it fits under the limit that sends the encoding to a file:
+// Late { val <Small: 30 81 CE | 02 01 05 | 85 81 C8 and 200 octets>, id 1 }: 209 + 3 = 212
+// octets -> 30 81 D4. Written back from the decoded value: 30 08 | 30 03 02 01 05 | 02 01 01.
+TEST(BerObjHandleRelations, AnOpenTypeKeptByHandleIsDecodedAfterItsKey) {
+    ber_structures module("Relations DEFINITIONS ::= BEGIN\n"
+                          "OPEN ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+                          "Small ::= SEQUENCE { a INTEGER, ... }\n"
+                          "Objects OPEN ::= { { ID 1 TYPE Small } }\n"
+                          "Late ::= SEQUENCE { val OPEN.&Type ({Objects}{@id}) --<OBJHANDLE>--, id OPEN.&id ({Objects}) }\n"
+                          "END\n",
+                          "-ber -debug -norelaySafe");
+    ASSERT_TRUE(module.ready()) << module.messages();
+    handle_world w(module);
+    std::vector<unsigned char> input = with_tail("30 81 D4 30 81 CE 02 01 05 85 81 C8", counting(200, 11));
+    input.insert(input.end(), {0x02, 0x01, 0x01});
+    int files = manager_files();
+    for (uint32_t limit : {0u, 150u}) {
+        SCOPED_TRACE(limit);
+        w.world->memoryManager->mm_set_size_limit(w.world, limit);
+        vyrSetDecodingFlags(w.world, AUTOMATIC_ENCDEC);
+        void* value = nullptr;
+        ASSERT_EQ(w.decode("Late", input, &value), 0) << vyrGetErrorMsg(w.world);
+        vyrSetDecodingFlags(w.world, 0);
+        const control_table* table = module.table();
+        const ct_field_entry& field = table->field_table[module.type_named("Late")->first_index];
+        open_type_parts parts{};
+        ASSERT_TRUE(read_open_type(&table->type_table[field.type_index], static_cast<unsigned char*>(value) + field.offset, &parts));
+        EXPECT_EQ(parts.pdu, module.pdu("Small"));
+        EXPECT_EQ(parts.length, 0);
+        ASSERT_NE(parts.decoded, nullptr);
+        // The temporary file of the kept encoding went when the call ended.
+        EXPECT_EQ(manager_files(), files);
+        int32_t rc = 0;
+        EXPECT_EQ(w.encode("Late", value, VYR_BER, DEFINITE | AUTOMATIC_ENCDEC, &rc),
+                  hex_octets("30 08 30 03 02 01 05 02 01 01"))
+            << rc;
+        w.free("Late", value);
+    }
+    w.world->memoryManager->mm_set_size_limit(w.world, 0);
 }
 
 } // namespace

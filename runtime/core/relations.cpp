@@ -614,13 +614,15 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
         flags |= SMART_POINTER;
         uint32_t saved = world->decodingFlags;
         world->decodingFlags |= SMART_POINTER;
-        int32_t marked = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(octets));
+        int32_t object = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(octets));
         world->decodingFlags = saved;
-        if (marked == 0) {
+        if (object == 0) {
             exempt = true;
         } else {
+            // A handle: the decoder reads a file's octets through the memory manager (no
+            // length of its own), and the handle is released as a marked object afterwards.
             marked = true;
-            if (marked == MARK_FILE)
+            if (object == MARK_FILE)
                 length = 0;
         }
     } else {

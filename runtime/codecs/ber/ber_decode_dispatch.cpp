@@ -181,7 +181,7 @@ int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int
     case K_OPEN_TYPE_HANDLE:
     case K_ANY_LINKED:
     case K_ANY_DLINKED:
-        return ber_dec_open_type_value(context, length, eoc);
+        return ber_dec_open_type_value(context, length, eoc, constructed);
     case K_CONTENTS_CONSTRAINED:
         enter_pointer_block(context);
         return ber_dec_containing(context, length, eoc, constructed);

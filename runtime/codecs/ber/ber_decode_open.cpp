@@ -74,9 +74,10 @@ void store_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned char*
 
 // The identifier and length octets of a kind 64 or 65 value's fixed type, rebuilt for an
 // encoding whose outermost tag the dispatcher read (that tag is the fixed type's own): the
-// fixed type's first tag, constructed when it has further tags or a constructed form.
+// fixed type's first tag, constructed when it has further tags or when the header received
+// was (a string sent in segments keeps its constructed form).
 std::vector<unsigned char> rebuilt_header(VyrGlobal* world, const ct_type_entry* type, int32_t length,
-                                          bool indefinite) {
+                                          bool indefinite, uint8_t received_constructed) {
     std::vector<unsigned char> header;
     const ct_type_entry* fixed = ber_dec_checked_open_type_pdu(world, type->first_index);
     uint16_t own = type_tag_count(world, type);
@@ -85,7 +86,7 @@ std::vector<unsigned char> rebuilt_header(VyrGlobal* world, const ct_type_entry*
     if (!fixed_tags || fixed_count == 0 || (own > fixed_count && !(type->optional_count & 1)))
         return header;
     unsigned char buffer[16];
-    uint8_t constructed = fixed_count > 1 || ber_dec_kind_constructed(fixed);
+    uint8_t constructed = fixed_count > 1 || received_constructed;
     int32_t n = ber_dec_build_header(world, fixed_tags[0], length, buffer, buffer + sizeof buffer, constructed,
                                      indefinite ? 1 : 0);
     header.assign(buffer + sizeof buffer - n, buffer + sizeof buffer);
@@ -242,7 +243,7 @@ int32_t own_tag_eocs(VyrGlobal* world, int32_t eoc) {
 // that fills the definite contents; kinds 64 and 65 whose fixed type's own header the
 // dispatcher read keep that header, rebuilt, and the fixed type's contents behind it. The value gets their length and
 // what the memory manager made of them (a decoded-value block or a handle).
-int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool own_tags) {
+int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool own_tags, uint8_t constructed) {
     VyrGlobal* world = self->world;
     const ct_type_entry* type = self->type;
     uint32_t kind = type->kind;
@@ -250,7 +251,7 @@ int32_t keep_by_handle(decode_context* self, int32_t length, int32_t eoc, bool o
     int32_t consumed = 0;
     bool kept = true;
     std::vector<unsigned char> fixed_header;
-    if (rebuild) fixed_header = rebuilt_header(world, type, length, length < 0);
+    if (rebuild) fixed_header = rebuilt_header(world, type, length, length < 0, constructed);
     ber_dec_save_begin(world);
     if (!fixed_header.empty()) {
         // The dispatcher read the fixed type's own outermost header: it is rebuilt in front of
@@ -327,7 +328,7 @@ private:
 
 } // namespace
 
-int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc) {
+int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
     uint32_t kind = type->kind;
@@ -353,7 +354,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
 
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
         !(world->decodingFlags & COMPRESS) && kind != K_ANY_LINKED && kind != K_ANY_DLINKED)
-        return keep_by_handle(&self, length, eoc, own_tags);
+        return keep_by_handle(&self, length, eoc, own_tags, constructed);
 
     std::vector<unsigned char> octets;
     // The block of the octets when they went straight into one (way C), else null.
@@ -370,7 +371,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
         // Way C: the element is copied whole (nested elements and end-of-contents included).
         consumed += ber_dec_capture_tlv(world, octets, nullptr);
         if (rebuild) {
-            std::vector<unsigned char> header = rebuilt_header(world, type, -1, true);
+            std::vector<unsigned char> header = rebuilt_header(world, type, -1, true, constructed);
             if (!header.empty()) {
                 octets.insert(octets.begin(), header.begin(), header.end());
                 octets.insert(octets.end(), 2, 0);
@@ -382,7 +383,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
         // Way D: the contents of the tag the dispatcher read hold exactly one element.
         consumed += copy_tagged_contents(world, length, octets, &kept);
         if (kept && rebuild) {
-            std::vector<unsigned char> header = rebuilt_header(world, type, int32_t(octets.size()), false);
+            std::vector<unsigned char> header = rebuilt_header(world, type, int32_t(octets.size()), false, constructed);
             octets.insert(octets.begin(), header.begin(), header.end());
         }
     }

@@ -332,5 +332,6 @@ int32_t ber_dec_set(decode_context* context, int32_t length, int32_t eoc, uint8_
 
 // CHOICE, open types and contents constraints (ber_decode_choice.cpp, ber_decode_open.cpp).
 int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed);
-int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc);
+// `constructed` is the form bit of the header that the dispatcher read.
+int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed);
 int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed);

@@ -4,6 +4,7 @@
 // out unless a JSON option asks for null or the DEFAULT value.
 #include <cstring>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/contained_values.h"
@@ -281,6 +282,7 @@ void json_enc_open_type(json_enc_frame& frame) {
     open_type_parts parts{};
     if (!read_open_type(frame.type, frame.form, &parts))
         json_raise(world, 82, 0);
+    parts.encoding = codec_memory_data(world, frame.type, parts.encoding);
     // A stored encoding is written as it stands only when it is JSON text (the encoding of
     // another rule has no JSON form); without a decoded value beside it the component is
     // refused.

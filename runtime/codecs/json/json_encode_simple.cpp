@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/json/json_codec.h"
 #include "runtime/core/huge_integer.h"
@@ -380,6 +381,7 @@ void json_enc_bits(json_enc_frame& frame) {
         value_contents c{};
         if (!read_value_contents(type, frame.form, &c))
             json_raise(world, 106, 0);
+        c.data = codec_memory_data(world, type, c.data);
         length = c.length;
         data = c.data;
         if (length != 0 && !data)
@@ -423,6 +425,7 @@ void json_enc_octets(json_enc_frame& frame) {
     value_contents c{};
     if (!read_value_contents(frame.type, frame.form, &c))
         json_raise(world, 106, 0);
+    c.data = codec_memory_data(world, frame.type, c.data);
     if (frame.type->kind != K_OCTET_STRING_ARRAY) {
         size_bounds b = bounds_of(world, frame.type);
         if (b.fixed() && c.length != b.upper)
@@ -440,6 +443,7 @@ void json_enc_octets(json_enc_frame& frame) {
 void json_enc_encoded_text(json_enc_frame& frame) {
     value_contents c{};
     read_value_contents(frame.type, frame.form, &c);
+    c.data = codec_memory_data(frame.out->world, frame.type, c.data);
     if (!c.data || c.length == 0)
         json_raise(frame.out->world, 81, 0);
     // The stored text is written as it stands: octets of another rule have no JSON form.
@@ -459,6 +463,7 @@ void json_enc_chars(json_enc_frame& frame) {
     value_contents c{};
     if (!read_value_contents(type, frame.form, &c))
         json_raise(world, 106, 0);
+    c.data = codec_memory_data(world, type, c.data);
     if (c.length != 0 && !c.data)
         json_raise(world, 71, 0);
     uint64_t length = c.length;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/common/structure_readings.h"
@@ -549,7 +550,7 @@ void oer_enc_open_type(encode_frame* f) {
     }
     int32_t length;
     std::memcpy(&length, value + length_at, sizeof length);
-    auto* encoded = static_cast<unsigned char*>(load_pointer(value + length_at + 8));
+    auto* encoded = const_cast<unsigned char*>(codec_memory_data(world, type, load_pointer(value + length_at + 8)));
     auto* decoded = static_cast<unsigned char*>(load_pointer(value + decoded_at));
     const oer_output* out = static_cast<const oer_output*>(f->output);
 

@@ -3,6 +3,7 @@
 // tags, written into the memory manager's blocks (or only counted when the call measures).
 #include <cstring>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
@@ -62,7 +63,8 @@ uint32_t oer_put_tag(encode_frame* frame, uint16_t tag_word) {
 }
 
 const unsigned char* oer_pointed_data(encode_frame* frame, uint32_t offset, uint64_t size) {
-    const unsigned char* pointed = static_cast<const unsigned char*>(load_pointer(frame_value(frame) + offset));
+    const unsigned char* pointed =
+        codec_memory_data(frame->value.world, frame->type, load_pointer(frame_value(frame) + offset));
     if (!pointed) {
         if (size > 0)
             oer_raise(frame->value.world, OER_MSG_NULL_POINTER);

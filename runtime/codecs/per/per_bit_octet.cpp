@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -338,7 +339,7 @@ void enc_bit_string_general(VyrGlobal* world, const ct_type_entry* type) {
         break;
     case K_BIT_STRING_POINTER:
         n = get_uint_sized(value, type->aux_word);
-        data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
         if (data == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
         capacity = n;
         break;
@@ -667,7 +668,7 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
         if (n > room_after(type, type->optional_count))
             per_raise_number(world, inline_oid(type) ? ROW_OID_TOO_LONG : ROW_SIZE, int64_t(n));
     } else {
-        data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
         if (data == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
     }
 

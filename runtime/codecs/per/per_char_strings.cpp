@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -377,7 +378,7 @@ void per_enc_utf8_units(VyrGlobal* world, const ct_type_entry* type) {
     if (value == nullptr) raise_error(world, ROW_NULL_VALUE, nullptr);
     uint32_t unit = unit_of(type->kind);
     uint64_t n = get_uint_sized(value, type->aux_word);
-    const auto* units = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+    const auto* units = codec_memory_data(world, type, load_pointer(value + type->optional_count));
     if (units == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
     std::vector<unsigned char> octets;
     for (uint64_t i = 0; i < n; ++i) {
@@ -504,7 +505,7 @@ void per_enc_char_string(VyrGlobal* world, const ct_type_entry* type) {
         break;
     default:
         n = get_uint_sized(value, type->aux_word);
-        data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
         if (data == nullptr && n != 0) raise_error(world, ROW_NULL_VALUE, nullptr);
         break;
     }

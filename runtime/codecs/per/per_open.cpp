@@ -20,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -330,7 +331,7 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
     read_open_type(type, value, &parts);
     if (parts.length > 0) {
         if (!parts.encoding) raise_row(world, ROW_NULL_VALUE);
-        per_enc_fragmented_octets(world, parts.encoding, uint64_t(parts.length));
+        per_enc_fragmented_octets(world, codec_memory_data(world, type, parts.encoding), uint64_t(parts.length));
         // The writer leaves the line of the last part to the caller: an open type has no
         // line of the dispatcher's.
         if (world->internalFlags & IF_TRACING) {

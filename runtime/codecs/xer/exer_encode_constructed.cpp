@@ -6,6 +6,7 @@
 // separated by blanks), ANY-ATTRIBUTES (items in the start tag), and DEFAULT-FOR-EMPTY.
 #include <cstring>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/contained_values.h"
@@ -552,6 +553,7 @@ void exer_enc_deferred(exer_enc_frame* frame) {
     VyrGlobal* world = frame->x.world;
     open_type_parts parts{};
     read_open_type(frame->x.type, exer_value(frame), &parts);
+    parts.encoding = codec_memory_data(world, frame->x.type, parts.encoding);
     if (!parts.encoding || parts.length <= 0)
         xer_raise_plain(world, XER_ROW_DEFERRED_NO_LENGTH);
     // The kept text is the named type's element, after an optional declaration or other

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xml_text.h"
@@ -118,7 +119,7 @@ void exer_enc_bits_counted(exer_enc_frame* frame) {
     check_bound(frame, n, t->kind == K_BIT_STRING_INLINE && !(t->type_flags & TF_POINTER));
     const unsigned char* bits = v + t->optional_count;
     if (t->kind == K_BIT_STRING_POINTER) {
-        bits = n ? static_cast<const unsigned char*>(load_pointer(bits)) : nullptr;
+        bits = n ? codec_memory_data(frame->x.world, t, load_pointer(bits)) : nullptr;
         if (n && !bits)
             xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
     }
@@ -150,7 +151,7 @@ void exer_enc_octets(exer_enc_frame* frame) {
         check_bound(frame, n, t->kind == K_OCTET_STRING_INLINE && !(t->type_flags & TF_POINTER));
         data = v + t->optional_count;
         if (t->kind == K_OCTET_STRING_POINTER) {
-            data = n ? static_cast<const unsigned char*>(load_pointer(data)) : nullptr;
+            data = n ? codec_memory_data(frame->x.world, t, load_pointer(data)) : nullptr;
             if (n && !data)
                 xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
         }
@@ -196,7 +197,7 @@ void exer_enc_string(exer_enc_frame* frame) {
         n = get_uint_sized(v, t->aux_word);
         text = v + t->optional_count;
         if (t->kind == K_CHAR_STRING_POINTER) {
-            text = static_cast<const unsigned char*>(load_pointer(text));
+            text = codec_memory_data(world, t, load_pointer(text));
             if (n && !text)
                 xer_raise_plain(world, XER_ROW_NULL_POINTER);
         }
@@ -211,7 +212,7 @@ void exer_enc_wide_string(exer_enc_frame* frame) {
     const unsigned char* v = exer_value(frame);
     uint64_t n = get_uint_sized(v, t->aux_word);
     check_bound(frame, n, false);
-    const unsigned char* units = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
+    const unsigned char* units = codec_memory_data(world, t, load_pointer(v + t->optional_count));
     if (n && !units)
         xer_raise_plain(world, XER_ROW_NULL_POINTER);
     frame->text = units;
@@ -322,7 +323,7 @@ void exer_enc_any(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     const unsigned char* v = exer_value(frame);
     uint64_t n = get_uint_sized(v, t->aux_word);
-    const unsigned char* data = static_cast<const unsigned char*>(load_pointer(v + t->optional_count));
+    const unsigned char* data = codec_memory_data(frame->x.world, t, load_pointer(v + t->optional_count));
     if (n && !data)
         xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
     exer_write_stored_octets(frame, data, n);
@@ -362,6 +363,7 @@ void exer_enc_open_type(exer_enc_frame* frame) {
     const ct_type_entry* t = frame->x.type;
     open_type_parts parts{};
     read_open_type(t, exer_value(frame), &parts);
+    parts.encoding = codec_memory_data(frame->x.world, t, parts.encoding);
     if (parts.encoding && parts.length > 0) {
         // The encoding of the value: in BASE64 under that instruction, else as stored octets
         // (XML as it stands, hexadecimal under flag 0x10000000, else refused).
