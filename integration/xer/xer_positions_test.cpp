@@ -237,6 +237,28 @@ TEST(XerPositions, GapEntriesLeaveClassificationAlone) {
     vyrFreePDUWithPositions(world, pdu, value, tree);
 }
 
+// A decode that fails keeps the gap entries found up to the failure in input order: <Abc> 0-4,
+// " " 5, <a>1</a> 6-13, "  " 14-15, then <c> whose content is no number.
+TEST(XerPositions, FailedDecodeKeepsItsGapsInOrder) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(M, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_XER), 0);
+    vyrSetExtendedFlags(world, vyrGetExtendedFlags(world) & ~0x80u);
+    const std::string document = "<Abc> <a>1</a>  <c>x</c></Abc>";
+    std::vector<unsigned char> input(document.begin(), document.end());
+    VyrBuf in{int32_t(input.size()), input.data()};
+    int32_t pdu = m.pdu_of("Abc");
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    EXPECT_NE(vyrDecodeWithPositions(world, &pdu, &in, &value, &tree), 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NE(tree->flags & POS_DECODE_FAILED, 0u);
+    expect_gaps(tree, {{5, 1, S}, {14, 2, S}}, "root");
+    vyrFreePDUWithPositions(world, pdu, value, tree);
+}
+
 // A decode that fails leaves its tree marked failed.
 TEST(XerPositions, FailedDecodeIsMarked) {
     xer_codec_register();

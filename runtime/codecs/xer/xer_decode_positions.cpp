@@ -90,10 +90,22 @@ void note_gap(VyrGlobal* world, VyrPositionRecord* record, uint64_t from, uint64
     for (int i = 0; i < 4; ++i)
         gap->sizes[i] = uint8_t(relative >> (8 * i));
     gap->sizes[4] = before;
-    VyrPositionPart** tail = &record->parts;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = gap;
+    // While the record is open its gaps are kept newest first, so that each costs one step
+    // however many the record has; put_gaps_in_order turns them round when it closes.
+    gap->next = record->parts;
+    record->parts = gap;
+}
+
+// Puts the gap entries of a record that closes (its list holds nothing else) in input order.
+void put_gaps_in_order(VyrPositionRecord* record) {
+    VyrPositionPart* ordered = nullptr;
+    for (VyrPositionPart* part = record->parts; part;) {
+        VyrPositionPart* next = part->next;
+        part->next = ordered;
+        ordered = part;
+        part = next;
+    }
+    record->parts = ordered;
 }
 
 } // namespace
@@ -184,5 +196,14 @@ void xer_position_end(xer_dec_frame* frame, VyrPositionRecord* outer) {
         record->flags |= XER_POS_LAST_PIECE;
         put_u16(record->sizes + 4, r->tagEnd - r->tagStart);
     }
+    put_gaps_in_order(record);
+    make_current(context, outer);
+}
+
+void xer_position_abandon(xer_dec_frame* frame, VyrPositionRecord* outer) {
+    VyrPositionContext* context = context_of(frame->world);
+    if (!context)
+        return;
+    put_gaps_in_order(current(context));
     make_current(context, outer);
 }
