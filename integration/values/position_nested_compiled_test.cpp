@@ -185,6 +185,52 @@ TEST(PositionNested, AnXerPrologIsARecordOfItsOwn) {
     }
 }
 
+// The first record of type `type` in a walk of the tree below `r` (children before siblings).
+const VyrPositionRecord* record_of_type(const VyrPositionRecord* r, const ct_type_entry* type) {
+    for (; r; r = (r->flags & POS_SECOND_BRANCH) ? nullptr : r->next) {
+        if (r->type == type)
+            return r;
+        if (const VyrPositionRecord* below = record_of_type(r->firstChild, type))
+            return below;
+    }
+    return nullptr;
+}
+
+// The gap entries of an XER value decoded from an open type's kept text after the PDU lie at
+// their place in the outer text, with the record that moved there: <Late> 0-5, <val> 6-10,
+// <Inner> 11-17, " " 18, <x>7</x> 19-26, <y><true/></y> 27-40, "\n" 41, </Inner> 42.
+TEST(PositionNested, XerGapsOfAnOpenTypeDecodedAfterThePdu) {
+    xer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string text = "<Late><val><Inner> <x>7</x><y><true/></y>\n</Inner></val><id>1</id></Late>";
+    std::vector<unsigned char> octets(text.begin(), text.end());
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::xer)), 0);
+    vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+    int32_t pdu = m.pdu_of("Late");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+    vyrSetDecodingFlags(world, 0);
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    const VyrPositionRecord* inner = record_of_type(tree->firstChild, m.compilation.type_named("Inner"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->start, 11u);
+    std::vector<std::vector<uint64_t>> gaps;
+    for (const VyrPositionPart* g = position_first_gap(inner); g; g = g->next)
+        gaps.push_back({position_gap_start(inner, g), g->length, g->sizes[4]});
+    const std::vector<std::vector<uint64_t>> expected = {{18, 1, POS_GAP_BEFORE_START_TAG},
+                                                         {41, 1, POS_GAP_BEFORE_END_TAG}};
+    EXPECT_EQ(gaps, expected);
+    // The root holds none: nothing was skipped between its tags.
+    EXPECT_EQ(position_first_gap(tree), nullptr);
+    vyrFreePositionTree(world, tree);
+    VyrFreePDU(world, pdu, value);
+}
+
 // The context's contained-value callback is told of each contained value once its records are
 // in the outer encoding's coordinates, with the octet where the contents start: the octet after
 // the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the

@@ -79,7 +79,39 @@ enum : uint32_t {
     POS_WIDENED = 0x00200000u,             // widened by a subtree shift
     POS_CONTAINER = 0x00000800u,           // the extent is that of the children
     POS_PART_LIST_END = 0x00100000u,       // a sub-part entry that ends its list
+    POS_PART_GAP = 0x01000000u,            // a sub-part entry that is a gap entry (below)
 };
+
+// Gap entries: the characters that a text decode skipped between the tags of a structured
+// value (white space, comments, processing instructions), each run one entry. They stand in
+// the record's sub-part list behind its ordinary entries, and every one of them carries
+// POS_PART_LIST_END as well as POS_PART_GAP, so that a reader of the ordinary entries stops
+// before the first of them: a record whose list begins with a gap entry has no ordinary
+// entries. `length` is the run's length in octets; sizes[0..3] its offset from the record's
+// start (32 bits, low octet first), so that a record moved with its subtree keeps its gaps in
+// place; sizes[4] says what follows the run (POS_GAP_BEFORE_*).
+enum : uint8_t { POS_GAP_BEFORE_START_TAG = 1, POS_GAP_BEFORE_END_TAG = 2 };
+
+inline bool position_part_is_gap(const VyrPositionPart* part) {
+    return part && (part->flags & POS_PART_GAP) != 0;
+}
+// The record's first gap entry, or null; the entries after it are gap entries too.
+inline const VyrPositionPart* position_first_gap(const VyrPositionRecord* record) {
+    const VyrPositionPart* part = record ? record->parts : nullptr;
+    while (part && !position_part_is_gap(part))
+        part = part->next;
+    return part;
+}
+// The input offset where the gap entry `gap` of `record` starts.
+inline uint64_t position_gap_start(const VyrPositionRecord* record, const VyrPositionPart* gap) {
+    uint32_t relative = uint32_t(gap->sizes[0]) | uint32_t(gap->sizes[1]) << 8 | uint32_t(gap->sizes[2]) << 16 |
+                        uint32_t(gap->sizes[3]) << 24;
+    return uint64_t(record->start) + relative;
+}
+// True when `record` has ordinary sub-part entries (its list does not begin with a gap entry).
+inline bool position_has_sub_parts(const VyrPositionRecord* record) {
+    return record->parts && !position_part_is_gap(record->parts);
+}
 
 // Rule families (the low seven bits of `family`).
 enum : uint32_t {

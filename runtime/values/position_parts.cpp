@@ -261,7 +261,9 @@ void classify_xer(PieceTest& t, const VyrPositionRecord* r) {
             return;
         used += second;
     }
-    if (!r->parts) {
+    // Gap entries (white space skipped between child elements) lie inside the content and
+    // are no pieces of their own: a record with only them reads as one without entries.
+    if (!position_has_sub_parts(r)) {
         int64_t content = int64_t(r->length) - used - ((f & (0x80 | 0x200)) ? last : 0);
         uint32_t k = (f & 0x40000) ? PK_XER_CONTENT_24 : !(f & 0x400) ? PK_XER_CONTENT : PK_XER_CONTENT_31;
         if (t.piece(content, 0, k, f, MARK_CONTENTS))

@@ -290,7 +290,16 @@ void xer_decode_value(xer_dec_frame* frame) {
         xer_trace_value_begin(frame);
     VyrPositionRecord* outer = positions ? xer_position_begin(frame) : nullptr;
     bool entered = nesting_enter(world, type->kind);
-    decoder(frame);
+    if (positions) {
+        try {
+            decoder(frame);
+        } catch (...) {
+            xer_position_abandon(frame, outer);
+            throw;
+        }
+    } else {
+        decoder(frame);
+    }
     if (entered)
         nesting_leave(world);
     if (positions)

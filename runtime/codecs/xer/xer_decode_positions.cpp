@@ -5,7 +5,10 @@
 // last piece. A value's record hangs under the record of the value that holds it, numbered by
 // its component or element number; the PDU's record is the tree's root. A value-list item
 // (BOOLEAN, ENUMERATED, NULL or CHOICE in a SEQUENCE OF) covers its own item. What precedes the
-// PDU's element is the prolog record. The values of a contained encoding decoded from octets
+// PDU's element is the prolog record. What the reader skipped between the tags of a structured
+// value (SET, SEQUENCE, CHOICE, a list), before a component's start tag or before the value's
+// own end tag, is a gap entry of the value's record (positions.h), unless the second option
+// word's bit 0x80 asks for no gaps. The values of a contained encoding decoded from octets
 // (a decoding of its own input) get no records; an open type's value decoded after the PDU
 // from its kept text gets them at the text's place.
 #include <cstdint>
@@ -53,6 +56,58 @@ uint32_t clamp32(uint64_t value) {
     return value > UINT32_MAX ? UINT32_MAX : uint32_t(value);
 }
 
+// The second option word's bit that asks for no gap entries.
+constexpr uint32_t XER_POS_NO_GAPS = 0x80;
+
+// Whether the value that `record` stands for is a structured one, whose content between its
+// tags holds nothing but child elements and what the reader skips between them.
+bool structured_record(VyrGlobal* world, const VyrPositionRecord* record) {
+    const ct_type_entry* type = record ? record->type : nullptr;
+    if (!type)
+        return false;
+    uint32_t kind = type->kind;
+    if (kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE)
+        kind = xer_deferred_named_type(world, type)->kind;
+    return kind_is_structured(kind);
+}
+
+// Appends to `record`'s gap entries the run of skipped characters from `from` up to `to`
+// (nothing for an empty run, one that lies outside the record's content or with no gaps asked).
+void note_gap(VyrGlobal* world, VyrPositionRecord* record, uint64_t from, uint64_t to, uint8_t before) {
+    if (to <= from || (world->extendedFlags & XER_POS_NO_GAPS) || !structured_record(world, record))
+        return;
+    const uint64_t content = uint64_t(record->start) + (uint64_t(record->sizes[0]) | uint64_t(record->sizes[1]) << 8);
+    if (from < content || from - record->start > UINT32_MAX)
+        return;
+    auto* gap = static_cast<VyrPositionPart*>(world_alloc_zeroed(world, sizeof(VyrPositionPart)));
+    if (!gap) {
+        int64_t requested = int64_t(sizeof(VyrPositionPart));
+        raise_error(world, ROW_ALLOCATION_FAILED, &requested);
+    }
+    gap->length = clamp32(to - from);
+    gap->flags = POS_PART_GAP | POS_PART_LIST_END;
+    const uint32_t relative = uint32_t(from - record->start);
+    for (int i = 0; i < 4; ++i)
+        gap->sizes[i] = uint8_t(relative >> (8 * i));
+    gap->sizes[4] = before;
+    // While the record is open its gaps are kept newest first, so that each costs one step
+    // however many the record has; put_gaps_in_order turns them round when it closes.
+    gap->next = record->parts;
+    record->parts = gap;
+}
+
+// Puts the gap entries of a record that closes (its list holds nothing else) in input order.
+void put_gaps_in_order(VyrPositionRecord* record) {
+    VyrPositionPart* ordered = nullptr;
+    for (VyrPositionPart* part = record->parts; part;) {
+        VyrPositionPart* next = part->next;
+        part->next = ordered;
+        ordered = part;
+        part = next;
+    }
+    record->parts = ordered;
+}
+
 } // namespace
 
 bool xer_dec_positions_on(const VyrGlobal* world) {
@@ -96,7 +151,10 @@ VyrPositionRecord* xer_position_begin(xer_dec_frame* frame) {
             int64_t requested = int64_t(sizeof(VyrPositionRecord));
             raise_error(world, ROW_ALLOCATION_FAILED, &requested);
         }
-        position_append_child(context, current(context), record);
+        VyrPositionRecord* holder = current(context);
+        // What the reader skipped since the tag before this element's start tag.
+        note_gap(world, holder, r->previousTagEnd, r->tagStart, POS_GAP_BEFORE_START_TAG);
+        position_append_child(context, holder, record);
         record->number = parent ? uint32_t(parent->context.number) : 0;
     }
     record->family = POS_FAMILY_XER;
@@ -131,10 +189,21 @@ void xer_position_end(xer_dec_frame* frame, VyrPositionRecord* outer) {
             put_u16(record->sizes + 4, r->previousTagEnd - r->previousTagStart);
         }
     } else if (r->tagKind == XER_TAG_END && r->tagEnd > start + own_tag) {
-        // The element's end tag is current: the element runs through it.
+        // The element's end tag is current: the element runs through it. What the reader
+        // skipped since the tag before it is a gap of the element.
+        note_gap(world, record, r->previousTagEnd, r->tagStart, POS_GAP_BEFORE_END_TAG);
         record->length = clamp32(r->tagEnd - start);
         record->flags |= XER_POS_LAST_PIECE;
         put_u16(record->sizes + 4, r->tagEnd - r->tagStart);
     }
+    put_gaps_in_order(record);
+    make_current(context, outer);
+}
+
+void xer_position_abandon(xer_dec_frame* frame, VyrPositionRecord* outer) {
+    VyrPositionContext* context = context_of(frame->world);
+    if (!context)
+        return;
+    put_gaps_in_order(current(context));
     make_current(context, outer);
 }

@@ -208,6 +208,9 @@ struct VyrPositionRecord* xer_position_begin(xer_dec_frame* frame);
 // After the value was decoded: the record's extent through the value's end tag (or its
 // empty-element tag), and the record before it current again.
 void xer_position_end(xer_dec_frame* frame, struct VyrPositionRecord* outer);
+// After the value's decoder failed: its record keeps what it has (its gap entries put in
+// order), and the record current before is current again.
+void xer_position_abandon(xer_dec_frame* frame, struct VyrPositionRecord* outer);
 
 // --- Tag and content readers (xer_tag_reader.cpp) ------------------------------------------------
 
