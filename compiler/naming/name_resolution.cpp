@@ -18,8 +18,8 @@ namespace {
 // Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
-// `text` is a block of the compiler heap that the new node takes.
-name_node* replace_node_taking(name_node* old, char* text, naming_scope* qualifier) {
+// `text` is a block of the compiler heap that the new node takes; `hash` is its name_hash.
+name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming_scope* qualifier) {
     auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     *node = *old;
     node->text = text;
@@ -31,13 +31,13 @@ name_node* replace_node_taking(name_node* old, char* text, naming_scope* qualifi
     node->replaced_by = nullptr;
     old->flags &= ~NAME_ACTIVE;
     old->replaced_by = node;
-    registry_insert(node);
+    registry_insert_hashed(node, hash);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
 }
 
 name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
-    return replace_node_taking(old, dupstr(text.c_str()), qualifier);
+    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), qualifier);
 }
 
 // The nodes of a family in ring order, held in place for the usual small families.
@@ -346,13 +346,21 @@ void qualify_name(name_node* n) {
         }
         size_t qualifier_length = std::strlen(qualifier);
         char* text;
+        uint32_t hash;
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
-        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0)
+        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
             text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
                                 {m->text + p, std::strlen(m->text + p)}});
-        else
-            text = joined_text({{qualifier, qualifier_length}, {"_", 1}, {m->text, std::strlen(m->text)}});
-        name_node* node = replace_node_taking(m, text, next);
+            hash = name_hash(text);
+        } else {
+            // The new text ends with the old one, whose hash is known: only the
+            // qualifier is hashed.
+            size_t old_length = std::strlen(m->text);
+            text = joined_text({{qualifier, qualifier_length}, {"_", 1}, {m->text, old_length}});
+            uint32_t head = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
+            hash = name_hash_joined(head, node_text_hash(m), old_length);
+        }
+        name_node* node = replace_node_taking(m, text, hash, next);
         if (const char* tag = objhandle_tag_of(q->name)) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
