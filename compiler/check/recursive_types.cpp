@@ -64,6 +64,17 @@ std::vector<const type_node*> recursion_path;
 // current type assignment began.
 std::unordered_map<const type_node*, bool> marked_answers;
 
+// Empties marked_answers. The map keeps the buckets of its largest walk, and clearing
+// zeroes every one of them: emptied once per type assignment, that would cost the size of
+// the largest walk for each assignment. A map that holds few answers in many buckets is
+// dropped instead, so that the cost follows the answers it held.
+void forget_marked_answers() {
+    if (marked_answers.bucket_count() > 64 && marked_answers.bucket_count() > 4 * marked_answers.size())
+        std::unordered_map<const type_node*, bool>().swap(marked_answers);
+    else
+        marked_answers.clear();
+}
+
 // The types whose COMPONENTS OF entries are being expanded.
 std::vector<const type_node*> expanding;
 
@@ -497,12 +508,12 @@ bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint
     (void)in_constraint;
     (void)in_object;
     // A walk from the top starts with no answers remembered: they hold for one path.
-    if (walk.depth == 0) marked_answers.clear();
+    if (walk.depth == 0) forget_marked_answers();
     return marking_walk(type, mark, under_pointer);
 }
 
 void begin_recursion_walks() {
-    marked_answers.clear();
+    forget_marked_answers();
     walk = walk_state{};
     recursion_path.clear();
 }

@@ -117,11 +117,11 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_
     if (!add) return nullptr;
     auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
     chain->text = text;
+    chain->text_hash = text_hash;
     chain->bucket = bucket;
     chain->secondary = secondary;
-    *registry.chains.add(hash, [](const name_chain* c) {
-        return chain_hash(c->secondary, c->bucket, name_hash(c->text));
-    }) = chain;
+    *registry.chains.add(hash, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }) =
+        chain;
     return chain;
 }
 

@@ -21,6 +21,16 @@ uint32_t name_hash(const char* text) {
     return h;
 }
 
+uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
+    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
+    uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
+    return turned ^ tail_hash;
+}
+
+uint32_t node_text_hash(const name_node* node) {
+    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
+}
+
 bool node_active(const name_node* node) {
     return (node->flags & NAME_ACTIVE) != 0;
 }
@@ -183,9 +193,14 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 }
 
 void registry_insert(name_node* node) {
+    registry_insert_hashed(node, name_hash(node->text));
+}
+
+void registry_insert_hashed(name_node* node, uint32_t hash) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
-    uint32_t hash = name_hash(node->text);
+    node->hashed_text = node->text;
+    node->text_hash = hash;
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
     node->bucket = bucket;
     node->bucket_next = table[bucket];

@@ -9,6 +9,7 @@
 // build generated names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -93,11 +94,20 @@ struct name_node {
     name_node* cross_next;   // newest node of the other class older than this one
     name_node* owner_next;   // fields: next older field of the chain with the same owner
     name_node* slot_next;    // next older node, of any chain, with the same slot
+    const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
+    uint32_t text_hash;
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
 // signed 8-bit values.
 uint32_t name_hash(const char* text);
+// The name_hash of a text made of a head and a tail from the hashes of both and the
+// tail's length: each byte turns the 25-bit state left by 3 places before it is added
+// in, so the head's hash comes out turned by 3 places per byte of the tail.
+uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length);
+// The name_hash of the node's text: the one kept at insertion while the text is the one
+// hashed, else worked out again.
+uint32_t node_text_hash(const name_node* node);
 
 // --- Registry state ---------------------------------------------------------------------
 
@@ -149,6 +159,8 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 // Inserts the node at the head of its bucket in the secondary table when its secondary
 // mark is set, else in the main table, and records the bucket index.
 void registry_insert(name_node* node);
+// registry_insert for a node whose text has the name_hash `hash`.
+void registry_insert_hashed(name_node* node, uint32_t hash);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
 // the node, with the owner and component index of a field or member, becomes the scope's

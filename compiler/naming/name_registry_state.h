@@ -12,6 +12,7 @@
 // first: the fields (kind NAME_FIELD) and the nodes of the other kinds.
 struct name_chain {
     const char* text;
+    uint32_t text_hash;    // name_hash of the text
     int32_t bucket;
     bool secondary;        // a chain of the secondary table
     bool directive_names;  // a node of the chain carries NAME_BY_DIRECTIVE

@@ -18,10 +18,11 @@ namespace {
 // Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
-name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
+// `text` is a block of the compiler heap that the new node takes; `hash` is its name_hash.
+name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming_scope* qualifier) {
     auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
     *node = *old;
-    node->text = dupstr(text.c_str());
+    node->text = text;
     node->family_next = node;
     node->bucket_next = nullptr;
     node->qualifier = qualifier;
@@ -30,9 +31,67 @@ name_node* replace_node(name_node* old, const std::string& text, naming_scope* q
     node->replaced_by = nullptr;
     old->flags &= ~NAME_ACTIVE;
     old->replaced_by = node;
-    registry_insert(node);
+    registry_insert_hashed(node, hash);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
+}
+
+name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
+    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), qualifier);
+}
+
+// The nodes of a family in ring order, held in place for the usual small families.
+class family_nodes {
+public:
+    void push_back(name_node* node) {
+        if (count_ < INLINE)
+            inline_[count_] = node;
+        else
+            more_.push_back(node);
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    name_node* operator[](size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
+
+private:
+    static constexpr size_t INLINE = 8;
+    name_node* inline_[INLINE];
+    std::vector<name_node*> more_;
+    size_t count_ = 0;
+};
+
+// Links the new nodes into one family ring, in the order given.
+void link_family(const family_nodes& nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->family_next = nodes[(i + 1) % nodes.size()];
+}
+
+// The member of the family ring after `m`, or none when the ring ends at `start` (or is
+// open).
+name_node* family_after(name_node* m, const name_node* start) {
+    name_node* next = m->family_next;
+    return next == start ? nullptr : next;
+}
+
+// A text of the compiler heap: the pieces one after the other.
+char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) {
+    size_t length = 0;
+    for (const auto& piece : pieces)
+        length += piece.second;
+    if (length + 1 > UINT32_MAX) { // beyond the heap's blocks: dupstr reports it
+        std::string whole;
+        for (const auto& piece : pieces)
+            whole.append(piece.first, piece.second);
+        return dupstr(whole.c_str());
+    }
+    char* text = static_cast<char*>(getmem(uint32_t(length + 1)));
+    char* at = text;
+    for (const auto& piece : pieces) {
+        std::memcpy(at, piece.first, piece.second);
+        at += piece.second;
+    }
+    *at = '\0';
+    return text;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -158,7 +217,8 @@ const char* objhandle_tag_of(const char* qualifier_name) {
     static const char* const tags[] = {"_ExternalObjHandle", "_External1994ObjHandle", "_EmbeddedPDVObjHandle",
                                        "_UnrestrictedCharObjHandle", "_External", "_External1994",
                                        "_EmbeddedPDV", "_UnrestrictedChar"};
-    if (qualifier_name == nullptr) return nullptr;
+    // Every tag starts with '_': most qualifiers are told apart by their first character.
+    if (qualifier_name == nullptr || qualifier_name[0] != '_') return nullptr;
     for (const char* tag : tags) {
         if (std::strncmp(qualifier_name, tag, std::strlen(tag)) != 0) continue;
         if (std::strcmp(tag, "_UnrestrictedCharObjHandle") == 0) return "_EmbeddedPDVObjHandle";
@@ -212,7 +272,9 @@ void qualify_name(name_node* n) {
     bool decoupled = compat_flag_on(compat::nodecouplednames);
     bool give_way = false;
     if (!decoupled) {
-        for (name_node* f : name_family(n)) {
+        // The ring of n keeps its links while its members are compared: new nodes form
+        // rings of their own.
+        for (name_node* f = n; f != nullptr; f = family_after(f, n)) {
             chain_walk older(f, chain_walk::QUALIFY, false, f == n && (n->flags & NAME_BY_DIRECTIVE) != 0);
             for (name_node* x = older.next(); x != nullptr; x = older.next()) {
                 if (!node_active(x) || !node_active(f) || std::strcmp(x->text, f->text) != 0) continue;
@@ -254,8 +316,7 @@ void qualify_name(name_node* n) {
     n->flags &= ~NAME_MARKED;
 
     // Leading qualifier scopes with an empty name are skipped for the whole family.
-    std::vector<name_node*> members = name_family(n);
-    for (name_node* m : members)
+    for (name_node* m = n; m != nullptr; m = family_after(m, n))
         while (m->qualifier != nullptr && m->qualifier->name[0] == '\0')
             m->qualifier = m->qualifier->outer;
     if (n->qualifier == nullptr) {
@@ -263,35 +324,51 @@ void qualify_name(name_node* n) {
         return;
     }
 
-    std::vector<name_node*> renamed;
-    for (name_node* m : members) {
+    family_nodes renamed;
+    for (name_node* m = n; m != nullptr; m = family_after(m, n)) {
         if (!node_active(m)) continue;
         naming_scope* q = m->qualifier != nullptr ? m->qualifier : n->qualifier;
-        std::string qualifier = q->name;
         naming_scope* next = q->outer;
-        if (flag_on(flag::helperNames)) {
+        bool pass_through = false;
+        if (flag_on(flag::helperNames))
+            pass_through = (q->flags & SCOPE_PASS_THROUGH) != 0 && q->outer != nullptr;
+        // The common case takes the scope's name as it stands; pass-through scopes put the
+        // names of their outer scopes in front.
+        std::string joined;
+        const char* qualifier = q->name;
+        if (pass_through) {
+            joined = q->name;
             for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
-                if (s->outer->name[0] != '\0') qualifier = std::string(s->outer->name) + "_" + qualifier;
+                if (s->outer->name[0] != '\0') joined = std::string(s->outer->name) + "_" + joined;
                 next = s->outer->outer;
             }
+            qualifier = joined.c_str();
         }
-        std::string text;
-        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr &&
-            std::strncmp(m->text, m->prefix, std::strlen(m->prefix)) == 0) {
-            size_t p = std::strlen(m->prefix);
-            text = std::string(m->prefix) + qualifier + "_" + (m->text + p);
+        size_t qualifier_length = std::strlen(qualifier);
+        char* text;
+        uint32_t hash;
+        size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
+        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
+            text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
+                                {m->text + p, std::strlen(m->text + p)}});
+            hash = name_hash(text);
         } else {
-            text = qualifier + "_" + m->text;
+            // The new text ends with the old one, whose hash is known: only the
+            // qualifier is hashed.
+            size_t old_length = std::strlen(m->text);
+            text = joined_text({{qualifier, qualifier_length}, {"_", 1}, {m->text, old_length}});
+            uint32_t head = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
+            hash = name_hash_joined(head, node_text_hash(m), old_length);
         }
-        name_node* node = replace_node(m, text, next);
+        name_node* node = replace_node_taking(m, text, hash, next);
         if (const char* tag = objhandle_tag_of(q->name)) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
     }
-    if (renamed.empty()) return;
+    if (renamed.size() == 0) return;
     link_family(renamed);
-    for (name_node* node : renamed)
-        if (pending(node)) check_name_conflicts(node, qualify_name);
+    for (size_t i = 0; i < renamed.size(); ++i)
+        if (pending(renamed[i])) check_name_conflicts(renamed[i], qualify_name);
 }
 
 void qualify_all_names() {

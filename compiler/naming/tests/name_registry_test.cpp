@@ -65,6 +65,21 @@ TEST_F(NameRegistryTest, HashFollowsTheShiftAndXorRuleWithSignedBytes) {
     EXPECT_EQ(name_hash("LongerName_With_Parts"), h);
 }
 
+// The hash of a qualified text is joined from the hashes of the qualifier and of the
+// old text; the join must give the hash of the whole text for tails of every length
+// around the 25-bit turn (24, 25, 26 bytes and more), signed bytes and empty parts.
+TEST_F(NameRegistryTest, JoinedHashIsTheHashOfTheWholeText) {
+    const std::vector<std::string> heads = {"", "_", "t304_", "DL_DCCH_Message_c4_message_", "\xe9x_"};
+    std::vector<std::string> tails = {"", "a", "ms200", "\xff\x80z"};
+    for (size_t n : {24u, 25u, 26u, 49u, 50u, 51u, 140u})
+        tails.push_back(std::string(n, 'q') + "_end");
+    for (const std::string& head : heads)
+        for (const std::string& tail : tails)
+            EXPECT_EQ(name_hash_joined(name_hash(head.c_str()), name_hash(tail.c_str()), tail.size()),
+                      name_hash((head + tail).c_str()))
+                << "head \"" << head << "\" tail of " << tail.size() << " bytes";
+}
+
 TEST_F(NameRegistryTest, RegistrationMakesACIdentifierAndWritesTheSlotAtOnce) {
     const char** s = named("my-type.x", NAME_TYPE, nullptr);
     EXPECT_STREQ(*s, "my_type_x");
