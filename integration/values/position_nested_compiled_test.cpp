@@ -1,7 +1,7 @@
 // The records of values decoded from inside an encoding: a field of the value that an OCTET
 // STRING (CONTAINING Inner) holds, and of the value of an open type whose type a component
 // relation gives, has its octets (or bits) in the outer encoding like any other field, under
-// BER, PER, OER, XER and JSON. Each row decodes a hand-written encoding of
+// BER, PER, OER, XER, E-XER and JSON. Each row decodes a hand-written encoding of
 // testdata/values/nested_positions.asn with positions and lists the leaves (vyrPositionLeaves)
 // with their display texts and extents; the extents are worked out from the standards:
 //   BER  Wrap 30 10 | 80 01 05 | 81 08 {30 06 | 80 01 07 | 81 01 FF} | 82 01 00 (X.690 8.1,
@@ -17,7 +17,7 @@
 //   OER  Wrap 05 | 02 | 07 FF | 00 (X.696 10.3, 8.6, 9): x at octet 2, y at 3; Holder 01 01 |
 //        02 | 07 FF | 00: x at 3, y at 4.
 //   XER  the elements <x>7</x> and <y><true/></y> from their "<" to the ">" of their end tag,
-//        counted in the texts below.
+//        counted in the texts below; E-XER the same texts, the same extents.
 //   Late, whose key follows the open type, puts the open type first: BER 30 0D | A0 08 {30 06
 //        80 01 07 81 01 FF} | 81 01 01 (x at 6..8), PER 02 | 07 80 | 01 01, OER 02 | 07 FF |
 //        01 01 (x at octet 1).
@@ -33,6 +33,7 @@
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
@@ -42,7 +43,7 @@
 namespace {
 
 const char* const MODULE = "values/nested_positions.asn";
-const char* const OPTIONS = "-ber -per -uper -oer -json -xer -debug";
+const char* const OPTIONS = "-ber -per -uper -oer -json -xer -exer -debug";
 
 struct leaf_row {
     const char* name;
@@ -84,6 +85,12 @@ const leaf_row ROWS[] = {
     {"XER open type", codec::xer, "Holder", HOLDER_XER,
      {"1 8.0-18.0", "7 30.0-38.0", "TRUE 38.0-52.0", "FALSE 66.0-81.0"}},
     {"XER open type after the PDU", codec::xer, "Late", LATE_XER, {"7 18.0-26.0", "TRUE 26.0-40.0", "1 54.0-64.0"}},
+    {"E-XER contained", codec::exer, "Wrap", WRAP_XER,
+     {"5 6.0-14.0", "7 24.0-32.0", "TRUE 32.0-46.0", "FALSE 58.0-73.0"}},
+    {"E-XER open type", codec::exer, "Holder", HOLDER_XER,
+     {"1 8.0-18.0", "7 30.0-38.0", "TRUE 38.0-52.0", "FALSE 66.0-81.0"}},
+    {"E-XER open type after the PDU", codec::exer, "Late", LATE_XER,
+     {"7 18.0-26.0", "TRUE 26.0-40.0", "1 54.0-64.0"}},
     {"JSON contained", codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})",
      {"5 1.0-6.0", "7 14.0-24.0", "TRUE 26.0-42.0", "FALSE 46.0-55.0"}},
     {"JSON open type", codec::json, "Holder", R"({"id":1,"val":{"x":7,"y":true},"z":false})",
@@ -112,6 +119,7 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
     per_codec_register();
     oer_codec_register();
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -148,6 +156,7 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
 // text that starts with the element has none.
 TEST(PositionNested, AnXerPrologIsARecordOfItsOwn) {
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -201,6 +210,7 @@ const VyrPositionRecord* record_of_type(const VyrPositionRecord* r, const ct_typ
 // <Inner> 11-17, " " 18, <x>7</x> 19-26, <y><true/></y> 27-40, "\n" 41, </Inner> 42.
 TEST(PositionNested, XerGapsOfAnOpenTypeDecodedAfterThePdu) {
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -250,6 +260,7 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
     per_codec_register();
     oer_codec_register();
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -264,6 +275,7 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
         {codec::per_unaligned, "Shifted", "81 03 C0 00", "1/1"},
         {codec::oer, "Wrap", "05 02 07 FF 00", "2/2"},
         {codec::xer, "Wrap", WRAP_XER, "17/17"},
+        {codec::exer, "Wrap", WRAP_XER, "17/17"},
         {codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})", "12/12"},
     };
     for (const auto& row : rows) {
