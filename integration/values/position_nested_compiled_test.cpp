@@ -306,3 +306,41 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
 }
 
 } // namespace
+
+namespace {
+
+// An E-XER open type whose kept text is not the document's own bytes (a namespace declaration in
+// scope is written into its element's start tag) gets no records below its record when its value
+// is decoded after the PDU, rather than records at wrong places, and that decode leaves the outer
+// tree alone: ' xmlns:p="urn:p"' (16 characters) on the root puts <val> at 22..69 and <id>1</id>
+// at 70..79, the root 0..86.
+TEST(PositionNested, ExerOpenTypeWhoseKeptTextIsRewrittenHasNoInnerRecords) {
+    exer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string text =
+        "<Late xmlns:p=\"urn:p\"><val><Inner><x>7</x><y><true/></y></Inner></val><id>1</id></Late>";
+    std::vector<unsigned char> octets(text.begin(), text.end());
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::exer)), 0);
+    vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+    int32_t pdu = m.pdu_of("Late");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+    vyrSetDecodingFlags(world, 0);
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->type, m.compilation.type_named("Late"));
+    EXPECT_EQ(tree->start, 0u);
+    EXPECT_EQ(tree->length, uint32_t(text.size()));
+    leaf_list leaves;
+    EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("Late"), value, collect_leaf, &leaves), 0);
+    EXPECT_EQ(leaves.lines, (std::vector<std::string>{"- 22.0-70.0", "1 70.0-80.0"}));
+    EXPECT_EQ(record_of_type(tree->firstChild, m.compilation.type_named("Inner")), nullptr);
+    vyrFreePositionTree(world, tree);
+    VyrFreePDU(world, pdu, value);
+}
+
+} // namespace
