@@ -7,6 +7,11 @@
 //   BER  Wrap 30 10 | 80 01 05 | 81 08 {30 06 | 80 01 07 | 81 01 FF} | 82 01 00 (X.690 8.1,
 //        8.3, 8.7, 8.2): x at octets 9..11, y at 12..14; Holder 30 10 | 80 01 01 | A1 08 {30 06
 //        80 01 07 81 01 FF} | 82 01 00 (the open type under its explicit tag [1]): the same.
+//        Wrap with c constructed, 30 16 | 80 01 05 | A1 80 {04 03 [30 06 80] 04 05 [01 07 81 01
+//        FF] 00 00} | 82 01 00 (8.7.3.2): the contents start at 9 and the second segment's
+//        header 04 05 at 12 lies inside x, which covers 80 | 04 05 | 01 07 at 11..15; y at
+//        16..18, z at 21..23. With A1 0E {04 03 [30 06 80] 24 07 {04 05 [01 07 81 01 FF]}} the
+//        two headers 24 07 04 05 at 12..15 lie inside x (11..17), y at 18..20.
 //   PER  Wrap 05 | 02 | 07 80 | 00 (X.691 13.2.2 an 8-bit constrained a, 11.9 a length octet,
 //        the contents octets with x in 8 bits and y in 1 bit, then z): x at octet 2, y at bit 0
 //        of octet 3; Holder 01 01 | 02 | 07 80 | 00 (the unconstrained id with its length octet,
@@ -62,6 +67,12 @@ const char* const HOLDER_XER =
 const leaf_row ROWS[] = {
     {"BER contained", codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00",
      {"5 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
+    {"BER contained in a constructed string", codec::ber, "Wrap",
+     "30 16 80 01 05 A1 80 04 03 30 06 80 04 05 01 07 81 01 FF 00 00 82 01 00",
+     {"5 2.0-5.0", "7 11.0-16.0", "TRUE 16.0-19.0", "FALSE 21.0-24.0"}},
+    {"BER contained across a constructed segment", codec::ber, "Wrap",
+     "30 16 80 01 05 A1 0E 04 03 30 06 80 24 07 04 05 01 07 81 01 FF 82 01 00",
+     {"5 2.0-5.0", "7 11.0-18.0", "TRUE 18.0-21.0", "FALSE 21.0-24.0"}},
     {"BER open type", codec::ber, "Holder", "30 10 80 01 01 A1 08 30 06 80 01 07 81 01 FF 82 01 00",
      {"1 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
     {"BER open type after the PDU", codec::ber, "Late", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01",
@@ -243,7 +254,8 @@ TEST(PositionNested, XerGapsOfAnOpenTypeDecodedAfterThePdu) {
 
 // The context's contained-value callback is told of each contained value once its records are
 // in the outer encoding's coordinates, with the octet where the contents start: the octet after
-// the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the
+// the length octets (BER 81 08 at 5..6; the first segment's contents of a constructed string,
+// after A1 80 04 03 at 5..8; PER and OER the length octet at 1, UNALIGNED PER the
 // octet that holds bit 9), the contained element's "<" in XER, the first hexadecimal digit after
 // the quote at 11 in JSON.
 struct told_contained {
@@ -271,6 +283,7 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
         const char* expected;
     } rows[] = {
         {codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00", "7/7"},
+        {codec::ber, "Wrap", "30 16 80 01 05 A1 80 04 03 30 06 80 04 05 01 07 81 01 FF 00 00 82 01 00", "9/9"},
         {codec::per_aligned, "Wrap", "05 02 07 80 00", "2/2"},
         {codec::per_unaligned, "Shifted", "81 03 C0 00", "1/1"},
         {codec::oer, "Wrap", "05 02 07 FF 00", "2/2"},
