@@ -356,4 +356,54 @@ TEST(PositionNested, ExerOpenTypeWhoseKeptTextIsRewrittenHasNoInnerRecords) {
     VyrFreePDU(world, pdu, value);
 }
 
+// A contained value of 16K octets or more comes in fragments (X.691 11.9): ALIGNED PER
+// BigWrap is C1 | 16384 octets | 14 | 20 octets, its contents Big n | C1 | 16384 octets of s |
+// 10 | 16 octets | x (16404 octets). The contents start at 1; the determinant 14 at 16385 lies
+// between them, so a field at contents octet k >= 16384 is at k + 2: n at 1, s (its own
+// fragments included) from 2 across the 14 to 16404, x at 16405.
+void collect_extent(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
+    uint32_t sb = 0, sbit = 0, eb = 0, ebit = 0;
+    vyrPositionExtent(world, leaf->record, &sb, &sbit, &eb, &ebit);
+    static_cast<leaf_list*>(user)->lines.push_back(std::to_string(sb) + "." + std::to_string(sbit) + "-" +
+                                                   std::to_string(eb) + "." + std::to_string(ebit));
+}
+
+TEST(PositionNested, PerContainedValueInFragmentsHasItsOctetsAcrossTheDeterminants) {
+    per_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    std::vector<unsigned char> contents{0x2A, 0xC1};
+    contents.insert(contents.end(), 16384, 0x55);
+    contents.push_back(0x10);
+    contents.insert(contents.end(), 16, 0x66);
+    contents.push_back(0x09);
+    ASSERT_EQ(contents.size(), 16404u);
+    std::vector<unsigned char> octets{0xC1};
+    octets.insert(octets.end(), contents.begin(), contents.begin() + 16384);
+    octets.push_back(0x14);
+    octets.insert(octets.end(), contents.begin() + 16384, contents.end());
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::per_aligned)), 0);
+    int32_t pdu = m.pdu_of("BigWrap");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    told_contained seen;
+    told = &seen;
+    VyrPositionContext context{};
+    context.containedCallback = note_contained;
+    world->inner->positionContext = &context;
+    int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+    world->inner->positionContext = nullptr;
+    told = nullptr;
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(seen.calls, std::vector<std::string>{"1/1"});
+    leaf_list leaves;
+    EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("BigWrap"), value, collect_extent, &leaves), 0);
+    EXPECT_EQ(leaves.lines, (std::vector<std::string>{"1.0-2.0", "2.0-16405.0", "16405.0-16406.0"}));
+    vyrFreePositionTree(world, tree);
+    VyrFreePDU(world, pdu, value);
+}
+
 } // namespace
