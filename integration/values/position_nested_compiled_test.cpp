@@ -406,4 +406,53 @@ TEST(PositionNested, PerContainedValueInFragmentsHasItsOctetsAcrossTheDeterminan
     VyrFreePDU(world, pdu, value);
 }
 
+// The same Big value as an open type (id 3), decoded while the PDU is read (Holder: 01 03 | C1 |
+// 16384 octets | 14 | 20 octets | z, contents octet k at k + 3 below 16384, k + 4 from there) and
+// after it (Late: C1 | 16384 | 14 | 20 | 01 03, k + 1 and k + 2).
+TEST(PositionNested, PerOpenTypeInFragmentsHasItsOctetsAcrossTheDeterminants) {
+    per_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    std::vector<unsigned char> contents{0x2A, 0xC1};
+    contents.insert(contents.end(), 16384, 0x55);
+    contents.push_back(0x10);
+    contents.insert(contents.end(), 16, 0x66);
+    contents.push_back(0x09);
+    std::vector<unsigned char> fragments{0xC1};
+    fragments.insert(fragments.end(), contents.begin(), contents.begin() + 16384);
+    fragments.push_back(0x14);
+    fragments.insert(fragments.end(), contents.begin() + 16384, contents.end());
+    const struct {
+        const char* pdu;
+        std::vector<unsigned char> before, after;
+        std::vector<std::string> leaves;
+    } rows[] = {
+        {"Holder", {0x01, 0x03}, {0x00},
+         {"0.0-2.0", "3.0-4.0", "4.0-16407.0", "16407.0-16408.0", "16408.0-16408.1"}},
+        {"Late", {}, {0x01, 0x03}, {"1.0-2.0", "2.0-16405.0", "16405.0-16406.0", "16406.0-16408.0"}},
+    };
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::per_aligned)), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pdu);
+        std::vector<unsigned char> octets = row.before;
+        octets.insert(octets.end(), fragments.begin(), fragments.end());
+        octets.insert(octets.end(), row.after.begin(), row.after.end());
+        vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+        int32_t pdu = m.pdu_of(row.pdu);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        vyrSetDecodingFlags(world, 0);
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        leaf_list leaves;
+        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named(row.pdu), value, collect_extent, &leaves), 0);
+        EXPECT_EQ(leaves.lines, row.leaves);
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
 } // namespace

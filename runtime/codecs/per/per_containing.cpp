@@ -80,65 +80,6 @@ private:
     uint64_t length_;
 };
 
-// The place of contents that came in fragments, from the sub-part entries of `record` (the
-// container's: the first fragment's contents, then for each later one its length determinant,
-// with the padding before it, and its contents; the last entry may still be open, holding its
-// start): *start gets the bit where the first fragment's contents begin, `runs` the length
-// determinants between the fragments (their padding included), in order, which the subtree
-// shift counts into the records that lie across them. `end` is the bit after the contents,
-// `bits` their length. False when the entries do not account for the contents exactly, or a
-// determinant with its padding is not a whole number of octets.
-bool fragment_runs(const VyrPositionRecord* record, uint64_t end, uint64_t bits, uint64_t* start,
-                   std::vector<VyrInsertedOctets>* runs) {
-    constexpr uint32_t DETERMINANT = PER_POS_LENGTH | PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED;
-    constexpr uint32_t PADDED = PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT_PADDED;
-    constexpr uint8_t PART_OPEN = 1;
-    if (!(record->flags & (PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED)))
-        return false;
-    std::vector<const VyrPositionPart*> parts;
-    for (const VyrPositionPart* part = record->parts; part && !(part->flags & POS_PART_LIST_END); part = part->next)
-        parts.push_back(part);
-    // The fragments are the entries from the one before the first later determinant to the end.
-    size_t first = parts.size();
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i]->flags & DETERMINANT) {
-            first = i;
-            break;
-        }
-    if (first == 0 || first == parts.size())
-        return false;
-    --first;
-    uint64_t cursor = end, taken = 0;
-    std::vector<VyrInsertedOctets> backwards;
-    for (size_t i = parts.size(); i-- > first;) {
-        const VyrPositionPart* part = parts[i];
-        uint64_t length = part->sizes[5] == PART_OPEN ? (cursor >= uint64_t(part->length) * 8 + part->sizes[0]
-                                                             ? cursor - (uint64_t(part->length) * 8 + part->sizes[0])
-                                                             : UINT64_MAX)
-                                                      : uint64_t(part->length) * 8 + part->sizes[0];
-        if (length > cursor)
-            return false;
-        cursor -= length;
-        taken += length;
-        if (i == first)
-            break;
-        uint64_t header = part->sizes[1] + ((part->flags & PADDED) ? part->sizes[2] : 0);
-        if (!(part->flags & DETERMINANT) || header % 8 != 0 || header > cursor || header / 8 > 0xFF)
-            return false;
-        cursor -= header;
-        if (header)
-            backwards.push_back(VyrInsertedOctets{nullptr, uint32_t(cursor / 8), uint8_t(cursor % 8),
-                                                  uint8_t(header / 8)});
-    }
-    if (taken != bits)
-        return false;
-    runs->assign(backwards.rbegin(), backwards.rend());
-    for (size_t i = 0; i + 1 < runs->size(); ++i)
-        (*runs)[i].next = &(*runs)[i + 1];
-    *start = cursor;
-    return true;
-}
-
 } // namespace
 
 void per_enc_containing(VyrGlobal* world, const ct_type_entry* type) {
@@ -202,7 +143,7 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     // Contents of 16K octets or more come in fragments, with length determinants between them.
     std::vector<VyrInsertedOctets> runs;
     if (container->flags & (PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED)) {
-        if (!fragment_runs(container, end, contents_bits, &start, &runs)) {
+        if (!per_pos_fragment_runs(container, end, contents_bits, &start, &runs)) {
             // Their place is not known: the contained value goes without records rather than
             // with records at the wrong octets.
             position_context_aside aside(world);
