@@ -455,4 +455,58 @@ TEST(PositionNested, PerOpenTypeInFragmentsHasItsOctetsAcrossTheDeterminants) {
     }
 }
 
+// Open types decoded after the PDU inside an array whose elements the decoder moves while it
+// reads them (its room for elements grows), 20 elements of LateItem (the encodings of Late
+// above): ALIGNED PER the count 14, element i at 1 + 5i; OER the count 01 14, element i at
+// 2 + 5i; BER 30 82 01 2C, element i (15 octets) at 4 + 15i. Each leaf is at its place in the
+// element (x, y, id), in bits from the element's start.
+TEST(PositionNested, OpenTypesInAnArrayWhoseElementsMoveHaveTheirOctets) {
+    ber_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    constexpr int ELEMENTS = 20;
+    const struct {
+        codec rules;
+        const char* count;
+        const char* element;
+        uint32_t first;
+        std::vector<std::pair<uint32_t, uint32_t>> leaves;   // bits from the element's start
+    } rows[] = {
+        {codec::per_aligned, "14", "02 07 80 01 01", 1, {{8, 16}, {16, 17}, {24, 40}}},
+        {codec::oer, "01 14", "02 07 FF 01 01", 2, {{8, 16}, {16, 24}, {24, 40}}},
+        {codec::ber, "30 82 01 2C", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01", 4, {{48, 72}, {72, 96}, {96, 120}}},
+    };
+    auto spot = [](uint64_t bits) { return std::to_string(bits / 8) + "." + std::to_string(bits % 8); };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(codec_name(row.rules));
+        std::vector<unsigned char> octets = codec_hex_octets(row.count);
+        std::vector<unsigned char> element = codec_hex_octets(row.element);
+        std::vector<std::string> expected;
+        for (int i = 0; i < ELEMENTS; ++i) {
+            octets.insert(octets.end(), element.begin(), element.end());
+            uint64_t at = (row.first + uint64_t(element.size()) * uint64_t(i)) * 8;
+            for (const auto& leaf : row.leaves)
+                expected.push_back(spot(at + leaf.first) + "-" + spot(at + leaf.second));
+        }
+        ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+        vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+        int32_t pdu = m.pdu_of("Lates");
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        vyrSetDecodingFlags(world, 0);
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        leaf_list leaves;
+        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("Lates"), value, collect_extent, &leaves), 0);
+        EXPECT_EQ(leaves.lines, expected);
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
 } // namespace
