@@ -455,12 +455,11 @@ TEST(PositionNested, PerOpenTypeInFragmentsHasItsOctetsAcrossTheDeterminants) {
     }
 }
 
-// Open types decoded after the PDU inside an array whose elements the decoder moves while it
-// reads them (its room for elements grows), 20 elements of LateItem (the encodings of Late
-// above): ALIGNED PER the count 14, element i at 1 + 5i; OER the count 01 14, element i at
+// Open types decoded after the PDU inside the elements of a list, 20 elements of LateItem (the
+// encodings of Late above), each with its records below its own element's: ALIGNED PER the count 14, element i at 1 + 5i; OER the count 01 14, element i at
 // 2 + 5i; BER 30 82 01 2C, element i (15 octets) at 4 + 15i. Each leaf is at its place in the
 // element (x, y, id), in bits from the element's start.
-TEST(PositionNested, OpenTypesInAnArrayWhoseElementsMoveHaveTheirOctets) {
+TEST(PositionNested, OpenTypesDecodedAfterThePduInAListHaveTheirOctets) {
     ber_codec_register();
     per_codec_register();
     oer_codec_register();
