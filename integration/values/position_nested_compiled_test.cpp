@@ -1,12 +1,17 @@
 // The records of values decoded from inside an encoding: a field of the value that an OCTET
 // STRING (CONTAINING Inner) holds, and of the value of an open type whose type a component
 // relation gives, has its octets (or bits) in the outer encoding like any other field, under
-// BER, PER, OER, XER and JSON. Each row decodes a hand-written encoding of
+// BER, PER, OER, XER, E-XER and JSON. Each row decodes a hand-written encoding of
 // testdata/values/nested_positions.asn with positions and lists the leaves (vyrPositionLeaves)
 // with their display texts and extents; the extents are worked out from the standards:
 //   BER  Wrap 30 10 | 80 01 05 | 81 08 {30 06 | 80 01 07 | 81 01 FF} | 82 01 00 (X.690 8.1,
 //        8.3, 8.7, 8.2): x at octets 9..11, y at 12..14; Holder 30 10 | 80 01 01 | A1 08 {30 06
 //        80 01 07 81 01 FF} | 82 01 00 (the open type under its explicit tag [1]): the same.
+//        Wrap with c constructed, 30 16 | 80 01 05 | A1 80 {04 03 [30 06 80] 04 05 [01 07 81 01
+//        FF] 00 00} | 82 01 00 (8.7.3.2): the contents start at 9 and the second segment's
+//        header 04 05 at 12 lies inside x, which covers 80 | 04 05 | 01 07 at 11..15; y at
+//        16..18, z at 21..23. With A1 0E {04 03 [30 06 80] 24 07 {04 05 [01 07 81 01 FF]}} the
+//        two headers 24 07 04 05 at 12..15 lie inside x (11..17), y at 18..20.
 //   PER  Wrap 05 | 02 | 07 80 | 00 (X.691 13.2.2 an 8-bit constrained a, 11.9 a length octet,
 //        the contents octets with x in 8 bits and y in 1 bit, then z): x at octet 2, y at bit 0
 //        of octet 3; Holder 01 01 | 02 | 07 80 | 00 (the unconstrained id with its length octet,
@@ -17,7 +22,7 @@
 //   OER  Wrap 05 | 02 | 07 FF | 00 (X.696 10.3, 8.6, 9): x at octet 2, y at 3; Holder 01 01 |
 //        02 | 07 FF | 00: x at 3, y at 4.
 //   XER  the elements <x>7</x> and <y><true/></y> from their "<" to the ">" of their end tag,
-//        counted in the texts below.
+//        counted in the texts below; E-XER the same texts, the same extents.
 //   Late, whose key follows the open type, puts the open type first: BER 30 0D | A0 08 {30 06
 //        80 01 07 81 01 FF} | 81 01 01 (x at 6..8), PER 02 | 07 80 | 01 01, OER 02 | 07 FF |
 //        01 01 (x at octet 1).
@@ -33,6 +38,7 @@
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
+#include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
@@ -42,7 +48,7 @@
 namespace {
 
 const char* const MODULE = "values/nested_positions.asn";
-const char* const OPTIONS = "-ber -per -uper -oer -json -xer -debug";
+const char* const OPTIONS = "-ber -per -uper -oer -json -xer -exer -debug";
 
 struct leaf_row {
     const char* name;
@@ -61,6 +67,12 @@ const char* const HOLDER_XER =
 const leaf_row ROWS[] = {
     {"BER contained", codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00",
      {"5 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
+    {"BER contained in a constructed string", codec::ber, "Wrap",
+     "30 16 80 01 05 A1 80 04 03 30 06 80 04 05 01 07 81 01 FF 00 00 82 01 00",
+     {"5 2.0-5.0", "7 11.0-16.0", "TRUE 16.0-19.0", "FALSE 21.0-24.0"}},
+    {"BER contained across a constructed segment", codec::ber, "Wrap",
+     "30 16 80 01 05 A1 0E 04 03 30 06 80 24 07 04 05 01 07 81 01 FF 82 01 00",
+     {"5 2.0-5.0", "7 11.0-18.0", "TRUE 18.0-21.0", "FALSE 21.0-24.0"}},
     {"BER open type", codec::ber, "Holder", "30 10 80 01 01 A1 08 30 06 80 01 07 81 01 FF 82 01 00",
      {"1 2.0-5.0", "7 9.0-12.0", "TRUE 12.0-15.0", "FALSE 15.0-18.0"}},
     {"BER open type after the PDU", codec::ber, "Late", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01",
@@ -84,6 +96,12 @@ const leaf_row ROWS[] = {
     {"XER open type", codec::xer, "Holder", HOLDER_XER,
      {"1 8.0-18.0", "7 30.0-38.0", "TRUE 38.0-52.0", "FALSE 66.0-81.0"}},
     {"XER open type after the PDU", codec::xer, "Late", LATE_XER, {"7 18.0-26.0", "TRUE 26.0-40.0", "1 54.0-64.0"}},
+    {"E-XER contained", codec::exer, "Wrap", WRAP_XER,
+     {"5 6.0-14.0", "7 24.0-32.0", "TRUE 32.0-46.0", "FALSE 58.0-73.0"}},
+    {"E-XER open type", codec::exer, "Holder", HOLDER_XER,
+     {"1 8.0-18.0", "7 30.0-38.0", "TRUE 38.0-52.0", "FALSE 66.0-81.0"}},
+    {"E-XER open type after the PDU", codec::exer, "Late", LATE_XER,
+     {"7 18.0-26.0", "TRUE 26.0-40.0", "1 54.0-64.0"}},
     {"JSON contained", codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})",
      {"5 1.0-6.0", "7 14.0-24.0", "TRUE 26.0-42.0", "FALSE 46.0-55.0"}},
     {"JSON open type", codec::json, "Holder", R"({"id":1,"val":{"x":7,"y":true},"z":false})",
@@ -112,6 +130,7 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
     per_codec_register();
     oer_codec_register();
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -148,6 +167,7 @@ TEST(PositionNested, FieldsInsideContainedValuesAndOpenTypesHaveTheirOctets) {
 // text that starts with the element has none.
 TEST(PositionNested, AnXerPrologIsARecordOfItsOwn) {
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -201,6 +221,7 @@ const VyrPositionRecord* record_of_type(const VyrPositionRecord* r, const ct_typ
 // <Inner> 11-17, " " 18, <x>7</x> 19-26, <y><true/></y> 27-40, "\n" 41, </Inner> 42.
 TEST(PositionNested, XerGapsOfAnOpenTypeDecodedAfterThePdu) {
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -233,7 +254,8 @@ TEST(PositionNested, XerGapsOfAnOpenTypeDecodedAfterThePdu) {
 
 // The context's contained-value callback is told of each contained value once its records are
 // in the outer encoding's coordinates, with the octet where the contents start: the octet after
-// the length octets (BER 81 08 at 5..6, PER and OER the length octet at 1, UNALIGNED PER the
+// the length octets (BER 81 08 at 5..6; the first segment's contents of a constructed string,
+// after A1 80 04 03 at 5..8; PER and OER the length octet at 1, UNALIGNED PER the
 // octet that holds bit 9), the contained element's "<" in XER, the first hexadecimal digit after
 // the quote at 11 in JSON.
 struct told_contained {
@@ -250,6 +272,7 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
     per_codec_register();
     oer_codec_register();
     xer_codec_register();
+    exer_codec_register();
     codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
@@ -260,10 +283,12 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
         const char* expected;
     } rows[] = {
         {codec::ber, "Wrap", "30 10 80 01 05 81 08 30 06 80 01 07 81 01 FF 82 01 00", "7/7"},
+        {codec::ber, "Wrap", "30 16 80 01 05 A1 80 04 03 30 06 80 04 05 01 07 81 01 FF 00 00 82 01 00", "9/9"},
         {codec::per_aligned, "Wrap", "05 02 07 80 00", "2/2"},
         {codec::per_unaligned, "Shifted", "81 03 C0 00", "1/1"},
         {codec::oer, "Wrap", "05 02 07 FF 00", "2/2"},
         {codec::xer, "Wrap", WRAP_XER, "17/17"},
+        {codec::exer, "Wrap", WRAP_XER, "17/17"},
         {codec::json, "Wrap", R"({"a":5,"c":"7B2278223A372C2279223A747275657D","z":false})", "12/12"},
     };
     for (const auto& row : rows) {
@@ -288,6 +313,196 @@ TEST(PositionNested, TheContainedValueCallbackIsToldWhereTheContentsStart) {
         told = nullptr;
         ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
         EXPECT_EQ(seen.calls, std::vector<std::string>{row.expected});
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An E-XER open type whose kept text is not the document's own bytes (a namespace declaration in
+// scope is written into its element's start tag) gets no records below its record when its value
+// is decoded after the PDU, rather than records at wrong places, and that decode leaves the outer
+// tree alone: ' xmlns:p="urn:p"' (16 characters) on the root puts <val> at 22..69 and <id>1</id>
+// at 70..79, the root 0..86.
+TEST(PositionNested, ExerOpenTypeWhoseKeptTextIsRewrittenHasNoInnerRecords) {
+    exer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const std::string text =
+        "<Late xmlns:p=\"urn:p\"><val><Inner><x>7</x><y><true/></y></Inner></val><id>1</id></Late>";
+    std::vector<unsigned char> octets(text.begin(), text.end());
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::exer)), 0);
+    vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+    int32_t pdu = m.pdu_of("Late");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+    vyrSetDecodingFlags(world, 0);
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->type, m.compilation.type_named("Late"));
+    EXPECT_EQ(tree->start, 0u);
+    EXPECT_EQ(tree->length, uint32_t(text.size()));
+    leaf_list leaves;
+    EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("Late"), value, collect_leaf, &leaves), 0);
+    EXPECT_EQ(leaves.lines, (std::vector<std::string>{"- 22.0-70.0", "1 70.0-80.0"}));
+    EXPECT_EQ(record_of_type(tree->firstChild, m.compilation.type_named("Inner")), nullptr);
+    vyrFreePositionTree(world, tree);
+    VyrFreePDU(world, pdu, value);
+}
+
+// A contained value of 16K octets or more comes in fragments (X.691 11.9): ALIGNED PER
+// BigWrap is C1 | 16384 octets | 14 | 20 octets, its contents Big n | C1 | 16384 octets of s |
+// 10 | 16 octets | x (16404 octets). The contents start at 1; the determinant 14 at 16385 lies
+// between them, so a field at contents octet k >= 16384 is at k + 2: n at 1, s (its own
+// fragments included) from 2 across the 14 to 16404, x at 16405.
+void collect_extent(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
+    uint32_t sb = 0, sbit = 0, eb = 0, ebit = 0;
+    vyrPositionExtent(world, leaf->record, &sb, &sbit, &eb, &ebit);
+    static_cast<leaf_list*>(user)->lines.push_back(std::to_string(sb) + "." + std::to_string(sbit) + "-" +
+                                                   std::to_string(eb) + "." + std::to_string(ebit));
+}
+
+TEST(PositionNested, PerContainedValueInFragmentsHasItsOctetsAcrossTheDeterminants) {
+    per_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    std::vector<unsigned char> contents{0x2A, 0xC1};
+    contents.insert(contents.end(), 16384, 0x55);
+    contents.push_back(0x10);
+    contents.insert(contents.end(), 16, 0x66);
+    contents.push_back(0x09);
+    ASSERT_EQ(contents.size(), 16404u);
+    std::vector<unsigned char> octets{0xC1};
+    octets.insert(octets.end(), contents.begin(), contents.begin() + 16384);
+    octets.push_back(0x14);
+    octets.insert(octets.end(), contents.begin() + 16384, contents.end());
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::per_aligned)), 0);
+    int32_t pdu = m.pdu_of("BigWrap");
+    VyrBuf input{int32_t(octets.size()), octets.data()};
+    void* value = nullptr;
+    VyrPositionRecord* tree = nullptr;
+    told_contained seen;
+    told = &seen;
+    VyrPositionContext context{};
+    context.containedCallback = note_contained;
+    world->inner->positionContext = &context;
+    int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+    world->inner->positionContext = nullptr;
+    told = nullptr;
+    ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(seen.calls, std::vector<std::string>{"1/1"});
+    leaf_list leaves;
+    EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("BigWrap"), value, collect_extent, &leaves), 0);
+    EXPECT_EQ(leaves.lines, (std::vector<std::string>{"1.0-2.0", "2.0-16405.0", "16405.0-16406.0"}));
+    vyrFreePositionTree(world, tree);
+    VyrFreePDU(world, pdu, value);
+}
+
+// The same Big value as an open type (id 3), decoded while the PDU is read (Holder: 01 03 | C1 |
+// 16384 octets | 14 | 20 octets | z, contents octet k at k + 3 below 16384, k + 4 from there) and
+// after it (Late: C1 | 16384 | 14 | 20 | 01 03, k + 1 and k + 2).
+TEST(PositionNested, PerOpenTypeInFragmentsHasItsOctetsAcrossTheDeterminants) {
+    per_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    std::vector<unsigned char> contents{0x2A, 0xC1};
+    contents.insert(contents.end(), 16384, 0x55);
+    contents.push_back(0x10);
+    contents.insert(contents.end(), 16, 0x66);
+    contents.push_back(0x09);
+    std::vector<unsigned char> fragments{0xC1};
+    fragments.insert(fragments.end(), contents.begin(), contents.begin() + 16384);
+    fragments.push_back(0x14);
+    fragments.insert(fragments.end(), contents.begin() + 16384, contents.end());
+    const struct {
+        const char* pdu;
+        std::vector<unsigned char> before, after;
+        std::vector<std::string> leaves;
+    } rows[] = {
+        {"Holder", {0x01, 0x03}, {0x00},
+         {"0.0-2.0", "3.0-4.0", "4.0-16407.0", "16407.0-16408.0", "16408.0-16408.1"}},
+        {"Late", {}, {0x01, 0x03}, {"1.0-2.0", "2.0-16405.0", "16405.0-16406.0", "16406.0-16408.0"}},
+    };
+    ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(codec::per_aligned)), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pdu);
+        std::vector<unsigned char> octets = row.before;
+        octets.insert(octets.end(), fragments.begin(), fragments.end());
+        octets.insert(octets.end(), row.after.begin(), row.after.end());
+        vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+        int32_t pdu = m.pdu_of(row.pdu);
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        vyrSetDecodingFlags(world, 0);
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        leaf_list leaves;
+        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named(row.pdu), value, collect_extent, &leaves), 0);
+        EXPECT_EQ(leaves.lines, row.leaves);
+        vyrFreePositionTree(world, tree);
+        VyrFreePDU(world, pdu, value);
+    }
+}
+
+// Open types decoded after the PDU inside the elements of a list, 20 elements of LateItem (the
+// encodings of Late above), each with its records below its own element's: ALIGNED PER the count 14, element i at 1 + 5i; OER the count 01 14, element i at
+// 2 + 5i; BER 30 82 01 2C, element i (15 octets) at 4 + 15i. Each leaf is at its place in the
+// element (x, y, id), in bits from the element's start.
+TEST(PositionNested, OpenTypesDecodedAfterThePduInAListHaveTheirOctets) {
+    ber_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    constexpr int ELEMENTS = 20;
+    const struct {
+        codec rules;
+        const char* count;
+        const char* element;
+        uint32_t first;
+        std::vector<std::pair<uint32_t, uint32_t>> leaves;   // bits from the element's start
+    } rows[] = {
+        {codec::per_aligned, "14", "02 07 80 01 01", 1, {{8, 16}, {16, 17}, {24, 40}}},
+        {codec::oer, "01 14", "02 07 FF 01 01", 2, {{8, 16}, {16, 24}, {24, 40}}},
+        {codec::ber, "30 82 01 2C", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01", 4, {{48, 72}, {72, 96}, {96, 120}}},
+    };
+    auto spot = [](uint64_t bits) { return std::to_string(bits / 8) + "." + std::to_string(bits % 8); };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(codec_name(row.rules));
+        std::vector<unsigned char> octets = codec_hex_octets(row.count);
+        std::vector<unsigned char> element = codec_hex_octets(row.element);
+        std::vector<std::string> expected;
+        for (int i = 0; i < ELEMENTS; ++i) {
+            octets.insert(octets.end(), element.begin(), element.end());
+            uint64_t at = (row.first + uint64_t(element.size()) * uint64_t(i)) * 8;
+            for (const auto& leaf : row.leaves)
+                expected.push_back(spot(at + leaf.first) + "-" + spot(at + leaf.second));
+        }
+        ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+        vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+        int32_t pdu = m.pdu_of("Lates");
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        vyrSetDecodingFlags(world, 0);
+        ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+        ASSERT_NE(tree, nullptr);
+        leaf_list leaves;
+        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("Lates"), value, collect_extent, &leaves), 0);
+        EXPECT_EQ(leaves.lines, expected);
         vyrFreePositionTree(world, tree);
         VyrFreePDU(world, pdu, value);
     }

@@ -687,14 +687,33 @@ position_context_aside::~position_context_aside() {
 }
 
 void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
-                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit) {
+                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit,
+                                     const VyrInsertedOctets* segments) {
     if (!context || !record || !value)
         return;
+    size_t count = 0;
+    for (const VyrInsertedOctets* s = segments; s; s = s->next)
+        ++count;
+    VyrInsertedOctets* copy = nullptr;
+    if (count) {
+        copy = static_cast<VyrInsertedOctets*>(world_alloc_zeroed(world, count * sizeof(VyrInsertedOctets)));
+        if (!copy) {
+            int64_t requested = int64_t(count * sizeof(VyrInsertedOctets));
+            raise_error(world, 48, &requested);
+        }
+        size_t i = 0;
+        for (const VyrInsertedOctets* s = segments; s; s = s->next, ++i) {
+            copy[i] = *s;
+            copy[i].next = i + 1 < count ? &copy[i + 1] : nullptr;
+        }
+    }
     auto* note = static_cast<VyrPendingOpenType*>(world_alloc_zeroed(world, sizeof(VyrPendingOpenType)));
     if (!note) {
+        world_free(world, copy);
         int64_t requested = int64_t(sizeof(VyrPendingOpenType));
         raise_error(world, 48, &requested);
     }
+    note->segments = copy;
     note->value = value;
     note->record = record;
     note->octet = octet;
@@ -718,12 +737,20 @@ VyrPendingOpenType* position_take_pending_open_type(VyrGlobal* world, const void
     return nullptr;
 }
 
+void position_free_pending_open_type(VyrGlobal* world, VyrPendingOpenType* note) {
+    if (!note)
+        return;
+    if (note->segments)
+        world_free(world, note->segments);
+    world_free(world, note);
+}
+
 void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* context) {
     if (!context)
         return;
     while (VyrPendingOpenType* note = context->pendingOpenTypes) {
         context->pendingOpenTypes = note->next;
-        world_free(world, note);
+        position_free_pending_open_type(world, note);
     }
 }
 
@@ -753,10 +780,11 @@ void position_nested_restore(VyrGlobal* world, VyrPositionRecord* saved_root, Vy
         *context->lastRecordHolder = saved_current;
 }
 
-void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit) {
+void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit,
+                         const VyrInsertedOctets* segments) {
     VyrPositionContext* context = world->inner->positionContext;
     VyrSubtreeShiftCallback shift =
         context->subtreeShiftCallback ? context->subtreeShiftCallback : position_shift_subtree;
-    if (octet != 0 || bit != 0)
-        shift(world, record, nullptr, octet, bit);
+    if (octet != 0 || bit != 0 || segments)
+        shift(world, record, segments, octet, bit);
 }

@@ -200,18 +200,26 @@ struct VyrPendingOpenType {
     VyrPositionRecord* record;
     uint32_t octet;
     uint8_t bit;
+    // The octets that lie inside the kept encoding in the input without being part of it (the
+    // length determinants between the fragments of a PER encoding), in order, linked, in one
+    // block that the note owns; null when the encoding lies in one piece.
+    VyrInsertedOctets* segments;
 };
 
 // Notes in `context` (the world's, while a tree is built) that the open-type value at `value`
 // keeps an encoding that starts at (octet, bit) of the input and that `record` stands for it:
 // when its value is decoded after the PDU (its type found through a component relation), the
-// records of that value are built below `record` at their place in the outer input. Nothing
-// for a null context or record.
+// records of that value are built below `record` at their place in the outer input, across
+// `segments` (octets inside the encoding's place that are not part of it, in order: copied into
+// the note; null for none). Nothing for a null context or record.
 void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
-                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+                                     VyrPositionRecord* record, uint32_t octet, uint8_t bit,
+                                     const VyrInsertedOctets* segments = nullptr);
 // The note that position_note_pending_open_type left for `value`, taken out of the list; null
 // when there is none (or no tree is built).
 VyrPendingOpenType* position_take_pending_open_type(VyrGlobal* world, const void* value);
+// Frees a note that position_take_pending_open_type handed out, with its segments.
+void position_free_pending_open_type(VyrGlobal* world, VyrPendingOpenType* note);
 // Frees the notes that no decode took.
 void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* context);
 
@@ -224,6 +232,11 @@ void position_free_pending_open_types(VyrGlobal* world, VyrPositionContext* cont
 template <typename Decode>
 VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
                                         Decode decode);
+// The same for an encoding whose place in the input holds `segments` as well (octets that are
+// not part of it, in order, as the subtree shift takes them; null for none).
+template <typename Decode>
+VyrPositionRecord* position_nested_tree_across(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet,
+                                               uint8_t bit, const VyrInsertedOctets* segments, Decode decode);
 
 // Links `child` in after `last`, the last child of `parent` (null when `parent` has none): a
 // first child links back to its parent, a later one to its previous sibling, and each gets
@@ -324,11 +337,18 @@ void position_shift_subtree(VyrGlobal* world, VyrPositionRecord* record, const V
 VyrPositionRecord* position_nested_begin(VyrGlobal* world, VyrPositionRecord* parent, VyrPositionRecord** saved_root,
                                          VyrPositionRecord** saved_current);
 void position_nested_restore(VyrGlobal* world, VyrPositionRecord* saved_root, VyrPositionRecord* saved_current);
-void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit);
+void position_nested_end(VyrGlobal* world, VyrPositionRecord* record, uint32_t octet, uint8_t bit,
+                         const VyrInsertedOctets* segments);
 
 template <typename Decode>
 VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet, uint8_t bit,
                                         Decode decode) {
+    return position_nested_tree_across(world, parent, octet, bit, nullptr, decode);
+}
+
+template <typename Decode>
+VyrPositionRecord* position_nested_tree_across(VyrGlobal* world, VyrPositionRecord* parent, uint32_t octet,
+                                               uint8_t bit, const VyrInsertedOctets* segments, Decode decode) {
     if (!parent || !world->inner || !world->inner->positionContext) {
         position_context_aside aside(world);
         decode();
@@ -344,6 +364,6 @@ VyrPositionRecord* position_nested_tree(VyrGlobal* world, VyrPositionRecord* par
         throw;
     }
     position_nested_restore(world, saved_root, saved_current);
-    position_nested_end(world, record, octet, bit);
+    position_nested_end(world, record, octet, bit, segments);
     return record;
 }

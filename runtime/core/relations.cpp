@@ -678,11 +678,12 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     }
     };
     if (note) {
-        VyrPositionRecord* record = note->record;
-        uint32_t octet = note->octet;
-        uint8_t bit = note->bit;
-        world_free(world, note);
-        position_nested_tree(world, record, octet, bit, run);
+        struct note_owner {
+            VyrGlobal* world;
+            VyrPendingOpenType* note;
+            ~note_owner() { position_free_pending_open_type(world, note); }
+        } owner{world, note};
+        position_nested_tree_across(world, note->record, note->octet, note->bit, note->segments, run);
     } else {
         run();
     }

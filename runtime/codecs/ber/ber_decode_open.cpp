@@ -326,6 +326,48 @@ private:
     uint32_t saved_;
 };
 
+// The contents of a constructed string whose segments `record` lists (its sub-part entries:
+// each segment's identifier and length octets and, for a primitive one, its contents; the
+// entries after a constructed one lie inside it), as a nested decode of the joined contents
+// sees them: *origin gets the octet where the first segment's contents start, `runs` the
+// octets between the contents of one segment and the next (the headers of the segments, 255
+// octets an entry at most, in order), which the subtree shift counts into the records that
+// lie across them. False when the contents' place cannot be known from the entries (a
+// constructed segment of indefinite length, whose end-of-contents octets lie where its own
+// segments end) or no segment holds contents.
+bool split_contents(const VyrPositionRecord* record, uint32_t* origin, std::vector<VyrInsertedOctets>* runs) {
+    constexpr uint32_t PIECE_INDEFINITE = 1, PIECE_CONSTRUCTED = 2;
+    uint64_t at = uint64_t(record->start) + record->sizes[0] + record->sizes[1];
+    uint64_t end = 0;
+    bool first = true;
+    runs->clear();
+    for (const VyrPositionPart* part = record->parts; part && !(part->flags & POS_PART_LIST_END); part = part->next) {
+        uint64_t contents = at + part->sizes[0] + part->sizes[1];
+        if (part->flags & PIECE_CONSTRUCTED) {
+            if (part->flags & PIECE_INDEFINITE)
+                return false;
+            at = contents;
+            continue;
+        }
+        if (first) {
+            *origin = uint32_t(contents);
+            first = false;
+        } else {
+            for (uint64_t gap = contents - end, from = end; gap > 0;) {
+                uint8_t count = uint8_t(gap > 0xFF ? 0xFF : gap);
+                runs->push_back(VyrInsertedOctets{nullptr, uint32_t(from), 0, count});
+                from += count;
+                gap -= count;
+            }
+        }
+        end = contents + part->length;
+        at = end;
+    }
+    for (size_t i = 0; i + 1 < runs->size(); ++i)
+        (*runs)[i].next = &(*runs)[i + 1];
+    return !first;
+}
+
 } // namespace
 
 int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
@@ -455,7 +497,7 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     // stands for the contained value: the nested decode builds its tree there, in the
     // coordinates of the contents, and the tree is then moved to the contents' place in the
     // outer input. The contents of a constructed string are cut by the headers of its
-    // segments: its contained value is decoded without records.
+    // segments: the shift counts them into the records that lie across them.
     VyrPositionContext* positions = position_context_of(world);
     VyrPositionRecord* container = positions && positions->lastRecordHolder ? position_current_record(positions)
                                                                             : nullptr;
@@ -470,7 +512,11 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
             int32_t remaining = int32_t(in.length);
             VyrDecoderInput input{&in.block, &in.pos, &remaining};
             uint32_t contents_start = ber_dec_input_position(world) - uint32_t(length > 0 ? length : 0);
-            if (container && !constructed && length >= 0) {
+            std::vector<VyrInsertedOctets> runs;
+            bool placed = container && !constructed && length >= 0;
+            if (container && constructed)
+                placed = split_contents(container, &contents_start, &runs);
+            if (placed) {
                 auto* contained = static_cast<VyrPositionRecord*>(alloc_list_node(world, sizeof(VyrPositionRecord)));
                 contained->family = POS_FAMILY_BER;
                 position_append_child(positions, container, contained);
@@ -488,7 +534,7 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
                 *positions->lastRecordHolder = container;
                 VyrSubtreeShiftCallback shift =
                     positions->subtreeShiftCallback ? positions->subtreeShiftCallback : position_shift_subtree;
-                shift(world, contained, nullptr, contents_start, 0);
+                shift(world, contained, runs.empty() ? nullptr : runs.data(), contents_start, 0);
                 if (positions->containedCallback)
                     positions->containedCallback(world, contained, contents_start);
             } else {

@@ -7,6 +7,7 @@
 // PDU is named by its type index); on decoding, the contained encoding is decoded on the same
 // world once the container is read, when the contained type names a PDU, and otherwise kept.
 #include <cstring>
+#include <vector>
 
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -139,6 +140,17 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     if (!bit_string_kind(string_type->kind)) contents_bits *= 8;
     uint64_t end = per_pos_bit_position(world);
     uint64_t start = end >= contents_bits ? end - contents_bits : 0;
+    // Contents of 16K octets or more come in fragments, with length determinants between them.
+    std::vector<VyrInsertedOctets> runs;
+    if (container->flags & (PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED)) {
+        if (!per_pos_fragment_runs(container, end, contents_bits, &start, &runs)) {
+            // Their place is not known: the contained value goes without records rather than
+            // with records at the wrong octets.
+            position_context_aside aside(world);
+            decode_contained_value(world, descriptor, input, world->perValue.base, world->perValue.offset, 0, 0);
+            return;
+        }
+    }
     auto* contained = static_cast<VyrPositionRecord*>(world_alloc_zeroed(world, sizeof(VyrPositionRecord)));
     if (!contained) {
         int64_t requested = int64_t(sizeof(VyrPositionRecord));
@@ -161,7 +173,7 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     *positions->lastRecordHolder = container;
     VyrSubtreeShiftCallback shift = positions->subtreeShiftCallback ? positions->subtreeShiftCallback
                                                                     : position_shift_subtree;
-    shift(world, contained, nullptr, uint32_t(start / 8), uint32_t(start % 8));
+    shift(world, contained, runs.empty() ? nullptr : runs.data(), uint32_t(start / 8), uint32_t(start % 8));
     if (positions->containedCallback)
         positions->containedCallback(world, contained, uint32_t(start / 8));
 }

@@ -381,14 +381,19 @@ void per_dec_open_type(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t total = 1;   // an empty open type is kept (unless strict or automatic)
     unsigned char* block = per_dec_open_type_octets(world, &total);
     // A component relation may give its type after the PDU: its value's records then go below
-    // the open type's record, at the contents' place (contents in one piece only: the
-    // fragments of a longer one lie between length determinants).
-    if (automatic(world) && total > 0 && total < 16384) {
+    // the open type's record, at the contents' place (the contents of 16K octets or more come
+    // in fragments, with the length determinants between them; when their place is not known
+    // the value goes without records).
+    if (automatic(world) && total > 0) {
         if (VyrPositionContext* positions = position_context_of(world)) {
+            VyrPositionRecord* record = per_pos_current(world);
             uint64_t end = per_pos_bit_position(world);
             uint64_t start = end >= total * 8 ? end - total * 8 : 0;
-            position_note_pending_open_type(world, positions, value, per_pos_current(world), uint32_t(start / 8),
-                                            uint8_t(start % 8));
+            std::vector<VyrInsertedOctets> runs;
+            bool placed = total < 16384 || (record && per_pos_fragment_runs(record, end, total * 8, &start, &runs));
+            if (placed)
+                position_note_pending_open_type(world, positions, value, record, uint32_t(start / 8),
+                                                uint8_t(start % 8), runs.empty() ? nullptr : runs.data());
         }
     }
     store_int_sized(world, value + l.encoding_at + offsetof(VyrBuf, length), 4, int64_t(total), MSG_MISENCODED);

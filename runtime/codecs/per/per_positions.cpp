@@ -2,6 +2,7 @@
 #include "runtime/codecs/per/per_positions.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -398,4 +399,54 @@ void per_pos_piece_flags(VyrGlobal* world, uint32_t flags) {
     VyrPositionRecord* item = piece_target(world);
     if (VyrPositionPart* part = item ? last_part(item) : nullptr)
         part->flags |= flags;
+}
+
+bool per_pos_fragment_runs(const VyrPositionRecord* record, uint64_t end, uint64_t bits, uint64_t* start,
+                           std::vector<VyrInsertedOctets>* runs) {
+    constexpr uint32_t DETERMINANT = PER_POS_LENGTH | PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED;
+    constexpr uint32_t PADDED = PER_POS_LENGTH_PADDED | PER_POS_FRAGMENT_PADDED;
+    if (!(record->flags & (PER_POS_FRAGMENT | PER_POS_FRAGMENT_PADDED)))
+        return false;
+    std::vector<const VyrPositionPart*> parts;
+    for (const VyrPositionPart* part = record->parts; part && !(part->flags & POS_PART_LIST_END); part = part->next)
+        parts.push_back(part);
+    // The fragments are the entries from the one before the first later determinant to the end.
+    size_t first = parts.size();
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i]->flags & DETERMINANT) {
+            first = i;
+            break;
+        }
+    if (first == 0 || first == parts.size())
+        return false;
+    --first;
+    uint64_t cursor = end, taken = 0;
+    std::vector<VyrInsertedOctets> backwards;
+    for (size_t i = parts.size(); i-- > first;) {
+        const VyrPositionPart* part = parts[i];
+        uint64_t length = part->sizes[5] == PART_OPEN ? (cursor >= uint64_t(part->length) * 8 + part->sizes[0]
+                                                             ? cursor - (uint64_t(part->length) * 8 + part->sizes[0])
+                                                             : UINT64_MAX)
+                                                      : uint64_t(part->length) * 8 + part->sizes[0];
+        if (length > cursor)
+            return false;
+        cursor -= length;
+        taken += length;
+        if (i == first)
+            break;
+        uint64_t header = part->sizes[1] + ((part->flags & PADDED) ? part->sizes[2] : 0);
+        if (!(part->flags & DETERMINANT) || header % 8 != 0 || header > cursor || header / 8 > 0xFF)
+            return false;
+        cursor -= header;
+        if (header)
+            backwards.push_back(VyrInsertedOctets{nullptr, uint32_t(cursor / 8), uint8_t(cursor % 8),
+                                                  uint8_t(header / 8)});
+    }
+    if (taken != bits)
+        return false;
+    runs->assign(backwards.rbegin(), backwards.rend());
+    for (size_t i = 0; i + 1 < runs->size(); ++i)
+        (*runs)[i].next = &(*runs)[i + 1];
+    *start = cursor;
+    return true;
 }

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "runtime/core/positions.h"
 #include "runtime/core/world.h"
 
 struct VyrGlobal;
@@ -117,3 +119,14 @@ struct per_pos_elements {
 };
 void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_t number);
 void per_pos_element_end(VyrGlobal* world, per_pos_elements* elements);
+
+// The place of contents that came in fragments, from the sub-part entries of `record` (a
+// string's or an open type's: the first fragment's contents, then for each later one its length determinant,
+// with the padding before it, and its contents; the last entry may still be open, holding its
+// start): *start gets the bit where the first fragment's contents begin, `runs` the length
+// determinants between the fragments (their padding included), in order, which the subtree
+// shift counts into the records that lie across them. `end` is the bit after the contents,
+// `bits` their length. False when the entries do not account for the contents exactly, or a
+// determinant with its padding is not a whole number of octets.
+bool per_pos_fragment_runs(const VyrPositionRecord* record, uint64_t end, uint64_t bits, uint64_t* start,
+                           std::vector<VyrInsertedOctets>* runs);

@@ -5,6 +5,7 @@
 // root element; the PDU, given or found by the root element's qualified name; the value; the
 // root's end tag; the input consumed.
 #include <cstring>
+#include <optional>
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
@@ -12,6 +13,7 @@
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/rule_linking.h"
 #include "runtime/core/table_access.h"
 
@@ -142,6 +144,11 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         exer_error(&r, EXER_ROW_PDU_NAME_MISMATCH, r.tag.name.text.c_str(), r.tag.name.line, r.tag.name.column);
     world->pduNumber = *call.pdu;
     call.frame.number = *call.pdu;
+    // A nested decode records positions only when the caller made a root for its tree (the record
+    // of a contained value or of an open type decoded apart); the outer tree's root is left alone.
+    std::optional<position_context_aside> aside;
+    if (call.nested && world->inner->positionContext && !position_nested_root(world->inner->positionContext))
+        aside.emplace(world);
     exer_pos_decode_begin(&r, *call.pdu);
 
     const VyrMemoryManager* mm = world->memoryManager;

@@ -33,6 +33,7 @@
 #include "runtime/constraints/xer_oid_arcs.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_copy.h"
@@ -293,16 +294,30 @@ namespace {
 
 enum : int32_t { ROW_EMPTY_ANY = 81, ROW_EMPTY_OPEN_TYPE = 82 };
 
+// No place in the document (open_content's `element_at`).
+constexpr uint32_t NO_PLACE = 0xFFFFFFFFu;
+
 // The content of an ANY or open-type element: the text of its element, or octets; empty content
-// gives none.
-std::string open_content(exer_frame* frame) {
+// gives none. `element_at`, when given, gets the document offset of the element's "<" when the
+// text kept is the element's text in the document byte for byte (no namespace declaration
+// written into its start tag, no reference or tag written anew), else NO_PLACE: the records of
+// a value decoded from the text later can then be moved to the document's coordinates.
+std::string open_content(exer_frame* frame, uint32_t* element_at = nullptr) {
     exer_reader* r = frame->reader;
+    if (element_at)
+        *element_at = NO_PLACE;
     if (frame->empty)
         return std::string();
     exer_next_token(r);
     exer_skip_content_space(frame);
     if (r->token.kind == EXER_TOKEN_TAG && r->tag.kind != EXER_TAG_END) {
+        const bool in_document = r->levels.size() == 1 && !r->token.from_entity;
+        const uint32_t start = r->token.offset;
         std::string text = exer_element_text(frame);
+        const size_t end = exer_input_offset(r);
+        if (element_at && in_document && r->levels.size() == 1 && end >= start && end - start == text.size() &&
+            end <= r->main.size() && r->main.compare(start, text.size(), text) == 0)
+            *element_at = start;
         exer_next_token(r);
         exer_skip_content_space(frame);
         if (r->token.kind != EXER_TOKEN_TAG || r->tag.kind != EXER_TAG_END)
@@ -516,7 +531,15 @@ void exer_dec_any(exer_frame* frame) {
             decode_related(frame, open_value))
             return;
     }
-    std::string content = open_content(frame);
+    uint32_t element_at = NO_PLACE;
+    std::string content = open_content(frame, &element_at);
+    // A component relation may give an open type's type after the PDU: its value's records then
+    // go below the open type's record (the current one), at the element's place in the document.
+    if (open && element_at != NO_PLACE && (world->operationFlags & AUTOMATIC_ENCDEC)) {
+        VyrPositionContext* positions = position_context_of(world);
+        position_note_pending_open_type(world, positions, open_value, position_current_record(positions),
+                                        element_at, 0);
+    }
     if (content.empty()) {
         uint32_t flags = world->operationFlags;
         if (!open && (flags & STRICT_ENCODING_DECODING_RULES))
@@ -813,8 +836,14 @@ void exer_dec_contents(exer_frame* frame) {
                            r->tag.name.column);
             const std::string start_name = r->tag.name.text;
             int32_t outer_pdu = world->pduNumber;
+            const uint32_t contents_start = r->token.offset;
             exer_decode_value(&child);
             world->pduNumber = outer_pdu;
+            // The contained value's element is a child of the container's record, in the document.
+            if (VyrPositionContext* positions = position_context_of(world); positions && positions->containedCallback)
+                if (VyrPositionRecord* told = position_last_child(positions, position_current_record(positions)))
+                    if (told->type == contained)
+                        positions->containedCallback(world, told, contents_start);
             if (!child.empty) {
                 if (r->token.kind == EXER_TOKEN_CHAR)
                     exer_skip_content_space(&child);
