@@ -325,11 +325,19 @@ void apply_target_to_predefined() {
         if (!type) continue;
         uint16_t code = string_type_rows[row].code;
         if (is_time_type_code(code)) {
-            merge_into(type, PERMITTED_TIME, flags);
-            type_info* info = type->info;
-            uint32_t free_bits = ~info->explicit_directives[0];
-            uint32_t cleared = (DIRECTIVE1_EXCLUSIVE_REPRESENTATION | TIME_REPRESENTATION) & free_bits;
-            info->directives[0] = (info->directives[0] & ~cleared) | (TIME_REPRESENTATION & free_bits);
+            // DATE, TIME-OF-DAY, DATE-TIME and DURATION are TIME under property settings:
+            // the checker derives the wrapper's record from the TIME node below it, so that
+            // node takes the module's directives too (VALUE among them, without which the
+            // value assignments of these types are dropped).
+            type_node* wrapped = type->form == FORM_CONSTRAINED ? type->payload[1].type : nullptr;
+            for (type_node* node : {type, wrapped}) {
+                if (node == nullptr) continue;
+                merge_into(node, PERMITTED_TIME, flags);
+                type_info* info = node->info;
+                uint32_t free_bits = ~info->explicit_directives[0];
+                uint32_t cleared = (DIRECTIVE1_EXCLUSIVE_REPRESENTATION | TIME_REPRESENTATION) & free_bits;
+                info->directives[0] = (info->directives[0] & ~cleared) | (TIME_REPRESENTATION & free_bits);
+            }
         } else if (code == 23 || code == 24) {
             merge_into(type, PERMITTED_USEFUL_TIME, flags);
         } else {

@@ -473,6 +473,25 @@ TEST_F(PerDecoderJvm, TimeValuesRoundTripInTheirForms) {
     }
 }
 
+// tests/java/PerTimeValuesTest.java: the value assignments of DATE, DATE-TIME, TIME-OF-DAY
+// and DURATION types in per-time-values.asn are static fields of the module class, built
+// from the fields of their texts; under both variants they encode to octets worked out from
+// X.691 and decode back to equal values.
+TEST_F(PerDecoderJvm, TimeValueAssignmentsBecomeFieldsThatEncodeToTheirOctets) {
+    std::filesystem::remove_all("per_time_values");
+    std::filesystem::remove_all("classes");
+    jalvern_result result = run_jalvern({"-toed", "-per", "-path", ".", java_fixture("per-time-values.asn")});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    std::string module = temp_directory::read_file("per_time_values/pertimevalues/PerTimeValues.java");
+    for (const char* piece : {"public static final Day day_near_future = \n\tnew Day (\n\t    2021, 3, 15);",
+                              "public static final Day day_remainder = \n\tnew Day (\n\t    1748, 12, 31);",
+                              "public static final Moment moment_near_past = \n\tnew Moment (\n\t    1999, 7, 4, 12, 30, 59);",
+                              "public static final Clock clock = \n\tnew Clock (\n\t    23, 59, 60);",
+                              "public static final Span span = "})
+        EXPECT_NE(module.find(piece), std::string::npos) << piece << "\n" << module;
+    ASSERT_NO_FATAL_FAILURE(compile_and_run("per_time_values", "PerTimeValuesTest", "plain"));
+}
+
 // tests/java/PerEmbeddedTest.java: EXTERNAL, EMBEDDED PDV and CHARACTER STRING values of
 // per-embedded.asn (general identifications, identifications fixed by a constraint, both
 // inside a SEQUENCE) and the run-time EXTERNAL helper encode to octets worked out from X.691
