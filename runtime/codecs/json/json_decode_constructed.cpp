@@ -583,28 +583,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
 // that grows and are then moved, and a key or a pending open type recorded inside an element
 // must follow it.
 void rebase_relation_records(VyrGlobal* world, const unsigned char* from, size_t size, unsigned char* to) {
-    if (from == to || size == 0)
-        return;
-    auto inside = [&](const void* p) {
-        auto* at = static_cast<const unsigned char*>(p);
-        return at >= from && at < from + size;
-    };
-    auto moved = [&](void* p) -> void* { return to + (static_cast<unsigned char*>(p) - from); };
-    // Every frame of the call: the popped ones lead to the next pushed one, the open ones outwards.
-    int guard = 0;
-    for (auto* frame = static_cast<relation_frame*>(world->inner->firstRelationFrame); frame && guard < 1000000;
-         frame = frame->outer, ++guard) {
-        for (relation_key* key = frame->keys; key; key = key->next)
-            if (inside(key->value))
-                key->value = moved(key->value);
-        for (relation_open_type* record = frame->pending; record; record = record->next) {
-            if (record->block && inside(record->block))
-                record->block = moved(record->block);
-            for (relation_key* reference = record->references; reference; reference = reference->next)
-                if (reference->value && inside(reference->value))
-                    reference->value = moved(reference->value);
-        }
-    }
+    relation_block_moved(world, from, size, to);
 }
 
 } // namespace
