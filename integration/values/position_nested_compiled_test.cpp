@@ -32,6 +32,7 @@
 //        y at 21..28 (a member's record starts after the comma or brace before it).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ namespace {
 
 const char* const MODULE = "values/nested_positions.asn";
 const char* const OPTIONS = "-ber -per -uper -oer -json -xer -exer -debug";
+// The list of LateItem held as an array behind a pointer (the emulated compiler's form of a list
+// marked UNBOUNDED), which moves to a larger block while its elements are read.
+const char* const ARRAY_MODULE =
+    "NestedArray DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Inner ::= SEQUENCE { x INTEGER (0..255), y BOOLEAN }\n"
+    "KIND ::= CLASS { &id INTEGER UNIQUE, &Type } WITH SYNTAX { ID &id TYPE &Type }\n"
+    "Kinds KIND ::= { { ID 1 TYPE Inner } | { ID 2 TYPE BOOLEAN } }\n"
+    "Lates ::= SEQUENCE --<UNBOUNDED>-- OF LateItem\n"
+    "LateItem ::= SEQUENCE { val KIND.&Type ({Kinds}{@id}), id KIND.&id ({Kinds}) }\n"
+    "END\n";
+const std::string ARRAY_OPTIONS = std::string(OPTIONS) + " -zemulatecompiler";
 
 struct leaf_row {
     const char* name;
@@ -463,9 +475,6 @@ TEST(PositionNested, OpenTypesDecodedAfterThePduInAListHaveTheirOctets) {
     ber_codec_register();
     per_codec_register();
     oer_codec_register();
-    codec_rows_module& m = codec_module_for(MODULE, OPTIONS);
-    ASSERT_TRUE(m.alive) << m.compilation.messages;
-    VyrGlobal* world = &m.world;
     constexpr int ELEMENTS = 20;
     const struct {
         codec rules;
@@ -479,31 +488,117 @@ TEST(PositionNested, OpenTypesDecodedAfterThePduInAListHaveTheirOctets) {
         {codec::ber, "30 82 01 2C", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01", 4, {{48, 72}, {72, 96}, {96, 120}}},
     };
     auto spot = [](uint64_t bits) { return std::to_string(bits / 8) + "." + std::to_string(bits % 8); };
+    // The list as the fixture's linked list, then as an array that moves while it is read.
+    for (bool array : {false, true}) {
+        SCOPED_TRACE(array ? "array" : "linked list");
+        codec_rows_module& m =
+            array ? codec_module_for(ARRAY_MODULE, ARRAY_OPTIONS) : codec_module_for(MODULE, OPTIONS);
+        ASSERT_TRUE(m.alive) << m.compilation.messages;
+        VyrGlobal* world = &m.world;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(codec_name(row.rules));
+            std::vector<unsigned char> octets = codec_hex_octets(row.count);
+            std::vector<unsigned char> element = codec_hex_octets(row.element);
+            std::vector<std::string> expected;
+            for (int i = 0; i < ELEMENTS; ++i) {
+                octets.insert(octets.end(), element.begin(), element.end());
+                uint64_t at = (row.first + uint64_t(element.size()) * uint64_t(i)) * 8;
+                for (const auto& leaf : row.leaves)
+                    expected.push_back(spot(at + leaf.first) + "-" + spot(at + leaf.second));
+            }
+            ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
+            vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
+            int32_t pdu = m.pdu_of("Lates");
+            VyrBuf input{int32_t(octets.size()), octets.data()};
+            void* value = nullptr;
+            VyrPositionRecord* tree = nullptr;
+            int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+            vyrSetDecodingFlags(world, 0);
+            ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
+            ASSERT_NE(tree, nullptr);
+            leaf_list leaves;
+            EXPECT_EQ(
+                vyrPositionLeaves(world, tree, m.compilation.type_named("Lates"), value, collect_extent, &leaves), 0);
+            EXPECT_EQ(leaves.lines, expected);
+            vyrFreePositionTree(world, tree);
+            VyrFreePDU(world, pdu, value);
+        }
+    }
+}
+
+// The same list held as an array behind a pointer (the emulated compiler's form of a list marked
+// UNBOUNDED), which moves to a larger block while its elements are read: the open types whose
+// keys come later in each element are decoded after the PDU into the array that the value
+// keeps. A plain decode (no positions) succeeds, every element holds Inner { x 7, y TRUE } and
+// the value encodes to the octets it came from (the element encodings worked out above).
+TEST(PositionNested, OpenTypesDecodedAfterThePduInAMovingArrayLandInTheArray) {
+    ber_codec_register();
+    per_codec_register();
+    oer_codec_register();
+    xer_codec_register();
+    exer_codec_register();
+    json_codec_register();
+    codec_rows_module& m = codec_module_for(ARRAY_MODULE, ARRAY_OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    ASSERT_EQ(m.compilation.type_named("Lates")->kind, K_SEQUENCE_OF_POINTER);
+    // An element in the layout that the XER encoders write (two blanks a level).
+    const char* const LATE_ITEM_XER = "\n  <LateItem>\n    <val>\n      <Inner>\n        <x>7</x>\n"
+                                      "        <y><true/></y>\n      </Inner>\n    </val>\n    <id>1</id>\n"
+                                      "  </LateItem>";
+    // The encoding: `head`, the element 20 times with `between` between them, then `tail`
+    // (hexadecimal for the binary rules, the text itself for XER and JSON).
+    const struct {
+        codec rules;
+        const char* head;
+        const char* element;
+        const char* between;
+        const char* tail;
+    } rows[] = {
+        {codec::per_aligned, "14", "02 07 80 01 01", "", ""},
+        {codec::per_unaligned, "14", "02 07 80 01 01", "", ""},
+        {codec::oer, "01 14", "02 07 FF 01 01", "", ""},
+        {codec::ber, "30 82 01 2C", "30 0D A0 08 30 06 80 01 07 81 01 FF 81 01 01", "", ""},
+        {codec::xer, "<Lates>", LATE_ITEM_XER, "", "\n</Lates>"},
+        {codec::exer, "<Lates>", LATE_ITEM_XER, "", "\n</Lates>"},
+        {codec::json_compact, "[", R"({"val":{"x":7,"y":true},"id":1})", ",", "]"},
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(codec_name(row.rules));
-        std::vector<unsigned char> octets = codec_hex_octets(row.count);
-        std::vector<unsigned char> element = codec_hex_octets(row.element);
-        std::vector<std::string> expected;
-        for (int i = 0; i < ELEMENTS; ++i) {
+        bool text = codec_is_text(row.rules);
+        auto octets_of = [&](const char* part) {
+            return text ? std::vector<unsigned char>(part, part + std::strlen(part)) : codec_hex_octets(part);
+        };
+        std::vector<unsigned char> octets = octets_of(row.head);
+        std::vector<unsigned char> element = octets_of(row.element), between = octets_of(row.between),
+                                   tail = octets_of(row.tail);
+        for (int i = 0; i < 20; ++i) {
+            if (i) octets.insert(octets.end(), between.begin(), between.end());
             octets.insert(octets.end(), element.begin(), element.end());
-            uint64_t at = (row.first + uint64_t(element.size()) * uint64_t(i)) * 8;
-            for (const auto& leaf : row.leaves)
-                expected.push_back(spot(at + leaf.first) + "-" + spot(at + leaf.second));
         }
+        octets.insert(octets.end(), tail.begin(), tail.end());
         ASSERT_EQ(vyrSetEncodingRules(world, codec_rules_id(row.rules)), 0);
         vyrSetDecodingFlags(world, AUTOMATIC_ENCDEC);
         int32_t pdu = m.pdu_of("Lates");
         VyrBuf input{int32_t(octets.size()), octets.data()};
         void* value = nullptr;
-        VyrPositionRecord* tree = nullptr;
-        int32_t rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
+        int32_t rc = vyrDecode(world, &pdu, &input, &value);
         vyrSetDecodingFlags(world, 0);
         ASSERT_EQ(rc, 0) << vyrGetErrorMsg(world);
-        ASSERT_NE(tree, nullptr);
-        leaf_list leaves;
-        EXPECT_EQ(vyrPositionLeaves(world, tree, m.compilation.type_named("Lates"), value, collect_extent, &leaves), 0);
-        EXPECT_EQ(leaves.lines, expected);
-        vyrFreePositionTree(world, tree);
+        std::string expected = "{";
+        for (int i = 0; i < 20; ++i) expected += std::string(i ? "," : "") + " { val Inner : { x 7, y TRUE }, id 1 }";
+        EXPECT_EQ(codec_folded_print(codec_print(m, pdu, value)), expected + " }");
+        vyrSetEncodingFlags(world, AUTOMATIC_ENCDEC | codec_length_flags(row.rules) |
+                                       (codec_is_xml(row.rules) ? uint32_t(_XML_DECLARATION) : 0u));
+        if (codec_is_json(row.rules)) json_set_options(world, -1, 0);
+        VyrBuf out{0, nullptr};
+        EXPECT_EQ(vyrEncode(world, pdu, value, &out), 0) << vyrGetErrorMsg(world);
+        vyrSetEncodingFlags(world, 0);
+        if (text)
+            EXPECT_EQ(std::string(out.value, out.value + out.length), std::string(octets.begin(), octets.end()));
+        else
+            EXPECT_EQ(codec_hex_text(out.value, size_t(out.length)), codec_hex_text(octets));
+        vyrFreeBuf(world, out.value);
         VyrFreePDU(world, pdu, value);
     }
 }

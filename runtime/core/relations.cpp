@@ -560,6 +560,48 @@ const void* ctl_value_address(const VyrGlobal* world, const ct_field_entry* fiel
     return address;
 }
 
+namespace {
+
+// Moves a pointer `at` by `delta` when the place it names (`at` + `offset`) lies in [from, from
+// + length).
+template <class T>
+void move_if_inside(T*& at, uintptr_t offset, uintptr_t from, size_t length, intptr_t delta) {
+    uintptr_t place = reinterpret_cast<uintptr_t>(at) + offset;
+    if (at && place >= from && place - from < length)
+        at = reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(at) + uintptr_t(delta));
+}
+
+void move_frame_chain(relation_frame* frame, uintptr_t from, size_t length, intptr_t delta) {
+    // The chain ends at its first frame; the count only guards against a chain that loops.
+    int steps = 0;
+    for (; frame && steps < 1000000; frame = frame->outer, ++steps) {
+        for (relation_key* key = frame->keys; key; key = key->next)
+            move_if_inside(key->value, key->offset, from, length, delta);
+        for (relation_open_type* record = frame->pending; record; record = record->next) {
+            move_if_inside(record->block, record->offset, from, length, delta);
+            for (relation_key* reference = record->references; reference; reference = reference->next)
+                move_if_inside(reference->value, reference->offset, from, length, delta);
+        }
+    }
+}
+
+} // namespace
+
+void relation_block_moved(VyrGlobal* world, const void* from, size_t length, void* to) {
+    VyrInnerGlobal* inner = world ? world->inner : nullptr;
+    if (!inner || !from || !to || from == to || length == 0)
+        return;
+    uintptr_t start = reinterpret_cast<uintptr_t>(from);
+    intptr_t delta = intptr_t(reinterpret_cast<uintptr_t>(to) - start);
+    // Every place is moved once: a moved one no longer lies in the old block, so a frame
+    // reached from both chains is left as it is the second time.
+    move_frame_chain(static_cast<relation_frame*>(inner->firstRelationFrame), start, length, delta);
+    move_frame_chain(current_frame(world), start, length, delta);
+    if (VyrPositionContext* context = inner->positionContext)
+        for (VyrPendingOpenType* note = context->pendingOpenTypes; note; note = note->next)
+            move_if_inside(note->value, 0, start, length, delta);
+}
+
 void decode_pending_open_types(VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
     if (!inner || !inner->firstRelationFrame)

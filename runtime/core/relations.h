@@ -115,6 +115,12 @@ void relation_save_context(VyrGlobal* world);
 // once more for a pointer-held type. Null when there is none.
 const void* ctl_value_address(const VyrGlobal* world, const ct_field_entry* field);
 
+// A block of decoded values moved from `from` (`length` octets) to `to`, as an array does when
+// it grows while its elements are read: the keys, the pending open types and their references
+// (and the position notes of kept encodings) that point into the old block are moved with it,
+// so that the open types decoded after the PDU land in the array that the value keeps.
+void relation_block_moved(VyrGlobal* world, const void* from, size_t length, void* to);
+
 // After the outermost value is decoded: decodes every pending open type of the call whose
 // actual type can now be found. Failures leave as the decode's own.
 void decode_pending_open_types(VyrGlobal* world);

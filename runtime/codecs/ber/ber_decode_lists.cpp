@@ -265,47 +265,16 @@ void move_elements(list_state* s, unsigned char* destination) {
     ber_chunks_end(s->context->world, &s->chain);
 }
 
-// The new place of an address inside the chain's data: the same octet of `destination`, where
-// the chain's octets were copied in order. Other addresses stay as they are.
-void relocate(const ber_chunk_chain* chain, unsigned char* destination, void** address) {
-    auto* p = static_cast<unsigned char*>(*address);
-    if (p == nullptr) return;
-    uint64_t before = 0;
-    for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
-        auto* data = reinterpret_cast<unsigned char*>(const_cast<ber_chunk*>(chunk)) + sizeof(ber_chunk);
-        if (p >= data && p < data + chunk->fill) {
-            *address = destination + before + uint64_t(p - data);
-            return;
-        }
-        before += chunk->fill;
-    }
-}
-
-// The references of one relation frame: its keys, its pending open types and their references.
-void relocate_frame(relation_frame* frame, const ber_chunk_chain* chain, unsigned char* destination) {
-    for (relation_key* key = frame->keys; key != nullptr; key = key->next)
-        relocate(chain, destination, &key->value);
-    for (relation_open_type* record = frame->pending; record != nullptr; record = record->next) {
-        relocate(chain, destination, &record->block);
-        for (relation_key* reference = record->references; reference != nullptr; reference = reference->next)
-            relocate(chain, destination, &reference->value);
-    }
-}
-
 } // namespace
 
 void ber_dec_relocate_relations(VyrGlobal* world, const ber_chunk_chain* chain, unsigned char* destination) {
-    VyrInnerGlobal* inner = world->inner;
-    if (chain->first == nullptr || inner == nullptr) return;
-    // The frames of the call: those kept from the first one on (popped frames lead to the next
-    // frame), and the open ones from the current frame outwards. A frame met twice is left as
-    // it is the second time, since nothing in it points into the chain any more.
-    void* starts[2] = {inner->firstRelationFrame, world->relationFrames};
-    for (void* start : starts) {
-        int steps = 0;
-        for (auto* frame = static_cast<relation_frame*>(start); frame != nullptr && steps < 1000000;
-             frame = frame->outer, ++steps)
-            relocate_frame(frame, chain, destination);
+    // The chain's octets were copied to `destination` in order: each chunk's data moved to the
+    // same place there.
+    uint64_t before = 0;
+    for (const ber_chunk* chunk = chain->first; chunk != nullptr; chunk = chunk->next) {
+        auto* data = reinterpret_cast<const unsigned char*>(chunk) + sizeof(ber_chunk);
+        relation_block_moved(world, data, size_t(chunk->fill), destination + before);
+        before += chunk->fill;
     }
 }
 

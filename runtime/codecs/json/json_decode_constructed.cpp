@@ -578,35 +578,6 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
     return kept;
 }
 
-// Moves what the component-relation records of the call keep of values inside [from, from +
-// size) to the same place inside `to`: the elements of an array are decoded in a work area
-// that grows and are then moved, and a key or a pending open type recorded inside an element
-// must follow it.
-void rebase_relation_records(VyrGlobal* world, const unsigned char* from, size_t size, unsigned char* to) {
-    if (from == to || size == 0)
-        return;
-    auto inside = [&](const void* p) {
-        auto* at = static_cast<const unsigned char*>(p);
-        return at >= from && at < from + size;
-    };
-    auto moved = [&](void* p) -> void* { return to + (static_cast<unsigned char*>(p) - from); };
-    // Every frame of the call: the popped ones lead to the next pushed one, the open ones outwards.
-    int guard = 0;
-    for (auto* frame = static_cast<relation_frame*>(world->inner->firstRelationFrame); frame && guard < 1000000;
-         frame = frame->outer, ++guard) {
-        for (relation_key* key = frame->keys; key; key = key->next)
-            if (inside(key->value))
-                key->value = moved(key->value);
-        for (relation_open_type* record = frame->pending; record; record = record->next) {
-            if (record->block && inside(record->block))
-                record->block = moved(record->block);
-            for (relation_key* reference = record->references; reference; reference = reference->next)
-                if (reference->value && inside(reference->value))
-                    reference->value = moved(reference->value);
-        }
-    }
-}
-
 } // namespace
 
 void json_dec_list(json_dec_frame& frame) {
@@ -677,14 +648,14 @@ void json_dec_array(json_dec_frame& frame) {
         size_t used = work.size();
         work.resize(size_t(number * size), 0);
         if (relations)
-            rebase_relation_records(world, before, used, work.data());
+            relation_block_moved(world, before, used, work.data());
         decode_child(in, element, work.data() + (number - 1) * size);
     });
     if (in_line) {
         unsigned char* record = new_block(world, std::max<size_t>(type->c_size, type->optional_count + work.size()));
         std::memcpy(record + type->optional_count, work.data(), work.size());
         if (relations)
-            rebase_relation_records(world, work.data(), work.size(), record + type->optional_count);
+            relation_block_moved(world, work.data(), work.size(), record + type->optional_count);
         store_uint_sized(world, record, type->aux_word, kept, ROW_SIZE_TOO_LONG);
         store_pointer(frame.slot, record);
         return;
@@ -695,7 +666,7 @@ void json_dec_array(json_dec_frame& frame) {
         unsigned char* array = new_block(world, work.size());
         std::memcpy(array, work.data(), work.size());
         if (relations)
-            rebase_relation_records(world, work.data(), work.size(), array);
+            relation_block_moved(world, work.data(), work.size(), array);
         store_pointer(record + type->optional_count, array);
     }
 }

@@ -523,8 +523,11 @@ void* gather_elements(decode_frame* f, uint64_t n, uint32_t size) {
             uint64_t grown = std::min(n, room * 2);
             void* bigger = mm->mm_alloc_tracked(world, size_t(grown * size));
             auto* to = static_cast<unsigned char*>(mm->mm_block_address(world, bigger));
-            std::memcpy(to, mm->mm_block_address(world, work), size_t(room * size));
+            void* from = mm->mm_block_address(world, work);
+            std::memcpy(to, from, size_t(room * size));
             std::memset(to + room * size, 0, size_t((grown - room) * size));
+            // Open types waiting for keys later in the input point into the old block.
+            relation_block_moved(world, from, size_t(room * size), to);
             mm->mm_free_tracked(world, work, 1);
             work = bigger;
             room = grown;
@@ -541,7 +544,9 @@ void move_gathered(VyrGlobal* world, void* work, unsigned char* to, uint64_t n, 
     if (!work)
         return;
     const VyrMemoryManager* mm = world->memoryManager;
-    std::memcpy(to, mm->mm_block_address(world, work), size_t(n * size));
+    void* from = mm->mm_block_address(world, work);
+    std::memcpy(to, from, size_t(n * size));
+    relation_block_moved(world, from, size_t(n * size), to);
     mm->mm_free_tracked(world, work, 1);
 }
 

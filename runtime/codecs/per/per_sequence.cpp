@@ -26,6 +26,7 @@
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/positions.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/type_facts.h"
@@ -2259,7 +2260,11 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 uint64_t grown = std::max<uint64_t>(FIRST_ARRAY_ROOM, room * 2);
                 if (grown * size > UINT32_MAX) per_raise_number(world, ROW_SIZE, int64_t(k + 1));
                 unsigned char* block = per_dec_get_block(world, nullptr, nullptr, uint32_t(grown * size), true, true);
-                if (array && block && array != block) std::memcpy(block, array, room * size);
+                if (array && block && array != block) {
+                    std::memcpy(block, array, room * size);
+                    // Open types waiting for keys later in the input point into the old block.
+                    relation_block_moved(world, array, size_t(room * size), block);
+                }
                 array = block;
                 room = grown;
                 store_pointer(value + type->optional_count, array);

@@ -9,6 +9,7 @@
 // of the final size; in-place storage is never written past its room. A hard size bound is
 // checked as the items arrive (0077S with the count reached), unless constraints are off and
 // the storage can hold any count; an extensible size constraint is left to the checker.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "runtime/core/positions.h"
 #include "runtime/codecs/xer/exer_encoder.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_copy.h"
 #include "runtime/core/value_layout.h"
@@ -335,6 +337,12 @@ void store_counted(list_state& l, unsigned char* value, bool in_place) {
     }
     for (uint64_t k = 0; k < l.count; ++k)
         std::memcpy(elements + k * l.size, l.chunks[size_t(k / CHUNK_ITEMS)].get() + (k % CHUNK_ITEMS) * l.size, l.size);
+    // Open types waiting for keys later in the input point into the gathering chunks.
+    for (uint64_t first = 0; first < l.count; first += CHUNK_ITEMS) {
+        uint64_t items = std::min<uint64_t>(CHUNK_ITEMS, l.count - first);
+        relation_block_moved(world, l.chunks[size_t(first / CHUNK_ITEMS)].get(), size_t(items * l.size),
+                             elements + first * l.size);
+    }
     store_uint_sized(world, value, t->aux_word, l.count, 11);
 }
 

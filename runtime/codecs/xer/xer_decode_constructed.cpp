@@ -596,7 +596,10 @@ void xer_dec_array_list(xer_dec_frame* frame) {
             auto* to = static_cast<unsigned char*>(mm->mm_block_address(world, bigger));
             std::memset(to, 0, size_t(grown * size));
             if (work) {
-                std::memcpy(to, mm->mm_block_address(world, work), size_t(room * size));
+                void* from = mm->mm_block_address(world, work);
+                std::memcpy(to, from, size_t(room * size));
+                // Open types waiting for keys later in the input point into the old block.
+                relation_block_moved(world, from, size_t(room * size), to);
                 mm->mm_free_tracked(world, work, 1);
             }
             work = bigger;
@@ -627,8 +630,11 @@ void xer_dec_array_list(xer_dec_frame* frame) {
         }
     }
     if (work) {
-        if (n > 0)
-            std::memcpy(elements, mm->mm_block_address(world, work), size_t(n * size));
+        if (n > 0) {
+            void* from = mm->mm_block_address(world, work);
+            std::memcpy(elements, from, size_t(n * size));
+            relation_block_moved(world, from, size_t(n * size), elements);
+        }
         mm->mm_free_tracked(world, work, 1);
     }
     store_uint_sized(world, value, type->aux_word, n, XER_ROW_SIZE_TOO_LONG);
