@@ -348,6 +348,29 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
     return piece;
 }
 
+void mm_free_superseded_piece(VyrGlobal* world, void* block) {
+    if (!block)
+        return;
+    if (mm_release_slab_piece(block))
+        return;
+    VyrMemoryState& mm = world->mm;
+    VyrMmAllocList* list = mm.allocList;
+    if (!list)
+        return;
+    // The superseded block is among the latest pieces: the list is searched from its end.
+    for (uint32_t i = list->count; i-- > 0;) {
+        if (list->entries[i].block != block)
+            continue;
+        size_t size = list->entries[i].size;
+        list->entries[i] = list->entries[list->count - 1];
+        list->count--;
+        uint32_t octets = uint32_t((size + 7) & ~size_t(7));
+        mm.used = mm.used > octets ? mm.used - octets : 0;
+        world->blockFree(world, block);
+        return;
+    }
+}
+
 namespace mmops {
 
 // Frees every block recorded in the allocation list (the pieces of a value whose decode

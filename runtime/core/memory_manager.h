@@ -110,6 +110,11 @@ inline bool mm_is_own(const VyrGlobal* world) {
 // This manager's piece of a decoded value by its full rules (the table's mm_alloc_value takes
 // the short road of mm_own_alloc_value first, then this).
 void* mm_alloc_value_general(VyrGlobal* world, size_t size);
+// Frees a piece of the decode under way that its value no longer holds (a block that a grown
+// copy superseded): a slab piece goes to its slab; a piece of the allocation list leaves the
+// list (so that a failed decode does not free it again) and is freed. A block that the list
+// does not hold (from a caller's buffer, say) is left alone.
+void mm_free_superseded_piece(VyrGlobal* world, void* block);
 // The largest piece that the short road hands out: its size rounded up to 8 stays a positive
 // 32-bit count.
 constexpr size_t MM_PLAIN_PIECE_MAX = 0x7FFFFFF8;

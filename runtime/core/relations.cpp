@@ -644,7 +644,6 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
         return 0;
 
     uint32_t flags = world->operationFlags;
-    bool exempt = false;
     bool marked = false;
     int32_t own = world->encodingRules;
     bool rules_allow =
@@ -658,9 +657,7 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
         world->decodingFlags |= SMART_POINTER;
         int32_t object = vyrGetMarkedObjectKind(world, reinterpret_cast<intptr_t>(octets));
         world->decodingFlags = saved;
-        if (object == 0) {
-            exempt = true;
-        } else {
+        if (object != 0) {
             // A handle: the decoder reads a file's octets through the memory manager (no
             // length of its own), and the handle is released as a marked object afterwards.
             marked = true;
@@ -737,7 +734,7 @@ int32_t relation_decode_pending(VyrGlobal* world, unsigned char* value, int32_t 
     // Checked once the value holds what was decoded, so that a refusal frees it with the rest.
     refuse_unread_contents(world, rules, length, unread);
     if (code == 0 && !(flags & DONT_FREE_ENCODED)) {
-        if (!(flags & BUFFER_PROVIDED) && !exempt) {
+        if (!(flags & BUFFER_PROVIDED)) {
             if (temp_value_add(world, marked ? -1 : 0, octets) != 0) {
                 int64_t argument = 16;
                 raise_through(world, ROW_ALLOCATION, &argument);

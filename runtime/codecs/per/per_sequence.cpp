@@ -2264,6 +2264,14 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                     std::memcpy(block, array, room * size);
                     // Open types waiting for keys later in the input point into the old block.
                     relation_block_moved(world, array, size_t(room * size), block);
+                    // The superseded block is no longer reachable from the value: a block of
+                    // the value's own memory goes now (scratch blocks stay until scratch mode
+                    // ends; plain blocks and a caller's manager keep their own rules).
+                    const VyrPerValueMemory& memory = world->inner->perMemory;
+                    if (!in_place || array != value + type->optional_count) {
+                        if (mm_is_own(world) && !memory.scratchMode && !(memory.codecState & PER_CS_PLAIN_BLOCKS))
+                            mm_free_superseded_piece(world, array);
+                    }
                 }
                 array = block;
                 room = grown;
