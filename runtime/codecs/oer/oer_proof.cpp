@@ -3,6 +3,7 @@
 // for a proved value.
 #include "runtime/codecs/oer/oer_proof.h"
 
+#include "runtime/codecs/common/proved_parts.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/type_facts.h"
@@ -33,18 +34,7 @@ bool integer_proved(const control_table* table, const ct_type_entry* type) {
 
 // Every component or alternative of a SET, SEQUENCE or CHOICE proved, none of them a relation key.
 bool parts_proved(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
-    if (!table->field_table)
-        return false;
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
-        if (field->field_flags & FF_RELATION_KEY)
-            return false;
-        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
-            continue;
-        if (!proved(world, table, field->type_index, depth + 1))
-            return false;
-    }
-    return true;
+    return every_part_proved(table, type, [&](uint32_t index) { return proved(world, table, index, depth + 1); });
 }
 
 bool worked_out(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {

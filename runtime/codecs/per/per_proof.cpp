@@ -2,6 +2,7 @@
 // the end-of-decode check that leaves only its end state for a proved value.
 #include "runtime/codecs/per/per_proof.h"
 
+#include "runtime/codecs/common/proved_parts.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_strings.h"
 #include "runtime/constraints/constraint_checker.h"
@@ -63,18 +64,7 @@ bool proved(VyrGlobal* world, const control_table* table, uint32_t index, int de
 
 // Every component or alternative of a SET, SEQUENCE or CHOICE proved, none of them a relation key.
 bool parts_proved(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
-    if (!table->field_table)
-        return false;
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* field = &table->field_table[uint32_t(type->first_index) + i];
-        if (field->field_flags & FF_RELATION_KEY)
-            return false;
-        if (field_is_removed(field->field_flags) || field->type_index >= table->type_count)
-            continue;
-        if (!proved(world, table, field->type_index, depth + 1))
-            return false;
-    }
-    return true;
+    return every_part_proved(table, type, [&](uint32_t index) { return proved(world, table, index, depth + 1); });
 }
 
 bool worked_out(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
