@@ -7,7 +7,7 @@ TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure programs test run bench clean
+.PHONY: all deps configure programs test run bench clean quillet
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,6 +20,12 @@ configure: deps
 
 programs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# The desktop environment, with its settings file under the build folder.
+quillet: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quillet
+	@mkdir -p $(BUILD)/quillet
+	$(BUILD)/bin/quillet --init-file $(BUILD)/quillet/quillet.ini
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,0 +1,49 @@
+// The main of every environment test program. Each test gets folders of its own for the
+// settings, data and cache locations and the temporary directory, so that no test sees what
+// another wrote and none touches the user's files; Qt draws offscreen unless told otherwise.
+// No application object is made here: a test makes the one it needs (`ensureApplication`
+// gives a plain QApplication to tests that need any).
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ide/app/testing/test_support.h"
+
+namespace {
+
+class FreshFolders : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quillet-test-XXXXXX");
+        const QString root = folder_->path();
+        for (const char* name : {"config", "data", "cache", "tmp", "runtime"})
+            QDir(root).mkpath(name);
+        setenv("XDG_CONFIG_HOME", QString(root + "/config").toLocal8Bit().constData(), 1);
+        setenv("XDG_DATA_HOME", QString(root + "/data").toLocal8Bit().constData(), 1);
+        setenv("XDG_CACHE_HOME", QString(root + "/cache").toLocal8Bit().constData(), 1);
+        setenv("XDG_RUNTIME_DIR", QString(root + "/runtime").toLocal8Bit().constData(), 1);
+        quilletTest::setTestFolder(root);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        quilletTest::setTestFolder(QString());
+        folder_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LC_ALL", "C", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
+    return RUN_ALL_TESTS();
+}
