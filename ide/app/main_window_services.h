@@ -1,0 +1,31 @@
+// What the lower tiers of the environment ask of the main window: its widget (the parent of
+// dialogs), its status bar, its forced close and the diagnostic messages. The main window
+// installs itself at start-up; without one (tests, start-up before the window) the status
+// calls do nothing and messages go to standard error.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    virtual QWidget* window() = 0;
+    // Shows the text in the status bar; a time-out of 0 keeps it until the next message.
+    virtual void showStatusMessage(const QString& text, int timeoutMs) = 0;
+    virtual void clearStatusMessage() = 0;
+    // Closes the main window without the questions that could be cancelled.
+    virtual void forceClose() = 0;
+    // One message to the current diagnostic view: severity 1 information, 2 warning, 3 error.
+    virtual void postMessage(const QString& text, int severity) = 0;
+
+    static void install(MainWindowServices* services);
+    static MainWindowServices* instance();
+};
+
+// The one way the environment reports to the user (severities 1, 2 and 3).
+void postInfo(const QString& text);
+void postWarning(const QString& text);
+void postError(const QString& text);

@@ -1,0 +1,63 @@
+// Every message box, question and file choice of the environment goes through here. In the
+// program the prompt service shows the Qt dialog; tests queue the answers and read back the
+// prompts that were asked; a child process run by a test takes its answers from the script file
+// named by QUILLET_PROMPT_SCRIPT (one answer per line) and writes each prompt to standard error.
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One prompt as it was asked.
+struct PromptRecord {
+    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Directory };
+    Kind kind = Information;
+    QString title;
+    QString text;
+    QString details;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+class PromptService {
+public:
+    // Message boxes: the button the user pressed (the queued or scripted answer in tests; the
+    // default button, else the first of `buttons`, when a test queued nothing).
+    static QMessageBox::StandardButton message(PromptRecord::Kind kind, QWidget* parent, const QString& title,
+                                               const QString& text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                               const QString& details = QString());
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                                      QMessageBox::No,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // File choices: the chosen path(s), empty when cancelled.
+    static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                QString* selectedFilter = nullptr, bool qtDialog = false);
+    static QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter, QString* selectedFilter = nullptr, bool qtDialog = false);
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                QString* selectedFilter = nullptr, bool qtDialog = false);
+    static QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                     bool qtDialog = false);
+
+    // The scripted mode of tests: no dialog is shown; each prompt takes the next queued answer
+    // (a button name such as "Ok", "Cancel", "Yes", "No", or a path for a file choice) and is
+    // recorded. Answers are consumed in order; with none left, message boxes answer their
+    // default button and file choices cancel.
+    static void setScripted(bool scripted);
+    static bool isScripted();
+    static void queueAnswer(const QString& answer);
+    static QList<PromptRecord> asked();
+    static void clear();
+};
