@@ -3,12 +3,20 @@
 // are deleted, so that a test sees what was deleted without touching a deleted item.
 #pragma once
 
+#include <ostream>
+
 #include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "ide/app/tree_item.h"
+
+// Texts in failure messages as text, not as arrays of characters.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << "[" << texts.join("|").toStdString() << "]";
+}
 
 namespace treeTest {
 
