@@ -32,7 +32,6 @@ ColumnLayout twoColumns() {
 // root: G1 (g1a, g1b), L2, G3 (empty).
 struct Tree {
     Tree() : model(twoColumns()) {
-        quilletTest::ensureApplication();
         root = new SolutionTreeItem;
         model.setRootItem(root);
         g1 = new Group("G1");
@@ -43,6 +42,7 @@ struct Tree {
         root->appendChild(g3 = new Group("G3"));
     }
     QModelIndex rootIndex() { return model.index(0, 0); }
+    treeTest::Application application;
     TreeModel model;
     SolutionTreeItem* root;
     Group* g1;

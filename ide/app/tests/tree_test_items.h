@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 
 // Texts in failure messages as text, not as arrays of characters.
@@ -19,6 +20,11 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 }
 
 namespace treeTest {
+
+// The first member of a fixture whose other members need the application object.
+struct Application {
+    Application() { quilletTest::ensureApplication(); }
+};
 
 inline QStringList& deletedLog() {
     static QStringList log;

@@ -49,7 +49,6 @@ SolutionTreeItem* sampleTree() {
 
 struct Shown {
     Shown() : model(oneColumn()) {
-        quilletTest::ensureApplication();
         model.setRootItem(sampleTree());
         view.setModel(&model);
         view.setHeaderHidden(false);
@@ -70,6 +69,7 @@ struct Shown {
             texts << index.data().toString();
         return texts.join(',');
     }
+    treeTest::Application application;
     TreeModel model;
     CountingView view;
 };
