@@ -438,6 +438,14 @@ void CentralTabWidget::setCurrentWidget(QWidget* _widget) {
     holder->setCurrentWidget(_widget);
     // The page's group becomes the current group too, which follows the focus.
     holder->focusCurrentWidget();
+    markCurrent(_widget);
+}
+
+// Checks the page's window action; a page that is already current in its group changes no
+// group's current index, so its action would stay unchecked otherwise.
+void CentralTabWidget::markCurrent(QWidget* page) {
+    if (QAction* action = windowActionOf(page))
+        action->setChecked(true);
 }
 
 void CentralTabWidget::goToNextTab() { goToTab(1); }
@@ -459,6 +467,7 @@ void CentralTabWidget::goToTab(int step) {
     // A page that is already current in another group still has to take the focus, or the next
     // step would start from the same page again.
     holder->focusCurrentWidget();
+    markCurrent(page);
 }
 
 QList<QAction*> CentralTabWidget::tabGroupActions(TabGroup* forGroup) {
@@ -522,10 +531,8 @@ void CentralTabWidget::onTabMoveAction(QAction* action) {
 void CentralTabWidget::onCurrentIndexChanged(int) {
     auto* changed = qobject_cast<TabGroup*>(sender());
     QWidget* page = changed != nullptr && isOwnGroup(changed) ? changed->currentWidget() : currentWidget();
-    if (page == nullptr)
-        return;
-    if (QAction* action = windowActionOf(page))
-        action->setChecked(true);
+    if (page != nullptr)
+        markCurrent(page);
 }
 
 Qt::DropAction CentralTabWidget::execDrag(QDrag* drag) { return drag->exec(Qt::MoveAction); }
@@ -542,8 +549,11 @@ bool CentralTabWidget::eventFilter(QObject* watched, QEvent* event) {
             dragTabBar = bar;
             pressPosition() = press->pos();
             const int tab = bar->tabAt(press->pos());
-            if (tab >= 0 && tab == bar->currentIndex())
-                static_cast<TabGroup*>(bar->parent())->focusCurrentWidget();
+            if (tab >= 0 && tab == bar->currentIndex()) {
+                auto* pressed = static_cast<TabGroup*>(bar->parent());
+                pressed->focusCurrentWidget();
+                markCurrent(pressed->currentWidget());
+            }
         } else {
             dragTabBar = nullptr;
         }

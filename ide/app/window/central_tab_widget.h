@@ -175,6 +175,7 @@ private:
     bool isOwnGroup(const QObject* object) const;
     void moveCurrentTab(TabGroup* from, TabGroup* to);
     void goToTab(int step);
+    void markCurrent(QWidget* page);
     bool handleDrop(QWidget* target, QDropEvent* event);
     bool handleTabContextMenu(QTabBar* tabBar, QContextMenuEvent* event);
 
