@@ -312,12 +312,13 @@ TEST_F(TabAreaTest, NextAndPreviousTabWrapAroundOverAllGroups) {
 }
 
 TEST_F(TabAreaTest, CtrlTabAndCtrlShiftTabInAnyWidgetOfTheWindowCycleTheTabs) {
+    // From the last tab of the first group: a tab widget alone would wrap within its group.
     build({2, 1});
-    area->setCurrentWidget(area->widget(0));
-    QTest::keyClick(area->widget(0), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(area->currentWidget()->objectName(), QString("p1"));
+    area->setCurrentWidget(area->widget(1));
+    QTest::keyClick(area->widget(1), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->currentWidget()->objectName(), QString("p2"));
     QTest::keyClick(area->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(area->currentWidget()->objectName(), QString("p0"));
+    EXPECT_EQ(area->currentWidget()->objectName(), QString("p1"));
 }
 
 TEST_F(TabAreaTest, TabContextMenuOffersCloseAndCloseAllButThis) {
