@@ -1,0 +1,96 @@
+#include "ide/app/progress_dialogs.h"
+
+#include <QGuiApplication>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/worker_task.h"
+
+namespace {
+
+constexpr Qt::WindowFlags kDialogFlags = Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+void setUpLikeTheWorkDialog(QProgressDialog* dialog) {
+    dialog->setMinimumDuration(800);
+    dialog->setFixedWidth(400);
+    dialog->setWindowModality(Qt::WindowModal);
+}
+
+void clearStatusMessage() {
+    if (MainWindowServices* services = MainWindowServices::instance()) services->clearStatusMessage();
+}
+
+}  // namespace
+
+WorkProgressDialog::WorkProgressDialog(QWidget* parent) : QProgressDialog(parent, kDialogFlags) {
+    setUpLikeTheWorkDialog(this);
+    setObjectName(QStringLiteral("WorkProgressDialog"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &WorkProgressDialog::checkStatus);
+    // A progress dialog shows itself a while after it is made; this one shows only for a task.
+    reset();
+}
+
+void WorkProgressDialog::start(WorkerTask* task) {
+    task_ = nullptr;
+    if (wasCanceled()) clearStatusMessage();
+    reset();
+    setRange(0, 100);
+    task_ = task;
+    setCancelButtonText(task != nullptr && task->isCancelable() ? tr("Cancel") : QString());
+    if (task != nullptr) setWindowTitle(task->title());
+    QProgressDialog::setValue(minimum());
+    timer_.start(500);
+}
+
+void WorkProgressDialog::stop() {
+    task_ = nullptr;
+    timer_.stop();
+    if (wasCanceled()) clearStatusMessage();
+    reset();
+}
+
+void WorkProgressDialog::checkStatus() {
+    if (task_ == nullptr) return;
+    if (wasCanceled()) {
+        // The task sees the request at its next progress report; the dialog is stopped
+        // when the task ends.
+        task_->status()->setCancelRequested(true);
+        if (MainWindowServices* services = MainWindowServices::instance())
+            services->showStatusMessage(tr("Canceling, please wait..."), 0);
+        return;
+    }
+    TaskStatus* status = task_->status();
+    switch (status->state()) {
+    case TaskStatus::Running: {
+        setWindowTitle(task_->title());
+        const int progress = status->progress();
+        const QString text = status->text();
+        // A task that has not reported yet still shows that something happens.
+        QProgressDialog::setValue(progress == 0 ? 30 : progress);
+        // Showing the value may process events that end the task.
+        if (task_ == nullptr) return;
+        setLabelText(text);
+        timer_.start(200);
+        break;
+    }
+    case TaskStatus::Canceling:
+    case TaskStatus::Completed:
+        stop();
+        break;
+    default:
+        break;
+    }
+}
+
+UiProgressDialog::UiProgressDialog(QWidget* parent) : QProgressDialog(parent, kDialogFlags) {
+    setUpLikeTheWorkDialog(this);
+    setRange(0, 100);
+    setCancelButton(nullptr);
+}
+
+void UiProgressDialog::setValue(int _pct) {
+    if (_pct <= highest_) return;
+    highest_ = _pct;
+    QProgressDialog::setValue(_pct);
+}
