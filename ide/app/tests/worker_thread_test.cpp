@@ -143,8 +143,14 @@ TEST_F(WorkerThreadTest, TimeOutCountsStepsWithoutAChangeOfThePercentage) {
 TEST_F(WorkerThreadTest, ATaskUnder800MsShowsNoDialog) {
     RecordingServices services;
     WorkerThread thread;
+    EXPECT_EQ(thread.state(), WorkerThread::Constructed);
     bool everShown = false;
-    Probe probe([&] { everShown = everShown || services.dialog.isVisible(); });
+    int looks = 0;
+    Probe probe([&] {
+        everShown = everShown || services.dialog.isVisible();
+        // A failing event handler does not end the wait.
+        if (++looks == 2) throw Exception("event handler failed");
+    });
     auto record = std::make_shared<TaskRecord>();
     thread.executeTask(new ScriptedTask(record, [](ScriptedTask* self) {
         for (int step = 0; step < 10; ++step) {
@@ -154,6 +160,8 @@ TEST_F(WorkerThreadTest, ATaskUnder800MsShowsNoDialog) {
     }));
     EXPECT_TRUE(record->finished);
     EXPECT_TRUE(record->deleted);
+    EXPECT_GE(looks, 2);  // the handler did throw
+    EXPECT_EQ(thread.state(), WorkerThread::Ready);
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(services.dialog.isVisible());
     EXPECT_EQ(services.dialog.currentTask(), nullptr);
