@@ -1,5 +1,7 @@
 #include "ide/app/worker_thread.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -31,6 +33,13 @@ WorkerThread::WorkerThread(QObject* parent) : QThread(parent) { qRegisterMetaTyp
 
 WorkerThread::~WorkerThread() {
     if (isRunning()) stop();
+    if (isRunning()) {
+        // Only a hung task keeps the thread alive this long, and a task that never reaches a
+        // point where the thread can be ended would make the thread object's destruction
+        // abort the process. The program is ending after the time-out message: end it here.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     delete ownDialog_;
     QMutexLocker lock(&mutex_);
     delete worker_;

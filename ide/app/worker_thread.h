@@ -43,7 +43,8 @@ public:
     static constexpr int kPollStepMs = 50;
 
     explicit WorkerThread(QObject* parent = nullptr);
-    // Stops a running thread (`stop`), then deletes the worker.
+    // Stops a running thread (`stop`), then deletes the worker. A hung thread that does not
+    // end even so ends the process with exit code 1.
     ~WorkerThread() override;
 
     // Starts the thread and returns once its worker is made and connected.

@@ -311,3 +311,40 @@ TEST_F(WorkerThreadTest, CancelMakesTheNextReportReturnTrue) {
     EXPECT_FALSE(services.dialog.isVisible());
     EXPECT_TRUE(PromptService::asked().isEmpty());
 }
+
+namespace {
+
+// Runs a task that never ends into its time-out, destroys the thread and exits with 7.
+void destroyHungThread(void (*stuck)()) {
+    quilletTest::ensureApplication();
+    PromptService::setScripted(true);
+    {
+        WorkerThread thread;
+        thread.executeTask(new ScriptedTask(
+            std::make_shared<TaskRecord>(),
+            [stuck](ScriptedTask* self) {
+                WorkerTask::reportProgress(self, 5, QString("Stuck"));
+                stuck();
+            },
+            200));
+        std::fprintf(stderr, "hung: %d\n", thread.state() == WorkerThread::Hung);
+    }
+    std::fprintf(stderr, "destroyed\n");
+    std::exit(7);
+}
+
+}  // namespace
+
+TEST(WorkerThreadEndTest, AHungThreadIsEndedWithTheProgram) {
+    // A task that sleeps in steps can be terminated: the thread ends and the program goes on.
+    EXPECT_EXIT(destroyHungThread([] {
+                    for (;;) QThread::msleep(10);
+                }),
+                ::testing::ExitedWithCode(7), "hung: 1(.|\n)*destroyed");
+    // One that never reaches such a point cannot: the program ends with 1 instead of aborting.
+    EXPECT_EXIT(destroyHungThread([] {
+                    for (volatile unsigned spin = 0;; spin = spin + 1) {
+                    }
+                }),
+                ::testing::ExitedWithCode(1), "hung: 1");
+}
