@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QPointer>
 
 #include "ide/app/fatal_error.h"
 #include "ide/app/main_window_services.h"
@@ -64,7 +65,7 @@ bool WorkerThread::start(QThread::Priority priority) {
     QThread::start(priority);
     // The set-up inside the thread is two connections; wait for it without sleeping.
     while (state() != Ready) {
-        if (isFinished()) return false;
+        if (!isRunning()) return false;  // the thread could not be made
         QThread::yieldCurrentThread();
     }
     return true;
@@ -137,15 +138,19 @@ bool WorkerThread::waitForTask(WorkerTask* task) {
 
 void WorkerThread::executeTask(WorkerTask* task) {
     if (task == nullptr) return;
-    if (!isRunning()) start(QThread::InheritPriority);
     std::unique_ptr<WorkerTask> owned(task);
-    WorkProgressDialog* dialog = progressDialog();
+    if (!isRunning() && !start(QThread::InheritPriority))
+        throw Exception(QCoreApplication::translate("WorkerThread", "The worker thread could not be started."));
+    QPointer<WorkProgressDialog> dialog = progressDialog();
     bool completed = false;
     {
-        // Hides the dialog however the wait ends, before the task is deleted.
+        // Hides the dialog however the wait ends, before the task is deleted. (The main
+        // window, and its dialog with it, may go while events are processed.)
         struct StopDialog {
-            WorkProgressDialog* dialog;
-            ~StopDialog() { dialog->stop(); }
+            QPointer<WorkProgressDialog>& dialog;
+            ~StopDialog() {
+                if (dialog) dialog->stop();
+            }
         } stopDialog{dialog};
         dialog->start(task);
         completed = waitForTask(task);

@@ -47,13 +47,15 @@ public:
     // end even so ends the process with exit code 1.
     ~WorkerThread() override;
 
-    // Starts the thread and returns once its worker is made and connected.
+    // Starts the thread and returns once its worker is made and connected; false when the
+    // thread could not be made.
     bool start(QThread::Priority priority = QThread::InheritPriority);
 
     // Runs the task to its end on this thread and returns when it has ended; takes ownership
     // of the task. GUI thread only. Starts the thread when it is not running and shows the
     // work-progress dialog around the wait. A failure the task threw is thrown again here as a
-    // copy, after the dialog is hidden and the task deleted. On a time-out the "Fatal Error"
+    // copy, after the dialog is hidden and the task deleted; a thread that cannot be started
+    // is reported the same way. On a time-out the "Fatal Error"
     // box is shown, the main window is force-closed and the task is left alive (the thread may
     // still be inside it).
     void executeTask(WorkerTask* task);
