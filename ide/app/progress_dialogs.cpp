@@ -39,7 +39,10 @@ void WorkProgressDialog::start(WorkerTask* task) {
     task_ = task;
     setCancelButtonText(task != nullptr && task->isCancelable() ? tr("Cancel") : QString());
     if (task != nullptr) setWindowTitle(task->title());
-    QProgressDialog::setValue(minimum());
+    // The bar starts empty (the reset above). It gets no value before the dialog is due: a
+    // value would start the progress dialog's own clock, which shows it early whenever the
+    // percentage promises a long task, and a task that ends within 800 ms is to show nothing.
+    sinceStart_.start();
     timer_.start(500);
 }
 
@@ -66,11 +69,18 @@ void WorkProgressDialog::checkStatus() {
         setWindowTitle(task_->title());
         const int progress = status->progress();
         const QString text = status->text();
-        // A task that has not reported yet still shows that something happens.
+        setLabelText(text);
+        const qint64 untilDue = minimumDuration() - sinceStart_.elapsed();
+        if (!isVisible() && untilDue > 0) {
+            // Not due yet: look again when it is, with the value then current.
+            timer_.start(int(qMin<qint64>(200, untilDue)));
+            break;
+        }
+        // A task that has not reported yet still shows that something happens. The first
+        // value after the due time shows the dialog.
         QProgressDialog::setValue(progress == 0 ? 30 : progress);
         // Showing the value may process events that end the task.
         if (task_ == nullptr) return;
-        setLabelText(text);
         timer_.start(200);
         break;
     }

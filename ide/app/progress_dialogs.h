@@ -3,6 +3,7 @@
 // that the GUI thread fills itself during its own long operations.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -15,7 +16,8 @@ public:
     explicit WorkProgressDialog(QWidget* parent);
 
     // Shows the task: its title, a Cancel button when the task can be cancelled, and from
-    // 500 ms on its percentage and text every 200 ms.
+    // 500 ms on its text and percentage every 200 ms; the dialog itself appears at the first
+    // look after 800 ms.
     void start(WorkerTask* task);
     // Forgets the task and hides the dialog.
     void stop();
@@ -29,6 +31,7 @@ public Q_SLOTS:
 private:
     WorkerTask* task_ = nullptr;  // not owned
     QTimer timer_;
+    QElapsedTimer sinceStart_;
 };
 
 class UiProgressDialog : public QProgressDialog {

@@ -152,8 +152,11 @@ TEST_F(WorkerThreadTest, ATaskUnder800MsShowsNoDialog) {
         if (++looks == 2) throw Exception("event handler failed");
     });
     auto record = std::make_shared<TaskRecord>();
+    // 600 ms at 0 %: past the dialog's first look at the task (500 ms), which must not show it.
     thread.executeTask(new ScriptedTask(record, [](ScriptedTask* self) {
-        for (int step = 0; step < 10; ++step) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 600) {
             WorkerTask::reportProgress(self, 0, QString("Working..."));
             QThread::msleep(20);
         }
