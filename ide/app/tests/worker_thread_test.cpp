@@ -148,8 +148,7 @@ TEST_F(WorkerThreadTest, ATaskUnder800MsShowsNoDialog) {
     int looks = 0;
     Probe probe([&] {
         everShown = everShown || services.dialog.isVisible();
-        // A failing event handler does not end the wait.
-        if (++looks == 2) throw Exception("event handler failed");
+        ++looks;
     });
     auto record = std::make_shared<TaskRecord>();
     // 600 ms at 0 %: past the dialog's first look at the task (500 ms), which must not show it.
@@ -163,7 +162,7 @@ TEST_F(WorkerThreadTest, ATaskUnder800MsShowsNoDialog) {
     }));
     EXPECT_TRUE(record->finished);
     EXPECT_TRUE(record->deleted);
-    EXPECT_GE(looks, 2);  // the handler did throw
+    EXPECT_GE(looks, 8);  // the probe looked at every polling step
     EXPECT_EQ(thread.state(), WorkerThread::Ready);
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(services.dialog.isVisible());
@@ -313,6 +312,21 @@ TEST_F(WorkerThreadTest, CancelMakesTheNextReportReturnTrue) {
     EXPECT_GE(services.clearCount, 1);  // the message goes when the dialog stops
     EXPECT_FALSE(services.dialog.isVisible());
     EXPECT_TRUE(PromptService::asked().isEmpty());
+}
+
+TEST_F(WorkerThreadTest, AFailingEventHandlerDoesNotEndTheWait) {
+    WorkerThread thread;
+    bool thrown = false;
+    QTimer::singleShot(100, [&] {
+        thrown = true;
+        throw Exception("event handler failed");
+    });
+    auto record = std::make_shared<TaskRecord>();
+    thread.executeTask(new ScriptedTask(record, [](ScriptedTask*) { QThread::msleep(400); }));
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(record->finished);
+    EXPECT_TRUE(record->deleted);
+    EXPECT_EQ(thread.state(), WorkerThread::Ready);
 }
 
 namespace {
