@@ -27,6 +27,9 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent) : QProgressDialog(parent
     setWindowTitle(QGuiApplication::applicationDisplayName());
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &WorkProgressDialog::checkStatus);
+    // A task at 100 % is still running until it completes: the dialog stays until `stop`
+    // instead of closing itself at the maximum and coming back at the next look.
+    setAutoReset(false);
     // A progress dialog shows itself a while after it is made; this one shows only for a task.
     reset();
 }

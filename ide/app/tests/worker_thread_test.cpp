@@ -225,6 +225,7 @@ TEST_F(WorkerThreadTest, DialogShowsThePercentageTitleTextAndCancelOfTheTask) {
         {"80 % halved", true, 80, true, 40},
         {"0 % shows 30", false, 0, false, 30},
         {"65 %", false, 65, false, 65},
+        {"100 % while still running", false, 100, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
