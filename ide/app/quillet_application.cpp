@@ -88,7 +88,8 @@ QuilletApplication::QuilletApplication(int& argc, char** argv)
 
 QuilletApplication::~QuilletApplication() {
     if (applicationValueInitOptions() == &valueInitOptions_) setApplicationValueInitOptions(nullptr);
-    // PENDING: the worker thread (stop it, terminating it when hung, and wait 200 ms) joins here.
+    // A hung thread is terminated, any other asked to leave its event loop; 200 ms at most.
+    workerThread_.stop(200);
     if (!tempDir_.isEmpty()) {
         QFile::remove(tempDir_ + "/vyrGuiError");
         for (const QString& path : temporaryFiles_) QFile::remove(path);

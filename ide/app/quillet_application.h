@@ -16,12 +16,14 @@
 #include <QStringList>
 
 #include "ide/app/command_line.h"
+#include "ide/app/worker_thread.h"
 #include "ide/toolchains/product_type.h"
 #include "ide/toolchains/tool_chain_versions.h"
 #include "runtime/api/initial_values.h"
 
 class ApplicationSettings;
 class QTextCodec;
+class WorkerTask;
 
 class QuilletApplication : public QApplication {
     Q_OBJECT
@@ -42,6 +44,13 @@ public:
     QTextCodec* textCodec() const { return textCodec_; }
     // Reads "TextEditor/CharsEncoding" again (after the preferences changed).
     void updateTextCodec();
+
+    // Runs the task on the worker thread and returns when it has ended (it takes the task
+    // over); a failure the task raised is thrown here again as its `Exception`.
+    void executeTask(WorkerTask* task) { workerThread_.executeTask(task); }
+    // True when the worker thread's last task timed out and may still be running.
+    bool isWorkerThreadHung() const { return workerThread_.state() == WorkerThread::Hung; }
+    WorkerThread& workerThread() { return workerThread_; }
 
     // The per-process temporary folder, private to the user (mode 0700).
     const QString& tempDir() const { return tempDir_; }
@@ -97,6 +106,8 @@ private:
     void checkProductVersion();
     void seedRandomNumbers();
 
+    // Built first and destroyed last of the members (it may still be stopping a task).
+    WorkerThread workerThread_;
     ApplicationSettings* settings_ = nullptr;  // child of the application
     std::unique_ptr<ToolChainVersionTable> toolChainVersions_;
     QTextCodec* textCodec_ = nullptr;

@@ -22,6 +22,7 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
+#include "ide/app/tests/task_test_support.h"
 
 namespace {
 
@@ -431,4 +432,41 @@ TEST(QuilletApplicationTest, TheValueInitialisationOptionsComeFromTheStoreAndFol
     EXPECT_EQ(options.flags, 5u);  // bits 0 and 2
     EXPECT_EQ(options.bit_string_length, 2);
     EXPECT_EQ(options.recursion_limit, 50);
+}
+
+TEST(QuilletApplicationTest, TasksRunOnTheWorkerThreadAndAHungOneIsStoppedAtTheEnd) {
+    if (!canMakeApplication()) GTEST_SKIP() << "needs a process of its own";
+    const QString root = prepareFolders();
+    ApplicationRun run({"--init-file", root + "/q.ini"});
+    ASSERT_FALSE(run->exitRequested());
+    EXPECT_FALSE(run->workerThread().isRunning());  // built, not started
+    EXPECT_FALSE(run->isWorkerThreadHung());
+
+    auto record = std::make_shared<taskTest::TaskRecord>();
+    try {
+        run->executeTask(new taskTest::ScriptedTask(record, [](taskTest::ScriptedTask*) {
+            throw Exception("Cannot open source file for reading.", 12, 3);
+        }));
+        ADD_FAILURE() << "the task's failure did not arrive";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QString("Cannot open source file for reading."));
+        EXPECT_EQ(e.code(), 12);
+        EXPECT_EQ(e.detail(), 3);
+    }
+    EXPECT_TRUE(record->finished);
+    EXPECT_TRUE(run->workerThread().isRunning());
+    EXPECT_FALSE(run->isWorkerThreadHung());
+
+    // A task that makes no progress within its time-out leaves the thread hung.
+    auto hung = std::make_shared<taskTest::TaskRecord>();
+    run->executeTask(new taskTest::ScriptedTask(hung, [](taskTest::ScriptedTask* task) { task->waitForRelease(); }, 200));
+    EXPECT_TRUE(run->isWorkerThreadHung());
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QString("The operation has timed out.\nThe application will be closed."));
+    hung->release = true;
+    while (!hung->finished) QThread::msleep(10);
+    const QString folder = run->tempDir();
+    run.end();  // the hung thread is ended; the process goes on and the folder goes
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
