@@ -187,6 +187,8 @@ TEST(QuilletProgramTest, EveryCrashOfTheProbeEndsInTheFatalMessageAndCodeOne) {
         {"abort", 1, true},   // abort(): SIGABRT
         {"trap-null", 1, true},  // the run-time's trap passes the untrapped fault on
         {"thread", 1, true},  // an exception that nothing catches: the terminate handler
+        {"task-null", 1, true},  // a fault on the worker thread
+        {"task-deep", 1, true},  // the worker thread's stack overflows: its own signal stack
         {"none", 0, false},   // the window quits: the event loop's result
     };
     for (const Case& c : cases) {
