@@ -29,7 +29,10 @@
 #include <QWizard>
 
 #include "ide/app/application_settings.h"
+#include "ide/app/level_path.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/tree_item.h"
+#include "ide/app/tree_model.h"
 #include "ide/app/window/pending_parts.h"
 
 // The resources of a static library are linked only when something names them.
@@ -465,20 +468,30 @@ SpecialView* MainWindow::registerView(QWidget* widget, int mode, Qt::DockWidgetA
 }
 
 void MainWindow::createProjectPane() {
-    // PENDING: the project pane and its project tree model (project pane issue) replace the
-    // stand-in; the model gets the "Files" column, move drops of "quillet/asn1file" and a
-    // solution root, the pane a rich-text delegate.
     projectPane_ = new ProjectPane(this);
     registerView(projectPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(tr("Files"), QString(), true, false));
+    layout.dropActions = Qt::MoveAction;
+    layout.mimeTypes = QStringList{QStringLiteral("quillet/asn1file")};
+    // PENDING: the project tree model (project pane issue) takes the place of the plain tree
+    // model, and the pane gets its rich-text delegate.
+    projectTreeModel_ = new TreeModel(layout, this);
+    projectTreeModel_->setRootItem(new SolutionTreeItem);
+    projectPane_->setModel(projectTreeModel_);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
 }
 
 void MainWindow::createPduTreePane() {
-    // PENDING: the PDU pane over a tree model with a solution root (value editor issue).
     pduPane_ = new PduTreePane(this);
     registerView(pduPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(QString(), QString(), true, false));
+    pduTreeModel_ = new TreeModel(layout, this);
+    pduTreeModel_->setRootItem(new SolutionTreeItem);
+    pduPane_->setModel(pduTreeModel_);
     connect(pduPane_, &PduTreePane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, pduPane_, &PduTreePane::onProjectSelectionChanged);
 }
@@ -549,13 +562,17 @@ void MainWindow::saveLayout() {
     QStringList opened;
     // PENDING: the project file path of each open project (project model issue).
     store->setOpenedProjects(opened);
-    // PENDING: the level path of the project pane's first selected item and the expanded items
-    // of the project tree model; the stand-in pane has no items, so nothing is selected and
-    // the list of expanded paths is empty.
+    const QModelIndexList selected =
+        projectPane_->selectionModel() != nullptr ? projectPane_->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (!selected.isEmpty())
+        store->setProjectPaneSelectedItem(LevelPath(selected.first()).rows().toList());
     {
+        QList<QVector<int>> expanded;
+        for (const LevelPath& path : projectTreeModel_->expandedPaths())
+            expanded << path.rows();
         QByteArray layout;
         QDataStream stream(&layout, QIODevice::WriteOnly);
-        stream << QList<QList<int>>();
+        stream << expanded;
         store->setProjectPaneLayout(layout);
     }
     QStringList paths;
@@ -590,8 +607,32 @@ bool MainWindow::restoreLayout() {
     for (const QString& path : projects)
         if (!path.isEmpty())
             openProject(path, QString(), false);
-    // PENDING: the project pane expands the items of "ProjectPane/Layout" and selects the stored
-    // item (or its parent) once it has a project tree; no project can be opened yet.
+    {
+        QList<QVector<int>> expanded;
+        QDataStream stream(store->projectPaneLayout());
+        stream >> expanded;
+        QList<LevelPath> paths;
+        for (const QVector<int>& rows : expanded)
+            paths << LevelPath(rows);
+        projectPane_->expandPaths(paths);
+    }
+    bool named = false;
+    for (const QString& path : projects)
+        named = named || !path.isEmpty();
+    if (named) {
+        QVector<int> rows = store->projectPaneSelectedItem().toVector();
+        QModelIndex index = projectTreeModel_->indexFromPath(LevelPath(rows));
+        if (!index.isValid() && !rows.isEmpty()) {
+            rows.removeLast();
+            index = projectTreeModel_->indexFromPath(LevelPath(rows));
+        }
+        if (index.isValid()) {
+            projectPane_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            projectPane_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
+        // PENDING: with no active project, the first open project's item is selected (opening
+        // projects issue).
+    }
 
     if (encodingsToOpen_.isEmpty()) {
         SpecialView* pane = specialViewOf(projectPane_);

@@ -35,6 +35,7 @@ class QMoveEvent;
 class QStackedWidget;
 class QToolBar;
 class TraceView;
+class TreeModel;
 class UpdateManager;
 class ViewFactory;
 class WelcomeWidget;
@@ -177,6 +178,8 @@ public:
     QToolBar* mainToolBar() const { return toolBar_; }
     EditorInfoPanel* editorInfoPanel() const { return editorInfoPanel_; }
     ProjectPane* projectPane() const { return projectPane_; }
+    TreeModel* projectTreeModel() const { return projectTreeModel_; }
+    TreeModel* pduTreeModel() const { return pduTreeModel_; }
     PduTreePane* pduPane() const { return pduPane_; }
     QStackedWidget* diagnosticStack() const { return diagnosticStack_; }
     QStackedWidget* traceStack() const { return traceStack_; }
@@ -349,7 +352,9 @@ private:
     QMenu* compareToMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QList<QPair<QString, QString>> recentProjects_;  // oldest first, at most 6
+    TreeModel* pduTreeModel_ = nullptr;
     PduTreePane* pduPane_ = nullptr;
+    TreeModel* projectTreeModel_ = nullptr;
     ProjectPane* projectPane_ = nullptr;
     QList<Asn1Project*> openProjects_;  // owned
     ViewFactory* viewFactory_ = nullptr;  // owned

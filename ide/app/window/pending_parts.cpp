@@ -1,33 +1,21 @@
 #include "ide/app/window/pending_parts.h"
 
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "ide/app/main_window_services.h"
 
 QString notAvailableText(const QString& what) { return QObject::tr("%1 is not available in this build.").arg(what); }
 
-namespace {
-// An empty one-column model whose header names the pane's column.
-QStandardItemModel* headerOnlyModel(const QString& title, QObject* parent) {
-    auto* model = new QStandardItemModel(0, 1, parent);
-    model->setHorizontalHeaderLabels({title});
-    return model;
-}
-}  // namespace
-
-ProjectPane::ProjectPane(QWidget* parent) : QTreeView(parent) {
+ProjectPane::ProjectPane(QWidget* parent) : TreeView(parent) {
     setObjectName(QStringLiteral("Projects"));
     setWindowTitle(tr("Projects"));
-    setModel(headerOnlyModel(tr("Files"), this));
     setToolTip(notAvailableText(tr("The project pane")));
 }
 
-PduTreePane::PduTreePane(QWidget* parent) : QTreeView(parent) {
+PduTreePane::PduTreePane(QWidget* parent) : TreeView(parent) {
     setObjectName(QStringLiteral("PDU Types/Values"));
     setWindowTitle(tr("PDU Types and Values"));
-    setModel(headerOnlyModel(QString(), this));
     setHeaderHidden(true);
     setToolTip(notAvailableText(tr("The PDU pane")));
 }

@@ -11,16 +11,17 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextEdit>
-#include <QTreeView>
 #include <QWidget>
+
+#include "ide/app/tree_view.h"
 
 class Asn1Project;
 
 // The text every stand-in shows or posts: "<what> is not available in this build."
 QString notAvailableText(const QString& what);
 
-// PENDING: the project pane with its project tree model replaces this.
-class ProjectPane : public QTreeView {
+// PENDING: the project pane (over its project tree model) replaces this.
+class ProjectPane : public TreeView {
     Q_OBJECT
 public:
     explicit ProjectPane(QWidget* parent = nullptr);
@@ -33,7 +34,7 @@ Q_SIGNALS:
 };
 
 // PENDING: the PDU types and values pane replaces this.
-class PduTreePane : public QTreeView {
+class PduTreePane : public TreeView {
     Q_OBJECT
 public:
     explicit PduTreePane(QWidget* parent = nullptr);

@@ -21,6 +21,8 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/testing/test_support.h"
+#include "ide/app/tree_item.h"
+#include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/app/window/tests/menu_script.h"
@@ -619,6 +621,49 @@ TEST_F(MainWindowTest, ABrokenOrForeignViewListIsReadUpToWhereItIsSound) {
     EXPECT_EQ(trace->mode, Dockable);
     EXPECT_TRUE(trace->hidden);
     EXPECT_FALSE(second->restoreLayout());
+}
+
+// A named folder of a tree.
+class Folder : public GroupTreeItem {
+public:
+    explicit Folder(const QString& name) : name_(name) {}
+    QString text(int) const override { return name_; }
+    QIcon icon() const override { return {}; }
+    QList<QAction*> contextActions() const override { return {}; }
+
+private:
+    QString name_;
+};
+
+TEST_F(MainWindowTest, TheProjectPaneSelectionAndExpandedItemsAreSavedAtExit) {
+    MainWindow& w = open();
+    TreeModel* model = w.projectTreeModel();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString("Files"));
+    EXPECT_EQ(model->supportedDropActions(), Qt::MoveAction);
+    EXPECT_EQ(model->columnLayout().mimeTypes, QStringList({"quillet/asn1file"}));
+    EXPECT_EQ(w.pduTreeModel()->columnCount(), 1);
+    auto* a = new Folder("A");
+    auto* b = new Folder("B");
+    model->insertItem(a, model->rootItem());
+    model->insertItem(b, model->rootItem());
+    model->insertItem(new Folder("a1"), a);
+    auto* b1 = new Folder("b1");
+    model->insertItem(b1, b);
+    w.projectPane()->expand(model->indexOf(b));
+    w.projectPane()->selectionModel()->setCurrentIndex(model->indexOf(b1), QItemSelectionModel::ClearAndSelect);
+    window.reset();
+    // The root's row, then B (row 1) and its first child.
+    EXPECT_EQ(settings->projectPaneSelectedItem(), QList<int>({0, 1, 0}));
+    QList<QVector<int>> expanded;
+    QDataStream stream(settings->projectPaneLayout());
+    stream >> expanded;
+    ASSERT_EQ(expanded.size(), 1);
+    EXPECT_EQ(expanded[0].last(), 1);
+
+    // Nothing selected at the next exit: the stored item stays.
+    open();
+    window.reset();
+    EXPECT_EQ(settings->projectPaneSelectedItem(), QList<int>({0, 1, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------
