@@ -308,11 +308,21 @@ const tier_rules ide_rules{
     ide_include_allowed,
 };
 
-// Every folder below `root` that is neither test support nor in the tier table, sorted.
+// Whether a folder holds source files itself (a folder of images or help pages is data).
+bool holds_sources(const fs::path& folder) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) return true;
+    }
+    return false;
+}
+
+// Every folder below `root` that holds source files and is neither test support nor in the
+// tier table, sorted.
 std::vector<std::string> ide_folders_without_tier(const fs::path& root) {
     std::vector<std::string> missing;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_directory()) continue;
+        if (!entry.is_directory() || !holds_sources(entry.path())) continue;
         fs::path relative = fs::relative(entry.path(), root);
         if (!ide_test_support(relative) && ide_tier.count(relative.generic_string()) == 0)
             missing.push_back(relative.generic_string());
@@ -402,6 +412,7 @@ TEST(LayersTest, TheEnvironmentCheckFindsFoldersWithoutATierAndSkipsTestSupport)
         {"app/testing/test_main.cpp", "ide/app/window/main_window.h"},
         {"app/tests/tree_view_test.cpp", "compiler/basic/heap.h"},
         {"app/images/icons.h", "ide/app/exception.h"},
+        {"app/window/images/new_project.png", "ide/app/exception.h"},  // data: no tier needed
         {"toolchains/export/writer.cpp", "ide/app/window/main_window.h"},
         {"bridge/compiler_session.cpp", "compiler/driver/compiler_library.h"},
         {"project/tests/fixtures/sample.h", "ide/app/window/main_window.h"},

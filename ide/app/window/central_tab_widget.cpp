@@ -676,19 +676,18 @@ bool CentralTabWidget::handleTabContextMenu(QTabBar* tabBar, QContextMenuEvent* 
     }
 
     QAction* chosen = menu->exec(event->globalPos());
-    if (chosen != nullptr && chosen == close && page != nullptr) {
-        delete menu;
+    const bool closeChosen = chosen != nullptr && chosen == close;
+    const bool othersChosen = chosen != nullptr && chosen == closeOthers;
+    delete menu;
+    if (closeChosen && page != nullptr) {
         Q_EMIT tabAboutToClose(page);
-    } else if (chosen != nullptr && chosen == closeOthers && group != nullptr) {
-        delete menu;
+    } else if (othersChosen && group != nullptr) {
         QList<QWidget*> others;
         QWidget* current = group->currentWidget();
         for (int at = group->count() - 1; at >= 0; --at)
             if (group->widget(at) != current)
                 others << group->widget(at);
         Q_EMIT tabsAboutToClose(others);
-    } else {
-        delete menu;
     }
     event->accept();
     return true;

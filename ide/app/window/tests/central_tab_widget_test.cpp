@@ -384,7 +384,7 @@ TEST_F(TabAreaTest, DocumentViewTabsShowTheDocumentState) {
     QWidget* readOnly = page("doc1");
     QWidget* modified = page("doc2");
     QWidget* plain = page("plain");
-    host.documents[readOnly] = {"/p/spec.asn", "spec.asn", true, false};
+    host.documents[readOnly] = {"/p/module.asn", "module.asn", true, false};
     host.documents[modified] = {"/p/msg.ber", "msg.ber", false, true};
     area->insertTab(-1, readOnly, "label1");
     area->insertTab(-1, modified, "label2");
@@ -393,8 +393,8 @@ TEST_F(TabAreaTest, DocumentViewTabsShowTheDocumentState) {
     ASSERT_TRUE(QFile::exists(":/images/images/lock.png"));
     const QImage lock = QIcon(":/images/images/lock.png").pixmap(16).toImage();
 
-    EXPECT_EQ(group->tabText(0), QString("spec.asn"));
-    EXPECT_EQ(group->tabToolTip(0), QString("/p/spec.asn [Read only]"));
+    EXPECT_EQ(group->tabText(0), QString("module.asn"));
+    EXPECT_EQ(group->tabToolTip(0), QString("/p/module.asn [Read only]"));
     EXPECT_EQ(group->tabIcon(0).pixmap(16).toImage(), lock);
     EXPECT_EQ(group->tabText(1), QString("msg.ber*"));
     EXPECT_EQ(group->tabToolTip(1), QString("/p/msg.ber"));
@@ -409,7 +409,7 @@ TEST_F(TabAreaTest, DocumentViewTabsShowTheDocumentState) {
     area->updateTab(readOnly);
     EXPECT_EQ(group->tabText(1), QString("msg.ber"));
     EXPECT_TRUE(group->tabIcon(0).isNull());
-    EXPECT_EQ(group->tabToolTip(0), QString("/p/spec.asn"));
+    EXPECT_EQ(group->tabToolTip(0), QString("/p/module.asn"));
 
     // A document view's context menu starts with the main window's Save actions.
     MenuScript menu;
