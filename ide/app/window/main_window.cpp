@@ -914,6 +914,23 @@ void MainWindow::flushCommonDiagnosticText() {
     gatheredCommonText_.clear();
 }
 
+bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
+    if (folder == nullptr)
+        return false;
+    for (TreeItem* child : folder->children()) {
+        if (dynamic_cast<GroupTreeItem*>(child) != nullptr && removeDocumentItem(doc, child))
+            return true;
+        const QVariant data = child->data();
+        if (!data.canConvert<Document*>() || data.value<Document*>() != doc)
+            continue;
+        if (DocumentView* view = editors_.value(doc, nullptr))
+            closeEditor(view);
+        projectTreeModel_->removeItem(child, true, true);
+        return true;
+    }
+    return false;
+}
+
 void MainWindow::hideReferencesOf(Asn1Project* project) {
     Q_UNUSED(project);
     // PENDING: the References pane and its model (references issue); none exists yet.

@@ -35,6 +35,7 @@ class QMoveEvent;
 class QStackedWidget;
 class QToolBar;
 class TraceView;
+class TreeItem;
 class TreeModel;
 class UpdateManager;
 class ViewFactory;
@@ -43,6 +44,8 @@ class WelcomeWidget;
 // Signals carry pointers to classes that later work defines.
 Q_DECLARE_OPAQUE_POINTER(DocumentView*)
 Q_DECLARE_OPAQUE_POINTER(Asn1Project*)
+Q_DECLARE_OPAQUE_POINTER(Document*)
+Q_DECLARE_METATYPE(Document*)
 
 enum ActionId {
     NewMenu = 0,
@@ -197,6 +200,10 @@ public:
     void keepCommonDiagnosticText();
     void flushCommonDiagnosticText();
     void hideReferencesOf(Asn1Project* project);
+    // Finds the item of the document below the folder (sub-folders first, depth first), closes
+    // the document's editor and queues the item's removal with its deletion; false when no item
+    // holds the document.
+    bool removeDocumentItem(Document* doc, TreeItem* folder);
 
     // The main-window services.
     QWidget* window() override { return this; }

@@ -666,6 +666,38 @@ TEST_F(MainWindowTest, TheProjectPaneSelectionAndExpandedItemsAreSavedAtExit) {
     EXPECT_EQ(settings->projectPaneSelectedItem(), QList<int>({0, 1, 0}));
 }
 
+TEST_F(MainWindowTest, RemoveDocumentItemFindsTheDocumentInASubFolder) {
+    MainWindow& w = open();
+    TreeModel* model = w.projectTreeModel();
+    int first = 0, second = 0, absent = 0;
+    auto* doc1 = reinterpret_cast<Document*>(&first);  // never used but as a key
+    auto* doc2 = reinterpret_cast<Document*>(&second);
+    auto* project = new Folder("project");
+    auto* files = new Folder("ASN.1 Files");
+    auto* sub = new Folder("sub");
+    auto* item1 = new Folder("one.asn");
+    auto* item2 = new Folder("two.asn");
+    item1->setData(QVariant::fromValue(doc1));
+    item2->setData(QVariant::fromValue(doc2));
+    model->insertItem(project, model->rootItem());
+    model->insertItem(files, project);
+    model->insertItem(item1, files);
+    model->insertItem(sub, files);
+    model->insertItem(item2, sub);
+    EXPECT_TRUE(w.removeDocumentItem(doc2, project));
+    EXPECT_EQ(sub->pendingRemoveCount(), 1);
+    EXPECT_EQ(files->pendingRemoveCount(), 0);
+    EXPECT_TRUE(w.removeDocumentItem(doc1, files));
+    EXPECT_EQ(files->pendingRemoveCount(), 1);
+    EXPECT_FALSE(w.removeDocumentItem(reinterpret_cast<Document*>(&absent), project));
+    EXPECT_FALSE(w.removeDocumentItem(doc1, nullptr));
+    // The queued removals delete the items when they are carried out.
+    model->commitPendingChanges(sub);
+    model->commitPendingChanges(files);
+    EXPECT_EQ(sub->childCount(), 0);
+    EXPECT_EQ(files->childCount(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Weekly update check
 
