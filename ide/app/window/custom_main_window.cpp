@@ -33,6 +33,8 @@ CustomMainWindow::CustomMainWindow(ApplicationSettings* settings)
     modeGroup_->setExclusive(true);
     setModeActionsConnected(true);
     connect(hideAction_, &QAction::triggered, this, &CustomMainWindow::makeHidden);
+    if (settings_ == nullptr)  // no store handed over: the user's own
+        settings_ = new ApplicationSettings(this);
     centralTabWidget_ = new CentralTabWidget(this);
     setCentralWidget(centralTabWidget_);
 }

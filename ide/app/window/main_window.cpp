@@ -31,6 +31,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/level_path.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/pending_parts.h"
@@ -83,6 +84,26 @@ void EditorInfoPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 MainWindow* MainWindow::instance() { return g_instance; }
 
 QString MainWindow::displayName() { return QStringLiteral("Quillet"); }
+
+namespace {
+MainWindowStart startOf(QuilletApplication* application) {
+    MainWindowStart start;
+    start.settings = QuilletApplication::settings();
+    if (application != nullptr) {
+        start.projectsToOpen = application->projectsToOpen();
+        start.encodingsToOpen = application->encodingsToOpen();
+        start.requestExit = [application] { application->requestExit(); };
+    }
+    return start;
+}
+}  // namespace
+
+std::unique_ptr<QWidget> makeMainWindow(QuilletApplication& application) {
+    Q_UNUSED(application);  // the window reaches it through QuilletApplication::instance()
+    return std::make_unique<MainWindow>();
+}
+
+MainWindow::MainWindow() : MainWindow(startOf(QuilletApplication::instance())) {}
 
 MainWindow::MainWindow(const MainWindowStart& start)
     : CustomMainWindow(start.settings),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QList>
@@ -154,6 +155,9 @@ struct MainWindowStart {
 class MainWindow : public CustomMainWindow, public MainWindowServices, public EditorAreaHost {
     Q_OBJECT
 public:
+    // Started from the running application object: its settings store, the projects and
+    // encoding files of its command line and its exit request.
+    MainWindow();
     explicit MainWindow(const MainWindowStart& start);
     ~MainWindow() override;
 
@@ -397,6 +401,10 @@ private:
     QStringList encodingsToOpen_;
     std::function<void()> requestExit_;
 };
+
+class QuilletApplication;
+// The main window of quillet, made by the program entry after the application object.
+std::unique_ptr<QWidget> makeMainWindow(QuilletApplication& application);
 
 // True when `ancestor` is `object` or one of its parents; false when either is null.
 bool isDescendantOf(QObject* object, QObject* ancestor);
