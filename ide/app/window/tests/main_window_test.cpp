@@ -516,6 +516,52 @@ TEST_F(MainWindowTest, ATabbedPaneReturnsAsTheFirstTabLabelledWithItsObjectName)
     EXPECT_TRUE(view(window->diagnosticStack())->dock->isHidden());
 }
 
+TEST_F(MainWindowTest, AFloatingPaneFloatsAgainAtTheNextStart) {
+    MainWindow& w = open();
+    w.setSpecialViewMode(view(w.pduPane()), Floating);
+    ASSERT_TRUE(view(w.pduPane())->dock->isFloating());
+    reopen();
+    SpecialView* pdu = view(window->pduPane());
+    EXPECT_EQ(pdu->mode, Floating);
+    EXPECT_TRUE(pdu->dock->isFloating());
+    EXPECT_FALSE(pdu->dock->isDockable());
+    EXPECT_EQ(pdu->dock->allowedAreas(), Qt::NoDockWidgetArea);
+    // Docked again, it gets its areas back.
+    window->setSpecialViewMode(pdu, Dockable);
+    EXPECT_FALSE(pdu->dock->isFloating());
+    EXPECT_EQ(pdu->dock->allowedAreas(), Qt::AllDockWidgetAreas);
+}
+
+TEST_F(MainWindowTest, ThePopupMenuAndTheCommonDiagnosticTextKeptAcrossAReset) {
+    MainWindow& w = open();
+    std::unique_ptr<QMenu> popup(w.createPopupMenu());
+    EXPECT_EQ(popup->parent(), nullptr);
+    EXPECT_EQ(texts(popup->actions()), QStringList({"Projects", "PDU Types and Values", "Diagnostic", "Trace", "Welcome"}));
+    // Unchecking a pane's entry hides it.
+    popup->actions()[3]->trigger();
+    EXPECT_TRUE(view(w.traceStack())->hidden);
+
+    // What the common view showed before the projects were opened comes back after them.
+    postInfo("before the projects");
+    w.keepCommonDiagnosticText();
+    w.commonDiagnosticView()->clear();
+    postInfo("while opening");
+    w.flushCommonDiagnosticText();
+    const QString text = w.commonDiagnosticView()->toPlainText();
+    EXPECT_TRUE(text.contains("before the projects"));
+    EXPECT_TRUE(text.contains("while opening"));
+    // Flushed once: a second flush adds nothing.
+    w.flushCommonDiagnosticText();
+    EXPECT_EQ(w.commonDiagnosticView()->toPlainText(), text);
+
+    QSignalSpy moves(&w, &MainWindow::moved);
+    w.show();
+    w.move(w.pos() + QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.count() > 0; }, 3000));
+    w.notImplemented();
+    EXPECT_EQ(w.commonDiagnosticView()->lines().last(), QString("WARNING: The feature is not yet implemented!"));
+}
+
 TEST_F(MainWindowTest, ATemporaryViewIsNotSavedAndItsDockIsGoneAfterSaving) {
     MainWindow& w = open();
     auto* references = new QLabel("references");
