@@ -1,5 +1,6 @@
 #include "ide/app/window/quillet_main.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include "ide/app/fatal_error_report.h"
@@ -19,6 +20,11 @@ int quilletMain(int argc, char** argv, const MainWindowFactory& makeMainWindow) 
     }
     try {
         window->show();
+        // Tests that start the program let it close its window by itself once the event loop
+        // has shown it (after the number of milliseconds in QUILLET_CLOSE_AFTER_MS).
+        bool timed = false;
+        const int closeAfter = qEnvironmentVariableIntValue("QUILLET_CLOSE_AFTER_MS", &timed);
+        if (timed && closeAfter >= 0) QTimer::singleShot(closeAfter, window.get(), &QWidget::close);
         const int code = application.exec();
         window.reset();
         return code;

@@ -110,8 +110,6 @@ TEST(MainWindowProgramTest, TheRealProgramShowsItsWindowOnAnXServer) {
     }
     if (program.state() != QProcess::Running) {
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-        if (errors.contains("The main window is not available in this build."))
-            GTEST_SKIP() << "the program entry does not make the main window yet";
         FAIL() << "quillet ended early with " << program.exitCode() << ": " << errors.toStdString();
     }
     // A moment for the deferred start-up work, then the picture that is kept.

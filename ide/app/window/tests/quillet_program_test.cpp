@@ -32,6 +32,7 @@ Outcome runProgram(const QString& program, const QStringList& arguments,
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.insert("TMPDIR", root + "/tmp");
     variables.insert("QUILLET_PROMPT_SCRIPT", root + "/prompt-answers.txt");
+    variables.insert("QUILLET_CLOSE_AFTER_MS", "300");  // a window that opens closes itself
     for (const auto& pair : environment) variables.insert(pair.first, pair.second);
     for (const QString& name : removed) variables.remove(name);
     QProcess process;
@@ -72,7 +73,6 @@ QStringList quilletFolders(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter(QRegularExpression("^quillet\\."));
 }
 
-const char kPlaceholder[] = "prompt critical: Quillet: The main window is not available in this build.";
 const char kFatalText[] = "Quillet has encountered a problem and needs to close.";
 
 }  // namespace
@@ -97,8 +97,8 @@ TEST(QuilletProgramTest, CommandLinesAsATable) {
          {"prompt critical: Invalid command line: Specify only one project when you specify an encoding."}},
         {{"PROJECT.QLPROJ"}, 1, {"prompt critical: Invalid command line: When you specify an encoding, you must also specify a project."}},
         // Two projects start: the application object accepts them and the window comes next.
-        {{"a.qlproj", "b.qlproj"}, 1, {kPlaceholder}},
-        {{"a.qlproj", "m.ber"}, 1, {kPlaceholder}},
+        {{"a.qlproj", "b.qlproj"}, 0, {}},
+        {{"a.qlproj", "m.ber"}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -128,7 +128,7 @@ TEST(QuilletProgramTest, ARegisteredVersionIsStoredAsTheDefaultAndExitEndsWithZe
 TEST(QuilletProgramTest, OnlyANewBuildVersionClearsTheDefaultLayout) {
     const QString root = quilletTest::testFolder();
     const QString file = root + "/quillet.ini";
-    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 1);  // the first start records the version
+    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 0);  // the first start records the version
     {
         QSettings store(file, QSettings::IniFormat);
         EXPECT_EQ(store.value("ProductVersion").toString(), QString("7.5.1"));
@@ -137,26 +137,30 @@ TEST(QuilletProgramTest, OnlyANewBuildVersionClearsTheDefaultLayout) {
         store.setValue("MainWindow/Geometry0", QByteArray("size"));
         store.setValue("MainWindow/State0_MEMode", QByteArray("encoding docks"));
     }
-    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 1);  // the same build again: kept
+    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 0);  // the same build again: kept
     {
         QSettings store(file, QSettings::IniFormat);
         EXPECT_EQ(store.value("MainWindow/State0").toByteArray(), QByteArray("docks"));
         EXPECT_EQ(store.value("MainWindow/Geometry0").toByteArray(), QByteArray("size"));
         store.setValue("ProductVersion", "7.5.0");
     }
-    // A store of another build, started with an encoding: the encoding layouts are cleared.
-    ASSERT_EQ(runQuillet({"a.qlproj", "m.ber"}).exitCode, 1);
+    // A store of another build, started with an encoding: the encoding layouts are cleared, and
+    // the window records its own default layout there anew.
+    ASSERT_EQ(runQuillet({"a.qlproj", "m.ber"}).exitCode, 0);
     {
         QSettings store(file, QSettings::IniFormat);
         EXPECT_EQ(store.value("ProductVersion").toString(), QString("7.5.1"));
-        EXPECT_EQ(store.value("MainWindow/State0_MEMode").toByteArray(), QByteArray());
+        const QByteArray recorded = store.value("MainWindow/State0_MEMode").toByteArray();
+        EXPECT_NE(recorded, QByteArray("encoding docks"));
+        EXPECT_FALSE(recorded.isEmpty());
         EXPECT_EQ(store.value("MainWindow/State0").toByteArray(), QByteArray("docks"));
         store.setValue("ProductRevision", "6906");
     }
-    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 1);  // another revision: cleared
+    ASSERT_EQ(runQuillet({"a.qlproj"}).exitCode, 0);  // another revision: cleared and recorded anew
     QSettings store(file, QSettings::IniFormat);
-    EXPECT_EQ(store.value("MainWindow/State0").toByteArray(), QByteArray());
-    EXPECT_EQ(store.value("MainWindow/Geometry0").toByteArray(), QByteArray());
+    EXPECT_NE(store.value("MainWindow/State0").toByteArray(), QByteArray("docks"));
+    EXPECT_FALSE(store.value("MainWindow/State0").toByteArray().isEmpty());
+    EXPECT_NE(store.value("MainWindow/Geometry0").toByteArray(), QByteArray("size"));
     EXPECT_EQ(store.value("ProductRevision").toString(), QString("6907"));
 }
 
@@ -221,11 +225,10 @@ TEST(QuilletProgramTest, TheRealProgramUnderAnXServer) {
                                           {"QT_QPA_PLATFORM", "QUILLET_PROMPT_SCRIPT"});
     ASSERT_TRUE(exitAtOnce.finished);
     EXPECT_EQ(exitAtOnce.exitCode, 0) << exitAtOnce.errors.toStdString();
-    // The window of this build says it is not there, and the program ends with code 1.
-    const Outcome placeholder =
-        runProgram("xvfb-run", {"-a", quillet, "--init-file", settings, "a.qlproj"}, {}, {"QT_QPA_PLATFORM"});
-    ASSERT_TRUE(placeholder.finished);
-    EXPECT_EQ(placeholder.exitCode, 1) << placeholder.errors.toStdString();
-    EXPECT_EQ(prompts(placeholder), QStringList({kPlaceholder})) << placeholder.errors.toStdString();
+    // The window opens and closes itself (the screen grab of the window is the main window's test).
+    const Outcome window = runProgram("xvfb-run", {"-a", quillet, "--init-file", settings, "a.qlproj"},
+                                      {{"QUILLET_CLOSE_AFTER_MS", "500"}}, {"QT_QPA_PLATFORM"});
+    ASSERT_TRUE(window.finished);
+    EXPECT_EQ(window.exitCode, 0) << window.errors.toStdString();
     EXPECT_EQ(quilletFolders(root + "/tmp"), QStringList());
 }
