@@ -492,7 +492,8 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const ct_type_entry* types = table->type_table;
     const ct_aux_word* aux = table->aux_table;
     type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
-    error_context_node* node = world->contextChain;
+    // The frame that names the components (none to name in a decode without frames).
+    error_context_node* node = (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
@@ -1609,12 +1610,22 @@ namespace {
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    if (structure_extensible(type) && per_dec_bit(world, 0)) {
+    const uint32_t n_root = facts->rootBits;
+    uint64_t preamble = 0;
+    uint64_t field = 0;
+    if (!structure_extensible(type)) {
+        if (n_root) preamble = per_dec_field_number(world, n_root) << (64 - n_root);
+    } else if (n_root < 56 && per_dec_short_field_below(world, n_root + 1, uint64_t(1) << n_root, &field)) {
+        // The extension bit 0 and the root preamble in one field (both are bit-fields in
+        // either variant); the bit 1, or a field the short road cannot take, is read below.
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        if (n_root) preamble = field << (64 - n_root);
+    } else if (per_dec_bit(world, 0)) {
         dec_sequence_full(world, type, 1);
         return;
+    } else if (n_root) {
+        preamble = per_dec_field_number(world, n_root) << (64 - n_root);
     }
-    const uint32_t n_root = facts->rootBits;
-    const uint64_t preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
     if (facts->sequenceBits & TYS_NAMED_ROOT)
@@ -1925,14 +1936,26 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
-    if (extensible && per_dec_bit(world, 0)) {
-        dec_choice_full(world, type, 1);
-        return;
-    }
     const uint32_t range = extensible ? facts->rootAlternatives : type->count;
-    if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
     int64_t i = 0;
-    per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    uint64_t field = 0;
+    if (extensible && range - 1 < 255 &&
+        per_dec_short_field_below(world, (range > 1 ? 65 - uint32_t(__builtin_clzll(range - 1)) : 1), range,
+                                  &field)) {
+        // The extension bit 0 and the index of 1-255 root alternatives (a bit-field in either
+        // variant) in one field whose number is below the range; the bit 1, an index beyond
+        // the roots or a field the short road cannot take is read below.
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        i = int64_t(field);
+    } else {
+        if (extensible && per_dec_bit(world, 0)) {
+            dec_choice_full(world, type, 1);
+            return;
+        }
+        if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+        // One alternative: no index bits at all.
+        if (range > 1) per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    }
     const int64_t s = i + 1;
     // An index beyond the root alternatives names none (see dec_choice_full); the root
     // alternatives are never more than the known ones (the holder of an unknown alternative
@@ -1942,7 +1965,7 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    if (error_context_node* node = world->contextChain) {
+    if (error_context_node* node = world->contextChain; node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node->number = intptr_t(s);
         node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
                          ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
