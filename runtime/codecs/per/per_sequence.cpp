@@ -478,6 +478,28 @@ inline bool sequence_planned(const type_facts* facts) {
     return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
+// parts.decode for a part of type `part` whose record `own` (the world's) the caller holds: a SET
+// or SEQUENCE held in place whose record holds its plain root run, and a CHOICE held in place
+// whose record holds its alternatives, go to their decoders straight away (as per_dec_sequence_lean
+// and per_dec_choice_lean would, once they had looked the record up); any other part as
+// parts.decode takes it.
+inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, per_dec_parts& parts,
+                                                             const ct_type_entry* part, const type_facts* own) {
+    if (!(part->type_flags & TF_POINTER)) {
+        const uint32_t kind = part->kind;
+        if ((kind == K_SEQUENCE || kind == K_SET) && sequence_planned(own)) {
+            parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+            return;
+        }
+        if (kind == K_CHOICE && (own->known & TYF_CHOICE_ROOTS)) {
+            parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
+            return;
+        }
+    }
+    parts.decode(world, part);
+}
 
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
@@ -519,11 +541,10 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                 if (dec_planned_leaf(world, own, value + f->offset)) continue;
             } else if (!(own->known & TYF_LEAF_WORKED)) {
                 leaf_plan_worked_out(part, own);
-            } else if (sequence_planned(own) && (part->kind == K_SEQUENCE || part->kind == K_SET) &&
-                       !(part->type_flags & TF_POINTER)) {
+            } else {
                 // A structure held in place whose record is known: its decoder straight away.
                 world->perValue.offset = saved + f->offset;
-                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+                decode_known_part(world, parts, part, own);
                 continue;
             }
         }
@@ -1933,6 +1954,12 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
         dec_choice_full(world, type, -1);
         return;
     }
+    dec_choice_planned(world, type, facts);
+}
+
+namespace {
+// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS).
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
@@ -1977,14 +2004,11 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     world->perValue.offset = saved + type->optional_count;
     const ct_type_entry* alternative = &table->type_table[f->type_index];
     // The records are the world's (the CHOICE's own is one of them).
-    const type_facts* own = world->inner->typeFacts + f->type_index;
-    if (sequence_planned(own) && (alternative->kind == K_SEQUENCE || alternative->kind == K_SET) &&
-        !(alternative->type_flags & TF_POINTER))
-        per_dec_parts(world).decode_structure(world, alternative, [&] { dec_sequence_planned(world, alternative, own); });
-    else
-        per_dec_parts(world).decode(world, alternative);
+    per_dec_parts parts(world);
+    decode_known_part(world, parts, alternative, world->inner->typeFacts + f->type_index);
     world->perValue.offset = saved;
 }
+} // namespace
 
 // --- SET OF and SEQUENCE OF ------------------------------------------------------------------
 
@@ -2270,6 +2294,9 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    const bool named = !(world->internalFlags & IF_PER_DEC_NO_FRAMES);
+    // The element type's record (type_at found its index in the world's table).
+    const type_facts* element_facts = world->inner->typeFacts ? world->inner->typeFacts + type->first_index : nullptr;
     per_dec_parts parts(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
@@ -2300,17 +2327,30 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 room = grown;
                 store_pointer(value + type->optional_count, array);
             }
+            if (!positions) {
+                // No records: the element named (unless the decode goes without frames) and read.
+                if (named) name_item(world, uint32_t(k + 1), nullptr);
+                at_address(world, array + k * size, [&] {
+                    if (!lean)
+                        per_dec_value(world, element_type);
+                    else if (element_facts)
+                        decode_known_part(world, parts, element_type, element_facts);
+                    else
+                        parts.decode(world, element_type);
+                });
+                continue;
+            }
             name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = !positions || element_recorded(world, k + 1);
+            bool recorded = element_recorded(world, k + 1);
             position_context_aside aside(recorded ? nullptr : world);
-            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions && recorded) per_pos_element_end(world, &records);
+            if (recorded) per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -2345,6 +2385,9 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    const bool named = !(world->internalFlags & IF_PER_DEC_NO_FRAMES);
+    // The element type's record (type_at found its index in the world's table).
+    const type_facts* element_facts = world->inner->typeFacts ? world->inner->typeFacts + type->first_index : nullptr;
     per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
@@ -2358,17 +2401,30 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             store_pointer(last ? last : value, node);
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
+            if (!positions) {
+                // No records: the element named (unless the decode goes without frames) and read.
+                if (named) name_item(world, uint32_t(k + 1), nullptr);
+                at_address(world, node + type->optional_count, [&] {
+                    if (!lean)
+                        per_dec_value(world, element_type);
+                    else if (element_facts)
+                        decode_known_part(world, parts, element_type, element_facts);
+                    else
+                        parts.decode(world, element_type);
+                });
+                continue;
+            }
             name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = !positions || element_recorded(world, k + 1);
+            bool recorded = element_recorded(world, k + 1);
             position_context_aside aside(recorded ? nullptr : world);
-            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions && recorded) per_pos_element_end(world, &records);
+            if (recorded) per_pos_element_end(world, &records);
         }
     });
     if (list_head) {
