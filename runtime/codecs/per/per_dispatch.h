@@ -186,6 +186,12 @@ inline bool per_dec_lean_possible(const VyrGlobal* world) {
 // elements): only the type is tested.
 void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type);
 
+// per_dec_value_lean for a value of `type` whose record `facts` (the world's) the caller holds:
+// a SET, SEQUENCE or CHOICE held in place whose record holds its layout goes to its decoder
+// without the dispatcher and without looking its record up.
+struct type_facts;
+void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
 // The kinds that count towards the nesting limit, by kind.
 struct per_structured_rows {
     bool rows[CT_KIND_COUNT];

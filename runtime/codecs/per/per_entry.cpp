@@ -426,7 +426,11 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    per_dec_value(world, type);
+    // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
+        per_dec_value_known_lean(world, type, facts + type_index(table, type));
+    else
+        per_dec_value(world, type);
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.
@@ -459,6 +463,13 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     *call.output = world->perValue.top;
     codec_decode_pending(world, call);
     call.finished = true;
+    // A decode without frames named its parts in the bottom frame (the decoders that name their
+    // parts in the innermost frame find no other): the check finds that frame as a decode with
+    // frames leaves it.
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES) {
+        call.frame.number = 0;
+        call.frame.name = nullptr;
+    }
     check_decoded(world, *call.pdu, *call.output, flags, type_index(table, type));
     codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);

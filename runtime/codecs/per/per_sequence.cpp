@@ -1604,6 +1604,11 @@ inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
 
 } // namespace
 
+void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    per_dec_parts parts(world);
+    decode_known_part(world, parts, type, facts);
+}
+
 // A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
 // strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
