@@ -143,7 +143,7 @@ public:
     // take_field for a field whose number must lie below `limit`: false, with nothing taken,
     // when the field reaches past the block or its number is not below the limit (the caller's
     // general road then reads it again and says what is wrong with it).
-    bool take_field_below(uint64_t nbits, uint64_t limit, uint64_t* value) {
+    __attribute__((always_inline)) bool take_field_below(uint64_t nbits, uint64_t limit, uint64_t* value) {
         const uint32_t pos = w_.pos, bit = w_.bitPos;
         if (!take_field(nbits, value))
             return false;

@@ -41,6 +41,10 @@ enum : uint32_t {
     // for a first attempt that nothing can observe but its output, and encodes again with
     // frames (the same message and path) when that attempt raises.
     IF_PER_ENC_NO_FRAMES = 0x400000,
+    // A decode that pushes no error-context frames and names no components on its lean road:
+    // the entry sets it for a first attempt that nothing can observe but its value, and decodes
+    // again with frames (the same message and path) when that attempt fails.
+    IF_PER_DEC_NO_FRAMES = 0x800000,
 };
 // `VyrPerCodecFields::stateBits`.
 enum : uint32_t {
@@ -197,6 +201,15 @@ inline __attribute__((always_inline)) bool per_dec_short_field(VyrGlobal* world,
     if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
         return false;
     return bit_input(world).take_field(nbits, value);
+}
+// per_dec_short_field for a field whose number must lie below `limit`: false, with nothing
+// taken, also when the number is not below it. A structure's extension bit read together with
+// what follows it as one field this way: a number below the limit has the bit 0.
+inline __attribute__((always_inline)) bool per_dec_short_field_below(VyrGlobal* world, uint64_t nbits,
+                                                                     uint64_t limit, uint64_t* value) {
+    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack)
+        return false;
+    return bit_input(world).take_field_below(nbits, limit, value);
 }
 // per_dec_bit's general path (an alignment to make, a fragmented content, the end of a block).
 int per_dec_bit_general(VyrGlobal* world, int align);

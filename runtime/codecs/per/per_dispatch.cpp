@@ -558,10 +558,14 @@ namespace {
 // The decoder's error-context frame of one value: its naming is left to the message builder,
 // which names the level exactly as value_frame does, so a value that raises nothing pays two
 // stores for it. The codec words other than the marked type's are not used by this codec and
-// stay unwritten.
+// stay unwritten. A decode without frames (IF_PER_DEC_NO_FRAMES) pushes none.
 struct dec_value_frame {
     error_context_node node;
-    dec_value_frame(VyrGlobal* world, const ct_type_entry* type) {
+    const bool framed;
+    dec_value_frame(VyrGlobal* world, const ct_type_entry* type)
+        : framed(!(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
+        if (!framed)
+            return;
         node.outer = world->contextChain;
         node.name = nullptr;
         node.number = 0;
@@ -569,7 +573,10 @@ struct dec_value_frame {
         node.kind = CTX_FIELDS;
         world->contextChain = &node;
     }
-    void pop(VyrGlobal* world) { world->contextChain = node.outer; }
+    void pop(VyrGlobal* world) {
+        if (framed)
+            world->contextChain = node.outer;
+    }
 };
 
 // per_dec_value for a value held by pointer, or a call that traces, records positions,

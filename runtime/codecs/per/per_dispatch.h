@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/codecs/per/per_codec.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -185,6 +186,12 @@ inline bool per_dec_lean_possible(const VyrGlobal* world) {
 // elements): only the type is tested.
 void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type);
 
+// per_dec_value_lean for a value of `type` whose record `facts` (the world's) the caller holds:
+// a SET, SEQUENCE or CHOICE held in place whose record holds its layout goes to its decoder
+// without the dispatcher and without looking its record up.
+struct type_facts;
+void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
 // The kinds that count towards the nesting limit, by kind.
 struct per_structured_rows {
     bool rows[CT_KIND_COUNT];
@@ -208,10 +215,11 @@ extern const per_kind_fn* const per_lean_decoder;
 // structure's loop (which found per_dec_lean_possible): one error-context frame, made when the
 // loop starts, serves each part held in place whose kind has a codec row, named for it afresh
 // (as per_dec_value_lean names its own frame), so a part pays no frame of its own and no call
-// of the dispatcher; any other part goes through per_dec_value_lean.
+// of the dispatcher; any other part goes through per_dec_value_lean. In a decode without
+// frames (IF_PER_DEC_NO_FRAMES) the frame is neither named nor pushed.
 class per_dec_parts {
 public:
-    explicit per_dec_parts(const VyrGlobal* world) {
+    explicit per_dec_parts(const VyrGlobal* world) : framed_(!(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node_.outer = world->contextChain;
         node_.kind = CTX_FIELDS;
     }
@@ -244,10 +252,12 @@ private:
                                                  Run&& run) {
         constexpr uint32_t POINTER_STATE =
             PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
-        node_.name = nullptr;
-        node_.number = 0;
-        set_type_name_later(&node_, type);
-        world->contextChain = &node_;
+        if (framed_) {
+            node_.name = nullptr;
+            node_.number = 0;
+            set_type_name_later(&node_, type);
+            world->contextChain = &node_;
+        }
         VyrInnerGlobal* inner = world->inner;
         inner->perMemory.codecState &= ~POINTER_STATE;
         if (structured && inner->nestingLimitValues != 0) {
@@ -258,9 +268,11 @@ private:
         } else {
             run();
         }
-        world->contextChain = node_.outer;
+        if (framed_)
+            world->contextChain = node_.outer;
     }
 
+    const bool framed_;
     error_context_node node_;
 };
 

@@ -230,7 +230,7 @@ struct per_bit_run {
 
     void flush(VyrGlobal* world) {
         if (count) {
-            per_put_top_bits(world, bits, count);
+            put(world, bits, count);
             bits = 0;
             count = 0;
         }
@@ -243,5 +243,12 @@ struct per_bit_run {
             flush(world);
         count += width;
         bits |= field << (64 - count);
+    }
+
+private:
+    // The writing of a run, kept out of the structures' loops, which flush seldom: inlined
+    // there it costs them more registers than the call does.
+    [[gnu::noinline]] static void put(VyrGlobal* world, uint64_t bits, uint32_t count) {
+        per_put_top_bits(world, bits, count);
     }
 };

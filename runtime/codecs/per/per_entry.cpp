@@ -56,7 +56,7 @@ void set_pad_bits(VyrGlobal* world, uint32_t bits) {
 void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
     uint32_t& bits = world->internalFlags;
     bits &= ~(IF_PER_ALIGNED | IF_PER_FRAG_READING | IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED |
-              IF_CHECKER_RUNNING | IF_PER_ENC_NO_FRAMES | 0x100u);
+              IF_CHECKER_RUNNING | IF_PER_ENC_NO_FRAMES | IF_PER_DEC_NO_FRAMES | 0x100u);
     bits |= IF_FRONT_TO_BACK;
     if (world->encodingRules != VYR_PER_UNALIGNED)
         bits |= IF_PER_ALIGNED;
@@ -426,7 +426,11 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    per_dec_value(world, type);
+    // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
+        per_dec_value_known_lean(world, type, facts + type_index(table, type));
+    else
+        per_dec_value(world, type);
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.
@@ -459,6 +463,13 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     *call.output = world->perValue.top;
     codec_decode_pending(world, call);
     call.finished = true;
+    // A decode without frames named its parts in the bottom frame (the decoders that name their
+    // parts in the innermost frame find no other): the check finds that frame as a decode with
+    // frames leaves it.
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES) {
+        call.frame.number = 0;
+        call.frame.name = nullptr;
+    }
     check_decoded(world, *call.pdu, *call.output, flags, type_index(table, type));
     codec_storage_end(world, call, 0);
     trace_total(world, type, world->decodedByteCount, pad);
@@ -553,11 +564,10 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
     return rc;
 }
 
-int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
-    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
-        return 6;
-    if (!pdu || !output)
-        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+namespace {
+
+// One decode call; `frameless` makes it a first attempt without error-context frames.
+int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags, bool frameless) {
     codec_call call;
     codec_call_open(world, call, &per_decode_steps, true, flags);
     call.pdu = pdu;
@@ -565,12 +575,51 @@ int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     codec_call_input(call, input, false);
     world->decodedByteCount = 0;
     set_call_bits(world, flags, true);
+    if (frameless)
+        world->internalFlags |= IF_PER_DEC_NO_FRAMES;
     if (!call.nested)
         nesting_reset(world);
 
     int32_t rc = codec_call_run(world, call);
-    world->internalFlags &= ~IF_TRACING;
+    world->internalFlags &= ~(IF_TRACING | IF_PER_DEC_NO_FRAMES);
     return rc;
+}
+
+// Whether a decode may make its first attempt without frames: nothing but its value (and its
+// return code, which is 0 whenever it is kept) may see the attempt, and the decode may run
+// again from the same octets. An outermost call on the lean road (no trace, no positions, no
+// strict rules, no relations followed), which neither prints its diagnostics nor hands them or
+// the value to a tracer, runs under no fault trap, fills no caller buffer, and reads octets in
+// memory under the run-time's own manager (no marked object, no compression).
+bool frameless_decode(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
+    const VyrInnerGlobal* inner = world->inner;
+    constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
+                                 STRICT_ENCODING_DECODING_RULES | COMPRESS;
+    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+        (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) || !mm_is_own(world) || !input ||
+        !input->value)
+        return false;
+    auto handle = reinterpret_cast<intptr_t>(input->value);
+    return !(world->mm.marks && handle > 0 && uintptr_t(handle) < world->mm.markCapacity);
+}
+
+} // namespace
+
+int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    if (frameless_decode(world, input, flags)) {
+        // The words a failed attempt changes, for the decode with frames that follows it.
+        const int32_t number = *pdu;
+        const int32_t length = world->decodingLength;
+        if (run_decode(world, pdu, input, output, flags, true) == 0)
+            return 0;
+        *pdu = number;
+        world->decodingLength = length;
+    }
+    return run_decode(world, pdu, input, output, flags, false);
 }
 
 int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length, void** output,

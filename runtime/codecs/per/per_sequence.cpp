@@ -478,6 +478,28 @@ inline bool sequence_planned(const type_facts* facts) {
     return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
+// parts.decode for a part of type `part` whose record `own` (the world's) the caller holds: a SET
+// or SEQUENCE held in place whose record holds its plain root run, and a CHOICE held in place
+// whose record holds its alternatives, go to their decoders straight away (as per_dec_sequence_lean
+// and per_dec_choice_lean would, once they had looked the record up); any other part as
+// parts.decode takes it.
+inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, per_dec_parts& parts,
+                                                             const ct_type_entry* part, const type_facts* own) {
+    if (!(part->type_flags & TF_POINTER)) {
+        const uint32_t kind = part->kind;
+        if ((kind == K_SEQUENCE || kind == K_SET) && sequence_planned(own)) {
+            parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+            return;
+        }
+        if (kind == K_CHOICE && (own->known & TYF_CHOICE_ROOTS)) {
+            parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
+            return;
+        }
+    }
+    parts.decode(world, part);
+}
 
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
@@ -492,7 +514,8 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const ct_type_entry* types = table->type_table;
     const ct_aux_word* aux = table->aux_table;
     type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
-    error_context_node* node = world->contextChain;
+    // The frame that names the components (none to name in a decode without frames).
+    error_context_node* node = (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
@@ -518,11 +541,10 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                 if (dec_planned_leaf(world, own, value + f->offset)) continue;
             } else if (!(own->known & TYF_LEAF_WORKED)) {
                 leaf_plan_worked_out(part, own);
-            } else if (sequence_planned(own) && (part->kind == K_SEQUENCE || part->kind == K_SET) &&
-                       !(part->type_flags & TF_POINTER)) {
+            } else {
                 // A structure held in place whose record is known: its decoder straight away.
                 world->perValue.offset = saved + f->offset;
-                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+                decode_known_part(world, parts, part, own);
                 continue;
             }
         }
@@ -1582,6 +1604,11 @@ inline sequence_layout layout_of(VyrGlobal* world, const ct_type_entry* type) {
 
 } // namespace
 
+void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    per_dec_parts parts(world);
+    decode_known_part(world, parts, type, facts);
+}
+
 // A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
 // strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
@@ -1609,12 +1636,22 @@ namespace {
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    if (structure_extensible(type) && per_dec_bit(world, 0)) {
+    const uint32_t n_root = facts->rootBits;
+    uint64_t preamble = 0;
+    uint64_t field = 0;
+    if (!structure_extensible(type)) {
+        if (n_root) preamble = per_dec_field_number(world, n_root) << (64 - n_root);
+    } else if (n_root < 56 && per_dec_short_field_below(world, n_root + 1, uint64_t(1) << n_root, &field)) {
+        // The extension bit 0 and the root preamble in one field (both are bit-fields in
+        // either variant); the bit 1, or a field the short road cannot take, is read below.
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        if (n_root) preamble = field << (64 - n_root);
+    } else if (per_dec_bit(world, 0)) {
         dec_sequence_full(world, type, 1);
         return;
+    } else if (n_root) {
+        preamble = per_dec_field_number(world, n_root) << (64 - n_root);
     }
-    const uint32_t n_root = facts->rootBits;
-    const uint64_t preamble = n_root ? per_dec_field_number(world, n_root) << (64 - n_root) : 0;
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
     if (facts->sequenceBits & TYS_NAMED_ROOT)
@@ -1922,17 +1959,35 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
         dec_choice_full(world, type, -1);
         return;
     }
+    dec_choice_planned(world, type, facts);
+}
+
+namespace {
+// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS).
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
-    if (extensible && per_dec_bit(world, 0)) {
-        dec_choice_full(world, type, 1);
-        return;
-    }
     const uint32_t range = extensible ? facts->rootAlternatives : type->count;
-    if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
     int64_t i = 0;
-    per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    uint64_t field = 0;
+    if (extensible && range - 1 < 255 &&
+        per_dec_short_field_below(world, (range > 1 ? 65 - uint32_t(__builtin_clzll(range - 1)) : 1), range,
+                                  &field)) {
+        // The extension bit 0 and the index of 1-255 root alternatives (a bit-field in either
+        // variant) in one field whose number is below the range; the bit 1, an index beyond
+        // the roots or a field the short road cannot take is read below.
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        i = int64_t(field);
+    } else {
+        if (extensible && per_dec_bit(world, 0)) {
+            dec_choice_full(world, type, 1);
+            return;
+        }
+        if (range == 0) per_raise_number(world, ROW_CHOICE_SELECTOR, 0);
+        // One alternative: no index bits at all.
+        if (range > 1) per_dec_constrained_whole_number(world, &i, range, 0, 0, 0);
+    }
     const int64_t s = i + 1;
     // An index beyond the root alternatives names none (see dec_choice_full); the root
     // alternatives are never more than the known ones (the holder of an unknown alternative
@@ -1942,7 +1997,7 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    if (error_context_node* node = world->contextChain) {
+    if (error_context_node* node = world->contextChain; node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node->number = intptr_t(s);
         node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
                          ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
@@ -1954,14 +2009,11 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
     world->perValue.offset = saved + type->optional_count;
     const ct_type_entry* alternative = &table->type_table[f->type_index];
     // The records are the world's (the CHOICE's own is one of them).
-    const type_facts* own = world->inner->typeFacts + f->type_index;
-    if (sequence_planned(own) && (alternative->kind == K_SEQUENCE || alternative->kind == K_SET) &&
-        !(alternative->type_flags & TF_POINTER))
-        per_dec_parts(world).decode_structure(world, alternative, [&] { dec_sequence_planned(world, alternative, own); });
-    else
-        per_dec_parts(world).decode(world, alternative);
+    per_dec_parts parts(world);
+    decode_known_part(world, parts, alternative, world->inner->typeFacts + f->type_index);
     world->perValue.offset = saved;
 }
+} // namespace
 
 // --- SET OF and SEQUENCE OF ------------------------------------------------------------------
 
@@ -2247,6 +2299,9 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    const bool named = !(world->internalFlags & IF_PER_DEC_NO_FRAMES);
+    // The element type's record (type_at found its index in the world's table).
+    const type_facts* element_facts = world->inner->typeFacts ? world->inner->typeFacts + type->first_index : nullptr;
     per_dec_parts parts(world);
     uint64_t keep = kept_elements(world, type);
     uint64_t total = dec_elements(world, type, capacity, keep, [&](uint64_t first, uint64_t count) {
@@ -2277,17 +2332,30 @@ void per_dec_array(VyrGlobal* world, const ct_type_entry* type) {
                 room = grown;
                 store_pointer(value + type->optional_count, array);
             }
+            if (!positions) {
+                // No records: the element named (unless the decode goes without frames) and read.
+                if (named) name_item(world, uint32_t(k + 1), nullptr);
+                at_address(world, array + k * size, [&] {
+                    if (!lean)
+                        per_dec_value(world, element_type);
+                    else if (element_facts)
+                        decode_known_part(world, parts, element_type, element_facts);
+                    else
+                        parts.decode(world, element_type);
+                });
+                continue;
+            }
             name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = !positions || element_recorded(world, k + 1);
+            bool recorded = element_recorded(world, k + 1);
             position_context_aside aside(recorded ? nullptr : world);
-            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, array + k * size, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions && recorded) per_pos_element_end(world, &records);
+            if (recorded) per_pos_element_end(world, &records);
         }
     });
     store_uint_sized(world, value, type->aux_word, std::min(total, keep), ROW_SIZE);
@@ -2322,6 +2390,9 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
     const bool lean = per_dec_lean_possible(world);
+    const bool named = !(world->internalFlags & IF_PER_DEC_NO_FRAMES);
+    // The element type's record (type_at found its index in the world's table).
+    const type_facts* element_facts = world->inner->typeFacts ? world->inner->typeFacts + type->first_index : nullptr;
     per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
@@ -2335,17 +2406,30 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
             store_pointer(last ? last : value, node);
             if (predecessor_links && node) store_pointer(node + back_offset, last);
             last = node;
+            if (!positions) {
+                // No records: the element named (unless the decode goes without frames) and read.
+                if (named) name_item(world, uint32_t(k + 1), nullptr);
+                at_address(world, node + type->optional_count, [&] {
+                    if (!lean)
+                        per_dec_value(world, element_type);
+                    else if (element_facts)
+                        decode_known_part(world, parts, element_type, element_facts);
+                    else
+                        parts.decode(world, element_type);
+                });
+                continue;
+            }
             name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = !positions || element_recorded(world, k + 1);
+            bool recorded = element_recorded(world, k + 1);
             position_context_aside aside(recorded ? nullptr : world);
-            if (positions && recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
             at_address(world, node + type->optional_count, [&] {
                 if (lean)
                     parts.decode(world, element_type);
                 else
                     per_dec_value(world, element_type);
             });
-            if (positions && recorded) per_pos_element_end(world, &records);
+            if (recorded) per_pos_element_end(world, &records);
         }
     });
     if (list_head) {
