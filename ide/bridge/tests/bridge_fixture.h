@@ -11,12 +11,20 @@
 #include <QStringList>
 #include <QThread>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/worker_task.h"
 #include "ide/bridge/compiler_session.h"
+
+// Texts in test failures as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
 
 namespace bridgeTest {
 
