@@ -73,6 +73,8 @@ CompilerSession::~CompilerSession() {
 }
 
 int CompilerSession::compile(WorkerTask* task, const QString& options, const QString& errorFile) {
+    // A context holds one result: one still held goes back to the library first.
+    release();
     errorFile_ = errorFile;
     if (context_ == nullptr)
         return COMPILER_STATUS_BAD_ARGUMENTS;

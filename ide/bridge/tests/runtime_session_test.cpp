@@ -11,6 +11,7 @@
 #include "ide/bridge/type_node.h"
 #include "ide/project/asn1_project.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/control_table.h"
 #include "runtime/core/world_options.h"
 #include "runtime/values/type_queries.h"
 
@@ -146,6 +147,35 @@ TEST_F(RuntimeSessionTest, EncodingRules) {
     EXPECT_TRUE(session().pduNames().isEmpty());
     EXPECT_EQ(session().findType("Other"), nullptr);
     EXPECT_EQ(session().context(), nullptr);
+}
+
+TEST_F(RuntimeSessionTest, FailedLoadLeavesTheSessionEmpty) {
+    // A control table of another format version.
+    control_table table = *static_cast<const control_table*>(project.compilerSession().result());
+    table.format_version = 14;
+    EXPECT_EQ(session().load(&table, 0x2), 7);
+    EXPECT_EQ(session().context(), nullptr);
+    EXPECT_EQ(session().controlTable(), nullptr);
+    EXPECT_TRUE(session().pduNames().isEmpty());
+    EXPECT_EQ(session().findType("Other"), nullptr);
+    EXPECT_EQ(session().load(nullptr, 0x2), 20);
+    load();
+    EXPECT_EQ(session().pduNames().size(), 5);
+}
+
+TEST_F(RuntimeSessionTest, IdentifyingPdusByTag) {
+    // A.T and Abd share the tag [UNIVERSAL 16]: the PDU of a message cannot be told by it.
+    load();
+    EXPECT_FALSE(session().canIdentifyPdu());
+    session().unload();
+    CompilerSession& compiler = project.compilerSession();
+    compiler.release();
+    CompileTask task(compiler, "-ber -root b.asn", quilletTest::testFolder() + "/vyrGuiError");
+    task.execute();
+    ASSERT_EQ(task.result(), 0);
+    ASSERT_EQ(session().load(compiler.result(), 0x2), 0);
+    EXPECT_EQ(session().pduNames(), QStringList({"Other", "T"}));
+    EXPECT_TRUE(session().canIdentifyPdu());
 }
 
 TEST_F(RuntimeSessionTest, Configure) {
