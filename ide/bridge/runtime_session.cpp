@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
 #include "ide/app/main_window_services.h"
 #include "ide/bridge/encoding_rules.h"
@@ -20,9 +21,12 @@
 
 namespace {
 
-// PENDING: QuilletApplication value-initialisation options. The application's one record (which
-// the run-time does not copy) replaces the run-time's built-in record here.
-const VyrValueInitOptions* valueInitOptions() { return &vyr_default_init_options; }
+// The application's one value-initialisation record (the run-time does not copy it), or the
+// run-time's built-in record before the application has installed its own.
+const VyrValueInitOptions* valueInitOptions() {
+    const VyrValueInitOptions* options = applicationValueInitOptions();
+    return options != nullptr ? options : &vyr_default_init_options;
+}
 
 QString textOf(const char* text) { return text != nullptr ? QString::fromLocal8Bit(text) : QString(); }
 

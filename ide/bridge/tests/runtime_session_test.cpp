@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "compiler/driver/compiler_context.h"
+#include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/runtime_print.h"
@@ -10,6 +11,7 @@
 #include "ide/bridge/tests/bridge_fixture.h"
 #include "ide/bridge/type_node.h"
 #include "ide/project/asn1_project.h"
+#include "runtime/api/initial_values.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/world_options.h"
@@ -194,8 +196,12 @@ TEST_F(RuntimeSessionTest, Configure) {
 }
 
 TEST_F(RuntimeSessionTest, TasksStartWithAFreshWorkerContext) {
+    // Both worlds use the application's one value-initialisation record.
+    VyrValueInitOptions options = vyr_default_init_options;
+    setApplicationValueInitOptions(&options);
     load();
     VyrGlobal* gui = session().context();
+    EXPECT_EQ(gui->valueApi.initOptions, &options);
     session().configure(0, 0, 0, 0x10, 0);
     VyrGlobal* first = nullptr;
     uint32_t firstFlags = 0;
@@ -207,6 +213,7 @@ TEST_F(RuntimeSessionTest, TasksStartWithAFreshWorkerContext) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, gui);
     EXPECT_EQ(firstFlags, 0x10u);
+    EXPECT_EQ(first->valueApi.initOptions, &options);
 
     // The GUI world changes; the worker world keeps its copy until a task asks afresh.
     session().configure(0, 0, 0, 0x20, 0);
@@ -222,6 +229,7 @@ TEST_F(RuntimeSessionTest, TasksStartWithAFreshWorkerContext) {
     VyrGlobal* none = first;
     onOtherThread([&] { none = session().context(true); });
     EXPECT_EQ(none, nullptr);
+    setApplicationValueInitOptions(nullptr);
 }
 
 TEST_F(RuntimeSessionTest, RuntimeAndApiErrors) {
