@@ -122,8 +122,15 @@ TEST(RuntimePrint, EscapesToUtf8) {
 }
 
 TEST(RuntimePrint, CdrFraming) {
+    // Two records, each a 4-octet header AA BB 00 03 and a TLV of 3 octets.
     cdr_header_info info{};
-    info.flags = CDR_DETECT_ONLY;
+    EXPECT_TRUE(detectCdrHeader(QByteArray::fromHex("AABB0003020105AABB0003020106"), &info));
+    EXPECT_EQ(info.file_header_length, 0);
+    EXPECT_EQ(info.record_header_length, 4);
+    EXPECT_EQ(info.record_header_tail[0], 0xAA);
+    info = cdr_header_info{};
+    EXPECT_FALSE(detectCdrHeader(QByteArray::fromHex("AABB0004020105AABB0003020106"), &info));
+    info = cdr_header_info{};
     EXPECT_FALSE(detectCdrHeader(derFixture(), &info));
 }
 
