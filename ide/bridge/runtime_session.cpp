@@ -343,24 +343,22 @@ void RuntimeSession::configure(int runtimeFlags, int extendedBits, int reportFla
     world->chopLength = uint32_t(printLength);
 }
 
-VyrGlobal* RuntimeSession::traceContext(QMutexLocker* lock) {
-    if (controlTable_ != nullptr)
-        return context();
-    lock->relock();
-    return sharedRuntimeContext();
-}
-
 bool RuntimeSession::setTraceFile(const QString& fileName) {
     if (fileName.isEmpty())
         return false;
-    QMutexLocker shared(&printMutex);
-    shared.unlock();
-    VyrGlobal* world = traceContext(&shared);
-    if (world == nullptr)
-        return false;
     const QByteArray name = fileName.toLocal8Bit();
-    if (vyrOpenTraceFile(world, name.constData()) != 0)
-        return false;
+    if (controlTable_ == nullptr) {
+        QMutexLocker lock(&printMutex);
+        VyrGlobal* shared = sharedRuntimeContext();
+        if (shared == nullptr || vyrOpenTraceFile(shared, name.constData()) != 0)
+            return false;
+        traceWorld_ = shared;
+    } else {
+        VyrGlobal* world = context();
+        if (world == nullptr || vyrOpenTraceFile(world, name.constData()) != 0)
+            return false;
+        traceWorld_ = world;
+    }
     traceFile_ = fileName;
     return true;
 }
@@ -368,10 +366,13 @@ bool RuntimeSession::setTraceFile(const QString& fileName) {
 void RuntimeSession::closeTraceFile() {
     if (traceFile_.isEmpty())
         return;
-    QMutexLocker shared(&printMutex);
-    shared.unlock();
-    if (VyrGlobal* world = traceContext(&shared))
-        vyrCloseTraceFile(world);
+    // The file is closed on the context that opened it, which outlives it: the shared context,
+    // or a world of this session (closed before the session ends it).
+    QMutexLocker lock(&printMutex);
+    if (traceWorld_ != sharedRuntimeContext())
+        lock.unlock();
+    vyrCloseTraceFile(traceWorld_);
+    traceWorld_ = nullptr;
     traceFile_.clear();
 }
 

@@ -94,14 +94,12 @@ private:
         QStringList valueNames;
     };
 
-    // The context for the trace file: this thread's, or the shared one when nothing is loaded
-    // (with `printMutex` held by `lock`).
-    VyrGlobal* traceContext(QMutexLocker* lock);
     static void resetWorld(VyrGlobal* world);
 
     Asn1Project* project_;
     const void* controlTable_ = nullptr;
     QString traceFile_;
+    VyrGlobal* traceWorld_ = nullptr;  // the context that has the trace file open
     int ruleMask_ = 0;
     bool temporarilyReconfigured_ = false;
     VyrGlobal guiWorld_{};

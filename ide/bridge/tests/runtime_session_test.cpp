@@ -297,12 +297,22 @@ TEST_F(RuntimeSessionTest, TraceFile) {
     session().closeTraceFile();
     EXPECT_TRUE(session().traceFileName().isEmpty());
 
+    // A load ends a trace file opened before it, on the shared context that opened it.
+    ASSERT_TRUE(session().setTraceFile(trace + "-shared"));
     load();
+    EXPECT_TRUE(session().traceFileName().isEmpty());
+    session().unload();
+    ASSERT_TRUE(session().setTraceFile(trace + "-shared"));
+    session().closeTraceFile();
+    load();
+
     ASSERT_TRUE(session().setTraceFile(trace));
     EXPECT_FALSE(session().setTraceFile(trace + "2"));  // one at a time
     vyrPrint(session().context(), "%s", "traced line\n");
     session().unload();  // closes it
     EXPECT_TRUE(session().traceFileName().isEmpty());
+    ASSERT_TRUE(session().setTraceFile(trace + "-shared"));
+    session().closeTraceFile();
     EXPECT_EQ(readFile(trace), QString("traced line\n"));
 }
 
