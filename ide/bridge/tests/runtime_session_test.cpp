@@ -98,6 +98,28 @@ TEST_F(RuntimeSessionTest, PduNamesAcrossModules) {
     EXPECT_EQ(session().typeText(1, nullptr), QString());
 }
 
+TEST_F(RuntimeSessionTest, TypeNodesByNameAndNumber) {
+    load();
+    VyrGlobal* world = session().context();
+    TypeNode byName(&session(), "Other");
+    EXPECT_EQ(byName.handle(), vyrIaGetTypeHandle(world, 5));
+    EXPECT_EQ(byName.kind(), int(IA_BOOLEAN));
+    EXPECT_EQ(byName.lookupName(), QString("Other"));
+    TypeNode missing(&session(), "Missing");
+    EXPECT_EQ(missing.handle(), nullptr);
+    EXPECT_EQ(missing.kind(), int(IA_UNKNOWN_TYPE));
+    EXPECT_EQ(missing.name(), QString("Missing"));
+    TypeNode first(&session(), 1);
+    EXPECT_EQ(first.handle(), vyrIaGetTypeHandle(world, 1));
+    EXPECT_EQ(first.name(), QString("T"));
+    EXPECT_EQ(first.lookupName(), QString("A.T"));
+    EXPECT_EQ(first.kind(), int(IA_SEQUENCE));
+    TypeNode third(&session(), 3);
+    EXPECT_EQ(third.lookupName(), QString("ABE"));
+    EXPECT_EQ(third.kind(), int(IA_IA5_STRING));
+    EXPECT_EQ(third.session(), &session());
+}
+
 TEST_F(RuntimeSessionTest, ValueNames) {
     load();
     // v of ABE (module A) comes first; v of Other (module B) and v of ABE in module C are
