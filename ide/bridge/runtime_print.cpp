@@ -6,7 +6,6 @@
 
 #include "ide/bridge/runtime_registration.h"
 #include "ide/project/asn1_project.h"
-#include "runtime/api/value_api.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/builtin_table.h"
 #include "runtime/core/memory_manager.h"

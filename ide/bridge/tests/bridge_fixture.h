@@ -3,6 +3,7 @@
 // task that records the progress texts it was given, and a catcher of posted messages.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -47,26 +48,38 @@ inline QString readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
+// What a compile task saw, kept beyond the task (the worker thread deletes tasks it ran).
+struct CompileOutcome {
+    int result = -1;
+    QStringList texts;
+};
+
 // A compile through the session as the project's compile task runs it. It keeps every
 // progress text that reached its status, and with `holdAt` set it stops the compiler (inside
 // the progress report that follows the first text starting with `holdAt`) until `resume`.
 class CompileTask : public WorkerTask {
 public:
     CompileTask(CompilerSession& session, const QString& options, const QString& errorFile,
-                const QString& holdAt = QString())
-        : session_(session), options_(options), errorFile_(errorFile), holdAt_(holdAt) {
+                const QString& holdAt = QString(), CompileOutcome* outcome = nullptr)
+        : session_(session), options_(options), errorFile_(errorFile), holdAt_(holdAt), outcome_(outcome) {
         setTitle(QStringLiteral("Compiling the test project"));
         setTimeout(180000);
     }
 
-    void execute() override { result_ = session_.compile(this, options_, errorFile_); }
+    void execute() override {
+        result_ = session_.compile(this, options_, errorFile_);
+        if (outcome_ != nullptr) {
+            outcome_->result = result_;
+            outcome_->texts = texts();
+        }
+    }
     bool isCancelable() const override { return true; }
 
     // The library's progress report reads the status first: the text that the previous report
     // stored is seen here, on the thread that runs the compile.
     TaskStatus* status() override {
         TaskStatus* status = WorkerTask::status();
-        if (QThread::currentThread() == runner_) {
+        if (runsTheCompile()) {
             const QString text = status->text();
             bool hold = false;
             {
@@ -84,9 +97,11 @@ public:
         return status;
     }
 
-    // The thread whose reports are watched (the worker thread, or the test's own when the
-    // task is executed directly).
-    void watchThread(QThread* thread) { runner_ = thread; }
+    // The task is executed directly on this thread rather than on the worker thread.
+    void executeHere() {
+        runner_ = QThread::currentThread();
+        execute();
+    }
     // Blocks until the compiler is held (true), or `timeoutMs` passed.
     bool waitUntilHeld(int timeoutMs) { return holding_.tryAcquire(1, timeoutMs); }
     void resume() { resume_.release(); }
@@ -98,10 +113,17 @@ public:
     }
 
 private:
+    // The worker thread (any thread but the application's), or the thread of `executeHere`.
+    bool runsTheCompile() const {
+        QThread* current = QThread::currentThread();
+        return runner_ != nullptr ? current == runner_ : current != QCoreApplication::instance()->thread();
+    }
+
     CompilerSession& session_;
     QString options_;
     QString errorFile_;
     QString holdAt_;
+    CompileOutcome* outcome_;
     int result_ = -1;
     QThread* runner_ = nullptr;
     mutable QMutex mutex_;

@@ -25,8 +25,7 @@ protected:
     // Compiles the fixture through a task on the calling thread.
     int compile(CompilerSession& session, CompileTask** kept = nullptr) {
         auto* task = new CompileTask(session, fixtureOptions(), errorFile);
-        task->watchThread(QThread::currentThread());
-        task->execute();
+        task->executeHere();
         int result = task->result();
         if (kept != nullptr)
             *kept = task;
@@ -173,7 +172,7 @@ TEST_F(CompilerSessionTest, ProgressAndTheIntegratedMode) {
     EXPECT_GT(session.context()->type_row_count, 0);
     // The closing notice of a compile with errors is left out in the integrated mode.
     CompileTask failing(session, "bad.asn", errorFile);
-    failing.execute();
+    failing.executeHere();
     EXPECT_EQ(failing.result(), 105);
     EXPECT_EQ(session.result(), nullptr);
     const QString messages = readFile(errorFile);
@@ -186,7 +185,7 @@ TEST_F(CompilerSessionTest, CancelledCompileKeepsNoResult) {
     CompilerSession session;
     CompileTask task(session, fixtureOptions(), errorFile);
     task.status()->setCancelRequested(true);
-    task.execute();
+    task.executeHere();
     EXPECT_EQ(task.result(), 116);
     EXPECT_EQ(session.result(), nullptr);
     EXPECT_EQ(task.status()->state(), 2);
@@ -199,11 +198,11 @@ TEST_F(CompilerSessionTest, CancelledCompileKeepsNoResult) {
 TEST_F(CompilerSessionTest, FailuresReturnTheLibraryStatus) {
     CompilerSession session;
     CompileTask missing(session, "-root missing.asn", errorFile);
-    missing.execute();
+    missing.executeHere();
     EXPECT_NE(missing.result(), 0);
     EXPECT_EQ(session.result(), nullptr);
     CompileTask noErrorFile(session, fixtureOptions(), QString());
-    noErrorFile.execute();
+    noErrorFile.executeHere();
     EXPECT_EQ(noErrorFile.result(), 6);
 }
 
@@ -224,8 +223,7 @@ TEST_F(CompilerSessionTest, NamesOutsideAsciiReachTheLibrary) {
     ASSERT_TRUE(QFile::copy(folder + "/a.asn", folder + "/spécification/ä.asn"));
     CompilerSession session;
     CompileTask task(session, "-root \"spécification/ä.asn\"", folder + "/spécification/erreur.txt");
-    task.watchThread(QThread::currentThread());
-    task.execute();
+    task.executeHere();
     EXPECT_EQ(task.result(), 0) << readFile(folder + "/spécification/erreur.txt").toStdString();
     EXPECT_TRUE(task.texts().contains("Syntax checking file 'spécification/ä.asn'..."))
         << task.texts().join(" | ").toStdString();

@@ -28,7 +28,7 @@ protected:
         prepareFixtures();
         CompilerSession& compiler = project.compilerSession();
         CompileTask task(compiler, fixtureOptions(), quilletTest::testFolder() + "/vyrGuiError");
-        task.execute();
+        task.executeHere();
         ASSERT_EQ(task.result(), 0);
     }
     void load() { ASSERT_EQ(session().load(project.compilerSession().result(), 0x2 | 0x10), 0); }
@@ -195,7 +195,7 @@ TEST_F(RuntimeSessionTest, IdentifyingPdusByTag) {
     CompilerSession& compiler = project.compilerSession();
     compiler.release();
     CompileTask task(compiler, "-ber -root b.asn", quilletTest::testFolder() + "/vyrGuiError");
-    task.execute();
+    task.executeHere();
     ASSERT_EQ(task.result(), 0);
     ASSERT_EQ(session().load(compiler.result(), 0x2), 0);
     EXPECT_EQ(session().pduNames(), QStringList({"Other", "T"}));
