@@ -16,6 +16,9 @@ public:
     // Shows the text in the status bar; a time-out of 0 keeps it until the next message.
     virtual void showStatusMessage(const QString& text, int timeoutMs) = 0;
     virtual void clearStatusMessage() = 0;
+    // The message the status bar shows now (null when none); a scope that replaces it for a
+    // while gives it back afterwards.
+    virtual QString currentStatusMessage() { return QString(); }
     // Closes the main window without the questions that could be cancelled.
     virtual void forceClose() = 0;
     // One message to the current diagnostic view: severity 1 information, 2 warning, 3 error.

@@ -1,0 +1,170 @@
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/testing/test_support.h"
+#include "ide/app/window/dock_widget.h"
+#include "ide/app/window/special_view.h"
+#include "ide/app/window/tests/menu_script.h"
+
+namespace {
+
+// A main window that offers two docking actions, as the real one offers its Window Position
+// actions.
+class DockingWindow : public QMainWindow, public DockingActionsSource {
+public:
+    QAction floating{"Floating", nullptr};
+    QAction hide{"Hide", nullptr};
+    QDockWidget* askedFor = nullptr;
+
+    QList<QAction*> windowPositionActions(QDockWidget* dock) override {
+        askedFor = dock;
+        return {&floating, &hide};
+    }
+};
+
+class Messages : public MainWindowServices {
+public:
+    QStringList posted;
+    QWidget* window() override { return nullptr; }
+    void showStatusMessage(const QString&, int) override {}
+    void clearStatusMessage() override {}
+    void forceClose() override {}
+    void postMessage(const QString& text, int severity) override { posted << QString("%1 %2").arg(severity).arg(text); }
+};
+
+class DockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quilletTest::ensureApplication();
+        window = std::make_unique<DockingWindow>();
+        window->setCentralWidget(new QLabel("editors"));
+        dock = new DockWidget("Diagnostic", window.get());
+        content = new QTextEdit;
+        view.widget = content;
+        view.toggleAction = &toggle;
+        toggle.setCheckable(true);
+        toggle.setChecked(true);
+        dock->setSpecialView(&view);
+        window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        window->resize(500, 400);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TitleBarWidget* titleBar() const { return static_cast<TitleBarWidget*>(dock->titleBarWidget()); }
+
+    SpecialView view;
+    QAction toggle{"Diagnostic", nullptr};
+    std::unique_ptr<DockingWindow> window;
+    DockWidget* dock = nullptr;
+    QTextEdit* content = nullptr;
+};
+
+TEST_F(DockTest, SetDockableSavesAndRestoresTheAllowedAreas) {
+    struct Row {
+        const char* what;
+        QList<bool> calls;
+        Qt::DockWidgetAreas areas;
+        bool dockable;
+    };
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    const Row rows[] = {
+        {"off", {false}, Qt::NoDockWidgetArea, false},
+        {"off twice, then on", {false, false, true}, sides, true},
+        {"on while on", {true}, sides, true},
+        {"off, on, off", {false, true, false}, Qt::NoDockWidgetArea, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DockWidget fresh("Trace", window.get());
+        fresh.setAllowedAreas(sides);
+        for (bool call : row.calls)
+            fresh.setDockable(call);
+        EXPECT_EQ(fresh.allowedAreas(), row.areas);
+        EXPECT_EQ(fresh.isDockable(), row.dockable);
+    }
+}
+
+TEST_F(DockTest, ATitleDoubleClickFloatsOnlyADockableDock) {
+    for (bool dockable : {true, false}) {
+        SCOPED_TRACE(dockable ? "dockable" : "not dockable");
+        TearDown();
+        SetUp();
+        dock->setDockable(dockable);
+        ASSERT_FALSE(dock->isFloating());
+        const QPoint at = titleBar()->rect().center() - QPoint(40, 0);
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(titleBar(), &click);
+        EXPECT_EQ(dock->isFloating(), dockable);
+    }
+}
+
+TEST_F(DockTest, TitleBarFocusGoesToThePane) {
+    titleBar()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(content->hasFocus());
+    EXPECT_EQ(titleBar()->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(DockTest, CloseButtonTogglesThePanesAction) {
+    EXPECT_EQ(dock->widget(), content);
+    EXPECT_EQ(titleBar()->closeButton()->toolTip(), QString("Close"));
+    QTest::mouseClick(titleBar()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(toggle.isChecked());
+    QTest::mouseClick(titleBar()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(toggle.isChecked());
+}
+
+TEST_F(DockTest, WindowPositionButtonOpensTheDockingMenu) {
+    EXPECT_EQ(titleBar()->positionButton()->toolTip(), QString("Window Position"));
+    MenuScript menu;
+    menu.answerNext("");
+    QTest::mouseClick(titleBar()->positionButton(), Qt::LeftButton);
+    ASSERT_TRUE(menu.opened);
+    EXPECT_EQ(menu.title, QString("Docking Menu"));
+    EXPECT_EQ(menu.items, (QStringList{"Floating", "Hide"}));
+    EXPECT_EQ(window->askedFor, dock);
+
+    // Without a main window that provides the actions the failure is reported, not hidden.
+    Messages messages;
+    MainWindowServices::install(&messages);
+    QMainWindow plain;
+    DockWidget lone("Trace", &plain);
+    lone.showDockingMenu(QPoint(0, 0));
+    MainWindowServices::install(nullptr);
+    EXPECT_EQ(messages.posted, QStringList{"3 The docking menu is not available in this build."});
+}
+
+TEST_F(DockTest, TitleBarIsAsSmallAsItsButtons) {
+    // Margins 4 + 4, two gaps of 2, two buttons of 18 and a label with no minimum.
+    EXPECT_EQ(titleBar()->minimumSizeHint(), QSize(48, 26));
+    EXPECT_EQ(titleBar()->sizeHint(), QSize(48, 26));
+    EXPECT_EQ(titleBar()->positionButton()->size(), QSize(18, 18));
+    dock->setFeatures(dock->features() | QDockWidget::DockWidgetVerticalTitleBar);
+    EXPECT_EQ(titleBar()->minimumSizeHint(), QSize(26, 48));
+
+    DockWidgetTitleButton button;
+    const int margin = button.style()->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, &button);
+    EXPECT_EQ(button.sizeHint(), QSize(2 * margin, 2 * margin));
+    EXPECT_EQ(button.minimumSizeHint(), button.sizeHint());
+}
+
+TEST_F(DockTest, ScreenshotOfADock) {
+    content->setPlainText("C0285I: Global checking abstract syntax.");
+    QCoreApplication::processEvents();
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "dock-widget", &error)) << error.toStdString();
+}
+
+}  // namespace
