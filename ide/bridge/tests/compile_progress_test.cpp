@@ -1,0 +1,157 @@
+// Compiles on the worker thread as the project does, with the progress dialog of the task.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "ide/app/prompt_service.h"
+#include "ide/app/progress_dialogs.h"
+#include "ide/app/worker_thread.h"
+#include "ide/bridge/compiler_session.h"
+#include "ide/bridge/tests/bridge_fixture.h"
+
+using namespace bridgeTest;
+
+namespace {
+
+// Calls `look` every 20 ms while the GUI thread processes events (it does inside the wait).
+class Probe {
+public:
+    explicit Probe(std::function<void()> look) {
+        QObject::connect(&timer_, &QTimer::timeout, look);
+        timer_.start(20);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The dialog under a title bar with its window title (the offscreen platform draws no frames).
+class FramedWindow : public QWidget {
+public:
+    explicit FramedWindow(QWidget* window) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(0);
+        auto* title = new QLabel(window->windowTitle(), this);
+        title->setStyleSheet("background: #3c5a82; color: white; padding: 4px; font-weight: bold;");
+        layout->addWidget(title);
+        auto* content = new QLabel(this);
+        content->setPixmap(window->grab());
+        layout->addWidget(content);
+        setStyleSheet("FramedWindow { background: #3c5a82; }");
+        adjustSize();
+    }
+};
+
+class CompileProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quilletTest::ensureApplication();
+        PromptService::setScripted(true);
+        PromptService::clear();
+        prepareFixtures();
+        errorFile = quilletTest::testFolder() + "/vyrGuiError";
+    }
+    void TearDown() override { PromptService::clear(); }
+
+    // Runs the task on the worker thread while the GUI thread waits.
+    void run(WorkerTask* task) { worker.executeTask(task); }
+
+    WorkProgressDialog* dialog() { return worker.progressDialog(); }
+
+    WorkerThread worker;
+    QString errorFile;
+};
+
+TEST_F(CompileProgressTest, CompileOnTheWorkerThreadShowsItsProgress) {
+    CompilerSession session;
+    CompileOutcome outcome;
+    auto* task = new CompileTask(session, fixtureOptions(), errorFile, "Syntax checking file 'a.asn'", &outcome);
+    QString title, label, cancelText;
+    int value = -1;
+    bool taken = false;
+    QString shotError;
+    QElapsedTimer clock;
+    clock.start();
+    bool resumed = false;
+    Probe probe([&] {
+        if (resumed)
+            return;
+        WorkProgressDialog* shown = dialog();
+        if (shown->isVisible() && shown->labelText().startsWith("Syntax checking file 'a.asn'")) {
+            title = shown->windowTitle();
+            label = shown->labelText();
+            value = shown->value();
+            auto* cancel = shown->findChild<QPushButton*>();
+            cancelText = cancel != nullptr && cancel->isVisible() ? cancel->text() : QString();
+            FramedWindow framed(shown);
+            taken = quilletTest::saveScreenshot(&framed, "compile-progress", &shotError);
+        } else if (clock.elapsed() < 15000) {
+            return;  // not shown yet; never hold the compiler for ever
+        }
+        resumed = true;
+        task->resume();
+    });
+    run(task);
+    ASSERT_TRUE(resumed);
+    EXPECT_TRUE(taken) << shotError.toStdString();
+    EXPECT_EQ(title, QString("Compiling the test project"));
+    EXPECT_EQ(label, QString("Syntax checking file 'a.asn'..."));
+    EXPECT_GT(value, 0);
+    EXPECT_EQ(cancelText, QString("Cancel"));
+
+    EXPECT_EQ(outcome.result, 0) << readFile(errorFile).toStdString();
+    EXPECT_TRUE(outcome.texts.contains("Syntax checking file 'a.asn'...")) << outcome.texts.join(" | ").toStdString();
+    EXPECT_TRUE(outcome.texts.contains("Syntax checking file 'b.asn'...")) << outcome.texts.join(" | ").toStdString();
+    ASSERT_NE(session.result(), nullptr);
+    int line = 0;
+    EXPECT_NE(session.pduLocation(5, &line, nullptr), nullptr);
+    EXPECT_FALSE(readFile(errorFile).contains("C0330I"));
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+}
+
+TEST_F(CompileProgressTest, CancelFromTheDialogStopsTheCompile) {
+    CompilerSession session;
+    CompileOutcome outcome;
+    auto* task = new CompileTask(session, fixtureOptions(), errorFile, "Syntax checking file 'a.asn'", &outcome);
+    bool pressed = false;
+    bool resumed = false;
+    QElapsedTimer clock;
+    clock.start();
+    Probe probe([&] {
+        if (resumed)
+            return;
+        WorkProgressDialog* shown = dialog();
+        if (!pressed && shown->isVisible()) {
+            auto* cancel = shown->findChild<QPushButton*>();
+            if (cancel != nullptr && cancel->isVisible()) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                pressed = true;
+            }
+        }
+        // The dialog passes the request on at its next look; the held compile then goes on.
+        if ((pressed && task->WorkerTask::status()->cancelRequested()) || clock.elapsed() > 15000) {
+            resumed = true;
+            task->resume();
+        }
+    });
+    run(task);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(outcome.result, 116);
+    EXPECT_EQ(session.result(), nullptr);
+    EXPECT_TRUE(session.modules().isEmpty());
+    // The compile that follows is not cancelled.
+    CompileOutcome again;
+    run(new CompileTask(session, fixtureOptions(), errorFile, QString(), &again));
+    EXPECT_EQ(again.result, 0);
+    EXPECT_NE(session.result(), nullptr);
+}
+
+}  // namespace
