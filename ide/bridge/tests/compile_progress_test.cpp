@@ -14,7 +14,10 @@
 #include "ide/app/progress_dialogs.h"
 #include "ide/app/worker_thread.h"
 #include "ide/bridge/compiler_session.h"
+#include "ide/bridge/runtime_session.h"
 #include "ide/bridge/tests/bridge_fixture.h"
+#include "ide/project/asn1_project.h"
+#include "runtime/core/api_frame.h"
 
 using namespace bridgeTest;
 
@@ -152,6 +155,52 @@ TEST_F(CompileProgressTest, CancelFromTheDialogStopsTheCompile) {
     run(new CompileTask(session, fixtureOptions(), errorFile, QString(), &again));
     EXPECT_EQ(again.result, 0);
     EXPECT_NE(session.result(), nullptr);
+}
+
+// A task of the worker thread that reads the run-time context it is given, as a task that the
+// run-time wrapper starts does: afresh (`reinitialise`) or the one kept from the last task.
+class ContextTask : public WorkerTask {
+public:
+    ContextTask(RuntimeSession& session, bool reinitialise, VyrGlobal** world, uint32_t* flags)
+        : session_(session), reinitialise_(reinitialise), world_(world), flags_(flags) {}
+    void execute() override {
+        *world_ = session_.context(reinitialise_);
+        *flags_ = vyrIaGetFlags(*world_);
+    }
+    bool isCancelable() const override { return false; }
+
+private:
+    RuntimeSession& session_;
+    bool reinitialise_;
+    VyrGlobal** world_;
+    uint32_t* flags_;
+};
+
+TEST_F(CompileProgressTest, TasksInARowEachStartWithAFreshCopy) {
+    Asn1Project project(nullptr, "p.qlproj", 0);
+    CompileOutcome outcome;
+    run(new CompileTask(project.compilerSession(), fixtureOptions(), errorFile, QString(), &outcome));
+    ASSERT_EQ(outcome.result, 0);
+    RuntimeSession& session = project.runtimeSession();
+    ASSERT_EQ(session.load(project.compilerSession().result(), 0x2), 0);
+    VyrGlobal* gui = session.context();
+    session.configure(0, 0, 0, 0x10, 0);
+    VyrGlobal* first = nullptr;
+    uint32_t firstFlags = 0;
+    run(new ContextTask(session, true, &first, &firstFlags));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, gui);
+    EXPECT_EQ(firstFlags, 0x10u);
+    session.configure(0, 0, 0, 0x20, 0);
+    VyrGlobal* kept = nullptr;
+    uint32_t keptFlags = 0;
+    run(new ContextTask(session, false, &kept, &keptFlags));
+    EXPECT_EQ(kept, first);
+    EXPECT_EQ(keptFlags, 0x10u);
+    VyrGlobal* fresh = nullptr;
+    uint32_t freshFlags = 0;
+    run(new ContextTask(session, true, &fresh, &freshFlags));
+    EXPECT_EQ(freshFlags, 0x20u);
 }
 
 }  // namespace
