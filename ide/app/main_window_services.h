@@ -7,6 +7,7 @@
 #include <QString>
 
 class QWidget;
+class WorkProgressDialog;
 
 class MainWindowServices {
 public:
@@ -23,6 +24,9 @@ public:
     virtual void forceClose() = 0;
     // One message to the current diagnostic view: severity 1 information, 2 warning, 3 error.
     virtual void postMessage(const QString& text, int severity) = 0;
+    // The progress dialog that long tasks show, made by the main window on first use and kept;
+    // null when the window has none (the worker thread then uses a dialog of its own).
+    virtual WorkProgressDialog* workProgressDialog() { return nullptr; }
 
     static void install(MainWindowServices* services);
     static MainWindowServices* instance();
