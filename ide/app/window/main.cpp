@@ -1,7 +1,5 @@
-// PENDING: the program entry with crash handling and the application object replaces this.
-#include <cstdio>
+// The program quillet.
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/quillet_main.h"
 
-int main() {
-    std::fputs("The main window is not available in this build.\n", stderr);
-    return 1;
-}
+int main(int argc, char** argv) { return quilletMain(argc, argv, makeMainWindow); }

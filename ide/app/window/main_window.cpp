@@ -1,0 +1,1155 @@
+#include "ide/app/window/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWizard>
+
+#include "ide/app/application_settings.h"
+#include "ide/app/level_path.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+#include "ide/app/tree_item.h"
+#include "ide/app/tree_model.h"
+#include "ide/app/window/pending_parts.h"
+
+// The resources of a static library are linked only when something names them.
+static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
+
+namespace {
+MainWindow* g_instance = nullptr;
+// The first show of any main window in this process (the deferred start-up work runs once).
+bool g_firstShowInProcess = true;
+
+const QString kImages = QStringLiteral(":/images/images/");
+
+QIcon image(const char* name) { return QIcon(kImages + QLatin1String(name)); }
+QPixmap pixmap(const char* name) { return QPixmap(kImages + QLatin1String(name)); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// EditorInfoPanel
+
+EditorInfoPanel::EditorInfoPanel(QWidget* parent)
+    : QWidget(parent), positionLabel_(new QLabel(this)), extentLabel_(new QLabel(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(10);
+    layout->addWidget(positionLabel_);
+    layout->addWidget(extentLabel_);
+    positionLabel_->setMinimumWidth(positionLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Offset: 0x00000000")));
+    extentLabel_->setMinimumWidth(extentLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Length: 000000")));
+}
+
+void EditorInfoPanel::update(DocumentView* view) {
+    // PENDING: the text and hex editors (editors issue) give the line and column or the offset
+    // and selection length; until they exist no view has a cursor to show.
+    Q_UNUSED(view);
+    positionLabel_->clear();
+    extentLabel_->clear();
+    hide();
+}
+
+void EditorInfoPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+MainWindow* MainWindow::instance() { return g_instance; }
+
+QString MainWindow::displayName() { return QStringLiteral("Quillet"); }
+
+namespace {
+MainWindowStart startOf(QuilletApplication* application) {
+    MainWindowStart start;
+    start.settings = QuilletApplication::settings();
+    if (application != nullptr) {
+        start.projectsToOpen = application->projectsToOpen();
+        start.encodingsToOpen = application->encodingsToOpen();
+        start.requestExit = [application] { application->requestExit(); };
+    }
+    return start;
+}
+}  // namespace
+
+std::unique_ptr<QWidget> makeMainWindow(QuilletApplication& application) {
+    Q_UNUSED(application);  // the window reaches it through QuilletApplication::instance()
+    return std::make_unique<MainWindow>();
+}
+
+MainWindow::MainWindow() : MainWindow(startOf(QuilletApplication::instance())) {}
+
+MainWindow::MainWindow(const MainWindowStart& start)
+    : CustomMainWindow(start.settings),
+      projectsToOpen_(start.projectsToOpen),
+      encodingsToOpen_(start.encodingsToOpen),
+      requestExit_(start.requestExit) {
+    initMainWindowResources();
+    g_instance = this;
+    MainWindowServices::install(this);
+    centralTabWidget()->setHost(this);
+
+    setWindowTitle(displayName());
+
+    connect(centralTabWidget(), &CentralTabWidget::tabAboutToClose, this, &MainWindow::onTabAboutToClose);
+    connect(centralTabWidget(), &CentralTabWidget::tabsAboutToClose, this, &MainWindow::onTabsAboutToClose);
+    connect(centralTabWidget(), &CentralTabWidget::currentChanged, this, &MainWindow::onTabsCurrentChanged);
+    connect(this, &MainWindow::closeEditorSignal, this, &MainWindow::closeEditor, Qt::QueuedConnection);
+
+    helpClient_ = new HelpClient;
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createSpecialViews();
+
+    compareToMenu_ = new QMenu(tr("Compare to"), this);
+    compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+
+    // PENDING: the value editor's shared images are loaded here once the value editor exists.
+
+    editorInfoPanel_ = new EditorInfoPanel(this);
+    statusBar()->addPermanentWidget(editorInfoPanel_, 0);
+    connect(editorInfoPanel_, &EditorInfoPanel::doubleClicked, this, &MainWindow::on_Edit_GoToLine);
+
+    viewFactory_ = new ViewFactory;
+    fileWatcher_ = new FileSystemWatcher(this);
+    connect(fileWatcher_, &FileSystemWatcher::fileChanged, this, &MainWindow::onFileWatcherEvent);
+
+    restoreLayout();
+    resetTraceDiagnosticViews();
+
+    normalStatusPalette_ = statusBar()->palette();
+    warningStatusPalette_ = statusBar()->palette();
+    {
+        const QPalette lineEdit = QLineEdit().palette();
+        warningStatusPalette_.setColor(QPalette::Window, lineEdit.color(QPalette::Highlight));
+        warningStatusPalette_.setColor(QPalette::WindowText, lineEdit.color(QPalette::HighlightedText));
+    }
+    statusBar()->setAutoFillBackground(true);
+    statusBar()->showMessage(tr("Ready"), 5000);
+
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
+    projectPane_->setFocus(Qt::OtherFocusReason);
+    connect(focusSignaller(), &FocusInSignaller::focused, this, &MainWindow::onFocused);
+
+    updateManager_ = new UpdateManager(this);
+    connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
+
+    weeklyUpdateCheck();
+
+    qApp->installEventFilter(this);
+
+    openNamedEncodingFiles();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    saveLayout();
+
+    for (auto it = diagnosticViews_.begin(); it != diagnosticViews_.end(); ++it) {
+        diagnosticStack_->removeWidget(it.value());
+        delete it.value();
+    }
+    diagnosticViews_.clear();
+    for (auto it = traceViews_.begin(); it != traceViews_.end(); ++it) {
+        traceStack_->removeWidget(it.value());
+        delete it.value();
+    }
+    traceViews_.clear();
+    // The stacks hold the common views; their docks go with the window.
+    delete diagnosticStack_;
+    diagnosticStack_ = nullptr;
+    commonDiagnosticView_ = nullptr;
+    delete traceStack_;
+    traceStack_ = nullptr;
+    commonTraceView_ = nullptr;
+    delete viewFactory_;
+    viewFactory_ = nullptr;
+    // PENDING: the projects (project model issue) are deleted here; none can be opened yet.
+    openProjects_.clear();
+    delete helpClient_;
+    helpClient_ = nullptr;
+
+    if (MainWindowServices::instance() == this)
+        MainWindowServices::install(nullptr);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+QAction* MainWindow::createAction(int id, const QString& text, const QString& slot, bool endsEdit) {
+    auto* created = new QAction(text, this);
+    actions_.insert(id, created);
+    if (endsEdit)
+        connect(created, SIGNAL(triggered(bool)), this, SLOT(endEdit()));
+    if (!slot.isEmpty()) {
+        const QByteArray member = QByteArray("1") + slot.toLatin1();
+        connect(created, SIGNAL(triggered(bool)), this, member.constData());
+    }
+    return created;
+}
+
+QAction* MainWindow::action(int id) const { return actions_.value(id, nullptr); }
+
+void MainWindow::createActions() {
+    // File.
+    createAction(NewProject, tr("&New Project..."), "on_File_NewProject()", true);
+    createAction(NewAsn1File, tr("New ASN.1 File"), "on_Project_CreateFile()", true);
+    createAction(NewEncoding, tr("New Encoding..."), "on_Project_CreateEncoding()", true);
+    createAction(OpenProject, tr("&Open Project..."), "on_File_OpenProject()", true);
+    createAction(Save, tr("Save"), "on_File_Save()", true);
+    createAction(SaveAs, tr("Save As..."), "on_File_SaveAs()", true);
+    createAction(CopyToUserFiles, tr("Copy to User Files..."), "on_File_CopyToUserFiles()", true);
+    createAction(ExportProject, tr("Export Project To..."), "on_File_ExportProject()", true);
+    createAction(ExportProjectSampleCode, tr("Export Project Sample Code To..."), "on_File_ExportProjectSampleCodeTo()",
+                 false);
+    createAction(Close, tr("Close"), "on_File_Close()", true);
+    createAction(CloseProject, tr("Close Project"), "on_File_CloseProject()", true);
+    createAction(CloseAllProjects, tr("Close All Projects"), "on_File_CloseAllProjects()", true);
+    createAction(Preferences, tr("Preferences..."), "on_File_Preferences()", true);
+    createAction(Exit, tr("Exit"), "on_File_Exit()", true);
+    action(NewProject)->setShortcut(QKeySequence::New);
+    action(OpenProject)->setShortcut(QKeySequence::Open);
+    action(Save)->setShortcut(QKeySequence::Save);
+    action(ExportProject)->setShortcut(QKeySequence(tr("Ctrl+E")));
+    action(ExportProjectSampleCode)->setShortcut(QKeySequence(tr("Ctrl+Alt+E")));
+    action(Exit)->setShortcut(QKeySequence(tr("Alt+X")));
+    action(NewProject)->setIcon(image("filenew.png"));
+    action(OpenProject)->setIcon(image("open.png"));
+    action(Save)->setIcon(image("filesave.png"));
+    action(CopyToUserFiles)->setIcon(image("copy_as.png"));
+    // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
+    action(ExportProject)->setIcon(QIcon(exportPagePixmap(0)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+
+    // Edit.
+    createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
+    createAction(Redo, tr("Redo"), "on_Edit_Redo()", true);
+    createAction(Copy, tr("Copy"), "on_Edit_Copy()", false);
+    createAction(Paste, tr("Paste"), "on_Edit_Paste()", false);
+    createAction(Cut, tr("Cut"), "on_Edit_Cut()", false);
+    createAction(SelectAll, tr("Select All"), "on_Edit_SelectAll()", false);
+    createAction(FindReplace, tr("Find/Replace..."), "on_Edit_FindReplace()", true);
+    createAction(GoToLine, tr("Go to Line..."), "on_Edit_GoToLine()", true);
+    createAction(TrackAsn1Definition, tr("Track ASN.1 Definition"), "on_TrackAsn1Definition()", false);
+    action(TrackAsn1Definition)->setCheckable(true);
+    action(Undo)->setToolTip(tr("Undo last edit operation"));
+    action(Undo)->setShortcut(QKeySequence::Undo);
+    action(Redo)->setShortcut(QKeySequence::Redo);
+    action(Copy)->setShortcut(QKeySequence::Copy);
+    action(Paste)->setShortcut(QKeySequence::Paste);
+    action(Cut)->setShortcut(QKeySequence::Cut);
+    action(SelectAll)->setShortcut(QKeySequence::SelectAll);
+    action(FindReplace)->setShortcut(QKeySequence::Find);
+    action(GoToLine)->setShortcut(QKeySequence(tr("Ctrl+G")));
+    action(Undo)->setIcon(image("undo.png"));
+    action(Redo)->setIcon(image("redo.png"));
+    action(Copy)->setIcon(image("copy.png"));
+    action(Paste)->setIcon(image("paste.png"));
+    action(Cut)->setIcon(image("cut.png"));
+    action(FindReplace)->setIcon(image("find.png"));
+    action(TrackAsn1Definition)->setIcon(image("track_asn1.png"));
+
+    // File items of the project pane.
+    createAction(EditFile, tr("Edit"), "on_Project_EditFile()", true);
+    createAction(ViewFile, tr("View"), "on_Project_EditFile()", true);
+    createAction(EditFileAsHex, tr("Edit as Hex"), "on_Project_EditFileAsHex()", true);
+    createAction(EditFileInValueEditor, tr("Edit in Value Editor"), "on_Project_EditFileInValueEditor()", true);
+    createAction(EditFileAsText, tr("Edit as Text"), "on_Project_EditFileAsText()", true);
+    createAction(OpenInExternalEditor, tr("Open in External Editor"), "on_Project_OpenInExternalEditor()", true);
+    createAction(MoveFileUp, tr("Move Up"), "on_Project_MoveAsn1FileUp()", true);
+    createAction(MoveFileDown, tr("Move Down"), "on_Project_MoveAsn1FileDown()", true);
+    createAction(DocumentProperties, tr("Properties"), "on_Project_DocumentProperties()", true);
+    action(EditFile)->setIcon(image("edit.png"));
+    action(ViewFile)->setIcon(image("view.png"));
+    action(EditFileAsText)->setIcon(image("edit.png"));
+    action(OpenInExternalEditor)->setIcon(image("edit_ext.png"));
+    action(MoveFileUp)->setIcon(image("arrow_up.png"));
+    action(MoveFileDown)->setIcon(image("arrow_down.png"));
+
+    // Project.
+    createAction(NewFile, tr("&New"), "on_Project_CreateFile()", true);
+    createAction(NewEncodingFile, tr("&New..."), "on_Project_CreateEncoding()", true);
+    createAction(AddFile, tr("Add File..."), "on_Project_AddFile()", true);
+    createAction(ImportAsn1, tr("Import ASN.1 from .doc..."), "on_Project_ImportAsn1()", true);
+    createAction(ImportFromDoc, tr("Import from .doc..."), "on_Project_ImportAsn1()", true);
+    createAction(RemoveFile, tr("Remove"), "on_Project_RemoveFile()", true);
+    createAction(ClearFiles, tr("Clear"), "on_Project_RemoveFile()", true);
+    createAction(Compile, tr("Compile"), "on_Project_Compile()", true);
+    createAction(CompileWithGenSampleCode, tr("Compile and Generate Sample Code"),
+                 "on_Project_CompileWithGenSampleCode()", true);
+    createAction(CompileWithoutGenFiles, tr("Compile without Generating Files"),
+                 "on_Project_CompileWithoutGenFiles()", true);
+    createAction(DecodeToTrace, tr("Decode to Trace"), "on_Project_Decode()", true);
+    createAction(PrintEncodingToTrace, tr("Print to Trace"), "on_Project_ViewEncoding()", true);
+    createAction(TestAllValueReferences, tr("Test All Value References"), "on_Project_TestEncodeDecode()", true);
+    createAction(ProjectSettings, tr("Settings..."), "on_Project_OpenSettings()", true);
+    action(Compile)->setShortcut(QKeySequence(tr("F7")));
+    action(CompileWithGenSampleCode)->setShortcut(QKeySequence(tr("Ctrl+F7")));
+    action(CompileWithoutGenFiles)->setShortcut(QKeySequence(tr("Ctrl+Alt+F7")));
+    action(ProjectSettings)->setShortcut(QKeySequence(tr("Alt+F7")));
+    action(NewFile)->setIcon(image("asn1SyntaxFile.png"));
+    action(AddFile)->setIcon(image("add.png"));
+    action(RemoveFile)->setIcon(image("delete.png"));
+    action(ClearFiles)->setIcon(image("delete.png"));
+    action(Compile)->setIcon(image("compile.png"));
+    {
+        // Compile with an S for sample code in its lower right corner.
+        QPixmap composed = pixmap("compile.png");
+        QPainter painter(&composed);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPixmap(12, 12, pixmap("letterS_white.png").scaled(22, 22, Qt::IgnoreAspectRatio,
+                                                                         Qt::FastTransformation));
+        painter.end();
+        action(CompileWithGenSampleCode)->setIcon(QIcon(composed));
+    }
+    action(DecodeToTrace)->setIcon(image("decode.png"));
+    action(TestAllValueReferences)->setIcon(image("test.png"));
+    action(ImportAsn1)->setIcon(image("import_asn1.png"));
+    action(ImportFromDoc)->setIcon(image("import_asn1.png"));
+    action(PrintEncodingToTrace)->setIcon(image("view_msg.png"));
+    action(ProjectSettings)->setIcon(image("properties.png"));
+
+    // PDU pane: none of these disturbs an edit in progress.
+    createAction(PduTreeCopyAndEditValue, tr("Copy and Edit"), "on_PduTree_CopyAndEditValue()", false);
+    createAction(PduTreeTestValue, tr("Test"), "on_PduTree_TestEncodeDecodeValue()", false);
+    createAction(PduTreePrintType, tr("Print to Trace"), "on_PduTree_ViewAsn1Type()", false);
+    createAction(PduTreePrintValue, tr("Print to Trace"), "on_PduTree_ViewAsn1Value()", false);
+    createAction(PduTreeGoToDefinition, tr("Go to Definition"), "on_PduTree_GoToDefinition()", false);
+    createAction(PduTreeCreateValue, tr("Create Value"), "on_PduTree_CreateAsn1Value()", false);
+    action(PduTreeCopyAndEditValue)->setIcon(image("edit.png"));
+    action(PduTreeTestValue)->setIcon(image("test.png"));
+    action(PduTreePrintType)->setIcon(image("view_msg.png"));
+    action(PduTreePrintValue)->setIcon(image("view_msg.png"));
+
+    // Window.
+    createAction(WindowCloseAll, tr("C&lose All"), "on_Window_CloseAll()", true);
+    createAction(WindowResetLayout, tr("&Reset Window Layout"), "on_Window_ResetLayout()", true);
+    createAction(WindowNext, tr("&Next Window"), "on_Window_NextWindow()", true);
+    createAction(WindowPrevious, tr("&Previous Window"), "on_Window_PreviousWindow()", true);
+    action(WindowNext)->setShortcut(QKeySequence::NextChild);
+    action(WindowPrevious)->setShortcut(QKeySequence::PreviousChild);
+
+    // Help.
+    createAction(HelpContents, tr("&Contents"), "on_Help_Contents()", true);
+    createAction(HelpSendFeedback, tr("&Send Feedback"), "on_Help_SendFeedback()", true);
+    createAction(HelpSubmitFeedbackOnline, tr("&Submit Feedback Online"), "on_Help_SubmitFeedbackOnline()", true);
+    createAction(HelpCheckForUpdates, tr("&Check for Updates"), "on_Help_CheckForUpdates()", true);
+    createAction(HelpAbout, tr("&About"), "on_Help_AboutBox()", true);
+    action(HelpContents)->setShortcut(QKeySequence::HelpContents);
+    action(HelpContents)->setIcon(image("question.png"));
+    action(HelpSendFeedback)->setIcon(image("letter.png"));
+    action(HelpSubmitFeedbackOnline)->setIcon(image("internet_explorer.png"));
+
+    // New, with its drop-down of the three New commands; triggered itself it runs New Project.
+    QAction* newMenu = createAction(NewMenu, tr("&New"), QString(), false);
+    newMenu->setIcon(image("filenew.png"));
+    newSubmenu_ = new QMenu(QStringLiteral("NewSubmenu"), this);
+    newSubmenu_->setObjectName(QStringLiteral("NewSubmenu"));
+    newSubmenu_->addAction(action(NewProject));
+    newSubmenu_->addAction(action(NewAsn1File));
+    newSubmenu_->addAction(action(NewEncoding));
+    newSubmenu_->setProperty("HelpUrl", QStringLiteral("Reference.html#File_Menu"));
+    newMenu->setMenu(newSubmenu_);
+    connect(newMenu, SIGNAL(triggered()), action(NewProject), SIGNAL(triggered()));
+
+    // Definitions, references and sample code of the item at hand.
+    createAction(GoToDefinition, tr("Go to Definition"), "on_GoToDefinition()", true);
+    createAction(FindAllReferences, tr("Find All References"), "on_FindAllReferences()", true);
+    createAction(GenerateItemSampleCode, tr("Generate Sample Code"), "on_GenerateItemSampleCode()", true);
+    createAction(ExportItemSampleCode, tr("Export Sample Code To"), "on_ExportItemSampleCode()", true);
+    action(GoToDefinition)->setIcon(image("goToDefinition.png"));
+    action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
+                                                                                       Qt::FastTransformation)));
+    action(ExportItemSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+}
+
+void MainWindow::createMenus() {
+    auto* bar = new QMenuBar(this);
+    setMenuBar(bar);
+    auto makeMenu = [this, bar](const QString& title, const char* helpUrl) {
+        auto* menu = new QMenu(title, this);
+        menu->setProperty("HelpUrl", QString::fromLatin1(helpUrl));
+        bar->addMenu(menu);
+        return menu;
+    };
+    fileMenu_ = makeMenu(tr("&File"), "Reference.html#File_Menu");
+    editMenu_ = makeMenu(tr("&Edit"), "Reference.html#Edit_Menu");
+    viewMenu_ = makeMenu(tr("&View"), "Reference.html#View_Menu");
+    projectMenu_ = makeMenu(tr("&Project"), "Reference.html#Project_Menu");
+    windowMenu_ = makeMenu(tr("&Window"), "Reference.html#Window_Menu");
+    helpMenu_ = makeMenu(tr("&Help"), "Reference.html#Help_Menu");
+
+    fileMenu_->addAction(action(NewMenu));
+    fileMenu_->addAction(action(OpenProject));
+    fileMenu_->addAction(action(Save));
+    fileMenu_->addAction(action(SaveAs));
+    fileMenu_->addAction(action(ExportProject));
+    fileMenu_->addAction(action(ExportProjectSampleCode));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(Close));
+    fileMenu_->addAction(action(CloseProject));
+    fileMenu_->addAction(action(CloseAllProjects));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(Preferences));
+    fileMenu_->addSeparator();
+    recentProjectsMenu_ = fileMenu_->addMenu(tr("Recent Pro&jects"));
+    recentProjectsMenu_->setProperty("HelpUrl", QStringLiteral("Reference.html#File_Menu"));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(Exit));
+
+    editMenu_->addAction(action(Undo));
+    editMenu_->addAction(action(Redo));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(Cut));
+    editMenu_->addAction(action(Copy));
+    editMenu_->addAction(action(Paste));
+    editMenu_->addAction(action(SelectAll));
+    editMenu_->addSeparator();
+    editMenu_->addAction(action(FindReplace));
+    editMenu_->addAction(action(GoToLine));
+
+    projectMenu_->addAction(action(AddFile));
+    projectMenu_->addAction(action(ImportAsn1));
+    projectMenu_->addAction(action(Compile));
+    projectMenu_->addAction(action(CompileWithGenSampleCode));
+    projectMenu_->addAction(action(CompileWithoutGenFiles));
+    projectMenu_->addAction(action(TestAllValueReferences));
+    projectMenu_->addSeparator();
+    projectMenu_->addAction(action(ProjectSettings));
+
+    helpMenu_->addAction(action(HelpContents));
+    helpMenu_->addAction(action(HelpSendFeedback));
+    helpMenu_->addAction(action(HelpSubmitFeedbackOnline));
+    helpMenu_->addAction(action(HelpCheckForUpdates));
+    helpMenu_->addAction(action(HelpAbout));
+
+    connect(viewMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshViewMenu);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
+    connect(windowMenu_, &QMenu::triggered, this, &MainWindow::onWindowMenuActionTriggered);
+    // PENDING: the worker thread's timeoutExpired() is connected to on_ThreadTimeoutExpired()
+    // here once the worker thread is reached through the application object.
+}
+
+void MainWindow::createToolBars() {
+    toolBar_ = addToolBar(tr("Toolbar"));
+    toolBar_->setObjectName(QStringLiteral("MainWindowToolbar"));
+    toolBar_->setMovable(false);
+    toolBar_->setIconSize(QSize(20, 20));
+    for (int id : {NewMenu, OpenProject, Save, ExportProject, ExportProjectSampleCode})
+        toolBar_->addAction(action(id));
+    toolBar_->addSeparator();
+    toolBar_->addAction(action(Undo));
+    toolBar_->addAction(action(Redo));
+    toolBar_->addSeparator();
+    for (int id : {Cut, Copy, Paste})
+        toolBar_->addAction(action(id));
+    toolBar_->addSeparator();
+    for (int id : {Compile, CompileWithGenSampleCode, TestAllValueReferences, TrackAsn1Definition, ProjectSettings})
+        toolBar_->addAction(action(id));
+    if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action(NewMenu))))
+        button->setPopupMode(QToolButton::InstantPopup);
+}
+
+SpecialView* MainWindow::registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas,
+                                      Qt::DockWidgetArea initial) {
+    auto* view = new SpecialView;
+    view->widget = widget;
+    view->mode = mode;
+    view->allowedAreas = areas;
+    view->initialArea = initial;
+    addSpecialView(view);
+    return view;
+}
+
+void MainWindow::createProjectPane() {
+    projectPane_ = new ProjectPane(this);
+    registerView(projectPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(tr("Files"), QString(), true, false));
+    layout.dropActions = Qt::MoveAction;
+    layout.mimeTypes = QStringList{QStringLiteral("quillet/asn1file")};
+    // PENDING: the project tree model (project pane issue) takes the place of the plain tree
+    // model, and the pane gets its rich-text delegate.
+    projectTreeModel_ = new TreeModel(layout, this);
+    projectTreeModel_->setRootItem(new SolutionTreeItem);
+    projectPane_->setModel(projectTreeModel_);
+    connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
+    connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
+    connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
+}
+
+void MainWindow::createPduTreePane() {
+    pduPane_ = new PduTreePane(this);
+    registerView(pduPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(QString(), QString(), true, false));
+    pduTreeModel_ = new TreeModel(layout, this);
+    pduTreeModel_->setRootItem(new SolutionTreeItem);
+    pduPane_->setModel(pduTreeModel_);
+    connect(pduPane_, &PduTreePane::selectionChanged, this, &MainWindow::updateActionsAvailability);
+    connect(projectPane_, &ProjectPane::selectionChanged, pduPane_, &PduTreePane::onProjectSelectionChanged);
+}
+
+void MainWindow::createSpecialViews() {
+    createProjectPane();
+    createPduTreePane();
+
+    diagnosticStack_ = new QStackedWidget;
+    diagnosticStack_->setWindowTitle(tr("Diagnostic"));
+    diagnosticStack_->setObjectName(tr("Diagnostic"));
+    commonDiagnosticView_ = new DiagnosticView(diagnosticStack_);
+    diagnosticStack_->addWidget(commonDiagnosticView_);
+    registerView(diagnosticStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
+
+    traceStack_ = new QStackedWidget;
+    traceStack_->setWindowTitle(tr("Trace"));
+    traceStack_->setObjectName(tr("Trace"));
+    commonTraceView_ = new TraceView(traceStack_);
+    traceStack_->addWidget(commonTraceView_);
+    registerView(traceStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
+
+    welcomePage_ = new WelcomeWidget(this);
+    registerView(welcomePage_, TabbedDocument, Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea);
+
+    setProperty("HelpUrl", QStringLiteral("Introduction.html"));
+    projectPane_->setProperty("HelpUrl", QStringLiteral("Reference.html#Projects_Window"));
+    traceStack_->setProperty("HelpUrl", QStringLiteral("Reference.html#Trace_Window"));
+    diagnosticStack_->setProperty("HelpUrl", QStringLiteral("Reference.html#Diagnostic_Window"));
+    pduPane_->setProperty("HelpUrl", QStringLiteral("Reference.html#PDU_Types_and_Values_Window"));
+    welcomePage_->setProperty("HelpUrl", QStringLiteral("Reference.html#Welcome_Page"));
+
+    if (!encodingsToOpen_.isEmpty()) {
+        showSpecialView(specialViewOf(projectPane_), false);
+        showSpecialView(specialViewOf(pduPane_), false);
+        showSpecialView(specialViewOf(traceStack_), false);
+        showSpecialView(specialViewOf(welcomePage_), false);
+    }
+}
+
+void MainWindow::weeklyUpdateCheck() {
+    ApplicationSettings* store = settings();
+    if (!store->autoCheckForUpdates())
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate last = store->lastUpdateDate();
+    if (last.isValid() && last > today.addDays(-7))
+        return;
+    if (last.isValid())
+        Q_EMIT checkForUpdates(true);
+    store->setLastUpdateDate(today);
+}
+
+void MainWindow::openNamedEncodingFiles() {
+    if (encodingsToOpen_.isEmpty() || openProjects_.size() != 1)
+        return;
+    // PENDING: compiling the one open project and opening each named encoding file in it (the
+    // compile and encoding issues); projects cannot be opened yet, so no start gets here.
+    postError(notAvailableText(tr("Opening encoding files named on the command line")));
+    showSpecialView(specialViewOf(diagnosticStack_), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void MainWindow::saveLayout() {
+    ApplicationSettings* store = settings();
+    QStringList opened;
+    // PENDING: the project file path of each open project (project model issue).
+    store->setOpenedProjects(opened);
+    const QModelIndexList selected =
+        projectPane_->selectionModel() != nullptr ? projectPane_->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (!selected.isEmpty())
+        store->setProjectPaneSelectedItem(LevelPath(selected.first()).rows().toList());
+    {
+        QList<QVector<int>> expanded;
+        for (const LevelPath& path : projectTreeModel_->expandedPaths())
+            expanded << path.rows();
+        QByteArray layout;
+        QDataStream stream(&layout, QIODevice::WriteOnly);
+        stream << expanded;
+        store->setProjectPaneLayout(layout);
+    }
+    QStringList paths;
+    QStringList types;
+    for (const auto& entry : recentProjects_) {
+        paths << entry.first;
+        types << entry.second;
+    }
+    store->setRecentProjects(paths);
+    store->setRecentProjectsTypes(types);
+    CustomMainWindow::saveLayout();
+}
+
+void MainWindow::enqueueRecentProject(const QString& path, const QString& productName) {
+    const QPair<QString, QString> entry(path, productName);
+    if (!recentProjects_.removeOne(entry) && recentProjects_.size() >= 6)
+        recentProjects_.removeFirst();
+    recentProjects_.append(entry);
+}
+
+bool MainWindow::restoreLayout() {
+    const bool restored = CustomMainWindow::restoreLayout();
+    ApplicationSettings* store = settings();
+
+    const QStringList paths = store->recentProjects();
+    const QStringList types = store->recentProjectsTypes();
+    for (int i = 0; i < paths.size(); ++i)
+        enqueueRecentProject(paths.at(i), i < types.size() ? types.at(i) : QString());
+    refreshRecentProjectsMenu();
+
+    const QStringList projects = !projectsToOpen_.isEmpty() ? projectsToOpen_ : store->openedProjects();
+    for (const QString& path : projects)
+        if (!path.isEmpty())
+            openProject(path, QString(), false);
+    {
+        QList<QVector<int>> expanded;
+        QDataStream stream(store->projectPaneLayout());
+        stream >> expanded;
+        QList<LevelPath> paths;
+        for (const QVector<int>& rows : expanded)
+            paths << LevelPath(rows);
+        projectPane_->expandPaths(paths);
+    }
+    bool named = false;
+    for (const QString& path : projects)
+        named = named || !path.isEmpty();
+    if (named) {
+        QVector<int> rows = store->projectPaneSelectedItem().toVector();
+        QModelIndex index = projectTreeModel_->indexFromPath(LevelPath(rows));
+        if (!index.isValid() && !rows.isEmpty()) {
+            rows.removeLast();
+            index = projectTreeModel_->indexFromPath(LevelPath(rows));
+        }
+        if (index.isValid()) {
+            projectPane_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            projectPane_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
+        // PENDING: with no active project, the first open project's item is selected (opening
+        // projects issue).
+    }
+
+    if (encodingsToOpen_.isEmpty()) {
+        SpecialView* pane = specialViewOf(projectPane_);
+        if (pane != nullptr && !pane->toggleAction->isChecked()) {
+            pane->toggleAction->setChecked(true);
+            pane->dock->show();
+        }
+    }
+    SpecialView* welcome = specialViewOf(welcomePage_);
+    if (welcome != nullptr && welcome->toggleAction->isChecked() != store->showWelcomePage())
+        welcome->toggleAction->toggle();
+
+    updateMainWindowTitle();
+    flushCommonDiagnosticText();
+    return restored;
+}
+
+void MainWindow::resetLayout() {
+    CustomMainWindow::resetLayout();
+    SpecialView* references = specialViewOf(referencesPane_);
+    if (references != nullptr && references->dock != nullptr) {
+        SpecialView* trace = specialViewOf(traceStack_);
+        splitDockWidget(trace->dock, references->dock, Qt::Horizontal);
+    }
+}
+
+void MainWindow::refreshViewMenu() {
+    if (!hasPersistentViews())
+        return;
+    viewMenu_->clear();
+    viewMenu_->addActions(toggleActions());
+}
+
+void MainWindow::refreshWindowMenu() {
+    windowMenu_->clear();
+    for (int id : {WindowCloseAll, WindowResetLayout, WindowNext, WindowPrevious})
+        windowMenu_->addAction(action(id));
+    windowMenu_->addActions(centralTabWidget()->tabGroupActions(nullptr));
+    windowMenu_->addSeparator();
+    windowMenu_->addActions(centralTabWidget()->windowActions()->actions());
+}
+
+void MainWindow::refreshRecentProjectsMenu() {
+    // PENDING: the recent-projects menu lists the queue once projects can be opened (opening
+    // projects issue).
+}
+
+void MainWindow::openProject(const QString& path, const QString& productName, bool showErrors) {
+    Q_UNUSED(productName);
+    Q_UNUSED(showErrors);
+    // PENDING: opening a project file (opening projects issue).
+    postError(notAvailableText(tr("Opening the project '%1'").arg(path)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void MainWindow::showEvent(QShowEvent* event) {
+    CustomMainWindow::showEvent(event);
+    if (!g_firstShowInProcess)
+        return;
+    const QString title = projectPane_->windowTitle();
+    for (QTabBar* bar : findChildren<QTabBar*>()) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == title) {
+                bar->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    QTimer::singleShot(100, this, &MainWindow::onFirstShow);
+    g_firstShowInProcess = false;
+}
+
+void MainWindow::onFirstShow() {
+    // PENDING: each open project checks its generated files (project model issue).
+    compilerVersionBox_ = new QMessageBox(this);
+    compilerVersionBox_->setWindowTitle(displayName());
+    compilerVersionBox_->setIcon(QMessageBox::Question);
+    compilerVersionBox_->setDefaultButton(QMessageBox::Yes);
+    compilerVersionAnswer_ = QMessageBox::Yes;
+    compilerVersionCheckBox_ = new QCheckBox(QString(), compilerVersionBox_);
+    compilerVersionCheckBox_->setChecked(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(compilerVersionBox_->layout())) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(compilerVersionCheckBox_);
+        grid->addLayout(column, grid->rowCount() - 2, 1, 1, grid->columnCount() - 1);
+    }
+    if (encodingsToOpen_.isEmpty()) {
+        // PENDING: the start-up search for installed tool chains (tool-chain issue).
+        postWarning(notAvailableText(tr("The search for installed tool chains")));
+    }
+    firstShowPending_ = false;
+    // PENDING: checkCompilerVersions(0) compares the active project's compiler version with the
+    // installed tool chains; without projects and tool chains there is nothing to compare.
+    updateActionsAvailability();
+}
+
+int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
+                                          bool closeEditors, bool forced) {
+    Q_UNUSED(closeEditors);
+    // PENDING: the save-changes question (saving issue). Until then nothing to save goes on;
+    // anything to save stops, unless the close is forced, which no question may stop.
+    if (documents.isEmpty() && projects.isEmpty())
+        return QMessageBox::Yes;
+    if (forced || forcedClose_)
+        return QMessageBox::Yes;
+    postError(notAvailableText(tr("Saving changed files before closing")));
+    return QMessageBox::Cancel;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QList<Document*> modified;
+    // PENDING: the modified documents of the editors map (editors issue); the map stays empty.
+    if (showSaveChangesMessageBox(modified, openProjects_, true, false) == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+    }
+    const QList<DocumentView*> views = editors_.values();
+    for (DocumentView* view : views)
+        closeEditor(view);
+    pduPane_->setProject(nullptr);
+    if (helpClient_ != nullptr) {
+        helpClient_->shutDown();
+        delete helpClient_;
+        helpClient_ = nullptr;
+    }
+    event->accept();
+}
+
+void MainWindow::forceClose() {
+    forcedClose_ = true;
+    close();
+}
+
+void MainWindow::notImplemented() { postWarning(tr("The feature is not yet implemented!")); }
+
+bool MainWindow::eventFilter(QObject* object, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyRelease && object->isWidgetType() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        showWidgetHelpTopic(f1ShowsOverview_ ? this : static_cast<QWidget*>(object));
+        return true;
+    }
+    if (!f1ShowsOverview_)
+        return false;
+    switch (type) {
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (object->isWidgetType() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            object != welcomePage_ && qobject_cast<TraceView*>(object) == nullptr &&
+            qobject_cast<DiagnosticView*>(object) == nullptr)
+            f1ShowsOverview_ = false;
+        break;
+    }
+    case QEvent::Show:
+        if (qobject_cast<QDialog*>(object) != nullptr)
+            f1ShowsOverview_ = false;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* button = qobject_cast<QToolButton*>(object);
+        if ((button != nullptr && button->isEnabled()) || isDescendantOf(object, projectPane_))
+            f1ShowsOverview_ = false;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (isDescendantOf(object, projectPane_))
+            f1ShowsOverview_ = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::showWidgetHelpTopic(QWidget* widget) {
+    // PENDING: a dialog's registered Help button is animated before its page is shown (help
+    // client issue).
+    if (widget == nullptr) {
+        widget = qobject_cast<QWidget*>(sender());
+        if (widget == nullptr)
+            widget = focusedView_.data();
+    }
+    QString page;
+    for (QWidget* at = widget; at != nullptr && page.isEmpty(); at = at->parentWidget()) {
+        QWidget* target = at;
+        const QVariant url = at->property("HelpUrl");
+        if (auto* delegate = qvariant_cast<QWidget*>(url))
+            target = delegate;
+        QWidget* current = nullptr;
+        if (auto* stack = qobject_cast<QStackedWidget*>(target))
+            current = stack->currentWidget();
+        else if (auto* tabs = qobject_cast<QTabWidget*>(target))
+            current = tabs->currentWidget();
+        else if (auto* wizard = qobject_cast<QWizard*>(target))
+            current = wizard->currentPage();
+        if (current != nullptr)
+            page = current->property("HelpUrl").toString();
+        if (page.isEmpty())
+            page = target->property("HelpUrl").toString();
+    }
+    if (helpClient_ != nullptr)
+        helpClient_->showPage(page);
+}
+
+void MainWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == reloadTimerId_ && reloadTimerId_ != -1) {
+        if (QApplication::activeWindow() == this) {
+            killTimer(reloadTimerId_);
+            reloadTimerId_ = -1;
+            // PENDING: the reload question for each pending document (editors issue).
+        }
+    } else if (event->timerId() == statusWarningTimerId_ && statusWarningTimerId_ != -1) {
+        killTimer(statusWarningTimerId_);
+        statusWarningTimerId_ = -1;
+        statusBar()->setPalette(normalStatusPalette_);
+    }
+    CustomMainWindow::timerEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    CustomMainWindow::moveEvent(event);
+    Q_EMIT moved(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// State and services
+
+Asn1Project* MainWindow::activeProject() const { return projectPane_ != nullptr ? projectPane_->activeProject() : nullptr; }
+
+Document* MainWindow::currentDocument() const {
+    // PENDING: the document of the current editor (editors issue).
+    return nullptr;
+}
+
+DiagnosticView* MainWindow::diagnosticView(Asn1Project* project) const {
+    if (project == nullptr)
+        return commonDiagnosticView_;
+    return diagnosticViews_.value(project, nullptr);
+}
+
+void MainWindow::showSpecialViewOf(QWidget* widget, bool show) { showSpecialView(specialViewOf(widget), show); }
+
+void MainWindow::showCriticalMessage(QWidget* parent, const char* text) {
+    if (instance() == nullptr)
+        return;
+    PromptService::critical(parent, parent != nullptr ? parent->windowTitle() : displayName(), QString::fromUtf8(text));
+}
+
+bool isDescendantOf(QObject* object, QObject* ancestor) {
+    if (object == nullptr || ancestor == nullptr)
+        return false;
+    for (QObject* at = object; at != nullptr; at = at->parent())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+void MainWindow::keepCommonDiagnosticText() {
+    const QString html = commonDiagnosticView_->toPlainText().isEmpty() ? QString() : commonDiagnosticView_->toHtml();
+    if (!html.isEmpty())
+        keptCommonText_ = html;
+}
+
+void MainWindow::flushCommonDiagnosticText() {
+    resetTraceDiagnosticViews();
+    if (diagnosticStack_->currentWidget() == commonDiagnosticView_ &&
+        (!keptCommonText_.isEmpty() || !gatheredCommonText_.isEmpty())) {
+        commonDiagnosticView_->moveCursor(QTextCursor::End);
+        commonDiagnosticView_->insertHtml(keptCommonText_);
+        commonDiagnosticView_->insertHtml(gatheredCommonText_);
+    } else if (!gatheredCommonText_.isEmpty()) {
+        if (auto* top = qobject_cast<QTextEdit*>(diagnosticStack_->currentWidget())) {
+            top->moveCursor(QTextCursor::End);
+            top->insertHtml(gatheredCommonText_);
+        }
+    }
+    keptCommonText_.clear();
+    gatheredCommonText_.clear();
+}
+
+bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
+    if (folder == nullptr)
+        return false;
+    for (TreeItem* child : folder->children()) {
+        if (dynamic_cast<GroupTreeItem*>(child) != nullptr && removeDocumentItem(doc, child))
+            return true;
+        const QVariant data = child->data();
+        if (!data.canConvert<Document*>() || data.value<Document*>() != doc)
+            continue;
+        if (DocumentView* view = editors_.value(doc, nullptr))
+            closeEditor(view);
+        projectTreeModel_->removeItem(child, true, true);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::hideReferencesOf(Asn1Project* project) {
+    Q_UNUSED(project);
+    // PENDING: the References pane and its model (references issue); none exists yet.
+}
+
+void MainWindow::showStatusMessage(const QString& text, int timeoutMs) { statusBar()->showMessage(text, timeoutMs); }
+
+void MainWindow::clearStatusMessage() { statusBar()->clearMessage(); }
+
+QString MainWindow::currentStatusMessage() { return statusBar()->currentMessage(); }
+
+void MainWindow::postMessage(const QString& text, int severity) {
+    // PENDING: the diagnostic pane's own messages (time stamp, colour, the project's view);
+    // until then each message is a plain line in the common view.
+    if (commonDiagnosticView_ != nullptr)
+        commonDiagnosticView_->appendMessage(text, severity);
+}
+
+bool MainWindow::isDocumentView(QWidget* page) const {
+    Q_UNUSED(page);
+    // PENDING: document views (editors issue).
+    return false;
+}
+
+bool MainWindow::documentTabState(QWidget* page, DocumentTabState* state) const {
+    Q_UNUSED(page);
+    Q_UNUSED(state);
+    // PENDING: the tab texts of document views (editors issue).
+    return false;
+}
+
+QList<QAction*> MainWindow::saveActions(QWidget* page) {
+    return isDocumentView(page) ? QList<QAction*>{action(Save), action(SaveAs)} : QList<QAction*>();
+}
+
+QList<QAction*> MainWindow::windowPositionActions(QWidget* page) { return CustomMainWindow::windowPositionActions(page); }
+
+QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
+    Q_UNUSED(page);
+    // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
+    return {};
+}
+
+void MainWindow::endEdit() {
+    // PENDING: ends the in-place edit of the current value editor (editors issue); no value
+    // editor exists yet, so there is never an edit to end.
+}
+
+void MainWindow::closeEditor(DocumentView* view) {
+    Q_UNUSED(view);
+    // PENDING: closing a document view (editors issue).
+}
+
+void MainWindow::updateActionsAvailability() {
+    // PENDING: the enabled state of the actions from projects, panes and editors (project
+    // model and editors issues); with none of them every action stays as constructed.
+}
+
+void MainWindow::updateEditActionsAvailability() {
+    // PENDING: Undo, Redo, Cut, Copy, Paste and Select All of the focused view (editors issue).
+}
+
+void MainWindow::updateMainWindowTitle() {
+    // PENDING: the active project's name after the product name, and its project item in bold
+    // (project model issue).
+    setWindowTitle(displayName());
+}
+
+void MainWindow::updateEditorInfoPanel() {
+    if (editorInfoPanel_ != nullptr)  // tabs change while the constructor builds the panes
+        editorInfoPanel_->update(nullptr);
+}
+
+void MainWindow::resetTraceDiagnosticViews() {
+    // PENDING: the views of the active project (diagnostic and trace panes issue); without one
+    // the common views are on top.
+    if (diagnosticStack_ != nullptr && commonDiagnosticView_ != nullptr)
+        diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
+    if (traceStack_ != nullptr && commonTraceView_ != nullptr)
+        traceStack_->setCurrentWidget(commonTraceView_);
+}
+
+void MainWindow::onTabAboutToClose(QWidget* page) {
+    // A special view shown as a tab is hidden, not closed.
+    if (SpecialView* view = specialViewOf(page)) {
+        view->toggleAction->toggle();
+        return;
+    }
+    // PENDING: closing a document view (editors issue).
+}
+
+void MainWindow::onTabsAboutToClose(const QList<QWidget*>& pages) {
+    for (QWidget* page : pages)
+        onTabAboutToClose(page);
+}
+
+void MainWindow::onTabsCurrentChanged(int index) {
+    Q_UNUSED(index);
+    updateEditorInfoPanel();
+    updateActionsAvailability();
+}
+
+void MainWindow::onFileWatcherEvent(const QString& path) {
+    Q_UNUSED(path);
+    // PENDING: reload questions for files changed outside the program (editors issue).
+}
+
+void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
+    Q_UNUSED(old);
+    Q_UNUSED(now);
+    // PENDING: the last active pane and focused view follow the focus (editors issue).
+}
+
+void MainWindow::onFocused(QWidget* widget) {
+    // PENDING: the focused view's edit actions (editors issue).
+    lastActivePane_ = widget;
+}
+
+void MainWindow::on_ThreadTimeoutExpired() {
+    PromptService::critical(this, displayName(), tr("The operation has timed out.\nThe application will be closed."));
+    forceClose();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void MainWindow::pendingCommand(const char* command) {
+    postError(notAvailableText(tr("The command '%1'").arg(QString::fromLatin1(command))));
+}
+
+// PENDING: each of these commands comes with the issue that builds what it acts on (projects,
+// documents, editors, dialogs, export, sample code, feedback and About).
+#define QUILLET_PENDING_COMMAND(slot, name) \
+    void MainWindow::slot() { pendingCommand(name); }
+QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
+QUILLET_PENDING_COMMAND(on_File_OpenProject, "Open Project")
+QUILLET_PENDING_COMMAND(on_File_Save, "Save")
+QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
+QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
+QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
+QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
+QUILLET_PENDING_COMMAND(on_File_Close, "Close")
+QUILLET_PENDING_COMMAND(on_File_CloseProject, "Close Project")
+QUILLET_PENDING_COMMAND(on_File_CloseAllProjects, "Close All Projects")
+QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
+QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")
+QUILLET_PENDING_COMMAND(on_Edit_Redo, "Redo")
+QUILLET_PENDING_COMMAND(on_Edit_Copy, "Copy")
+QUILLET_PENDING_COMMAND(on_Edit_Paste, "Paste")
+QUILLET_PENDING_COMMAND(on_Edit_Cut, "Cut")
+QUILLET_PENDING_COMMAND(on_Edit_SelectAll, "Select All")
+QUILLET_PENDING_COMMAND(on_Edit_FindReplace, "Find/Replace")
+QUILLET_PENDING_COMMAND(on_Edit_GoToLine, "Go to Line")
+QUILLET_PENDING_COMMAND(on_TrackAsn1Definition, "Track ASN.1 Definition")
+QUILLET_PENDING_COMMAND(on_GoToDefinition, "Go to Definition")
+QUILLET_PENDING_COMMAND(on_FindAllReferences, "Find All References")
+QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
+QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
+QUILLET_PENDING_COMMAND(on_Project_CreateFile, "New ASN.1 File")
+QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
+QUILLET_PENDING_COMMAND(on_Project_AddFile, "Add File")
+QUILLET_PENDING_COMMAND(on_Project_RemoveFile, "Remove")
+QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
+QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
+QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Generate Sample Code")
+QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
+QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
+QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")
+QUILLET_PENDING_COMMAND(on_Project_OpenSettings, "Settings")
+QUILLET_PENDING_COMMAND(on_Project_EditFile, "Edit")
+QUILLET_PENDING_COMMAND(on_Project_EditFileAsHex, "Edit as Hex")
+QUILLET_PENDING_COMMAND(on_Project_EditFileInValueEditor, "Edit in Value Editor")
+QUILLET_PENDING_COMMAND(on_Project_EditFileAsText, "Edit as Text")
+QUILLET_PENDING_COMMAND(on_Project_OpenInExternalEditor, "Open in External Editor")
+QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileUp, "Move Up")
+QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileDown, "Move Down")
+QUILLET_PENDING_COMMAND(on_Project_DocumentProperties, "Properties")
+QUILLET_PENDING_COMMAND(on_Project_ImportAsn1, "Import ASN.1")
+QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
+QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
+QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
+QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Value, "Print Value to Trace")
+QUILLET_PENDING_COMMAND(on_PduTree_GoToDefinition, "Go to Definition")
+QUILLET_PENDING_COMMAND(on_PduTree_CreateAsn1Value, "Create Value")
+QUILLET_PENDING_COMMAND(on_Window_CloseAll, "Close All")
+QUILLET_PENDING_COMMAND(on_Window_NextWindow, "Next Window")
+QUILLET_PENDING_COMMAND(on_Window_PreviousWindow, "Previous Window")
+QUILLET_PENDING_COMMAND(on_Help_SendFeedback, "Send Feedback")
+QUILLET_PENDING_COMMAND(on_Help_SubmitFeedbackOnline, "Submit Feedback Online")
+QUILLET_PENDING_COMMAND(on_Help_AboutBox, "About")
+#undef QUILLET_PENDING_COMMAND
+
+void MainWindow::on_File_Exit() { close(); }
+
+void MainWindow::on_Window_ResetLayout() { resetLayout(); }
+
+void MainWindow::on_Help_Contents() {
+    showWidgetHelpTopic(f1ShowsOverview_ ? this : QApplication::focusWidget());
+}
+
+void MainWindow::on_Help_CheckForUpdates() { Q_EMIT checkForUpdates(false); }

@@ -1,0 +1,410 @@
+// The one top-level window of quillet: the editor tab area, the five panes (Projects, PDU Types
+// and Values, Diagnostic, Trace, Welcome), the 66 actions addressed by `ActionId`, the six menus
+// and the tool bar, the status bar with the editor info panel, the window layout of the last run,
+// the weekly update check, F1 context help and the close with its save question. The rest of the
+// environment reaches it through `MainWindow::instance()` and the main-window services.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QMetaType>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/window/custom_main_window.h"
+
+class Asn1Project;
+class DiagnosticView;
+class Document;
+class DocumentView;
+class FileSystemWatcher;
+class HelpClient;
+class PduTreePane;
+class ProjectPane;
+class QCheckBox;
+class QLabel;
+class QMessageBox;
+class QMoveEvent;
+class QStackedWidget;
+class QToolBar;
+class TraceView;
+class TreeItem;
+class TreeModel;
+class UpdateManager;
+class ViewFactory;
+class WelcomeWidget;
+
+// Signals carry pointers to classes that later work defines.
+Q_DECLARE_OPAQUE_POINTER(DocumentView*)
+Q_DECLARE_OPAQUE_POINTER(Asn1Project*)
+Q_DECLARE_OPAQUE_POINTER(Document*)
+Q_DECLARE_METATYPE(Document*)
+
+enum ActionId {
+    NewMenu = 0,
+    NewProject = 1,
+    NewAsn1File = 2,
+    NewEncoding = 3,
+    OpenProject = 4,
+    Save = 5,
+    SaveAs = 6,
+    CopyToUserFiles = 7,
+    ExportProject = 8,
+    ExportProjectSampleCode = 9,
+    Close = 10,
+    CloseProject = 11,
+    CloseAllProjects = 12,
+    Preferences = 13,
+    Exit = 14,
+    Undo = 15,
+    Redo = 16,
+    Copy = 17,
+    Paste = 18,
+    Cut = 19,
+    SelectAll = 20,
+    FindReplace = 21,
+    GoToLine = 22,
+    TrackAsn1Definition = 23,
+    GoToDefinition = 24,
+    FindAllReferences = 25,
+    GenerateItemSampleCode = 26,
+    ExportItemSampleCode = 27,
+    AddFile = 28,
+    NewFile = 29,
+    RemoveFile = 30,
+    ClearFiles = 31,
+    Compile = 32,
+    CompileWithoutGenFiles = 33,
+    CompileWithGenSampleCode = 34,
+    DecodeToTrace = 35,
+    PrintEncodingToTrace = 36,
+    TestAllValueReferences = 37,
+    // 38 is not used.
+    ProjectSettings = 39,
+    EditFile = 40,
+    ViewFile = 41,
+    EditFileAsHex = 42,
+    EditFileInValueEditor = 43,
+    EditFileAsText = 44,
+    OpenInExternalEditor = 45,
+    MoveFileUp = 46,
+    MoveFileDown = 47,
+    DocumentProperties = 48,
+    NewEncodingFile = 49,
+    ImportAsn1 = 50,
+    ImportFromDoc = 51,
+    PduTreePrintType = 52,
+    PduTreeCopyAndEditValue = 53,
+    PduTreeTestValue = 54,
+    PduTreePrintValue = 55,
+    PduTreeGoToDefinition = 56,
+    PduTreeCreateValue = 57,
+    WindowCloseAll = 58,
+    WindowResetLayout = 59,
+    WindowNext = 60,
+    WindowPrevious = 61,
+    HelpContents = 62,
+    HelpSendFeedback = 63,
+    HelpSubmitFeedbackOnline = 64,
+    HelpCheckForUpdates = 65,
+    HelpAbout = 66
+};
+
+// The permanent widget at the right of the status bar: the cursor position of the current
+// editor. A double click asks for Go to Line.
+class EditorInfoPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorInfoPanel(QWidget* parent = nullptr);
+
+    QLabel* positionLabel() const { return positionLabel_; }
+    QLabel* extentLabel() const { return extentLabel_; }
+
+    // Shows the position of the view's cursor; hides the panel without a text or hex editor.
+    void update(DocumentView* view);
+
+Q_SIGNALS:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* positionLabel_;
+    QLabel* extentLabel_;
+};
+
+// What the main window is started with: the settings store (not owned; it outlives the
+// window), the projects and encoding files named on the command line, and how to ask the
+// application to end before the window is shown.
+struct MainWindowStart {
+    ApplicationSettings* settings = nullptr;
+    QStringList projectsToOpen;
+    QStringList encodingsToOpen;
+    std::function<void()> requestExit;
+};
+
+class MainWindow : public CustomMainWindow, public MainWindowServices, public EditorAreaHost {
+    Q_OBJECT
+public:
+    // Started from the running application object: its settings store, the projects and
+    // encoding files of its command line and its exit request.
+    MainWindow();
+    explicit MainWindow(const MainWindowStart& start);
+    ~MainWindow() override;
+
+    static MainWindow* instance();
+    // The product name, the window's title and the title of its message boxes.
+    static QString displayName();
+
+    // The action stored under an `ActionId`; null for any other id.
+    QAction* action(int id) const;
+    Asn1Project* activeProject() const;
+    Document* currentDocument() const;
+    DiagnosticView* diagnosticView(Asn1Project* project) const;
+    void showSpecialViewOf(QWidget* widget, bool show);
+    static void showCriticalMessage(QWidget* parent, const char* text);
+
+    QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* editMenu() const { return editMenu_; }
+    QMenu* viewMenu() const { return viewMenu_; }
+    QMenu* projectMenu() const { return projectMenu_; }
+    QMenu* windowMenu() const { return windowMenu_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QMenu* newSubmenu() const { return newSubmenu_; }
+    QMenu* recentProjectsMenu() const { return recentProjectsMenu_; }
+    QMenu* compareToMenu() const { return compareToMenu_; }
+    QToolBar* mainToolBar() const { return toolBar_; }
+    EditorInfoPanel* editorInfoPanel() const { return editorInfoPanel_; }
+    ProjectPane* projectPane() const { return projectPane_; }
+    TreeModel* projectTreeModel() const { return projectTreeModel_; }
+    TreeModel* pduTreeModel() const { return pduTreeModel_; }
+    PduTreePane* pduPane() const { return pduPane_; }
+    QStackedWidget* diagnosticStack() const { return diagnosticStack_; }
+    QStackedWidget* traceStack() const { return traceStack_; }
+    WelcomeWidget* welcomePage() const { return welcomePage_; }
+    DiagnosticView* commonDiagnosticView() const { return commonDiagnosticView_; }
+    HelpClient* helpClient() const { return helpClient_; }
+    bool isFirstShowPending() const { return firstShowPending_; }
+    bool f1ShowsOverview() const { return f1ShowsOverview_; }
+    const QList<QPair<QString, QString>>& recentProjects() const { return recentProjects_; }
+
+    // The weekly automatic update check of start-up: with the automatic check on, a stored date
+    // 7 or more days old asks for a check; no date or an old one stores today.
+    void weeklyUpdateCheck();
+
+    void keepCommonDiagnosticText();
+    void flushCommonDiagnosticText();
+    void hideReferencesOf(Asn1Project* project);
+    // Finds the item of the document below the folder (sub-folders first, depth first), closes
+    // the document's editor and queues the item's removal with its deletion; false when no item
+    // holds the document.
+    bool removeDocumentItem(Document* doc, TreeItem* folder);
+
+    // The main-window services.
+    QWidget* window() override { return this; }
+    void showStatusMessage(const QString& text, int timeoutMs) override;
+    void clearStatusMessage() override;
+    QString currentStatusMessage() override;
+    void postMessage(const QString& text, int severity) override;
+
+    // What the editor tab area asks of its pages.
+    bool isDocumentView(QWidget* page) const override;
+    bool documentTabState(QWidget* page, DocumentTabState* state) const override;
+    QList<QAction*> saveActions(QWidget* page) override;
+    using CustomMainWindow::windowPositionActions;
+    QList<QAction*> windowPositionActions(QWidget* page) override;
+    QList<QAction*> valueEditorActions(QWidget* page) override;
+
+Q_SIGNALS:
+    // Asks the update manager for a check; true for the weekly automatic one.
+    void checkForUpdates(bool automatic);
+    void closeEditorSignal(DocumentView* view);
+    void projectRemoved(Asn1Project* project);
+    void moved(QMoveEvent* event);
+
+public Q_SLOTS:
+    void forceClose() override;
+    void notImplemented();
+    void onFirstShow();
+    void showWidgetHelpTopic(QWidget* widget = nullptr);
+
+    void saveLayout() override;
+    bool restoreLayout() override;
+    void resetLayout() override;
+    void refreshViewMenu();
+    void refreshWindowMenu();
+    void refreshRecentProjectsMenu();
+
+    // Ends an in-place edit of a value editor before a command runs.
+    virtual void endEdit();
+    void closeEditor(DocumentView* view);
+    void updateActionsAvailability();
+    void updateEditActionsAvailability();
+    void updateMainWindowTitle();
+    void updateEditorInfoPanel();
+    void resetTraceDiagnosticViews();
+    void onTabAboutToClose(QWidget* page);
+    void onTabsAboutToClose(const QList<QWidget*>& pages);
+    void onTabsCurrentChanged(int index);
+    void onFileWatcherEvent(const QString& path);
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void onFocused(QWidget* widget);
+    void on_ThreadTimeoutExpired();
+
+    // The commands of the actions.
+    void on_File_NewProject();
+    void on_File_OpenProject();
+    void on_File_Save();
+    void on_File_SaveAs();
+    void on_File_CopyToUserFiles();
+    void on_File_ExportProject();
+    void on_File_ExportProjectSampleCodeTo();
+    void on_File_Close();
+    void on_File_CloseProject();
+    void on_File_CloseAllProjects();
+    void on_File_Preferences();
+    void on_File_Exit();
+    void on_Edit_Undo();
+    void on_Edit_Redo();
+    void on_Edit_Copy();
+    void on_Edit_Paste();
+    void on_Edit_Cut();
+    void on_Edit_SelectAll();
+    void on_Edit_FindReplace();
+    void on_Edit_GoToLine();
+    void on_TrackAsn1Definition();
+    void on_GoToDefinition();
+    void on_FindAllReferences();
+    void on_GenerateItemSampleCode();
+    void on_ExportItemSampleCode();
+    void on_Project_CreateFile();
+    void on_Project_CreateEncoding();
+    void on_Project_AddFile();
+    void on_Project_RemoveFile();
+    void on_Project_Compile();
+    void on_Project_CompileWithoutGenFiles();
+    void on_Project_CompileWithGenSampleCode();
+    void on_Project_Decode();
+    void on_Project_ViewEncoding();
+    void on_Project_TestEncodeDecode();
+    void on_Project_OpenSettings();
+    void on_Project_EditFile();
+    void on_Project_EditFileAsHex();
+    void on_Project_EditFileInValueEditor();
+    void on_Project_EditFileAsText();
+    void on_Project_OpenInExternalEditor();
+    void on_Project_MoveAsn1FileUp();
+    void on_Project_MoveAsn1FileDown();
+    void on_Project_DocumentProperties();
+    void on_Project_ImportAsn1();
+    void on_PduTree_ViewAsn1Type();
+    void on_PduTree_CopyAndEditValue();
+    void on_PduTree_TestEncodeDecodeValue();
+    void on_PduTree_ViewAsn1Value();
+    void on_PduTree_GoToDefinition();
+    void on_PduTree_CreateAsn1Value();
+    void on_Window_CloseAll();
+    void on_Window_ResetLayout();
+    void on_Window_NextWindow();
+    void on_Window_PreviousWindow();
+    void on_Help_Contents();
+    void on_Help_SendFeedback();
+    void on_Help_SubmitFeedbackOnline();
+    void on_Help_CheckForUpdates();
+    void on_Help_AboutBox();
+
+protected:
+    QAction* createAction(int id, const QString& text, const QString& slot, bool endsEdit);
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createSpecialViews();
+    void createProjectPane();
+    void createPduTreePane();
+    void openNamedEncodingFiles();
+    void openProject(const QString& path, const QString& productName, bool showErrors);
+    void enqueueRecentProject(const QString& path, const QString& productName);
+    // The save question before closing: Yes to go on, Cancel to stay.
+    int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
+                                  bool closeEditors, bool forced);
+    // The command that later work provides: says so in the diagnostic pane.
+    void pendingCommand(const char* command);
+    SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
+
+    QMap<int, QAction*> actions_;
+    QMap<Document*, DocumentView*> editors_;
+    QMap<Document*, bool> pendingReloads_;
+    QMap<Asn1Project*, TraceView*> traceViews_;
+    QMap<Asn1Project*, DiagnosticView*> diagnosticViews_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* projectMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* newSubmenu_ = nullptr;
+    QMenu* recentProjectsMenu_ = nullptr;
+    QMenu* compareToMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QList<QPair<QString, QString>> recentProjects_;  // oldest first, at most 6
+    TreeModel* pduTreeModel_ = nullptr;
+    PduTreePane* pduPane_ = nullptr;
+    TreeModel* projectTreeModel_ = nullptr;
+    ProjectPane* projectPane_ = nullptr;
+    QList<Asn1Project*> openProjects_;  // owned
+    ViewFactory* viewFactory_ = nullptr;  // owned
+    FileSystemWatcher* fileWatcher_ = nullptr;
+    int reloadTimerId_ = -1;
+    DiagnosticView* commonDiagnosticView_ = nullptr;
+    TraceView* commonTraceView_ = nullptr;
+    QString gatheredCommonText_;
+    QString keptCommonText_;
+    QStackedWidget* diagnosticStack_ = nullptr;  // owned (it sits in a dock)
+    QStackedWidget* traceStack_ = nullptr;       // owned
+    WelcomeWidget* welcomePage_ = nullptr;
+    EditorInfoPanel* editorInfoPanel_ = nullptr;
+    HelpClient* helpClient_ = nullptr;  // owned
+    UpdateManager* updateManager_ = nullptr;
+    bool forcedClose_ = false;
+    bool savePrompt_ = true;
+    int failedEncodingFiles_ = 0;
+    bool firstShowPending_ = true;
+    bool projectPaneFollows_ = true;
+    bool f1ShowsOverview_ = true;
+    QPointer<QWidget> focusedView_;
+    QPalette normalStatusPalette_;
+    QPalette warningStatusPalette_;
+    int statusWarningTimerId_ = -1;
+    QPointer<QWidget> lastActivePane_;
+    QMessageBox* compilerVersionBox_ = nullptr;
+    int compilerVersionAnswer_ = 0;
+    QCheckBox* compilerVersionCheckBox_ = nullptr;
+    QWidget* referencesPane_ = nullptr;
+
+    QStringList projectsToOpen_;
+    QStringList encodingsToOpen_;
+    std::function<void()> requestExit_;
+};
+
+class QuilletApplication;
+// The main window of quillet, made by the program entry after the application object.
+std::unique_ptr<QWidget> makeMainWindow(QuilletApplication& application);
+
+// True when `ancestor` is `object` or one of its parents; false when either is null.
+bool isDescendantOf(QObject* object, QObject* ancestor);

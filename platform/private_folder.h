@@ -1,0 +1,15 @@
+// A folder that only the calling user can enter, made afresh under a parent folder: the name
+// is the prefix followed by six random characters, the mode 0700 (mkdtemp). A folder of the
+// same name is never taken over, so another user cannot prepare one in a shared temporary
+// folder.
+#pragma once
+
+#include <string>
+
+// The folder for temporary files: $TMPDIR when it is set and not empty, else /tmp (whether or
+// not it exists: a missing one makes the folder below fail, never another place).
+std::string temporary_folder_base();
+
+// The path of the new folder; empty, with the system's reason in `error`, when none can be
+// made (the parent is missing or not writable, or the prefix holds a '/').
+std::string make_private_folder(const std::string& parent, const std::string& prefix, std::string* error);

@@ -1,0 +1,70 @@
+#include "platform/registry_store.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool same_ascii_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string registry_store_path() {
+    const char* named = std::getenv("VYR_REGISTRY_FILE");
+    if (named != nullptr && *named != '\0') return named;
+    std::string folder;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config != '\0') {
+        folder = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return folder + "/Vyr Harvelt/registry.ini";
+}
+
+bool registry_read_string(const std::string& key, const std::string& value_name, std::string* value) {
+    return registry_read_string_from(registry_store_path(), key, value_name, value);
+}
+
+bool registry_read_string_from(const std::string& file, const std::string& key, const std::string& value_name,
+                               std::string* value) {
+    std::ifstream in(file);
+    if (!in) return false;
+    std::string line;
+    bool inKey = false;
+    while (std::getline(in, line)) {
+        const std::string text = trimmed(line);
+        if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+        if (text[0] == '[') {
+            inKey = text.size() >= 2 && text.back() == ']' && same_ascii_case(trimmed(text.substr(1, text.size() - 2)), key);
+            continue;
+        }
+        if (!inKey) continue;
+        const size_t equals = text.find('=');
+        if (equals == std::string::npos) continue;
+        if (!same_ascii_case(trimmed(text.substr(0, equals)), value_name)) continue;
+        std::string found = trimmed(text.substr(equals + 1));
+        if (found.size() >= 2 && found.front() == '"' && found.back() == '"') found = found.substr(1, found.size() - 2);
+        *value = found;
+        return true;
+    }
+    return false;
+}
