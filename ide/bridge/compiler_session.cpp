@@ -5,15 +5,12 @@
 #include "ide/bridge/runtime_registration.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
+#include "ide/toolchains/product_table.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
-
-// The environment's own product name; a context that carries it compiles in the library's
-// integrated mode.
-const char productName[] = "Quillet";
 
 // The kind of a component row that maps a type entry to its line (0 in a lookup means any
 // kind; object-reference rows, kind 2, carry keys above the type count).
@@ -32,7 +29,9 @@ static_assert(sizeof(PositionRow) == sizeof(compiler_pdu_row) && sizeof(Position
 compiler_context* newContext() {
     compiler_context* context = compiler_new_context(nullptr, nullptr, nullptr);
     if (context != nullptr) {
-        context->product_name = productName;
+        // The environment's own product name: a context that carries it compiles in the
+        // library's integrated mode.
+        context->product_name = productTitle(ProductNone);
         // The position tables are wanted after every compile, with or without progress.
         context->flags |= CTX_RESULT_ROWS;
     }

@@ -8,9 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdlib.h>
+
 #include <functional>
+#include <memory>
 
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/progress_dialogs.h"
 #include "ide/app/worker_thread.h"
 #include "ide/bridge/compiler_session.h"
@@ -56,20 +60,31 @@ public:
 class CompileProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        quilletTest::ensureApplication();
+        // Each test makes its own application object; a process that already has another
+        // one (the whole program run at once, outside CTest) cannot.
+        if (QCoreApplication::instance() != nullptr)
+            GTEST_SKIP() << "another application object exists in this process";
+        setenv("TMPDIR", QString(quilletTest::testFolder() + "/tmp").toLocal8Bit().constData(), 1);
         PromptService::setScripted(true);
         PromptService::clear();
+        application = std::make_unique<QuilletApplication>(argc, argv);
         prepareFixtures();
         errorFile = quilletTest::testFolder() + "/vyrGuiError";
     }
-    void TearDown() override { PromptService::clear(); }
+    void TearDown() override {
+        application.reset();
+        PromptService::clear();
+    }
 
-    // Runs the task on the worker thread while the GUI thread waits.
-    void run(WorkerTask* task) { worker.executeTask(task); }
+    // Runs the task on the worker thread while the GUI thread waits, as every task runs.
+    void run(WorkerTask* task) { application->executeTask(task); }
 
-    WorkProgressDialog* dialog() { return worker.progressDialog(); }
+    WorkProgressDialog* dialog() { return application->workerThread().progressDialog(); }
 
-    WorkerThread worker;
+    int argc = 1;
+    char name[8] = "quillet";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QuilletApplication> application;
     QString errorFile;
 };
 
