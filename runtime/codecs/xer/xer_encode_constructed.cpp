@@ -82,8 +82,11 @@ void xer_enc_structure(xer_enc_frame* frame) {
     if ((type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE))
         cut = extension_presence_check(world, type, value, &frame->node);
     const uint32_t container = relay_extension_container(world, type);
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = table_component(world, type, i + 1);
+    const uint32_t count = type->count;
+    // The components' field entries (the table is checked once for the whole run).
+    const ct_field_entry* fields = count ? table_component(world, type, 1) : nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* f = fields + i;
         if (field_removed(f))
             continue;
         const ct_type_entry* field_type = table_field_type(world, f);

@@ -209,8 +209,72 @@ inline uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length
 enum : int32_t { XER_START_TAG = 0, XER_END_TAG = 1, XER_EMPTY_TAG = 2 };
 // Writes "<" name ">", "</" name ">" or "<" name "/>"; returns the characters written.
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form);
-// xer_write_tag for a name whose length n is known.
-uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form);
+// xer_write_tag for a name whose length n is known, through the window when the tag does not
+// fit its current block or only counts.
+uint32_t xer_write_tag_across(xer_writer* writer, const char* name, size_t n, int32_t form);
+// Copies the n octets at `from` to `to` by moves of a fixed size (at most two of 1, 4, 8 or 16
+// octets, four of 16 up to 64 octets; element names are short), longer ones by memcpy. Reads
+// and writes only those n octets.
+inline void xer_copy_name(unsigned char* to, const char* from, size_t n) {
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        unsigned char a[16], b[16];
+        if (n > 32) {
+            unsigned char c[16], d[16];
+            std::memcpy(a, from, 16);
+            std::memcpy(b, from + 16, 16);
+            std::memcpy(c, from + n - 32, 16);
+            std::memcpy(d, from + n - 16, 16);
+            std::memcpy(to, a, 16);
+            std::memcpy(to + 16, b, 16);
+            std::memcpy(to + n - 32, c, 16);
+            std::memcpy(to + n - 16, d, 16);
+            return;
+        }
+        std::memcpy(a, from, 16);
+        std::memcpy(b, from + n - 16, 16);
+        std::memcpy(to, a, 16);
+        std::memcpy(to + n - 16, b, 16);
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[n / 2] = static_cast<unsigned char>(from[n / 2]);
+        to[n - 1] = static_cast<unsigned char>(from[n - 1]);
+    }
+}
+// Inline: two tags a value. The whole tag at once when it fits the current block, as most do.
+inline uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form) {
+    const size_t length = n + (form == XER_START_TAG ? 2 : 3);
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (writer->counting || w.mode != WINDOW_FORWARD || length > size_t(w.length - w.pos))
+        return xer_write_tag_across(writer, name, n, form);
+    unsigned char* at = w.block + w.pos;
+    *at++ = '<';
+    if (form == XER_END_TAG)
+        *at++ = '/';
+    xer_copy_name(at, name, n);
+    at += n;
+    if (form == XER_EMPTY_TAG)
+        *at++ = '/';
+    *at = '>';
+    w.pos += uint32_t(length);
+    writer->total += length;
+    return uint32_t(length);
+}
 // Unless compact: "\n" and the frame's indent in spaces; the column becomes the indent.
 void xer_newline(xer_enc_frame* frame);
 // True when not compact and column + n passes the larger of indent + 40 and the line width.
@@ -284,8 +348,26 @@ void xer_choose_element_name(xer_enc_frame* frame);
 // True when the value's element starts on a line of its own.
 bool xer_needs_own_line(const xer_enc_frame* frame);
 // Prepares `child` as a frame of the value at `offset` octets into the parent's value: the
-// parent's writer, world and direct flag, the child's type, the parent's indent.
-void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset);
+// parent's writer, world and direct flag, the child's type, the parent's indent; every other
+// field zero. Inline: one frame a value.
+inline void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset) {
+    child->parent = parent;
+    child->node = error_context_node{};
+    child->world = parent->world;
+    child->writer = parent->writer;
+    child->base = parent->base;
+    child->handle = parent->handle;
+    child->offset = parent->offset + offset;
+    child->size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    child->marker = XER_MARK_NONE;
+    child->flags = uint8_t(parent->flags & XER_FRAME_DIRECT);
+    child->type = type;
+    child->field = nullptr;
+    child->indent = parent->indent;
+    child->elementName = nullptr;
+    child->scratch = 0;
+    child->textCursor = nullptr;
+}
 // The value/type API option under which PDU numbers are type indexes.
 constexpr uint32_t XER_API_TYPE_INDEXES = 0x2;
 // The type of the value that a deferred-decoding open type (K_OPEN_TYPE_DEFERRED,
