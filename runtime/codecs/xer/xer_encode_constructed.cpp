@@ -83,6 +83,7 @@ void xer_enc_structure(xer_enc_frame* frame) {
         cut = extension_presence_check(world, type, value, &frame->node);
     const uint32_t container = relay_extension_container(world, type);
     const uint32_t count = type->count;
+    const bool leaves = xer_compact(writer);
     // The components' field entries (the table is checked once for the whole run).
     const ct_field_entry* fields = count ? table_component(world, type, 1) : nullptr;
     for (uint32_t i = 0; i < count; ++i) {
@@ -103,6 +104,12 @@ void xer_enc_structure(xer_enc_frame* frame) {
                     writer->userSlots[slot] = xer_user_slot{const_cast<void*>(default_value), 0};
             }
             if (!writer->canonical || !default_value || !(root || i < cut))
+                continue;
+        }
+        if (leaves && present && i + 1 != container) {
+            // A number, enumeration or truth value of compact output is written without a frame.
+            xer_name_component(frame, i + 1, xer_field_name(world, f));
+            if (xer_encode_leaf(frame, field_type, f->offset))
                 continue;
         }
         // The child's frame only for a component that is written.
@@ -147,6 +154,8 @@ void xer_enc_choice(xer_enc_frame* frame) {
         xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
     const ct_type_entry* field_type = table_field_type(world, f);
     xer_name_component(frame, uint32_t(selector), xer_field_name(world, f));
+    if (xer_compact(writer) && xer_encode_leaf(frame, field_type, type->optional_count))
+        return;
     xer_enc_frame child;
     xer_child_frame(frame, &child, field_type, type->optional_count);
     const bool relay = structure_extensible(type) && relay_safe_table(world) && selector == type->count &&

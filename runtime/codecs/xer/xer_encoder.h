@@ -391,6 +391,13 @@ const char* xer_field_name(VyrGlobal* world, const ct_field_entry* field);
 // error path and the trace.
 void xer_name_component(xer_enc_frame* frame, uint32_t number, const char* name);
 
+// Writes a component of the parent's value that is an INTEGER, ENUMERATED or BOOLEAN in place
+// (at `offset` octets into the parent's value), named by the parent's component name, as
+// xer_encode_value would with a child frame, when the walk would write its element with
+// nothing around it (compact output without trace, no user function or context slot); false,
+// writing nothing, for every other value.
+bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t offset);
+
 // --- Per-kind encoders --------------------------------------------------------------------------
 
 // xer_encode_simple.cpp: numbers, REAL, BOOLEAN, ENUMERATED, OBJECT IDENTIFIER, times.
