@@ -81,17 +81,28 @@ void xer_enc_structure(xer_enc_frame* frame) {
     uint32_t cut = type->count;
     if ((type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE))
         cut = extension_presence_check(world, type, value, &frame->node);
-    const uint32_t container = relay_extension_container(world, type);
+    // The holder of unknown additions is a SEQUENCE of two components: the holder's number is
+    // worked out at the first component of that shape (UINT32_MAX until then).
+    uint32_t container = UINT32_MAX;
     const uint32_t count = type->count;
     const bool leaves = xer_compact(writer);
-    // The components' field entries (the table is checked once for the whole run).
+    // The components' field entries and names (the table is checked once for the whole run).
     const ct_field_entry* fields = count ? table_component(world, type, 1) : nullptr;
+    const ct_aux_word* names = world->controlTable->aux_table;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* f = fields + i;
         if (field_removed(f))
             continue;
         const ct_type_entry* field_type = table_field_type(world, f);
-        const bool present = component_present(type, f, value);
+        bool holder = false;
+        if (field_type->kind == K_SEQUENCE && field_type->count == 2) {
+            if (container == UINT32_MAX)
+                container = relay_extension_container(world, type);
+            holder = i + 1 == container;
+        }
+        // A root component neither OPTIONAL nor DEFAULT is always there.
+        const bool present =
+            !(f->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)) || component_present(type, f, value);
         const void* default_value = nullptr;
         if (!present) {
             const bool root = !(f->field_flags & FF_AFTER_EXTENSION_MARKER);
@@ -106,9 +117,11 @@ void xer_enc_structure(xer_enc_frame* frame) {
             if (!writer->canonical || !default_value || !(root || i < cut))
                 continue;
         }
-        if (leaves && present && i + 1 != container) {
+        const char* name = (f->field_flags & FF_NAME_FIRST) && names ? reinterpret_cast<const char*>(names[f->aux_index])
+                                                                      : nullptr;
+        if (leaves && present && !holder && xer_leaf_kind(field_type->kind)) {
             // A number, enumeration or truth value of compact output is written without a frame.
-            xer_name_component(frame, i + 1, xer_field_name(world, f));
+            xer_name_component(frame, i + 1, name);
             if (xer_encode_leaf(frame, field_type, f->offset))
                 continue;
         }
@@ -124,8 +137,8 @@ void xer_enc_structure(xer_enc_frame* frame) {
             child.offset = 0;
             child.flags = uint8_t(child.flags | XER_FRAME_DIRECT);
         }
-        xer_name_component(frame, i + 1, xer_field_name(world, f));
-        if (i + 1 == container) {
+        xer_name_component(frame, i + 1, name);
+        if (holder) {
             const xer_value_location saved = frame_save_value(&child);
             if (field_type->type_flags & TF_POINTER) {
                 if (!frame_follow_pointer(&child, field_type->c_size))
@@ -154,7 +167,7 @@ void xer_enc_choice(xer_enc_frame* frame) {
         xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
     const ct_type_entry* field_type = table_field_type(world, f);
     xer_name_component(frame, uint32_t(selector), xer_field_name(world, f));
-    if (xer_compact(writer) && xer_encode_leaf(frame, field_type, type->optional_count))
+    if (xer_compact(writer) && xer_leaf_kind(field_type->kind) && xer_encode_leaf(frame, field_type, type->optional_count))
         return;
     xer_enc_frame child;
     xer_child_frame(frame, &child, field_type, type->optional_count);

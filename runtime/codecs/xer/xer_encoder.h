@@ -397,6 +397,11 @@ void xer_name_component(xer_enc_frame* frame, uint32_t number, const char* name)
 // nothing around it (compact output without trace, no user function or context slot); false,
 // writing nothing, for every other value.
 bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t offset);
+// The kinds that xer_encode_leaf may write.
+constexpr bool xer_leaf_kind(uint32_t kind) {
+    return kind == K_INTEGER || kind == K_INTEGER_UNSIGNED || kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED ||
+           kind == K_BOOLEAN;
+}
 
 // --- Per-kind encoders --------------------------------------------------------------------------
 
