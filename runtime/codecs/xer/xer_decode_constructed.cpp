@@ -78,6 +78,10 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
     int32_t phase = c.phase;
     uint32_t i = c.index;
     bool stop_unknown = false;
+    // Whether the components before the search's start were looked at for a repeat of `name`:
+    // the components passed in the search itself do not match it, so that look-up, made at the
+    // first component passed, holds for every later one.
+    bool earlier_looked_at = false;
     for (; i < type->count; ++i) {
         if (i == c.holder)
             continue;
@@ -97,8 +101,9 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
             c.phase = phase;
             return 1;
         }
-        if (c.extensible) {
-            for (uint32_t j = 0; j < i; ++j) {
+        if (c.extensible && !earlier_looked_at) {
+            earlier_looked_at = true;
+            for (uint32_t j = 0; j < c.index; ++j) {
                 if (j != c.holder && same(field_name(world, table_component(world, type, j + 1)), name))
                     raise_for_component(frame, j, XER_ROW_FIELD_REPEATED);
             }

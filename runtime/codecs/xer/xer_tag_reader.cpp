@@ -7,6 +7,9 @@
 // input raises "0081S: End of input reached before message was fully decoded" there.
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/xer/xer_decoder.h"
@@ -38,6 +41,35 @@ bool is_letter(uint8_t c) {
 }
 bool is_name_char(uint8_t c) {
     return (CLASSES.of[c] & CLASS_NAME) != 0;
+}
+
+// The length of the run of name characters at `p`, of at most `end` octets. With SSE2, sixteen
+// octets a step (a letter is an octet whose lower-case form lies in 'a'..'z', a range test made
+// as a signed comparison after moving the range's start to -128), the rest one at a time.
+uint32_t name_run(const unsigned char* p, uint32_t end) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i to_letters = _mm_set1_epi8(char(0x80 - 'a'));
+    const __m128i letters_end = _mm_set1_epi8(char(-128 + 26));
+    const __m128i to_digits = _mm_set1_epi8(char(0x80 - '0'));
+    const __m128i digits_end = _mm_set1_epi8(char(-128 + 10));
+    const __m128i dash = _mm_set1_epi8('-');
+    const __m128i underscore = _mm_set1_epi8('_');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i letter =
+            _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, case_bit), to_letters), letters_end);
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, to_digits), digits_end);
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, underscore));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+        if (mask != 0xFFFFu)
+            return i + uint32_t(__builtin_ctz(~mask));
+    }
+#endif
+    while (i < end && is_name_char(p[i]))
+        ++i;
+    return i;
 }
 
 // The next character straight from the input (no pushed-back character).
@@ -89,9 +121,7 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
         const unsigned char* p = in.here();
         const uint32_t room = XER_NAME_LIMIT - n;
         const uint32_t end = in.available() < room ? in.available() : room;
-        uint32_t i = 0;
-        while (i < end && is_name_char(p[i]))
-            ++i;
+        const uint32_t i = name_run(p, end);
         std::memcpy(name + n, p, i);
         n += i;
         in.advance(i);
