@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/common/structure_readings.h"
@@ -64,6 +65,30 @@ const codec_row ROWS[] = {
 TEST(XerCompactLeaves, ComponentsByteForByte) {
     xer_codec_register();
     run_codec_rows(ROWS, OPTIONS);
+    // The decoder reads the names back from input in blocks of one octet too.
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(ROWS, OPTIONS);
+}
+
+// A tag name ends at the first octet that is no name character (letters, digits, '-', '_'):
+// octets just outside the letters and digits ('@', '[', '`', '{', ':') and outside ASCII (80,
+// C1 and DA, whose lower-case forms by the case bit lie outside the letters too), after 1, 15,
+// 16, 17, 31 and 32 name characters. The name then stops with the octet in the tag, which is
+// refused as tag syntax (0167); in blocks of one octet too.
+TEST(XerCompactLeaves, NameEndsAtTheFirstOtherOctet) {
+    xer_codec_register();
+    const std::string names[] = {"a", LEN15, LEN16, LEN17, std::string(LEN32).substr(0, 31), LEN32};
+    std::vector<std::string> texts;
+    std::vector<codec_row> rows;
+    for (const std::string& name : names)
+        for (char octet : {'@', '[', '`', '{', ':', '\x80', '\xC1', '\xDA'})
+            texts.push_back("<Leaves><" + name + octet + ">1</" + name + octet + "></Leaves>");
+    for (const std::string& text : texts)
+        rows.push_back({"octet after the name", M, "Leaves", LEAVES("n : 1", ""), C, text.c_str(),
+                        codec_expect::decode_error, 167});
+    run_codec_rows(rows, OPTIONS);
+    codec_rows_one_octet_blocks blocks;
+    run_codec_rows(rows, OPTIONS);
 }
 
 class XerCompactLeavesCalls : public ::testing::Test {
