@@ -43,10 +43,12 @@ bool is_name_char(uint8_t c) {
     return (CLASSES.of[c] & CLASS_NAME) != 0;
 }
 
-// The length of the run of name characters at `p`, of at most `end` octets. With SSE2, sixteen
-// octets a step (a letter is an octet whose lower-case form lies in 'a'..'z', a range test made
-// as a signed comparison after moving the range's start to -128), the rest one at a time.
-uint32_t name_run(const unsigned char* p, uint32_t end) {
+// Copies the run of name characters at `p`, of at most `end` octets, to `to` and returns its
+// length; `to` has room for `end` octets, of which those past the run may be overwritten. With
+// SSE2, sixteen octets a step (a letter is an octet whose lower-case form lies in 'a'..'z', a
+// range test made as a signed comparison after moving the range's start to -128), the rest
+// one at a time.
+uint32_t copy_name_run(char* to, const unsigned char* p, uint32_t end) {
     uint32_t i = 0;
 #if defined(__SSE2__)
     const __m128i case_bit = _mm_set1_epi8(0x20);
@@ -58,6 +60,7 @@ uint32_t name_run(const unsigned char* p, uint32_t end) {
     const __m128i underscore = _mm_set1_epi8('_');
     for (; i + 16 <= end; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
         const __m128i letter =
             _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, case_bit), to_letters), letters_end);
         const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, to_digits), digits_end);
@@ -67,8 +70,8 @@ uint32_t name_run(const unsigned char* p, uint32_t end) {
             return i + uint32_t(__builtin_ctz(~mask));
     }
 #endif
-    while (i < end && is_name_char(p[i]))
-        ++i;
+    for (; i < end && is_name_char(p[i]); ++i)
+        to[i] = char(p[i]);
     return i;
 }
 
@@ -121,8 +124,7 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
         const unsigned char* p = in.here();
         const uint32_t room = XER_NAME_LIMIT - n;
         const uint32_t end = in.available() < room ? in.available() : room;
-        const uint32_t i = name_run(p, end);
-        std::memcpy(name + n, p, i);
+        const uint32_t i = copy_name_run(name + n, p, end);
         n += i;
         in.advance(i);
         c = raw_char(reader);
@@ -131,7 +133,7 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
     reader->nameLength = n;
     if (name[n - 1] == '-')
         xer_dec_raise_text(world, XER_ROW_TAG_NAME_INVALID, name);
-    if (!reader->canonical)
+    if (!reader->canonical && is_space(c))
         c = skip_space(reader, c);
     if (c == '/') {
         if (kind != XER_TAG_START)
@@ -178,8 +180,8 @@ void xer_read_tag(xer_reader* reader, int mode) {
     }
     uint8_t c = xer_next_char(reader);
     for (;;) {
-        if (mode > XER_READ_CHARACTER) {
-            if (reader->canonical && is_space(c))
+        if (mode > XER_READ_CHARACTER && is_space(c)) {
+            if (reader->canonical)
                 xer_cxer_violation(world, cxer_reason::whitespace);
             // After its first character the reader holds no pushed-back one: the rest comes
             // straight from the input.
