@@ -8,7 +8,10 @@
 // enumeration outside its lists refused with the same message as under the laid-out form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,46 @@ TEST_F(XerCompactLeavesCalls, TextAcrossOutputBlocks) {
     VyrBuf out{0, nullptr};
     ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << message();
     EXPECT_EQ(out.length, int32_t(CXER_TEXT.size()));
+}
+
+// The texts read back from a file in blocks of 128 to 192 octets, so that the blocks' ends cut
+// the tags at every place (before and after the "<", inside and right after the name, between
+// "/" and ">"): the values re-encode to the same texts, under CXER and the laid-out XER.
+TEST_F(XerCompactLeavesCalls, TagsCutByInputBlocks) {
+    for (int32_t rules : {VYR_CXER, VYR_XER}) {
+        ASSERT_EQ(vyrSetEncodingRules(world, rules), 0);
+        VyrBuf out{0, nullptr};
+        ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << message();
+        const std::string text(reinterpret_cast<char*>(out.value), size_t(out.length));
+        vyrFreeBuf(world, out.value);
+        const char* directory = std::getenv("TMPDIR");
+        std::string path = std::string(directory && *directory ? directory : "/tmp") + "/xer_leaves_XXXXXX";
+        int fd = mkstemp(path.data());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
+        for (uint32_t block = 128; block <= 192; ++block) {
+            world->vyrblock = block;
+            VyrHandle handle = vyrMarkObject(world, MARK_FILE, path.data());
+            ASSERT_GT(handle, 0);
+            VyrBuf in{0, reinterpret_cast<unsigned char*>(handle)};
+            int32_t number = pdu;
+            void* decoded = nullptr;
+            ASSERT_EQ(vyrDecode(world, &number, &in, &decoded), 0) << message() << " block " << block;
+            if (world->mm.initial.ownBuffer) world->blockFree(world, world->mm.initial.ownBuffer);
+            world->mm.initial = VyrInitialBuffer{};
+            world->mm.initialSet = 0;
+            vyrUnmarkObject(world, handle);
+            world->vyrblock = 0;
+            VyrBuf again{0, nullptr};
+            ASSERT_EQ(vyrEncode(world, pdu, decoded, &again), 0) << message();
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(again.value), size_t(again.length)), text)
+                << "rules " << rules << " block " << block;
+            vyrFreeBuf(world, again.value);
+            EXPECT_EQ(VyrFreePDU(world, pdu, decoded), 0);
+        }
+        std::remove(path.c_str());
+    }
 }
 
 // An enumeration outside its lists, as a component and as a CHOICE alternative: refused with

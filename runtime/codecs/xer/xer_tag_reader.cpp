@@ -152,6 +152,47 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
     own->tagEnd = byte_input(world).position();
 }
 
+// Reads the rest of a tag whose "<" has been read (at input offset `start`) when the current
+// block holds it whole and it needs no more than its characters: name ">", "/" name ">" or
+// name "/>", with a name of at most XER_NAME_LIMIT characters that starts with a letter and
+// does not end in '-'. Leaves the reader and the input as they were and returns false for every
+// other text (white space in the tag, markup, a tag cut by the end of the block, a faulty tag),
+// which the character-by-character reading then takes.
+bool read_rest_of_tag(xer_reader* reader, uint64_t start) {
+    byte_input in(reader->world);
+    const unsigned char* p = in.here();
+    const uint32_t available = in.available();
+    if (available < 2)
+        return false;
+    const uint32_t first = p[0] == '/' ? 1 : 0;
+    if (!is_letter(p[first]))
+        return false;
+    const uint32_t room = available - first < XER_NAME_LIMIT ? available - first : XER_NAME_LIMIT;
+    const uint32_t n = copy_name_run(reader->name, p + first, room);
+    // The name must end inside the block and the limit, before the tag's end.
+    if (n == room || p[first + n - 1] == '-')
+        return false;
+    uint32_t end = first + n;
+    uint8_t kind = first == 1 ? XER_TAG_END : XER_TAG_START;
+    if (p[end] == '/' && kind == XER_TAG_START && end + 1 < available && p[end + 1] == '>') {
+        kind = XER_TAG_EMPTY;
+        ++end;
+    } else if (p[end] != '>') {
+        return false;
+    }
+    reader->name[n] = '\0';
+    reader->nameLength = n;
+    reader->tagKind = kind;
+    reader->ended = 1;
+    xer_dec_reader* own = xer_dec_reader_of(reader);
+    own->previousTagStart = own->tagStart;
+    own->previousTagEnd = own->tagEnd;
+    own->tagStart = start;
+    in.advance(end + 1);
+    own->tagEnd = in.position();
+    return true;
+}
+
 // The hook through which the arc reader of object identifiers moves on.
 void read_tag_hook(xer_reader* reader, int mode) {
     xer_read_tag(reader, mode);
@@ -196,6 +237,8 @@ void xer_read_tag(xer_reader* reader, int mode) {
         {
             uint64_t at = byte_input(world).position();
             xer_dec_reader_of(reader)->pendingStart = at >= 1 ? at - 1 : 0;
+            if (read_rest_of_tag(reader, xer_dec_reader_of(reader)->pendingStart))
+                return;
         }
         c = raw_char(reader);
         if (c == '/') {
