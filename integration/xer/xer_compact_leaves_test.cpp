@@ -18,6 +18,7 @@
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -244,6 +245,32 @@ TEST_F(XerCompactLeavesCalls, EnumerationOutsideItsListsSameMessage) {
         }
         std::memcpy(p.slot, kept, p.size);
     }
+}
+
+// A CHOICE component with no alternative chosen: refused with row 7 and the same message under
+// CXER and compact XER as under the laid-out XER.
+TEST_F(XerCompactLeavesCalls, ChoiceWithoutAlternativeSameMessage) {
+    const control_table* table = world->controlTable;
+    const ct_field_entry* pick = &table->field_table[type->first_index + 14];
+    const ct_type_entry* pick_type = &table->type_table[pick->type_index];
+    ASSERT_EQ(pick_type->type_flags & TF_POINTER, 0u);
+    void* choice = static_cast<unsigned char*>(value) + pick->offset;
+    ASSERT_TRUE(write_choice_selector(pick_type, choice, 0));
+    std::string laid_out;
+    for (int form = 0; form < 3; ++form) {
+        ASSERT_EQ(vyrSetEncodingRules(world, form == 2 ? VYR_CXER : VYR_XER), 0);
+        vyrSetEncodingFlags(world, form == 1 ? COMPACT : 0);
+        VyrBuf out{0, nullptr};
+        EXPECT_EQ(vyrEncode(world, pdu, value, &out), runtime_message_table[7].code) << form;
+        EXPECT_EQ(out.length, 0);
+        if (form == 0) {
+            laid_out = message();
+            EXPECT_NE(laid_out.find("'pick'"), std::string::npos) << laid_out;
+        } else {
+            EXPECT_EQ(message(), laid_out) << form;
+        }
+    }
+    ASSERT_TRUE(write_choice_selector(pick_type, choice, 2));
 }
 
 } // namespace

@@ -441,6 +441,52 @@ void xer_check_empty_allowed(xer_enc_frame* frame) {
     }
 }
 
+namespace {
+
+// xer_encode_value for a value whose element the walk names by the parent's component name and
+// writes with nothing around it: compact output without trace, a type without name prefix
+// (no user function or context slot) that is no deferred-decoding open type or contents
+// constraint, in a SET, SEQUENCE, CHOICE, ANY or open type. The same steps in the same order,
+// without the tests that such a value passes.
+void encode_named_compact(xer_enc_frame* frame, const char* element) {
+    VyrGlobal* world = frame->world;
+    xer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->type;
+    const uint32_t kind = type->kind;
+    frame->node.outer = world->contextChain;
+    frame->node.kind = CTX_FIELDS;
+    world->contextChain = &frame->node;
+    const bool counted = nesting_enter(world, kind);
+    frame->node.typeName = xer_type_element_name_of(world, type);
+    frame->elementName = element;
+
+    const xer_value_location saved = frame_save_value(frame);
+    if (type->type_flags & TF_POINTER) {
+        if (!frame_follow_pointer(frame, type->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        frame->size = value_size(type, xer_value(frame));
+    }
+    if (kind_may_be_empty(kind) && xer_value_is_empty(frame)) {
+        xer_check_empty_allowed(frame);
+        writer->column += xer_write_tag(writer, element, XER_EMPTY_TAG);
+    } else {
+        const size_t name_length = std::strlen(element);
+        writer->column += xer_write_tag_n(writer, element, name_length, XER_START_TAG);
+        xer_enc_fn encoder = kind < CT_KIND_COUNT ? codec_slot<xer_enc_fn>(writer->kinds, kind)
+                                                  : codec_slot<xer_enc_fn>(writer->kinds, CT_KIND_COUNT - 1);
+        if (!encoder)
+            xer_raise(world, XER_ROW_NOT_IMPLEMENTED, kind);
+        encoder(frame);
+        writer->column += xer_write_tag_n(writer, frame->elementName, name_length, XER_END_TAG);
+    }
+    frame_restore_value(frame, saved);
+    if (counted)
+        nesting_leave(world);
+    world->contextChain = frame->node.outer;
+}
+
+} // namespace
+
 void xer_encode_value(xer_enc_frame* frame) {
     VyrGlobal* world = frame->world;
     xer_writer* writer = frame->writer;
@@ -451,6 +497,15 @@ void xer_encode_value(xer_enc_frame* frame) {
     const char* type_name = type->name;
     const bool prefixed = type_name && static_cast<unsigned char>(type_name[0]) < 32;
     const bool user = prefixed && prefix_user_function(type_name);
+    const xer_enc_frame* parent = frame->parent;
+    if (xer_compact(writer) && !prefixed && !open && kind != K_CONTENTS_CONSTRAINED && !xer_tracing(world) && parent &&
+        parent->marker != XER_MARK_TOP && parent->type && parent->node.name) {
+        const parent_class parent_is = class_of_parent_kind(parent->type->kind);
+        if (parent_is == PARENT_OTHER || parent_is == PARENT_NAMING) {
+            encode_named_compact(frame, parent->node.name);
+            return;
+        }
+    }
 
     frame->node.outer = world->contextChain;
     frame->node.kind = CTX_FIELDS;
