@@ -61,6 +61,16 @@ void write_element(xer_enc_frame* frame, const ct_type_entry* element, unsigned 
     xer_encode_value(&child);
 }
 
+// Whether the first component of a SEQUENCE of two has the holder's mask form (a BIT STRING
+// behind a pointer), read without raising: only such a component can hold unknown additions.
+bool mask_first(VyrGlobal* world, const ct_type_entry* sequence) {
+    const control_table* table = world->controlTable;
+    if (!table->field_table)
+        return false;
+    const uint16_t index = table->field_table[sequence->first_index].type_index;
+    return index < table->type_count && table->type_table[index].kind == K_BIT_STRING_POINTER;
+}
+
 // The address that a pointer read from the value designates, mapped unless the frame
 // addresses its value directly.
 unsigned char* mapped(xer_enc_frame* frame, void* pointer, uint64_t size) {
@@ -95,7 +105,7 @@ void xer_enc_structure(xer_enc_frame* frame) {
             continue;
         const ct_type_entry* field_type = table_field_type(world, f);
         bool holder = false;
-        if (field_type->kind == K_SEQUENCE && field_type->count == 2) {
+        if (field_type->kind == K_SEQUENCE && field_type->count == 2 && mask_first(world, field_type)) {
             if (container == UINT32_MAX)
                 container = relay_extension_container(world, type);
             holder = i + 1 == container;

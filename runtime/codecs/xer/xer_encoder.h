@@ -276,7 +276,11 @@ inline uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, 
     return uint32_t(length);
 }
 // Unless compact: "\n" and the frame's indent in spaces; the column becomes the indent.
-void xer_newline(xer_enc_frame* frame);
+void xer_newline_laid_out(xer_enc_frame* frame);
+inline void xer_newline(xer_enc_frame* frame) {
+    if (!xer_compact(frame->writer))
+        xer_newline_laid_out(frame);
+}
 // True when not compact and column + n passes the larger of indent + 40 and the line width.
 bool xer_line_overflows(const xer_enc_frame* frame, uint64_t n);
 // Writes a value that XER spells as an empty element (BOOLEAN, ENUMERATED, REAL specials):

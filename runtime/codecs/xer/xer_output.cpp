@@ -45,10 +45,8 @@ uint32_t xer_write_tag_across(xer_writer* writer, const char* name, size_t n, in
     return written;
 }
 
-void xer_newline(xer_enc_frame* frame) {
+void xer_newline_laid_out(xer_enc_frame* frame) {
     xer_writer* writer = frame->writer;
-    if (xer_compact(writer))
-        return;
     xer_put_text(writer, "\n", 1);
     for (uint32_t left = frame->indent; left > 0;) {
         uint32_t piece = left < 16 ? left : 16;
