@@ -148,6 +148,10 @@ const char* enumerator_name(VyrGlobal* world, const ct_type_entry* type, int64_t
     };
     const uint32_t roots = uint32_t(block[0]);
     const auto* root_values = reinterpret_cast<const unsigned char*>(block[1]);
+    // Enumerations numbered from 0 in order hold each value at its own place; the numbers of
+    // an enumeration are distinct, so a value found there is the one the search would find.
+    if (root_values && value >= 0 && value < int64_t(roots) && word_value(root_values, uint32_t(value)) == value)
+        return reinterpret_cast<const char*>(block[2 + value]);
     for (uint32_t i = 0; i < roots && root_values; ++i)
         if (word_value(root_values, i) == value)
             return reinterpret_cast<const char*>(block[2 + i]);
