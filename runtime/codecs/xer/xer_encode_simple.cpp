@@ -335,22 +335,28 @@ bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t 
     node.typeName = xer_type_element_name_of(world, type);
     world->contextChain = &node;
     const unsigned char* v = parent->base + parent->offset + offset;
-    const size_t n = std::strlen(element);
+    // The content: the number's digits, or the name of the empty element of a truth value or
+    // an enumeration.
+    char digits[24];
+    const char* content = digits;
+    size_t length;
+    const bool empty = kind != K_INTEGER && kind != K_INTEGER_UNSIGNED;
     if (kind == K_BOOLEAN) {
         const bool value = read_boolean(v);
-        writer->column += write_leaf_element(writer, element, n, value ? "true" : "false", value ? 4 : 5, true);
+        content = value ? "true" : "false";
+        length = value ? 4 : 5;
     } else if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
         const int64_t value = kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(v, type->c_size))
                                                             : get_int_sized(v, type->c_size);
-        const char* name = enumerator_name(world, type, value);
-        writer->column += write_leaf_element(writer, element, n, name, std::strlen(name), true);
+        content = enumerator_name(world, type, value);
+        length = std::strlen(content);
     } else {
-        char digits[24];
         char* end = kind == K_INTEGER_UNSIGNED
                         ? std::to_chars(digits, digits + sizeof digits, get_uint_sized(v, type->c_size)).ptr
                         : std::to_chars(digits, digits + sizeof digits, get_int_sized(v, type->c_size)).ptr;
-        writer->column += write_leaf_element(writer, element, n, digits, size_t(end - digits), false);
+        length = size_t(end - digits);
     }
+    writer->column += write_leaf_element(writer, element, std::strlen(element), content, length, empty);
     world->contextChain = node.outer;
     return true;
 }
