@@ -8,7 +8,9 @@
 // and hands the PDU's frame to xer_encode_value (xer_value_walk.cpp). The walk names the
 // element, writes the start tag, calls the kind's encoder from the world's linked table and
 // writes the end tag; the encoders of constructed kinds (xer_encode_constructed.cpp) call the
-// walk again for each component and element with a child frame of their own.
+// walk again for each component and element with a child frame of their own, except for the
+// INTEGER, ENUMERATED and BOOLEAN components of compact output, whose elements
+// xer_encode_leaf writes straight from the component (the same text and messages).
 //
 // Every per-kind encoder takes the frame and nothing else, writes only the element's content,
 // keeps the writer's column up to date (the sum of what xer_put_text returned), breaks lines
