@@ -258,7 +258,7 @@ void choose_element_name(xer_enc_frame* frame, parent_class parent_is, const ct_
     }
 }
 
-// xer_needs_own_line with the parent's class known; `written` gives the written type.
+// xer_needs_own_line with the parent's class known.
 bool needs_own_line(const xer_enc_frame* frame, parent_class parent_is) {
     if (frame->field)
         return true;
