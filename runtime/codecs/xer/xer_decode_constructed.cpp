@@ -32,7 +32,8 @@
 namespace {
 
 bool same(const char* a, const char* b) {
-    return a && b && std::strcmp(a, b) == 0;
+    // Most names that differ differ in their first character.
+    return a && b && a[0] == b[0] && std::strcmp(a, b) == 0;
 }
 
 bool is_addition(const ct_field_entry* f) {
@@ -57,17 +58,17 @@ const char* field_name(VyrGlobal* world, const ct_field_entry* f) {
 
 // Component-matching state of one SET or SEQUENCE value.
 struct component_cursor {
-    uint32_t index;                 // where the ordered search starts
-    uint32_t holder;                // 0-based index of the holder of unknown extensions, or UINT32_MAX
-    int32_t phase;                  // 0 first root list, 1 extension additions, 2 second root list
-    uint32_t secondRoot;            // index of the first component of the second root list, or UINT32_MAX
-    bool canonical;
-    bool extensible;
-    bool matched;
-    uint32_t lastMatched;
-    const char* savedUnknown;       // an unknown element met among the root components, or null
+    uint32_t index = 0;             // where the ordered search starts
+    uint32_t holder = 0;            // 0-based index of the holder of unknown extensions, or UINT32_MAX
+    int32_t phase = 0;              // 0 first root list, 1 extension additions, 2 second root list
+    uint32_t secondRoot = 0;        // index of the first component of the second root list, or UINT32_MAX
+    bool canonical = false;
+    bool extensible = false;
+    bool matched = false;
+    uint32_t lastMatched = 0;
+    const char* savedUnknown = nullptr; // an unknown element met among the root components, or null
     std::vector<bool> seen;         // SET under XER: the components given
-    char saved[XER_NAME_LIMIT + 1];
+    char saved[XER_NAME_LIMIT + 1]; // the text savedUnknown points to (written before it is set)
 };
 
 // The ordered search for component `name` (SEQUENCE, and every kind under CXER): 1 with the
@@ -78,6 +79,10 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
     int32_t phase = c.phase;
     uint32_t i = c.index;
     bool stop_unknown = false;
+    // Whether the components before the search's start were looked at for a repeat of `name`:
+    // the components passed in the search itself do not match it, so that look-up, made at the
+    // first component passed, holds for every later one.
+    bool earlier_looked_at = false;
     for (; i < type->count; ++i) {
         if (i == c.holder)
             continue;
@@ -97,8 +102,9 @@ int seq_find_component(xer_dec_frame* frame, component_cursor& c, const char* na
             c.phase = phase;
             return 1;
         }
-        if (c.extensible) {
-            for (uint32_t j = 0; j < i; ++j) {
+        if (c.extensible && !earlier_looked_at) {
+            earlier_looked_at = true;
+            for (uint32_t j = 0; j < c.index; ++j) {
                 if (j != c.holder && same(field_name(world, table_component(world, type, j + 1)), name))
                     raise_for_component(frame, j, XER_ROW_FIELD_REPEATED);
             }
@@ -258,7 +264,7 @@ void xer_dec_sequence(xer_dec_frame* frame) {
     const ct_type_entry* type = frame->type;
     unsigned char* slot = xer_fixed_storage(frame);
     const bool ordered = r->canonical || type->kind == K_SEQUENCE;
-    component_cursor c{};
+    component_cursor c;
     c.canonical = r->canonical != 0;
     c.extensible = structure_extensible(type);
     uint32_t holder = relay_extension_container(world, type);
@@ -300,6 +306,8 @@ void xer_dec_sequence(xer_dec_frame* frame) {
                 if (f->presence_bit >= 0)
                     set_bit_sized(slot, uint32_t(f->presence_bit), type->aux_word);
                 bool start = r->tagKind == XER_TAG_START;
+                // The start tag's name is the component's name: its length serves the end tag.
+                const uint32_t name_length = r->nameLength;
                 xer_dec_frame child;
                 xer_child_frame(frame, &child, table_field_type(world, f), frame->block, frame->offset + f->offset);
                 xer_decode_value(&child);
@@ -309,7 +317,7 @@ void xer_dec_sequence(xer_dec_frame* frame) {
                 if (start) {
                     if (r->tagKind != XER_TAG_END)
                         xer_dec_raise_plain(world, XER_ROW_END_TAG);
-                    if (!same(r->name, name))
+                    if (r->nameLength != name_length || std::memcmp(r->name, name, name_length) != 0)
                         xer_dec_raise_text(world, XER_ROW_END_TAG_NAME, r->name);
                 }
                 c.matched = true;
@@ -395,6 +403,8 @@ void xer_dec_choice(xer_dec_frame* frame) {
             xer_dec_raise_plain(world, XER_ROW_REMOVED_FIELD);
         store_uint_sized(world, slot, type->aux_word, chosen, XER_ROW_SIZE_TOO_LONG);
         bool start = r->tagKind == XER_TAG_START;
+        // The start tag's name is the alternative's name: its length serves the end tag.
+        const uint32_t name_length = r->nameLength;
         xer_dec_frame child;
         xer_child_frame(frame, &child, table_field_type(world, f), frame->block, frame->offset + type->optional_count);
         xer_decode_value(&child);
@@ -404,7 +414,7 @@ void xer_dec_choice(xer_dec_frame* frame) {
         if (start) {
             if (r->tagKind != XER_TAG_END)
                 xer_dec_raise_plain(world, XER_ROW_END_TAG);
-            if (!same(r->name, name))
+            if (r->nameLength != name_length || std::memcmp(r->name, name, name_length) != 0)
                 xer_dec_raise_text(world, XER_ROW_END_TAG_NAME, r->name);
         }
     }

@@ -258,7 +258,8 @@ const char* xer_type_element_name(const VyrGlobal* world, const ct_type_entry* t
 
 void xer_child_frame(xer_dec_frame* parent, xer_dec_frame* child, const ct_type_entry* type, void* block,
                      uint32_t offset) {
-    *child = xer_dec_frame{};
+    // Every field set one by one (the rest zero): one frame a value.
+    child->context = error_context_node{};
     child->context.outer = &parent->context;
     child->context.kind = FRAME_COMPONENT;
     child->parent = parent;
@@ -269,6 +270,8 @@ void xer_child_frame(xer_dec_frame* parent, xer_dec_frame* child, const ct_type_
     child->type = type;
     child->elementName = xer_type_element_name(parent->world, type);
     child->context.typeName = child->elementName;
+    child->listItem = 0;
+    child->marker = 0;
 }
 
 void xer_decode_value(xer_dec_frame* frame) {

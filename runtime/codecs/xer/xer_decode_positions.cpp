@@ -110,10 +110,6 @@ void put_gaps_in_order(VyrPositionRecord* record) {
 
 } // namespace
 
-bool xer_dec_positions_on(const VyrGlobal* world) {
-    return context_of(world) != nullptr;
-}
-
 VyrPositionRecord* xer_position_begin(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     VyrPositionContext* context = context_of(world);

@@ -129,10 +129,6 @@ void value_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char
 
 } // namespace
 
-bool xer_dec_tracing(const VyrGlobal* world) {
-    return (world->internalFlags & IF_TRACING) != 0;
-}
-
 void xer_trace_value_begin(xer_dec_frame* frame) {
     VyrGlobal* world = frame->world;
     const xer_dec_frame* parent = frame->parent;

@@ -30,6 +30,7 @@
 #include "runtime/constraints/xer_oid_arcs.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/positions.h"
 #include "runtime/core/world.h"
 
 // The run-time message rows that the decoder raises.
@@ -189,7 +190,9 @@ unsigned char* xer_new_value_block(xer_dec_frame* frame, uint64_t size);
 // --- Trace lines (xer_decode_trace.cpp) ---------------------------------------------------------
 
 // Whether the decode writes trace lines (DEBUGPDU).
-bool xer_dec_tracing(const VyrGlobal* world);
+inline bool xer_dec_tracing(const VyrGlobal* world) {
+    return (world->internalFlags & IF_TRACING) != 0;
+}
 // Before a value is decoded: its item (component name and number, type); a value with parts
 // has its line now, and its parts go one level deeper.
 void xer_trace_value_begin(xer_dec_frame* frame);
@@ -199,8 +202,11 @@ void xer_trace_value_end(xer_dec_frame* frame, void* block, uint32_t offset);
 
 // --- Position records (xer_decode_positions.cpp) ------------------------------------------------
 
-// Whether the decode builds a position tree.
-bool xer_dec_positions_on(const VyrGlobal* world);
+// Whether the decode builds a position tree (in line: asked for every value).
+inline bool xer_dec_positions_on(const VyrGlobal* world) {
+    const VyrInnerGlobal* inner = world->inner;
+    return inner && inner->positionContext && inner->positionContext->root;
+}
 // Before a value is decoded (its tag current): its record, under the record of the value that
 // holds it (the PDU's is the tree's root), made the current one. Returns the record that was
 // current before, to be handed to xer_position_end.

@@ -61,6 +61,16 @@ void write_element(xer_enc_frame* frame, const ct_type_entry* element, unsigned 
     xer_encode_value(&child);
 }
 
+// Whether the first component of a SEQUENCE of two has the holder's mask form (a BIT STRING
+// behind a pointer), read without raising: only such a component can hold unknown additions.
+bool mask_first(VyrGlobal* world, const ct_type_entry* sequence) {
+    const control_table* table = world->controlTable;
+    if (!table->field_table)
+        return false;
+    const uint16_t index = table->field_table[sequence->first_index].type_index;
+    return index < table->type_count && table->type_table[index].kind == K_BIT_STRING_POINTER;
+}
+
 // The address that a pointer read from the value designates, mapped unless the frame
 // addresses its value directly.
 unsigned char* mapped(xer_enc_frame* frame, void* pointer, uint64_t size) {
@@ -81,13 +91,28 @@ void xer_enc_structure(xer_enc_frame* frame) {
     uint32_t cut = type->count;
     if ((type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE))
         cut = extension_presence_check(world, type, value, &frame->node);
-    const uint32_t container = relay_extension_container(world, type);
-    for (uint32_t i = 0; i < type->count; ++i) {
-        const ct_field_entry* f = table_component(world, type, i + 1);
+    // The holder of unknown additions is a SEQUENCE of two components: the holder's number is
+    // worked out at the first component of that shape (UINT32_MAX until then).
+    uint32_t container = UINT32_MAX;
+    const uint32_t count = type->count;
+    const bool leaves = xer_compact(writer);
+    // The components' field entries and names (the table is checked once for the whole run).
+    const ct_field_entry* fields = count ? table_component(world, type, 1) : nullptr;
+    const ct_aux_word* names = world->controlTable->aux_table;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* f = fields + i;
         if (field_removed(f))
             continue;
         const ct_type_entry* field_type = table_field_type(world, f);
-        const bool present = component_present(type, f, value);
+        bool holder = false;
+        if (field_type->kind == K_SEQUENCE && field_type->count == 2 && mask_first(world, field_type)) {
+            if (container == UINT32_MAX)
+                container = relay_extension_container(world, type);
+            holder = i + 1 == container;
+        }
+        // A root component neither OPTIONAL nor DEFAULT is always there.
+        const bool present =
+            !(f->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)) || component_present(type, f, value);
         const void* default_value = nullptr;
         if (!present) {
             const bool root = !(f->field_flags & FF_AFTER_EXTENSION_MARKER);
@@ -102,6 +127,14 @@ void xer_enc_structure(xer_enc_frame* frame) {
             if (!writer->canonical || !default_value || !(root || i < cut))
                 continue;
         }
+        const char* name = (f->field_flags & FF_NAME_FIRST) && names ? reinterpret_cast<const char*>(names[f->aux_index])
+                                                                      : nullptr;
+        if (leaves && present && !holder && xer_leaf_kind(field_type->kind)) {
+            // A number, enumeration or truth value of compact output is written without a frame.
+            xer_name_component(frame, i + 1, name);
+            if (xer_encode_leaf(frame, field_type, f->offset))
+                continue;
+        }
         // The child's frame only for a component that is written.
         xer_enc_frame child;
         xer_child_frame(frame, &child, field_type, f->offset);
@@ -114,8 +147,8 @@ void xer_enc_structure(xer_enc_frame* frame) {
             child.offset = 0;
             child.flags = uint8_t(child.flags | XER_FRAME_DIRECT);
         }
-        xer_name_component(frame, i + 1, xer_field_name(world, f));
-        if (i + 1 == container) {
+        xer_name_component(frame, i + 1, name);
+        if (holder) {
             const xer_value_location saved = frame_save_value(&child);
             if (field_type->type_flags & TF_POINTER) {
                 if (!frame_follow_pointer(&child, field_type->c_size))
@@ -144,6 +177,8 @@ void xer_enc_choice(xer_enc_frame* frame) {
         xer_raise(world, XER_ROW_CHOICE_SELECTOR, int64_t(selector));
     const ct_type_entry* field_type = table_field_type(world, f);
     xer_name_component(frame, uint32_t(selector), xer_field_name(world, f));
+    if (xer_compact(writer) && xer_leaf_kind(field_type->kind) && xer_encode_leaf(frame, field_type, type->optional_count))
+        return;
     xer_enc_frame child;
     xer_child_frame(frame, &child, field_type, type->optional_count);
     const bool relay = structure_extensible(type) && relay_safe_table(world) && selector == type->count &&

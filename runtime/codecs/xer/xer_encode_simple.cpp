@@ -11,6 +11,8 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/xer/xer_encoder.h"
+#include "runtime/codecs/xer/xml_text.h"
+#include "runtime/core/codec_words.h"
 #include "runtime/core/oid_text.h"
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/table_access.h"
@@ -146,6 +148,10 @@ const char* enumerator_name(VyrGlobal* world, const ct_type_entry* type, int64_t
     };
     const uint32_t roots = uint32_t(block[0]);
     const auto* root_values = reinterpret_cast<const unsigned char*>(block[1]);
+    // Enumerations numbered from 0 in order hold each value at its own place; the numbers of
+    // an enumeration are distinct, so a value found there is the one the search would find.
+    if (root_values && value >= 0 && value < int64_t(roots) && word_value(root_values, uint32_t(value)) == value)
+        return reinterpret_cast<const char*>(block[2 + value]);
     for (uint32_t i = 0; i < roots && root_values; ++i)
         if (word_value(root_values, i) == value)
             return reinterpret_cast<const char*>(block[2 + i]);
@@ -249,6 +255,110 @@ void xer_enc_boolean(xer_enc_frame* frame) {
     bool value = read_boolean(xer_value(frame));
     xer_write_empty_value(frame, value ? "true" : "false");
     trace_text(frame->world, value ? "TRUE" : "FALSE", value ? 4 : 5);
+}
+
+namespace {
+
+// Writes "<" element ">" content "</" element ">", or with `empty` "<" element "><" content
+// "/></" element ">"; returns the characters written. One move of the window when it all fits
+// its current block.
+uint32_t write_leaf_element(xer_writer* writer, const char* element, size_t n, const char* content, size_t length,
+                            bool empty) {
+    const size_t total = 2 * n + 5 + length + (empty ? 3 : 0);
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (writer->counting || w.mode != WINDOW_FORWARD || total > size_t(w.length - w.pos)) {
+        uint32_t written = xer_write_tag_n(writer, element, n, XER_START_TAG);
+        written += empty ? xer_write_tag_n(writer, content, length, XER_EMPTY_TAG)
+                         : xer_put_octets(writer, reinterpret_cast<const unsigned char*>(content), length);
+        return written + xer_write_tag_n(writer, element, n, XER_END_TAG);
+    }
+    unsigned char* at = w.block + w.pos;
+    *at++ = '<';
+    xer_copy_name(at, element, n);
+    at += n;
+    *at++ = '>';
+    if (empty)
+        *at++ = '<';
+    xer_copy_name(at, content, length);
+    at += length;
+    if (empty) {
+        *at++ = '/';
+        *at++ = '>';
+    }
+    *at++ = '<';
+    *at++ = '/';
+    xer_copy_name(at, element, n);
+    at += n;
+    *at = '>';
+    w.pos += uint32_t(total);
+    writer->total += total;
+    return uint32_t(total);
+}
+
+} // namespace
+
+bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t offset) {
+    VyrGlobal* world = parent->world;
+    xer_writer* writer = parent->writer;
+    const char* element = parent->node.name;
+    const uint32_t kind = type->kind;
+    const char* type_name = type->name;
+    // Only where the general walk writes the component's element with nothing around it: a
+    // named component, no lines, no trace, a value in place, no user function or context slot
+    // (a name prefix), the run-time's own encoder of the kind.
+    if (!element || !xer_compact(writer) || xer_tracing(world) || (type->type_flags & TF_POINTER) || !parent->base ||
+        (type_name && static_cast<unsigned char>(type_name[0]) < 32 && type_name[0] != 0) || kind >= CT_KIND_COUNT)
+        return false;
+    const xer_enc_fn encoder = codec_slot<xer_enc_fn>(writer->kinds, kind);
+    switch (kind) {
+    case K_INTEGER:
+    case K_INTEGER_UNSIGNED:
+        if (encoder != xer_enc_integer)
+            return false;
+        break;
+    case K_ENUMERATED:
+    case K_ENUMERATED_UNSIGNED:
+        if (encoder != xer_enc_enumerated)
+            return false;
+        break;
+    case K_BOOLEAN:
+        if (encoder != xer_enc_boolean)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    // The value's level of the error path, as the walk makes it.
+    error_context_node node{};
+    node.outer = world->contextChain;
+    node.kind = CTX_FIELDS;
+    node.typeName = xer_type_element_name_of(world, type);
+    world->contextChain = &node;
+    const unsigned char* v = parent->base + parent->offset + offset;
+    // The content: the number's digits, or the name of the empty element of a truth value or
+    // an enumeration.
+    char digits[24];
+    const char* content = digits;
+    size_t length;
+    const bool empty = kind != K_INTEGER && kind != K_INTEGER_UNSIGNED;
+    if (kind == K_BOOLEAN) {
+        const bool value = read_boolean(v);
+        content = value ? "true" : "false";
+        length = value ? 4 : 5;
+    } else if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+        const int64_t value = kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(v, type->c_size))
+                                                            : get_int_sized(v, type->c_size);
+        content = enumerator_name(world, type, value);
+        length = std::strlen(content);
+    } else {
+        char* end = kind == K_INTEGER_UNSIGNED
+                        ? std::to_chars(digits, digits + sizeof digits, get_uint_sized(v, type->c_size)).ptr
+                        : std::to_chars(digits, digits + sizeof digits, get_int_sized(v, type->c_size)).ptr;
+        length = size_t(end - digits);
+    }
+    writer->column += write_leaf_element(writer, element, std::strlen(element), content, length, empty);
+    world->contextChain = node.outer;
+    return true;
 }
 
 void xer_enc_real(xer_enc_frame* frame) {

@@ -8,7 +8,9 @@
 // and hands the PDU's frame to xer_encode_value (xer_value_walk.cpp). The walk names the
 // element, writes the start tag, calls the kind's encoder from the world's linked table and
 // writes the end tag; the encoders of constructed kinds (xer_encode_constructed.cpp) call the
-// walk again for each component and element with a child frame of their own.
+// walk again for each component and element with a child frame of their own, except for the
+// INTEGER, ENUMERATED and BOOLEAN components of compact output, whose elements
+// xer_encode_leaf writes straight from the component (the same text and messages).
 //
 // Every per-kind encoder takes the frame and nothing else, writes only the element's content,
 // keeps the writer's column up to date (the sum of what xer_put_text returned), breaks lines
@@ -209,10 +211,78 @@ inline uint32_t xer_put_text(xer_writer* writer, const char* text, size_t length
 enum : int32_t { XER_START_TAG = 0, XER_END_TAG = 1, XER_EMPTY_TAG = 2 };
 // Writes "<" name ">", "</" name ">" or "<" name "/>"; returns the characters written.
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form);
-// xer_write_tag for a name whose length n is known.
-uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form);
+// xer_write_tag for a name whose length n is known, through the window when the tag does not
+// fit its current block or only counts.
+uint32_t xer_write_tag_across(xer_writer* writer, const char* name, size_t n, int32_t form);
+// Copies the n octets at `from` to `to` by moves of a fixed size (at most two of 1, 4, 8 or 16
+// octets, four of 16 up to 64 octets; element names are short), longer ones by memcpy. Reads
+// and writes only those n octets.
+inline void xer_copy_name(unsigned char* to, const char* from, size_t n) {
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        unsigned char a[16], b[16];
+        if (n > 32) {
+            unsigned char c[16], d[16];
+            std::memcpy(a, from, 16);
+            std::memcpy(b, from + 16, 16);
+            std::memcpy(c, from + n - 32, 16);
+            std::memcpy(d, from + n - 16, 16);
+            std::memcpy(to, a, 16);
+            std::memcpy(to + 16, b, 16);
+            std::memcpy(to + n - 32, c, 16);
+            std::memcpy(to + n - 16, d, 16);
+            return;
+        }
+        std::memcpy(a, from, 16);
+        std::memcpy(b, from + n - 16, 16);
+        std::memcpy(to, a, 16);
+        std::memcpy(to + n - 16, b, 16);
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0) {
+        to[0] = static_cast<unsigned char>(from[0]);
+        to[n / 2] = static_cast<unsigned char>(from[n / 2]);
+        to[n - 1] = static_cast<unsigned char>(from[n - 1]);
+    }
+}
+// Inline: two tags a value. The whole tag at once when it fits the current block, as most do.
+inline uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form) {
+    const size_t length = n + (form == XER_START_TAG ? 2 : 3);
+    VyrCodecWindow& w = writer->world->codecs.output;
+    if (writer->counting || w.mode != WINDOW_FORWARD || length > size_t(w.length - w.pos))
+        return xer_write_tag_across(writer, name, n, form);
+    unsigned char* at = w.block + w.pos;
+    *at++ = '<';
+    if (form == XER_END_TAG)
+        *at++ = '/';
+    xer_copy_name(at, name, n);
+    at += n;
+    if (form == XER_EMPTY_TAG)
+        *at++ = '/';
+    *at = '>';
+    w.pos += uint32_t(length);
+    writer->total += length;
+    return uint32_t(length);
+}
 // Unless compact: "\n" and the frame's indent in spaces; the column becomes the indent.
-void xer_newline(xer_enc_frame* frame);
+void xer_newline_laid_out(xer_enc_frame* frame);
+inline void xer_newline(xer_enc_frame* frame) {
+    if (!xer_compact(frame->writer))
+        xer_newline_laid_out(frame);
+}
 // True when not compact and column + n passes the larger of indent + 40 and the line width.
 bool xer_line_overflows(const xer_enc_frame* frame, uint64_t n);
 // Writes a value that XER spells as an empty element (BOOLEAN, ENUMERATED, REAL specials):
@@ -284,8 +354,26 @@ void xer_choose_element_name(xer_enc_frame* frame);
 // True when the value's element starts on a line of its own.
 bool xer_needs_own_line(const xer_enc_frame* frame);
 // Prepares `child` as a frame of the value at `offset` octets into the parent's value: the
-// parent's writer, world and direct flag, the child's type, the parent's indent.
-void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset);
+// parent's writer, world and direct flag, the child's type, the parent's indent; every other
+// field zero. Inline: one frame a value.
+inline void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset) {
+    child->parent = parent;
+    child->node = error_context_node{};
+    child->world = parent->world;
+    child->writer = parent->writer;
+    child->base = parent->base;
+    child->handle = parent->handle;
+    child->offset = parent->offset + offset;
+    child->size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
+    child->marker = XER_MARK_NONE;
+    child->flags = uint8_t(parent->flags & XER_FRAME_DIRECT);
+    child->type = type;
+    child->field = nullptr;
+    child->indent = parent->indent;
+    child->elementName = nullptr;
+    child->scratch = 0;
+    child->textCursor = nullptr;
+}
 // The value/type API option under which PDU numbers are type indexes.
 constexpr uint32_t XER_API_TYPE_INDEXES = 0x2;
 // The type of the value that a deferred-decoding open type (K_OPEN_TYPE_DEFERRED,
@@ -308,6 +396,18 @@ const char* xer_field_name(VyrGlobal* world, const ct_field_entry* field);
 // Names component `number` (1-based) with `name` in the frame, for the child's element, the
 // error path and the trace.
 void xer_name_component(xer_enc_frame* frame, uint32_t number, const char* name);
+
+// Writes a component of the parent's value that is an INTEGER, ENUMERATED or BOOLEAN in place
+// (at `offset` octets into the parent's value), named by the parent's component name, as
+// xer_encode_value would with a child frame, when the walk would write its element with
+// nothing around it (compact output without trace, no user function or context slot); false,
+// writing nothing, for every other value.
+bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t offset);
+// The kinds that xer_encode_leaf may write.
+constexpr bool xer_leaf_kind(uint32_t kind) {
+    return kind == K_INTEGER || kind == K_INTEGER_UNSIGNED || kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED ||
+           kind == K_BOOLEAN;
+}
 
 // --- Per-kind encoders --------------------------------------------------------------------------
 

@@ -34,62 +34,19 @@ uint32_t xer_put_across(xer_writer* writer, const unsigned char* octets, size_t 
     return uint32_t(length);
 }
 
-namespace {
-
-// Copies the n octets at `from` to `to`: up to 16 in at most two overlapping moves of a fixed
-// size (element names are short), longer ones by memcpy. Reads and writes only those n octets.
-inline void copy_name(unsigned char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
-} // namespace
-
 uint32_t xer_write_tag(xer_writer* writer, const char* name, int32_t form) {
     return xer_write_tag_n(writer, name, std::strlen(name), form);
 }
 
-uint32_t xer_write_tag_n(xer_writer* writer, const char* name, size_t n, int32_t form) {
-    const size_t length = n + (form == XER_START_TAG ? 2 : 3);
-    // The whole tag at once when it fits the current block, as most do.
-    VyrCodecWindow& w = writer->world->codecs.output;
-    if (!writer->counting && w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
-        unsigned char* at = w.block + w.pos;
-        *at++ = '<';
-        if (form == XER_END_TAG)
-            *at++ = '/';
-        copy_name(at, name, n);
-        at += n;
-        if (form == XER_EMPTY_TAG)
-            *at++ = '/';
-        *at = '>';
-        w.pos += uint32_t(length);
-        writer->total += length;
-        return uint32_t(length);
-    }
+uint32_t xer_write_tag_across(xer_writer* writer, const char* name, size_t n, int32_t form) {
     uint32_t written = xer_put_text(writer, form == XER_END_TAG ? "</" : "<", form == XER_END_TAG ? 2 : 1);
-    written += xer_put_text(writer, name, n);
+    written += xer_put_octets(writer, reinterpret_cast<const unsigned char*>(name), n);
     written += xer_put_text(writer, form == XER_EMPTY_TAG ? "/>" : ">", form == XER_EMPTY_TAG ? 2 : 1);
     return written;
 }
 
-void xer_newline(xer_enc_frame* frame) {
+void xer_newline_laid_out(xer_enc_frame* frame) {
     xer_writer* writer = frame->writer;
-    if (xer_compact(writer))
-        return;
     xer_put_text(writer, "\n", 1);
     for (uint32_t left = frame->indent; left > 0;) {
         uint32_t piece = left < 16 ? left : 16;

@@ -7,6 +7,9 @@
 // input raises "0081S: End of input reached before message was fully decoded" there.
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/xer/xer_decoder.h"
@@ -38,6 +41,38 @@ bool is_letter(uint8_t c) {
 }
 bool is_name_char(uint8_t c) {
     return (CLASSES.of[c] & CLASS_NAME) != 0;
+}
+
+// Copies the run of name characters at `p`, of at most `end` octets, to `to` and returns its
+// length; `to` has room for `end` octets, of which those past the run may be overwritten. With
+// SSE2, sixteen octets a step (a letter is an octet whose lower-case form lies in 'a'..'z', a
+// range test made as a signed comparison after moving the range's start to -128), the rest
+// one at a time.
+uint32_t copy_name_run(char* to, const unsigned char* p, uint32_t end) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i to_letters = _mm_set1_epi8(char(0x80 - 'a'));
+    const __m128i letters_end = _mm_set1_epi8(char(-128 + 26));
+    const __m128i to_digits = _mm_set1_epi8(char(0x80 - '0'));
+    const __m128i digits_end = _mm_set1_epi8(char(-128 + 10));
+    const __m128i dash = _mm_set1_epi8('-');
+    const __m128i underscore = _mm_set1_epi8('_');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+        const __m128i letter =
+            _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, case_bit), to_letters), letters_end);
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, to_digits), digits_end);
+        const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, underscore));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+        if (mask != 0xFFFFu)
+            return i + uint32_t(__builtin_ctz(~mask));
+    }
+#endif
+    for (; i < end && is_name_char(p[i]); ++i)
+        to[i] = char(p[i]);
+    return i;
 }
 
 // The next character straight from the input (no pushed-back character).
@@ -89,10 +124,7 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
         const unsigned char* p = in.here();
         const uint32_t room = XER_NAME_LIMIT - n;
         const uint32_t end = in.available() < room ? in.available() : room;
-        uint32_t i = 0;
-        while (i < end && is_name_char(p[i]))
-            ++i;
-        std::memcpy(name + n, p, i);
+        const uint32_t i = copy_name_run(name + n, p, end);
         n += i;
         in.advance(i);
         c = raw_char(reader);
@@ -101,7 +133,7 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
     reader->nameLength = n;
     if (name[n - 1] == '-')
         xer_dec_raise_text(world, XER_ROW_TAG_NAME_INVALID, name);
-    if (!reader->canonical)
+    if (!reader->canonical && is_space(c))
         c = skip_space(reader, c);
     if (c == '/') {
         if (kind != XER_TAG_START)
@@ -118,6 +150,47 @@ void read_name(xer_reader* reader, uint8_t c, uint8_t kind) {
     own->previousTagEnd = own->tagEnd;
     own->tagStart = own->pendingStart;
     own->tagEnd = byte_input(world).position();
+}
+
+// Reads the rest of a tag whose "<" has been read (at input offset `start`) when the current
+// block holds it whole and it needs no more than its characters: name ">", "/" name ">" or
+// name "/>", with a name of at most XER_NAME_LIMIT characters that starts with a letter and
+// does not end in '-'. Leaves the reader and the input as they were and returns false for every
+// other text (white space in the tag, markup, a tag cut by the end of the block, a faulty tag),
+// which the character-by-character reading then takes.
+bool read_rest_of_tag(xer_reader* reader, uint64_t start) {
+    byte_input in(reader->world);
+    const unsigned char* p = in.here();
+    const uint32_t available = in.available();
+    if (available < 2)
+        return false;
+    const uint32_t first = p[0] == '/' ? 1 : 0;
+    if (!is_letter(p[first]))
+        return false;
+    const uint32_t room = available - first < XER_NAME_LIMIT ? available - first : XER_NAME_LIMIT;
+    const uint32_t n = copy_name_run(reader->name, p + first, room);
+    // The name must end inside the block and the limit, before the tag's end.
+    if (n == room || p[first + n - 1] == '-')
+        return false;
+    uint32_t end = first + n;
+    uint8_t kind = first == 1 ? XER_TAG_END : XER_TAG_START;
+    if (p[end] == '/' && kind == XER_TAG_START && end + 1 < available && p[end + 1] == '>') {
+        kind = XER_TAG_EMPTY;
+        ++end;
+    } else if (p[end] != '>') {
+        return false;
+    }
+    reader->name[n] = '\0';
+    reader->nameLength = n;
+    reader->tagKind = kind;
+    reader->ended = 1;
+    xer_dec_reader* own = xer_dec_reader_of(reader);
+    own->previousTagStart = own->tagStart;
+    own->previousTagEnd = own->tagEnd;
+    own->tagStart = start;
+    in.advance(end + 1);
+    own->tagEnd = in.position();
+    return true;
 }
 
 // The hook through which the arc reader of object identifiers moves on.
@@ -148,8 +221,8 @@ void xer_read_tag(xer_reader* reader, int mode) {
     }
     uint8_t c = xer_next_char(reader);
     for (;;) {
-        if (mode > XER_READ_CHARACTER) {
-            if (reader->canonical && is_space(c))
+        if (mode > XER_READ_CHARACTER && is_space(c)) {
+            if (reader->canonical)
                 xer_cxer_violation(world, cxer_reason::whitespace);
             // After its first character the reader holds no pushed-back one: the rest comes
             // straight from the input.
@@ -164,6 +237,8 @@ void xer_read_tag(xer_reader* reader, int mode) {
         {
             uint64_t at = byte_input(world).position();
             xer_dec_reader_of(reader)->pendingStart = at >= 1 ? at - 1 : 0;
+            if (read_rest_of_tag(reader, xer_dec_reader_of(reader)->pendingStart))
+                return;
         }
         c = raw_char(reader);
         if (c == '/') {

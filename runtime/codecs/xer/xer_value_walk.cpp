@@ -47,16 +47,57 @@ void user_alloc(VyrGlobal* world, user_result* result) {
 using user_function = xer_user_function;
 using user_context_function = xer_user_context_function;
 
-bool list_kind(uint32_t kind) {
-    return list_form_of(kind) != list_form::none;
+// The list kinds (those of list_form_of other than none).
+constexpr bool list_kind(uint32_t kind) {
+    switch (kind) {
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The kind of the frame's parent value, or CT_KIND_COUNT for the top level.
-uint32_t parent_kind(const xer_enc_frame* frame) {
+// What the parent value makes of a value's element: the top level (the PDU), a parent that
+// names the element by the value's type when no component name is given (ANY, CHOICE, open
+// type), a list, a contents constraint, or another parent (SET, SEQUENCE).
+enum parent_class : uint8_t { PARENT_TOP, PARENT_NAMING, PARENT_LIST, PARENT_CONTENTS, PARENT_OTHER };
+
+constexpr parent_class class_of_parent_kind(uint32_t kind) {
+    if (kind == K_ANY_INLINE || kind == K_ANY_POINTER || kind == K_CHOICE || kind == K_OPEN_TYPE)
+        return PARENT_NAMING;
+    if (list_kind(kind))
+        return PARENT_LIST;
+    if (kind == K_CONTENTS_CONSTRAINED)
+        return PARENT_CONTENTS;
+    return PARENT_OTHER;
+}
+
+parent_class class_of_parent(const xer_enc_frame* frame) {
     const xer_enc_frame* parent = frame->parent;
     if (!parent || parent->marker == XER_MARK_TOP || !parent->type)
-        return CT_KIND_COUNT;
-    return parent->type->kind;
+        return PARENT_TOP;
+    return class_of_parent_kind(parent->type->kind);
+}
+
+// The kinds that xer_value_is_empty may find empty (every other value is written with content).
+constexpr bool kind_may_be_empty(uint32_t kind) {
+    switch (kind) {
+    case K_BIT_STRING_WORD: case K_BIT_STRING_ARRAY: case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+    case K_NULL: case K_ANY_POINTER: case K_SET: case K_SEQUENCE: case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED: case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+    case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OCTET_STRING_INLINE: case K_CHAR_STRING_INLINE:
+    case K_OID_ARCS: case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER: case K_OCTET_STRING_POINTER:
+    case K_CHAR_STRING_POINTER: case K_OID_ARCS_POINTER: case K_BMP_STRING: case K_UNIVERSAL_STRING:
+    case K_HUGE_INTEGER: case K_CHAR_STRING_PADDED: case K_CHAR_STRING_NULLTERM: case K_OPEN_TYPE:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
+    case K_OCTET_STRING_ARRAY: case K_CONTENTS_CONSTRAINED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Calls the type's user encoding function; returns its text (null when it returned none).
@@ -128,20 +169,6 @@ void xer_name_component(xer_enc_frame* frame, uint32_t number, const char* name)
     frame->node.name = name;
 }
 
-void xer_child_frame(xer_enc_frame* parent, xer_enc_frame* child, const ct_type_entry* type, uint32_t offset) {
-    *child = xer_enc_frame{};
-    child->parent = parent;
-    child->world = parent->world;
-    child->writer = parent->writer;
-    child->flags = uint8_t(parent->flags & XER_FRAME_DIRECT);
-    child->type = type;
-    child->base = parent->base;
-    child->handle = parent->handle;
-    child->offset = parent->offset + offset;
-    child->size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
-    child->indent = parent->indent;
-}
-
 const ct_type_entry* xer_deferred_type(VyrGlobal* world, const ct_type_entry* type) {
     return xer_open_type_target(world, type->first_index);
 }
@@ -175,24 +202,28 @@ bool xer_deferred_value_frame(xer_enc_frame* frame, xer_enc_frame* inner, ct_typ
 
 // The type whose XER form the frame's value takes: a deferred-decoding open type is written as a
 // value of the type it names.
-const ct_type_entry* written_type(const xer_enc_frame* frame) {
+static const ct_type_entry* written_type(const xer_enc_frame* frame) {
     const ct_type_entry* type = frame->type;
     if (type->kind == K_OPEN_TYPE_DEFERRED || type->kind == K_OPEN_TYPE_HANDLE)
         return xer_deferred_type(frame->world, type);
     return type;
 }
 
-void xer_choose_element_name(xer_enc_frame* frame) {
-    const ct_type_entry* type = written_type(frame);
+namespace {
+
+// xer_choose_element_name with the parent's class and the written type known.
+void choose_element_name(xer_enc_frame* frame, parent_class parent_is, const ct_type_entry* type) {
     xer_enc_frame* parent = frame->parent;
     const char* type_name = xer_type_element_name_of(frame->world, type);
     frame->node.typeName = type_name;
 
-    uint32_t pk = parent_kind(frame);
     bool wanted;
-    if (pk == CT_KIND_COUNT || pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_CHOICE || pk == K_OPEN_TYPE) {
+    switch (parent_is) {
+    case PARENT_TOP:
+    case PARENT_NAMING:
         wanted = true;
-    } else if (list_kind(pk)) {
+        break;
+    case PARENT_LIST:
         wanted = xer_kind_class(type->kind) == 3;
         if (wanted) {
             // The list's element identifier (its datum is a 1-based field index), or none.
@@ -203,10 +234,13 @@ void xer_choose_element_name(xer_enc_frame* frame) {
                 identifier = table_field_name(frame->world, &table->field_table[list->kind_datum - 1]);
             parent->node.name = identifier;
         }
-    } else if (pk == K_CONTENTS_CONSTRAINED) {
+        break;
+    case PARENT_CONTENTS:
         wanted = (frame->flags & XER_FRAME_CONTENTS) != 0;
-    } else {
+        break;
+    default:
         wanted = false;
+        break;
     }
 
     const char* component = parent && parent->marker != XER_MARK_TOP ? parent->node.name : nullptr;
@@ -224,21 +258,34 @@ void xer_choose_element_name(xer_enc_frame* frame) {
     }
 }
 
-bool xer_needs_own_line(const xer_enc_frame* frame) {
+// xer_needs_own_line with the parent's class known.
+bool needs_own_line(const xer_enc_frame* frame, parent_class parent_is) {
     if (frame->field)
         return true;
-    uint32_t pk = parent_kind(frame);
-    if (pk == CT_KIND_COUNT)
+    switch (parent_is) {
+    case PARENT_TOP:
         return false;
-    if (pk == K_ANY_INLINE || pk == K_ANY_POINTER || pk == K_CHOICE || pk == K_OPEN_TYPE)
+    case PARENT_NAMING:
         return frame->parent->elementName != nullptr;
-    if (list_kind(pk)) {
+    case PARENT_LIST: {
         const uint32_t kind = written_type(frame)->kind;
         return xer_kind_class(kind) == 3 || kind == K_CHOICE;
     }
-    if (pk == K_CONTENTS_CONSTRAINED)
+    case PARENT_CONTENTS:
         return (frame->flags & XER_FRAME_CONTENTS) != 0;
-    return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void xer_choose_element_name(xer_enc_frame* frame) {
+    choose_element_name(frame, class_of_parent(frame), written_type(frame));
+}
+
+bool xer_needs_own_line(const xer_enc_frame* frame) {
+    return needs_own_line(frame, class_of_parent(frame));
 }
 
 bool xer_value_is_empty(xer_enc_frame* frame) {
@@ -274,9 +321,12 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
     case K_SEQUENCE:
     case K_EMBEDDED_PDV:
     case K_CHARACTER_STRING: {
+        // The cut of the extension additions is only wanted for an absent DEFAULT addition
+        // under CXER; a value with a present component is not empty, and its encoder checks
+        // the additions itself (the check raises only for present ones).
+        const bool additions = (type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE);
+        bool cut_known = !additions;
         uint32_t cut = type->count;
-        if ((type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE))
-            cut = extension_presence_check(world, type, v, &frame->node);
         for (uint32_t i = 0; i < type->count; ++i) {
             const ct_field_entry* f = table_component(world, type, i + 1);
             if (field_removed(f))
@@ -285,9 +335,16 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
                 return false;
             if (component_present(type, f, v))
                 return false;
-            if (frame->writer->canonical && (f->field_flags & FF_DEFAULT) &&
-                (!(f->field_flags & FF_AFTER_EXTENSION_MARKER) || i < cut))
-                return false;
+            if (frame->writer->canonical && (f->field_flags & FF_DEFAULT)) {
+                if (!(f->field_flags & FF_AFTER_EXTENSION_MARKER))
+                    return false;
+                if (!cut_known) {
+                    cut = extension_presence_check(world, type, v, &frame->node);
+                    cut_known = true;
+                }
+                if (i < cut)
+                    return false;
+            }
         }
         return true;
     }
@@ -384,20 +441,24 @@ void xer_check_empty_allowed(xer_enc_frame* frame) {
     }
 }
 
-void xer_encode_value(xer_enc_frame* frame) {
+namespace {
+
+// xer_encode_value for a value whose element the walk names by the parent's component name and
+// writes with nothing around it: compact output without trace, a type without name prefix
+// (no user function or context slot) that is no deferred-decoding open type or contents
+// constraint, in a SET, SEQUENCE, CHOICE, ANY or open type. The same steps in the same order,
+// without the tests that such a value passes.
+void encode_named_compact(xer_enc_frame* frame, const char* element) {
     VyrGlobal* world = frame->world;
     xer_writer* writer = frame->writer;
     const ct_type_entry* type = frame->type;
     const uint32_t kind = type->kind;
-    const bool open = kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
-    const bool user = prefix_user_function(type->name);
-
     frame->node.outer = world->contextChain;
     frame->node.kind = CTX_FIELDS;
     world->contextChain = &frame->node;
     const bool counted = nesting_enter(world, kind);
-    trace_begin(frame);
-    xer_choose_element_name(frame);
+    frame->node.typeName = xer_type_element_name_of(world, type);
+    frame->elementName = element;
 
     const xer_value_location saved = frame_save_value(frame);
     if (type->type_flags & TF_POINTER) {
@@ -405,15 +466,70 @@ void xer_encode_value(xer_enc_frame* frame) {
             xer_raise_plain(world, XER_ROW_NULL_POINTER);
         frame->size = value_size(type, xer_value(frame));
     }
-    bool empty = !user && xer_value_is_empty(frame);
+    if (kind_may_be_empty(kind) && xer_value_is_empty(frame)) {
+        xer_check_empty_allowed(frame);
+        writer->column += xer_write_tag(writer, element, XER_EMPTY_TAG);
+    } else {
+        const size_t name_length = std::strlen(element);
+        writer->column += xer_write_tag_n(writer, element, name_length, XER_START_TAG);
+        xer_enc_fn encoder = kind < CT_KIND_COUNT ? codec_slot<xer_enc_fn>(writer->kinds, kind)
+                                                  : codec_slot<xer_enc_fn>(writer->kinds, CT_KIND_COUNT - 1);
+        if (!encoder)
+            xer_raise(world, XER_ROW_NOT_IMPLEMENTED, kind);
+        encoder(frame);
+        writer->column += xer_write_tag_n(writer, frame->elementName, name_length, XER_END_TAG);
+    }
+    frame_restore_value(frame, saved);
+    if (counted)
+        nesting_leave(world);
+    world->contextChain = frame->node.outer;
+}
+
+} // namespace
+
+void xer_encode_value(xer_enc_frame* frame) {
+    VyrGlobal* world = frame->world;
+    xer_writer* writer = frame->writer;
+    const ct_type_entry* type = frame->type;
+    const uint32_t kind = type->kind;
+    const bool open = kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE;
+    // Only a name with a prefix (a first octet below 32) names user functions or context slots.
+    const char* type_name = type->name;
+    const bool prefixed = type_name && static_cast<unsigned char>(type_name[0]) < 32;
+    const bool user = prefixed && prefix_user_function(type_name);
+    const xer_enc_frame* parent = frame->parent;
+    if (xer_compact(writer) && !prefixed && !open && kind != K_CONTENTS_CONSTRAINED && !xer_tracing(world) && parent &&
+        parent->marker != XER_MARK_TOP && parent->type && parent->node.name) {
+        const parent_class parent_is = class_of_parent_kind(parent->type->kind);
+        if (parent_is == PARENT_OTHER || parent_is == PARENT_NAMING) {
+            encode_named_compact(frame, parent->node.name);
+            return;
+        }
+    }
+
+    frame->node.outer = world->contextChain;
+    frame->node.kind = CTX_FIELDS;
+    world->contextChain = &frame->node;
+    const bool counted = nesting_enter(world, kind);
+    trace_begin(frame);
+    const parent_class parent_is = class_of_parent(frame);
+    choose_element_name(frame, parent_is, open ? written_type(frame) : type);
+
+    const xer_value_location saved = frame_save_value(frame);
+    if (type->type_flags & TF_POINTER) {
+        if (!frame_follow_pointer(frame, type->c_size))
+            xer_raise_plain(world, XER_ROW_NULL_POINTER);
+        frame->size = value_size(type, xer_value(frame));
+    }
+    bool empty = !user && kind_may_be_empty(kind) && xer_value_is_empty(frame);
     if (empty)
         xer_check_empty_allowed(frame);
-    if (prefix_context_slot(type->name))
+    if (prefixed && prefix_context_slot(type_name))
         store_context_slot(frame);
 
-    const bool own_line = xer_needs_own_line(frame) && !xer_compact(writer);
     // A deferred-decoding open type writes its element itself (the named type's content inside
     // the tags of its name), laid out as a value of the named type.
+    const bool own_line = !xer_compact(writer) && needs_own_line(frame, parent_is);
     if (own_line) {
         frame->indent += 2;
         xer_newline(frame);
@@ -424,13 +540,14 @@ void xer_encode_value(xer_enc_frame* frame) {
         text = call_user_encoder(frame);
         empty = text.length == 0;
     }
-    const bool constructed = kind_is_constructed(type);
+    const bool constructed = kind_number_is_constructed(kind);
     if (!empty) {
-        const bool tags = frame->elementName && !open && (kind != K_CONTENTS_CONSTRAINED || user);
+        const char* element = frame->elementName;
+        const bool tags = element && !open && (kind != K_CONTENTS_CONSTRAINED || user);
         // The name's length serves both tags (the encoders put back the element name they change).
-        const size_t name_length = tags ? std::strlen(frame->elementName) : 0;
+        const size_t name_length = tags ? std::strlen(element) : 0;
         if (tags)
-            writer->column += xer_write_tag_n(writer, frame->elementName, name_length, XER_START_TAG);
+            writer->column += xer_write_tag_n(writer, element, name_length, XER_START_TAG);
         if (user) {
             writer->column += xer_put_text(writer, text.text, text.length);
             if (xer_tracing(world))

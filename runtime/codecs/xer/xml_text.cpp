@@ -3,6 +3,8 @@
 // well-formedness check of XML content held in ANY and open-type values.
 #include "runtime/codecs/xer/xml_text.h"
 
+#include <array>
+
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/table_access.h"
@@ -14,7 +16,7 @@ constexpr uint32_t API_TYPE_INDEXES = 0x2;
 
 // The builtin element names by type kind. The character-string kinds share the "UTF8String"
 // entry, which xer_element_name replaces by the string type's own name.
-const char* const KIND_ELEMENT_NAMES[CT_KIND_COUNT] = {
+constexpr const char* KIND_ELEMENT_NAMES[CT_KIND_COUNT] = {
     /*  0 */ "INTEGER", "BIT_STRING", "BIT_STRING", "BIT_STRING", "BIT_STRING",
     /*  5 */ "NULL", "ENUMERATED", "REAL", "BOOLEAN", nullptr,
     /* 10 */ "ANY", "SET", "SEQUENCE", "CHOICE", "SET_OF",
@@ -97,7 +99,34 @@ bool starts_with(const unsigned char* p, const unsigned char* end, const char* t
 
 } // namespace
 
-const char* xer_type_element_name_of(const VyrGlobal* world, const ct_type_entry* type) {
+namespace {
+
+constexpr bool same_text(const char* a, const char* b) {
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+// KIND_ELEMENT_NAMES without the kinds that xer_element_name names by more than the kind: the
+// string kinds named by their string type, TIME by its subtype, the open types with deferred
+// decoding and the contents constraints by another type.
+constexpr std::array<const char*, CT_KIND_COUNT> plain_kind_names() {
+    std::array<const char*, CT_KIND_COUNT> names{};
+    for (uint32_t kind = 0; kind < CT_KIND_COUNT; ++kind) {
+        const char* name = KIND_ELEMENT_NAMES[kind];
+        if (!name || same_text(name, "UTF8String") || kind == K_UNIVERSAL_STRING || kind == K_TIME ||
+            kind == K_OPEN_TYPE_DEFERRED || kind == K_OPEN_TYPE_HANDLE || kind == K_CONTENTS_CONSTRAINED)
+            continue;
+        names[kind] = name;
+    }
+    return names;
+}
+
+} // namespace
+
+const std::array<const char*, CT_KIND_COUNT> XER_PLAIN_KIND_NAMES = plain_kind_names();
+
+const char* xer_type_element_name_looked_up(const VyrGlobal* world, const ct_type_entry* type) {
     if (type->name && !(type->type_flags & TF_ANONYMOUS))
         return name_prefix_skip(type->name);
     const char* held = type->name ? name_prefix_skip(type->name) : nullptr;
@@ -164,20 +193,6 @@ int32_t xer_kind_class(uint32_t kind) {
         return 3;
     default:
         return 0;
-    }
-}
-
-bool kind_is_constructed(const ct_type_entry* type) {
-    switch (type->kind) {
-    case K_ANY_INLINE: case K_ANY_POINTER: case K_SET: case K_SEQUENCE: case K_CHOICE:
-    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER:
-    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
-    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
-    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
-    case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
-        return true;
-    default:
-        return false;
     }
 }
 

@@ -4,6 +4,7 @@
 // by their lead octet, and a check that a text is well-formed XML content.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +20,29 @@ const char* xer_element_name(const VyrGlobal* world, const ct_type_entry* type);
 // The element name of a type's values: the type's own name; for an anonymous type the name
 // text it holds (the copy made for a contents constraint holds its contained type's
 // reference, X.680's XMLTypedValue of that type); else the builtin name of xer_element_name.
-const char* xer_type_element_name_of(const VyrGlobal* world, const ct_type_entry* type);
+// Inline for the names that need no look-up (a name without prefix, the builtin name of a
+// kind that is named by its kind alone): the encoders ask for it on every value.
+const char* xer_type_element_name_looked_up(const VyrGlobal* world, const ct_type_entry* type);
+// The builtin element names of the kinds that are named by their kind alone (null for the
+// kinds whose name depends on more than the kind, or that have none).
+extern const std::array<const char*, CT_KIND_COUNT> XER_PLAIN_KIND_NAMES;
+inline const char* xer_type_element_name_of(const VyrGlobal* world, const ct_type_entry* type) {
+    const char* name = type->name;
+    if (name) {
+        const auto first = static_cast<unsigned char>(name[0]);
+        if (first >= 32 && first < 0x80) {
+            // No prefix: the name itself, unless an anonymous type holds only a "_" name.
+            if (!(type->type_flags & TF_ANONYMOUS) || first != '_')
+                return name;
+        } else if (first != 0 || !(type->type_flags & TF_ANONYMOUS)) {
+            return xer_type_element_name_looked_up(world, type);
+        }
+    }
+    const uint32_t kind = type->kind;
+    if (kind < CT_KIND_COUNT && XER_PLAIN_KIND_NAMES[kind])
+        return XER_PLAIN_KIND_NAMES[kind];
+    return xer_type_element_name_looked_up(world, type);
+}
 
 // The class of a kind in the value lists of XER: 1 for the kinds whose values are written as
 // empty elements or in an element of their own (NULL, ENUMERATED, BOOLEAN, CHOICE), 3 for the
@@ -29,7 +52,22 @@ int32_t xer_kind_class(uint32_t kind);
 
 // True for ANY, SET, SEQUENCE, CHOICE, the list kinds, open types, EMBEDDED PDV and CHARACTER
 // STRING (the values that the trace shows through their parts).
-bool kind_is_constructed(const ct_type_entry* type);
+constexpr bool kind_number_is_constructed(uint32_t kind) {
+    switch (kind) {
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_SET: case K_SEQUENCE: case K_CHOICE:
+    case K_SET_OF_INLINE: case K_SET_OF_LINKED: case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_INLINE: case K_SEQUENCE_OF_LINKED: case K_SEQUENCE_OF_POINTER:
+    case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED: case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+    case K_OPEN_TYPE: case K_OPEN_TYPE_DEFERRED: case K_OPEN_TYPE_HANDLE:
+    case K_EMBEDDED_PDV: case K_CHARACTER_STRING:
+        return true;
+    default:
+        return false;
+    }
+}
+inline bool kind_is_constructed(const ct_type_entry* type) {
+    return kind_number_is_constructed(type->kind);
+}
 
 // The name under which a control character (below 0x20) is written as an empty element
 // ("soh" for 0x01); null for TAB, LF and CR, which stand as they are, and for every other
