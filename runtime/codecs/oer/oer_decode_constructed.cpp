@@ -82,6 +82,23 @@ struct part_record {
 void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_entry* type,
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
+    if (!oer_pos_asked(world)) {
+        decode_frame d;
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.parent = f;
+        d.world = world;
+        d.block = block;
+        d.offset = offset;
+        d.type = type;
+        d.field = field;
+        d.input = f->input;
+        world->contextChain = &d.context;
+        oer_dec_value(&d);
+        world->contextChain = &f->context;
+        return;
+    }
     VyrPositionRecord* parent = oer_pos_current(world);
     // An element past the position context's element-record limit is decoded with recording
     // off and counted on the list's record.
@@ -342,9 +359,92 @@ void oer_skip_octets(uint32_t count, decode_frame* f) {
     byte_input(f->world).read(nullptr, count);
 }
 
+namespace {
+
+// The address of the frame's slot, read in line (frame_slot).
+inline unsigned char* slot_of(const decode_frame* f) {
+    if (!f->block)
+        return nullptr;
+    VyrGlobal* world = f->world;
+    return static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, f->block)) + f->offset;
+}
+
+// oer_dec_sequence in a decode that found oer_dec_lean_possible, for a type without a fixed
+// identification: the preamble, then each present root component decoded in one frame made
+// afresh for it, straight through the lean dispatcher; the extensions as the full decoder reads
+// them.
+void dec_sequence_lean(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    oer_fixed_storage(f);
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    bool extensible = structure_extensible(type);
+    uint32_t relay = extensible && relay_safe_table(world) ? oer_relay_component(world, type) : UINT32_MAX;
+    uint32_t n = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t flags = fields[i].field_flags;
+        if (!(flags & FF_AFTER_EXTENSION_MARKER) && (flags & (FF_OPTIONAL | FF_DEFAULT)) && i != relay)
+            ++n;
+    }
+    bit_octets preamble((n + 7) / 8);
+    oer_get_bytes(f, preamble.data(), preamble.size());
+    const uint16_t width = type->aux_word;
+    uint32_t bit = extensible ? 1 : 0;
+    decode_frame d;
+    d.parent = f;
+    d.world = world;
+    d.input = f->input;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t flags = fe->field_flags;
+        if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
+            continue;
+        if (flags & (FF_OPTIONAL | FF_DEFAULT)) {
+            bool on = bit_at(preamble, bit++);
+            if (on && oer_removed(fe))
+                raise_at_component(f, i, ROW_REMOVED_FIELD, false);
+            if (!on)
+                continue;
+        }
+        f->context.number = intptr_t(i + 1);
+        f->context.name = oer_field_name(world, fe);
+        if (fe->presence_bit >= 0)
+            set_bit_sized(slot_of(f), uint32_t(fe->presence_bit), width);
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.block = f->block;
+        d.offset = f->offset + fe->offset;
+        d.type = table_field_type(world, fe);
+        d.field = fe;
+        world->contextChain = &d.context;
+        oer_dec_value_lean(&d);
+        world->contextChain = &f->context;
+    }
+    if (extensible && bit_at(preamble, 0)) {
+        // The proof covers no extension: the check looks at them.
+        oer_mark_unproved(f);
+        dec_extensions(f, relay);
+    }
+    f->context.number = 0;
+    f->context.name = nullptr;
+    if (type_may_fill_defaults(world, type))
+        fill_default_values(world, type, slot_of(f), 0);
+}
+
+} // namespace
+
 void oer_dec_sequence(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
+    if (!oer_fixed_identification(type) && oer_dec_lean_possible(world)) {
+        dec_sequence_lean(f);
+        return;
+    }
     oer_fixed_storage(f);
     // A fixed identification travels in no octet: it comes from the table.
     const uint32_t first = oer_fixed_identification(type) ? 1 : 0;

@@ -175,9 +175,3 @@ void oer_enc_unsupported(encode_frame* frame) {
     oer_raise_number(frame->value.world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
 }
 
-void oer_name_level(error_context_node* node, const ct_type_entry* type) {
-    if (type->name && !(type->type_flags & TF_ANONYMOUS))
-        node->typeName = name_prefix_skip(type->name);
-    else
-        set_kind_name_later(node, type);
-}
