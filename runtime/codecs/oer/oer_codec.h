@@ -17,6 +17,7 @@
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/world.h"
 
@@ -180,9 +181,21 @@ void* oer_get_octets_temp(decode_frame* frame, uint64_t count, uint32_t extra);
 
 // A zero-filled block of the decoded value (`top_level`: the PDU's own block).
 void* oer_dec_alloc(decode_frame* frame, uint64_t size, bool top_level);
+// The address of the frame's slot (frame_slot), read in line: every value decoded asks for it.
+inline unsigned char* oer_slot(const decode_frame* frame) {
+    if (!frame->block)
+        return nullptr;
+    VyrGlobal* world = frame->world;
+    return static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, frame->block)) + frame->offset;
+}
 // The address of a value of fixed C size: its slot, or (held by pointer) the block allocated
-// for it, which the frame then names.
-unsigned char* oer_fixed_storage(decode_frame* frame);
+// for it, which the frame then names. A value in place in a block costs no call.
+unsigned char* oer_fixed_storage_apart(decode_frame* frame);
+inline unsigned char* oer_fixed_storage(decode_frame* frame) {
+    if (frame->block && !(frame->type->type_flags & TF_POINTER))
+        return oer_slot(frame);
+    return oer_fixed_storage_apart(frame);
+}
 // The address of a value whose block holds `size` octets: in place at its slot when the
 // frame has a block and the type holds the value in place, after checking that `size` fits
 // the slot's C size (row 27 with `reported` otherwise); else a new block of `size` octets

@@ -162,7 +162,7 @@ void oer_prove_size(decode_frame* frame) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
     // The size as the check measures it: the contents of the stored form.
-    const unsigned char* form = frame_slot(frame);
+    const unsigned char* form = oer_slot(frame);
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data)) {
         oer_mark_unproved(frame);

@@ -190,7 +190,7 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
     const ct_type_entry* type = f->type;
     const ct_field_entry* fe = oer_field(world, type, relay);
     if (fe->presence_bit >= 0)
-        set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), type->aux_word);
+        set_bit_sized(oer_slot(f), uint32_t(fe->presence_bit), type->aux_word);
     const ct_type_entry* holder = table_field_type(world, fe);
     decode_frame d = *f;
     d.offset = f->offset + fe->offset;
@@ -299,7 +299,7 @@ void oer_dec_unknown_alternative(decode_frame* f, uint32_t holder_index, uint32_
     const ct_type_entry* type = f->type;
     const ct_field_entry* fe = oer_field(world, type, holder_index);
     const ct_type_entry* holder = table_field_type(world, fe);
-    store_uint_sized(world, frame_slot(f), type->aux_word, holder_index + 1, OER_MSG_SIZE_TOO_LONG);
+    store_uint_sized(world, oer_slot(f), type->aux_word, holder_index + 1, OER_MSG_SIZE_TOO_LONG);
     decode_frame d = *f;
     d.offset = f->offset + type->optional_count;
     d.type = holder;
