@@ -375,18 +375,12 @@ void dec_sequence_lean(decode_frame* f) {
         table_fault(world);
     const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
     bool extensible = structure_extensible(type);
-    uint32_t relay = extensible && relay_safe_table(world) ? oer_relay_component(world, type) : UINT32_MAX;
-    uint32_t n = extensible ? 1 : 0;
+    const oer_sequence_layout layout = oer_sequence_layout_of(world, type);
+    const uint32_t relay = layout.relay;
     // Whether a component may take its DEFAULT value when absent (fill_default_values looks at
     // nothing else, unless the world reads its fields from another table).
-    bool defaults = world->typeTable && world->typeTable != table;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint16_t flags = fields[i].field_flags;
-        if (!(flags & FF_AFTER_EXTENSION_MARKER) && (flags & (FF_OPTIONAL | FF_DEFAULT)) && i != relay)
-            ++n;
-        defaults |= (flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
-    }
-    bit_octets preamble((n + 7) / 8);
+    bool defaults = layout.defaults || (world->typeTable && world->typeTable != table);
+    bit_octets preamble((layout.preambleBits + 7) / 8);
     oer_get_bytes(f, preamble.data(), preamble.size());
     const uint16_t width = type->aux_word;
     uint32_t bit = extensible ? 1 : 0;

@@ -199,7 +199,7 @@ bool enc_sequence_lean(encode_frame* f) {
     const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
     const unsigned char* value = frame_value(f);
     const bool extensible = structure_extensible(type);
-    const uint32_t relay = extensible && relay_safe_table(world) ? oer_relay_component(world, type) : UINT32_MAX;
+    const uint32_t relay = oer_sequence_layout_of(world, type).relay;
     unsigned char preamble[16] = {};
     uint32_t bits = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
