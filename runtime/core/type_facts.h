@@ -52,6 +52,8 @@ enum : uint32_t {
     TYF_OER_LAYOUT = 0x4000000,     // oerPreambleBits, oerRelay (OER SET/SEQUENCE)
     TYF_OER_DEFAULTS = 0x8000000,   // with TYF_OER_LAYOUT: a component may take its DEFAULT value when
                                     // absent (OPTIONAL and DEFAULT)
+    TYF_OER_BOUNDS = 0x10000000,    // oerBounds (OER proof of an INTEGER, a string or a list)
+    TYF_OER_LISTED = 0x20000000,    // oerListed (OER proof of an ENUMERATED)
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
@@ -133,7 +135,12 @@ struct type_facts {
         uint32_t enumExtensionCount;
         uint32_t freeSteps;         // a SET/SEQUENCE: the free walk's steps, FREE_NO_PLAN for none
     };
-    const unsigned char* enumRoots;
+    union {
+        const unsigned char* enumRoots;
+        const void* oerBounds;      // an INTEGER: the bounds of its one range; a BIT STRING, OCTET STRING
+                                    // or list: the entry of its one SIZE (null: none), as the checker
+                                    // reads them (the OER proof)
+    };
     union {
         const unsigned char* enumExtensions;
         free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for one free step per
@@ -141,6 +148,8 @@ struct type_facts {
     };
     union {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)
+        uint64_t oerListed;         // an ENUMERATED: each value from 0 up to this one (excluded) is one of
+                                    // its enumerators (the OER proof)
         uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
                                     // those that may hold blocks
     };
