@@ -200,6 +200,7 @@ bool enc_sequence_lean(encode_frame* f) {
     const unsigned char* value = frame_value(f);
     const bool extensible = structure_extensible(type);
     const uint32_t relay = oer_sequence_layout_of(world, type).relay;
+    const bool canonical = oer_canonical(world);
     unsigned char preamble[16] = {};
     uint32_t bits = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -212,18 +213,29 @@ bool enc_sequence_lean(encode_frame* f) {
             continue;
         if (bits == 8 * sizeof preamble)
             return false;
-        if (component_present(world, type, fe, value))
+        // An OPTIONAL component in place, or a DEFAULT one outside canonical OER, is present by
+        // its bit alone.
+        bool on = fe->presence_bit >= 0 && (fe->field_flags & FF_OPTIONAL) && (!(fe->field_flags & FF_DEFAULT) || !canonical)
+                      ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                      : component_present(world, type, fe, value);
+        if (on)
             preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
         ++bits;
     }
     if (relay != UINT32_MAX) {
-        oer_kept_additions kept;
-        if (oer_read_kept_additions(world, type, relay, value, &kept))
-            return false;
+        // The placeholder of unknown additions, when present, sends the value to the full encoder.
+        const ct_field_entry* holder = &fields[relay];
+        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
+                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+        if (held) {
+            oer_kept_additions kept;
+            if (oer_read_kept_additions(world, type, relay, value, &kept))
+                return false;
+        }
     }
     oer_put_octets(f, preamble, (bits + 7) / 8);
     uint32_t bit = extensible ? 1 : 0;
-    encode_frame c{};
+    encode_frame c;
     c.parent = f;
     c.pdu = f->pdu;
     c.flags = f->flags;

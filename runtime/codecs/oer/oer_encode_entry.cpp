@@ -144,6 +144,16 @@ void oer_enc_value(encode_frame* frame) {
     frame->context.number = 0;
     frame->context.kind = FRAME_COMPONENT;
     oer_name_level(&frame->context, type);
+    if (!(type->type_flags & TF_POINTER) && !(world->internalFlags & IF_TRACING)) {
+        // A value in place in a call without a trace: the kind's encoder alone.
+        const uint32_t kind = type->kind;
+        oer_enc_fn encoder = codec_slot<oer_enc_fn>(static_cast<const oer_output*>(frame->output)->table,
+                                                    kind < CT_KIND_COUNT - 1 ? kind : CT_KIND_COUNT - 1);
+        if (!encoder)
+            oer_enc_unsupported(frame);
+        encoder(frame);
+        return;
+    }
     encode_value_part saved = frame->value;
     bool tracing = oer_tracing(world);
     if (tracing) {
