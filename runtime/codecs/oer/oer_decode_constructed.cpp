@@ -555,12 +555,30 @@ void oer_dec_choice(decode_frame* f) {
     oer_trace_deeper deeper(world);
     name_item(f, a, oer_field_name(world, fe));
     part_record part{0, a};
-    if (fe->field_flags & FF_EXTENSION)
+    if (fe->field_flags & FF_EXTENSION) {
         in_open_type(
             f, [&](VyrPositionPart*) { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part); },
             a, false);
-    else
+    } else if (oer_dec_lean_possible(world)) {
+        // The alternative straight through the lean dispatcher.
+        decode_frame d;
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.parent = f;
+        d.world = world;
+        d.block = f->block;
+        d.offset = f->offset + type->optional_count;
+        d.type = alternative;
+        d.field = fe;
+        d.input = f->input;
+        world->contextChain = &d.context;
+        oer_dec_value_lean(&d);
+        world->contextChain = &f->context;
+        return;
+    } else {
         decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part);
+    }
     save_relation_key(f, a - 1u, f->offset + type->optional_count);
 }
 
