@@ -56,7 +56,7 @@ uint64_t oer_get_unsigned(decode_frame* frame, uint32_t count) {
 
 uint32_t oer_get_length(decode_frame* frame) {
     byte_input in(frame->world);
-    bool positions = oer_pos_on(frame->world);
+    bool positions = oer_pos_asked(frame->world) && oer_pos_on(frame->world);
     uint32_t from = positions ? oer_pos_offset(frame->world) : 0;
     uint32_t length = 0;
     if (int32_t row = oer_read_length([&in] { return in.get(); }, oer_canonical(frame->world), &length))
