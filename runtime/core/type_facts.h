@@ -49,6 +49,11 @@ enum : uint32_t {
     TYF_OER_PROOF = 0x1000000,      // TYF_OER_PROVED worked out (OER decoder's proof of a value's constraints)
     TYF_OER_PROVED = 0x2000000,     // every constraint the checker tests on a value of the type is one the
                                     // OER decoder tests as it reads the value
+    TYF_OER_LAYOUT = 0x4000000,     // oerPreambleBits, oerRelay (OER SET/SEQUENCE)
+    TYF_OER_DEFAULTS = 0x8000000,   // with TYF_OER_LAYOUT: a component may take its DEFAULT value when
+                                    // absent (OPTIONAL and DEFAULT)
+    TYF_OER_BOUNDS = 0x10000000,    // oerBounds (OER proof of an INTEGER, a string or a list)
+    TYF_OER_LISTED = 0x20000000,    // oerListed (OER proof of an ENUMERATED)
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
@@ -116,15 +121,26 @@ struct type_facts {
         uint32_t rootAlternatives;  // CHOICE alternatives before the first extension
         uint32_t leafPlan;          // a BOOLEAN, ENUMERATED or INTEGER: how the PER decoder reads a value
                                     // of the type as a component (its own codes)
+        uint32_t oerPreambleBits;   // a SET/SEQUENCE: the bits of its OER root preamble, the extension
+                                    // bit included
     };
-    uint32_t knownAlternatives;     // CHOICE alternatives less the unknown-alternative holder
+    union {
+        uint32_t knownAlternatives; // CHOICE alternatives less the unknown-alternative holder
+        uint32_t oerRelay;          // a SET/SEQUENCE: the component that keeps unknown additions for
+                                    // relaying under OER (0-based), UINT32_MAX none
+    };
     int32_t unknownEnumerator;      // listed-extension position of the unknown enumerator, -1 none
     uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them
     union {
         uint32_t enumExtensionCount;
         uint32_t freeSteps;         // a SET/SEQUENCE: the free walk's steps, FREE_NO_PLAN for none
     };
-    const unsigned char* enumRoots;
+    union {
+        const unsigned char* enumRoots;
+        const void* oerBounds;      // an INTEGER: the bounds of its one range; a BIT STRING, OCTET STRING
+                                    // or list: the entry of its one SIZE (null: none), as the checker
+                                    // reads them (the OER proof)
+    };
     union {
         const unsigned char* enumExtensions;
         free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for one free step per
@@ -132,6 +148,8 @@ struct type_facts {
     };
     union {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)
+        uint64_t oerListed;         // an ENUMERATED: each value from 0 up to this one (excluded) is one of
+                                    // its enumerators (the OER proof)
         uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
                                     // those that may hold blocks
     };

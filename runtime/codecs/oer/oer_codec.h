@@ -16,6 +16,9 @@
 
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/world.h"
 
 // ---- Per-kind functions ---------------------------------------------------------------------
@@ -58,8 +61,13 @@ enum : int32_t {
 [[noreturn]] void oer_raise_unsigned(VyrGlobal* world, int32_t row, uint64_t value);
 
 // Names the error-path level `node` of a value of `type`: the type's own name, or its kind's,
-// which is looked up only when a message is written.
-void oer_name_level(error_context_node* node, const ct_type_entry* type);
+// which is looked up only when a message is written. Inline: every value coded names its level.
+inline void oer_name_level(error_context_node* node, const ct_type_entry* type) {
+    if (type->name && !(type->type_flags & TF_ANONYMOUS))
+        node->typeName = name_prefix_skip(type->name);
+    else
+        set_kind_name_later(node, type);
+}
 
 // True under canonical OER.
 inline bool oer_canonical(const VyrGlobal* world) {
@@ -135,6 +143,16 @@ enum : uint32_t {
 int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags);
 // Decodes the value that the frame describes with its kind's decoder.
 void oer_dec_value(decode_frame* frame);
+// Whether the running decode is free of everything oer_dec_value tests the world for besides
+// the value's own type (trace, recorded positions, relations followed automatically); these
+// stay as they are for the whole of a call, so a structure asks once for all its parts.
+inline bool oer_dec_lean_possible(const VyrGlobal* world) {
+    return !(world->internalFlags & IF_TRACING) && !(world->operationFlags & AUTOMATIC_ENCDEC) && world->inner &&
+           !world->inner->positionContext;
+}
+// oer_dec_value for a caller that found oer_dec_lean_possible: the level named, the nesting
+// counted, the kind's decoder called.
+void oer_dec_value_lean(decode_frame* frame);
 // The decoder of kinds that have none; raises row 2.
 [[noreturn]] void oer_dec_unsupported(decode_frame* frame);
 
@@ -163,9 +181,21 @@ void* oer_get_octets_temp(decode_frame* frame, uint64_t count, uint32_t extra);
 
 // A zero-filled block of the decoded value (`top_level`: the PDU's own block).
 void* oer_dec_alloc(decode_frame* frame, uint64_t size, bool top_level);
+// The address of the frame's slot (frame_slot), read in line: every value decoded asks for it.
+inline unsigned char* oer_slot(const decode_frame* frame) {
+    if (!frame->block)
+        return nullptr;
+    VyrGlobal* world = frame->world;
+    return static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, frame->block)) + frame->offset;
+}
 // The address of a value of fixed C size: its slot, or (held by pointer) the block allocated
-// for it, which the frame then names.
-unsigned char* oer_fixed_storage(decode_frame* frame);
+// for it, which the frame then names. A value in place in a block costs no call.
+unsigned char* oer_fixed_storage_apart(decode_frame* frame);
+inline unsigned char* oer_fixed_storage(decode_frame* frame) {
+    if (frame->block && !(frame->type->type_flags & TF_POINTER))
+        return oer_slot(frame);
+    return oer_fixed_storage_apart(frame);
+}
 // The address of a value whose block holds `size` octets: in place at its slot when the
 // frame has a block and the type holds the value in place, after checking that `size` fits
 // the slot's C size (row 27 with `reported` otherwise); else a new block of `size` octets
@@ -185,8 +215,13 @@ bool oer_tracing_fully(const VyrGlobal* world);
 inline bool oer_tracing(const VyrGlobal* world) {
     return (world->internalFlags & IF_TRACING) && oer_tracing_fully(world);
 }
-// Sets the length of the current trace item.
-void oer_trace_length(VyrGlobal* world, int64_t length);
+// Sets the length of the current trace item (the test in line: a call without a trace pays no
+// call per value).
+void oer_trace_length_now(VyrGlobal* world, int64_t length);
+inline void oer_trace_length(VyrGlobal* world, int64_t length) {
+    if (world->internalFlags & IF_TRACING)
+        oer_trace_length_now(world, length);
+}
 // Puts a text as the current item's value text.
 void oer_trace_text(VyrGlobal* world, const char* text);
 

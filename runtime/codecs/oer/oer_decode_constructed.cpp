@@ -82,6 +82,23 @@ struct part_record {
 void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_entry* type,
                   const ct_field_entry* field, part_record part) {
     VyrGlobal* world = f->world;
+    if (!oer_pos_asked(world)) {
+        decode_frame d;
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.parent = f;
+        d.world = world;
+        d.block = block;
+        d.offset = offset;
+        d.type = type;
+        d.field = field;
+        d.input = f->input;
+        world->contextChain = &d.context;
+        oer_dec_value(&d);
+        world->contextChain = &f->context;
+        return;
+    }
     VyrPositionRecord* parent = oer_pos_current(world);
     // An element past the position context's element-record limit is decoded with recording
     // off and counted on the list's record.
@@ -230,7 +247,7 @@ void dec_component(decode_frame* f, uint32_t i) {
     const ct_field_entry* fe = oer_field(world, f->type, i);
     name_item(f, i + 1, oer_field_name(world, fe));
     if (fe->presence_bit >= 0)
-        set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
+        set_bit_sized(oer_slot(f), uint32_t(fe->presence_bit), f->type->aux_word);
     decode_child(f, f->block, f->offset + fe->offset, table_field_type(world, fe), fe,
                  part_record{OER_POS_COMPONENT, i + 1});
     save_relation_key(f, i, f->offset + fe->offset);
@@ -342,9 +359,82 @@ void oer_skip_octets(uint32_t count, decode_frame* f) {
     byte_input(f->world).read(nullptr, count);
 }
 
+namespace {
+
+// oer_dec_sequence in a decode that found oer_dec_lean_possible, for a type without a fixed
+// identification: the preamble, then each present root component decoded in one frame made
+// afresh for it, straight through the lean dispatcher; the extensions as the full decoder reads
+// them.
+void dec_sequence_lean(decode_frame* f) {
+    VyrGlobal* world = f->world;
+    const ct_type_entry* type = f->type;
+    oer_fixed_storage(f);
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    bool extensible = structure_extensible(type);
+    const oer_sequence_layout layout = oer_sequence_layout_of(world, type);
+    const uint32_t relay = layout.relay;
+    // Whether a component may take its DEFAULT value when absent (fill_default_values looks at
+    // nothing else, unless the world reads its fields from another table).
+    bool defaults = layout.defaults || (world->typeTable && world->typeTable != table);
+    bit_octets preamble((layout.preambleBits + 7) / 8);
+    oer_get_bytes(f, preamble.data(), preamble.size());
+    const uint16_t width = type->aux_word;
+    uint32_t bit = extensible ? 1 : 0;
+    decode_frame d;
+    d.parent = f;
+    d.world = world;
+    d.input = f->input;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t flags = fe->field_flags;
+        if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
+            continue;
+        if (flags & (FF_OPTIONAL | FF_DEFAULT)) {
+            bool on = bit_at(preamble, bit++);
+            if (on && oer_removed(fe))
+                raise_at_component(f, i, ROW_REMOVED_FIELD, false);
+            if (!on)
+                continue;
+        }
+        f->context.number = intptr_t(i + 1);
+        f->context.name = oer_field_name(world, fe);
+        if (fe->presence_bit >= 0)
+            set_bit_sized(oer_slot(f), uint32_t(fe->presence_bit), width);
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.block = f->block;
+        d.offset = f->offset + fe->offset;
+        d.type = table_field_type(world, fe);
+        d.field = fe;
+        world->contextChain = &d.context;
+        oer_dec_value_lean(&d);
+        world->contextChain = &f->context;
+    }
+    if (extensible && bit_at(preamble, 0)) {
+        // The proof covers no extension: the check looks at them.
+        oer_mark_unproved(f);
+        dec_extensions(f, relay);
+    }
+    f->context.number = 0;
+    f->context.name = nullptr;
+    if (defaults)
+        fill_default_values(world, type, oer_slot(f), 0);
+}
+
+} // namespace
+
 void oer_dec_sequence(decode_frame* f) {
     VyrGlobal* world = f->world;
     const ct_type_entry* type = f->type;
+    if (!oer_fixed_identification(type) && oer_dec_lean_possible(world)) {
+        dec_sequence_lean(f);
+        return;
+    }
     oer_fixed_storage(f);
     // A fixed identification travels in no octet: it comes from the table.
     const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
@@ -393,7 +483,7 @@ void oer_dec_sequence(decode_frame* f) {
     f->context.number = 0;
     f->context.name = nullptr;
     if (type_may_fill_defaults(world, type))
-        fill_default_values(world, type, frame_slot(f), 0);
+        fill_default_values(world, type, oer_slot(f), 0);
 }
 
 void oer_dec_choice(decode_frame* f) {
@@ -448,7 +538,7 @@ void oer_dec_choice(decode_frame* f) {
         }
         // An alternative added in a later version: no alternative, its open type skipped.
         in->pendingTag = 0;
-        store_uint_sized(world, frame_slot(f), type->aux_word, 0, OER_MSG_SIZE_TOO_LONG);
+        store_uint_sized(world, oer_slot(f), type->aux_word, 0, OER_MSG_SIZE_TOO_LONG);
         skip_open_type(f);
         oer_trace_header(world, TI_INDEX, 0);
         return;
@@ -456,7 +546,7 @@ void oer_dec_choice(decode_frame* f) {
     const ct_field_entry* fe = oer_field(world, type, a - 1u);
     if (oer_removed(fe))
         raise_at_component(f, a - 1u, ROW_REMOVED_FIELD, false);
-    store_uint_sized(world, frame_slot(f), type->aux_word, a, OER_MSG_SIZE_TOO_LONG);
+    store_uint_sized(world, oer_slot(f), type->aux_word, a, OER_MSG_SIZE_TOO_LONG);
     const ct_type_entry* alternative = table_field_type(world, fe);
     // The tag was this CHOICE's, unless an untagged inner CHOICE takes it over.
     if (alternative->kind != K_CHOICE || type_tag_count(world, alternative) != 0)
@@ -465,12 +555,30 @@ void oer_dec_choice(decode_frame* f) {
     oer_trace_deeper deeper(world);
     name_item(f, a, oer_field_name(world, fe));
     part_record part{0, a};
-    if (fe->field_flags & FF_EXTENSION)
+    if (fe->field_flags & FF_EXTENSION) {
         in_open_type(
             f, [&](VyrPositionPart*) { decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part); },
             a, false);
-    else
+    } else if (oer_dec_lean_possible(world)) {
+        // The alternative straight through the lean dispatcher.
+        decode_frame d;
+        d.context = error_context_node{};
+        d.context.outer = &f->context;
+        d.context.kind = FRAME_COMPONENT;
+        d.parent = f;
+        d.world = world;
+        d.block = f->block;
+        d.offset = f->offset + type->optional_count;
+        d.type = alternative;
+        d.field = fe;
+        d.input = f->input;
+        world->contextChain = &d.context;
+        oer_dec_value_lean(&d);
+        world->contextChain = &f->context;
+        return;
+    } else {
         decode_child(f, f->block, f->offset + type->optional_count, alternative, fe, part);
+    }
     save_relation_key(f, a - 1u, f->offset + type->optional_count);
 }
 
@@ -562,13 +670,13 @@ void oer_dec_seq_of_array(decode_frame* f) {
     uint32_t size = type->count;
     void* work = gather_elements(f, n, size);
     skip_elements(f, n, all);
-    unsigned char* value = frame_slot(f);
+    unsigned char* value = oer_slot(f);
     store_uint_sized(world, value, type->aux_word, n, OER_MSG_SIZE_TOO_LONG);
     if (n > 0 && size > 0) {
         void* block = oer_dec_alloc(f, n * size, false);
         auto* array = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block));
         move_gathered(world, work, array, n, size);
-        store_pointer(frame_slot(f) + type->optional_count, array);
+        store_pointer(oer_slot(f) + type->optional_count, array);
     }
 }
 
@@ -599,7 +707,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
     oer_fixed_storage(f);
     const ct_type_entry* element = element_type_of(world, type);
     uint32_t node_size = type->optional_count + type->count;
-    store_pointer(frame_slot(f), nullptr);
+    store_pointer(oer_slot(f), nullptr);
     void* link_block = f->block;
     uint32_t link_offset = f->offset;
     void* previous = nullptr;
@@ -620,7 +728,7 @@ void oer_dec_seq_of_chain(decode_frame* f) {
     skip_elements(f, n, all);
     f->context.kind = FRAME_COMPONENT;
     if (type->kind == K_SET_OF_DLINKED_HEAD || type->kind == K_SEQUENCE_OF_DLINKED_HEAD) {
-        auto* head = reinterpret_cast<VyrListHeader*>(frame_slot(f));
+        auto* head = reinterpret_cast<VyrListHeader*>(oer_slot(f));
         store_pointer(&head->last, previous);
         int32_t count = int32_t(n);
         std::memcpy(&head->count, &count, sizeof count);
@@ -660,7 +768,7 @@ void decode_in_place(decode_frame* f, int32_t pdu, uint32_t pdu_width, uint32_t 
         oer_raise_number(world, 43, pdu);
     const ct_type_entry* actual = &table->type_table[table->pdu_table[pdu - 1]];
     uint32_t size = (actual->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : actual->c_size;
-    unsigned char* value = frame_slot(f);
+    unsigned char* value = oer_slot(f);
     if (pdu_width)
         store_int_sized(world, value, pdu_width, pdu, 11);
     void* block = alloc_pointed_value(world, f->block, f->offset + decoded_at, size ? size : 1);
@@ -716,12 +824,12 @@ void oer_dec_open_type(decode_frame* f) {
     // A component relation may give its type after the PDU: its value's records then go below
     // the open type's record, at the contents' place.
     if (length > 0 && !marked && (world->operationFlags & AUTOMATIC_ENCDEC) && type->kind == K_OPEN_TYPE)
-        position_note_pending_open_type(world, position_context_of(world), frame_slot(f), oer_pos_current(world),
+        position_note_pending_open_type(world, position_context_of(world), oer_slot(f), oer_pos_current(world),
                                         oer_pos_offset(world), 0);
     void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
     unsigned char* octets =
         block ? static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block)) : nullptr;
-    unsigned char* value = frame_slot(f);
+    unsigned char* value = oer_slot(f);
     int32_t n = int32_t(length);
     std::memcpy(value + pair_at, &n, sizeof n);
     store_pointer(value + pair_at + offsetof(VyrBuf, value), octets);

@@ -201,8 +201,30 @@ int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     return codec_call_run(world, call);
 }
 
+void oer_dec_value_lean(decode_frame* frame) {
+    VyrGlobal* world = frame->world;
+    const ct_type_entry* type = frame->type;
+    oer_input* in = static_cast<oer_input*>(frame->input);
+    const uint32_t kind = type->kind;
+    oer_name_level(&frame->context, type);
+    in->pointerMarks = (type->type_flags & TF_POINTER) ? (OER_IN_POINTER_VALUE | OER_IN_POINTER_BLOCK) : 0;
+    bool entered = nesting_enter(world, kind);
+    oer_dec_fn decoder = codec_slot<oer_dec_fn>(in->table, kind < CT_KIND_COUNT - 1 ? kind : CT_KIND_COUNT - 1);
+    if (!decoder)
+        oer_dec_unsupported(frame);
+    decoder(frame);
+    if (in->proving && !in->unproved && sized_string(kind))
+        oer_prove_size(frame);
+    if (entered)
+        nesting_leave(world);
+}
+
 void oer_dec_value(decode_frame* frame) {
     VyrGlobal* world = frame->world;
+    if (oer_dec_lean_possible(world)) {
+        oer_dec_value_lean(frame);
+        return;
+    }
     const ct_type_entry* type = frame->type;
     oer_input* in = static_cast<oer_input*>(frame->input);
     uint32_t slot = type->kind < CT_KIND_COUNT - 1 ? type->kind : CT_KIND_COUNT - 1;

@@ -183,11 +183,95 @@ void enc_group(encode_frame* f, const unsigned char* value, uint32_t i, uint32_t
             enc_component(f, j);
 }
 
+// oer_enc_sequence for a call that traces nothing and a type without a fixed identification,
+// whose components up to its first extension addition it reads in one pass: the preamble (at
+// most 128 bits) from their presence, then the present root components, each in one frame made
+// afresh for it. False, with nothing written, for a type with extension additions, a kept
+// unknown addition or a longer preamble: the full encoder then runs from the start (what this
+// pass read it reads again in the same order, so it meets any fault first).
+bool enc_sequence_lean(encode_frame* f) {
+    VyrGlobal* world = f->value.world;
+    const ct_type_entry* type = f->type;
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    const unsigned char* value = frame_value(f);
+    const bool extensible = structure_extensible(type);
+    const uint32_t relay = oer_sequence_layout_of(world, type).relay;
+    const bool canonical = oer_canonical(world);
+    unsigned char preamble[16] = {};
+    uint32_t bits = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        if (i == relay)
+            continue;
+        if (fe->field_flags & FF_AFTER_EXTENSION_MARKER)
+            return false;
+        if (!(fe->field_flags & (FF_OPTIONAL | FF_DEFAULT)))
+            continue;
+        if (bits == 8 * sizeof preamble)
+            return false;
+        // An OPTIONAL component in place, or a DEFAULT one outside canonical OER, is present by
+        // its bit alone.
+        bool on = fe->presence_bit >= 0 && (fe->field_flags & FF_OPTIONAL) && (!(fe->field_flags & FF_DEFAULT) || !canonical)
+                      ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                      : component_present(world, type, fe, value);
+        if (on)
+            preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
+        ++bits;
+    }
+    if (relay != UINT32_MAX) {
+        // The placeholder of unknown additions, when present, sends the value to the full encoder.
+        const ct_field_entry* holder = &fields[relay];
+        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
+                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+        if (held) {
+            oer_kept_additions kept;
+            if (oer_read_kept_additions(world, type, relay, value, &kept))
+                return false;
+        }
+    }
+    oer_put_octets(f, preamble, (bits + 7) / 8);
+    uint32_t bit = extensible ? 1 : 0;
+    encode_frame c;
+    c.parent = f;
+    c.pdu = f->pdu;
+    c.flags = f->flags;
+    c.output = f->output;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        if (i == relay)
+            continue;
+        if (fe->field_flags & (FF_OPTIONAL | FF_DEFAULT)) {
+            bool on = (preamble[bit / 8] & (0x80 >> (bit % 8))) != 0;
+            ++bit;
+            if (!on)
+                continue;
+        }
+        f->context.number = intptr_t(i + 1);
+        f->context.name = oer_field_name(world, fe);
+        c.context = error_context_node{};
+        c.context.outer = &f->context;
+        c.context.kind = FRAME_COMPONENT;
+        c.value = f->value;
+        c.value.offset += fe->offset;
+        c.type = table_field_type(world, fe);
+        world->contextChain = &c.context;
+        oer_enc_value(&c);
+        world->contextChain = &f->context;
+    }
+    return true;
+}
+
 } // namespace
 
 void oer_enc_sequence(encode_frame* f) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
+    if (!(world->internalFlags & IF_TRACING) && !oer_fixed_identification(type) && enc_sequence_lean(f))
+        return;
     // A fixed identification travels in no octet.
     const uint32_t first = oer_fixed_identification(type) ? 1 : 0;
     const unsigned char* value = frame_value(f);

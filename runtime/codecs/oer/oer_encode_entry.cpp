@@ -144,6 +144,16 @@ void oer_enc_value(encode_frame* frame) {
     frame->context.number = 0;
     frame->context.kind = FRAME_COMPONENT;
     oer_name_level(&frame->context, type);
+    if (!(type->type_flags & TF_POINTER) && !(world->internalFlags & IF_TRACING)) {
+        // A value in place in a call without a trace: the kind's encoder alone.
+        const uint32_t kind = type->kind;
+        oer_enc_fn encoder = codec_slot<oer_enc_fn>(static_cast<const oer_output*>(frame->output)->table,
+                                                    kind < CT_KIND_COUNT - 1 ? kind : CT_KIND_COUNT - 1);
+        if (!encoder)
+            oer_enc_unsupported(frame);
+        encoder(frame);
+        return;
+    }
     encode_value_part saved = frame->value;
     bool tracing = oer_tracing(world);
     if (tracing) {
@@ -175,9 +185,3 @@ void oer_enc_unsupported(encode_frame* frame) {
     oer_raise_number(frame->value.world, OER_MSG_NOT_IMPLEMENTED, int64_t(frame->type->kind));
 }
 
-void oer_name_level(error_context_node* node, const ct_type_entry* type) {
-    if (type->name && !(type->type_flags & TF_ANONYMOUS))
-        node->typeName = name_prefix_skip(type->name);
-    else
-        set_kind_name_later(node, type);
-}

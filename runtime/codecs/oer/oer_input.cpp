@@ -56,7 +56,7 @@ uint64_t oer_get_unsigned(decode_frame* frame, uint32_t count) {
 
 uint32_t oer_get_length(decode_frame* frame) {
     byte_input in(frame->world);
-    bool positions = oer_pos_on(frame->world);
+    bool positions = oer_pos_asked(frame->world) && oer_pos_on(frame->world);
     uint32_t from = positions ? oer_pos_offset(frame->world) : 0;
     uint32_t length = 0;
     if (int32_t row = oer_read_length([&in] { return in.get(); }, oer_canonical(frame->world), &length))
@@ -151,7 +151,7 @@ void* oer_get_octets_temp(decode_frame* frame, uint64_t count, uint32_t extra) {
     return read_into_block(frame, count, 0, extra, true, false);
 }
 
-unsigned char* oer_fixed_storage(decode_frame* frame) {
+unsigned char* oer_fixed_storage_apart(decode_frame* frame) {
     const ct_type_entry* type = frame->type;
     if (type->type_flags & TF_POINTER) {
         frame->block = alloc_pointed_value(frame->world, frame->block, frame->offset, type->c_size);
@@ -160,7 +160,7 @@ unsigned char* oer_fixed_storage(decode_frame* frame) {
         frame->block = oer_dec_alloc(frame, type->c_size ? type->c_size : 1, true);
         frame->offset = 0;
     }
-    return frame_slot(frame);
+    return oer_slot(frame);
 }
 
 namespace {
@@ -177,7 +177,7 @@ unsigned char* link_block(decode_frame* frame, void* block) {
     VyrGlobal* world = frame->world;
     auto* address = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, block));
     if (frame->block) {
-        store_pointer(frame_slot(frame), address);
+        store_pointer(oer_slot(frame), address);
         world->memoryManager->mm_free_tracked(world, frame->block, 0);
     }
     frame->block = block;
@@ -192,7 +192,7 @@ unsigned char* oer_sized_storage(decode_frame* frame, uint64_t size, uint64_t re
         // In place: the slot's C size is the room there is.
         if (size > frame->type->c_size)
             oer_raise_unsigned(frame->world, OER_MSG_SIZE_VIOLATED, reported);
-        return frame_slot(frame);
+        return oer_slot(frame);
     }
     return link_block(frame, oer_dec_alloc(frame, size ? size : 1, !frame->block));
 }
@@ -201,7 +201,7 @@ unsigned char* oer_read_sized(decode_frame* frame, uint32_t lead, uint64_t count
     if (in_place(frame)) {
         if (uint64_t(lead) + count + extra > frame->type->c_size)
             oer_raise_unsigned(frame->world, OER_MSG_SIZE_VIOLATED, reported);
-        unsigned char* at = frame_slot(frame);
+        unsigned char* at = oer_slot(frame);
         oer_get_bytes(frame, at + lead, count);
         return at;
     }

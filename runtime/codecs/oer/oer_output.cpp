@@ -92,7 +92,7 @@ bool oer_tracing_fully(const VyrGlobal* world) {
     return real_tracing(world);
 }
 
-void oer_trace_length(VyrGlobal* world, int64_t length) {
+void oer_trace_length_now(VyrGlobal* world, int64_t length) {
     if (!oer_tracing(world))
         return;
     VyrTraceRecordFields& f = world->inner->traceRecords;

@@ -97,11 +97,50 @@ bool oer_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags) {
     return oer_type_proved(world, index);
 }
 
+namespace {
+
+// The most enumerators whose run from 0 the proof of an ENUMERATED looks up once per type.
+constexpr int64_t LISTED_RUN_LIMIT = 4096;
+
+// What constraint_single_range (an INTEGER) or constraint_single_size (a string or a list) finds
+// for `type`, kept in its record once worked out.
+const void* bounds_of(VyrGlobal* world, const ct_type_entry* type, bool range) {
+    type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_OER_BOUNDS))
+        return facts->oerBounds;
+    const control_table* table = world->controlTable;
+    const void* bounds = range ? static_cast<const void*>(constraint_single_range(table, type))
+                               : static_cast<const void*>(constraint_single_size(table, type));
+    if (facts) {
+        facts->oerBounds = bounds;
+        facts->known |= TYF_OER_BOUNDS;
+    }
+    return bounds;
+}
+
+// Whether `value` is one of the enumerators of `type` (iaapi_enumerator_listed): the values of the
+// run of enumerators 0, 1, 2, ... that the type has are known from its record.
+bool enumerator_listed(VyrGlobal* world, const ct_type_entry* type, int64_t value) {
+    type_facts* facts = type_facts_of(world, type);
+    if (facts && !(facts->known & TYF_OER_LISTED)) {
+        int64_t run = 0;
+        while (run < LISTED_RUN_LIMIT && iaapi_enumerator_listed(world, type, run))
+            ++run;
+        facts->oerListed = uint64_t(run);
+        facts->known |= TYF_OER_LISTED;
+    }
+    if (facts && value >= 0 && uint64_t(value) < facts->oerListed)
+        return true;
+    return iaapi_enumerator_listed(world, type, value);
+}
+
+} // namespace
+
 void oer_prove_integer(decode_frame* frame, const unsigned char* at) {
     const ct_type_entry* type = frame->type;
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
-    const unsigned char* bounds = constraint_single_range(frame->world->controlTable, type);
+    const auto* bounds = static_cast<const unsigned char*>(bounds_of(frame->world, type, true));
     uint32_t width = type->aux_word;
     bool inside = false;
     if (bounds && at) {
@@ -126,7 +165,7 @@ void oer_prove_enumerated(decode_frame* frame, const unsigned char* at) {
     }
     int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
                                                          : get_int_sized(at, type->aux_word);
-    if (!iaapi_enumerator_listed(world, type, stored))
+    if (!enumerator_listed(world, type, stored))
         oer_mark_unproved(frame);
 }
 
@@ -135,7 +174,7 @@ namespace {
 // Marks the decode unless `size` lies inside the one SIZE of the frame's type (which has
 // constraints to run).
 void prove_size(decode_frame* frame, uint64_t size) {
-    const ct_constraint_entry* sizes = constraint_single_size(frame->world->controlTable, frame->type);
+    const auto* sizes = static_cast<const ct_constraint_entry*>(bounds_of(frame->world, frame->type, false));
     if (!sizes) {
         oer_mark_unproved(frame);
         return;
@@ -162,7 +201,7 @@ void oer_prove_size(decode_frame* frame) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
     // The size as the check measures it: the contents of the stored form.
-    const unsigned char* form = frame_slot(frame);
+    const unsigned char* form = oer_slot(frame);
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data)) {
         oer_mark_unproved(frame);

@@ -97,6 +97,25 @@ uint32_t oer_relay_component(VyrGlobal* world, const ct_type_entry* type) {
     return placeholder_shaped(world, table_field_type(world, f)) ? m - 1 : UINT32_MAX;
 }
 
+oer_sequence_layout oer_sequence_layout_worked_out(VyrGlobal* world, const ct_type_entry* type) {
+    oer_sequence_layout layout{0, oer_relay_component(world, type), false};
+    bool extensible = structure_extensible(type);
+    layout.preambleBits = extensible ? 1 : 0;
+    for (uint32_t i = oer_fixed_identification(type) ? 1 : 0; i < type->count; ++i) {
+        const ct_field_entry* fe = oer_field(world, type, i);
+        if (!oer_is_addition(fe) && i != layout.relay && oer_has_presence_bit(fe))
+            ++layout.preambleBits;
+    }
+    for (uint32_t i = 0; i < type->count && !layout.defaults; ++i)
+        layout.defaults = (oer_field(world, type, i)->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == (FF_OPTIONAL | FF_DEFAULT);
+    if (type_facts* facts = type_facts_of(world, type)) {
+        facts->oerPreambleBits = layout.preambleBits;
+        facts->oerRelay = layout.relay;
+        facts->known |= TYF_OER_LAYOUT | (layout.defaults ? uint32_t(TYF_OER_DEFAULTS) : 0u);
+    }
+    return layout;
+}
+
 bool oer_read_kept_additions(VyrGlobal* world, const ct_type_entry* type, uint32_t relay, const unsigned char* value,
                              oer_kept_additions* out) {
     const ct_field_entry* f = oer_field(world, type, relay);
@@ -190,7 +209,7 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
     const ct_type_entry* type = f->type;
     const ct_field_entry* fe = oer_field(world, type, relay);
     if (fe->presence_bit >= 0)
-        set_bit_sized(frame_slot(f), uint32_t(fe->presence_bit), type->aux_word);
+        set_bit_sized(oer_slot(f), uint32_t(fe->presence_bit), type->aux_word);
     const ct_type_entry* holder = table_field_type(world, fe);
     decode_frame d = *f;
     d.offset = f->offset + fe->offset;
@@ -299,7 +318,7 @@ void oer_dec_unknown_alternative(decode_frame* f, uint32_t holder_index, uint32_
     const ct_type_entry* type = f->type;
     const ct_field_entry* fe = oer_field(world, type, holder_index);
     const ct_type_entry* holder = table_field_type(world, fe);
-    store_uint_sized(world, frame_slot(f), type->aux_word, holder_index + 1, OER_MSG_SIZE_TOO_LONG);
+    store_uint_sized(world, oer_slot(f), type->aux_word, holder_index + 1, OER_MSG_SIZE_TOO_LONG);
     decode_frame d = *f;
     d.offset = f->offset + type->optional_count;
     d.type = holder;

@@ -12,6 +12,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/type_facts.h"
 
 // Field i (0-based) of a SET, SEQUENCE or CHOICE; row 124 when the table lacks it.
 inline const ct_field_entry* oer_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
@@ -64,6 +65,24 @@ void oer_dec_fixed_identification(decode_frame* f);
 // extensible SEQUENCE or SET for unknown extension additions, or UINT32_MAX (also when the
 // component does not have the placeholder's shape). It takes no place in the encoding.
 uint32_t oer_relay_component(VyrGlobal* world, const ct_type_entry* type);
+
+// What the OER coders of a SET or SEQUENCE read of its root run on every value: the bits of its
+// preamble (the extension bit and one per OPTIONAL or DEFAULT root component, the relay
+// placeholder and a fixed identification left out), the relay placeholder (oer_relay_component)
+// and whether a component may take its DEFAULT value when absent. Worked out once per type into
+// the world's record (type_facts.h) when it has one.
+struct oer_sequence_layout {
+    uint32_t preambleBits;
+    uint32_t relay;
+    bool defaults;
+};
+oer_sequence_layout oer_sequence_layout_worked_out(VyrGlobal* world, const ct_type_entry* type);
+inline oer_sequence_layout oer_sequence_layout_of(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_OER_LAYOUT))
+        return {facts->oerPreambleBits, facts->oerRelay, (facts->known & TYF_OER_DEFAULTS) != 0};
+    return oer_sequence_layout_worked_out(world, type);
+}
 
 // The kept additions of a value: `count` bitmap bits and one encoding per 1 bit among them.
 struct oer_kept_additions {
