@@ -636,7 +636,8 @@ CheckedLineSetting::CheckedLineSetting(const QString& name, bool checked, const 
 
 Setting* CheckedLineSetting::clone(const QVariant& state) const {
     const BoolString v = state.isValid() ? valueAs<BoolString>(state) : BoolString(checked_, content_);
-    return new CheckedLineSetting(name_, v.first, v.second, true);
+    // The number-list mode is carried over: a copy must yield the same option text.
+    return new CheckedLineSetting(name_, v.first, v.second, splitWords_);
 }
 
 QString CheckedLineSetting::command() const {
