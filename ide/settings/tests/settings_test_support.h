@@ -100,22 +100,21 @@ private:
 
 // Answers a setting's questions for dynamic properties as a widget's signaler would, and
 // counts the questions.
-class PropertyAnswerer : public QObject {
-    Q_OBJECT
+class PropertyAnswerer {
 public:
     explicit PropertyAnswerer(Setting* setting) {
-        connect(setting, &Setting::getDynamicProperty, this, &PropertyAnswerer::answer);
+        QObject::connect(setting, &Setting::getDynamicProperty, &context_, [this](const char* name, QVariant& value) {
+            ++questions;
+            if (properties.contains(name)) {
+                value = properties.value(name);
+            }
+        });
     }
     QHash<QByteArray, QVariant> properties;
     int questions = 0;
 
-public slots:
-    void answer(const char* name, QVariant& value) {
-        ++questions;
-        if (properties.contains(name)) {
-            value = properties.value(name);
-        }
-    }
+private:
+    QObject context_;
 };
 
 // One setting of each of the seventeen kinds, in kind order, each holding a value other than
