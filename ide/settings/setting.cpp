@@ -1,6 +1,8 @@
 #include "ide/settings/setting.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 
 #include "ide/app/main_window_services.h"
 
@@ -149,6 +151,12 @@ QString Setting::safeQuotedOption(const QString& option, const QString& value, b
                     .arg(name_);
             if (warningHandler) {
                 warningHandler(message);
+            } else if (QCoreApplication::instance() != nullptr &&
+                       QThread::currentThread() != QCoreApplication::instance()->thread()) {
+                // Command lines are also built on the worker thread; the diagnostic view lives on
+                // the GUI thread.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [message] { postWarning(message); }, Qt::QueuedConnection);
             } else {
                 postWarning(message);
             }
