@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "ide/app/main_window_services.h"
+#include "ide/settings/command_matching.h"
 
 // ---- value types and context -------------------------------------------------------------
 
@@ -17,6 +18,7 @@ void registerSettingValueTypes() {
         qRegisterMetaType<RadioOptionalText>("RadioOptionalText");
         qRegisterMetaType<ComboOptionalText>("ComboOptionalText");
         qRegisterMetaType<ComboOptionalTextCmd>("ComboOptionalTextCmd");
+        qRegisterMetaType<ExportToSettingsList*>("ExportToSettingsList*");
         return true;
     }();
     (void)registered;

@@ -326,3 +326,13 @@ TEST(SettingValuesTest, ClearAndSetTextTouchOnlyTheirClasses) {
     EXPECT_EQ(text.command(), QString("b c"));
     EXPECT_EQ(spy.count(), 0);
 }
+
+TEST(SettingValuesTest, ValueShapesTravelUnderTheirOwnNames) {
+    CheckedSetting any("-x", 25, false, false, 0);
+    for (const char* name : {"BoolBool", "BoolInt", "BoolString", "StrStrPair", "RadioOptionalText",
+                             "ComboOptionalText", "ComboOptionalTextCmd", "ExportToSettingsList*"}) {
+        EXPECT_NE(QMetaType::type(name), static_cast<int>(QMetaType::UnknownType)) << name;
+    }
+    EXPECT_EQ(QMetaType::type("BoolString"), qMetaTypeId<BoolString>());
+    EXPECT_EQ(QMetaType::type("ComboOptionalText"), qMetaTypeId<ComboOptionalText>());
+}
