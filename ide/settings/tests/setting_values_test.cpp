@@ -17,6 +17,12 @@ QStringList args(const QSignalSpy& spy, int i) {
     return out;
 }
 
+template <typename T>
+T* suppressedCopy(T* s) {
+    s->setSuppressed(true);
+    return s;
+}
+
 }  // namespace
 
 TEST(SettingValuesTest, EveryKindClonesToAnEqualSettingAndADifferentValueIsNotEqual) {
@@ -335,4 +341,46 @@ TEST(SettingValuesTest, ValueShapesTravelUnderTheirOwnNames) {
     }
     EXPECT_EQ(QMetaType::type("BoolString"), qMetaTypeId<BoolString>());
     EXPECT_EQ(QMetaType::type("ComboOptionalText"), qMetaTypeId<ComboOptionalText>());
+}
+
+TEST(SettingValuesTest, PresenceAndEffect) {
+    struct Case {
+        const char* what;
+        std::function<Setting*()> make;
+        bool present;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"check box", [] { return new CheckedSetting("c", 25, true, false, 0); }, true, true},
+        {"dummy check box", [] { return new CheckedSetting("c", 25, true, true, 0); }, false, false},
+        {"dual unchecked", [] { return new CheckedDualSetting("-d", false); }, true, false},
+        {"dual hidden", [] { return suppressedCopy(new CheckedDualSetting("-d", true)); }, true, false},
+        {"tracer flag of value 0", [] { return new FlagSetting("f", 0, 14, true); }, true, true},
+        {"flag of value 0", [] { return new FlagSetting("f", 0, 10, true); }, false, true},
+        {"spin flag at default", [] { return new SpinBoxFlagSetting("n", 35, 24); }, false, true},
+        {"line checked empty", [] { return new CheckedLineSetting("l", true, "", false); }, true, false},
+        {"line hidden", [] { return suppressedCopy(new CheckedLineSetting("l", true, "x", false)); }, true, false},
+        {"lang line off command", [] { return new CheckedLangLineSetting("l", "-a", "-noa", false, "", false, false); },
+         true, false},
+        {"lang off command", [] { return new CheckedLangSetting("g", "-g", "-nog", 25, false, false, 0); }, true,
+         false},
+        {"lang dummy", [] { return new CheckedLangSetting("g", "-g", "-nog", 25, true, true, 0); }, false, true},
+        {"spin changed unchecked", [] { return new CheckedLangSpinSetting("s", "-n", false, 4, 0, false); }, true,
+         false},
+        {"spin default -1", [] { return new CheckedLangSpinSetting("s", "-n", false, 4, -1, false); }, false, false},
+        {"optional disabled", [] { return new CheckedLangOptionalSetting("o", "-a", "", 25, true, false, 0); }, true,
+         false},
+        {"list checked empty", [] { return new CheckedLangListWidgetSetting("v", "-c", true, ""); }, true, false},
+        {"path prefix", [] { return new PathAndPrefixLangSetting("o", "-o", "", "p"); }, true, true},
+        {"combo empty item", [] { return new CheckedLangComboBoxTextSetting("c", "|0,-a|0", true, 0, "x"); }, false,
+         true},
+        {"combo item unchecked", [] { return new CheckedLangComboBoxTextSetting("c", "|0,-a|0", false, 1, ""); }, true,
+         false},
+        {"free text", [] { return new TextEditSetting("t", "x"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Setting> s(c.make());
+        EXPECT_EQ(s->isPresent(), c.present) << c.what;
+        EXPECT_EQ(s->isChecked(), c.checked) << c.what;
+    }
 }
