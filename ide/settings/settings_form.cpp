@@ -81,7 +81,13 @@ struct SettingsFormBuilder {
             ui.byName_.insert(name, w);
         return object;
     }
-    QString layoutName(const char* kind) { return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(++ui.layoutNumber_); }
+    // Numbered layout names; 46 is the dialog's own grid.
+    QString layoutName(const char* kind)
+    {
+        if (++ui.layoutNumber_ == 46)
+            ++ui.layoutNumber_;
+        return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(ui.layoutNumber_);
+    }
     void spacer(QGridLayout* grid, int row, int column, bool vertical)
     {
         ++ui.spacers_;
@@ -138,6 +144,8 @@ struct SettingsFormBuilder {
             if (row.flags & FormCheckable) {
                 group->setCheckable(true);
                 group->setChecked(row.flags & FormChecked);
+                // The style measures a checkable title a few pixels short of what it draws.
+                group->setStyleSheet(QStringLiteral("QGroupBox::title { padding-right: 4px; }"));
             }
             group->setFlat(row.flags & FormFlat);
             w = group;
@@ -194,6 +202,10 @@ struct SettingsFormBuilder {
         const QString name = QLatin1String(row.name);
         const QString cls = QLatin1String(row.className);
         if (c.form) {
+            if (row.flags & FormWarning) {
+                c.form->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+                ++ui.spacers_;
+            }
             c.form->addRow(w);
         } else if (c.box) {
             c.box->addWidget(w);

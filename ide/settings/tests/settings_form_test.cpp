@@ -8,6 +8,7 @@
 #include "compiler/driver/option_table.h"
 #include "ide/app/testing/test_support.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QMap>
 #include <QtCore/QTextStream>
@@ -368,6 +369,25 @@ TEST(SettingsForm, TextsAndPropertiesMatchTheOptionTable)
     EXPECT_TRUE(qobject_cast<QLabel*>(form->w("titleLabel_6"))->font().bold());
     EXPECT_EQ(qobject_cast<QGroupBox*>(form->w("noRelaxedModeGroupBox"))->title(),
               QStringLiteral("Do not run ASN.1 syntax checking in relaxed mode"));
+    const QMap<QString, QString> titles{
+        {"titleLabel_3", "ASN.1 syntax checking"}, {"titleLabel_26", "Relaxing ASN.1 rules"},
+        {"titleLabel_9", "Encoding and decoding control"}, {"titleLabel_5", "XML-based encoding rules"},
+        {"titleLabel_12", "ASN.1 listing file"}, {"titleLabel_29", "ASN.1 directives file"},
+        {"titleLabel_14", "XML output files"}, {"titleLabel_58", "Quillet compiler command line"},
+        {"allLangCompilerOptionsLabel", "VYR %1 compiler command line"}, {"miscellaneousTitleLabel", "Miscellaneous"},
+        {"titleLabel_63", "Code size reduction"}, {"titleLabel_31", "XER and E-XER"}, {"titleLabel_16", "XML-based"},
+        {"titleLabel_65", "C# classes"}, {"workDirTitle", "Working directory for input/output files"},
+        {"resetImportTitle", "Reset or import all project settings"}, {"titleLabel_70", "JSON Encoding Rules"}};
+    for (auto it = titles.begin(); it != titles.end(); ++it) {
+        auto* label = form->ui.widget<QLabel>(it.key());
+        ASSERT_NE(label, nullptr) << it.key().toStdString();
+        EXPECT_EQ(label->text(), it.value()) << it.key().toStdString();
+        EXPECT_TRUE(label->font().bold()) << it.key().toStdString();
+    }
+    int bold = 0;
+    for (QLabel* label : form->dialog.findChildren<QLabel*>())
+        bold += label->font().bold() && label->font().weight() == 75;
+    EXPECT_EQ(bold, 49);
     EXPECT_EQ(form->ui.saveAsDefaultButton->text(), QStringLiteral("Save as default"));
     EXPECT_EQ(form->ui.compatTabWidget->tabText(0), QStringLiteral("Compiler Versions"));
 
@@ -436,3 +456,112 @@ TEST(SettingsForm, InitialStates)
     EXPECT_TRUE(form->w("asn1chopSpinBox")->hasMouseTracking());
     EXPECT_EQ(form->w("asn1chopSpinBox")->focusPolicy(), Qt::StrongFocus);
 }
+
+namespace {
+
+// The option words of every widget of `pages` that applies to `product`, with the
+// -allow operands marked by a leading '='.
+QStringList optionWords(const Form& form, std::initializer_list<int> pages, int product)
+{
+    QStringList words;
+    for (int page : pages) {
+        QWidget* pageWidget = form.ui.pages[size_t(page)];
+        if (!appliesTo(pageWidget, form, product))
+            continue;
+        for (QWidget* w : pageWidget->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || !appliesTo(w, form, product) || qobject_cast<QLabel*>(w))
+                continue;
+            const QStringList parts = optionText(w).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (int i = 0; i < parts.size(); ++i) {
+                if (parts[i].startsWith(QLatin1Char('-')))
+                    words << parts[i];
+                else if (i > 0 && parts[i - 1] == QLatin1String("-allow"))
+                    words << QLatin1Char('=') + parts[i];
+            }
+        }
+    }
+    words.removeDuplicates();
+    return words;
+}
+
+void expectAccepted(const QStringList& words, const option_program& program)
+{
+    const option_program* saved = this_program;
+    this_program = &program;
+    for (const QString& word : words) {
+        const QByteArray bytes = word.toLatin1();
+        if (word.startsWith(QLatin1Char('='))) {
+            const char* keyword = bytes.constData() + 1;
+            const int length = bytes.size() - 1;
+            int row = 0;
+            while (row < ALLOW_KEYWORD_ROWS && keyword_compare(keyword, allow_keyword_table[row].keyword, length) != 0)
+                ++row;
+            ASSERT_LT(row, ALLOW_KEYWORD_ROWS) << "-allow " << keyword;
+            EXPECT_TRUE(find_keyword(keyword, length, row, keyword_table::allow)) << "-allow " << keyword;
+            EXPECT_EQ(QString::fromLatin1(allow_keyword_table[row].keyword).compare(QLatin1String(keyword), Qt::CaseInsensitive), 0)
+                << keyword << " selects " << allow_keyword_table[row].keyword;
+        } else {
+            const int row = find_option_row(bytes.constData());
+            EXPECT_GE(row, 0) << bytes.constData();
+            if (row >= 0) {
+                EXPECT_TRUE(row_for_this_program(program.rows[row])) << bytes.constData();
+                EXPECT_EQ(QString::fromLatin1(program.rows[row].name).compare(word.mid(1), Qt::CaseInsensitive), 0)
+                    << bytes.constData() << " selects " << program.rows[row].name;
+            }
+        }
+    }
+    this_program = saved;
+}
+
+} // namespace
+
+// Every option word the compiler pages offer for a project without a tool chain is an
+// option of the compiler library; every word shown for Java one of jalvern's. The C, C++
+// and C# pages have no compiler in this system to hold them against.
+TEST(SettingsForm, OptionWordsAreOptionsOfTheCompilers)
+{
+    auto form = makeForm();
+    const QStringList library = optionWords(*form, {0, 1, 2, 3, 4, 23}, 0);
+    EXPECT_TRUE(library.contains(QStringLiteral("-noRelaySafe")));
+    EXPECT_TRUE(library.contains(QStringLiteral("=Bad6.0Extensions")));
+    EXPECT_FALSE(library.contains(QStringLiteral("-relaySafe")));
+    expectAccepted(library, compiler_library_options);
+
+    QStringList java = optionWords(*form, {0, 1, 2, 3, 4, 23, 24, 7, 9, 10, 18}, 3);
+    EXPECT_TRUE(java.contains(QStringLiteral("-json")));
+    EXPECT_TRUE(java.contains(QStringLiteral("-jiaapi")));
+    EXPECT_FALSE(java.contains(QStringLiteral("-sampleCode")));
+    EXPECT_TRUE(java.contains(QStringLiteral("-xsl")));
+    // The product's default options are left out of the Java command line.
+    java.removeAll(QStringLiteral("-commandLine"));
+    expectAccepted(java, java_compiler_options);
+}
+
+TEST(SettingsForm, ScreenshotOfTheEncodingRulesPage)
+{
+    auto form = makeForm();
+    QTreeWidget* tree = form->ui.settingsTreeWidget;
+    QTreeWidgetItem* compiler = tree->topLevelItem(0);
+    tree->expandItem(compiler);
+    tree->setCurrentItem(compiler->child(4));
+    form->ui.settingsStackedWidget->setCurrentIndex(4);
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Encoding rules"));
+    form->dialog.show();
+    QCoreApplication::processEvents();
+    // The ten rule boxes lie within the page and do not overlap.
+    QWidget* page = form->ui.pages[4];
+    QRect previous;
+    for (const char* name : {"berCheckBox", "derCheckBox", "perCheckBox", "uperCheckBox", "cerCheckBox", "oerCheckBox",
+                             "coerCheckBox", "xerCheckBox", "cxerCheckBox", "exerCheckBox", "encRulesToolButton",
+                             "warningLabel_4"}) {
+        QWidget* w = form->w(name);
+        const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(page->rect().contains(r)) << name;
+        EXPECT_FALSE(r.intersects(previous)) << name;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+        previous = r;
+    }
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(&form->dialog, QStringLiteral("settings-form"), &error)) << error.toStdString();
+}
+
