@@ -419,7 +419,7 @@ void Ui_ProjectSettingsDialog::retranslateUi(QDialog* dialog)
     settingsTreeWidget->setSortingEnabled(sorting);
 
     for (int i = 0; i < pageCount; ++i)
-        pages[size_t(i)]->setProperty("HelpUrl", tr("Dialogs.html#") + tr(pageRows[i].helpAnchor));
+        pages[size_t(i)]->setProperty("HelpUrl", tr(QByteArray("Dialogs.html#").append(pageRows[i].helpAnchor).constData()));
 
     for (int i = 0; i < textRowCount; ++i) {
         const TextRow& row = textRows[i];
