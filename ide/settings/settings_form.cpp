@@ -351,6 +351,15 @@ struct SettingsFormBuilder {
                                  "asn1chopSpinBox"})
             ui.widget(QLatin1String(name))->setMouseTracking(true);
         ui.widget(QStringLiteral("asn1chopSpinBox"))->setFocusPolicy(Qt::StrongFocus);
+        // The captions above the output-folder and prefix fields of the "Common" pages.
+        for (const char* name : {"outputDirTitle", "prefixTitle", "cppOutputDirTitle", "cppPrefixTitle", "jOutputDirTitle",
+                                 "jOutputLabel", "csOutputPathTitle", "csPrefixLabel"}) {
+            auto* caption = ui.widget<QLabel>(QLatin1String(name));
+            QFont captionFont(QString::fromLatin1(dialogFont), 8);
+            captionFont.setWeight(50);
+            caption->setFont(captionFont);
+            caption->setMargin(0);
+        }
         // The encoding-control options are in normal weight whatever the page's font.
         for (int i = 0; i < widgetRowCount; ++i) {
             if (widgetRows[i].page != 20 || (widgetRows[i].flags & FormTitle))

@@ -388,6 +388,8 @@ TEST(SettingsForm, TextsAndPropertiesMatchTheOptionTable)
     for (QLabel* label : form->dialog.findChildren<QLabel*>())
         bold += label->font().bold() && label->font().weight() == 75;
     EXPECT_EQ(bold, 49);
+    EXPECT_EQ(qobject_cast<QLabel*>(form->w("csPrefixLabel"))->font().pointSize(), 8);
+    EXPECT_FALSE(qobject_cast<QLabel*>(form->w("csPrefixLabel"))->font().bold());
     EXPECT_EQ(form->ui.saveAsDefaultButton->text(), QStringLiteral("Save as default"));
     EXPECT_EQ(form->ui.compatTabWidget->tabText(0), QStringLiteral("Compiler Versions"));
 
