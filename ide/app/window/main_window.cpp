@@ -34,6 +34,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
+#include "ide/app/worker_thread.h"
 #include "ide/app/window/pending_parts.h"
 
 // The resources of a static library are linked only when something names them.
@@ -453,8 +454,11 @@ void MainWindow::createMenus() {
     connect(viewMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshViewMenu);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshWindowMenu);
     connect(windowMenu_, &QMenu::triggered, this, &MainWindow::onWindowMenuActionTriggered);
-    // PENDING: the worker thread's timeoutExpired() is connected to on_ThreadTimeoutExpired()
-    // here once the worker thread is reached through the application object.
+    // The worker thread's own time-out signal (the window of a test may run without the
+    // environment's application object, and then without its worker thread).
+    if (QuilletApplication* application = QuilletApplication::instance())
+        connect(&application->workerThread(), &WorkerThread::timeoutExpired, this,
+                &MainWindow::on_ThreadTimeoutExpired);
 }
 
 void MainWindow::createToolBars() {
@@ -1071,7 +1075,8 @@ void MainWindow::onFocused(QWidget* widget) {
 }
 
 void MainWindow::on_ThreadTimeoutExpired() {
-    PromptService::critical(this, displayName(), tr("The operation has timed out.\nThe application will be closed."));
+    PromptService::critical(this, windowTitle(),
+                            tr("The operation has exceeded the maximum timeout. The application needs to close!"));
     forceClose();
 }
 
