@@ -230,6 +230,8 @@ Q_SIGNALS:
     void closeEditorSignal(DocumentView* view);
     void projectRemoved(Asn1Project* project);
     void moved(QMoveEvent* event);
+    // The default version of the tool chains in the mask (bits 1 << type) changed.
+    void productVersionsChanged(int mask);
 
 public Q_SLOTS:
     void forceClose() override;
