@@ -408,3 +408,30 @@ TEST_F(ProductSearchTest, CancelRegistersNothing) {
     EXPECT_FALSE(store.contains("TESSAL_C/SearchOnStartup"));
     EXPECT_TRUE(table.isEmpty());
 }
+
+TEST_F(ProductSearchTest, PruningRenumbersTheKeptEntriesWithoutSearching) {
+    const QString root = quilletTest::testFolder();
+    const QString one = makeFolder("one"), three = makeFolder("three");
+    seedRegistry(section("Vyr Tessal for C 10.1 Full Install", "10.1", QString("Location=%1").arg(makeFolder("new"))));
+    QSettings store(root + "/quillet.ini", QSettings::IniFormat);
+    store.setValue("TESSAL_C/SearchOnStartup", false);
+    store.beginWriteArray("TESSAL_C", 3);
+    const QString paths[] = {one, root + "/two", three};
+    for (int i = 0; i < 3; ++i) {
+        store.setArrayIndex(i);
+        store.setValue("Version", QString("%1.0").arg(i + 1));
+        store.setValue("Path", paths[i]);
+    }
+    store.endArray();
+    ToolChainVersionTable table;
+    // No dialog may open: the C search is off and the registry names only C.
+    EXPECT_EQ(searchProductsOnStartup(&store, &table, root + "/tmp", nullptr), 0);
+    store.sync();
+    QSettings reread(root + "/quillet.ini", QSettings::IniFormat);
+    EXPECT_EQ(reread.value("TESSAL_C/size").toInt(), 2);
+    EXPECT_EQ(reread.value("TESSAL_C/1/Version").toString(), QString("1.0"));
+    EXPECT_EQ(reread.value("TESSAL_C/2/Version").toString(), QString("3.0"));
+    EXPECT_EQ(reread.value("TESSAL_C/2/Path").toString(), three);
+    EXPECT_FALSE(reread.contains("TESSAL_C/3/Version"));
+    EXPECT_FALSE(reread.contains("TESSAL_C/3/Path"));
+}
