@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -149,4 +150,41 @@ TEST(StartUpSearchWindowTest, TheDialogOfTheFirstShowRegistersTheTickedRows) {
     }
     store->endArray();
     unsetenv("VYR_REGISTRY_FILE");
+}
+
+TEST(StartUpSearchWindowTest, TheProgramPrunesVanishedInstallationsAtItsFirstShow) {
+    const QString root = quilletTest::testFolder();
+    QDir().mkpath(root + "/tmp");
+    const QString kept = installation(root + "/kept", "Tessal C Compiler Version 8.0");
+    const QString settingsFile = root + "/quillet.ini";
+    {
+        QSettings seed(settingsFile, QSettings::IniFormat);
+        seed.beginWriteArray("TESSAL_C", 2);
+        seed.setArrayIndex(0);
+        seed.setValue("Version", "7.0");
+        seed.setValue("Path", root + "/gone");
+        seed.setArrayIndex(1);
+        seed.setValue("Version", "8.0 (kept)");
+        seed.setValue("Path", kept);
+        seed.endArray();
+    }
+    QFile(root + "/registry.ini").open(QIODevice::WriteOnly);  // an empty registry: nothing new
+    QFile(root + "/prompt-answers.txt").open(QIODevice::WriteOnly);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert("TMPDIR", root + "/tmp");
+    variables.insert("QT_QPA_PLATFORM", "offscreen");
+    variables.insert("VYR_REGISTRY_FILE", root + "/registry.ini");
+    variables.insert("QUILLET_PROMPT_SCRIPT", root + "/prompt-answers.txt");
+    variables.insert("QUILLET_CLOSE_AFTER_MS", "500");
+    QProcess process;
+    process.setProcessEnvironment(variables);
+    process.start(quilletTest::programPath("quillet"), {"--init-file", settingsFile});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QSettings store(settingsFile, QSettings::IniFormat);
+    ASSERT_EQ(store.beginReadArray("TESSAL_C"), 1);
+    store.setArrayIndex(0);
+    EXPECT_EQ(store.value("Version").toString(), QString("8.0"));  // the first word only
+    EXPECT_EQ(store.value("Path").toString(), kept);
+    store.endArray();
 }
