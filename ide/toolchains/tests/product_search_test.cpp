@@ -435,3 +435,20 @@ TEST_F(ProductSearchTest, PruningRenumbersTheKeptEntriesWithoutSearching) {
     EXPECT_FALSE(reread.contains("TESSAL_C/3/Version"));
     EXPECT_FALSE(reread.contains("TESSAL_C/3/Path"));
 }
+
+TEST_F(ProductSearchTest, TheStoredPathTakesTheRegistrysLetterCase) {
+    const QString root = quilletTest::testFolder();
+    const QString lower = makeFolder("inst"), upper = makeFolder("INST");  // two folders here, one on Windows
+    seedRegistry(section("Vyr Tessal for C# 4 Full Install", "4.0.0", QString("Location=%1/").arg(lower)));
+    QSettings store(root + "/quillet.ini", QSettings::IniFormat);
+    store.beginWriteArray("TESSAL_CSHARP", 1);
+    store.setArrayIndex(0);
+    store.setValue("Version", "4.0.0");
+    store.setValue("Path", upper);
+    store.endArray();
+    ToolChainVersionTable table;
+    // No new installation, so no dialog.
+    EXPECT_EQ(searchProductsOnStartup(&store, &table, root + "/tmp", nullptr), 0);
+    EXPECT_EQ(store.value("TESSAL_CSHARP/1/Path").toString(), lower);
+    EXPECT_EQ(store.value("TESSAL_CSHARP/size").toInt(), 1);
+}
