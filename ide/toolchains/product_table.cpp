@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QImage>
 #include <QProcessEnvironment>
 
 namespace {
@@ -146,6 +147,21 @@ const char* productDefaultInstallDir(ProductType type) {
                   .toLatin1();
     }
     return dir.constData();
+}
+
+// The resources of a static library are linked only when something names them.
+static void initToolChainResources() { Q_INIT_RESOURCE(toolchains); }
+
+QPixmap productIcon(ProductType type) {
+    static std::array<QPixmap, ProductTypeCount> cache;
+    if (row(type) == nullptr) return QPixmap();
+    QPixmap& icon = cache[type];
+    if (icon.isNull()) {
+        initToolChainResources();
+        static const char* const suffixes[ProductTypeCount] = {"", "_c", "_cpp", "_java", "_cs"};
+        icon.load(QStringLiteral(":/images/images/project%1.png").arg(QLatin1String(suffixes[type])));
+    }
+    return icon;
 }
 
 ProductType productTypeOfLanguage(const char* language) {

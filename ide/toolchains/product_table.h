@@ -4,6 +4,7 @@
 // list, the null pointer). The texts live as long as the process.
 #pragma once
 
+#include <QPixmap>
 #include <QStringList>
 
 #include "ide/toolchains/product_type.h"
@@ -36,6 +37,9 @@ const char* productOptionMinVersions(ProductType type);
 const QStringList& productDefaultOptions(ProductType type);
 // "$PROGRAMFILES/Vyr Harvelt/<install folder>" cleaned, in Latin-1; null for 5 and above.
 const char* productDefaultInstallDir(ProductType type);
+// The icon of a project of the type (0 to 4), loaded once from the resources; null when the
+// resource cannot be loaded (tried again on the next call).
+QPixmap productIcon(ProductType type);
 
 // The ProductType whose language word is `language` (1 to 4), or ProductTypeCount when none is.
 ProductType productTypeOfLanguage(const char* language);

@@ -1,10 +1,12 @@
 // The tool-chain table's texts and the ordering and table questions on version texts.
 #include <cstdlib>
 
+#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include "ide/app/testing/test_support.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
 
@@ -118,4 +120,18 @@ TEST(ToolChainVersionTest, CompatListsAndOptionMinimumVersions) {
     };
     for (const Minimum& m : minimums)
         EXPECT_EQ(optionMinVersion(m.option, ProductType(m.type)), QString(m.version)) << m.option << " " << m.type;
+}
+
+TEST(ProductTableTest, EachTypeHasItsOwnProjectIcon) {
+    quilletTest::ensureApplication();
+    QList<QImage> images;
+    for (int type = ProductNone; type < ProductTypeCount; ++type) {
+        const QPixmap icon = productIcon(ProductType(type));
+        ASSERT_FALSE(icon.isNull()) << type;
+        EXPECT_EQ(icon.size(), QSize(32, 32)) << type;
+        EXPECT_EQ(icon.cacheKey(), productIcon(ProductType(type)).cacheKey()) << type;  // the cached pixmap
+        for (const QImage& other : images) EXPECT_NE(icon.toImage(), other) << type;
+        images << icon.toImage();
+    }
+    EXPECT_TRUE(productIcon(ProductType(5)).isNull());
 }
