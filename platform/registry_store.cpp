@@ -68,3 +68,28 @@ bool registry_read_string_from(const std::string& file, const std::string& key, 
     }
     return false;
 }
+
+std::vector<std::string> registry_sub_keys(const std::string& key) {
+    return registry_sub_keys_from(registry_store_path(), key);
+}
+
+std::vector<std::string> registry_sub_keys_from(const std::string& file, const std::string& key) {
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    if (!in) return names;
+    const std::string prefix = key + "\\";
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = trimmed(line);
+        if (text.size() < 2 || text[0] != '[' || text.back() != ']') continue;
+        const std::string path = trimmed(text.substr(1, text.size() - 2));
+        if (path.size() <= prefix.size() || !same_ascii_case(path.substr(0, prefix.size()), prefix)) continue;
+        const std::string rest = path.substr(prefix.size());
+        const std::string name = rest.substr(0, rest.find('\\'));
+        if (name.empty()) continue;
+        bool known = false;
+        for (const std::string& seen : names) known = known || same_ascii_case(seen, name);
+        if (!known) names.push_back(name);
+    }
+    return names;
+}

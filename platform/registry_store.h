@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The path of the store file (the variable, else the default).
 std::string registry_store_path();
@@ -25,3 +26,9 @@ bool registry_read_string(const std::string& key, const std::string& value_name,
 // The same over a given file (tests, and callers that name their own store).
 bool registry_read_string_from(const std::string& file, const std::string& key, const std::string& value_name,
                                std::string* value);
+
+// The names of the direct sub-keys of `key`, in the order the store first names them (a
+// section "[A\\B\\C]" names sub-key "B" of "A" whether or not "[A\\B]" is there). Empty
+// when the file or the key is missing.
+std::vector<std::string> registry_sub_keys(const std::string& key);
+std::vector<std::string> registry_sub_keys_from(const std::string& file, const std::string& key);

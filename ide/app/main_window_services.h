@@ -27,6 +27,8 @@ public:
     // The progress dialog that long tasks show, made by the main window on first use and kept;
     // null when the window has none (the worker thread then uses a dialog of its own).
     virtual WorkProgressDialog* workProgressDialog() { return nullptr; }
+    // The ProductType (0 to 4) of the active project; -1 when no project is active.
+    virtual int activeProjectType() { return -1; }
 
     static void install(MainWindowServices* services);
     static MainWindowServices* instance();

@@ -15,6 +15,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
+#include "ide/toolchains/startup_search.h"
 #include "platform/private_folder.h"
 #include "platform/registry_store.h"
 
@@ -285,4 +286,8 @@ bool QuilletApplication::isFileWritable(const QString& filePath) {
 
 bool QuilletApplication::isWindowsPlatform(const QString& platformName) {
     return platformName.contains(QLatin1String("Windows X64")) || platformName.contains(QLatin1String("MS Windows"));
+}
+
+int QuilletApplication::searchProductsOnStartup(QWidget* parent) {
+    return ::searchProductsOnStartup(settings_, toolChainVersions_.get(), tempDir_, parent);
 }

@@ -96,6 +96,9 @@ public:
     void setExitCode(int code) { exitCode_ = code; }
 
     ToolChainVersionTable* toolChainVersions() { return toolChainVersions_.get(); }
+    // The start-up search for installed tool chains over the settings store, its dialogs
+    // parented to `parent`; the mask of bits (1 << type) of the tool chains whose default changed.
+    int searchProductsOnStartup(QWidget* parent);
     // The options copied into every run-time context; the preferences update them.
     VyrValueInitOptions& valueInitOptions() { return valueInitOptions_; }
 

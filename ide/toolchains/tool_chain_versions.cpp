@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -67,6 +68,78 @@ QString normalizeVersion(const QString& version) {
     return version;
 }
 
+void parseVersion(const QString& version, int& major, int& minor, int& patch, int& build, char& beta) {
+    major = minor = patch = build = 0;
+    beta = 'z';
+    if (!isValidVersion(version)) return;
+    struct Form {
+        const char* pattern;
+        int patchCapture;  // 0: none
+        int buildCapture;
+        int betaCapture;
+    };
+    static const Form forms[] = {
+        {R"((\d+)\.(\d+))", 0, 0, 0},
+        {R"((\d+)\.(\d+)\.(\d+))", 3, 0, 0},
+        {R"((\d+)\.(\d+)\.(\d+)\.(\d+))", 3, 4, 0},
+        {R"((\d+)\.(\d+)\.beta\.([a-z]))", 0, 0, 3},
+        {R"((\d+)\.(\d+)\.(\d+)\.beta\.([a-z]))", 3, 0, 4},
+    };
+    for (const Form& form : forms) {
+        const QRegularExpression expression(QRegularExpression::anchoredPattern(QString::fromLatin1(form.pattern)));
+        const QRegularExpressionMatch match = expression.match(version);
+        if (!match.hasMatch()) continue;
+        // toInt gives 0 for a number too large for an int.
+        major = match.captured(1).toInt();
+        minor = match.captured(2).toInt();
+        if (form.patchCapture != 0) patch = match.captured(form.patchCapture).toInt();
+        if (form.buildCapture != 0) build = match.captured(form.buildCapture).toInt();
+        if (form.betaCapture != 0) beta = match.captured(form.betaCapture).at(0).toLatin1();
+        return;
+    }
+}
+
+bool isNewerVersion(const QString& a, const QString& b) {
+    int am, an, ap, ab, bm, bn, bp, bb;
+    char abeta, bbeta;
+    parseVersion(a, am, an, ap, ab, abeta);
+    parseVersion(b, bm, bn, bp, bb, bbeta);
+    if (am != bm) return am > bm;
+    if (an != bn) return an > bn;
+    if (ap != bp) return ap > bp;
+    if (ab != bb) return ab > bb;
+    return static_cast<signed char>(abeta) > static_cast<signed char>(bbeta);
+}
+
+bool isCompatVersion(const QString& version, ProductType type) {
+    if (type != ProductC && type != ProductCpp) return false;
+    static QStringList lists[ProductTypeCount];
+    QStringList& list = lists[type];
+    if (list.isEmpty()) list = QString::fromLatin1(productCompatVersions(type)).split(QLatin1Char(' '));
+    if (!isValidVersion(version)) return false;
+    const QString normalized = normalizeVersion(version);
+    for (const QString& entry : list)
+        if (normalizeVersion(entry) == normalized) return true;
+    return false;
+}
+
+QString optionMinVersion(const QString& option, ProductType type) {
+    const QString key = option.toLower();
+    const QString none = QStringLiteral("0.0.0");
+    if (int(type) < 0 || int(type) >= ProductTypeCount) return none;
+    static QMap<QString, QString> maps[ProductTypeCount];
+    QMap<QString, QString>& map = maps[type];
+    const QString pairs = QString::fromLatin1(productOptionMinVersions(type));
+    if (map.isEmpty() && !pairs.isEmpty()) {
+        for (const QString& part : pairs.split(QLatin1Char(','))) {
+            // The split is at the last "=" of the pair.
+            const int at = part.lastIndexOf(QLatin1Char('='));
+            if (at >= 0) map.insert(part.left(at).toLower(), part.mid(at + 1));
+        }
+    }
+    return map.value(key, none);
+}
+
 QString defaultProductVersion(const QSettings& store, ProductType type) {
     return firstDefaultValue(store, type, kDetectedEntry);
 }
@@ -82,10 +155,54 @@ QString defaultProductPath(ProductType type) {
     return store != nullptr ? defaultProductPath(*store, type) : QString();
 }
 
+bool hasInstalledVersionAtMost(const QSettings& constStore, ProductType type, const QString& version) {
+    QSettings& store = const_cast<QSettings&>(constStore);
+    bool found = false;
+    const int count = store.beginReadArray(productSettingsArray(type));
+    for (int i = 0; i < count && !found; ++i) {
+        store.setArrayIndex(i);
+        for (const QString& word : store.value(kDetectedEntry).toString().split(QLatin1Char(' '))) {
+            if (!word.isEmpty() && !isNewerVersion(normalizeVersion(word), version)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    store.endArray();
+    return found;
+}
+bool hasInstalledVersionAtMost(ProductType type, const QString& version) {
+    QSettings* store = QuilletApplication::settings();
+    return store != nullptr && hasInstalledVersionAtMost(*store, type, version);
+}
+
+bool productSupportsSampleCode(const QSettings& store, ProductType type) {
+    if (type == ProductNone) return false;
+    const QString version = defaultProductVersion(store, type);
+    if (!isValidVersion(version)) return false;
+    return !isNewerVersion(optionMinVersion(QStringLiteral("-noSampleCode"), type), version);
+}
+bool productSupportsSampleCode(ProductType type) {
+    QSettings* store = QuilletApplication::settings();
+    return store != nullptr && productSupportsSampleCode(*store, type);
+}
+
+bool csharpNewerThan3101(const QSettings& store) {
+    const QString version = defaultProductVersion(store, ProductCsharp);
+    return isValidVersion(version) && isNewerVersion(version, QStringLiteral("3.1.0.1"));
+}
+bool csharpNewerThan3101() {
+    QSettings* store = QuilletApplication::settings();
+    return store != nullptr && csharpNewerThan3101(*store);
+}
+
 QString probeProductVersion(const QString& path, ProductType type, const QString& tempDir) {
     // The program goes to QProcess as a path of its own, so a blank in it needs no quotes.
-    const QString program =
-        QDir(path).absoluteFilePath(QString("bin/%1").arg(QString::fromLatin1(productCompilerExecutable(type))));
+    const QString executable = QString::fromLatin1(productCompilerExecutable(type));
+    QString program = QDir(path).absoluteFilePath(QStringLiteral("bin/") + executable);
+    // The table names the Windows file; an installation here may hold the name without ".exe".
+    if (!QFileInfo::exists(program) && executable.endsWith(QLatin1String(".exe")))
+        program.chop(4);
     const QString outputFile = tempDir + "/vyrGuiError";
     QFile::remove(outputFile);
     {
@@ -96,11 +213,13 @@ QString probeProductVersion(const QString& path, ProductType type, const QString
     }
     QFile file(outputFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-    const QString line = QString::fromUtf8(file.readLine().trimmed());
+    const QString line = QString::fromUtf8(file.readLine(4096).trimmed());
     file.close();
     if (line.endsWith(QStringLiteral("Development Version"))) return QString::fromLatin1(productReferenceVersion(type));
     QString version = line.section(QStringLiteral("Compiler Version "), 1, 1);
     if (version.isEmpty()) version = line.section(QStringLiteral("Compiler for Java Version "), 1, 1);
+    // The banner of the environment's own Java compiler reads "... Compiler, Version 6.3".
+    if (version.isEmpty()) version = line.section(QStringLiteral("Compiler, Version "), 1, 1);
     if (!version.isEmpty()) version = version.replace(' ', '.').toLower();
     return isValidVersion(version) ? version : QString();
 }

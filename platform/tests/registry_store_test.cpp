@@ -81,3 +81,20 @@ TEST(RegistryStore, TheFileIsNamedByTheVariableOrLiesInTheConfigurationFolder) {
     EXPECT_FALSE(registry_read_string_from("/nonexistent/registry.ini", kKey, "Samples", &value));
     std::remove(file.c_str());
 }
+
+TEST(RegistryStore, SubKeysInTheOrderTheFileFirstNamesThem) {
+    const std::string file = writeStore(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Zeta\\10.1]\nLocation=/z\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.]\nx=1\n"
+        "[hkey_local_machine\\software\\vyr harvelt, inc.\\Alpha]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\ZETA\\9.0]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.Other\\Beta]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\\Gamma]\n");
+    ASSERT_FALSE(file.empty());
+    const std::string root = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.";
+    EXPECT_EQ(registry_sub_keys_from(file, root), (std::vector<std::string>{"Zeta", "Alpha"}));
+    EXPECT_EQ(registry_sub_keys_from(file, root + "\\zeta"), (std::vector<std::string>{"10.1", "9.0"}));
+    EXPECT_TRUE(registry_sub_keys_from(file, root + "\\Alpha").empty());
+    EXPECT_TRUE(registry_sub_keys_from("/nonexistent/registry.ini", root).empty());
+    std::remove(file.c_str());
+}

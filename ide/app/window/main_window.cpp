@@ -747,8 +747,11 @@ void MainWindow::onFirstShow() {
         grid->addLayout(column, grid->rowCount() - 2, 1, 1, grid->columnCount() - 1);
     }
     if (encodingsToOpen_.isEmpty()) {
-        // PENDING: the start-up search for installed tool chains (tool-chain issue).
-        postWarning(notAvailableText(tr("The search for installed tool chains")));
+        // PENDING: the open projects refresh themselves for every type (project model issue).
+        if (QuilletApplication* application = QuilletApplication::instance()) {
+            const int mask = application->searchProductsOnStartup(this);
+            if (mask != 0) emit productVersionsChanged(mask);
+        }
     }
     firstShowPending_ = false;
     // PENDING: checkCompilerVersions(0) compares the active project's compiler version with the

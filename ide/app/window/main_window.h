@@ -168,6 +168,8 @@ public:
     // The action stored under an `ActionId`; null for any other id.
     QAction* action(int id) const;
     Asn1Project* activeProject() const;
+    // PENDING: the active project's ProductType (project model issue); no project is active yet.
+    int activeProjectType() override { return -1; }
     Document* currentDocument() const;
     DiagnosticView* diagnosticView(Asn1Project* project) const;
     void showSpecialViewOf(QWidget* widget, bool show);
@@ -230,6 +232,8 @@ Q_SIGNALS:
     void closeEditorSignal(DocumentView* view);
     void projectRemoved(Asn1Project* project);
     void moved(QMoveEvent* event);
+    // The default version of the tool chains in the mask (bits 1 << type) changed.
+    void productVersionsChanged(int mask);
 
 public Q_SLOTS:
     void forceClose() override;

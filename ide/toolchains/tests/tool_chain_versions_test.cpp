@@ -1,6 +1,8 @@
 // Tool-chain basics: the table's words, which texts are versions, and the registration of an
 // installed version in a settings store with the probe of its compiler.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QSettings>
 
@@ -153,4 +155,121 @@ TEST(ToolChainVersionTest, RegistrationAppendsOneDefaultEntryAndRefusesAKnownVer
     EXPECT_EQ(defaultProductPath(reread, ProductJava), second);
     EXPECT_EQ(defaultProductVersion(reread, ProductC), QString());
     EXPECT_EQ(table[ProductJava].version, QString("7.0"));
+}
+
+namespace {
+
+// A folder whose bin/<name> runs the shell text.
+QString scriptInstallation(const QString& folder, const QString& name, const QByteArray& script) {
+    QDir().mkpath(folder + "/bin");
+    QFile file(folder + "/bin/" + name);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write("#!/bin/sh\n" + script);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+void writeDefault(QSettings& store, ProductType type, const QString& detected) {
+    store.beginWriteArray(productSettingsArray(type), 1);
+    store.setArrayIndex(0);
+    store.setValue("Version", detected);
+    store.setValue("DetectedVersion", detected);
+    store.setValue("Path", "/opt");
+    store.setValue("IsDefault", true);
+    store.endArray();
+}
+
+}  // namespace
+
+TEST(ToolChainVersionTest, TheProbeStartsTheNameWithoutExeAndStopsAHungCompiler) {
+    quilletTest::ensureApplication();
+    const QString root = quilletTest::testFolder();
+    // No "bin/tessalc.exe": the probe starts "bin/tessalc"; only the first line counts.
+    const QString plain = scriptInstallation(root + "/plain c", "tessalc",
+                                             "echo 'Tessal C Compiler Version 6.1.0 Beta A'\necho 'Compiler Version 9.0'\n");
+    EXPECT_EQ(probeProductVersion(plain, ProductC, root + "/tmp"), QString("6.1.0.beta.a"));
+    // A compiler that prints nothing.
+    const QString silent = scriptInstallation(root + "/silent", "tessalcpp", "exit 0\n");
+    EXPECT_EQ(probeProductVersion(silent, ProductCpp, root + "/tmp"), QString());
+    // A first line longer than the 4096 bytes read: the version lies beyond them.
+    const QString longLine = scriptInstallation(
+        root + "/long", "tessalcs", "printf '%05000d' 0\necho ' Compiler Version 4.0.0'\n");
+    EXPECT_EQ(probeProductVersion(longLine, ProductCsharp, root + "/tmp"), QString());
+    // One that never ends is killed after 5000 ms; what it wrote before counts.
+    const QString hung = scriptInstallation(root + "/hung", "tessalc",
+                                            "echo 'Tessal C Compiler Version 10.1'\nexec sleep 60\n");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(probeProductVersion(hung, ProductC, root + "/tmp"), QString("10.1"));
+    EXPECT_LT(clock.elapsed(), 20000);  // killed, not waited for
+}
+
+TEST(ToolChainVersionTest, TheInstalledJavaCompilerIsProbedAndKnowsSampleCode) {
+    quilletTest::ensureApplication();
+    const QString root = quilletTest::testFolder();
+    const QString jalvern = quilletTest::programPath("jalvern");
+    ASSERT_TRUE(QFileInfo::exists(jalvern)) << jalvern.toStdString();
+    QDir().mkpath(root + "/java home/bin");
+    ASSERT_TRUE(QFile::copy(jalvern, root + "/java home/bin/jalvern"));
+    QSettings store(root + "/versions.ini", QSettings::IniFormat);
+    EXPECT_FALSE(productSupportsSampleCode(store, ProductJava));
+    ToolChainVersionTable table;
+    ASSERT_TRUE(registerProductVersion(&store, &table, root + "/tmp", ProductJava, "6.3", root + "/java home", true));
+    EXPECT_EQ(defaultProductVersion(store, ProductJava), QString("6.3"));
+    EXPECT_TRUE(productSupportsSampleCode(store, ProductJava));
+    EXPECT_FALSE(productSupportsSampleCode(store, ProductNone));
+}
+
+TEST(ToolChainVersionTest, CapabilitiesOfTheDefaultVersion) {
+    const QString root = quilletTest::testFolder();
+    struct Case {
+        const char* csharp;
+        bool newer;
+    } cases[] = {{"3.1.0.1", false}, {"3.1.0.2", true}, {"3.2", true}, {"4.0.0", true}, {"", false}, {"x", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        QSettings store(QString("%1/cs%2.ini").arg(root).arg(n++), QSettings::IniFormat);
+        if (*c.csharp != '\0') writeDefault(store, ProductCsharp, c.csharp);
+        EXPECT_EQ(csharpNewerThan3101(store), c.newer) << c.csharp;
+    }
+
+    QSettings store(root + "/c.ini", QSettings::IniFormat);
+    EXPECT_FALSE(productSupportsSampleCode(store, ProductC));  // no default
+    writeDefault(store, ProductC, "8.7.0");
+    EXPECT_FALSE(productSupportsSampleCode(store, ProductC));
+    writeDefault(store, ProductC, "9.0");
+    EXPECT_TRUE(productSupportsSampleCode(store, ProductC));
+
+    // Any word of a detected version not newer than the asked one.
+    store.beginWriteArray("TESSAL_CSHARP", 2);
+    store.setArrayIndex(0);
+    store.setValue("DetectedVersion", "4.0.0");
+    store.setArrayIndex(1);
+    store.setValue("DetectedVersion", "  5.0 3.1");
+    store.endArray();
+    EXPECT_TRUE(hasInstalledVersionAtMost(store, ProductCsharp, "3.1.0.1"));
+    EXPECT_FALSE(hasInstalledVersionAtMost(store, ProductCsharp, "3.0"));
+    EXPECT_FALSE(hasInstalledVersionAtMost(store, ProductJava, "99.0"));  // no entries
+}
+
+TEST(ToolChainVersionTest, AVersionKnownInThreePartsIsRefusedAndOneDefaultStays) {
+    quilletTest::ensureApplication();
+    const QString root = quilletTest::testFolder();
+    QSettings store(root + "/versions.ini", QSettings::IniFormat);
+    ToolChainVersionTable table;
+    EXPECT_TRUE(registerProductVersion(&store, &table, root + "/tmp", ProductC, "10.1.0", root, true));
+    EXPECT_FALSE(registerProductVersion(&store, &table, root + "/tmp", ProductC, "10.1", root, true));
+    EXPECT_TRUE(registerProductVersion(&store, &table, root + "/tmp", ProductC, "9.0", root, true));
+    EXPECT_TRUE(registerProductVersion(&store, &table, root + "/tmp", ProductC, "8.0", root, false));
+    EXPECT_TRUE(registerProductVersion(&store, &table, root + "/tmp", ProductC, "7.0", root, true));
+    int defaults = 0;
+    const int count = store.beginReadArray("TESSAL_C");
+    for (int i = 0; i < count; ++i) {
+        store.setArrayIndex(i);
+        defaults += store.value("IsDefault").toBool() ? 1 : 0;
+    }
+    store.endArray();
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(defaults, 1);
 }

@@ -876,7 +876,8 @@ TEST_F(MainWindowTest, FirstShowRunsTheDeferredStartUpOnce) {
     w.show();
     EXPECT_TRUE(w.isFirstShowPending());  // 100 ms later
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
-    EXPECT_TRUE(w.commonDiagnosticView()->lines().contains(
+    // The start-up search runs now instead of being reported as missing.
+    EXPECT_FALSE(w.commonDiagnosticView()->lines().contains(
         "WARNING: The search for installed tool chains is not available in this build."));
     EXPECT_EQ(w.centralTabWidget()->currentTabText(), QString("Welcome"));
 }
