@@ -6,6 +6,7 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/settings/command_matching.h"
+#include "ide/toolchains/option_adaptation.h"
 
 // ---- value types and context -------------------------------------------------------------
 
@@ -36,9 +37,9 @@ SettingPrototypes* SettingPrototypes::installed() { return installedPrototypes; 
 void OptionVersionAdapter::install(OptionVersionAdapter* adapter) { installedAdapter = adapter; }
 OptionVersionAdapter* OptionVersionAdapter::installed() { return installedAdapter; }
 
-QString adaptOptionToProductVersion(const QString& option, ProductType product) {
+QString adaptSettingOption(const QString& option, ProductType product) {
     if (installedAdapter == nullptr) {
-        return option;
+        return adaptOptionToProductVersion(option, product);
     }
     return installedAdapter->adaptOptionToProductVersion(option, product);
 }
@@ -109,7 +110,7 @@ QString numberList(const QString& option, const QString& text) {
 }
 
 QString adaptedUnlessEmpty(const QString& option, ProductType product) {
-    return option.isEmpty() ? option : adaptOptionToProductVersion(option, product);
+    return option.isEmpty() ? option : adaptSettingOption(option, product);
 }
 
 // The path relative to a folder with forward slashes and no trailing slash (but "/").

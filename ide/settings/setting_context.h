@@ -45,7 +45,9 @@ public:
     static SettingPrototypes* installed();
 };
 
-// The spelling of an option for the default installed version of a product's tool chain.
+// The spelling of an option for the default installed version of a product's tool chain: a
+// stand-in for the tool-chain table's adaptation, which a test installs to see what the
+// settings ask for.
 class OptionVersionAdapter {
 public:
     virtual ~OptionVersionAdapter() = default;
@@ -57,5 +59,6 @@ public:
     static OptionVersionAdapter* installed();
 };
 
-// The option through the installed adapter; unchanged when none is installed.
-QString adaptOptionToProductVersion(const QString& option, ProductType product);
+// The option through the installed adapter, or through the tool-chain table's adaptation to the
+// installed versions when none is installed.
+QString adaptSettingOption(const QString& option, ProductType product);
