@@ -127,13 +127,15 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_
 
 } // namespace
 
-void* registry_record(size_t size) {
+void* registry_record_unzeroed(size_t size) {
     constexpr size_t BLOCK = 65536 - 64;
     size = (size + 7) & ~size_t(7);
     registry_arena& arena = registry.arena;
     if (arena.next == nullptr || size > size_t(arena.end - arena.next)) {
         size_t bytes = size > BLOCK ? size : BLOCK;
-        char* block = static_cast<char*>(getmem(uint32_t(bytes)));
+        // Not zeroed as a whole: most records are copies of others (every renamed node),
+        // and the others are zeroed one by one.
+        char* block = static_cast<char*>(getmem_unzeroed(uint32_t(bytes)));
         arena.blocks.push_back(block);
         arena.next = block;
         arena.end = block + bytes;
@@ -141,6 +143,10 @@ void* registry_record(size_t size) {
     void* record = arena.next;
     arena.next += size;
     return record;
+}
+
+void* registry_record(size_t size) {
+    return std::memset(registry_record_unzeroed(size), 0, size);
 }
 
 void chain_insert(name_node* node, uint32_t text_hash) {
@@ -261,19 +267,23 @@ void chain_walk::widen() {
 }
 
 name_node* chain_walk::next() {
-    cursor* cursors[] = {&other_, &field_, &owner_, &slot_};
-    if (last_ != nullptr)
-        for (cursor* c : cursors)
-            if (c->at == last_) c->at = step(last_, c->link);
-    if (may_widen_ && registry.marked_fields) widen();
-    name_node* best = nullptr;
-    for (cursor* c : cursors) {
-        if (c->link == STEP_LIVE) c->at = first_live(c->at);
-        if (c->link == STEP_SLOT)
-            while (c->at != nullptr && c->at->chain != chain_)
-                c->at = c->at->slot_next;
-        if (c->at != nullptr && (best == nullptr || c->at->serial > best->serial)) best = c->at;
+    // The four cursors one by one (this runs for every node that a comparison visits):
+    // the owner and slot cursors, when in use, always step along their own links, and
+    // only the other two can be live walks.
+    if (name_node* last = last_) {
+        if (other_.at == last) other_.at = step(last, other_.link);
+        if (field_.at == last) field_.at = step(last, field_.link);
+        if (owner_.at == last) owner_.at = last->owner_next;
+        if (slot_.at == last) slot_.at = last->slot_next;
     }
+    if (may_widen_ && registry.marked_fields) widen();
+    if (other_.link == STEP_LIVE) other_.at = first_live(other_.at);
+    if (field_.link == STEP_LIVE) field_.at = first_live(field_.at);
+    while (slot_.at != nullptr && slot_.at->chain != chain_)
+        slot_.at = slot_.at->slot_next;
+    name_node* best = other_.at;
+    for (name_node* candidate : {field_.at, owner_.at, slot_.at})
+        if (candidate != nullptr && (best == nullptr || candidate->serial > best->serial)) best = candidate;
     // A node on two lists (its owner's and its slot's) is returned once: both cursors
     // stand on it and both step past it at the next call.
     last_ = best;

@@ -140,6 +140,8 @@ naming_scope* naming_scope_push(const char* text) {
     naming_scope* scope = new_record<naming_scope>();
     scope->outer = registry.scope_top;
     scope->name = c_identifier_dup(text != nullptr ? text : "");
+    scope->name_length = uint32_t(std::strlen(scope->name));
+    scope->qualifier_hash = name_hash_joined(name_hash(scope->name), uint32_t('_'), 1);
     scope->serial = ++registry.scope_serial;
     registry.all_scopes.push_back(scope);
     registry.scope_stack.push_back(registry.scope_top);
@@ -342,10 +344,17 @@ static bool compared(const name_node* n, const name_node* x) {
 // Only nodes of equal text can conflict, so the older nodes of the node's bucket that are
 // compared are those of its same-text chain, and of them only those that the kind rules
 // let conflict with it.
+// Whether an inactive older node can take part in the comparison with n (see compared).
+static bool inactive_compared(const name_node* n) {
+    return compat_flag_on(compat::badnameconflicts) || kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT});
+}
+
 bool check_name_conflicts(name_node* node, name_resolver resolver) {
     if (!node_active(node)) return true;
     if (node->chain != nullptr) {
-        chain_walk older(node, chain_walk::CANDIDATES);
+        // The inactive nodes are passed over when none of them can be compared: after
+        // many qualifications most nodes of a chain are inactive.
+        chain_walk older(node, inactive_compared(node) ? chain_walk::CANDIDATES : chain_walk::LIVE_CANDIDATES);
         for (name_node* x = older.next(); x != nullptr; x = older.next()) {
             if (!compared(node, x) || !names_conflict(node, x)) continue;
             resolver(node);

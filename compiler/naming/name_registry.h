@@ -61,6 +61,10 @@ struct naming_scope {
     int32_t serial;       // from the phase's scope counter
     uint32_t flags;       // SCOPE_*
     gen_type* type;       // the type whose members are named in it, or none
+    // Kept for qualification, which puts the name and '_' in front of many texts: the
+    // name's length and the name_hash of the name followed by '_'.
+    uint32_t name_length;
+    uint32_t qualifier_hash;
 };
 
 // One registered identifier.

@@ -159,6 +159,9 @@ void chain_insert(name_node* node, uint32_t text_hash);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);
+// A record of `size` bytes as registry_record gives it, but not zeroed: for a record that
+// the caller overwrites whole.
+void* registry_record_unzeroed(size_t size);
 // Releases every node and chain and empties the same-text index.
 void chains_clear();
 // Moves a node whose text changed in place to the chain of its new text in its bucket.

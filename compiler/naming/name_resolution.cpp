@@ -20,7 +20,7 @@ namespace {
 // through the slot. Returns the new node (its family link still points to itself).
 // `text` is a block of the compiler heap that the new node takes; `hash` is its name_hash.
 name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming_scope* qualifier) {
-    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
+    auto* node = static_cast<name_node*>(registry_record_unzeroed(sizeof(name_node)));
     *node = *old;
     node->text = text;
     node->family_next = node;
@@ -336,6 +336,8 @@ void qualify_name(name_node* n) {
         // names of their outer scopes in front.
         std::string joined;
         const char* qualifier = q->name;
+        size_t qualifier_length = q->name_length;
+        uint32_t qualifier_hash = q->qualifier_hash; // of the qualifier and '_'
         if (pass_through) {
             joined = q->name;
             for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
@@ -343,8 +345,9 @@ void qualify_name(name_node* n) {
                 next = s->outer->outer;
             }
             qualifier = joined.c_str();
+            qualifier_length = joined.size();
+            qualifier_hash = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
         }
-        size_t qualifier_length = std::strlen(qualifier);
         char* text;
         uint32_t hash;
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
@@ -357,8 +360,7 @@ void qualify_name(name_node* n) {
             // qualifier is hashed.
             size_t old_length = std::strlen(m->text);
             text = joined_text({{qualifier, qualifier_length}, {"_", 1}, {m->text, old_length}});
-            uint32_t head = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
-            hash = name_hash_joined(head, node_text_hash(m), old_length);
+            hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
         }
         name_node* node = replace_node_taking(m, text, hash, next);
         if (const char* tag = objhandle_tag_of(q->name)) registry.objhandle_mentions.push_back({node, tag});
