@@ -72,9 +72,11 @@ void link_newest(name_chain* chain, name_node* node) {
         node->same_next = chain->newest_field;
         node->cross_next = chain->newest_other;
         chain->newest_field = node;
-        name_node** owner = owner_place(chain, node->owner);
-        if (owner == nullptr) owner = registry.owners.add(pointer_hash(chain, node->owner), owner_hash);
-        node->owner_next = *owner;
+        bool found = false;
+        name_node** owner = registry.owners.find_or_add(
+            pointer_hash(chain, node->owner),
+            [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, owner_hash, &found);
+        node->owner_next = found ? *owner : nullptr;
         *owner = node;
     } else {
         node->same_next = chain->newest_other;
@@ -110,18 +112,24 @@ void relink_chain(name_chain* chain) {
 // set (else none when absent).
 name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_t text_hash, bool add) {
     size_t hash = chain_hash(secondary, bucket, text_hash);
-    name_chain** place = registry.chains.find(hash, [&](const name_chain* c) {
-        return c->bucket == bucket && c->secondary == secondary && std::strcmp(c->text, text) == 0;
-    });
-    if (place != nullptr) return *place;
-    if (!add) return nullptr;
+    auto same = [&](const name_chain* c) {
+        return c->bucket == bucket && c->secondary == secondary && c->text_hash == text_hash &&
+               std::strcmp(c->text, text) == 0;
+    };
+    if (!add) {
+        name_chain** place = registry.chains.find(hash, same);
+        return place != nullptr ? *place : nullptr;
+    }
+    bool found = false;
+    name_chain** place = registry.chains.find_or_add(
+        hash, same, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }, &found);
+    if (found) return *place;
     auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
     chain->text = text;
     chain->text_hash = text_hash;
     chain->bucket = bucket;
     chain->secondary = secondary;
-    *registry.chains.add(hash, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }) =
-        chain;
+    *place = chain;
     return chain;
 }
 
@@ -145,6 +153,19 @@ void* registry_record_unzeroed(size_t size) {
     return record;
 }
 
+char* registry_text(size_t length) {
+    constexpr size_t BLOCK = 16384 - 64;
+    size_t size = length + 1;
+    if (size > BLOCK / 4) return static_cast<char*>(getmem_unzeroed(uint32_t(size)));
+    if (registry.text_next == nullptr || size > size_t(registry.text_end - registry.text_next)) {
+        registry.text_next = static_cast<char*>(getmem_unzeroed(uint32_t(BLOCK)));
+        registry.text_end = registry.text_next + BLOCK;
+    }
+    char* text = registry.text_next;
+    registry.text_next += size;
+    return text;
+}
+
 void* registry_record(size_t size) {
     return std::memset(registry_record_unzeroed(size), 0, size);
 }
@@ -154,9 +175,10 @@ void chain_insert(name_node* node, uint32_t text_hash) {
     link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
-    name_node** place = registry.slots.find(slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; });
-    if (place == nullptr) place = registry.slots.add(slot_hash(node), slot_hash);
-    node->slot_next = *place;
+    bool found = false;
+    name_node** place = registry.slots.find_or_add(
+        slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; }, slot_hash, &found);
+    node->slot_next = found ? *place : nullptr;
     *place = node;
 }
 
@@ -169,6 +191,8 @@ void chains_clear() {
     registry.slots.clear();
     registry.serial = 0;
     registry.marked_fields = false;
+    // The text blocks stay with the compiler heap; the next phase starts a block of its own.
+    registry.text_next = registry.text_end = nullptr;
 }
 
 void chain_text_changed(name_node* node) {
@@ -282,8 +306,12 @@ name_node* chain_walk::next() {
     while (slot_.at != nullptr && slot_.at->chain != chain_)
         slot_.at = slot_.at->slot_next;
     name_node* best = other_.at;
-    for (name_node* candidate : {field_.at, owner_.at, slot_.at})
+    auto newer = [&best](name_node* candidate) {
         if (candidate != nullptr && (best == nullptr || candidate->serial > best->serial)) best = candidate;
+    };
+    newer(field_.at);
+    newer(owner_.at);
+    newer(slot_.at);
     // A node on two lists (its owner's and its slot's) is returned once: both cursors
     // stand on it and both step past it at the next call.
     last_ = best;

@@ -142,6 +142,7 @@ naming_scope* naming_scope_push(const char* text) {
     scope->name = c_identifier_dup(text != nullptr ? text : "");
     scope->name_length = uint32_t(std::strlen(scope->name));
     scope->qualifier_hash = name_hash_joined(name_hash(scope->name), uint32_t('_'), 1);
+    scope->objhandle_tag = objhandle_tag_of(scope->name);
     scope->serial = ++registry.scope_serial;
     registry.all_scopes.push_back(scope);
     registry.scope_stack.push_back(registry.scope_top);
@@ -307,7 +308,8 @@ static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
 }
 
 bool names_conflict(const name_node* a, const name_node* b) {
-    if (std::strcmp(a->text, b->text) != 0) return false;
+    // The nodes of one chain hold one text.
+    if ((a->chain == nullptr || a->chain != b->chain) && std::strcmp(a->text, b->text) != 0) return false;
     if (a->kind == NAME_CONSTANT && b->kind == NAME_CONSTANT && (a->flags & NAME_BUILTIN) != 0 &&
         (b->flags & NAME_BUILTIN) != 0)
         return false;

@@ -65,6 +65,7 @@ struct naming_scope {
     // name's length and the name_hash of the name followed by '_'.
     uint32_t name_length;
     uint32_t qualifier_hash;
+    const char* objhandle_tag; // objhandle_tag_of the name
 };
 
 // One registered identifier.

@@ -62,6 +62,29 @@ struct probe_set {
         ++taken;
         return free_place(hash);
     }
+    // The place of the record that `match` accepts, or, when there is none, a free place
+    // for a new record of the hash that the caller fills (as add gives it); `found` says
+    // which. One probe where find and add would take two.
+    template <typename Match, typename HashOf>
+    T** find_or_add(size_t hash, Match match, HashOf hash_of, bool* found) {
+        *found = false;
+        if (!places.empty()) {
+            size_t mask = places.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                T* record = places[i];
+                if (record == nullptr) {
+                    if (2 * (taken + 1) > places.size()) break; // the set grows first
+                    ++taken;
+                    return &places[i];
+                }
+                if (record != tombstone() && match(record)) {
+                    *found = true;
+                    return &places[i];
+                }
+            }
+        }
+        return add(hash, hash_of);
+    }
     void clear() {
         std::vector<T*>().swap(places);
         taken = 0;
@@ -124,6 +147,10 @@ struct registry_state {
     name_node** secondary = nullptr; // NAME_BUCKETS heads
     name_node** current = nullptr;   // main or secondary; none without a registry
     registry_arena arena;            // the nodes and the chains
+    // The texts of qualified names, cut from blocks of the compiler heap that stay with it
+    // (the model keeps the texts after the registry is gone); the free rest of the block.
+    char* text_next = nullptr;
+    char* text_end = nullptr;
     probe_set<name_chain> chains;    // the same-text index of both tables, by table, bucket and text
     probe_set<name_node> owners;     // the newest field of each chain and owner
     probe_set<name_node> slots;      // the newest node of each slot
@@ -162,6 +189,9 @@ void* registry_record(size_t size);
 // A record of `size` bytes as registry_record gives it, but not zeroed: for a record that
 // the caller overwrites whole.
 void* registry_record_unzeroed(size_t size);
+// Room for a text of `length` characters and its terminating zero in the compiler heap,
+// not zeroed; it is never given back on its own.
+char* registry_text(size_t length);
 // Releases every node and chain and empties the same-text index.
 void chains_clear();
 // Moves a node whose text changed in place to the chain of its new text in its bucket.
