@@ -135,35 +135,27 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_
 
 } // namespace
 
-void* registry_record_unzeroed(size_t size) {
-    constexpr size_t BLOCK = 65536 - 64;
-    size = (size + 7) & ~size_t(7);
-    registry_arena& arena = registry.arena;
-    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) {
-        size_t bytes = size > BLOCK ? size : BLOCK;
-        // Not zeroed as a whole: most records are copies of others (every renamed node),
-        // and the others are zeroed one by one.
-        char* block = static_cast<char*>(getmem_unzeroed(uint32_t(bytes)));
-        arena.blocks.push_back(block);
-        arena.next = block;
-        arena.end = block + bytes;
-    }
-    void* record = arena.next;
-    arena.next += size;
-    return record;
-}
-
-char* registry_text(size_t length) {
+char* registry_text_in_new_block(size_t size) {
     constexpr size_t BLOCK = 16384 - 64;
-    size_t size = length + 1;
     if (size > BLOCK / 4) return static_cast<char*>(getmem_unzeroed(uint32_t(size)));
-    if (registry.text_next == nullptr || size > size_t(registry.text_end - registry.text_next)) {
-        registry.text_next = static_cast<char*>(getmem_unzeroed(uint32_t(BLOCK)));
-        registry.text_end = registry.text_next + BLOCK;
-    }
+    registry.text_next = static_cast<char*>(getmem_unzeroed(uint32_t(BLOCK)));
+    registry.text_end = registry.text_next + BLOCK;
     char* text = registry.text_next;
     registry.text_next += size;
     return text;
+}
+
+void* registry_record_in_new_block(size_t size) {
+    constexpr size_t BLOCK = 65536 - 64;
+    registry_arena& arena = registry.arena;
+    size_t bytes = size > BLOCK ? size : BLOCK;
+    // Not zeroed as a whole: most records are copies of others (every renamed node),
+    // and the others are zeroed one by one.
+    char* block = static_cast<char*>(getmem_unzeroed(uint32_t(bytes)));
+    arena.blocks.push_back(block);
+    arena.next = block + size;
+    arena.end = block + bytes;
+    return block;
 }
 
 void* registry_record(size_t size) {

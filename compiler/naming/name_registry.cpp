@@ -21,20 +21,6 @@ uint32_t name_hash(const char* text) {
     return h;
 }
 
-uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
-    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
-    uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
-    return turned ^ tail_hash;
-}
-
-uint32_t node_text_hash(const name_node* node) {
-    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
-}
-
-bool node_active(const name_node* node) {
-    return (node->flags & NAME_ACTIVE) != 0;
-}
-
 // Empties one table; the table itself stays allocated. Its nodes go with the registry's
 // records (chains_clear). The texts stay: the model's slots (and the copies taken from
 // them) hold them as the final identifiers, and they go with the compiler heap when the

@@ -109,10 +109,16 @@ uint32_t name_hash(const char* text);
 // The name_hash of a text made of a head and a tail from the hashes of both and the
 // tail's length: each byte turns the 25-bit state left by 3 places before it is added
 // in, so the head's hash comes out turned by 3 places per byte of the tail.
-uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length);
+inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
+    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
+    uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
+    return turned ^ tail_hash;
+}
 // The name_hash of the node's text: the one kept at insertion while the text is the one
 // hashed, else worked out again.
-uint32_t node_text_hash(const name_node* node);
+inline uint32_t node_text_hash(const name_node* node) {
+    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
+}
 
 // --- Registry state ---------------------------------------------------------------------
 

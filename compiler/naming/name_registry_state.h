@@ -178,7 +178,9 @@ struct registry_state {
 extern registry_state registry;
 
 // Whether the node's text is in use.
-bool node_active(const name_node* node);
+inline bool node_active(const name_node* node) {
+    return (node->flags & NAME_ACTIVE) != 0;
+}
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
 // `text_hash` is name_hash of its text.
@@ -186,12 +188,29 @@ void chain_insert(name_node* node, uint32_t text_hash);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);
+// registry_record_unzeroed and registry_text when the current block has no room left.
+void* registry_record_in_new_block(size_t size);
+char* registry_text_in_new_block(size_t size);
 // A record of `size` bytes as registry_record gives it, but not zeroed: for a record that
 // the caller overwrites whole.
-void* registry_record_unzeroed(size_t size);
+inline void* registry_record_unzeroed(size_t size) {
+    size = (size + 7) & ~size_t(7);
+    registry_arena& arena = registry.arena;
+    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) return registry_record_in_new_block(size);
+    void* record = arena.next;
+    arena.next += size;
+    return record;
+}
 // Room for a text of `length` characters and its terminating zero in the compiler heap,
 // not zeroed; it is never given back on its own.
-char* registry_text(size_t length);
+inline char* registry_text(size_t length) {
+    size_t size = length + 1;
+    if (registry.text_next == nullptr || size > size_t(registry.text_end - registry.text_next))
+        return registry_text_in_new_block(size);
+    char* text = registry.text_next;
+    registry.text_next += size;
+    return text;
+}
 // Releases every node and chain and empties the same-text index.
 void chains_clear();
 // Moves a node whose text changed in place to the chain of its new text in its bucket.
