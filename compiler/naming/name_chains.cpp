@@ -27,20 +27,6 @@ bool meets_every_field(const name_node* node) {
     return node->kind == NAME_CONSTANT || node->kind == NAME_RESERVED;
 }
 
-// The first active node from `p` on along the skip links (none at the end); the inactive
-// nodes passed over are linked straight to it.
-name_node* first_live(name_node* p) {
-    name_node* live = p;
-    while (live != nullptr && !node_active(live))
-        live = live->live_next;
-    while (p != live) {
-        name_node* next = p->live_next;
-        p->live_next = live;
-        p = next;
-    }
-    return live;
-}
-
 // Hashes of the index's keys.
 size_t mix(size_t a, size_t b) {
     return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
@@ -224,22 +210,6 @@ void name_add_flags(name_node* node, uint32_t flags) {
 
 // --- Walks ----------------------------------------------------------------------------------------
 
-namespace {
-
-// The links a cursor steps along.
-enum : int { STEP_SAME = 0, STEP_LIVE = 1, STEP_OWNER = 2, STEP_SLOT = 3 };
-
-name_node* step(const name_node* node, int link) {
-    switch (link) {
-    case STEP_LIVE: return node->live_next;
-    case STEP_OWNER: return node->owner_next;
-    case STEP_SLOT: return node->slot_next;
-    default: return node->same_next;
-    }
-}
-
-} // namespace
-
 chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
     : chain_(origin->chain), origin_(origin) {
     int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
@@ -282,30 +252,3 @@ void chain_walk::widen() {
     may_widen_ = false;
 }
 
-name_node* chain_walk::next() {
-    // The four cursors one by one (this runs for every node that a comparison visits):
-    // the owner and slot cursors, when in use, always step along their own links, and
-    // only the other two can be live walks.
-    if (name_node* last = last_) {
-        if (other_.at == last) other_.at = step(last, other_.link);
-        if (field_.at == last) field_.at = step(last, field_.link);
-        if (owner_.at == last) owner_.at = last->owner_next;
-        if (slot_.at == last) slot_.at = last->slot_next;
-    }
-    if (may_widen_ && registry.marked_fields) widen();
-    if (other_.link == STEP_LIVE) other_.at = first_live(other_.at);
-    if (field_.link == STEP_LIVE) field_.at = first_live(field_.at);
-    while (slot_.at != nullptr && slot_.at->chain != chain_)
-        slot_.at = slot_.at->slot_next;
-    name_node* best = other_.at;
-    auto newer = [&best](name_node* candidate) {
-        if (candidate != nullptr && (best == nullptr || candidate->serial > best->serial)) best = candidate;
-    };
-    newer(field_.at);
-    newer(owner_.at);
-    newer(slot_.at);
-    // A node on two lists (its owner's and its slot's) is returned once: both cursors
-    // stand on it and both step past it at the next call.
-    last_ = best;
-    return best;
-}

@@ -130,10 +130,15 @@ public:
     name_node* next();
 
 private:
+    // The links a cursor steps along.
+    enum : int { STEP_SAME = 0, STEP_LIVE = 1, STEP_OWNER = 2, STEP_SLOT = 3 };
     struct cursor {
         name_node* at = nullptr;
-        int link = 0; // which link steps the cursor (see name_chains.cpp)
+        int link = STEP_SAME; // which link steps the cursor
     };
+    // The first active node from `p` on along the skip links (none at the end); the
+    // inactive nodes passed over are linked straight to it.
+    static name_node* first_live(name_node* p);
     void widen();
     cursor other_, field_, owner_, slot_;
     const name_chain* chain_ = nullptr;
@@ -180,6 +185,46 @@ extern registry_state registry;
 // Whether the node's text is in use.
 inline bool node_active(const name_node* node) {
     return (node->flags & NAME_ACTIVE) != 0;
+}
+
+// The walks run for every node that a comparison visits: inline.
+inline name_node* chain_walk::first_live(name_node* p) {
+    name_node* live = p;
+    while (live != nullptr && !node_active(live))
+        live = live->live_next;
+    while (p != live) {
+        name_node* next = p->live_next;
+        p->live_next = live;
+        p = next;
+    }
+    return live;
+}
+
+inline name_node* chain_walk::next() {
+    // The four cursors one by one: the owner and slot cursors, when in use, always step
+    // along their own links, and only the other two can be live walks.
+    if (name_node* last = last_) {
+        if (other_.at == last) other_.at = other_.link == STEP_LIVE ? last->live_next : last->same_next;
+        if (field_.at == last) field_.at = field_.link == STEP_LIVE ? last->live_next : last->same_next;
+        if (owner_.at == last) owner_.at = last->owner_next;
+        if (slot_.at == last) slot_.at = last->slot_next;
+    }
+    if (may_widen_ && registry.marked_fields) widen();
+    if (other_.link == STEP_LIVE) other_.at = first_live(other_.at);
+    if (field_.link == STEP_LIVE) field_.at = first_live(field_.at);
+    while (slot_.at != nullptr && slot_.at->chain != chain_)
+        slot_.at = slot_.at->slot_next;
+    name_node* best = other_.at;
+    auto newer = [&best](name_node* candidate) {
+        if (candidate != nullptr && (best == nullptr || candidate->serial > best->serial)) best = candidate;
+    };
+    newer(field_.at);
+    newer(owner_.at);
+    newer(slot_.at);
+    // A node on two lists (its owner's and its slot's) is returned once: both cursors
+    // stand on it and both step past it at the next call.
+    last_ = best;
+    return best;
 }
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
