@@ -210,26 +210,6 @@ void name_add_flags(name_node* node, uint32_t flags) {
 
 // --- Walks ----------------------------------------------------------------------------------------
 
-chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
-    : chain_(origin->chain), origin_(origin) {
-    int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
-    name_node* own = inclusive ? origin : origin->same_next;
-    name_node* other_class = origin->cross_next;
-    name_node* others = is_field(origin) ? other_class : own;
-    name_node* fields = is_field(origin) ? own : other_class;
-    other_ = {others, list_link};
-    bool every_field = what == LIVE || meets_every_field(origin);
-    if (what == QUALIFY) {
-        every_field = every_field || registry.marked_fields || directive_origin;
-        may_widen_ = !every_field;
-        if (!every_field && origin->slot != nullptr && !compat_flag_on(compat::nosharedtypes))
-            slot_ = {origin->slot_next, STEP_SLOT};
-    }
-    if (every_field)
-        field_ = {fields, list_link};
-    else if (is_field(origin))
-        owner_ = {inclusive ? origin : origin->owner_next, STEP_OWNER};
-}
 
 chain_walk::chain_walk(const name_chain* chain, const name_node* origin) : chain_(chain) {
     other_ = {chain->newest_other, STEP_SAME};

@@ -182,14 +182,22 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 }
 
 void registry_insert(name_node* node) {
-    registry_insert_hashed(node, name_hash(node->text));
+    // name_hash and the length in one pass over the text.
+    uint32_t h = 0;
+    const char* p = node->text;
+    for (; *p != '\0'; ++p) {
+        uint32_t b = uint32_t(int32_t(static_cast<signed char>(*p)));
+        h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFFu;
+    }
+    registry_insert_hashed(node, h, size_t(p - node->text));
 }
 
-void registry_insert_hashed(name_node* node, uint32_t hash) {
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
     node->hashed_text = node->text;
     node->text_hash = hash;
+    node->text_length = uint32_t(length);
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
     node->bucket = bucket;
     node->bucket_next = table[bucket];
@@ -288,9 +296,11 @@ static const char** family_slot(const name_node* node) {
 
 // Whether the kind is one of the kinds.
 static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
+    // A mask of the kinds (0..6): the lists are constants, so this folds to one test.
+    uint32_t mask = 0;
     for (int32_t k : kinds)
-        if (kind == k) return true;
-    return false;
+        mask |= 1u << k;
+    return kind >= 0 && kind < 32 && ((mask >> kind) & 1u) != 0;
 }
 
 bool names_conflict(const name_node* a, const name_node* b) {

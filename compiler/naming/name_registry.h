@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct gen_type;
@@ -101,6 +102,7 @@ struct name_node {
     name_node* slot_next;    // next older node, of any chain, with the same slot
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
     uint32_t text_hash;
+    uint32_t text_length;    // the length of hashed_text
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
@@ -118,6 +120,10 @@ inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t 
 // hashed, else worked out again.
 inline uint32_t node_text_hash(const name_node* node) {
     return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
+}
+// The length of the node's text, kept in the same way.
+inline size_t node_text_length(const name_node* node) {
+    return node->hashed_text == node->text ? node->text_length : std::strlen(node->text);
 }
 
 // --- Registry state ---------------------------------------------------------------------
@@ -170,8 +176,8 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 // Inserts the node at the head of its bucket in the secondary table when its secondary
 // mark is set, else in the main table, and records the bucket index.
 void registry_insert(name_node* node);
-// registry_insert for a node whose text has the name_hash `hash`.
-void registry_insert_hashed(name_node* node, uint32_t hash);
+// registry_insert for a node whose text has the name_hash `hash` and the length `length`.
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
 // the node, with the owner and component index of a field or member, becomes the scope's

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/naming/name_registry.h"
 
 // One chain of the same-text index: the nodes of one bucket of one table whose text is
@@ -188,6 +190,29 @@ inline bool node_active(const name_node* node) {
 }
 
 // The walks run for every node that a comparison visits: inline.
+inline chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
+    : chain_(origin->chain), origin_(origin) {
+    int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
+    name_node* own = inclusive ? origin : origin->same_next;
+    name_node* other_class = origin->cross_next;
+    bool field = origin->kind == NAME_FIELD;
+    name_node* others = field ? other_class : own;
+    name_node* fields = field ? own : other_class;
+    other_ = {others, list_link};
+    // Constants and reserved words conflict with the fields of every structure.
+    bool every_field = what == LIVE || origin->kind == NAME_CONSTANT || origin->kind == NAME_RESERVED;
+    if (what == QUALIFY) {
+        every_field = every_field || registry.marked_fields || directive_origin;
+        may_widen_ = !every_field;
+        if (!every_field && origin->slot != nullptr && !compat_flag_on(compat::nosharedtypes))
+            slot_ = {origin->slot_next, STEP_SLOT};
+    }
+    if (every_field)
+        field_ = {fields, list_link};
+    else if (field)
+        owner_ = {inclusive ? origin : origin->owner_next, STEP_OWNER};
+}
+
 inline name_node* chain_walk::first_live(name_node* p) {
     name_node* live = p;
     while (live != nullptr && !node_active(live))

@@ -18,8 +18,9 @@ namespace {
 // Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
-// `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash.
-name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming_scope* qualifier) {
+// `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash
+// and `length` its length.
+name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length, naming_scope* qualifier) {
     auto* node = static_cast<name_node*>(registry_record_unzeroed(sizeof(name_node)));
     *node = *old;
     node->text = text;
@@ -31,13 +32,13 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming
     node->replaced_by = nullptr;
     old->flags &= ~NAME_ACTIVE;
     old->replaced_by = node;
-    registry_insert_hashed(node, hash);
+    registry_insert_hashed(node, hash, length);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
 }
 
 name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
-    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), qualifier);
+    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), text.size(), qualifier);
 }
 
 // The nodes of a family in ring order, held in place for the usual small families.
@@ -364,19 +365,19 @@ void qualify_name(name_node* n) {
         }
         char* text;
         uint32_t hash;
+        size_t old_length = node_text_length(m);
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
         if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
             text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
-                                {m->text + p, std::strlen(m->text + p)}});
+                                {m->text + p, old_length - p}});
             hash = name_hash(text);
         } else {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
-            size_t old_length = std::strlen(m->text);
             text = qualified_text(qualifier, qualifier_length, m->text, old_length);
             hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
         }
-        name_node* node = replace_node_taking(m, text, hash, next);
+        name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
         if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
