@@ -296,11 +296,9 @@ static const char** family_slot(const name_node* node) {
 
 // Whether the kind is one of the kinds.
 static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
-    // A mask of the kinds (0..6): the lists are constants, so this folds to one test.
-    uint32_t mask = 0;
     for (int32_t k : kinds)
-        mask |= 1u << k;
-    return kind >= 0 && kind < 32 && ((mask >> kind) & 1u) != 0;
+        if (kind == k) return true;
+    return false;
 }
 
 bool names_conflict(const name_node* a, const name_node* b) {
