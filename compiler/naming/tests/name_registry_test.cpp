@@ -213,6 +213,44 @@ TEST_F(NameRegistryTest, ConflictRelationFollowsTheNameKinds) {
     }
 }
 
+// A new name meets an older one of the same text that is no longer in use (qualified or
+// numbered away) only where the kind rules say so: enumerators and named constants meet
+// such names, the other kinds do not; the -compat words widen or narrow that.
+name_node* resolved_node = nullptr;
+void record_resolved(name_node* node) {
+    resolved_node = node;
+}
+
+TEST_F(NameRegistryTest, OlderNamesNoLongerInUseAreComparedByTheKindRules) {
+    const struct {
+        const char* what;
+        int32_t kind;
+        int compat; // -1: none
+        bool conflict;
+    } rows[] = {
+        {"two types", NAME_TYPE, -1, false},
+        {"two values", NAME_VALUE, -1, false},
+        {"two enumerators", NAME_GLOBAL, -1, true},
+        {"two named numbers", NAME_CONSTANT, -1, true},
+        {"two types, badnameconflicts", NAME_TYPE, compat::badnameconflicts, true},
+        {"two enumerators, badConflictingEnumeratedNames", NAME_GLOBAL, compat::badConflictingEnumeratedNames, false},
+        {"two named numbers, badConflictingEnumeratedNames", NAME_CONSTANT, compat::badConflictingEnumeratedNames,
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        naming_reset();
+        if (row.compat >= 0) set_compat(row.compat);
+        name_node* older = register_name_slot("red", slot(), row.kind, nullptr, true, true);
+        older->flags &= ~NAME_ACTIVE;
+        name_node* newer = register_name_slot("red", slot(), row.kind, nullptr, true, true);
+        resolved_node = nullptr;
+        EXPECT_EQ(check_name_conflicts(newer, record_resolved), !row.conflict);
+        EXPECT_EQ(resolved_node, row.conflict ? newer : nullptr);
+        if (row.compat >= 0) options.compat_effective[row.compat / 32] &= ~(1u << (row.compat % 32));
+    }
+}
+
 TEST_F(NameRegistryTest, TwoMembersClashOnlyInOneScopeAndTwoSlotlessNamesAlwaysClash) {
     naming_scope* s = naming_scope_push("S");
     name_node* a = name_node_new("m", slot(), NAME_MEMBER, s, false);
