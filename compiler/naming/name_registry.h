@@ -71,37 +71,39 @@ struct naming_scope {
 
 // One registered identifier.
 struct name_node {
+    // The fields that the passes over buckets and the walks along chains read come first,
+    // so that a visit of a node touches few cache lines.
     name_node* bucket_next;  // next (older) entry of the same bucket
-    int32_t scope_serial;    // of the scope open at registration (0 without one)
-    name_node* family_next;  // the family is a ring: a single node links to itself
-    char* text;              // owned heap copy
-    const char** slot;       // receives the final identifier, or none (a pure reservation)
-    char* base_text;         // unqualified text kept for context names, or none
-    gen_type* owner;         // fields and members: the type whose component the name belongs to
-    int32_t index;           // component index within the owner
-    naming_scope* qualifier; // innermost scope still usable to qualify the name
-    naming_scope* scope;     // registration scope (never advanced)
-    int32_t longest_suffix;  // longest derived suffix of the family
-    int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
-    const char* prefix;      // the -prefix text when the identifier carries it
-    int32_t kind;            // name_kind
     uint32_t flags;          // NAME_*
-    int32_t secondary;       // non-zero: lives in the secondary table
-    int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
-    name_node* made_from;    // the node this one replaced
-    name_node* replaced_by;  // the node that replaced this one
+    int32_t kind;            // name_kind
     // The same-text index (name_chains.cpp): every comparison of the registry involves
     // only nodes of equal text, so the nodes of one bucket and one text form a chain, kept
     // as two lists (fields, other kinds) and walked without the rest of the bucket.
     name_chain* chain;       // the node's chain, or none before insertion
     uint32_t serial;         // insertion order: a larger serial is nearer the bucket's head
+    int32_t scope_serial;    // of the scope open at registration (0 without one)
     name_node* same_next;    // next older node of the chain of the same class (field or not)
     name_node* live_next;    // along same_next; the nodes passed over are all inactive
     name_node* cross_next;   // newest node of the other class older than this one
-    name_node* owner_next;   // fields: next older field of the chain with the same owner
     name_node* slot_next;    // next older node, of any chain, with the same slot
+    name_node* owner_next;   // fields: next older field of the chain with the same owner
+    const char** slot;       // receives the final identifier, or none (a pure reservation)
+    name_node* family_next;  // the family is a ring: a single node links to itself
+    gen_type* owner;         // fields and members: the type whose component the name belongs to
+    int32_t index;           // component index within the owner
+    int32_t secondary;       // non-zero: lives in the secondary table
+    char* text;              // owned heap copy
+    char* base_text;         // unqualified text kept for context names, or none
+    naming_scope* qualifier; // innermost scope still usable to qualify the name
+    naming_scope* scope;     // registration scope (never advanced)
+    int32_t longest_suffix;  // longest derived suffix of the family
+    int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
+    const char* prefix;      // the -prefix text when the identifier carries it
+    int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
+    uint32_t text_hash;      // name_hash of hashed_text
+    name_node* made_from;    // the node this one replaced
+    name_node* replaced_by;  // the node that replaced this one
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
-    uint32_t text_hash;
     uint32_t text_length;    // the length of hashed_text
 };
 
