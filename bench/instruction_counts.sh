@@ -8,7 +8,10 @@
 # constraint_check_proved_type or constraint_check_proved_facts, which stand in for it for a
 # value of a type that the PER or OER decoder proves) is given as its share of the call. The RRC
 # rows count OER and UNALIGNED PER over the same values (bench_rrc_oer_bench; skipped when it is
-# not built). Instruction counts hardly move with the machine's load, unlike wall time. Not part
+# not built). The Compile rows count one whole compilation (compile_main) of the RRC module set
+# made 1 and 10 times over with the component names shared (bench_compile_bench), and the last
+# line gives their ratio (a specification 10 times larger should cost at most 11 times as
+# much). Instruction counts hardly move with the machine's load, unlike wall time. Not part
 # of CI.
 #
 #   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
@@ -22,6 +25,7 @@ per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
 oer_bench=$build/bin/bench_rrc_oer_bench   # the OER rows (skipped when it is not built)
 text_bench=$build/bin/bench_rrc_text_bench
+compile_bench=$build/bin/bench_compile_bench
 command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
 command -v python3 >/dev/null 2>&1 || { echo "instruction_counts: python3 is needed" >&2; exit 1; }
 for program in "$per_bench" "$cert_bench"; do
@@ -51,6 +55,8 @@ rows=(
   "RRC/OER/Encode/checked|$oer_bench|^Encode/OER/checked/all\$|vyrEncode"
   "RRC/UPER/Decode/checked|$oer_bench|^Decode/UPER/checked/all\$|vyrDecode"
   "RRC/UPER/Encode/checked|$oer_bench|^Encode/UPER/checked/all\$|vyrEncode"
+  "Compile/shared-names/1x|$compile_bench|^compile_shared_component_names/1\$|compile_main"
+  "Compile/shared-names/10x|$compile_bench|^compile_shared_component_names/10\$|compile_main"
 )
 
 printf '%-32s %12s %8s %10s\n' "row" "instr/call" "calls" "check"
@@ -79,4 +85,6 @@ else:
     share = "%5.1f%%" % (100.0 * check / total) if check and entry != "VyrFreePDU" else "-"
     print("%-32s %12.0f %8d %10s" % (name, total / count, count, share))
 PY
-done
+done | tee "$work/results"
+awk '$1 == "Compile/shared-names/1x" { one = $2 } $1 == "Compile/shared-names/10x" { ten = $2 }
+     END { if (one > 0 && ten > 0) printf "%-32s %11.2fx\n", "Compile/shared-names 10x/1x", ten / one }' "$work/results"

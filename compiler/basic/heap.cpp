@@ -225,9 +225,9 @@ void* get_small_block(int n) {
     return std::memset(header + 1, 0, 8 * size_t(n));
 }
 
-void* get_large_block(uint32_t size) {
+void* get_large_block(uint32_t size, bool zeroed = true) {
     size_t bytes = sizeof(large_block_header) + size_t(size);
-    auto* header = static_cast<large_block_header*>(system_alloc(bytes, true));
+    auto* header = static_cast<large_block_header*>(system_alloc(bytes, zeroed));
     if (header == nullptr) out_of_memory();
     header->size = size;
     list_insert_before(&header->links, &active_heap.large_blocks);
@@ -295,6 +295,13 @@ void* getmem(uint32_t size) {
     uint32_t n = size / 8 + (size % 8 != 0);
     if (n > uint32_t(HEAP_SIZE_CLASSES)) return get_large_block(size);
     return get_small_block(int(n));
+}
+
+void* getmem_unzeroed(uint32_t size) {
+    // Small requests come zeroed from their pages anyway.
+    if (size / 8 + (size % 8 != 0) <= uint32_t(HEAP_SIZE_CLASSES)) return getmem(size);
+    ensure_heap_ready();
+    return get_large_block(size, false);
 }
 
 void freemem(void* block) {

@@ -44,6 +44,9 @@ extern heap_state active_heap;
 // Returns `size` zero bytes; never null. A request of 0 bytes writes a notice line and
 // returns the shared empty block. Running out of memory is the fatal C0122S.
 void* getmem(uint32_t size);
+// getmem for a block that the caller fills itself: a large request's bytes are left as
+// they come from the system (not zeroed). Never null.
+void* getmem_unzeroed(uint32_t size);
 // Gives back a block from getmem, reallocmem or dupstr; null and the shared empty block
 // are ignored.
 void freemem(void* block);

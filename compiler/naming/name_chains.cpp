@@ -27,20 +27,6 @@ bool meets_every_field(const name_node* node) {
     return node->kind == NAME_CONSTANT || node->kind == NAME_RESERVED;
 }
 
-// The first active node from `p` on along the skip links (none at the end); the inactive
-// nodes passed over are linked straight to it.
-name_node* first_live(name_node* p) {
-    name_node* live = p;
-    while (live != nullptr && !node_active(live))
-        live = live->live_next;
-    while (p != live) {
-        name_node* next = p->live_next;
-        p->live_next = live;
-        p = next;
-    }
-    return live;
-}
-
 // Hashes of the index's keys.
 size_t mix(size_t a, size_t b) {
     return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
@@ -72,9 +58,11 @@ void link_newest(name_chain* chain, name_node* node) {
         node->same_next = chain->newest_field;
         node->cross_next = chain->newest_other;
         chain->newest_field = node;
-        name_node** owner = owner_place(chain, node->owner);
-        if (owner == nullptr) owner = registry.owners.add(pointer_hash(chain, node->owner), owner_hash);
-        node->owner_next = *owner;
+        bool found = false;
+        name_node** owner = registry.owners.find_or_add(
+            pointer_hash(chain, node->owner),
+            [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, owner_hash, &found);
+        node->owner_next = found ? *owner : nullptr;
         *owner = node;
     } else {
         node->same_next = chain->newest_other;
@@ -110,37 +98,54 @@ void relink_chain(name_chain* chain) {
 // set (else none when absent).
 name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_t text_hash, bool add) {
     size_t hash = chain_hash(secondary, bucket, text_hash);
-    name_chain** place = registry.chains.find(hash, [&](const name_chain* c) {
-        return c->bucket == bucket && c->secondary == secondary && std::strcmp(c->text, text) == 0;
-    });
-    if (place != nullptr) return *place;
-    if (!add) return nullptr;
+    auto same = [&](const name_chain* c) {
+        return c->bucket == bucket && c->secondary == secondary && c->text_hash == text_hash &&
+               std::strcmp(c->text, text) == 0;
+    };
+    if (!add) {
+        name_chain** place = registry.chains.find(hash, same);
+        return place != nullptr ? *place : nullptr;
+    }
+    bool found = false;
+    name_chain** place = registry.chains.find_or_add(
+        hash, same, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }, &found);
+    if (found) return *place;
     auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
     chain->text = text;
     chain->text_hash = text_hash;
     chain->bucket = bucket;
     chain->secondary = secondary;
-    *registry.chains.add(hash, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }) =
-        chain;
+    *place = chain;
     return chain;
 }
 
 } // namespace
 
-void* registry_record(size_t size) {
+char* registry_text_in_new_block(size_t size) {
+    constexpr size_t BLOCK = 16384 - 64;
+    if (size > BLOCK / 4) return static_cast<char*>(getmem_unzeroed(uint32_t(size)));
+    registry.text_next = static_cast<char*>(getmem_unzeroed(uint32_t(BLOCK)));
+    registry.text_end = registry.text_next + BLOCK;
+    char* text = registry.text_next;
+    registry.text_next += size;
+    return text;
+}
+
+void* registry_record_in_new_block(size_t size) {
     constexpr size_t BLOCK = 65536 - 64;
-    size = (size + 7) & ~size_t(7);
     registry_arena& arena = registry.arena;
-    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) {
-        size_t bytes = size > BLOCK ? size : BLOCK;
-        char* block = static_cast<char*>(getmem(uint32_t(bytes)));
-        arena.blocks.push_back(block);
-        arena.next = block;
-        arena.end = block + bytes;
-    }
-    void* record = arena.next;
-    arena.next += size;
-    return record;
+    size_t bytes = size > BLOCK ? size : BLOCK;
+    // Not zeroed as a whole: most records are copies of others (every renamed node),
+    // and the others are zeroed one by one.
+    char* block = static_cast<char*>(getmem_unzeroed(uint32_t(bytes)));
+    arena.blocks.push_back(block);
+    arena.next = block + size;
+    arena.end = block + bytes;
+    return block;
+}
+
+void* registry_record(size_t size) {
+    return std::memset(registry_record_unzeroed(size), 0, size);
 }
 
 void chain_insert(name_node* node, uint32_t text_hash) {
@@ -148,9 +153,10 @@ void chain_insert(name_node* node, uint32_t text_hash) {
     link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
-    name_node** place = registry.slots.find(slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; });
-    if (place == nullptr) place = registry.slots.add(slot_hash(node), slot_hash);
-    node->slot_next = *place;
+    bool found = false;
+    name_node** place = registry.slots.find_or_add(
+        slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; }, slot_hash, &found);
+    node->slot_next = found ? *place : nullptr;
     *place = node;
 }
 
@@ -163,6 +169,8 @@ void chains_clear() {
     registry.slots.clear();
     registry.serial = 0;
     registry.marked_fields = false;
+    // The text blocks stay with the compiler heap; the next phase starts a block of its own.
+    registry.text_next = registry.text_end = nullptr;
 }
 
 void chain_text_changed(name_node* node) {
@@ -202,42 +210,6 @@ void name_add_flags(name_node* node, uint32_t flags) {
 
 // --- Walks ----------------------------------------------------------------------------------------
 
-namespace {
-
-// The links a cursor steps along.
-enum : int { STEP_SAME = 0, STEP_LIVE = 1, STEP_OWNER = 2, STEP_SLOT = 3 };
-
-name_node* step(const name_node* node, int link) {
-    switch (link) {
-    case STEP_LIVE: return node->live_next;
-    case STEP_OWNER: return node->owner_next;
-    case STEP_SLOT: return node->slot_next;
-    default: return node->same_next;
-    }
-}
-
-} // namespace
-
-chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
-    : chain_(origin->chain), origin_(origin) {
-    int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
-    name_node* own = inclusive ? origin : origin->same_next;
-    name_node* other_class = origin->cross_next;
-    name_node* others = is_field(origin) ? other_class : own;
-    name_node* fields = is_field(origin) ? own : other_class;
-    other_ = {others, list_link};
-    bool every_field = what == LIVE || meets_every_field(origin);
-    if (what == QUALIFY) {
-        every_field = every_field || registry.marked_fields || directive_origin;
-        may_widen_ = !every_field;
-        if (!every_field && origin->slot != nullptr && !compat_flag_on(compat::nosharedtypes))
-            slot_ = {origin->slot_next, STEP_SLOT};
-    }
-    if (every_field)
-        field_ = {fields, list_link};
-    else if (is_field(origin))
-        owner_ = {inclusive ? origin : origin->owner_next, STEP_OWNER};
-}
 
 chain_walk::chain_walk(const name_chain* chain, const name_node* origin) : chain_(chain) {
     other_ = {chain->newest_other, STEP_SAME};
@@ -260,22 +232,3 @@ void chain_walk::widen() {
     may_widen_ = false;
 }
 
-name_node* chain_walk::next() {
-    cursor* cursors[] = {&other_, &field_, &owner_, &slot_};
-    if (last_ != nullptr)
-        for (cursor* c : cursors)
-            if (c->at == last_) c->at = step(last_, c->link);
-    if (may_widen_ && registry.marked_fields) widen();
-    name_node* best = nullptr;
-    for (cursor* c : cursors) {
-        if (c->link == STEP_LIVE) c->at = first_live(c->at);
-        if (c->link == STEP_SLOT)
-            while (c->at != nullptr && c->at->chain != chain_)
-                c->at = c->at->slot_next;
-        if (c->at != nullptr && (best == nullptr || c->at->serial > best->serial)) best = c->at;
-    }
-    // A node on two lists (its owner's and its slot's) is returned once: both cursors
-    // stand on it and both step past it at the next call.
-    last_ = best;
-    return best;
-}

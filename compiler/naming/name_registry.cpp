@@ -21,20 +21,6 @@ uint32_t name_hash(const char* text) {
     return h;
 }
 
-uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
-    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
-    uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
-    return turned ^ tail_hash;
-}
-
-uint32_t node_text_hash(const name_node* node) {
-    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
-}
-
-bool node_active(const name_node* node) {
-    return (node->flags & NAME_ACTIVE) != 0;
-}
-
 // Empties one table; the table itself stays allocated. Its nodes go with the registry's
 // records (chains_clear). The texts stay: the model's slots (and the copies taken from
 // them) hold them as the final identifiers, and they go with the compiler heap when the
@@ -140,6 +126,9 @@ naming_scope* naming_scope_push(const char* text) {
     naming_scope* scope = new_record<naming_scope>();
     scope->outer = registry.scope_top;
     scope->name = c_identifier_dup(text != nullptr ? text : "");
+    scope->name_length = uint32_t(std::strlen(scope->name));
+    scope->qualifier_hash = name_hash_joined(name_hash(scope->name), uint32_t('_'), 1);
+    scope->objhandle_tag = objhandle_tag_of(scope->name);
     scope->serial = ++registry.scope_serial;
     registry.all_scopes.push_back(scope);
     registry.scope_stack.push_back(registry.scope_top);
@@ -193,14 +182,22 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 }
 
 void registry_insert(name_node* node) {
-    registry_insert_hashed(node, name_hash(node->text));
+    // name_hash and the length in one pass over the text.
+    uint32_t h = 0;
+    const char* p = node->text;
+    for (; *p != '\0'; ++p) {
+        uint32_t b = uint32_t(int32_t(static_cast<signed char>(*p)));
+        h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFFu;
+    }
+    registry_insert_hashed(node, h, size_t(p - node->text));
 }
 
-void registry_insert_hashed(name_node* node, uint32_t hash) {
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
     node->hashed_text = node->text;
     node->text_hash = hash;
+    node->text_length = uint32_t(length);
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
     node->bucket = bucket;
     node->bucket_next = table[bucket];
@@ -305,7 +302,8 @@ static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
 }
 
 bool names_conflict(const name_node* a, const name_node* b) {
-    if (std::strcmp(a->text, b->text) != 0) return false;
+    // The nodes of one chain hold one text.
+    if ((a->chain == nullptr || a->chain != b->chain) && std::strcmp(a->text, b->text) != 0) return false;
     if (a->kind == NAME_CONSTANT && b->kind == NAME_CONSTANT && (a->flags & NAME_BUILTIN) != 0 &&
         (b->flags & NAME_BUILTIN) != 0)
         return false;
@@ -342,10 +340,17 @@ static bool compared(const name_node* n, const name_node* x) {
 // Only nodes of equal text can conflict, so the older nodes of the node's bucket that are
 // compared are those of its same-text chain, and of them only those that the kind rules
 // let conflict with it.
+// Whether an inactive older node can take part in the comparison with n (see compared).
+static bool inactive_compared(const name_node* n) {
+    return compat_flag_on(compat::badnameconflicts) || kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT});
+}
+
 bool check_name_conflicts(name_node* node, name_resolver resolver) {
     if (!node_active(node)) return true;
     if (node->chain != nullptr) {
-        chain_walk older(node, chain_walk::CANDIDATES);
+        // The inactive nodes are passed over when none of them can be compared: after
+        // many qualifications most nodes of a chain are inactive.
+        chain_walk older(node, inactive_compared(node) ? chain_walk::CANDIDATES : chain_walk::LIVE_CANDIDATES);
         for (name_node* x = older.next(); x != nullptr; x = older.next()) {
             if (!compared(node, x) || !names_conflict(node, x)) continue;
             resolver(node);

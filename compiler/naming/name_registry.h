@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct gen_type;
@@ -61,41 +62,49 @@ struct naming_scope {
     int32_t serial;       // from the phase's scope counter
     uint32_t flags;       // SCOPE_*
     gen_type* type;       // the type whose members are named in it, or none
+    // Kept for qualification, which puts the name and '_' in front of many texts: the
+    // name's length and the name_hash of the name followed by '_'.
+    uint32_t name_length;
+    uint32_t qualifier_hash;
+    const char* objhandle_tag; // objhandle_tag_of the name
 };
 
 // One registered identifier.
 struct name_node {
+    // The fields that the passes over buckets and the walks along chains read come first,
+    // so that a visit of a node touches few cache lines.
     name_node* bucket_next;  // next (older) entry of the same bucket
-    int32_t scope_serial;    // of the scope open at registration (0 without one)
-    name_node* family_next;  // the family is a ring: a single node links to itself
-    char* text;              // owned heap copy
-    const char** slot;       // receives the final identifier, or none (a pure reservation)
-    char* base_text;         // unqualified text kept for context names, or none
-    gen_type* owner;         // fields and members: the type whose component the name belongs to
-    int32_t index;           // component index within the owner
-    naming_scope* qualifier; // innermost scope still usable to qualify the name
-    naming_scope* scope;     // registration scope (never advanced)
-    int32_t longest_suffix;  // longest derived suffix of the family
-    int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
-    const char* prefix;      // the -prefix text when the identifier carries it
-    int32_t kind;            // name_kind
     uint32_t flags;          // NAME_*
-    int32_t secondary;       // non-zero: lives in the secondary table
-    int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
-    name_node* made_from;    // the node this one replaced
-    name_node* replaced_by;  // the node that replaced this one
+    int32_t kind;            // name_kind
     // The same-text index (name_chains.cpp): every comparison of the registry involves
     // only nodes of equal text, so the nodes of one bucket and one text form a chain, kept
     // as two lists (fields, other kinds) and walked without the rest of the bucket.
     name_chain* chain;       // the node's chain, or none before insertion
     uint32_t serial;         // insertion order: a larger serial is nearer the bucket's head
+    int32_t scope_serial;    // of the scope open at registration (0 without one)
     name_node* same_next;    // next older node of the chain of the same class (field or not)
     name_node* live_next;    // along same_next; the nodes passed over are all inactive
     name_node* cross_next;   // newest node of the other class older than this one
-    name_node* owner_next;   // fields: next older field of the chain with the same owner
     name_node* slot_next;    // next older node, of any chain, with the same slot
+    name_node* owner_next;   // fields: next older field of the chain with the same owner
+    const char** slot;       // receives the final identifier, or none (a pure reservation)
+    name_node* family_next;  // the family is a ring: a single node links to itself
+    gen_type* owner;         // fields and members: the type whose component the name belongs to
+    int32_t index;           // component index within the owner
+    int32_t secondary;       // non-zero: lives in the secondary table
+    char* text;              // owned heap copy
+    char* base_text;         // unqualified text kept for context names, or none
+    naming_scope* qualifier; // innermost scope still usable to qualify the name
+    naming_scope* scope;     // registration scope (never advanced)
+    int32_t longest_suffix;  // longest derived suffix of the family
+    int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
+    const char* prefix;      // the -prefix text when the identifier carries it
+    int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
+    uint32_t text_hash;      // name_hash of hashed_text
+    name_node* made_from;    // the node this one replaced
+    name_node* replaced_by;  // the node that replaced this one
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
-    uint32_t text_hash;
+    uint32_t text_length;    // the length of hashed_text
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
@@ -104,10 +113,20 @@ uint32_t name_hash(const char* text);
 // The name_hash of a text made of a head and a tail from the hashes of both and the
 // tail's length: each byte turns the 25-bit state left by 3 places before it is added
 // in, so the head's hash comes out turned by 3 places per byte of the tail.
-uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length);
+inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
+    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
+    uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
+    return turned ^ tail_hash;
+}
 // The name_hash of the node's text: the one kept at insertion while the text is the one
 // hashed, else worked out again.
-uint32_t node_text_hash(const name_node* node);
+inline uint32_t node_text_hash(const name_node* node) {
+    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
+}
+// The length of the node's text, kept in the same way.
+inline size_t node_text_length(const name_node* node) {
+    return node->hashed_text == node->text ? node->text_length : std::strlen(node->text);
+}
 
 // --- Registry state ---------------------------------------------------------------------
 
@@ -159,8 +178,8 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 // Inserts the node at the head of its bucket in the secondary table when its secondary
 // mark is set, else in the main table, and records the bucket index.
 void registry_insert(name_node* node);
-// registry_insert for a node whose text has the name_hash `hash`.
-void registry_insert_hashed(name_node* node, uint32_t hash);
+// registry_insert for a node whose text has the name_hash `hash` and the length `length`.
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
 // the node, with the owner and component index of a field or member, becomes the scope's

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "compiler/basic/compat_flags.h"
+#include "compiler/basic/option_state.h"
 #include "compiler/naming/name_registry.h"
 
 // One chain of the same-text index: the nodes of one bucket of one table whose text is
@@ -62,6 +64,29 @@ struct probe_set {
         ++taken;
         return free_place(hash);
     }
+    // The place of the record that `match` accepts, or, when there is none, a free place
+    // for a new record of the hash that the caller fills (as add gives it); `found` says
+    // which. One probe where find and add would take two.
+    template <typename Match, typename HashOf>
+    T** find_or_add(size_t hash, Match match, HashOf hash_of, bool* found) {
+        *found = false;
+        if (!places.empty()) {
+            size_t mask = places.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                T* record = places[i];
+                if (record == nullptr) {
+                    if (2 * (taken + 1) > places.size()) break; // the set grows first
+                    ++taken;
+                    return &places[i];
+                }
+                if (record != tombstone() && match(record)) {
+                    *found = true;
+                    return &places[i];
+                }
+            }
+        }
+        return add(hash, hash_of);
+    }
     void clear() {
         std::vector<T*>().swap(places);
         taken = 0;
@@ -107,10 +132,15 @@ public:
     name_node* next();
 
 private:
+    // The links a cursor steps along.
+    enum : int { STEP_SAME = 0, STEP_LIVE = 1, STEP_OWNER = 2, STEP_SLOT = 3 };
     struct cursor {
         name_node* at = nullptr;
-        int link = 0; // which link steps the cursor (see name_chains.cpp)
+        int link = STEP_SAME; // which link steps the cursor
     };
+    // The first active node from `p` on along the skip links (none at the end); the
+    // inactive nodes passed over are linked straight to it.
+    static name_node* first_live(name_node* p);
     void widen();
     cursor other_, field_, owner_, slot_;
     const name_chain* chain_ = nullptr;
@@ -124,6 +154,10 @@ struct registry_state {
     name_node** secondary = nullptr; // NAME_BUCKETS heads
     name_node** current = nullptr;   // main or secondary; none without a registry
     registry_arena arena;            // the nodes and the chains
+    // The texts of qualified names, cut from blocks of the compiler heap that stay with it
+    // (the model keeps the texts after the registry is gone); the free rest of the block.
+    char* text_next = nullptr;
+    char* text_end = nullptr;
     probe_set<name_chain> chains;    // the same-text index of both tables, by table, bucket and text
     probe_set<name_node> owners;     // the newest field of each chain and owner
     probe_set<name_node> slots;      // the newest node of each slot
@@ -151,7 +185,72 @@ struct registry_state {
 extern registry_state registry;
 
 // Whether the node's text is in use.
-bool node_active(const name_node* node);
+inline bool node_active(const name_node* node) {
+    return (node->flags & NAME_ACTIVE) != 0;
+}
+
+// The walks run for every node that a comparison visits: inline.
+inline chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
+    : chain_(origin->chain), origin_(origin) {
+    int list_link = what != CANDIDATES ? STEP_LIVE : STEP_SAME;
+    name_node* own = inclusive ? origin : origin->same_next;
+    name_node* other_class = origin->cross_next;
+    bool field = origin->kind == NAME_FIELD;
+    name_node* others = field ? other_class : own;
+    name_node* fields = field ? own : other_class;
+    other_ = {others, list_link};
+    // Constants and reserved words conflict with the fields of every structure.
+    bool every_field = what == LIVE || origin->kind == NAME_CONSTANT || origin->kind == NAME_RESERVED;
+    if (what == QUALIFY) {
+        every_field = every_field || registry.marked_fields || directive_origin;
+        may_widen_ = !every_field;
+        if (!every_field && origin->slot != nullptr && !compat_flag_on(compat::nosharedtypes))
+            slot_ = {origin->slot_next, STEP_SLOT};
+    }
+    if (every_field)
+        field_ = {fields, list_link};
+    else if (field)
+        owner_ = {inclusive ? origin : origin->owner_next, STEP_OWNER};
+}
+
+inline name_node* chain_walk::first_live(name_node* p) {
+    name_node* live = p;
+    while (live != nullptr && !node_active(live))
+        live = live->live_next;
+    while (p != live) {
+        name_node* next = p->live_next;
+        p->live_next = live;
+        p = next;
+    }
+    return live;
+}
+
+inline name_node* chain_walk::next() {
+    // The four cursors one by one: the owner and slot cursors, when in use, always step
+    // along their own links, and only the other two can be live walks.
+    if (name_node* last = last_) {
+        if (other_.at == last) other_.at = other_.link == STEP_LIVE ? last->live_next : last->same_next;
+        if (field_.at == last) field_.at = field_.link == STEP_LIVE ? last->live_next : last->same_next;
+        if (owner_.at == last) owner_.at = last->owner_next;
+        if (slot_.at == last) slot_.at = last->slot_next;
+    }
+    if (may_widen_ && registry.marked_fields) widen();
+    if (other_.link == STEP_LIVE) other_.at = first_live(other_.at);
+    if (field_.link == STEP_LIVE) field_.at = first_live(field_.at);
+    while (slot_.at != nullptr && slot_.at->chain != chain_)
+        slot_.at = slot_.at->slot_next;
+    name_node* best = other_.at;
+    auto newer = [&best](name_node* candidate) {
+        if (candidate != nullptr && (best == nullptr || candidate->serial > best->serial)) best = candidate;
+    };
+    newer(field_.at);
+    newer(owner_.at);
+    newer(slot_.at);
+    // A node on two lists (its owner's and its slot's) is returned once: both cursors
+    // stand on it and both step past it at the next call.
+    last_ = best;
+    return best;
+}
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
 // `text_hash` is name_hash of its text.
@@ -159,6 +258,29 @@ void chain_insert(name_node* node, uint32_t text_hash);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);
+// registry_record_unzeroed and registry_text when the current block has no room left.
+void* registry_record_in_new_block(size_t size);
+char* registry_text_in_new_block(size_t size);
+// A record of `size` bytes as registry_record gives it, but not zeroed: for a record that
+// the caller overwrites whole.
+inline void* registry_record_unzeroed(size_t size) {
+    size = (size + 7) & ~size_t(7);
+    registry_arena& arena = registry.arena;
+    if (arena.next == nullptr || size > size_t(arena.end - arena.next)) return registry_record_in_new_block(size);
+    void* record = arena.next;
+    arena.next += size;
+    return record;
+}
+// Room for a text of `length` characters and its terminating zero in the compiler heap,
+// not zeroed; it is never given back on its own.
+inline char* registry_text(size_t length) {
+    size_t size = length + 1;
+    if (registry.text_next == nullptr || size > size_t(registry.text_end - registry.text_next))
+        return registry_text_in_new_block(size);
+    char* text = registry.text_next;
+    registry.text_next += size;
+    return text;
+}
 // Releases every node and chain and empties the same-text index.
 void chains_clear();
 // Moves a node whose text changed in place to the chain of its new text in its bucket.

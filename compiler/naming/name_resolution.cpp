@@ -18,9 +18,10 @@ namespace {
 // Makes a node that replaces `old` with a new text: same slot, kind, owner, scopes and
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
-// `text` is a block of the compiler heap that the new node takes; `hash` is its name_hash.
-name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming_scope* qualifier) {
-    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
+// `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash
+// and `length` its length.
+name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length, naming_scope* qualifier) {
+    auto* node = static_cast<name_node*>(registry_record_unzeroed(sizeof(name_node)));
     *node = *old;
     node->text = text;
     node->family_next = node;
@@ -31,13 +32,13 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, naming
     node->replaced_by = nullptr;
     old->flags &= ~NAME_ACTIVE;
     old->replaced_by = node;
-    registry_insert_hashed(node, hash);
+    registry_insert_hashed(node, hash, length);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
 }
 
 name_node* replace_node(name_node* old, const std::string& text, naming_scope* qualifier) {
-    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), qualifier);
+    return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), text.size(), qualifier);
 }
 
 // The nodes of a family in ring order, held in place for the usual small families.
@@ -73,7 +74,8 @@ name_node* family_after(name_node* m, const name_node* start) {
     return next == start ? nullptr : next;
 }
 
-// A text of the compiler heap: the pieces one after the other.
+// A text of the compiler heap (cut from the registry's text blocks): the pieces one
+// after the other.
 char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) {
     size_t length = 0;
     for (const auto& piece : pieces)
@@ -84,7 +86,7 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
             whole.append(piece.first, piece.second);
         return dupstr(whole.c_str());
     }
-    char* text = static_cast<char*>(getmem(uint32_t(length + 1)));
+    char* text = registry_text(length);
     char* at = text;
     for (const auto& piece : pieces) {
         std::memcpy(at, piece.first, piece.second);
@@ -92,6 +94,18 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
     }
     *at = '\0';
     return text;
+}
+
+// The text of a qualified name: the qualifier, '_' and the old text (the common case of
+// joined_text, written without the loop over pieces).
+char* qualified_text(const char* qualifier, size_t qualifier_length, const char* text, size_t text_length) {
+    size_t length = qualifier_length + 1 + text_length;
+    if (length + 1 > UINT32_MAX) return joined_text({{qualifier, qualifier_length}, {"_", 1}, {text, text_length}});
+    char* joined = registry_text(length);
+    std::memcpy(joined, qualifier, qualifier_length);
+    joined[qualifier_length] = '_';
+    std::memcpy(joined + qualifier_length + 1, text, text_length + 1);
+    return joined;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -277,7 +291,8 @@ void qualify_name(name_node* n) {
         for (name_node* f = n; f != nullptr; f = family_after(f, n)) {
             chain_walk older(f, chain_walk::QUALIFY, false, f == n && (n->flags & NAME_BY_DIRECTIVE) != 0);
             for (name_node* x = older.next(); x != nullptr; x = older.next()) {
-                if (!node_active(x) || !node_active(f) || std::strcmp(x->text, f->text) != 0) continue;
+                // The walk stays in f's chain, whose nodes all hold one text.
+                if (!node_active(x) || !node_active(f)) continue;
                 if (f == n) {
                     if (must_give_way(n, x)) give_way = true;
                     if ((kind_is(n, NAME_VALUE) && kind_is(x, NAME_VALUE)) ||
@@ -336,6 +351,8 @@ void qualify_name(name_node* n) {
         // names of their outer scopes in front.
         std::string joined;
         const char* qualifier = q->name;
+        size_t qualifier_length = q->name_length;
+        uint32_t qualifier_hash = q->qualifier_hash; // of the qualifier and '_'
         if (pass_through) {
             joined = q->name;
             for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
@@ -343,25 +360,25 @@ void qualify_name(name_node* n) {
                 next = s->outer->outer;
             }
             qualifier = joined.c_str();
+            qualifier_length = joined.size();
+            qualifier_hash = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
         }
-        size_t qualifier_length = std::strlen(qualifier);
         char* text;
         uint32_t hash;
+        size_t old_length = node_text_length(m);
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
         if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
             text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
-                                {m->text + p, std::strlen(m->text + p)}});
+                                {m->text + p, old_length - p}});
             hash = name_hash(text);
         } else {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
-            size_t old_length = std::strlen(m->text);
-            text = joined_text({{qualifier, qualifier_length}, {"_", 1}, {m->text, old_length}});
-            uint32_t head = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
-            hash = name_hash_joined(head, node_text_hash(m), old_length);
+            text = qualified_text(qualifier, qualifier_length, m->text, old_length);
+            hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
         }
-        name_node* node = replace_node_taking(m, text, hash, next);
-        if (const char* tag = objhandle_tag_of(q->name)) registry.objhandle_mentions.push_back({node, tag});
+        name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
+        if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
     }

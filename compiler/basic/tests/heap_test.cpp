@@ -142,6 +142,37 @@ TEST_F(Heap, RequestSizeChoosesSizeClassOrLargeBlock) {
     }
 }
 
+// A block that its caller fills itself is laid out and counted as getmem's: a small
+// request comes from its class page (zeroed, like every block of a page), a large one is
+// a large block whose bytes are all writable, given back by freemem and by the release
+// of the whole heap; a large block grown by reallocmem keeps what was written.
+TEST_F(Heap, UnzeroedBlocksAreCountedAndGivenBackAsOtherBlocks) {
+    auto* small = static_cast<unsigned char*>(getmem_unzeroed(40));
+    EXPECT_TRUE(all_bytes(small, 40, 0));
+    EXPECT_EQ(heap_class_page_count(5), 1);
+    EXPECT_EQ(heap_large_block_count(), 0u);
+    size_t with_page = heap_system_bytes();
+
+    auto* large = static_cast<unsigned char*>(getmem_unzeroed(5000));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % 16, 0u);
+    EXPECT_EQ(heap_large_block_count(), 1u);
+    EXPECT_EQ(heap_system_bytes() - with_page, 5000u + 32);
+    fill_pattern(large, 5000);
+    auto* grown = static_cast<unsigned char*>(reallocmem(large, 6000));
+    EXPECT_TRUE(has_pattern(grown, 5000));
+    EXPECT_TRUE(all_bytes(grown + 5000, 1000, 0));
+    freemem(grown);
+    EXPECT_EQ(heap_large_block_count(), 0u);
+    EXPECT_EQ(heap_system_bytes(), with_page);
+
+    getmem_unzeroed(70000);
+    getmem_unzeroed(100);
+    EXPECT_EQ(heap_large_block_count(), 2u);
+    free_all_memory();
+    EXPECT_EQ(heap_large_block_count(), 0u);
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+}
+
 // The peak keeps the most held at once through frees and growth; a reset starts it again
 // from what is held now.
 TEST_F(Heap, ThePeakOfSystemBytesOutlivesTheBlocksThatMadeIt) {

@@ -111,6 +111,35 @@ TEST_F(NameRegistryTest, TypesOfTwoModulesAreQualifiedWithTheirModuleNames) {
     EXPECT_STREQ(base->family_next->text, "A_Foo_PDU");
 }
 
+// Many structures that each hold a component "comp" of a nested type "Inner": the 301
+// "Inner" clash and take "comp_" in front; the "comp_Inner" clash again and all but the
+// newest, which no longer meets an older one, take their structure's name. The qualified
+// texts (some 17 KiB of them, and one of over 5,000 characters) must come out whole and
+// apart, each node in the bucket of its text's hash.
+TEST_F(NameRegistryTest, NamesQualifiedTwiceOverManyStructuresKeepTheirOwnTexts) {
+    const int structures = 300;
+    std::vector<std::string> type_names = {std::string(5000, 'L') + "_long"};
+    for (int i = 0; i < structures; ++i)
+        type_names.push_back("Structure_with_a_long_name_" + std::to_string(i));
+    std::vector<const char**> inner;
+    for (const std::string& type_name : type_names) {
+        naming_scope_push(type_name.c_str());
+        naming_scope* comp = naming_scope_push("comp");
+        inner.push_back(named("Inner", NAME_TYPE, comp));
+        naming_list_advance();
+        naming_list_advance();
+    }
+    resolve();
+    for (size_t i = 0; i < type_names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::string(*inner[i]), i + 1 < type_names.size() ? type_names[i] + "_comp_Inner" : "comp_Inner");
+        name_node* node = find_registered_name(inner[i]);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text, *inner[i]);
+        EXPECT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS));
+    }
+}
+
 TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
     naming_scope* empty = naming_scope_push("");
     const char** first = named("Foo", NAME_TYPE, empty);
@@ -181,6 +210,44 @@ TEST_F(NameRegistryTest, ConflictRelationFollowsTheNameKinds) {
         EXPECT_EQ(names_conflict(b, a), row.conflict);
         b->text = dupstr("different");
         EXPECT_FALSE(names_conflict(a, b));
+    }
+}
+
+// A new name meets an older one of the same text that is no longer in use (qualified or
+// numbered away) only where the kind rules say so: enumerators and named constants meet
+// such names, the other kinds do not; the -compat words widen or narrow that.
+name_node* resolved_node = nullptr;
+void record_resolved(name_node* node) {
+    resolved_node = node;
+}
+
+TEST_F(NameRegistryTest, OlderNamesNoLongerInUseAreComparedByTheKindRules) {
+    const struct {
+        const char* what;
+        int32_t kind;
+        int compat; // -1: none
+        bool conflict;
+    } rows[] = {
+        {"two types", NAME_TYPE, -1, false},
+        {"two values", NAME_VALUE, -1, false},
+        {"two enumerators", NAME_GLOBAL, -1, true},
+        {"two named numbers", NAME_CONSTANT, -1, true},
+        {"two types, badnameconflicts", NAME_TYPE, compat::badnameconflicts, true},
+        {"two enumerators, badConflictingEnumeratedNames", NAME_GLOBAL, compat::badConflictingEnumeratedNames, false},
+        {"two named numbers, badConflictingEnumeratedNames", NAME_CONSTANT, compat::badConflictingEnumeratedNames,
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        naming_reset();
+        if (row.compat >= 0) set_compat(row.compat);
+        name_node* older = register_name_slot("red", slot(), row.kind, nullptr, true, true);
+        older->flags &= ~NAME_ACTIVE;
+        name_node* newer = register_name_slot("red", slot(), row.kind, nullptr, true, true);
+        resolved_node = nullptr;
+        EXPECT_EQ(check_name_conflicts(newer, record_resolved), !row.conflict);
+        EXPECT_EQ(resolved_node, row.conflict ? newer : nullptr);
+        if (row.compat >= 0) options.compat_effective[row.compat / 32] &= ~(1u << (row.compat % 32));
     }
 }
 
