@@ -18,10 +18,13 @@ struct OptionRow {
     QString items, operand, command, text, match;
 };
 
+// The settings form's option table (shared with the form test) gives the setting its factory makes for each
+// option widget; a widget whose setting is tried on several combo items lists one entry per item, ";"-separated.
 std::vector<OptionRow> readOptionTable() {
     std::vector<OptionRow> rows;
-    QFile file(QStringLiteral(TESTDATA_DIR "/settings/option_texts.tsv"));
+    QFile file(QStringLiteral(TESTDATA_DIR "/ide/settings_form_options.tsv"));
     if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
         return rows;
     }
     QTextStream in(&file);
@@ -32,25 +35,49 @@ std::vector<OptionRow> readOptionTable() {
             continue;
         }
         const QStringList f = line.split('\t');
-        if (f.size() != 13) {
+        if (f.size() != 20) {
             ADD_FAILURE() << "bad row: " << line.toStdString();
             continue;
         }
-        OptionRow r;
-        r.widget = f[0];
-        r.factory = f[1];
-        r.kind = f[2].toInt();
-        r.name = f[3];
-        r.option = f[4];
-        r.disabled = f[5];
-        r.id = f[6].toInt();
-        r.param = f[7].toInt();
-        r.items = f[8];
-        r.operand = f[9];
-        r.command = f[10];
-        r.text = f[11];
-        r.match = f[12];
-        rows.push_back(r);
+        if (f[11].isEmpty()) {
+            continue;  // no setting behind this widget
+        }
+        const QStringList params = f[15].split(';');
+        const QStringList operands = f[16].split(';');
+        const QStringList commands = f[17].split(';');
+        const QStringList texts = f[18].split(';');
+        const QStringList matches = f[19].split(';');
+        const int n = params.size();
+        if (operands.size() != n || commands.size() != n || texts.size() != n || matches.size() != n) {
+            ADD_FAILURE() << "case lists of unequal length: " << line.toStdString();
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            OptionRow r;
+            r.widget = f[0];
+            r.factory = f[11];
+            r.kind = f[12].toInt();
+            r.name = f[13];
+            r.disabled = f[7];
+            r.id = f[14].toInt();
+            r.param = params[i].toInt();
+            if (r.kind == 16) {
+                // The combo's option text is its item list "|flag,word|flag,..."; the parameter picks the item.
+                r.items = f[3];
+                r.option = f[3].split(',').value(r.param).section('|', 0, 0);
+                if (r.option.isEmpty()) {
+                    ADD_FAILURE() << "no combo item " << r.param << ": " << line.toStdString();
+                    continue;
+                }
+            } else {
+                r.option = f[3];
+            }
+            r.operand = operands[i];
+            r.command = commands[i];
+            r.text = texts[i];
+            r.match = matches[i];
+            rows.push_back(r);
+        }
     }
     return rows;
 }
@@ -104,7 +131,7 @@ bool isRunTimeFlagId(int id) { return id == 10 || id == 11 || id == 13 || id == 
 
 TEST(OptionTableTest, EveryOptionTextOfTheFormComesBack) {
     const std::vector<OptionRow> rows = readOptionTable();
-    ASSERT_GT(rows.size(), 200u);
+    ASSERT_GE(rows.size(), 209u);  // every option widget with a setting, each combo item tried
     FolderProject project("/projects/p");
     HandMadePrototypes dialog;
     QHash<QString, Setting*> prototypes;

@@ -122,8 +122,8 @@ std::vector<OptionRow> readOptionTable()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QLatin1Char('\t'));
-        EXPECT_EQ(f.size(), 11) << line.toStdString();
-        if (f.size() != 11)
+        EXPECT_EQ(f.size(), 20) << line.toStdString();
+        if (f.size() != 20)
             continue;
         OptionRow r;
         r.widget = f[0];
