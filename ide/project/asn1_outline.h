@@ -32,8 +32,9 @@ struct Asn1OutlineLine {
 class Asn1Outline {
 public:
     explicit Asn1Outline(Asn1File* owner = nullptr) : owner_(owner) {}
-    // The outline file belongs to the outline: it goes when the outline is cleared.
-    ~Asn1Outline() = default;
+    // The outline file belongs to the outline: it goes when the outline is cleared or
+    // destroyed (with the document that owns it).
+    ~Asn1Outline() { clear(); }
     Asn1Outline(const Asn1Outline&) = delete;
     Asn1Outline& operator=(const Asn1Outline&) = delete;
 
