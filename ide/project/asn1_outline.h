@@ -1,0 +1,119 @@
+// The outline index of one ASN.1 input file: the syntax outline that the compiler writes for
+// the file ("<prefix>-<n>.outl"), read whole into memory on first use and indexed by byte
+// offsets only (every module line, every item line of a module, each module's ENCODING-CONTROL
+// line and the section lines). Every other line is reached by walking forward from an indexed
+// line. The index answers where a key is defined and which outline line lies at a character
+// position of the source. GUI thread only.
+//
+// A line holds six fields separated by "|" (the last runs to the end of the line): key, item
+// code (":" reference number), start line (":" line count), offset (":" length and up to four
+// corrections), count or references list, text. An empty line starts a new block (a module).
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
+#include <QVector>
+
+class Asn1File;
+
+// One outline line as the look-ups hand it out.
+struct Asn1OutlineLine {
+    Asn1File* file = nullptr;
+    // The line with its references list emptied (every field keeps its number); the whole
+    // line for codes 2 and 22.
+    QByteArray text;
+    // The line's start and end offsets in the outline text.
+    int start = 0;
+    int end = 0;
+};
+
+class Asn1Outline {
+public:
+    explicit Asn1Outline(Asn1File* owner = nullptr) : owner_(owner) {}
+    // The outline file belongs to the outline: it goes when the outline is cleared or
+    // destroyed (with the document that owns it).
+    ~Asn1Outline() { clear(); }
+    Asn1Outline(const Asn1Outline&) = delete;
+    Asn1Outline& operator=(const Asn1Outline&) = delete;
+
+    // Attaches the outline file `path`; an empty `key` is read from the file's first line.
+    // The same path with the same key keeps what was read; anything else clears first.
+    void attach(const QString& path, const QByteArray& key);
+    // Deletes the attached outline file from the disk and forgets everything.
+    void clear();
+    // The outline file's path is not empty and the file exists.
+    bool isValid() const;
+    // The outline file's modification time; a null time when not valid.
+    QDateTime lastModified() const;
+
+    const QByteArray& key() const { return key_; }
+    QString filePath() const { return file_.filePath(); }
+    Asn1File* owner() const { return owner_; }
+
+    // The source path that the outline file describes (its first line's last field); the
+    // line's first field goes to *key. A file that cannot be opened gives "" and leaves *key.
+    static QString readHeader(const QString& path, QByteArray* key);
+
+    // Reads the text and builds the tables when needed; false when the text is empty or
+    // declares no modules.
+    bool ensureIndex();
+
+    // The line that defines `key` (two numbers: a module, three: an item, more: a component).
+    bool findDefinition(const QByteArray& key, Asn1OutlineLine& out);
+    // The line at character position `x` of the source: the module holding it, or with
+    // `moduleOnly` unset the EXPORTS/IMPORTS line or the item line at or around it.
+    bool lineAt(int x, Asn1OutlineLine& out, bool moduleOnly);
+    // Where a search for an item of `category` from `offset` stops (see the .cpp).
+    int regionEnd(int category, int offset, const QVector<int>& path);
+
+    // The category of an item code (1 first line, 2 module, 3 EXPORTS, 4 IMPORTS, ...).
+    static int categoryOfCode(int code);
+    // A line text cut before its first " {".
+    static QByteArray cutText(const QByteArray& text);
+    // True when the application's text codec is UTF-8: then the UTF-8 corrections of a line
+    // count in its span. Without the environment's application object the locale's codec
+    // stands for it.
+    static bool utf8Mode();
+
+    // A cursor over one line of the text: [start, end) without the line break, and whether an
+    // empty line came right before it. Public for the cross-reference queries.
+    struct Line {
+        int start = -1;
+        int end = -1;
+        bool emptyBefore = false;
+        bool valid() const { return start >= 0; }
+    };
+    // The line that starts at (or, after empty lines, following) `offset`; invalid at the end.
+    Line lineFrom(int offset) const;
+    Line nextLine(const Line& line) const { return lineFrom(line.end + 1); }
+    // Field `index` of a line (5: to the end of the line).
+    QByteArray field(const Line& line, int index) const;
+    // The part of a field before the first ":" (or all of it) / after it (or nothing).
+    static QByteArray subFieldBefore(const QByteArray& field);
+    static QByteArray subFieldAfter(const QByteArray& field);
+    int itemCode(const Line& line) const;
+    // [line, offset, length, c1, c2, c3, c4], missing numbers 0.
+    QVector<int> positions(const Line& line) const;
+    // The line's span in editor characters.
+    void span(const Line& line, int* start, int* length) const;
+    // 0: x before the span, 1: at its start, 2: inside, 3: after (always for a section line).
+    int classify(const Line& line, int x) const;
+    bool isUnnamedOfCode(const Line& line, int code) const;
+    const QByteArray& text() const { return text_; }
+
+private:
+    bool readText();
+    void fill(const Line& line, Asn1OutlineLine& out) const;
+    // A module or item offset that names a line of the text (0 is never one: the text starts
+    // with the header line or the empty line before it).
+    bool isLineOffset(int offset) const { return offset > 0 && offset < text_.size(); }
+
+    Asn1File* owner_;
+    QByteArray key_;
+    QFileInfo file_;
+    QByteArray text_;
+    QVector<int> sectionLines_;
+    QVector<QVector<int>> moduleTable_;
+};
