@@ -135,7 +135,7 @@ EncodingFile::EncodingFile(Asn1Project* project, const QString& path, int conten
 QDomElement EncodingFile::domElement(QDomDocument& document, const Asn1Project* project) const {
     QDomElement element = baseElement(document, project);
     if (rule_ >= 0 && rule_ < EncodingRuleCount) {
-        element.setAttribute(QStringLiteral("rule"), EncodingRules::name(rule_));
+        element.setAttribute(QStringLiteral("rule"), EncodingRules::fileExtension(rule_));
     }
     if (!pduName_.isEmpty()) {
         element.setAttribute(QStringLiteral("pdu"), pduName_);
@@ -175,9 +175,9 @@ QChar charAttribute(const QDomElement& element, const char* name, QChar fallback
 EncodingFile* EncodingFile::fromElement(const QDomElement& element, Asn1Project* project) {
     const QString name = element.attribute(QStringLiteral("name"));
     const QString ruleText = element.attribute(QStringLiteral("rule"));
-    // Without a rule attribute the rule follows the file's suffix, BER when it names none.
-    const int rule = ruleText.isEmpty() ? EncodingRules::indexFromFileName(name, RuleBer)
-                                        : EncodingRules::indexFromName(ruleText);
+    // The rule is stored by its extension key; without a (known) one it follows the file's
+    // suffix, BER when that names none either.
+    const int rule = EncodingRules::indexFromFileName(ruleText, EncodingRules::indexFromFileName(name, RuleBer));
     EncodingFileOptions options;
     options.csvFlags = intAttribute(element, "csvFlags", options.csvFlags);
     options.columnSeparator = charAttribute(element, "columnSeparator", options.columnSeparator);
