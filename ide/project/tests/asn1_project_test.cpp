@@ -15,6 +15,7 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/rad1aviv_file.h"
 
 namespace {
 
@@ -574,3 +575,21 @@ TEST_F(ProjectTest, DocumentContentAndElements) {
 }
 
 }  // namespace
+
+TEST(Rad1AvivFileTest, PlatformFromTheDefaultsFile) {
+    struct Case {
+        const char* file;
+        bool read;
+        const char* platform;
+    } cases[] = {
+        {"windows.dir", true, "MS Windows x86"},
+        {"linux.dir", true, "Linux x86_64"},
+        {"nomachine.dir", false, ""},
+        {"missing.dir", false, ""},
+    };
+    for (const Case& c : cases) {
+        Rad1AvivFile file(QStringLiteral(TESTDATA_DIR "/ide/project/") + c.file);
+        EXPECT_EQ(file.read(), c.read) << c.file;
+        EXPECT_EQ(file.platformName(), QString(c.platform)) << c.file;
+    }
+}
