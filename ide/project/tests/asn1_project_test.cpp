@@ -593,3 +593,25 @@ TEST(Rad1AvivFileTest, PlatformFromTheDefaultsFile) {
         EXPECT_EQ(file.platformName(), QString(c.platform)) << c.file;
     }
 }
+
+TEST(ProjectApplicationTest, LogNamesSkipRegisteredTemporaryFiles) {
+    QByteArray program("quillet");
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    QuilletApplication app(argc, argv);
+    Asn1Project project(nullptr, quilletTest::testFolder() + "/P.qlproj", 0);
+    const QString temp = app.tempDir();
+    EXPECT_EQ(project.logFilePath(temp, "/vyrGuiError", ".log"), temp + "/vyrGuiError-P.log");
+    app.addTemporaryFile(temp + "/vyrGuiError-P.log");
+    EXPECT_EQ(project.logFilePath(temp, "/vyrGuiError", ".log"), temp + "/vyrGuiError-P1.log");
+    app.addTemporaryFile(temp + "/vyrGuiError-P1.log");
+    EXPECT_EQ(project.logFilePath(temp, "/vyrGuiError", ".log"), temp + "/vyrGuiError-P2.log");
+
+    // The trace file is made once and registered; the error file name is then unaffected.
+    const QString trace = project.traceFilePath();
+    EXPECT_EQ(trace, temp + "/vyrGuiTrace-P.log");
+    EXPECT_TRUE(app.isTemporaryFile(trace));
+    EXPECT_EQ(project.traceFilePath(), trace);
+    EXPECT_EQ(project.generatedFilesListPath().left(temp.size() + 1), temp + "/");
+    EXPECT_TRUE(project.generatedFilesListPath().endsWith(".outf"));
+}
