@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -614,4 +615,32 @@ TEST(ProjectApplicationTest, LogNamesSkipRegisteredTemporaryFiles) {
     EXPECT_EQ(project.traceFilePath(), trace);
     EXPECT_EQ(project.generatedFilesListPath().left(temp.size() + 1), temp + "/");
     EXPECT_TRUE(project.generatedFilesListPath().endsWith(".outf"));
+}
+
+TEST_F(ProjectTest, WatchingPathsAndClearing) {
+    Asn1Project project(nullptr, folder + "/p.qlproj", 1);
+    const QString file = writeFile("w/a.asn");
+    EXPECT_FALSE(project.watchPath(QString(), true));
+    EXPECT_TRUE(project.watchPath(file, true));
+    // A missing file: its folder is watched instead, and the result says the file is not.
+    EXPECT_FALSE(project.watchPath(folder + "/w/missing.dir", true));
+    EXPECT_TRUE(project.watchedPaths().contains(folder + "/w"));
+    EXPECT_TRUE(project.watchPath(folder + "/w", false));
+    EXPECT_FALSE(project.watchedPaths().contains(folder + "/w"));
+
+    QPointer<Document> doc = new Asn1File(&project, file);
+    project.addProjectItem(doc, true, false);
+    QPointer<Setting> setting = new FlagSetting("-ber", 2, 0, true);
+    project.settings().append(setting);
+    project.setExportSetting("dir", "x");
+    project.refreshFileTimes();
+    EXPECT_TRUE(project.lastInputChange().isValid());
+    project.clear();
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_TRUE(setting.isNull());
+    EXPECT_TRUE(project.asn1Files().isEmpty());
+    EXPECT_TRUE(project.exportSettings().isEmpty());
+    EXPECT_TRUE(project.watchedPaths().isEmpty());
+    EXPECT_FALSE(project.lastInputChange().isValid());
+    EXPECT_FALSE(project.compilerSettingsChangeTime().isValid());
 }
