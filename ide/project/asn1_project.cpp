@@ -456,6 +456,26 @@ Setting* Asn1Project::findSettingById(int id) const {
     return nullptr;
 }
 
+void Asn1Project::removeSettingsById(int id) {
+    for (SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (list->at(i)->id() == id) {
+                delete list->takeAt(i);
+            }
+        }
+    }
+}
+
+void Asn1Project::removeSettingByName(const QString& name) {
+    for (SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (list->at(i)->name() == name) {
+                delete list->takeAt(i);
+            }
+        }
+    }
+}
+
 int Asn1Project::settingFlags(int id) const {
     int flags = 0;
     bool found = false;

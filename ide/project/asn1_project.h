@@ -119,6 +119,9 @@ public:
     DocumentList& documentList(int kind);
     Setting* findSetting(const QString& name) const override;
     Setting* findSettingById(int id) const;
+    // Deletes every setting of both lists with that id (resp. that name).
+    void removeSettingsById(int id);
+    void removeSettingByName(const QString& name);
     int settingFlags(int id) const;
     QString settingText(int id) const;
     QString exportSetting(const QString& name) const;

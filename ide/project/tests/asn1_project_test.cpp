@@ -644,3 +644,29 @@ TEST_F(ProjectTest, WatchingPathsAndClearing) {
     EXPECT_FALSE(project.lastInputChange().isValid());
     EXPECT_FALSE(project.compilerSettingsChangeTime().isValid());
 }
+
+TEST_F(ProjectTest, SettingLookupsAndRemoval) {
+    Asn1Project project(nullptr, folder + "/p.qlproj", 1);
+    auto* first = new FlagSetting("-der", 8, 1, true);
+    auto* compiler = new FlagSetting("-der", 8, 1, true);
+    auto* other = new FlagSetting("-uper", 16, 3, true);
+    project.settings() << first << other;
+    project.compilerSettings() << compiler;
+    EXPECT_EQ(project.findSetting("-der"), first);
+    EXPECT_EQ(project.findSetting("-DER"), nullptr);
+    EXPECT_EQ(project.findSettingById(3), other);
+    project.settings().removeOne(first);
+    delete first;
+    EXPECT_EQ(project.findSetting("-der"), compiler);  // then the compiler settings
+    project.removeSettingsById(1);
+    EXPECT_EQ(project.findSettingById(1), nullptr);
+    EXPECT_EQ(project.compilerSettings().size(), 0);
+    project.removeSettingByName("-uper");
+    EXPECT_TRUE(project.settings().isEmpty());
+    // Names unknown to the (uncompiled) syntax are not qualified, dotted or not.
+    EXPECT_EQ(project.qualifiedName("Mod.T", true), QString());
+    EXPECT_EQ(project.qualifiedName("T", true), QString());
+    EXPECT_EQ(project.findTypeDefinition("T", nullptr), nullptr);
+    EXPECT_FALSE(project.canIdentifyPdu());
+    EXPECT_EQ(Asn1Project::allEncodingRuleOptions(), QString("-ber -der -per -uper -cer -xer -cxer -exer "));
+}
