@@ -1,10 +1,1016 @@
 #include "ide/project/asn1_project.h"
 
-Asn1Project::Asn1Project(QObject* parent, const QString& fileName, int productType)
-    : QObject(parent), fileName_(fileName), productType_(productType) {}
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QSaveFile>
 
-Asn1Project::~Asn1Project() = default;
+#include <functional>
+
+#include "ide/app/quillet_application.h"
+#include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/type_node.h"
+#include "ide/settings/setting_conversions.h"
+#include "ide/toolchains/product_table.h"
+#include "ide/toolchains/tool_chain_versions.h"
+
+namespace {
+
+const char* const kRoot = "VyrGuiProject";
+
+std::function<bool(const Asn1Project*)>& modifiedEditorQuery() {
+    static std::function<bool(const Asn1Project*)> query;
+    return query;
+}
+
+// A setting read from the project file that no settings prototype stands for: it yields no
+// option and writes its element back as it was read.
+class StoredElementSetting : public Setting {
+public:
+    explicit StoredElementSetting(const QDomElement& element)
+        : Setting(element.attribute(QStringLiteral("name")), 25, 0) {
+        element_ = holder_.importNode(element, true).toElement();
+        holder_.appendChild(element_);
+    }
+    int kind() const override { return -1; }
+    QVariant value() const override { return QVariant(); }
+    void clear() override {}
+    Setting* clone(const QVariant&) const override { return new StoredElementSetting(element_); }
+    QString command(ProductType) const override { return QString(); }
+    QString command() const override { return QString(); }
+    QDomElement toXml(QDomDocument& document, const SettingProject*) const override {
+        return document.importNode(element_, true).toElement();
+    }
+    bool isPresent() const override { return false; }
+    void onValueChanged(QVariant) override {}
+
+private:
+    QDomDocument holder_;
+    QDomElement element_;
+};
+
+// The ten encoding-rule options, in row order of the rule table.
+const char* const kRuleOptions[10] = {"-ber", "-der", "-per", "-uper", "-cer",
+                                      "-oer", "-coer", "-xer", "-cxer", "-exer"};
+
+// The dotted numeric parts of a version text compared from the left; true when `a` is newer.
+bool versionNewer(const QString& a, const QString& b) {
+    const QStringList pa = a.split(QLatin1Char('.')), pb = b.split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(pa.size(), pb.size()); ++i) {
+        const int x = i < pa.size() ? pa[i].toInt() : 0, y = i < pb.size() ? pb[i].toInt() : 0;
+        if (x != y) {
+            return x > y;
+        }
+    }
+    return false;
+}
+
+QString toDateText(const QDateTime& time) { return time.isValid() ? time.toString(Qt::ISODate) : QString(); }
+
+}  // namespace
+
+Asn1Project::Asn1Project(QObject* parent, const QString& fileName, int productType)
+    : QObject(parent), fileInfo_(fileName), productType_(static_cast<ProductType>(productType)) {
+    qRegisterMetaType<DocumentList*>("DocumentList*");
+    qRegisterMetaType<SettingsList*>("SettingsList*");
+    qRegisterMetaType<ExportToSettingsList*>("ExportToSettingsList*");
+    qRegisterMetaType<SampleCodeSection*>("SampleCodeSection*");
+    sections_.insert(QStringLiteral("Asn1Files"), QVariant::fromValue(&asn1Files_));
+    sections_.insert(QStringLiteral("EncodingFiles"), QVariant::fromValue(&encodingFiles_));
+    sections_.insert(QStringLiteral("GeneratedFiles"), QVariant::fromValue(&generatedFiles_));
+    sections_.insert(QStringLiteral("UserFiles"), QVariant::fromValue(&userFiles_));
+    sections_.insert(QStringLiteral("Settings"), QVariant::fromValue(&settings_));
+    sections_.insert(QStringLiteral("CompilerSettings"), QVariant::fromValue(&compilerSettings_));
+    sections_.insert(QStringLiteral("ExportSettings"), QVariant::fromValue(&exportSettings_));
+    sections_.insert(QStringLiteral("SampleCodeSettings"), QVariant::fromValue(&sampleCodeSettings_));
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &Asn1Project::on_InputFileChanged);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &Asn1Project::on_InputFileChanged);
+}
+
+Asn1Project::~Asn1Project() {
+    clear();
+    sections_.clear();
+    if (QuilletApplication* app = QuilletApplication::instance()) {
+        for (const QString& path : {errorFilePath_, traceFile_,
+                                    outlinePrefix_.isEmpty() ? QString() : outlinePrefix_ + "-outline.err"}) {
+            if (!path.isEmpty()) {
+                app->removeTemporaryFile(path);
+            }
+        }
+    }
+}
+
+void Asn1Project::setFileName(const QString& fileName) {
+    fileInfo_ = QFileInfo(fileName);
+    folder_ = fileInfo_.absolutePath();
+}
+
+void Asn1Project::setModifiedEditorQuery(std::function<bool(const Asn1Project*)> query) {
+    modifiedEditorQuery() = std::move(query);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+void Asn1Project::markOutputAffected() {
+    const bool wasNeeded = isRecompileNeeded(sampleCodeGenerated_);
+    compilerSettingsChangeTime_ = QDateTime::currentDateTime();
+    if (!wasNeeded) {
+        emit generatedFilesStatusChanged(this);
+    }
+}
+
+void Asn1Project::addProjectItem(Document* doc, bool inProject, bool selectItem) {
+    if (doc == nullptr) {
+        return;
+    }
+    makeNameUnique(doc);
+    DocumentList* list = nullptr;
+    if (!inProject) {
+        list = &openedDocuments_;
+    } else if (qobject_cast<Asn1File*>(doc) != nullptr) {
+        list = &asn1Files_;
+    } else if (qobject_cast<EncodingFile*>(doc) != nullptr) {
+        list = &encodingFiles_;
+    } else if (qobject_cast<GeneratedFile*>(doc) != nullptr) {
+        list = &generatedFiles_;
+    } else if (qobject_cast<UserFile*>(doc) != nullptr) {
+        list = &userFiles_;
+    } else {
+        return;
+    }
+    if (list == &asn1Files_ && productType_ != ProductNone) {
+        watcher_->addPath(doc->filePath().filePath());
+    }
+    if (list == &userFiles_) {
+        int at = list->size();
+        while (at > 0 && doc->fileName().compare(list->at(at - 1)->fileName(), Qt::CaseInsensitive) <= 0) {
+            --at;
+        }
+        list->insert(at, doc);
+    } else {
+        list->append(doc);
+    }
+    if (inProject) {
+        modified_ = true;
+        if (list == &asn1Files_) {
+            markOutputAffected();
+        }
+        exportOnlyChange_ = false;
+        openedDocuments_.removeAll(doc);
+    }
+    emit projectItemAdded(doc, list == &userFiles_, selectItem);
+}
+
+void Asn1Project::addExternalFile(const QString& path) { externalDocuments_.append(new UserFile(this, path)); }
+
+bool Asn1Project::removeProjectItem(Document* doc, bool inProject) {
+    DocumentList* list = nullptr;
+    if (!inProject) {
+        list = &openedDocuments_;
+    } else {
+        for (DocumentList* candidate : {&asn1Files_, &encodingFiles_, &generatedFiles_, &userFiles_}) {
+            if (candidate->contains(doc)) {
+                list = candidate;
+                break;
+            }
+        }
+    }
+    if (list == nullptr || !list->removeOne(doc)) {
+        return false;
+    }
+    if (inProject && list != &generatedFiles_) {
+        removedDocuments_.append(doc);
+    }
+    modified_ = true;
+    exportOnlyChange_ = false;
+    if (list == &asn1Files_) {
+        markOutputAffected();
+        if (productType_ != ProductNone) {
+            watcher_->removePath(doc->filePath().filePath());
+        }
+    }
+    emit projectItemRemoved(doc);
+    return true;
+}
+
+void Asn1Project::moveAsn1File(int from, int to) {
+    if (from < 0 || to < 0 || from >= asn1Files_.size() || to >= asn1Files_.size()) {
+        return;
+    }
+    asn1Files_.move(from, to);
+    modified_ = true;
+    markOutputAffected();
+    exportOnlyChange_ = false;
+}
+
+void Asn1Project::clear() {
+    const QStringList watched = watchedPaths();
+    if (!watched.isEmpty()) {
+        watcher_->removePaths(watched);
+    }
+    for (DocumentList* list : {&asn1Files_, &encodingFiles_, &generatedFiles_, &userFiles_, &openedDocuments_,
+                               &externalDocuments_, &removedDocuments_}) {
+        qDeleteAll(*list);
+        list->clear();
+    }
+    qDeleteAll(settings_);
+    settings_.clear();
+    qDeleteAll(compilerSettings_);
+    compilerSettings_.clear();
+    exportSettings_.clear();
+    sampleCodeSettings_ = SampleCodeSection();
+    lastOutputGeneration_ = QDateTime();
+    lastInputChange_ = QDateTime();
+    compilerSettingsChangeTime_ = QDateTime();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+QString Asn1Project::absoluteFilePath(const QString& path, bool checkExists, bool isAsn1Std) const {
+    if (path.isEmpty()) {
+        return path;
+    }
+    QDir base(fileInfo_.absolutePath());
+    QuilletApplication* app = QuilletApplication::instance();
+    if (app != nullptr && (isAsn1Std || app->isAsn1StandardFile(path)) && !app->asn1StandardsDir().isEmpty()) {
+        base = QDir(app->asn1StandardsDir());
+    }
+    const QString resolved = QDir::cleanPath(base.absoluteFilePath(path));
+    if (checkExists && !QFileInfo::exists(resolved)) {
+        return QString();
+    }
+    return resolved;
+}
+
+QString Asn1Project::relativeFilePath(const QString& path) const {
+    if (QFileInfo(path).isRelative()) {
+        return QDir::cleanPath(path);
+    }
+    QDir base(fileInfo_.absolutePath());
+    QuilletApplication* app = QuilletApplication::instance();
+    if (app != nullptr && app->isAsn1StandardFile(path) && !app->asn1StandardsDir().isEmpty()) {
+        base = QDir(app->asn1StandardsDir());
+    }
+    const QString relative = base.relativeFilePath(path);
+    return relative == QLatin1String(".") ? QString() : relative;
+}
+
+QString Asn1Project::asn1FilePath(const QString& path) const {
+    const QString direct = absoluteFilePath(path, true, false);
+    if (!direct.isEmpty() && QFileInfo(direct).isFile()) {
+        return direct;
+    }
+    if (path.endsWith(QLatin1String(".asn"), Qt::CaseInsensitive)) {
+        return QString();
+    }
+    return absoluteFilePath(path + QStringLiteral(".asn"), true, false);
+}
+
+QString Asn1Project::workingDirectory() const {
+    const QString text = settingText(18);
+    if (text.isEmpty()) {
+        return fileInfo_.absolutePath();
+    }
+    return absoluteFilePath(text, false, false);
+}
+
+QString Asn1Project::outputDirectory(bool useWorkingDirectory) const {
+    QString text;
+    if (Setting* setting = findSettingById(20)) {
+        auto* pathSetting = qobject_cast<PathAndPrefixLangSetting*>(setting);
+        text = pathSetting != nullptr ? pathSetting->value().value<StrStrPair>().first : setting->textValue();
+    }
+    if (!text.isEmpty()) {
+        return QFileInfo(text).isRelative() ? absoluteFilePath(text, false, false) : text;
+    }
+    if (!useWorkingDirectory) {
+        return QString();
+    }
+    QString dir = workingDirectory();
+    if (productType_ == ProductCsharp) {
+        const QString version = defaultProductVersion(ProductCsharp);
+        Setting* prefix = findSetting(QStringLiteral("csPrefixLineEdit"));
+        if (isValidVersion(version) && versionNewer(QStringLiteral("4.2.0"), version) && prefix != nullptr &&
+            !prefix->text().isEmpty()) {
+            dir += QDir::separator() + prefix->text();
+        }
+    }
+    return dir;
+}
+
+QString Asn1Project::logFilePath(const QString& dir, const QString& prefix, const QString& ext) const {
+    const QString base = dir + prefix + QStringLiteral("-") + fileInfo_.completeBaseName();
+    QuilletApplication* app = QuilletApplication::instance();
+    QString name = base;
+    for (int n = 1; app != nullptr && app->isTemporaryFile(name + QStringLiteral(".log")); ++n) {
+        name = QStringLiteral("%1%2").arg(base).arg(n);
+    }
+    return name + ext;
+}
+
+QString Asn1Project::traceFilePath() {
+    const QString named = settingText(17);
+    if (!named.isEmpty()) {
+        return named;
+    }
+    if (traceFile_.isEmpty()) {
+        QuilletApplication* app = QuilletApplication::instance();
+        const QString temp = app != nullptr ? app->tempDir() : QDir::tempPath();
+        traceFile_ = logFilePath(temp, QStringLiteral("/vyrGuiTrace"), QStringLiteral(".log"));
+        if (app != nullptr) {
+            app->addTemporaryFile(traceFile_);
+        }
+    }
+    return traceFile_;
+}
+
+QString Asn1Project::rad1avivFile() const { return settingText(productType_ == ProductC ? 22 : 23); }
+
+QString Asn1Project::generatedFilesListPath() const {
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString temp = app != nullptr ? app->tempDir() : QDir::tempPath();
+    return temp + QStringLiteral("/") + QString::fromLatin1(productCompilerExecutable(productType_)) +
+           QStringLiteral(".outf");
+}
+
+bool Asn1Project::watchPath(const QString& path, bool watch) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!watch) {
+        return watcher_->removePath(path);
+    }
+    if (QFileInfo::exists(path)) {
+        return watcher_->addPath(path);
+    }
+    const QString parent = QFileInfo(path).absolutePath();
+    if (QFileInfo(parent).isDir()) {
+        watcher_->addPath(parent);
+    }
+    return false;
+}
+
+QStringList Asn1Project::watchedPaths() const { return watcher_->files() + watcher_->directories(); }
+
+void Asn1Project::refreshFileTimes() {
+    if (productType_ == ProductNone) {
+        return;
+    }
+    for (Document* doc : generatedFiles_) {
+        const QFileInfo info = doc->filePath();
+        if (info.exists() && (!lastOutputGeneration_.isValid() || info.lastModified() > lastOutputGeneration_)) {
+            lastOutputGeneration_ = info.lastModified();
+        }
+    }
+    const QStringList watched = watcher_->files();
+    for (Document* doc : asn1Files_) {
+        const QFileInfo info = doc->filePath();
+        if (!info.exists()) {
+            continue;
+        }
+        if (!watched.contains(info.filePath())) {
+            watcher_->addPath(info.filePath());
+        }
+        if (!lastInputChange_.isValid() || info.lastModified() > lastInputChange_) {
+            lastInputChange_ = info.lastModified();
+        }
+    }
+    if (!compilerSettingsChangeTime_.isValid()) {
+        const QDateTime fileTime = QFileInfo(fileInfo_.absoluteFilePath()).lastModified();
+        compilerSettingsChangeTime_ = fileTime.isValid() ? fileTime : QDateTime::currentDateTime();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups
+
+Document* Asn1Project::findDocument(const QString& path, bool byFileName, bool encodingOnly) const {
+    QList<const DocumentList*> lists;
+    if (encodingOnly) {
+        lists << &encodingFiles_;
+    } else {
+        lists << &asn1Files_ << &encodingFiles_;
+        if (productType_ != ProductNone) {
+            lists << &generatedFiles_ << &userFiles_;
+        }
+        if (byFileName) {
+            lists << &openedDocuments_;
+        }
+    }
+    const QString wanted = QDir::toNativeSeparators(path.toLower());
+    for (const DocumentList* list : lists) {
+        for (Document* doc : *list) {
+            const QString side = byFileName ? doc->filePath().fileName() : doc->filePath().filePath();
+            if (QDir::toNativeSeparators(side.toLower()) == wanted) {
+                return doc;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Document* Asn1Project::findExternalDocument(const QString& path) const {
+    for (Document* doc : externalDocuments_) {
+        if (QDir::fromNativeSeparators(doc->filePath().filePath()) == path) {
+            return doc;
+        }
+    }
+    return nullptr;
+}
+
+DocumentList& Asn1Project::documentList(int kind) {
+    switch (kind) {
+        case 0:
+            return asn1Files_;
+        case 1:
+            return encodingFiles_;
+        case 2:
+            return generatedFiles_;
+        default:
+            return userFiles_;
+    }
+}
+
+Setting* Asn1Project::findSetting(const QString& name) const {
+    for (const SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (Setting* setting : *list) {
+            if (setting->name() == name) {
+                return setting;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Setting* Asn1Project::findSettingById(int id) const {
+    for (const SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (Setting* setting : *list) {
+            if (setting->id() == id) {
+                return setting;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Asn1Project::removeSettingsById(int id) {
+    for (SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (list->at(i)->id() == id) {
+                delete list->takeAt(i);
+            }
+        }
+    }
+}
+
+void Asn1Project::removeSettingByName(const QString& name) {
+    for (SettingsList* list : {&settings_, &compilerSettings_}) {
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (list->at(i)->name() == name) {
+                delete list->takeAt(i);
+            }
+        }
+    }
+}
+
+int Asn1Project::settingFlags(int id) const {
+    int flags = 0;
+    bool found = false;
+    for (Setting* setting : settings_) {
+        if (setting->id() == id) {
+            flags |= setting->flags();
+            found = true;
+        }
+    }
+    return !found && id == 24 ? 35 : flags;
+}
+
+QString Asn1Project::settingText(int id) const {
+    Setting* setting = findSettingById(id);
+    return setting != nullptr ? setting->text() : QString();
+}
+
+QString Asn1Project::exportSetting(const QString& name) const {
+    for (const ExportToSetting& pair : exportSettings_) {
+        if (pair.name == name) {
+            return pair.text;
+        }
+    }
+    return QString();
+}
+
+void Asn1Project::setExportSetting(const QString& name, const QString& value) {
+    if (exportSetting(name) == value) {
+        return;
+    }
+    if (!modified_) {
+        exportOnlyChange_ = true;
+    }
+    modified_ = true;
+    for (ExportToSetting& pair : exportSettings_) {
+        if (pair.name == name) {
+            pair.text = value;
+            return;
+        }
+    }
+    exportSettings_.append(ExportToSetting{name, value});
+}
+
+bool Asn1Project::hasCompatSetting() const {
+    Setting* setting = findSetting(QStringLiteral("versionCheckBox"));
+    return setting != nullptr && !setting->command().isEmpty();
+}
+
+bool Asn1Project::hasSampleCodeFiles() const {
+    if (!sampleCodeGenerated_) {
+        return false;
+    }
+    for (Document* doc : generatedFiles_) {
+        auto* file = qobject_cast<GeneratedFile*>(doc);
+        if (file != nullptr && file->isSampleCodeFile()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Asn1Project::canIdentifyPdu() const { return runtimeSession_.canIdentifyPdu(); }
+
+QString Asn1Project::allEncodingRuleOptions() {
+    return QStringLiteral("-ber -der -per -uper -cer -xer -cxer -exer ");
+}
+
+void Asn1Project::makeNameUnique(Document* doc) {
+    if (doc == nullptr || !doc->hasRelativePath()) {
+        return;
+    }
+    Document* other = findDocument(doc->filePath().filePath(), true, false);
+    if (other == nullptr || other == doc) {
+        return;
+    }
+    QString name = doc->filePath().filePath();
+    QString extension;
+    if (name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.')) {
+        extension = name.right(4);
+        name.chop(4);
+    }
+    while (name.size() > 1 && name.back().isDigit()) {
+        name.chop(1);
+    }
+    for (int n = 1;; ++n) {
+        const QString candidate = name + QString::number(n) + extension;
+        if (findDocument(candidate, true, false) == nullptr) {
+            doc->setPath(candidate);
+            return;
+        }
+    }
+}
+
+QString Asn1Project::uniqueProjectPath(const QString& path) {
+    int cut = path.lastIndexOf(QDir::separator());
+    if (cut < 0) {
+        cut = path.lastIndexOf(QLatin1Char('/'));
+    }
+    if (cut < 0) {
+        return path;
+    }
+    const QString folder = path.left(cut + 1);
+    QString name = path.mid(cut + 1);
+    if (name.isEmpty() || !QFileInfo(folder).isDir()) {
+        return path;
+    }
+    const QStringList parts = name.split(QLatin1Char('_'));
+    bool numeric = false;
+    if (parts.size() >= 2) {
+        parts.last().toUInt(&numeric);
+    }
+    if (numeric && !parts.last().isEmpty()) {
+        name.chop(parts.last().size() + 1);
+    }
+    QString candidate = name;
+    for (int n = 1; QFileInfo::exists(folder + candidate + QStringLiteral(".qlproj")); ++n) {
+        candidate = QStringLiteral("%1_%2").arg(name).arg(n);
+    }
+    return folder + candidate;
+}
+
+bool Asn1Project::perDetailsAsXml() const {
+    Setting* setting = findSettingById(14);
+    return setting != nullptr && setting->value().toInt() == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compiled syntax and encoding rules
 
 QString Asn1Project::moduleName(int index, bool isPdu, bool* flagOut) {
     return compilerSession_.moduleName(index, isPdu, flagOut);
+}
+
+QString Asn1Project::qualifiedName(const QString& name, bool isType) {
+    TypeNode* type = nullptr;
+    if (isType) {
+        type = runtimeSession_.findType(name);
+        if (type == nullptr) {
+            return QString();
+        }
+    } else if (runtimeSession_.valueIndex(name) < 0) {
+        return QString();
+    }
+    if (name.contains(QLatin1Char('.'))) {
+        return name;
+    }
+    int line = 0, kind = 0;
+    CompilerRecord* module = nullptr;
+    QString shown;
+    if (isType) {
+        const int pdu = runtimeSession_.pduNumber(name);
+        shown = type->name();
+        if (shown.isEmpty()) {
+            return QString();
+        }
+        module = pdu != 0 ? compilerSession_.pduLocation(pdu, &line, &kind) : nullptr;
+    } else {
+        module = compilerSession_.valueLocation(runtimeSession_.valueIndex(name), &line, &kind);
+        shown = name;
+    }
+    if (module == nullptr || module->name().isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("%1.%2").arg(module->name(), shown);
+}
+
+CompilerRecord* Asn1Project::findTypeDefinition(const QString& typeName, int* line) {
+    const int pdu = runtimeSession_.pduNumber(typeName);
+    if (pdu == 0) {
+        return nullptr;
+    }
+    int kind = 0;
+    return compilerSession_.pduLocation(pdu, line, &kind);
+}
+
+int Asn1Project::hasEncodingRules() const {
+    int mask = 0;
+    for (int id = 0; id < 10; ++id) {
+        mask |= settingFlags(id);
+    }
+    return mask;
+}
+
+QList<int> Asn1Project::availableEncodingRules() const {
+    QList<int> rules;
+    for (int id = 0; id < 10; ++id) {
+        if (settingFlags(id) != 0) {
+            rules << id;
+        }
+    }
+    rules << RuleCsv << RuleValueNotation;
+    return rules;
+}
+
+int Asn1Project::defaultEncodingRule() const {
+    if (settingFlags(RuleBer) != 0) {
+        return RuleBer;
+    }
+    if (settingFlags(RuleUper) != 0) {
+        return RuleUper;
+    }
+    return availableEncodingRules().first();
+}
+
+bool Asn1Project::isEncodingRuleAvailable(int rule) const {
+    return rule == RuleCsv || rule == RuleValueNotation || settingFlags(rule) != 0;
+}
+
+QString Asn1Project::openTraceFile() {
+    const QString path = traceFilePath();
+    return runtimeSession_.setTraceFile(path) ? path : QString();
+}
+
+bool Asn1Project::matchCommandWord(const QString& word, QString abbreviation, QString fullName, bool* matched,
+                                   const QList<CommandInfo*>& exclusions) {
+    if (matched != nullptr && !*matched) {
+        for (const CommandInfo* record : exclusions) {
+            if (record != nullptr && isAbbreviationOf(word, record->abbreviation, record->command)) {
+                return false;
+            }
+        }
+    }
+    if (isAbbreviationOf(word, abbreviation, fullName)) {
+        if (matched != nullptr) {
+            *matched = true;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change tracking
+
+void Asn1Project::setModified(bool modified, bool affectsOutput) {
+    modified_ = modified;
+    if (modified && affectsOutput) {
+        markOutputAffected();
+    }
+    if (modified) {
+        exportOnlyChange_ = false;
+    }
+}
+
+bool Asn1Project::isRecompileNeeded(bool withSampleCode) const {
+    if (generatedFiles_.isEmpty()) {
+        return false;
+    }
+    if (sampleCodeGenerated_ != withSampleCode) {
+        return true;
+    }
+    if (compilerVersionLastComp_.flag) {
+        return true;
+    }
+    if (lastOutputGeneration_.secsTo(compilerSettingsChangeTime_) > 0) {
+        return true;
+    }
+    if (lastInputChange_.isValid() && lastOutputGeneration_.secsTo(lastInputChange_) > 0) {
+        return true;
+    }
+    if (inputModifiedInEditor_) {
+        return true;
+    }
+    const QString installed = defaultProductVersion(productType_);
+    if (isValidVersion(compilerVersionLastComp_.text) && isValidVersion(installed) &&
+        CompilerVersion{false, installed} != compilerVersionLastComp_) {
+        return true;
+    }
+    for (Document* doc : generatedFiles_) {
+        if (!doc->filePath().exists()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Asn1Project::on_InputFileChanged(QString _filePath) {
+    if (productType_ != ProductNone && !generatedFiles_.isEmpty()) {
+        for (Document* doc : asn1Files_) {
+            if (doc->filePath().filePath() == _filePath) {
+                const bool wasNeeded = isRecompileNeeded(sampleCodeGenerated_);
+                lastInputChange_ = QDateTime::currentDateTime();
+                if (!wasNeeded) {
+                    emit generatedFilesStatusChanged(this);
+                }
+            }
+        }
+    }
+    const QString rad1aviv = rad1avivFile();
+    if (!_filePath.isEmpty() && rad1aviv.startsWith(_filePath) && rad1aviv != _filePath) {
+        if (watchPath(rad1aviv, true)) {
+            watchPath(_filePath, false);
+        }
+    }
+}
+
+void Asn1Project::on_SomeInputFileChangedInEditor(bool modified) {
+    const bool before = isRecompileNeeded(sampleCodeGenerated_);
+    if (modified) {
+        inputModifiedInEditor_ = true;
+    } else {
+        inputModifiedInEditor_ = modifiedEditorQuery() ? modifiedEditorQuery()(this) : false;
+    }
+    if (isRecompileNeeded(sampleCodeGenerated_) != before) {
+        emit generatedFilesStatusChanged(this);
+    }
+}
+
+bool Asn1Project::setVersion(CompilerVersion& record, const QString& version) {
+    if (productType_ == ProductNone) {
+        return false;
+    }
+    const CompilerVersion next{false, version};
+    if (record == next) {
+        return false;
+    }
+    record = next;
+    modified_ = true;
+    return true;
+}
+
+void Asn1Project::setCompilerInitialVersion(const QString& version) { setVersion(compilerVersionInitial_, version); }
+void Asn1Project::setCompilerLastUsedVersion(const QString& version) { setVersion(compilerVersionLastUsed_, version); }
+void Asn1Project::setCompilerLastCompVersion(const QString& version) { setVersion(compilerVersionLastComp_, version); }
+
+// ---------------------------------------------------------------------------------------------
+// The project file
+
+Setting* Asn1Project::readSetting(const QDomElement& element, bool* needsSave) {
+    if (Setting* setting = settingFromXml(*this, element, needsSave)) {
+        return setting;
+    }
+    if (SettingPrototypes::installed() != nullptr) {
+        return nullptr;
+    }
+    // Without the settings dialog's prototypes the rule options still select their rules and
+    // every other element is kept as it was read.
+    const QString name = element.attribute(QStringLiteral("name"));
+    for (int rule = 0; rule < 10; ++rule) {
+        if (name == QLatin1String(kRuleOptions[rule])) {
+            return new FlagSetting(name, EncodingRules::compilerMask(rule), rule, true);
+        }
+    }
+    if (element.tagName() != QLatin1String("Setting")) {
+        return nullptr;
+    }
+    return new StoredElementSetting(element);
+}
+
+bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message, bool& needsSave) {
+    QDomDocument document;
+    QString error;
+    int line = 0, column = 0;
+    if (!document.setContent(&file, &error, &line, &column)) {
+        message = QStringLiteral("Error reading the project file '%1' (line %2, column %3: %4).")
+                      .arg(QDir::toNativeSeparators(path))
+                      .arg(line)
+                      .arg(column)
+                      .arg(error);
+        return false;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String(kRoot)) {
+        message = QStringLiteral("Error reading the project file '%1' (unknown format).")
+                      .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    fileInfo_ = QFileInfo(path);
+    folder_ = fileInfo_.absolutePath();
+    bool ok = false;
+    const int type = root.attribute(QStringLiteral("ProductType")).toInt(&ok);
+    if (ok && type >= ProductNone && type <= ProductCsharp) {
+        productType_ = static_cast<ProductType>(type);
+    }
+    auto readVersion = [&root](const char* name) {
+        CompilerVersion record;
+        record.text = root.attribute(QLatin1String(name));
+        record.flag = root.attribute(QLatin1String(name) + QStringLiteral("Flag")) == QLatin1String("1");
+        return record;
+    };
+    compilerVersionInitial_ = readVersion("compilerVersionInitial");
+    compilerVersionLastUsed_ = readVersion("compilerVersionLastUsed");
+    compilerVersionLastComp_ = readVersion("compilerVersionLastComp");
+    const QString changeTime = root.attribute(QStringLiteral("compilerSettingsChangeTime"));
+    if (!changeTime.isEmpty()) {
+        compilerSettingsChangeTime_ = QDateTime::fromString(changeTime, Qt::ISODate);
+    }
+
+    int sampleCodeWord = 0, splitLevel = 0;
+    for (QDomElement section = root.firstChildElement(); !section.isNull(); section = section.nextSiblingElement()) {
+        QString name = section.tagName();
+        if (name == QLatin1String("Asn1ValueFiles")) {
+            name = QStringLiteral("EncodingFiles");
+        }
+        if (!sections_.contains(name)) {
+            continue;
+        }
+        const QVariant value = sections_.value(name);
+        if (value.canConvert<DocumentList*>()) {
+            DocumentList* list = value.value<DocumentList*>();
+            for (QDomElement child = section.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
+                Document* doc = Document::create(child, name, this);
+                if (doc == nullptr) {
+                    continue;
+                }
+                doc->setPath(absoluteFilePath(doc->path(), false, false));
+                list->append(doc);
+            }
+        } else if (value.canConvert<SettingsList*>()) {
+            SettingsList* list = value.value<SettingsList*>();
+            const bool compiler = list == &compilerSettings_;
+            for (QDomElement child = section.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
+                if (compiler && readSampleCodeOptionElement(child, &sampleCodeWord, &splitLevel)) {
+                    continue;
+                }
+                if (Setting* setting = readSetting(child, &needsSave)) {
+                    list->append(setting);
+                }
+            }
+        } else if (value.canConvert<ExportToSettingsList*>()) {
+            for (QDomElement child = section.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
+                exportSettings_.append(ExportToSetting{child.tagName(), child.text()});
+            }
+        } else if (value.canConvert<SampleCodeSection*>()) {
+            sampleCodeSettings_.holder = QDomDocument();
+            sampleCodeSettings_.element = sampleCodeSettings_.holder.importNode(section, true).toElement();
+            sampleCodeSettings_.holder.appendChild(sampleCodeSettings_.element);
+            sampleCodeGenerated_ = true;
+        }
+    }
+    return true;
+}
+
+bool Asn1Project::writeDocumentSection(QDomDocument& document, const QString& name, const QVariant& value) const {
+    if (!value.canConvert<DocumentList*>()) {
+        return false;
+    }
+    QDomElement section = document.createElement(name);
+    for (Document* doc : *value.value<DocumentList*>()) {
+        section.appendChild(doc->domElement(document, this));
+    }
+    document.documentElement().appendChild(section);
+    return true;
+}
+
+bool Asn1Project::writeSettingsSection(QDomDocument& document, const QString& name, const QVariant& value) const {
+    if (!value.canConvert<SettingsList*>()) {
+        return false;
+    }
+    QDomElement section = document.createElement(name);
+    for (Setting* setting : *value.value<SettingsList*>()) {
+        const QDomElement element = setting->toXml(document, this);
+        if (!element.isNull()) {
+            section.appendChild(element);
+        }
+    }
+    document.documentElement().appendChild(section);
+    return true;
+}
+
+bool Asn1Project::writeExportSection(QDomDocument& document, const QString& name, const QVariant& value) const {
+    if (!value.canConvert<ExportToSettingsList*>()) {
+        return false;
+    }
+    QDomElement section = document.createElement(name);
+    for (const ExportToSetting& pair : *value.value<ExportToSettingsList*>()) {
+        section.appendChild(pair.toXml(document));
+    }
+    document.documentElement().appendChild(section);
+    return true;
+}
+
+QDomDocument Asn1Project::toXml() const {
+    QDomDocument document;
+    document.appendChild(
+        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = document.createElement(QLatin1String(kRoot));
+    root.setAttribute(QStringLiteral("ProductType"), static_cast<int>(productType_));
+    auto writeVersion = [&root](const char* name, const CompilerVersion& record) {
+        if (!record.text.isEmpty()) {
+            root.setAttribute(QLatin1String(name), record.text);
+        }
+        if (record.flag) {
+            root.setAttribute(QLatin1String(name) + QStringLiteral("Flag"), QStringLiteral("1"));
+        }
+    };
+    writeVersion("compilerVersionInitial", compilerVersionInitial_);
+    writeVersion("compilerVersionLastUsed", compilerVersionLastUsed_);
+    writeVersion("compilerVersionLastComp", compilerVersionLastComp_);
+    if (compilerSettingsChangeTime_.isValid()) {
+        root.setAttribute(QStringLiteral("compilerSettingsChangeTime"), toDateText(compilerSettingsChangeTime_));
+    }
+    document.appendChild(root);
+    for (auto it = sections_.constBegin(); it != sections_.constEnd(); ++it) {
+        const QString& name = it.key();
+        if (name == QLatin1String("Settings") || name == QLatin1String("CompilerSettings")) {
+            writeSettingsSection(document, name, it.value());
+        } else if (name == QLatin1String("ExportSettings")) {
+            if (productType_ == ProductCsharp && !exportSettings_.isEmpty()) {
+                writeExportSection(document, name, it.value());
+            }
+        } else if (name == QLatin1String("SampleCodeSettings")) {
+            if (sampleCodeGenerated_ && !generatedFiles_.isEmpty() && !sampleCodeSettings_.isNull()) {
+                root.appendChild(document.importNode(sampleCodeSettings_.element, true));
+            }
+        } else if (productType_ != ProductNone ||
+                   (name != QLatin1String("GeneratedFiles") && name != QLatin1String("UserFiles"))) {
+            writeDocumentSection(document, name, it.value());
+        }
+    }
+    return document;
+}
+
+bool Asn1Project::save(const QString& path, QString& message) {
+    const QFileInfo previous = fileInfo_;
+    const QString target = path.isEmpty() ? fileInfo_.absoluteFilePath() : path;
+    // Paths are written relative to the folder of the file being written.
+    fileInfo_ = QFileInfo(target);
+    const QByteArray bytes = toXml().toByteArray(4);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fileInfo_ = previous;
+        message = QStringLiteral("Failed to open the file for writing.");
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        fileInfo_ = previous;
+        message = QStringLiteral("Failed to write the project file '%1'.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    folder_ = fileInfo_.absolutePath();
+    modified_ = false;
+    exportOnlyChange_ = false;
+    return true;
 }

@@ -1,16 +1,50 @@
-// PENDING: project model. A stand-in for the project object that owns the compiler session and
-// the run-time session of one project: it answers what the sessions ask of their project (the
-// module names of PDUs and value references, the selected encoding rules) and keeps the
-// constraint-checking switch. The project model replaces it in place.
+// The environment's model of one open project: its ASN.1 files, encoding files, generated files
+// and user files, the documents opened in its context, its option settings, its compiler and
+// run-time sessions, and the bookkeeping that tells whether the generated output is still up to
+// date. The project file is written from a map of eight sections and read back by readXml.
 #pragma once
 
+#include <QDateTime>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include "ide/bridge/compiler_session.h"
 #include "ide/bridge/runtime_session.h"
+#include "ide/project/document.h"
+#include "ide/settings/command_matching.h"
+#include "ide/settings/setting.h"
+#include "ide/settings/setting_context.h"
+#include "ide/toolchains/product_type.h"
 
-class Asn1Project : public QObject {
+class QFileSystemWatcher;
+class QIODevice;
+
+Q_DECLARE_METATYPE(SettingsList*)
+
+// The project's sample-code section as the project file holds it, kept unchanged until the
+// sample-code settings read and write it themselves.
+struct SampleCodeSection {
+    QDomDocument holder;
+    QDomElement element;
+    bool isNull() const { return element.isNull(); }
+};
+Q_DECLARE_METATYPE(SampleCodeSection*)
+
+// A compiler version record of the project file: a flag and a version text.
+struct CompilerVersion {
+    bool flag = false;
+    QString text;
+    bool operator==(const CompilerVersion& other) const { return flag == other.flag && text == other.text; }
+    bool operator!=(const CompilerVersion& other) const { return !(*this == other); }
+};
+
+class Asn1Project : public QObject, public SettingProject {
     Q_OBJECT
 
 public:
@@ -19,24 +53,207 @@ public:
 
     CompilerSession& compilerSession() { return compilerSession_; }
     RuntimeSession& runtimeSession() { return runtimeSession_; }
-    const QString& fileName() const { return fileName_; }
-    int productType() const { return productType_; }
+    // The project file as the project was built with or last saved to.
+    QString fileName() const { return fileInfo_.filePath(); }
+    QString projectFilePath() const { return fileInfo_.absoluteFilePath(); }
+    const QFileInfo& fileInfo() const { return fileInfo_; }
+    void setFileName(const QString& fileName);
+    const QString& folder() const { return folder_; }
+    ProductType productType() const override { return productType_; }
+    void setProductType(int type) { productType_ = static_cast<ProductType>(type); }
 
+    bool isModified() const { return modified_; }
+    bool isExportOnlyChange() const { return exportOnlyChange_; }
+    bool isSampleCodeGenerated() const { return sampleCodeGenerated_; }
+    void setSampleCodeGenerated(bool generated) { sampleCodeGenerated_ = generated; }
+
+    // --- documents -----------------------------------------------------------------------
+    const DocumentList& asn1Files() const { return asn1Files_; }
+    const DocumentList& encodingFiles() const { return encodingFiles_; }
+    const DocumentList& generatedFiles() const { return generatedFiles_; }
+    const DocumentList& userFiles() const { return userFiles_; }
+    const DocumentList& openedDocuments() const { return openedDocuments_; }
+    const DocumentList& externalDocuments() const { return externalDocuments_; }
+    const DocumentList& removedDocuments() const { return removedDocuments_; }
+    SettingsList& settings() { return settings_; }
+    SettingsList& compilerSettings() { return compilerSettings_; }
+    const SettingsList& settings() const { return settings_; }
+    const SettingsList& compilerSettings() const { return compilerSettings_; }
+    const ExportToSettingsList& exportSettings() const { return exportSettings_; }
+    // The section map the project file is written from (keys in alphabetical order).
+    const QMap<QString, QVariant>& sections() const { return sections_; }
+
+    // Files the document into the list of its class (inProject) or into the opened documents,
+    // after giving a clashing relative name a numbered variant.
+    void addProjectItem(Document* doc, bool inProject, bool selectItem);
+    void addExternalFile(const QString& path);
+    // Takes the document out of the list that holds it; false when no list held it.
+    bool removeProjectItem(Document* doc, bool inProject);
+    // Moves an ASN.1 file within the list; nothing happens for an index out of range.
+    void moveAsn1File(int from, int to);
+    // Deletes every document and setting and forgets the watched paths and the file times.
+    void clear();
+
+    // --- paths ---------------------------------------------------------------------------
+    QString absoluteFilePath(const QString& path, bool checkExists, bool isAsn1Std) const;
+    QString absoluteFilePath(const QString& path) const override { return absoluteFilePath(path, false, false); }
+    QString relativeFilePath(const QString& path) const override;
+    QString asn1FilePath(const QString& path) const;
+    QString workingDirectory() const;
+    QString outputDirectory(bool useWorkingDirectory) const;
+    QString logFilePath(const QString& dir, const QString& prefix, const QString& ext) const;
+    QString traceFilePath();
+    QString rad1avivFile() const;
+    QString generatedFilesListPath() const;
+    // Watches the file (watch true), or its existing parent folder when the file is missing;
+    // true when the path itself was added. With watch false the path is taken off.
+    bool watchPath(const QString& path, bool watch);
+    QStringList watchedPaths() const;
+    // Stores the newest modification times of the generated and ASN.1 files and watches the
+    // ASN.1 files (not for product type 0).
+    void refreshFileTimes();
+
+    // --- look-ups ------------------------------------------------------------------------
+    Document* findDocument(const QString& path, bool byFileName, bool encodingOnly) const;
+    Document* findExternalDocument(const QString& path) const;
+    DocumentList& documentList(int kind);
+    Setting* findSetting(const QString& name) const override;
+    Setting* findSettingById(int id) const;
+    // Deletes every setting of both lists with that id (resp. that name).
+    void removeSettingsById(int id);
+    void removeSettingByName(const QString& name);
+    int settingFlags(int id) const;
+    QString settingText(int id) const;
+    QString exportSetting(const QString& name) const;
+    void setExportSetting(const QString& name, const QString& value);
+    bool hasCompatSetting() const;
+    bool hasSampleCodeFiles() const;
+    bool canIdentifyPdu() const;
+    static QString allEncodingRuleOptions();
+    void makeNameUnique(Document* doc);
+    static QString uniqueProjectPath(const QString& path);
+    bool perDetailsAsXml() const;
+
+    // --- compiled syntax and encoding rules ------------------------------------------------
     // The module that defines PDU `index` (isPdu) or value reference `index`, through the
     // compiler session; for a PDU with a position record *flagOut receives its PDU mark.
     QString moduleName(int index, bool isPdu, bool* flagOut);
-    // The mask of the selected encoding rules; this stand-in has no settings and selects none.
-    int hasEncodingRules() const { return 0; }
+    QString qualifiedName(const QString& name, bool isType);
+    CompilerRecord* findTypeDefinition(const QString& typeName, int* line);
+    int hasEncodingRules() const;
+    QList<int> availableEncodingRules() const;
+    int defaultEncodingRule() const;
+    bool isEncodingRuleAvailable(int rule) const;
     // Switches the run-time's constraint checking off (true) or back on (false).
     void setConstraintCheckingDisabled(bool disabled) { constraintCheckingDisabled_ = disabled; }
     bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
+    QString openTraceFile();
+
+    static bool matchCommandWord(const QString& word, QString abbreviation, QString fullName, bool* matched,
+                                 const QList<CommandInfo*>& exclusions);
+
+    // --- change tracking -------------------------------------------------------------------
+    void setModified(bool modified, bool affectsOutput);
+    bool isRecompileNeeded(bool withSampleCode) const;
+    bool outlineNeedsUpdate(bool* asn1FileRemoved);
+    CompilerVersion compilerVersionInitial() const { return compilerVersionInitial_; }
+    CompilerVersion compilerVersionLastUsed() const { return compilerVersionLastUsed_; }
+    CompilerVersion compilerVersionLastComp() const { return compilerVersionLastComp_; }
+    void setCompilerInitialVersion(const QString& version);
+    void setCompilerLastUsedVersion(const QString& version);
+    void setCompilerLastCompVersion(const QString& version);
+    const QDateTime& lastOutputGeneration() const { return lastOutputGeneration_; }
+    void setLastOutputGeneration(const QDateTime& time) { lastOutputGeneration_ = time; }
+    const QDateTime& lastInputChange() const { return lastInputChange_; }
+    const QDateTime& compilerSettingsChangeTime() const { return compilerSettingsChangeTime_; }
+    void setCompilerSettingsChangeTime(const QDateTime& time) { compilerSettingsChangeTime_ = time; }
+    bool isInputModifiedInEditor() const { return inputModifiedInEditor_; }
+    const QString& platformName() const { return platformName_; }
+    void setPlatformName(const QString& name) { platformName_ = name; }
+    const QString& outlinePrefix() const { return outlinePrefix_; }
+
+    // --- the project file ------------------------------------------------------------------
+    // Reads the current XML project file from the open device; false with a reason in
+    // message on failure; needsSave when what was read must be written back.
+    bool readXml(QIODevice& file, const QString& path, QString& message, bool& needsSave);
+    // The project file as XML.
+    QDomDocument toXml() const;
+    // Writes the project file (to path, or the project's own file when empty) through a
+    // temporary file renamed over the old one; false with a reason in message.
+    bool save(const QString& path, QString& message);
+    bool writeDocumentSection(QDomDocument& document, const QString& name, const QVariant& value) const;
+    bool writeSettingsSection(QDomDocument& document, const QString& name, const QVariant& value) const;
+    bool writeExportSection(QDomDocument& document, const QString& name, const QVariant& value) const;
+
+signals:
+    void changed();
+    void projectItemAdded(Document* doc, bool addSorted, bool selectItem);
+    void projectItemRemoved(Document* doc);
+    void generatedFilesUpdateStarted(Asn1Project* project, QString text);
+    void generatedFilesUpdateProgress(int percent);
+    void generatedFileAdded(Document* doc);
+    void generatedFileToBeRemoved(Document* doc);
+    void generatedFilesChanged(Asn1Project* project);
+    void generatedFilesUpdateDone();
+    void generatedFilesStatusChanged(Asn1Project* project);
+
+public slots:
+    void on_InputFileChanged(QString _filePath);
+    void on_SomeInputFileChangedInEditor(bool modified);
+
+public:
+    // Answers whether any ASN.1 file is open in an editor with unsaved edits; the main window
+    // installs it (none: no editor holds edits).
+    static void setModifiedEditorQuery(std::function<bool(const Asn1Project*)> query);
 
 private:
-    QString fileName_;
-    int productType_;
+    // Counts a change that affects generated output: the change time becomes now and, when the
+    // output was up to date before, the status change is announced.
+    void markOutputAffected();
+    // The setting read from a "Setting" element, or null.
+    Setting* readSetting(const QDomElement& element, bool* needsSave);
+    bool setVersion(CompilerVersion& record, const QString& version);
+
+    bool modified_ = false;
+    bool exportOnlyChange_ = false;
+    bool sampleCodeGenerated_ = false;
     bool constraintCheckingDisabled_ = false;
-    // Declared last: the run-time session unloads (and asks the compiler session) before the
-    // compiler session releases the control table.
+    // Declared in this order: the run-time session unloads (and asks the compiler session)
+    // before the compiler session releases the control table.
     CompilerSession compilerSession_;
     RuntimeSession runtimeSession_{this};
+    DocumentList asn1Files_;
+    DocumentList encodingFiles_;
+    DocumentList generatedFiles_;
+    DocumentList userFiles_;
+    DocumentList openedDocuments_;
+    DocumentList externalDocuments_;
+    DocumentList removedDocuments_;
+    SettingsList settings_;
+    SettingsList compilerSettings_;
+    ExportToSettingsList exportSettings_;
+    SampleCodeSection sampleCodeSettings_;
+    QMap<QString, QVariant> sections_;
+    QFileInfo fileInfo_;
+    QString folder_;
+    ProductType productType_;
+    CompilerVersion compilerVersionInitial_;
+    CompilerVersion compilerVersionLastUsed_;
+    CompilerVersion compilerVersionLastComp_;
+    QDateTime lastOutputGeneration_;
+    QDateTime lastInputChange_;
+    bool inputModifiedInEditor_ = false;
+    bool compileAttempted_ = false;
+    bool compiledOk_ = false;
+    bool outlineRefreshPending_ = false;
+    QDateTime compilerSettingsChangeTime_;
+    QFileSystemWatcher* watcher_;
+    QString traceFile_;
+    QString errorFilePath_;
+    QString platformName_;
+    QString outlinePrefix_;
 };
+
+// Declared for the signals that carry the project: some translation units see the project
+// only as an opaque pointer.
+Q_DECLARE_METATYPE(Asn1Project*)

@@ -1,0 +1,194 @@
+#include "ide/project/document.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "ide/bridge/encoding_rules.h"
+#include "ide/project/asn1_project.h"
+
+Document::Document(Asn1Project* project, const QString& path, int contentFlags, int role)
+    : project_(project), path_(path), contentFlags_(contentFlags), role_(role) {}
+
+Document::~Document() = default;
+
+QFileInfo Document::filePath() const { return QFileInfo(path_); }
+
+QList<QAction*> Document::actions() { return {}; }
+
+QDomElement Document::baseElement(QDomDocument& document, const Asn1Project* project) const {
+    QDomElement element = document.createElement(QStringLiteral("File"));
+    const Asn1Project* owner = project != nullptr ? project : project_;
+    QString stored = path_;
+    if (owner != nullptr && QFileInfo(path_).isAbsolute()) {
+        stored = owner->relativeFilePath(path_);
+    }
+    element.setAttribute(QStringLiteral("name"), QDir::fromNativeSeparators(stored));
+    return element;
+}
+
+QDomElement Document::domElement(QDomDocument& document, const Asn1Project* project) const {
+    return baseElement(document, project);
+}
+
+bool Document::load() {
+    QFile file(filePath().filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError_ = QStringLiteral("Failed to open the file '%1' for reading.").arg(file.fileName());
+        return false;
+    }
+    contents_ = file.readAll();
+    lastError_.clear();
+    return true;
+}
+
+bool Document::save() {
+    QSaveFile file(filePath().filePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        lastError_ = QStringLiteral("Failed to open the file for writing.");
+        return false;
+    }
+    if (file.write(contents_) != contents_.size() || !file.commit()) {
+        lastError_ = QStringLiteral("Failed to write the file '%1'.").arg(file.fileName());
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+Document* Document::create(const QDomElement& element, const QString& section, Asn1Project* project) {
+    const QString name = element.attribute(QStringLiteral("name"));
+    if (element.tagName() != QLatin1String("File") || name.isEmpty()) {
+        return nullptr;
+    }
+    if (section == QLatin1String("Asn1Files")) {
+        return new Asn1File(project, name);
+    }
+    if (section == QLatin1String("EncodingFiles") || section == QLatin1String("Asn1ValueFiles")) {
+        return EncodingFile::fromElement(element, project);
+    }
+    if (section == QLatin1String("GeneratedFiles")) {
+        return new GeneratedFile(project, name);
+    }
+    if (section == QLatin1String("UserFiles")) {
+        return new UserFile(project, name);
+    }
+    return nullptr;
+}
+
+QStringList Document::fileExtensions(int mask) {
+    // Suffixes per language and kind: sources, headers, libraries.
+    struct Row {
+        int language;
+        int kind;
+        const char* suffix;
+    };
+    static const Row rows[] = {
+        {LanguageC, SourceFiles, "c"},         {LanguageC, HeaderFiles, "h"},
+        {LanguageCpp, SourceFiles, "cpp"},     {LanguageCpp, SourceFiles, "cxx"},
+        {LanguageCpp, HeaderFiles, "hpp"},     {LanguageCpp, HeaderFiles, "hxx"},
+        {LanguageJava, SourceFiles, "java"},   {LanguageJava, LibraryFiles, "jar"},
+        {LanguageCsharp, SourceFiles, "cs"},
+    };
+    QStringList out;
+    for (const Row& row : rows) {
+        if ((mask & row.language) != 0 && (mask & row.kind) != 0) {
+            out << QString::fromLatin1(row.suffix);
+        }
+    }
+    return out;
+}
+
+TextDocument::TextDocument(Asn1Project* project, const QString& path, int role)
+    : Document(project, path, TextContent, role) {}
+
+Asn1File::Asn1File(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
+
+GeneratedFile::GeneratedFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
+
+bool GeneratedFile::isSampleCodeFile() const {
+    // The compiler writes sample code into a "sample..." folder or as "sample..." files.
+    const QFileInfo info(path_);
+    const QString folder = QFileInfo(info.path()).fileName();
+    return folder.startsWith(QLatin1String("sample"), Qt::CaseInsensitive) ||
+           info.fileName().startsWith(QLatin1String("sample"), Qt::CaseInsensitive);
+}
+
+UserFile::UserFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
+
+bool EncodingFile::EncodingFileOptions::operator==(const EncodingFileOptions& other) const {
+    return csvFlags == other.csvFlags && columnSeparator == other.columnSeparator &&
+           headerSeparator == other.headerSeparator && maxSofComps == other.maxSofComps &&
+           minLevel == other.minLevel && maxLevel == other.maxLevel &&
+           numberOfRecordToDecode == other.numberOfRecordToDecode;
+}
+
+EncodingFile::EncodingFile(Asn1Project* project, const QString& path, int contentFlags, int rule,
+                           const QString& pduName, const QByteArray& contents, const EncodingFileOptions& options,
+                           const SaveOptions& saveOptions)
+    : Document(project, path, contentFlags, 0), rule_(rule), pduName_(pduName), options_(options),
+      saveOptions_(saveOptions) {
+    contents_ = contents;
+}
+
+QDomElement EncodingFile::domElement(QDomDocument& document, const Asn1Project* project) const {
+    QDomElement element = baseElement(document, project);
+    if (rule_ >= 0 && rule_ < EncodingRuleCount) {
+        element.setAttribute(QStringLiteral("rule"), EncodingRules::fileExtension(rule_));
+    }
+    if (!pduName_.isEmpty()) {
+        element.setAttribute(QStringLiteral("pdu"), pduName_);
+    }
+    element.setAttribute(QStringLiteral("contentFlags"), contentFlags_);
+    const EncodingFileOptions defaults;
+    if (!(options_ == defaults)) {
+        element.setAttribute(QStringLiteral("csvFlags"), options_.csvFlags);
+        element.setAttribute(QStringLiteral("columnSeparator"), QString(options_.columnSeparator));
+        element.setAttribute(QStringLiteral("headerSeparator"), QString(options_.headerSeparator));
+        element.setAttribute(QStringLiteral("maxSofComps"), options_.maxSofComps);
+        element.setAttribute(QStringLiteral("minLevel"), options_.minLevel);
+        element.setAttribute(QStringLiteral("maxLevel"), options_.maxLevel);
+        element.setAttribute(QStringLiteral("numberOfRecordToDecode"), options_.numberOfRecordToDecode);
+    }
+    if (saveOptions_.hexadecimal) {
+        element.setAttribute(QStringLiteral("hex"), QStringLiteral("true"));
+    }
+    return element;
+}
+
+namespace {
+
+int intAttribute(const QDomElement& element, const char* name, int fallback) {
+    bool ok = false;
+    const int value = element.attribute(QLatin1String(name)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QChar charAttribute(const QDomElement& element, const char* name, QChar fallback) {
+    const QString text = element.attribute(QLatin1String(name));
+    return text.size() == 1 ? text.at(0) : fallback;
+}
+
+}  // namespace
+
+EncodingFile* EncodingFile::fromElement(const QDomElement& element, Asn1Project* project) {
+    const QString name = element.attribute(QStringLiteral("name"));
+    const QString ruleText = element.attribute(QStringLiteral("rule"));
+    // The rule is stored by its extension key; without a (known) one it follows the file's
+    // suffix, BER when that names none either.
+    const int rule = EncodingRules::indexFromFileName(ruleText, EncodingRules::indexFromFileName(name, RuleBer));
+    EncodingFileOptions options;
+    options.csvFlags = intAttribute(element, "csvFlags", options.csvFlags);
+    options.columnSeparator = charAttribute(element, "columnSeparator", options.columnSeparator);
+    options.headerSeparator = charAttribute(element, "headerSeparator", options.headerSeparator);
+    options.maxSofComps = intAttribute(element, "maxSofComps", options.maxSofComps);
+    options.minLevel = intAttribute(element, "minLevel", options.minLevel);
+    options.maxLevel = intAttribute(element, "maxLevel", options.maxLevel);
+    options.numberOfRecordToDecode = intAttribute(element, "numberOfRecordToDecode", options.numberOfRecordToDecode);
+    SaveOptions saveOptions;
+    saveOptions.hexadecimal = element.attribute(QStringLiteral("hex")) == QLatin1String("true");
+    const int flags = intAttribute(element, "contentFlags", BinaryContent);
+    return new EncodingFile(project, name, flags, rule, element.attribute(QStringLiteral("pdu")), QByteArray(), options,
+                            saveOptions);
+}
