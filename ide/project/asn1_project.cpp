@@ -53,18 +53,6 @@ private:
 const char* const kRuleOptions[10] = {"-ber", "-der", "-per", "-uper", "-cer",
                                       "-oer", "-coer", "-xer", "-cxer", "-exer"};
 
-// The dotted numeric parts of a version text compared from the left; true when `a` is newer.
-bool versionNewer(const QString& a, const QString& b) {
-    const QStringList pa = a.split(QLatin1Char('.')), pb = b.split(QLatin1Char('.'));
-    for (int i = 0; i < qMax(pa.size(), pb.size()); ++i) {
-        const int x = i < pa.size() ? pa[i].toInt() : 0, y = i < pb.size() ? pb[i].toInt() : 0;
-        if (x != y) {
-            return x > y;
-        }
-    }
-    return false;
-}
-
 QString toDateText(const QDateTime& time) { return time.isValid() ? time.toString(Qt::ISODate) : QString(); }
 
 }  // namespace
@@ -293,7 +281,7 @@ QString Asn1Project::outputDirectory(bool useWorkingDirectory) const {
     if (productType_ == ProductCsharp) {
         const QString version = defaultProductVersion(ProductCsharp);
         Setting* prefix = findSetting(QStringLiteral("csPrefixLineEdit"));
-        if (isValidVersion(version) && versionNewer(QStringLiteral("4.2.0"), version) && prefix != nullptr &&
+        if (isValidVersion(version) && isNewerVersion(QStringLiteral("4.2.0"), version) && prefix != nullptr &&
             !prefix->text().isEmpty()) {
             dir += QDir::separator() + prefix->text();
         }

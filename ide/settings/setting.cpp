@@ -183,7 +183,13 @@ void Setting::setText(const QString&) {}
 void Setting::assign(const Setting&) {}
 
 bool Setting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    if (word.compare(name_, Qt::CaseInsensitive) == 0) {
+    return matchWordOrAlias(name_, word, on, ignored);
+}
+
+void Setting::commands(QStringList& out) { appendWordAndAliases(name_, out); }
+
+bool Setting::matchWordOrAlias(const QString& optionWord, const QString& word, bool* on, bool* ignored) {
+    if (word.compare(optionWord, Qt::CaseInsensitive) == 0) {
         *on = true;
         *ignored = false;
         return true;
@@ -191,8 +197,8 @@ bool Setting::matchCommand(const QString& word, bool* on, bool* ignored) {
     return matchAliasCommand(word, on, ignored);
 }
 
-void Setting::commands(QStringList& out) {
-    out << name_.toLower();
+void Setting::appendWordAndAliases(const QString& optionWord, QStringList& out) {
+    out << optionWord.toLower();
     appendAliasCommands(out);
 }
 
@@ -635,10 +641,7 @@ bool TextLangSetting::matchCommand(const QString& word, bool* on, bool* ignored)
     return true;
 }
 
-void TextLangSetting::commands(QStringList& out) {
-    out << optionWord_.toLower();
-    appendAliasCommands(out);
-}
+void TextLangSetting::commands(QStringList& out) { appendWordAndAliases(optionWord_, out); }
 
 // ---- CheckedLineSetting, CheckedLineSelectSetting, CheckedLangLineSetting -----------------
 
@@ -1084,18 +1087,10 @@ QDomElement CheckedLangSpinSetting::toXml(QDomDocument& document, const SettingP
 }
 
 bool CheckedLangSpinSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    if (word.compare(commandWord_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        *ignored = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchWordOrAlias(commandWord_, word, on, ignored);
 }
 
-void CheckedLangSpinSetting::commands(QStringList& out) {
-    out << commandWord_.toLower();
-    appendAliasCommands(out);
-}
+void CheckedLangSpinSetting::commands(QStringList& out) { appendWordAndAliases(commandWord_, out); }
 
 bool CheckedLangSpinSetting::equals(const Setting& other) const {
     const auto* o = qobject_cast<const CheckedLangSpinSetting*>(&other);
@@ -1146,18 +1141,10 @@ void CheckedLangListWidgetSetting::assign(const Setting& other) {
 }
 
 bool CheckedLangListWidgetSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    if (word.compare(commandWord_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        *ignored = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchWordOrAlias(commandWord_, word, on, ignored);
 }
 
-void CheckedLangListWidgetSetting::commands(QStringList& out) {
-    out << commandWord_.toLower();
-    appendAliasCommands(out);
-}
+void CheckedLangListWidgetSetting::commands(QStringList& out) { appendWordAndAliases(commandWord_, out); }
 
 bool CheckedLangListWidgetSetting::equals(const Setting& other) const {
     const auto* o = qobject_cast<const CheckedLangListWidgetSetting*>(&other);
@@ -1235,18 +1222,10 @@ void PathAndPrefixLangSetting::assign(const Setting& other) {
 }
 
 bool PathAndPrefixLangSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    if (word.compare(commandWord_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        *ignored = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchWordOrAlias(commandWord_, word, on, ignored);
 }
 
-void PathAndPrefixLangSetting::commands(QStringList& out) {
-    out << commandWord_.toLower();
-    appendAliasCommands(out);
-}
+void PathAndPrefixLangSetting::commands(QStringList& out) { appendWordAndAliases(commandWord_, out); }
 
 void PathAndPrefixLangSetting::rebasePaths(const SettingProject& project) {
     if (id_ != 20 || path_.isEmpty()) {

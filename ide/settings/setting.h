@@ -79,6 +79,10 @@ public:
     void loadAliasLists();
     void appendAliasCommands(QStringList& out);
     bool matchAliasCommand(const QString& word, bool* on, bool* ignored);
+    // The setting's own option word (any letter case, switching it on) or one of its aliases.
+    bool matchWordOrAlias(const QString& optionWord, const QString& word, bool* on, bool* ignored);
+    // The option word in lower case and then the aliases.
+    void appendWordAndAliases(const QString& optionWord, QStringList& out);
 
 signals:
     void combinedTextChanged(QString _old, QString _new, QString _sep);
