@@ -48,7 +48,8 @@ test: all
 # listing written into build/run-outputs; jalvern's Java classes of the sample, compiled by
 # javac against the Java run-time; then its time-optimized classes with the message as a value
 # reference, a Java driver encoding it and decoding the bundled message, and the test program
-# jalvern writes.
+# jalvern writes; last the environment quillet, started on a virtual X server, its main window
+# grabbed into build/run-outputs/quillet.png, closing itself after four seconds.
 CORPUS ?= ../shared/corpus
 run: programs
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -139,6 +140,15 @@ run: programs
 	  java -cp $(BUILD)/run-java-toed/classes:$(BUILD)/javart/javart.jar sample.Test; \
 	  status=$$?; echo "Test ended with status $$status"; [ $$status -eq 0 ]; \
 	else echo "Skipped: javac and java 17 or the run-time $(BUILD)/javart/javart.jar are not there."; fi
+	@echo; echo "=== quillet: the environment's main window on a virtual X server, grabbed into $(BUILD)/run-outputs/quillet.png"
+	@if command -v xvfb-run >/dev/null && command -v import >/dev/null; then \
+	  mkdir -p $(BUILD)/run-outputs/quillet; rm -f $(BUILD)/run-outputs/quillet/quillet.ini; \
+	  QUILLET_CLOSE_AFTER_MS=4000 xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+	    '"$$0" --init-file "$$1/quillet.ini" & pid=$$!; sleep 2.5; import -window root "$$1/../quillet.png"; wait $$pid' \
+	    $(BUILD)/bin/quillet $(BUILD)/run-outputs/quillet; status=$$?; \
+	  echo "quillet ended with status $$status"; [ $$status -eq 0 ] || exit 1; \
+	  ls -l $(BUILD)/run-outputs/quillet.png; \
+	else echo "Skipped: xvfb-run or ImageMagick's import is not there (scripts/install-deps installs them)."; fi
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
