@@ -593,7 +593,8 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
                 step.op = FREE_STEP_FIELDS;
                 // The room left keeps one step for each component still to come.
                 const uint32_t later = uint32_t(__builtin_popcountll(look & (look - 1)));
-                if (take_inner_steps(table, facts, step, field.offset, own.freePlan, steps, type.count - later, depth))
+                if (take_inner_steps(table, facts, step, field.offset, own.freePlan, steps, free_plan_room(type) - later,
+                                     depth))
                     continue;
             } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) &&
                        !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && part.first_index < table->type_count) {

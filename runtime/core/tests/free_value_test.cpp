@@ -592,8 +592,8 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
 // (and numbers that hold no block); Middle an OPTIONAL Deep, an OPTIONAL string and numbers; Deep
 // an OPTIONAL string and one that is always there. Every pattern of the five presence bits is
 // freed, each component's blocks exactly when it and every structure around it are present
-// (an absent one holds a pointer that must not be freed). Top comes with six numbers and with
-// two (the last type of its table, so that a walk's record that outgrew its room would pass the
+// (an absent one holds a pointer that must not be freed). Top comes with six numbers, with two
+// and with none (the last type of its table, so that steps that outgrew its room would pass the
 // end of the records).
 struct Nesting {
     struct Deep {
@@ -615,7 +615,7 @@ struct Nesting {
 };
 
 TEST(FreeValue, StructuresInPlaceInsideStructuresInPlace) {
-    for (int padding : {6, 2})
+    for (int padding : {6, 2, 0})
     for (bool records : {false, true}) {
         SCOPED_TRACE(testing::Message() << padding << " numbers, "
                                         << (records ? "with the per-type records" : "without them"));
@@ -679,11 +679,13 @@ TEST(FreeValue, StructuresInPlaceInsideStructuresInPlace) {
             const type_facts* facts = world->inner->typeFacts;
             EXPECT_TRUE(facts[top].known & TYF_FREE_PLAN);
             EXPECT_TRUE(facts[middle].known & TYF_FREE_PLAN);
-            // Middle's steps take in Deep's behind its presence (its guard, a, b), then c; Top's
-            // take in the OPTIONAL Middle's where six numbers leave the room (its guard, four
-            // steps, last, the other Middle), with two numbers one step for each component.
+            // Middle's steps take in Deep's behind its presence (its guard, a, b), then c. Top's
+            // take in both Middles' where the numbers leave room for them (the OPTIONAL one's
+            // guard and four steps, last, the other's four steps: with two numbers these fill
+            // the room); without numbers the OPTIONAL Middle is one step, since taking it in would
+            // leave no room for the components after it, and the other Middle's steps fill the rest.
             EXPECT_EQ(facts[middle].freeSteps, 4u);
-            EXPECT_EQ(facts[top].freeSteps, padding == 6 ? 7u : 3u);
+            EXPECT_EQ(facts[top].freeSteps, padding == 0 ? 6u : 10u);
             type_facts_release(world.get());
         }
     }
