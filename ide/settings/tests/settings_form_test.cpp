@@ -15,6 +15,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
@@ -172,6 +173,17 @@ TEST(SettingsForm, HoldsTheWidgetsOfEveryClassOnHiddenPagesInTreeOrder)
         {"QTextEdit", 7}, {"QComboBox", 4}, {"QTreeWidget", 1}, {"QStackedWidget", 1}, {"QTabWidget", 1},
         {"QListWidget", 1}, {"QButtonGroup", 1}};
     EXPECT_EQ(counts, expected);
+
+    // The layout tree: one layout per page, group box and tab, a box per shared row, a grid
+    // per run of indented rows; and every spacer item the form adds.
+    QMap<QString, int> layouts;
+    for (QObject* o : form->ui.members())
+        if (qobject_cast<QLayout*>(o))
+            ++layouts[QLatin1String(o->metaObject()->className())];
+    const QMap<QString, int> expectedLayouts{{"QGridLayout", 54}, {"QHBoxLayout", 28}, {"QVBoxLayout", 18}, {"QFormLayout", 4}};
+    EXPECT_EQ(layouts, expectedLayouts);
+    EXPECT_EQ(form->ui.spacerCount(), 87);
+    EXPECT_EQ(int(form->ui.members().size()) + form->ui.spacerCount(), 663);
 
     ASSERT_EQ(form->ui.settingsStackedWidget->count(), 34);
     EXPECT_EQ(form->ui.settingsStackedWidget->currentIndex(), 0);
