@@ -111,19 +111,23 @@ struct SettingsFormBuilder {
             ++ui.layoutNumber_;
         return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(ui.layoutNumber_);
     }
+    // Spacer items are no objects; the form keeps them in a list of their own.
+    QSpacerItem* keep(QSpacerItem* item)
+    {
+        ui.spacers_.push_back(item);
+        return item;
+    }
     void spacer(QGridLayout* grid, int row, int column, bool vertical)
     {
-        ++ui.spacers_;
-        grid->addItem(vertical ? new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)
-                               : new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum),
+        grid->addItem(keep(vertical ? new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)
+                                    : new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum)),
                       row, column, 1, vertical ? 4 : 1);
     }
 
     // Keeps a spin box at its own width: the rest of its row goes to this spacer.
     QSpacerItem* widthFiller()
     {
-        ++ui.spacers_;
-        return new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum);
+        return keep(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
     }
 
     Container& makeGridContainer(QWidget* widget)
@@ -267,8 +271,7 @@ struct SettingsFormBuilder {
             if (!indented)
                 c.indentGrid = nullptr;
             if (row.flags & FormWarning) {
-                auto* filler = new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding);
-                ++ui.spacers_;
+                auto* filler = keep(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
                 if (c.grid)
                     c.grid->addItem(filler, c.row++, 0, 1, 2);
                 else if (c.box)
@@ -278,8 +281,7 @@ struct SettingsFormBuilder {
             }
             if (indented && !c.indentGrid) {
                 c.indentGrid = add(new QGridLayout(), layoutName("gridLayout"));
-                c.indentGrid->addItem(new QSpacerItem(16, 10, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0);
-                ++ui.spacers_;
+                c.indentGrid->addItem(keep(new QSpacerItem(16, 10, QSizePolicy::Fixed, QSizePolicy::Minimum)), 0, 0);
                 c.indentGrid->setColumnStretch(1, 1);
                 c.indentRow = 0;
                 if (c.grid)
@@ -292,8 +294,11 @@ struct SettingsFormBuilder {
             const bool spin = cls == QLatin1String("QSpinBox");
             if (c.indentGrid) {
                 c.indentGrid->addWidget(w, c.indentRow, 1);
-                if (spin)
+                if (spin) {
                     c.indentGrid->addItem(widthFiller(), c.indentRow, 2);
+                    c.indentGrid->setColumnStretch(1, 0);
+                    c.indentGrid->setColumnStretch(2, 1);
+                }
                 ++c.indentRow;
             } else if (c.grid && spin) {
                 auto* spinGrid = add(new QGridLayout(), layoutName("gridLayout"));
@@ -349,8 +354,7 @@ struct SettingsFormBuilder {
             // of its one field) from the rest.
             if (!titled && parent == pageWidget) {
                 titled = true;
-                auto* gap = new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
-                ++ui.spacers_;
+                auto* gap = keep(new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
                 if (pc.grid)
                     pc.grid->addItem(gap, pc.row++, 0, 1, 2);
                 else if (pc.box)
@@ -384,7 +388,7 @@ struct SettingsFormBuilder {
         if (!warned && pc.grid)
             spacer(pc.grid, pc.row++, 0, true);
         else if (!warned && pc.box)
-            pc.box->addStretch(), ++ui.spacers_;
+            pc.box->addItem(keep(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)));
         ui.settingsStackedWidget->addWidget(pageWidget);
         ui.pages.push_back(pageWidget);
     }
@@ -428,8 +432,7 @@ struct SettingsFormBuilder {
 
         ui.horizontalLayout = add(new QHBoxLayout(), QStringLiteral("horizontalLayout"));
         ui.horizontalLayout->setSpacing(8);
-        ui.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        ++ui.spacers_;
+        ui.horizontalLayout->addItem(keep(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum)));
         ui.okButton = add(new QPushButton(dialog), QStringLiteral("okButton"));
         ui.cancelButton = add(new QPushButton(dialog), QStringLiteral("cancelButton"));
         ui.applyButton = add(new QPushButton(dialog), QStringLiteral("applyButton"));
