@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "ide/app/main_window_services.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/bridge/compiler_session.h"
 #include "ide/project/asn1_project.h"
@@ -246,9 +247,27 @@ TEST_F(Asn1FileTest, DeletingTheFileDeletesItsOutline) {
     EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
-TEST_F(Asn1FileTest, PrefixIsNumberedPastRegisteredErrorFiles) {
-    // Without the environment's application nothing is registered: the base stands.
-    EXPECT_EQ(Asn1Project::uniqueTemporaryBase(folder + "/p", "-outline.err"), folder + "/p");
+TEST(Asn1FileApplicationTest, OutlinePrefixSkipsRegisteredErrorFiles) {
+    QByteArray program("quillet");
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    QuilletApplication app(argc, argv);
+    const QString base = app.tempDir() + QDir::separator() + "P";
+    app.addTemporaryFile(base + "-outline.err");
+    app.addTemporaryFile(base + "1-outline.err");
+    EXPECT_EQ(Asn1Project::uniqueTemporaryBase(base, "-outline.err"), base + "2");
+    EXPECT_EQ(Asn1Project::uniqueTemporaryBase(base, ".log"), base);
+
+    Asn1Project project(nullptr, quilletTest::testFolder() + "/P.qlproj", 0);
+    bool removed = true;
+    EXPECT_FALSE(project.outlineNeedsUpdate(&removed));  // no ASN.1 files: nothing to rebuild
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(project.outlinePrefix(), base + "2");
+    EXPECT_TRUE(app.isTemporaryFile(base + "2-outline.err"));
+    // A second project of that name gets the next prefix.
+    Asn1Project other(nullptr, quilletTest::testFolder() + "/sub/P.qlproj", 0);
+    other.prepareOutlinePrefix();
+    EXPECT_EQ(other.outlinePrefix(), base + "3");
 }
 
 }  // namespace
