@@ -32,7 +32,7 @@ public:
     // The ProductType (0 to 4) of the active project; -1 when no project is active.
     virtual int activeProjectType() { return -1; }
     // The main window's action with the id (its menus' numbering); null when it has none.
-    virtual QAction* action(int id) {
+    virtual QAction* action(int id) const {
         Q_UNUSED(id);
         return nullptr;
     }

@@ -39,7 +39,7 @@ public:
     void clearStatusMessage() override {}
     void forceClose() override {}
     void postMessage(const QString&, int) override {}
-    QAction* action(int id) override { return actions.value(id, nullptr); }
+    QAction* action(int id) const override { return actions.value(id, nullptr); }
 
     QWidget widget;
     QHash<int, QAction*> actions;
