@@ -188,6 +188,30 @@ bool Setting::matchCommand(const QString& word, bool* on, bool* ignored) {
 
 void Setting::commands(QStringList& out) { appendWordAndAliases(name_, out); }
 
+bool Setting::matchOnOffOrAlias(const QString& onWord, const QString& offWord, const QString& word, bool* on,
+                                bool* ignored) {
+    *ignored = false;
+    if (word.compare(onWord, Qt::CaseInsensitive) == 0) {
+        *on = true;
+        return true;
+    }
+    if (word.compare(offWord, Qt::CaseInsensitive) == 0) {
+        *on = false;
+        return true;
+    }
+    return matchAliasCommand(word, on, ignored);
+}
+
+QDomElement Setting::presentElement(QDomDocument& document, bool present, const QString& text,
+                                    bool textWhenEmpty) const {
+    QDomElement element = baseElement(document);
+    element.setAttribute(QStringLiteral("present"), present ? QStringLiteral("true") : QStringLiteral("false"));
+    if (textWhenEmpty || !text.isEmpty()) {
+        element.appendChild(document.createTextNode(text));
+    }
+    return element;
+}
+
 bool Setting::matchWordOrAlias(const QString& optionWord, const QString& word, bool* on, bool* ignored) {
     if (word.compare(optionWord, Qt::CaseInsensitive) == 0) {
         *on = true;
@@ -668,12 +692,7 @@ QDomElement CheckedLineSetting::toXml(QDomDocument& document, const SettingProje
     if (!checked_ && content_.isEmpty()) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), checked_ ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!content_.isEmpty()) {
-        element.appendChild(document.createTextNode(content_));
-    }
-    return element;
+    return presentElement(document, checked_, content_, false);
 }
 
 void CheckedLineSetting::assign(const Setting& other) {
@@ -716,10 +735,7 @@ QDomElement CheckedLineSelectSetting::toXml(QDomDocument& document, const Settin
     if (content_.isEmpty()) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), checked_ ? QStringLiteral("true") : QStringLiteral("false"));
-    element.appendChild(document.createTextNode(project != nullptr ? project->relativeFilePath(content_) : content_));
-    return element;
+    return presentElement(document, checked_, project != nullptr ? project->relativeFilePath(content_) : content_, true);
 }
 
 void CheckedLineSelectSetting::assign(const Setting& other) {
@@ -794,12 +810,7 @@ QDomElement CheckedLangLineSetting::toXml(QDomDocument& document, const SettingP
     if (!checked_ && content_.isEmpty() && uncheckedCommand_.isEmpty()) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), checked_ ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!content_.isEmpty()) {
-        element.appendChild(document.createTextNode(content_));
-    }
-    return element;
+    return presentElement(document, checked_, content_, false);
 }
 
 void CheckedLangLineSetting::assign(const Setting& other) {
@@ -811,16 +822,7 @@ void CheckedLangLineSetting::assign(const Setting& other) {
 }
 
 bool CheckedLangLineSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    *ignored = false;
-    if (word.compare(commandWord_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        return true;
-    }
-    if (word.compare(uncheckedCommand_, Qt::CaseInsensitive) == 0) {
-        *on = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchOnOffOrAlias(commandWord_, uncheckedCommand_, word, on, ignored);
 }
 
 void CheckedLangLineSetting::commands(QStringList& out) {
@@ -925,16 +927,7 @@ void CheckedLangOptionalSetting::assign(const Setting& other) {
 }
 
 bool CheckedLangOptionalSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    *ignored = false;
-    if (word.compare(enabledCommand_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        return true;
-    }
-    if (word.compare(disabledCommand_, Qt::CaseInsensitive) == 0) {
-        *on = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchOnOffOrAlias(enabledCommand_, disabledCommand_, word, on, ignored);
 }
 
 void CheckedLangOptionalSetting::commands(QStringList& out) {
@@ -998,12 +991,7 @@ QDomElement CheckedLangOptionalTextSetting::toXml(QDomDocument& document, const 
     if (!checked_) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), enabled_ ? QStringLiteral("true") : QStringLiteral("false"));
-    if (!content_.isEmpty()) {
-        element.appendChild(document.createTextNode(content_));
-    }
-    return element;
+    return presentElement(document, enabled_, content_, false);
 }
 
 void CheckedLangOptionalTextSetting::assign(const Setting& other) {
@@ -1016,16 +1004,7 @@ void CheckedLangOptionalTextSetting::assign(const Setting& other) {
 }
 
 bool CheckedLangOptionalTextSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
-    *ignored = false;
-    if (word.compare(enabledCommand_, Qt::CaseInsensitive) == 0) {
-        *on = true;
-        return true;
-    }
-    if (word.compare(disabledCommand_, Qt::CaseInsensitive) == 0) {
-        *on = false;
-        return true;
-    }
-    return matchAliasCommand(word, on, ignored);
+    return matchOnOffOrAlias(enabledCommand_, disabledCommand_, word, on, ignored);
 }
 
 void CheckedLangOptionalTextSetting::commands(QStringList& out) {
@@ -1080,10 +1059,7 @@ QDomElement CheckedLangSpinSetting::toXml(QDomDocument& document, const SettingP
     if (!checked_ && number_ == 0) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), checked_ ? QStringLiteral("true") : QStringLiteral("false"));
-    element.appendChild(document.createTextNode(QString::number(number_)));
-    return element;
+    return presentElement(document, checked_, QString::number(number_), true);
 }
 
 bool CheckedLangSpinSetting::matchCommand(const QString& word, bool* on, bool* ignored) {
@@ -1128,10 +1104,7 @@ QDomElement CheckedLangListWidgetSetting::toXml(QDomDocument& document, const Se
     if (!checked_ && selection_.isEmpty()) {
         return QDomElement();
     }
-    QDomElement element = baseElement(document);
-    element.setAttribute(QStringLiteral("present"), checked_ ? QStringLiteral("true") : QStringLiteral("false"));
-    element.appendChild(document.createTextNode(selection_));
-    return element;
+    return presentElement(document, checked_, selection_, true);
 }
 
 void CheckedLangListWidgetSetting::assign(const Setting& other) {

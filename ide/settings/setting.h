@@ -83,6 +83,12 @@ public:
     bool matchWordOrAlias(const QString& optionWord, const QString& word, bool* on, bool* ignored);
     // The option word in lower case and then the aliases.
     void appendWordAndAliases(const QString& optionWord, QStringList& out);
+    // The word that switches the setting on, the one that switches it off, or an alias.
+    bool matchOnOffOrAlias(const QString& onWord, const QString& offWord, const QString& word, bool* on,
+                           bool* ignored);
+    // The setting's element with its "present" attribute and its text (left out when empty,
+    // unless `textWhenEmpty`).
+    QDomElement presentElement(QDomDocument& document, bool present, const QString& text, bool textWhenEmpty) const;
 
 signals:
     void combinedTextChanged(QString _old, QString _new, QString _sep);
