@@ -64,6 +64,9 @@ TEST(CrashHandlerDeathTest, EachCoveredSignalEndsWithTheTextAndCodeOne) {
 }
 
 TEST(CrashHandlerDeathTest, RealFaultsEndWithTheTextAndCodeOne) {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers report a real fault before the handler sees it";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(writeThroughNull(), ::testing::ExitedWithCode(1), kLine);
     EXPECT_EXIT(divideByZero(), ::testing::ExitedWithCode(1), kLine);
