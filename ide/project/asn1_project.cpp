@@ -820,8 +820,9 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
     QDomDocument document;
     QString error;
     int line = 0, column = 0;
+    // The reasons follow the words "Error reading the project file" of the caller's message.
     if (!document.setContent(&file, &error, &line, &column)) {
-        message = QStringLiteral("Error reading the project file '%1' (line %2, column %3: %4).")
+        message = QStringLiteral("'%1' (line %2, column %3: %4).")
                       .arg(QDir::toNativeSeparators(path))
                       .arg(line)
                       .arg(column)
@@ -830,7 +831,7 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String(kRoot)) {
-        message = QStringLiteral("Error reading the project file '%1' (unknown format).")
+        message = QStringLiteral("'%1' (unknown format).")
                       .arg(QDir::toNativeSeparators(path));
         return false;
     }

@@ -81,6 +81,10 @@ TEST_F(OpeningTest, SuffixAndFirstLineChooseTheReader) {
         // A comment on the first significant line hides the marker: not read.
         {"comment.qlproj", "<?xml version=\"1.0\"?>\n<!-- VyrGui -->\n" + kSmallProject, "x", false, {unknown}, 0},
         {"other.qlproj", "<Other/>\n", "", false, {unknown}, 0},
+        // The marker is there but the reader refuses the file: its reason follows the words.
+        {"root.qlproj", "<VyrGuiProjectX/>\n", "", false, {"Error reading the project file '%1' (unknown format)."}, 0},
+        {"broken.qlproj", "<VyrGuiProject>\n", "", false,
+         {"Error reading the project file '%1' (line 2, column 1: unexpected end of file)."}, 0},
         // The third line is taken whatever it holds, even a second declaration.
         {"third.qlproj", "\n\n<?xml version=\"1.0\"?>\n" + kSmallProject, "", false, {unknown}, 0},
         {"neither.vyrguiprj", "just text\n", "hint", false,
