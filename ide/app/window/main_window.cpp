@@ -928,7 +928,12 @@ int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, con
 void MainWindow::closeEvent(QCloseEvent* event) {
     QList<Document*> modified;
     // PENDING: the modified documents of the editors map (editors issue); the map stays empty.
-    if (showSaveChangesMessageBox(modified, openProjects_, true, false) == QMessageBox::Cancel) {
+    // Only the projects with changes have something to save.
+    QList<Asn1Project*> changed;
+    for (Asn1Project* project : openProjects_)
+        if (project->isModified())
+            changed << project;
+    if (showSaveChangesMessageBox(modified, changed, true, false) == QMessageBox::Cancel) {
         event->ignore();
         return;
     }

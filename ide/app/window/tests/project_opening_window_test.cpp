@@ -215,6 +215,15 @@ TEST_F(ProjectWindowTest, ClosingProjects) {
     EXPECT_EQ(w.projectTreeModel()->rootItem()->childCount(), 0);
 }
 
+TEST_F(ProjectWindowTest, TheWindowClosesWithUnchangedProjectsOpen) {
+    MainWindow& w = open();
+    w.openProject(project("open"), QString(), true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(w.openProjects().size(), 1);  // they are saved as open for the next start
+}
+
 TEST_F(ProjectWindowTest, AMissingGeneratedFileIsReportedOnceTheWindowIsShown) {
     MainWindow& w = open();
     w.resize(900, 620);
