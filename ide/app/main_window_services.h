@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
+class QAction;
 class QWidget;
 class WorkProgressDialog;
 
@@ -29,6 +31,11 @@ public:
     virtual WorkProgressDialog* workProgressDialog() { return nullptr; }
     // The ProductType (0 to 4) of the active project; -1 when no project is active.
     virtual int activeProjectType() { return -1; }
+    // The main window's action with the id (its menus' numbering); null when it has none.
+    virtual QAction* action(int id) const {
+        Q_UNUSED(id);
+        return nullptr;
+    }
 
     static void install(MainWindowServices* services);
     static MainWindowServices* instance();

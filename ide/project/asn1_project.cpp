@@ -711,6 +711,81 @@ void Asn1Project::setModified(bool modified, bool affectsOutput) {
     }
 }
 
+bool Asn1Project::outlineNeedsUpdate(bool* asn1FileRemoved) {
+    prepareOutlinePrefix();
+    if (asn1FileRemoved != nullptr) *asn1FileRemoved = false;
+    for (Document* document : asn1Files_) {
+        const auto* file = qobject_cast<const Asn1File*>(document);
+        if (file != nullptr && file->isOutlineOutdated()) return true;
+    }
+    for (Document* document : removedDocuments_) {
+        if (qobject_cast<const Asn1File*>(document) != nullptr) {
+            if (asn1FileRemoved != nullptr) *asn1FileRemoved = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Asn1Project::uniqueTemporaryBase(const QString& base, const QString& suffix) {
+    QuilletApplication* app = QuilletApplication::instance();
+    QString name = base;
+    for (int n = 1; app != nullptr && app->isTemporaryFile(name + suffix); ++n) {
+        name = QStringLiteral("%1%2").arg(base).arg(n);
+    }
+    return name;
+}
+
+void Asn1Project::prepareOutlinePrefix() {
+    if (!outlinePrefix_.isEmpty()) return;
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString temp = app != nullptr && !app->tempDir().isEmpty() ? app->tempDir() : QDir::tempPath();
+    const QString errorSuffix = QStringLiteral("-outline.err");
+    outlinePrefix_ = uniqueTemporaryBase(temp + QDir::separator() + fileInfo_.completeBaseName(), errorSuffix);
+    if (app != nullptr) app->addTemporaryFile(outlinePrefix_ + errorSuffix);
+}
+
+bool Asn1Project::readOutline() {
+    if (outlinePrefix_.isEmpty()) return false;
+    // The header names the source as the compiler was given it: relative names count from the
+    // project file's folder, like the documents' own paths.
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+    bool attached = false;
+    for (int n = 1;; ++n) {
+        const QString outlinePath = QStringLiteral("%1-%2.outl").arg(outlinePrefix_).arg(n);
+        if (!QFileInfo::exists(outlinePath)) break;
+        QByteArray key;
+        const QString source = Asn1Outline::readHeader(outlinePath, &key);
+        const QString wanted = source.isEmpty() ? QString() : absoluteFilePath(source);
+        Asn1File* owner = nullptr;
+        for (Document* document : asn1Files_) {
+            auto* file = qobject_cast<Asn1File*>(document);
+            if (file != nullptr && !wanted.isEmpty() &&
+                absoluteFilePath(file->path()).compare(wanted, sensitivity) == 0) {
+                owner = file;
+                break;
+            }
+        }
+        if (owner == nullptr) {
+            QFile::remove(outlinePath);
+            continue;
+        }
+        owner->setOutline(outlinePath, key);
+        attached = true;
+    }
+    return attached;
+}
+
+void Asn1Project::clearOutlines() {
+    for (Document* document : asn1Files_) {
+        if (auto* file = qobject_cast<Asn1File*>(document)) file->clearOutline();
+    }
+}
+
 bool Asn1Project::isRecompileNeeded(bool withSampleCode) const {
     if (generatedFiles_.isEmpty()) {
         return false;

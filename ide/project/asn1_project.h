@@ -173,6 +173,19 @@ public:
     const QString& platformName() const { return platformName_; }
     void setPlatformName(const QString& name) { platformName_ = name; }
     const QString& outlinePrefix() const { return outlinePrefix_; }
+    // Makes the outline prefix once: "<temporary folder>/<project name>", numbered when that
+    // name's outline error file is already a registered temporary file; the error file is
+    // registered. Kept from then on.
+    void prepareOutlinePrefix();
+    // Attaches each outline file "<prefix>-<n>.outl" (n from 1, up to the first missing one) to
+    // the ASN.1 file its header names; an outline file naming none of them is deleted. True when
+    // at least one outline was attached.
+    bool readOutline();
+    // Drops every ASN.1 file's outline together with its outline file.
+    void clearOutlines();
+    // base, or base followed by 1, 2, ... : the first whose name with suffix is not a registered
+    // temporary file of the application.
+    static QString uniqueTemporaryBase(const QString& base, const QString& suffix);
 
     // --- the project file ------------------------------------------------------------------
     // Reads the file at path into this (new) project: the suffix and the first significant

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "ide/app/main_window_services.h"
+#include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/project/asn1_file_outline.h"
 #include "ide/project/asn1_project.h"
 
 Document::Document(Asn1Project* project, const QString& path, int contentFlags, int role)
@@ -16,6 +19,12 @@ Document::~Document() = default;
 QFileInfo Document::filePath() const { return QFileInfo(path_); }
 
 QList<QAction*> Document::actions() { return {}; }
+
+bool Document::isReadOnly() const {
+    if (role_ == 2) return true;
+    const QFileInfo info(path_);
+    return info.isFile() && !info.isWritable();
+}
 
 QDomElement Document::baseElement(QDomDocument& document, const Asn1Project* project) const {
     QDomElement element = document.createElement(QStringLiteral("File"));
@@ -103,7 +112,75 @@ QStringList Document::fileExtensions(int mask) {
 TextDocument::TextDocument(Asn1Project* project, const QString& path, int role)
     : Document(project, path, TextContent, role) {}
 
-Asn1File::Asn1File(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
+Asn1File::Asn1File(Asn1Project* project, const QString& path, int role)
+    : TextDocument(project, path, role), outline_(this) {
+    contentFlags_ = Asn1ContentFlags;
+}
+
+Asn1File::~Asn1File() { clearOutline(); }
+
+QList<QAction*> Asn1File::actions() {
+    // The main window's action ids: Edit, Move Up, Move Down, Save As..., then Remove.
+    enum { EditAction = 40, MoveUpAction = 46, MoveDownAction = 47, SaveAsAction = 6, RemoveAction = 30 };
+    QList<QAction*> list;
+    MainWindowServices* services = MainWindowServices::instance();
+    if (services == nullptr) return list;
+    const auto add = [&](int id) {
+        if (QAction* action = services->action(id)) list << action;
+    };
+    add(EditAction);
+    add(MoveUpAction);
+    add(MoveDownAction);
+    add(SaveAsAction);
+    auto* separator = new QAction(services->window());
+    separator->setSeparator(true);
+    list << separator;
+    add(RemoveAction);
+    return list;
+}
+
+QDomElement Asn1File::domElement(QDomDocument& document, const Asn1Project* project) const {
+    QDomElement element = Document::domElement(document, project);
+    if (isAsn1Std()) element.setAttribute(QStringLiteral("isAsn1Std"), QStringLiteral("true"));
+    return element;
+}
+
+bool Asn1File::isReadOnly() const { return Document::isReadOnly() || isAsn1Std(); }
+
+bool Asn1File::isAsn1Std() const {
+    QuilletApplication* application = QuilletApplication::instance();
+    return application != nullptr && !path_.isEmpty() && application->isAsn1StandardFile(filePath().filePath());
+}
+
+void Asn1File::setOutline(const QString& outlinePath, const QByteArray& key) { outline_.attach(outlinePath, key); }
+
+void Asn1File::clearOutline() { outline_.clear(); }
+
+bool Asn1File::isOutlineOutdated() const { return Asn1FileOutline::isOutdated(outline_, path_); }
+
+Asn1File* Asn1File::findFileForKey(const QByteArray& key) const {
+    if (project_ == nullptr) return nullptr;
+    QVector<const Asn1Outline*> outlines;
+    QVector<Asn1File*> files;
+    for (Document* document : project_->asn1Files()) {
+        if (auto* file = qobject_cast<Asn1File*>(document)) {
+            outlines << &file->outline_;
+            files << file;
+        }
+    }
+    const int index = Asn1FileOutline::findOutlineForKey(outlines, key);
+    return index >= 0 ? files.at(index) : nullptr;
+}
+
+bool Asn1File::findDefinition(const QByteArray& key, Asn1OutlineLine& out) {
+    return Asn1FileOutline::findDefinition(outline_, key, out);
+}
+
+bool Asn1File::lineAt(int x, Asn1OutlineLine& out, bool moduleOnly) {
+    return Asn1FileOutline::lineAt(outline_, x, out, moduleOnly);
+}
+
+QString Asn1File::sourceLine(qint64 offset) const { return Asn1FileOutline::sourceLine(filePath().filePath(), offset); }
 
 GeneratedFile::GeneratedFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ide/project/asn1_outline.h"
+
 class QAction;
 class Asn1Project;
 class Document;
@@ -59,7 +61,8 @@ public:
     // The document's "File" element of the project file.
     virtual QDomElement domElement(QDomDocument& document, const Asn1Project* project) const;
     virtual QByteArray contents() const { return contents_; }
-    virtual bool isReadOnly() const { return false; }
+    // A generated file (role 2), or a path naming an existing file that cannot be written.
+    virtual bool isReadOnly() const;
     // Reads the file into the contents; false with lastError telling why.
     virtual bool load();
     // Writes the contents through a temporary file renamed over the old one, so a failed
@@ -91,11 +94,40 @@ public:
     TextDocument(Asn1Project* project, const QString& path, int role);
 };
 
-// An ASN.1 input file. The outline index of the compiled syntax attaches here.
+// An ASN.1 input file. It owns the outline index of its compiled syntax: the outline file the
+// compiler wrote for it is attached by the project after an outline compile and deleted when the
+// outline is cleared or the file goes.
 class Asn1File : public TextDocument {
     Q_OBJECT
 public:
-    Asn1File(Asn1Project* project, const QString& path);
+    // Content flags of an ASN.1 file: text (2) that is ASN.1 source (4).
+    enum { Asn1ContentFlags = 6 };
+
+    Asn1File(Asn1Project* project, const QString& path, int role = 0);
+    ~Asn1File() override;
+
+    // The main window's Edit, Move Up, Move Down, Save As..., a separator and Remove.
+    QList<QAction*> actions() override;
+    // The "File" element; a file of the standards folder also carries isAsn1Std="true".
+    QDomElement domElement(QDomDocument& document, const Asn1Project* project) const override;
+    bool isReadOnly() const override;
+    // The file lies in the application's standards folder.
+    bool isAsn1Std() const;
+
+    void setOutline(const QString& outlinePath, const QByteArray& key);
+    void clearOutline();
+    const Asn1Outline& outline() const { return outline_; }
+    // No valid outline, no path, or the outline a whole second or more older than the file.
+    bool isOutlineOutdated() const;
+    // The first ASN.1 file of the owning project whose outline key is a prefix of key.
+    Asn1File* findFileForKey(const QByteArray& key) const;
+    bool findDefinition(const QByteArray& key, Asn1OutlineLine& out);
+    bool lineAt(int x, Asn1OutlineLine& out, bool moduleOnly);
+    // The trimmed line of the file that holds byte offset; "" when the file cannot be read.
+    QString sourceLine(qint64 offset) const;
+
+private:
+    Asn1Outline outline_;
 };
 
 class GeneratedFile : public TextDocument {

@@ -51,10 +51,33 @@ struct Container {
     QVBoxLayout* box = nullptr;
     QFormLayout* form = nullptr;
     int row = 0;
-    int lastColumn = 0;      // column of the last widget placed in the current row
+    QGridLayout* indentGrid = nullptr; // the nested grid of the indented rows being placed
+    int indentRow = 0;
+    int lastColumn = 0;      // widgets in the current row
+    QWidget* lastWidget = nullptr;
+    QHBoxLayout* rowBox = nullptr; // the box of the current shared row, once it has one
     QString lastName;        // object name of the last widget placed
     QString lastClass;
 };
+
+// Group boxes that hold one column of radio buttons or check boxes (or of group boxes)
+// stack them in a vertical box; the reset boxes pair their note and button in a form.
+bool isColumnGroup(const QString& name)
+{
+    static const char* const names[] = {"conformGroupBox", "noRelaxedModeGroupBox", "warningsGroupBox",
+        "informatoryGroupBox", "constrModeGroupBox", "tlvFormatGroupBox", "jFileTypeGroupBox", "csNamesGroupBox",
+        "commentsGroupBox", "sampleCodeGroupBox", "cppSampleCodeGroupBox", "helperNamesGroupBox", "helperApiGroupBox",
+        "partialDecodeGroupBox", "jCodeModeGroupBox", "jDebugLevelGroupBox"};
+    for (const char* n : names)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
+}
+bool isFormGroup(const QString& name)
+{
+    return name == QLatin1String("resetToInstalGroupBox") || name == QLatin1String("resetToDefaultGroupBox")
+        || name == QLatin1String("importGroupBox");
+}
 
 // The part of an object name before its class suffix ("errFile" for "errFileCheckBox").
 QString stem(const QString& name)
@@ -88,12 +111,23 @@ struct SettingsFormBuilder {
             ++ui.layoutNumber_;
         return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(ui.layoutNumber_);
     }
+    // Spacer items are no objects; the form keeps them in a list of their own.
+    QSpacerItem* keep(QSpacerItem* item)
+    {
+        ui.spacers_.push_back(item);
+        return item;
+    }
     void spacer(QGridLayout* grid, int row, int column, bool vertical)
     {
-        ++ui.spacers_;
-        grid->addItem(vertical ? new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)
-                               : new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum),
+        grid->addItem(keep(vertical ? new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)
+                                    : new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum)),
                       row, column, 1, vertical ? 4 : 1);
+    }
+
+    // Keeps a spin box at its own width: the rest of its row goes to this spacer.
+    QSpacerItem* widthFiller()
+    {
+        return keep(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
     }
 
     Container& makeGridContainer(QWidget* widget)
@@ -195,41 +229,90 @@ struct SettingsFormBuilder {
         return w;
     }
 
-    // Puts `w` into its container: a tool button, and a field with the stem of the check
-    // box before it, share that widget's row; indented widgets go one column right.
+    // Puts `w` into its container. A tool button, and a field with the stem of the check
+    // box before it, share that widget's row: the row becomes a horizontal box. A run of
+    // indented widgets goes into a nested grid whose first column is a fixed indent.
     void place(Container& c, QWidget* w, const WidgetRow& row)
     {
         const QString name = QLatin1String(row.name);
         const QString cls = QLatin1String(row.className);
-        if (c.form) {
-            if (row.flags & FormWarning) {
-                c.form->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-                ++ui.spacers_;
+        const bool field = cls == QLatin1String("QLineEdit") || cls == QLatin1String("QSpinBox");
+        const bool indented = (row.flags & FormIndented) || *row.indentedUnder;
+        const bool sharesRow = c.lastWidget && c.lastColumn < 3
+            && ((cls == QLatin1String("QToolButton") && !(row.flags & FormMenuButton) && c.lastClass == QLatin1String("QLineEdit"))
+                || (field && c.lastClass == QLatin1String("QCheckBox") && stem(name) == stem(c.lastName) && !*row.indentedUnder));
+        if (sharesRow) {
+            if (!c.rowBox) {
+                // Move the row's first widget into a box that takes its place.
+                QLayout* owner = c.indentGrid ? static_cast<QLayout*>(c.indentGrid)
+                                              : c.grid ? static_cast<QLayout*>(c.grid)
+                                              : c.box ? static_cast<QLayout*>(c.box)
+                                                      : static_cast<QLayout*>(c.form);
+                c.rowBox = add(new QHBoxLayout(), layoutName("horizontalLayout"));
+                if (auto* grid = qobject_cast<QGridLayout*>(owner)) {
+                    int r = 0, col = 0, rs = 0, cs = 0;
+                    grid->getItemPosition(grid->indexOf(c.lastWidget), &r, &col, &rs, &cs);
+                    grid->removeWidget(c.lastWidget);
+                    grid->addLayout(c.rowBox, r, col, rs, cs);
+                } else if (auto* box = qobject_cast<QVBoxLayout*>(owner)) {
+                    const int index = box->indexOf(c.lastWidget);
+                    box->removeWidget(c.lastWidget);
+                    box->insertLayout(index, c.rowBox);
+                }
+                c.rowBox->addWidget(c.lastWidget);
             }
-            c.form->addRow(w);
-        } else if (c.box) {
-            c.box->addWidget(w);
+            c.rowBox->addWidget(w);
+            ++c.lastColumn;
+            if (cls == QLatin1String("QSpinBox"))
+                c.rowBox->addItem(widthFiller());
         } else {
-            const bool field = cls == QLatin1String("QLineEdit") || cls == QLatin1String("QSpinBox");
-            const bool sharesRow = c.row > 0 && c.lastColumn < 3
-                && ((cls == QLatin1String("QToolButton") && !(row.flags & FormMenuButton) && c.lastClass == QLatin1String("QLineEdit"))
-                    || (field && c.lastClass == QLatin1String("QCheckBox") && stem(name) == stem(c.lastName)
-                        && !*row.indentedUnder));
-            if (sharesRow) {
-                ++c.lastColumn;
-                c.grid->addWidget(w, c.row - 1, c.lastColumn);
-            } else {
-                const bool indented = (row.flags & FormIndented) || *row.indentedUnder;
-                if (row.flags & FormWarning)
-                    spacer(c.grid, c.row++, 0, true);
-                if (indented)
-                    c.grid->addWidget(w, c.row, 1, 1, 1);
+            c.rowBox = nullptr;
+            c.lastColumn = 1;
+            if (!indented)
+                c.indentGrid = nullptr;
+            if (row.flags & FormWarning) {
+                auto* filler = keep(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+                if (c.grid)
+                    c.grid->addItem(filler, c.row++, 0, 1, 2);
+                else if (c.box)
+                    c.box->addItem(filler);
                 else
-                    c.grid->addWidget(w, c.row, 0, 1, 2);
-                c.lastColumn = 1;
-                ++c.row;
+                    c.form->addItem(filler);
             }
+            if (indented && !c.indentGrid) {
+                c.indentGrid = add(new QGridLayout(), layoutName("gridLayout"));
+                c.indentGrid->addItem(keep(new QSpacerItem(16, 10, QSizePolicy::Fixed, QSizePolicy::Minimum)), 0, 0);
+                c.indentGrid->setColumnStretch(1, 1);
+                c.indentRow = 0;
+                if (c.grid)
+                    c.grid->addLayout(c.indentGrid, c.row++, 0, 1, 2);
+                else if (c.box)
+                    c.box->addLayout(c.indentGrid);
+                else
+                    c.form->addRow(c.indentGrid);
+            }
+            const bool spin = cls == QLatin1String("QSpinBox");
+            if (c.indentGrid) {
+                c.indentGrid->addWidget(w, c.indentRow, 1);
+                if (spin) {
+                    c.indentGrid->addItem(widthFiller(), c.indentRow, 2);
+                    c.indentGrid->setColumnStretch(1, 0);
+                    c.indentGrid->setColumnStretch(2, 1);
+                }
+                ++c.indentRow;
+            } else if (c.grid && spin) {
+                auto* spinGrid = add(new QGridLayout(), layoutName("gridLayout"));
+                spinGrid->addWidget(w, 0, 0);
+                spinGrid->addItem(widthFiller(), 0, 1);
+                c.grid->addLayout(spinGrid, c.row++, 0, 1, 2);
+            } else if (c.grid)
+                c.grid->addWidget(w, c.row++, 0, 1, 2);
+            else if (c.box)
+                c.box->addWidget(w);
+            else
+                c.form->addRow(w);
         }
+        c.lastWidget = w;
         c.lastName = name;
         c.lastClass = cls;
     }
@@ -251,6 +334,7 @@ struct SettingsFormBuilder {
         else
             makeGridContainer(pageWidget);
         bool warned = false;
+        bool titled = false;
         for (int i = 0; i < widgetRowCount; ++i) {
             const WidgetRow& row = widgetRows[i];
             if (row.page != page)
@@ -266,8 +350,31 @@ struct SettingsFormBuilder {
             QWidget* w = create(row, parent);
             Container& c = containers[parent->objectName()];
             place(c, w, row);
-            if (qobject_cast<QGroupBox*>(w))
-                makeGridContainer(w);
+            // A fixed gap parts the label that heads the page (its title, or the caption
+            // of its one field) from the rest.
+            if (!titled && parent == pageWidget) {
+                titled = true;
+                auto* gap = keep(new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
+                if (pc.grid)
+                    pc.grid->addItem(gap, pc.row++, 0, 1, 2);
+                else if (pc.box)
+                    pc.box->addItem(gap);
+                else
+                    pc.form->addItem(gap);
+            }
+            if (qobject_cast<QGroupBox*>(w)) {
+                if (isColumnGroup(w->objectName())) {
+                    Container& g = containers[w->objectName()];
+                    g.widget = w;
+                    g.box = add(new QVBoxLayout(w), layoutName("verticalLayout"));
+                } else if (isFormGroup(w->objectName())) {
+                    Container& g = containers[w->objectName()];
+                    g.widget = w;
+                    g.form = add(new QFormLayout(w), layoutName("formLayout"));
+                } else {
+                    makeGridContainer(w);
+                }
+            }
             if (row.flags & FormWarning)
                 warned = true;
             if (w->objectName() == QLatin1String("encOnlyRadioButton")) {
@@ -281,7 +388,7 @@ struct SettingsFormBuilder {
         if (!warned && pc.grid)
             spacer(pc.grid, pc.row++, 0, true);
         else if (!warned && pc.box)
-            pc.box->addStretch(), ++ui.spacers_;
+            pc.box->addItem(keep(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding)));
         ui.settingsStackedWidget->addWidget(pageWidget);
         ui.pages.push_back(pageWidget);
     }
@@ -325,8 +432,7 @@ struct SettingsFormBuilder {
 
         ui.horizontalLayout = add(new QHBoxLayout(), QStringLiteral("horizontalLayout"));
         ui.horizontalLayout->setSpacing(8);
-        ui.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        ++ui.spacers_;
+        ui.horizontalLayout->addItem(keep(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum)));
         ui.okButton = add(new QPushButton(dialog), QStringLiteral("okButton"));
         ui.cancelButton = add(new QPushButton(dialog), QStringLiteral("cancelButton"));
         ui.applyButton = add(new QPushButton(dialog), QStringLiteral("applyButton"));

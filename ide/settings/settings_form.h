@@ -15,6 +15,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QObject;
 class QPushButton;
+class QSpacerItem;
 class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
@@ -43,14 +44,15 @@ public:
     template <class T> T* widget(const QString& name) const { return qobject_cast<T*>(widget(name)); }
 
     // Every object the form created, in the order of creation: widgets, layouts and the
-    // button group (spacer items are not objects and are counted in spacerCount()).
+    // button group. Spacer items are not objects: spacers() holds them, in the same order.
     const std::vector<QObject*>& members() const { return members_; }
-    int spacerCount() const { return spacers_; }
+    const std::vector<QSpacerItem*>& spacers() const { return spacers_; }
+    int spacerCount() const { return int(spacers_.size()); }
 
 private:
     QHash<QString, QWidget*> byName_;
     std::vector<QObject*> members_;
-    int spacers_ = 0;
+    std::vector<QSpacerItem*> spacers_; // owned by their layouts
     int layoutNumber_ = 0;
     friend struct SettingsFormBuilder;
 };

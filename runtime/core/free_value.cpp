@@ -469,6 +469,9 @@ enum : uint8_t {
     FREE_STEP_CHOICE,   // a CHOICE held in place without marked objects: its chosen alternative
     FREE_STEP_PLAIN,    // walk_plain of the component's type
     FREE_STEP_GENERAL,  // the general walk (a type index outside the table)
+    FREE_STEP_GUARD,    // the presence of a SET or SEQUENCE held in place whose own steps follow
+                        // (`reserved` of them, their offsets and presence octets from the outer
+                        // value): those steps are passed when it is absent
 };
 
 // Where bit `bit` of a presence mask of `width` octets at the start of a structure lies in the
@@ -515,9 +518,53 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
            (facts.known & TYF_FREE_FIELDS);
 }
 
+void work_out_free_plan(const control_table* table, type_facts* facts, uint32_t index, int depth = 0);
+
+// Takes the steps of the SET or SEQUENCE held in place of `step` (a FREE_STEP_FIELDS step of a
+// component at `offset`) into `plan` after its `steps` (of a room of `room`) instead of the step
+// itself, behind a guard when the component has a presence bit, so that the walk goes through
+// them without a walk of their own. False, nothing taken, when the part's steps are not worked
+// out or do not fit.
+bool take_inner_steps(const control_table* table, type_facts* facts, const free_step& step, uint32_t offset,
+                      free_step* plan, uint32_t& steps, uint32_t room, int depth) {
+    const uint32_t part = step.typeIndex;
+    if (!(facts[part].known & TYF_FREE_PLAN)) {
+        if (depth >= NO_BLOCK_DEPTH)
+            return false;
+        work_out_free_plan(table, facts, part, depth + 1);
+    }
+    const type_facts& inner = facts[part];
+    if (!(inner.known & TYF_FREE_INLINE) || inner.freeSteps == FREE_NO_PLAN)
+        return false;
+    const uint32_t guard = step.presenceMask ? 1 : 0;
+    if (steps + guard + inner.freeSteps > room)
+        return false;
+    for (uint32_t i = 0; i < inner.freeSteps; ++i) {
+        const free_step& s = inner.freePlan[i];
+        if (uint64_t(s.offset) + offset > UINT32_MAX || (s.presenceMask && uint64_t(s.presenceOctet) + offset > UINT16_MAX))
+            return false;
+    }
+    if (guard) {
+        free_step& g = plan[steps++];
+        g = step;
+        g.op = FREE_STEP_GUARD;
+        g.reserved = uint16_t(inner.freeSteps);
+    }
+    for (uint32_t i = 0; i < inner.freeSteps; ++i) {
+        free_step& s = plan[steps++];
+        s = inner.freePlan[i];
+        s.offset += offset;
+        if (s.presenceMask)
+            s.presenceOctet = uint16_t(s.presenceOctet + offset);
+    }
+    return true;
+}
+
 // Works out the free steps of SET or SEQUENCE `index` (freeFields known): one per component the
-// walk looks at, in field order, with what walk_plain does with it decided once.
-[[gnu::noinline]] void work_out_free_plan(const control_table* table, type_facts* facts, uint32_t index) {
+// walk looks at, in field order, with what walk_plain does with it decided once. The steps of a
+// SET or SEQUENCE held in place are taken in where they fit (take_inner_steps); `depth` counts
+// the structures around whose steps are being worked out.
+[[gnu::noinline]] void work_out_free_plan(const control_table* table, type_facts* facts, uint32_t index, int depth) {
     type_facts& own = facts[index];
     const ct_type_entry& type = table->type_table[index];
     own.known |= TYF_FREE_PLAN;
@@ -544,6 +591,11 @@ bool fields_in_place(const ct_type_entry& type, const type_facts& facts) {
                 step.offset = field.offset + part.optional_count;
             } else if (field.type_index != index && fields_in_place(part, facts[field.type_index])) {
                 step.op = FREE_STEP_FIELDS;
+                // The room left keeps one step for each component still to come.
+                const uint32_t later = uint32_t(__builtin_popcountll(look & (look - 1)));
+                if (take_inner_steps(table, facts, step, field.offset, own.freePlan, steps, free_plan_room(type) - later,
+                                     depth))
+                    continue;
             } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) &&
                        !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && part.first_index < table->type_count) {
                 // The step names the element's type; the node's element lies at the list's data offset.
@@ -603,10 +655,16 @@ inline int32_t walk_nodes(VyrGlobal* world, type_facts* facts, uint32_t element,
 int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
     const free_step* end = own.freePlan + own.freeSteps;
     for (const free_step* step = own.freePlan; step != end; ++step) {
-        if (step->presenceMask && !(value[step->presenceOctet] & step->presenceMask))
+        if (step->presenceMask && !(value[step->presenceOctet] & step->presenceMask)) {
+            // An absent structure's steps are passed with it.
+            if (step->op == FREE_STEP_GUARD)
+                step += step->reserved;
             continue;
+        }
         int32_t rc;
         switch (step->op) {
+        case FREE_STEP_GUARD:
+            continue;
         case FREE_STEP_STRING:
             release(world, pointer_at(value + step->offset));
             continue;

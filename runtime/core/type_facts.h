@@ -70,6 +70,11 @@ struct free_step {
 };
 static_assert(sizeof(free_step) == 12);
 constexpr uint32_t FREE_NO_PLAN = UINT32_MAX;
+// The free steps a SET or SEQUENCE of at most 64 components has room for: two per component,
+// so that the steps of the structures held in place inside it fit in beside its own.
+inline uint32_t free_plan_room(const ct_type_entry& type) {
+    return 2 * type.count;
+}
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
 // the type's run of fields and its field-table index, copies of the field's offset and type
@@ -143,8 +148,8 @@ struct type_facts {
     };
     union {
         const unsigned char* enumExtensions;
-        free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for one free step per
-                                    // field (null when the world has none)
+        free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for free_plan_room
+                                    // steps (null when the world has none)
     };
     union {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)

@@ -32,6 +32,7 @@
 
 #include "ide/app/application_settings.h"
 #include "ide/app/level_path.h"
+#include "ide/app/progress_dialogs.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/tree_item.h"
@@ -1233,6 +1234,11 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
 void MainWindow::onFocused(QWidget* widget) {
     // PENDING: the focused view's edit actions (editors issue).
     lastActivePane_ = widget;
+}
+
+WorkProgressDialog* MainWindow::workProgressDialog() {
+    if (workProgressDialog_ == nullptr) workProgressDialog_ = new WorkProgressDialog(this);
+    return workProgressDialog_;
 }
 
 void MainWindow::on_ThreadTimeoutExpired() {

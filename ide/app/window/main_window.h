@@ -168,10 +168,12 @@ public:
     static QString displayName();
 
     // The action stored under an `ActionId`; null for any other id.
-    QAction* action(int id) const;
+    QAction* action(int id) const override;
     Asn1Project* activeProject() const;
     // PENDING: the active project's ProductType (project model issue); no project is active yet.
     int activeProjectType() override { return -1; }
+    // The progress dialog of tasks, made on first use with the window as its parent and kept.
+    WorkProgressDialog* workProgressDialog() override;
     Document* currentDocument() const;
     DiagnosticView* diagnosticView(Asn1Project* project) const;
     void showSpecialViewOf(QWidget* widget, bool show);
@@ -407,6 +409,7 @@ private:
     bool projectPaneFollows_ = true;
     bool f1ShowsOverview_ = true;
     QPointer<QWidget> focusedView_;
+    WorkProgressDialog* workProgressDialog_ = nullptr;
     QPalette normalStatusPalette_;
     QPalette warningStatusPalette_;
     int statusWarningTimerId_ = -1;

@@ -8,6 +8,7 @@
 #include "compiler/driver/option_table.h"
 #include "ide/app/testing/test_support.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QMap>
@@ -15,6 +16,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGroupBox>
@@ -172,6 +175,17 @@ TEST(SettingsForm, HoldsTheWidgetsOfEveryClassOnHiddenPagesInTreeOrder)
         {"QTextEdit", 7}, {"QComboBox", 4}, {"QTreeWidget", 1}, {"QStackedWidget", 1}, {"QTabWidget", 1},
         {"QListWidget", 1}, {"QButtonGroup", 1}};
     EXPECT_EQ(counts, expected);
+
+    // The layout tree: one layout per page, group box and tab, a box per shared row, a grid
+    // per run of indented rows; and every spacer item the form adds.
+    QMap<QString, int> layouts;
+    for (QObject* o : form->ui.members())
+        if (qobject_cast<QLayout*>(o))
+            ++layouts[QLatin1String(o->metaObject()->className())];
+    const QMap<QString, int> expectedLayouts{{"QGridLayout", 54}, {"QHBoxLayout", 28}, {"QVBoxLayout", 18}, {"QFormLayout", 4}};
+    EXPECT_EQ(layouts, expectedLayouts);
+    EXPECT_EQ(form->ui.spacerCount(), 87);
+    EXPECT_EQ(int(form->ui.members().size()) + form->ui.spacerCount(), 663);
 
     ASSERT_EQ(form->ui.settingsStackedWidget->count(), 34);
     EXPECT_EQ(form->ui.settingsStackedWidget->currentIndex(), 0);
@@ -567,3 +581,118 @@ TEST(SettingsForm, ScreenshotOfTheEncodingRulesPage)
     EXPECT_TRUE(quilletTest::saveScreenshot(&form->dialog, QStringLiteral("settings-form"), &error)) << error.toStdString();
 }
 
+
+namespace {
+
+// The layouts below a widget: its own (a stacked widget's stack of pages stands for the
+// pages' layouts) and those of a tab widget's tabs.
+std::vector<QLayout*> layoutsOf(QWidget* widget)
+{
+    std::vector<QLayout*> result;
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget)) {
+        for (int p = 0; p < stack->count(); ++p)
+            result.push_back(stack->widget(p)->layout());
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int t = 0; t < tabs->count(); ++t)
+            result.push_back(tabs->widget(t)->layout());
+    } else if (widget->layout()) {
+        result.push_back(widget->layout());
+    }
+    return result;
+}
+
+// Every layout and spacer item reachable from `layout`, through nested layouts and the
+// layouts of the widgets placed in them.
+void walkLayouts(QLayout* layout, QSet<QObject*>* layouts, QSet<QSpacerItem*>* spacers)
+{
+    layouts->insert(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QSpacerItem* spacer = item->spacerItem())
+            spacers->insert(spacer);
+        else if (QLayout* inner = item->layout())
+            walkLayouts(inner, layouts, spacers);
+        else if (QWidget* widget = item->widget())
+            for (QLayout* inner : layoutsOf(widget))
+                walkLayouts(inner, layouts, spacers);
+    }
+}
+
+// The layout that holds `widget` directly, searched from `layout` down.
+QLayout* holderOf(QWidget* widget, QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return layout;
+        std::vector<QLayout*> below;
+        if (QLayout* inner = item->layout())
+            below.push_back(inner);
+        else if (item->widget())
+            below = layoutsOf(item->widget());
+        for (QLayout* inner : below)
+            if (QLayout* found = holderOf(widget, inner))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SettingsForm, LaysOutEveryPageAsOneTreeOfLayouts)
+{
+    auto form = makeForm();
+    // Every layout and spacer the form holds is placed in the dialog's layout tree, and the
+    // tree holds nothing else.
+    QSet<QObject*> layouts;
+    QSet<QSpacerItem*> spacers;
+    walkLayouts(form->dialog.layout(), &layouts, &spacers);
+    QSet<QObject*> memberLayouts;
+    for (QObject* o : form->ui.members())
+        if (qobject_cast<QLayout*>(o))
+            memberLayouts.insert(o);
+    EXPECT_EQ(layouts, memberLayouts);
+    EXPECT_EQ(spacers, QSet<QSpacerItem*>(form->ui.spacers().begin(), form->ui.spacers().end()));
+    EXPECT_EQ(form->dialog.layout()->objectName(), QStringLiteral("gridLayout_46"));
+
+    // Each page's own layout: a vertical box on two pages, a form on the encoding rules.
+    for (QWidget* page : form->ui.pages) {
+        const QString name = page->objectName();
+        const char* expected = name == QLatin1String("outputPage_Asn1Xml") || name == QLatin1String("outputPage_cHeadHelper")
+            ? "QVBoxLayout"
+            : name == QLatin1String("compilerPageEncRules") ? "QFormLayout" : "QGridLayout";
+        ASSERT_NE(page->layout(), nullptr) << qPrintable(name);
+        EXPECT_STREQ(page->layout()->metaObject()->className(), expected) << qPrintable(name);
+    }
+
+    // A check box and the field or button of its stem share one horizontal box; a widget
+    // indented under another sits in a grid of its own, behind a fixed indent.
+    const struct {
+        const char* first;
+        const char* second;
+    } sharedRows[] = {{"errFileCheckBox", "errFileLineEdit"}, {"errFileLineEdit", "errFileToolButton"},
+                      {"jLimitMethodSizeCheckBox", "jLimitMethodSizeSpinBox"}, {"csIndentCheckBox", "csIndentSpinBox"},
+                      {"traceFileLineEdit", "traceFileToolButton"}, {"cRad1avivLineEdit", "cRad1avivToolButton"},
+                      {"workDirLineEdit", "browseToolButton"}};
+    for (const auto& row : sharedRows) {
+        QLayout* holder = holderOf(form->w(row.first), form->dialog.layout());
+        ASSERT_NE(holder, nullptr) << row.first;
+        EXPECT_STREQ(holder->metaObject()->className(), "QHBoxLayout") << row.first;
+        EXPECT_EQ(holderOf(form->w(row.second), form->dialog.layout()), holder) << row.second;
+    }
+    for (const char* name : {"pedanticCheckBox", "toedLedCheckBox", "fileNameLabel2", "asn1DirLineEdit",
+                             "asn1ListLineEdit", "cppGenerateContextBasedNamesSpinBox", "partialDecodeGroupBox",
+                             "csSignAssemblyLineEdit"}) {
+        auto* grid = qobject_cast<QGridLayout*>(holderOf(form->w(name), form->dialog.layout()));
+        ASSERT_NE(grid, nullptr) << name;
+        EXPECT_NE(grid, form->w(name)->parentWidget()->layout()) << name;
+        QSpacerItem* indent = grid->itemAtPosition(0, 0) ? grid->itemAtPosition(0, 0)->spacerItem() : nullptr;
+        ASSERT_NE(indent, nullptr) << name;
+        EXPECT_EQ(indent->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed) << name;
+        EXPECT_GT(indent->sizeHint().width(), 0) << name;
+    }
+    // Column group boxes stack their buttons; the reset boxes pair note and button.
+    EXPECT_STREQ(form->w("warningsGroupBox")->layout()->metaObject()->className(), "QVBoxLayout");
+    EXPECT_STREQ(form->w("importGroupBox")->layout()->metaObject()->className(), "QFormLayout");
+    EXPECT_STREQ(form->w("cCrossCompileGroupBox")->layout()->metaObject()->className(), "QGridLayout");
+}

@@ -587,6 +587,110 @@ TEST(FreeValue, PresenceBitsOfMasksOfEveryWidth) {
     }
 }
 
+// Structures held in place inside structures held in place, OPTIONAL or not, with components
+// after them: Top holds an OPTIONAL Middle, an OPTIONAL string and a Middle that is always there
+// (and numbers that hold no block); Middle an OPTIONAL Deep, an OPTIONAL string and numbers; Deep
+// an OPTIONAL string and one that is always there. Every pattern of the five presence bits is
+// freed, each component's blocks exactly when it and every structure around it are present
+// (an absent one holds a pointer that must not be freed). Top comes with six numbers, with two
+// and with none (the last type of its table, so that steps that outgrew its room would pass the
+// end of the records).
+struct Nesting {
+    struct Deep {
+        uint8_t mask;
+        OctetString a;   // OPTIONAL, bit 0
+        OctetString b;
+    };
+    struct Middle {
+        uint8_t mask;
+        Deep deep;       // OPTIONAL, bit 0
+        OctetString c;   // OPTIONAL, bit 1
+        int32_t n1, n2;
+    };
+    uint8_t mask;
+    Middle middle;       // OPTIONAL, bit 0
+    OctetString last;    // OPTIONAL, bit 1
+    Middle other;
+    int32_t numbers[6];
+};
+
+TEST(FreeValue, StructuresInPlaceInsideStructuresInPlace) {
+    for (int padding : {6, 2, 0})
+    for (bool records : {false, true}) {
+        SCOPED_TRACE(testing::Message() << padding << " numbers, "
+                                        << (records ? "with the per-type records" : "without them"));
+        CountingAllocator counting;
+        TableBuilder tb;
+        uint16_t octets =
+            tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
+        uint16_t integer = tb.add_type(Fixture::with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+        uint16_t deep_fields = tb.add_fields({TableBuilder::field(offsetof(Nesting::Deep, a), octets, 0, FF_OPTIONAL),
+                                              TableBuilder::field(offsetof(Nesting::Deep, b), octets)});
+        uint16_t deep = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Nesting::Deep), 1, 0, 2));
+        tb.type(deep).first_index = deep_fields;
+        uint16_t middle_fields =
+            tb.add_fields({TableBuilder::field(offsetof(Nesting::Middle, deep), deep, 0, FF_OPTIONAL),
+                           TableBuilder::field(offsetof(Nesting::Middle, c), octets, 1, FF_OPTIONAL),
+                           TableBuilder::field(offsetof(Nesting::Middle, n1), integer),
+                           TableBuilder::field(offsetof(Nesting::Middle, n2), integer)});
+        uint16_t middle = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Nesting::Middle), 1, 0, 4));
+        tb.type(middle).first_index = middle_fields;
+        std::vector<ct_field_entry> fields = {TableBuilder::field(offsetof(Nesting, middle), middle, 0, FF_OPTIONAL),
+                                              TableBuilder::field(offsetof(Nesting, last), octets, 1, FF_OPTIONAL),
+                                              TableBuilder::field(offsetof(Nesting, other), middle)};
+        for (int i = 0; i < padding; ++i)
+            fields.push_back(TableBuilder::field(uint32_t(offsetof(Nesting, numbers) + 4 * i), integer));
+        uint16_t top_fields = tb.add_fields(fields);
+        uint16_t top = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Nesting), 1, 0, uint32_t(fields.size())));
+        tb.type(top).first_index = top_fields;
+        const control_table* table = tb.build();
+        TestWorld world(table);
+        if (records) {
+            type_facts_prepare(world.get());
+            ASSERT_NE(world->inner->typeFacts, nullptr);
+        }
+        world->extendedFlags |= XF_TYPE_INDEX;
+        const int baseline = live_blocks;
+        ValueBuilder b{world.get()};
+        auto* bad = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+        // Bits of `present`: 0 Top.middle, 1 Top.last, 2 Middle.deep, 3 Middle.c, 4 Deep.a (the
+        // last three for both Middles).
+        auto fill_middle = [&](Nesting::Middle& m, bool there, uint32_t present) {
+            bool deep_there = there && (present & 4);
+            m.mask = uint8_t(((present & 4) ? 0x80 : 0) | ((present & 8) ? 0x40 : 0));
+            m.deep.mask = (present & 16) ? 0x80 : 0;
+            m.deep.a = deep_there && (present & 16) ? b.octets("a") : OctetString{1, bad};
+            m.deep.b = deep_there ? b.octets("b") : OctetString{1, bad};
+            m.c = there && (present & 8) ? b.octets("c") : OctetString{1, bad};
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (uint32_t present = 0; present < 32; ++present) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", presence 0x" << std::hex << present);
+                auto* v = b.block<Nesting>();
+                v->mask = uint8_t(((present & 1) ? 0x80 : 0) | ((present & 2) ? 0x40 : 0));
+                fill_middle(v->middle, present & 1, present);
+                v->last = (present & 2) ? b.octets("l") : OctetString{1, bad};
+                fill_middle(v->other, true, present);
+                EXPECT_EQ(VyrFreePDU(world.get(), top, v), 0);
+                EXPECT_EQ(live_blocks, baseline);
+            }
+        }
+        if (records) {
+            const type_facts* facts = world->inner->typeFacts;
+            EXPECT_TRUE(facts[top].known & TYF_FREE_PLAN);
+            EXPECT_TRUE(facts[middle].known & TYF_FREE_PLAN);
+            // Middle's steps take in Deep's behind its presence (its guard, a, b), then c. Top's
+            // take in both Middles' where the numbers leave room for them (the OPTIONAL one's
+            // guard and four steps, last, the other's four steps: with two numbers these fill
+            // the room); without numbers the OPTIONAL Middle is one step, since taking it in would
+            // leave no room for the components after it, and the other Middle's steps fill the rest.
+            EXPECT_EQ(facts[middle].freeSteps, 4u);
+            EXPECT_EQ(facts[top].freeSteps, padding == 0 ? 6u : 10u);
+            type_facts_release(world.get());
+        }
+    }
+}
+
 TEST(FreeValue, WithoutAWorld) {
     CountingAllocator counting;
     Fixture f;
