@@ -7,9 +7,12 @@
 
 #include <functional>
 
+#include "ide/app/main_window_services.h"
+#include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/type_node.h"
+#include "ide/project/rad1aviv_file.h"
 #include "ide/settings/setting_conversions.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
@@ -892,8 +895,9 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
     QDomDocument document;
     QString error;
     int line = 0, column = 0;
+    // The reasons follow the words "Error reading the project file" of the caller's message.
     if (!document.setContent(&file, &error, &line, &column)) {
-        message = QStringLiteral("Error reading the project file '%1' (line %2, column %3: %4).")
+        message = QStringLiteral("'%1' (line %2, column %3: %4).")
                       .arg(QDir::toNativeSeparators(path))
                       .arg(line)
                       .arg(column)
@@ -902,7 +906,7 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String(kRoot)) {
-        message = QStringLiteral("Error reading the project file '%1' (unknown format).")
+        message = QStringLiteral("'%1' (unknown format).")
                       .arg(QDir::toNativeSeparators(path));
         return false;
     }
@@ -1076,4 +1080,172 @@ bool Asn1Project::save(const QString& path, QString& message) {
     modified_ = false;
     exportOnlyChange_ = false;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+QString Asn1Project::firstSignificantLine(QIODevice& file) {
+    QString line;
+    for (int read = 0; read < 3 && !file.atEnd(); ++read) {
+        line = QString::fromUtf8(file.readLine());
+        if (read < 2 && (line.trimmed().isEmpty() || line.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))) {
+            continue;
+        }
+        break;
+    }
+    file.seek(0);
+    return line;
+}
+
+namespace {
+
+// The readers of the older project formats and of compiler command files are not part of this
+// build; a file of such a kind fails with this reason.
+QString unavailableReader(bool commandFile) {
+    return commandFile ? QObject::tr("Importing compiler command files is not available in this build.")
+                       : QObject::tr("Reading older project files is not available in this build.");
+}
+
+}  // namespace
+
+bool Asn1Project::load(const QString& path, QString& productHint) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        postError(tr("Failed to open the project file '%1'.").arg(path));
+        return false;
+    }
+    clear();
+    enum Kind { Current, Older, Tool, Command } kind = Command;
+    QString marker;
+    if (path.endsWith(QLatin1String(".qlproj"))) {
+        kind = Current;
+        marker = QStringLiteral("VyrGuiProject");
+    } else if (path.endsWith(QLatin1String(".vyrplguiprj"))) {
+        kind = Older;
+        marker = QStringLiteral("Vyr Pelorin project file");
+    } else if (path.endsWith(QLatin1String(".vyrgujprj"))) {
+        kind = Older;
+        marker = QStringLiteral("Vyr Tessal for Java project file");
+        productType_ = ProductJava;
+    } else if (path.endsWith(QLatin1String(".vyrguiprj"))) {
+        productType_ = ProductC;
+        const QString line = firstSignificantLine(file);
+        if (line.contains(QLatin1String("Vyr Tessal for C project file"))) {
+            kind = Older;
+            marker = QStringLiteral("Vyr Tessal for C project file");
+        } else if (line.contains(QLatin1String("Project"))) {
+            kind = Tool;
+            marker = QStringLiteral("Project");
+        } else {
+            postError(tr("Error reading the Vyr Pelorin project file '%1' (unknown format).").arg(path));
+            productHint.clear();
+            return false;
+        }
+    }
+    fileInfo_.setFile(path);
+    folder_ = fileInfo_.absolutePath();
+
+    QString message;
+    bool needsSave = false;
+    bool ok = false;
+    if (kind == Command) {
+        productType_ = static_cast<ProductType>(5);
+        bool settled = false;
+        for (int n = 0; n <= 4 && !productHint.isEmpty(); ++n) {
+            const QString name = QString::fromLatin1(productName(static_cast<ProductType>(n)));
+            if (productHint == name) {
+                productType_ = static_cast<ProductType>(n);
+            } else if (productHint == name + QLatin1String("_verified")) {
+                productType_ = static_cast<ProductType>(n);
+                settled = true;
+            }
+        }
+        file.close();
+        if (!settled) {
+            // The project-type question: until the import dialog offers the types, the
+            // environment alone (always offered) is what a confirmation settles on.
+            const auto answer = PromptService::question(
+                nullptr, tr("Project Type"),
+                tr("Open the command line file '%1' as a project of the environment alone?").arg(path),
+                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+            if (answer == QMessageBox::Ok) {
+                productType_ = ProductNone;
+                settled = true;
+            } else {
+                message = tr("Opening of the command line file '%1' was canceled by the user.").arg(path);
+            }
+        }
+        if (settled) {
+            postError(unavailableReader(true));
+        }
+    } else {
+        const QString line = firstSignificantLine(file);
+        if (line.contains(marker)) {
+            if (kind == Current) {
+                ok = readXml(file, path, message, needsSave);
+            } else {
+                postError(unavailableReader(false));
+            }
+        }
+        file.close();
+    }
+    if (!ok) {
+        const QString detail = message.isEmpty() ? QStringLiteral("'%1'.").arg(path) : message;
+        postError(tr("Error reading the project file %1").arg(detail));
+        productHint.clear();
+        return false;
+    }
+    productHint = QString::fromLatin1(productName(productType_)) + QLatin1String("_verified");
+    refreshFileTimes();
+    if (needsSave) {
+        modified_ = true;
+        exportOnlyChange_ = false;
+    }
+    if (productType_ == ProductC || productType_ == ProductCpp) {
+        const QString defaults = rad1avivFile();
+        if (!defaults.isEmpty()) {
+            const QString absolute = absoluteFilePath(defaults);
+            watchPath(absolute, true);
+            Rad1AvivFile record(absolute);
+            if (record.read()) {
+                platformName_ = record.platformName();
+            }
+        }
+    }
+    return true;
+}
+
+void Asn1Project::checkGeneratedFiles() {
+    if (generatedFiles_.isEmpty()) {
+        return;
+    }
+    emit generatedFilesUpdateStarted(this, tr("Loading..."));
+    const int n = generatedFiles_.size();
+    int missing = 0;
+    for (int i = 0; i < n; ++i) {
+        Document* doc = generatedFiles_.at(i);
+        const QFileInfo info = doc->filePath();
+        if (!info.exists()) {
+            ++missing;
+            if (missing <= 10) {
+                postWarning(tr("Failed to find the '%1' file.").arg(info.filePath()));
+            }
+        }
+        emit projectItemAdded(doc, false, false);
+        emit generatedFilesUpdateProgress(i * 100 / n);
+    }
+    if (missing > 10) {
+        postWarning(tr("Failed to find %1 other generated file(s).").arg(missing - 10));
+    }
+    if (missing > 0) {
+        const bool sample = sampleCodeGenerated_;
+        postWarning(tr("Recompile the project using the \"Compile%1\" context menu item or clear the generated files "
+                       "list using the \"Clear\" context menu item for the \"Generated Files%2\" project folder.")
+                        .arg(sample && productSupportsSampleCode(productType_) ? tr(" and Generate Sample Code")
+                                                                                : QString())
+                        .arg(sample ? tr(" with Sample Code") : QString()));
+    }
+    emit generatedFilesChanged(this);
+    emit generatedFilesUpdateDone();
 }

@@ -56,6 +56,8 @@ public:
     // The project file as the project was built with or last saved to.
     QString fileName() const { return fileInfo_.filePath(); }
     QString projectFilePath() const { return fileInfo_.absoluteFilePath(); }
+    // The project file's complete base name (a.b for a.b.qlproj).
+    QString projectName() const { return fileInfo_.completeBaseName(); }
     const QFileInfo& fileInfo() const { return fileInfo_; }
     void setFileName(const QString& fileName);
     const QString& folder() const { return folder_; }
@@ -186,6 +188,16 @@ public:
     static QString uniqueTemporaryBase(const QString& base, const QString& suffix);
 
     // --- the project file ------------------------------------------------------------------
+    // Reads the file at path into this (new) project: the suffix and the first significant
+    // line choose the reader. productHint carries the product name in and out ("<name>_verified"
+    // after success, empty after a failure). Failures are posted to the diagnostic pane.
+    bool load(const QString& path, QString& productHint);
+    // Posts a warning for each generated file missing on disk (the first ten, then a count and
+    // the advice) and reports progress while walking the list.
+    void checkGeneratedFiles();
+    // The first line of the file that is not blank and holds no XML declaration, looking at
+    // three lines at most (the third is taken whatever it holds); the file is rewound after.
+    static QString firstSignificantLine(QIODevice& file);
     // Reads the current XML project file from the open device; false with a reason in
     // message on failure; needsSave when what was read must be written back.
     bool readXml(QIODevice& file, const QString& path, QString& message, bool& needsSave);

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +39,8 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/project/asn1_project.h"
+#include "ide/toolchains/product_table.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -194,7 +198,11 @@ MainWindow::~MainWindow() {
     commonTraceView_ = nullptr;
     delete viewFactory_;
     viewFactory_ = nullptr;
-    // PENDING: the projects (project model issue) are deleted here; none can be opened yet.
+    // The tree refers to the projects: it goes first.
+    projectPane_->setModel(nullptr);
+    delete projectTreeModel_;
+    projectTreeModel_ = nullptr;
+    qDeleteAll(openProjects_);
     openProjects_.clear();
     delete helpClient_;
     helpClient_ = nullptr;
@@ -500,10 +508,7 @@ void MainWindow::createProjectPane() {
     layout.columns.insert(0, ColumnInfo(tr("Files"), QString(), true, false));
     layout.dropActions = Qt::MoveAction;
     layout.mimeTypes = QStringList{QStringLiteral("quillet/asn1file")};
-    // PENDING: the project tree model (project pane issue) takes the place of the plain tree
-    // model, and the pane gets its rich-text delegate.
-    projectTreeModel_ = new TreeModel(layout, this);
-    projectTreeModel_->setRootItem(new SolutionTreeItem);
+    projectTreeModel_ = new ProjectTreeModel(layout, this);
     projectPane_->setModel(projectTreeModel_);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
@@ -586,7 +591,8 @@ void MainWindow::openNamedEncodingFiles() {
 void MainWindow::saveLayout() {
     ApplicationSettings* store = settings();
     QStringList opened;
-    // PENDING: the project file path of each open project (project model issue).
+    for (Asn1Project* project : openProjects_)
+        opened << project->projectFilePath();
     store->setOpenedProjects(opened);
     const QModelIndexList selected =
         projectPane_->selectionModel() != nullptr ? projectPane_->selectionModel()->selectedIndexes() : QModelIndexList();
@@ -656,8 +662,8 @@ bool MainWindow::restoreLayout() {
             projectPane_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             projectPane_->scrollTo(index, QAbstractItemView::PositionAtCenter);
         }
-        // PENDING: with no active project, the first open project's item is selected (opening
-        // projects issue).
+        if (activeProject() == nullptr && !openProjects_.isEmpty())
+            selectProjectItem(projectTreeModel_->findProjectItem(openProjects_.first()), false);
     }
 
     if (encodingsToOpen_.isEmpty()) {
@@ -702,15 +708,161 @@ void MainWindow::refreshWindowMenu() {
 }
 
 void MainWindow::refreshRecentProjectsMenu() {
-    // PENDING: the recent-projects menu lists the queue once projects can be opened (opening
-    // projects issue).
+    recentProjectsMenu_->clear();
+    for (int i = recentProjects_.size() - 1; i >= 0; --i) {
+        const QString& path = recentProjects_.at(i).first;
+        auto* entry = new QAction(path, this);
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, &MainWindow::onRecentProjectsActionTriggered);
+        recentProjectsMenu_->addAction(entry);
+    }
+    recentProjectsMenu_->setEnabled(!recentProjectsMenu_->actions().isEmpty());
 }
 
-void MainWindow::openProject(const QString& path, const QString& productName, bool showErrors) {
-    Q_UNUSED(productName);
-    Q_UNUSED(showErrors);
-    // PENDING: opening a project file (opening projects issue).
-    postError(notAvailableText(tr("Opening the project '%1'").arg(path)));
+void MainWindow::onRecentProjectsActionTriggered() {
+    auto* entry = qobject_cast<QAction*>(sender());
+    if (entry == nullptr)
+        return;
+    const QString path = entry->data().toString();
+    QString productName;
+    for (int i = recentProjects_.size() - 1; i >= 0; --i) {
+        if (recentProjects_.at(i).first == path) {
+            productName = recentProjects_.at(i).second;
+            break;
+        }
+    }
+    keepCommonDiagnosticText();
+    openProject(path, productName, true);
+    flushCommonDiagnosticText();
+}
+
+void MainWindow::on_File_OpenProject() { on_File_OpenProject(QString()); }
+
+void MainWindow::on_File_OpenProject(const QString& startPath) {
+    QString filter = tr("%1 projects (*%2);;Pelorin GUI projects (*%3);;")
+                         .arg(QStringLiteral("Quillet"), QStringLiteral(".qlproj"), QStringLiteral(".vyrplguiprj"));
+    filter += tr("%1 GUI projects (*%2);;").arg(QString::fromLatin1(productTitle(ProductC)), QStringLiteral(".vyrguiprj"));
+    filter += tr("%1 GUI projects (*%2);;").arg(QString::fromLatin1(productTitle(ProductJava)), QStringLiteral(".vyrgujprj"));
+    filter += tr("%1 command files (*%2);;").arg(QString::fromLatin1(productName(ProductNone)), QStringLiteral(".cmd"));
+    for (int n = 1; n <= 4; ++n)
+        filter += tr("%1 command files (*%2);;")
+                      .arg(QString::fromLatin1(productTitle(static_cast<ProductType>(n))), QStringLiteral(".cmd"));
+    filter += tr("All Files (*)");
+    QString folder = startPath;
+    if (folder.isEmpty() && !recentProjects_.isEmpty())
+        folder = QFileInfo(recentProjects_.last().first).absolutePath();
+    QString selectedFilter;
+    const QStringList files =
+        PromptService::openFileNames(this, tr("Open project..."), folder, filter, &selectedFilter);
+    // A command-file filter names the product the files are imported for.
+    QString product;
+    if (selectedFilter.contains(QLatin1String(".cmd"))) {
+        const QString named = selectedFilter.left(selectedFilter.indexOf(QLatin1String(" command files")));
+        for (int n = 0; n <= 4 && product.isEmpty(); ++n)
+            if (named == QString::fromLatin1(productName(static_cast<ProductType>(n))))
+                product = named;
+    }
+    // The common text is kept only when something is opened: opening clears the common view,
+    // and keeping it with nothing opened would append it a second time.
+    if (!files.isEmpty())
+        keepCommonDiagnosticText();
+    for (const QString& file : files)
+        openProject(file, product, true);
+    flushCommonDiagnosticText();
+}
+
+void MainWindow::openProject(const QString& givenPath, const QString& productName, bool select) {
+    // Only where the backslash separates folders does it become a slash.
+    const QString path = QDir::fromNativeSeparators(givenPath);
+    for (Asn1Project* project : openProjects_) {
+        if (project->projectFilePath() != path && project->fileName() != path)
+            continue;
+        if (project != activeProject())
+            selectProjectItem(projectTreeModel_->findProjectItem(project), true);
+        postWarning(tr("The project '%1' is already open.").arg(path));
+        projectPane_->setFocus();
+        return;
+    }
+    if (diagnosticStack_->currentWidget() == commonDiagnosticView_)
+        commonDiagnosticView_->clear();
+    auto* project = new Asn1Project(this, QString(), ProductNone);
+    diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
+    QString product = productName;
+    if (!project->load(path, product)) {
+        showSpecialView(specialViewOf(diagnosticStack_), true);
+        projectPane_->setFocus();
+        return;
+    }
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            postWarning(tr("The project file is write-protected: %1.").arg(project->projectFilePath()));
+    }
+    openProjects_.append(project);
+    ProjectTreeItem* item = projectTreeModel_->addProject(project);
+    if (!firstShowPending_)
+        project->checkGeneratedFiles();
+    enqueueRecentProject(path, product);
+    refreshRecentProjectsMenu();
+    if (select)
+        selectProjectItem(item, true);
+    projectPane_->setFocus();
+}
+
+void MainWindow::selectProjectItem(TreeItem* item, bool expand) {
+    if (item == nullptr)
+        return;
+    const QModelIndex index = projectTreeModel_->indexFromPath(LevelPath(item));
+    if (!index.isValid())
+        return;
+    projectPane_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    projectPane_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (expand)
+        projectPane_->expand(index);
+    projectPane_->scrollTo(index);
+    updateActionsAvailability();
+}
+
+bool MainWindow::closeProject(Asn1Project* project) {
+    if (project == nullptr)
+        return true;
+    // The editors map stays empty until documents can be opened: nothing of the project is
+    // open in an editor, so only the project itself is offered for saving when modified.
+    QList<Asn1Project*> projects;
+    if (project->isModified())
+        projects << project;
+    if (showSaveChangesMessageBox({}, projects, true, false) == QMessageBox::Cancel)
+        return false;
+    emit projectRemoved(project);
+    openProjects_.removeOne(project);
+    projectTreeModel_->removeProject(project);
+    if (pduPane_ != nullptr)
+        pduPane_->setProject(activeProject());
+    updateMainWindowTitle();
+    updateActionsAvailability();
+    delete project;
+    return true;
+}
+
+void MainWindow::on_File_CloseProject() {
+    Asn1Project* project = activeProject();
+    if (project == nullptr)
+        return;
+    TreeItem* next = nullptr;
+    if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(project))
+        next = projectTreeModel_->itemAfterRemoval({item});
+    if (closeProject(project) && next != nullptr) {
+        selectProjectItem(next, false);
+        if (pduPane_ != nullptr)
+            pduPane_->setProject(activeProject());
+        updateActionsAvailability();
+    }
+}
+
+void MainWindow::on_File_CloseAllProjects() {
+    while (!openProjects_.isEmpty())
+        if (!closeProject(openProjects_.first()))
+            return;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -734,7 +886,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::onFirstShow() {
-    // PENDING: each open project checks its generated files (project model issue).
+    for (Asn1Project* project : openProjects_)
+        project->checkGeneratedFiles();
     compilerVersionBox_ = new QMessageBox(this);
     compilerVersionBox_->setWindowTitle(displayName());
     compilerVersionBox_->setIcon(QMessageBox::Question);
@@ -776,7 +929,12 @@ int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, con
 void MainWindow::closeEvent(QCloseEvent* event) {
     QList<Document*> modified;
     // PENDING: the modified documents of the editors map (editors issue); the map stays empty.
-    if (showSaveChangesMessageBox(modified, openProjects_, true, false) == QMessageBox::Cancel) {
+    // Only the projects with changes have something to save.
+    QList<Asn1Project*> changed;
+    for (Asn1Project* project : openProjects_)
+        if (project->isModified())
+            changed << project;
+    if (showSaveChangesMessageBox(modified, changed, true, false) == QMessageBox::Cancel) {
         event->ignore();
         return;
     }
@@ -1101,15 +1259,12 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_File_OpenProject, "Open Project")
 QUILLET_PENDING_COMMAND(on_File_Save, "Save")
 QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
 QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
 QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
 QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
 QUILLET_PENDING_COMMAND(on_File_Close, "Close")
-QUILLET_PENDING_COMMAND(on_File_CloseProject, "Close Project")
-QUILLET_PENDING_COMMAND(on_File_CloseAllProjects, "Close All Projects")
 QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")
 QUILLET_PENDING_COMMAND(on_Edit_Redo, "Redo")

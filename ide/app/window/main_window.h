@@ -20,6 +20,7 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/custom_main_window.h"
+#include "ide/project/project_tree_model.h"
 
 class Asn1Project;
 class DiagnosticView;
@@ -38,6 +39,7 @@ class QToolBar;
 class TraceView;
 class TreeItem;
 class TreeModel;
+
 class UpdateManager;
 class ViewFactory;
 class WelcomeWidget;
@@ -233,6 +235,18 @@ Q_SIGNALS:
     void checkForUpdates(bool automatic);
     void closeEditorSignal(DocumentView* view);
     void projectRemoved(Asn1Project* project);
+
+public:
+    // Opens one project file (or selects it when it is open already) and, with select, makes
+    // its item current in the project pane.
+    void openProject(const QString& path, const QString& productName, bool select);
+    // Closes the project; true when it is closed (or null), false when it stays open.
+    bool closeProject(Asn1Project* project);
+    // Makes the item the current, selected item of the project pane.
+    void selectProjectItem(TreeItem* item, bool expand);
+    const QList<Asn1Project*>& openProjects() const { return openProjects_; }
+
+Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
     void productVersionsChanged(int mask);
@@ -269,6 +283,8 @@ public Q_SLOTS:
     // The commands of the actions.
     void on_File_NewProject();
     void on_File_OpenProject();
+    void on_File_OpenProject(const QString& path);
+    void onRecentProjectsActionTriggered();
     void on_File_Save();
     void on_File_SaveAs();
     void on_File_CopyToUserFiles();
@@ -344,7 +360,6 @@ private:
     void createProjectPane();
     void createPduTreePane();
     void openNamedEncodingFiles();
-    void openProject(const QString& path, const QString& productName, bool showErrors);
     void enqueueRecentProject(const QString& path, const QString& productName);
     // The save question before closing: Yes to go on, Cancel to stay.
     int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
@@ -371,7 +386,7 @@ private:
     QList<QPair<QString, QString>> recentProjects_;  // oldest first, at most 6
     TreeModel* pduTreeModel_ = nullptr;
     PduTreePane* pduPane_ = nullptr;
-    TreeModel* projectTreeModel_ = nullptr;
+    ProjectTreeModel* projectTreeModel_ = nullptr;
     ProjectPane* projectPane_ = nullptr;
     QList<Asn1Project*> openProjects_;  // owned
     ViewFactory* viewFactory_ = nullptr;  // owned

@@ -7,12 +7,6 @@
 
 QString notAvailableText(const QString& what) { return QObject::tr("%1 is not available in this build.").arg(what); }
 
-ProjectPane::ProjectPane(QWidget* parent) : TreeView(parent) {
-    setObjectName(QStringLiteral("Projects"));
-    setWindowTitle(tr("Projects"));
-    setToolTip(notAvailableText(tr("The project pane")));
-}
-
 PduTreePane::PduTreePane(QWidget* parent) : TreeView(parent) {
     setObjectName(QStringLiteral("PDU Types/Values"));
     setWindowTitle(tr("PDU Types and Values"));

@@ -14,24 +14,12 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
+#include "ide/project/project_pane.h"
 
 class Asn1Project;
 
 // The text every stand-in shows or posts: "<what> is not available in this build."
 QString notAvailableText(const QString& what);
-
-// PENDING: the project pane (over its project tree model) replaces this.
-class ProjectPane : public TreeView {
-    Q_OBJECT
-public:
-    explicit ProjectPane(QWidget* parent = nullptr);
-
-    // The project that commands act on; none while projects cannot be opened.
-    Asn1Project* activeProject() const { return nullptr; }
-
-Q_SIGNALS:
-    void selectionChanged();
-};
 
 // PENDING: the PDU types and values pane replaces this.
 class PduTreePane : public TreeView {

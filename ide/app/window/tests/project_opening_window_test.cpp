@@ -1,0 +1,255 @@
+// Opening, listing, restoring and closing projects in the main window: the File menu with a
+// scripted file choice, the Recent Projects menu and its queue, the pane's tree and selection.
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ide/app/application_settings.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/testing/test_support.h"
+#include "ide/app/tree_item.h"
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/pending_parts.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/project_pane.h"
+#include "ide/project/project_tree_model.h"
+
+namespace {
+
+class ProjectWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quilletTest::ensureApplication();
+        PromptService::setScripted(true);
+        PromptService::clear();
+        folder = quilletTest::testFolder();
+        settingsPath = folder + "/quillet.ini";
+        settings = std::make_unique<ApplicationSettings>(settingsPath);
+    }
+    void TearDown() override {
+        window.reset();
+        settings.reset();
+    }
+
+    MainWindow& open() {
+        window.reset();
+        MainWindowStart start;
+        start.settings = settings.get();
+        window = std::make_unique<MainWindow>(start);
+        return *window;
+    }
+
+    // A copy of the fixture project under the test folder, named name.qlproj.
+    QString project(const QString& name, const QString& fixture = "pane.qlproj") {
+        const QString path = folder + "/" + name + ".qlproj";
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/project/") + fixture, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    // The texts of the item's children.
+    static QStringList childTexts(const TreeItem* item) {
+        QStringList texts;
+        for (TreeItem* child : item->children())
+            texts << child->text(0);
+        return texts;
+    }
+    QStringList recentEntries() const {
+        QStringList texts;
+        for (QAction* action : window->recentProjectsMenu()->actions())
+            texts << action->text();
+        return texts;
+    }
+    QStringList warnings() const {
+        return window->commonDiagnosticView()->lines().filter(QStringLiteral("WARNING: "));
+    }
+    TreeItem* currentItem() const {
+        return window->projectTreeModel()->itemFromIndex(window->projectPane()->selectionModel()->currentIndex());
+    }
+
+    QString folder;
+    QString settingsPath;
+    std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ProjectWindowTest, FileMenuOpensTheChosenProjectsInOrderAndSelectsTheLast) {
+    const QString first = project("first");
+    const QString second = project("second");
+    MainWindow& w = open();
+    EXPECT_FALSE(w.recentProjectsMenu()->isEnabled());
+    PromptService::queueAnswer(first + "|" + second);
+    w.action(OpenProject)->trigger();
+    ASSERT_EQ(w.openProjects().size(), 2);
+    TreeItem* root = w.projectTreeModel()->rootItem();
+    EXPECT_EQ(childTexts(root), (QStringList{"first", "second"}));
+    TreeItem* item = root->child(1);
+    EXPECT_EQ(childTexts(item), (QStringList{"ASN.1 Files", "Encodings", "Generated Files", "User Files"}));
+    EXPECT_EQ(childTexts(item->child(0)), (QStringList{"outline_a.asn", "outline_b.asn"}));
+    EXPECT_EQ(childTexts(item->child(1)), QStringList{"msg.ber"});
+    EXPECT_EQ(childTexts(item->child(2)), QStringList{});
+    EXPECT_EQ(childTexts(item->child(3)), QStringList{"notes.txt"});
+    EXPECT_EQ(w.activeProject(), w.openProjects().at(1));
+    EXPECT_EQ(currentItem(), item);
+    EXPECT_TRUE(w.recentProjectsMenu()->isEnabled());
+    EXPECT_EQ(recentEntries(), (QStringList{second, first}));
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().title, "Open project...");
+
+    // The same file again: a warning, and that project becomes the selected one.
+    PromptService::queueAnswer(first);
+    w.action(OpenProject)->trigger();
+    EXPECT_EQ(w.openProjects().size(), 2);
+    EXPECT_EQ(warnings(), QStringList{"WARNING: The project '" + first + "' is already open."});
+    EXPECT_EQ(w.activeProject(), w.openProjects().at(0));
+#ifdef Q_OS_WIN
+    // Where the backslash separates folders, the same path written with it is the same file.
+    w.openProject(QDir::toNativeSeparators(second), QString(), true);
+    EXPECT_EQ(w.openProjects().size(), 2);
+    EXPECT_EQ(warnings().size(), 2);
+#endif
+}
+
+TEST_F(ProjectWindowTest, AFailedLoadAddsNoProjectAndIsReported) {
+    MainWindow& w = open();
+    const QString missing = folder + "/missing.qlproj";
+    w.openProject(missing, QString(), true);
+    EXPECT_TRUE(w.openProjects().isEmpty());
+    EXPECT_TRUE(recentEntries().isEmpty());
+    EXPECT_TRUE(w.commonDiagnosticView()->lines().contains("ERROR: Failed to open the project file '" + missing + "'."));
+}
+
+TEST_F(ProjectWindowTest, RecentProjectsQueue) {
+    MainWindow& w = open();
+    QStringList paths;
+    for (int i = 1; i <= 7; ++i)
+        paths << project(QString("p%1").arg(i));
+    for (const QString& path : paths)
+        w.openProject(path, QString(), true);
+    // The seventh drops the oldest; newest first.
+    EXPECT_EQ(recentEntries(), (QStringList{paths[6], paths[5], paths[4], paths[3], paths[2], paths[1]}));
+    // Reopening a listed project through its entry moves it to the top without growing the queue.
+    w.selectProjectItem(w.projectTreeModel()->rootItem()->child(2), false);
+    w.action(CloseProject)->trigger();
+    EXPECT_EQ(w.openProjects().size(), 6);
+    QAction* entry = w.recentProjectsMenu()->actions().at(4);  // p3
+    ASSERT_EQ(entry->text(), paths[2]);
+    entry->trigger();
+    EXPECT_EQ(w.openProjects().size(), 7);
+    EXPECT_EQ(w.activeProject()->projectFilePath(), paths[2]);
+    EXPECT_EQ(recentEntries(), (QStringList{paths[2], paths[6], paths[5], paths[4], paths[3], paths[1]}));
+}
+
+TEST_F(ProjectWindowTest, OnePathUnderTwoProductNamesIsTwoEntries) {
+    const QString path = project("cmd");
+    settings->setRecentProjects({path, path, path});
+    settings->setRecentProjectsTypes({"", "Pelorin", ""});
+    MainWindow& w = open();
+    EXPECT_EQ(recentEntries(), (QStringList{path, path}));
+    EXPECT_TRUE(w.recentProjectsMenu()->isEnabled());
+}
+
+TEST_F(ProjectWindowTest, OpenProjectsAndTheSelectedItemComeBackAtTheNextStart) {
+    const QString first = project("first");
+    const QString second = project("second");
+    {
+        MainWindow& w = open();
+        w.openProject(first, QString(), true);
+        w.openProject(second, QString(), true);
+        // The second project's second ASN.1 file.
+        TreeItem* file = w.projectTreeModel()->rootItem()->child(1)->child(0)->child(1);
+        w.selectProjectItem(file, false);
+        EXPECT_EQ(w.projectPane()->selectedDocuments().size(), 1);
+    }
+    {
+        MainWindow& w = open();
+        ASSERT_EQ(w.openProjects().size(), 2);
+        EXPECT_EQ(w.openProjects().at(0)->projectFilePath(), first);
+        EXPECT_EQ(w.openProjects().at(1)->projectFilePath(), second);
+        EXPECT_EQ(currentItem()->text(0), "outline_b.asn");
+        EXPECT_EQ(w.activeProject(), w.openProjects().at(1));
+    }
+    // The second project loses a file: its folder is selected instead.
+    window.reset();
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray xml = file.readAll();
+    file.close();
+    xml.replace("<File name=\"outline_b.asn\"/>", "");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml);
+    file.close();
+    MainWindow& w = open();
+    ASSERT_EQ(w.openProjects().size(), 2);
+    EXPECT_EQ(currentItem()->text(0), "ASN.1 Files");
+    EXPECT_EQ(w.activeProject(), w.openProjects().at(1));
+}
+
+TEST_F(ProjectWindowTest, ClosingProjects) {
+    MainWindow& w = open();
+    w.openProject(project("only"), QString(), true);
+    ASSERT_NE(w.activeProject(), nullptr);
+    w.action(CloseProject)->trigger();
+    EXPECT_TRUE(w.openProjects().isEmpty());
+    EXPECT_EQ(w.activeProject(), nullptr);
+    EXPECT_TRUE(w.projectPane()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(w.projectTreeModel()->rootItem()->childCount(), 0);
+
+    // Closing the middle one of three selects the next project; Close All closes the rest.
+    for (const char* name : {"a", "b", "c"})
+        w.openProject(project(name), QString(), true);
+    w.selectProjectItem(w.projectTreeModel()->rootItem()->child(1), false);
+    w.action(CloseProject)->trigger();
+    EXPECT_EQ(childTexts(w.projectTreeModel()->rootItem()), (QStringList{"a", "c"}));
+    EXPECT_EQ(currentItem()->text(0), "c");
+    w.action(CloseAllProjects)->trigger();
+    EXPECT_TRUE(w.openProjects().isEmpty());
+    EXPECT_EQ(w.projectTreeModel()->rootItem()->childCount(), 0);
+}
+
+TEST_F(ProjectWindowTest, TheWindowClosesWithUnchangedProjectsOpen) {
+    MainWindow& w = open();
+    w.openProject(project("open"), QString(), true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(w.openProjects().size(), 1);  // they are saved as open for the next start
+}
+
+TEST_F(ProjectWindowTest, AMissingGeneratedFileIsReportedOnceTheWindowIsShown) {
+    MainWindow& w = open();
+    w.resize(900, 620);
+    w.openProject(project("gen", "none.qlproj"), QString(), true);
+    EXPECT_TRUE(warnings().isEmpty());  // before the first show the check waits
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
+    EXPECT_TRUE(warnings().contains("WARNING: Failed to find the '" + folder + "/out/a.c' file."));
+}
+
+TEST_F(ProjectWindowTest, ProjectsPaneScreenshot) {
+    MainWindow& w = open();
+    w.resize(1000, 900);
+    w.openProject(project("pane"), QString(), true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
+    TreeItem* item = w.projectTreeModel()->rootItem()->child(0);
+    w.selectProjectItem(item->child(0), true);
+    w.selectProjectItem(item->child(1), true);
+    w.selectProjectItem(item, true);
+    w.projectPane()->scrollToTop();
+    QTest::qWait(50);
+    QString error;
+    ASSERT_TRUE(quilletTest::saveScreenshot(w.projectPane(), "projects-pane", &error)) << error.toStdString();
+}
+
+}  // namespace
