@@ -45,6 +45,10 @@ void install_crash_stack() {
     // thread runs; a thread that ends leaves it to the process, which is a few pages).
     static thread_local void* stack = nullptr;
     if (stack != nullptr) return;
+    // A thread that has a signal stack already keeps it: whoever set it (the sanitizers' run-time
+    // does so for every thread) also frees it, and would fail on one put in its place.
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
     const size_t size = size_t(SIGSTKSZ) < 65536 ? 65536 : size_t(SIGSTKSZ);
     stack = std::malloc(size);
     if (stack == nullptr) return;

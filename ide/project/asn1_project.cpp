@@ -805,6 +805,8 @@ bool Asn1Project::isRecompileNeeded(bool withSampleCode) const {
     if (inputModifiedInEditor_) {
         return true;
     }
+    // PENDING: the sample-code settings (sample-code issue) add their check here: sample code
+    // generated under settings that have changed since.
     const QString installed = defaultProductVersion(productType_);
     if (isValidVersion(compilerVersionLastComp_.text) && isValidVersion(installed) &&
         CompilerVersion{false, installed} != compilerVersionLastComp_) {
@@ -970,6 +972,8 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
                 exportSettings_.append(ExportToSetting{child.tagName(), child.text()});
             }
         } else if (value.canConvert<SampleCodeSection*>()) {
+            // PENDING: the sample-code settings (sample-code issue) read this section and take
+            // over the older sample-code options; until then it is kept and written back as read.
             sampleCodeSettings_.holder = QDomDocument();
             sampleCodeSettings_.element = sampleCodeSettings_.holder.importNode(section, true).toElement();
             sampleCodeSettings_.holder.appendChild(sampleCodeSettings_.element);
