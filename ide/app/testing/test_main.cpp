@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ide/app/sanitizer_suppressions.h"
 #include "ide/app/testing/test_support.h"
 
 namespace {
@@ -40,19 +41,7 @@ private:
 
 }  // namespace
 
-#ifdef SANITIZED_BUILD
-// The leak check of the sanitizer build leaves alone what Qt and the libraries under it keep for
-// the life of the process (screens of the platform plugin, font caches, the type registry).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt5Core.so\n"
-           "leak:libQt5Gui.so\n"
-           "leak:libQt5Widgets.so\n"
-           "leak:libQt5Test.so\n"
-           "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libqoffscreen.so\n";
-}
-#endif
+QUILLET_LEAK_SUPPRESSIONS
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

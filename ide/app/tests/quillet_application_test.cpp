@@ -435,6 +435,9 @@ TEST(QuilletApplicationTest, TheValueInitialisationOptionsComeFromTheStoreAndFol
 }
 
 TEST(QuilletApplicationTest, TasksRunOnTheWorkerThreadAndAHungOneIsStoppedAtTheEnd) {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "a thread ended by force leaves its objects, which the sanitizers' leak check reports";
+#endif
     if (!canMakeApplication()) GTEST_SKIP() << "needs a process of its own";
     const QString root = prepareFolders();
     ApplicationRun run({"--init-file", root + "/q.ini"});

@@ -354,6 +354,9 @@ void destroyHungThread(void (*stuck)()) {
 }  // namespace
 
 TEST(WorkerThreadEndTest, AHungThreadIsEndedWithTheProgram) {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "a thread ended by force leaves its objects, which the sanitizers' leak check reports";
+#endif
     // A task that sleeps in steps can be terminated: the thread ends and the program goes on.
     EXPECT_EXIT(destroyHungThread([] {
                     for (;;) QThread::msleep(10);

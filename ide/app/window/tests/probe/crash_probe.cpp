@@ -21,6 +21,7 @@
 
 #include "ide/app/quillet_application.h"
 #include "ide/app/worker_task.h"
+#include "ide/app/sanitizer_suppressions.h"
 #include "ide/app/window/quillet_main.h"
 #include "runtime/core/fault_trap.h"
 
@@ -74,5 +75,7 @@ std::unique_ptr<QWidget> makeFailingWindow(QuilletApplication&) {
 }
 
 }  // namespace
+
+QUILLET_LEAK_SUPPRESSIONS
 
 int main(int argc, char** argv) { return quilletMain(argc, argv, makeFailingWindow); }
