@@ -176,6 +176,9 @@ MainWindow::MainWindow(const MainWindowStart& start)
 }
 
 MainWindow::~MainWindow() {
+    // The widgets deleted below move the focus; the application's focus signal must not reach a
+    // window that is half destroyed.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
     qApp->removeEventFilter(this);
     saveLayout();
 

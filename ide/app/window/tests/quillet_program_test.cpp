@@ -2,6 +2,8 @@
 // its prompts answered by script (each prompt is written to its standard error as
 // "prompt <kind>: <title>: <text>"). The crash probe runs the same program entry with a
 // window that fails on request.
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,6 +199,12 @@ TEST(QuilletProgramTest, EveryCrashOfTheProbeEndsInTheFatalMessageAndCodeOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
+#ifdef SANITIZED_BUILD
+        // The sanitizers report a real fault (a null write, an overflowing stack) before the
+        // program's handler sees it.
+        const std::string failure = c.failure;
+        if (failure == "null" || failure == "trap-null" || failure == "task-null" || failure == "task-deep") continue;
+#endif
         const Outcome outcome = runProgram(quilletTest::programPath("quillet_crash_probe"),
                                            {"--init-file", root + "/quillet.ini"},
                                            {{"QUILLET_PROBE_FAILURE", c.failure}});
