@@ -77,6 +77,21 @@ struct part_record {
 };
 
 // Decodes a value of `type` at `offset` of the block `block` (field entry `field`) under f.
+// Fills `d` as the frame of a component of f's value, its error context under f's.
+inline void start_child_frame(decode_frame& d, decode_frame* f, void* block, uint32_t offset,
+                              const ct_type_entry* type, const ct_field_entry* field) {
+    d.context = error_context_node{};
+    d.context.outer = &f->context;
+    d.context.kind = FRAME_COMPONENT;
+    d.parent = f;
+    d.world = f->world;
+    d.block = block;
+    d.offset = offset;
+    d.type = type;
+    d.field = field;
+    d.input = f->input;
+}
+
 // While positions are recorded the value gets a record `part` under the current record (f's
 // own), which is current again afterwards.
 void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_entry* type,
@@ -84,16 +99,7 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
     VyrGlobal* world = f->world;
     if (!oer_pos_asked(world)) {
         decode_frame d;
-        d.context = error_context_node{};
-        d.context.outer = &f->context;
-        d.context.kind = FRAME_COMPONENT;
-        d.parent = f;
-        d.world = world;
-        d.block = block;
-        d.offset = offset;
-        d.type = type;
-        d.field = field;
-        d.input = f->input;
+        start_child_frame(d, f, block, offset, type, field);
         world->contextChain = &d.context;
         oer_dec_value(&d);
         world->contextChain = &f->context;
@@ -125,16 +131,7 @@ void decode_child(decode_frame* f, void* block, uint32_t offset, const ct_type_e
             ++parent->omitted;
     }
     decode_frame d;
-    d.context = error_context_node{};
-    d.context.outer = &f->context;
-    d.context.kind = FRAME_COMPONENT;
-    d.parent = f;
-    d.world = world;
-    d.block = block;
-    d.offset = offset;
-    d.type = type;
-    d.field = field;
-    d.input = f->input;
+    start_child_frame(d, f, block, offset, type, field);
     f->world->contextChain = &d.context;
     oer_dec_value(&d);
     f->world->contextChain = &f->context;
