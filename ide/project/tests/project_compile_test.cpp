@@ -19,6 +19,7 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/project_tasks.h"
 #include "ide/settings/setting.h"
 
 namespace {
@@ -267,6 +268,124 @@ TEST_F(ProjectCompileTest, TheOutlineIsCompiledOnlyWhenAFileChanged) {
     // Neither is a compile of the project.
     EXPECT_FALSE(project->isCompileAttempted());
     EXPECT_TRUE(titles.isEmpty());
+}
+
+TEST_F(ProjectCompileTest, TaskTitlesTimeOutsAndKinds) {
+    auto project = open("compile/P.qlproj");
+    project->setFileName(folder + "/a<b>.qlproj");
+    struct Case {
+        std::unique_ptr<WorkerTask> task;
+        int timeout;
+        const char* title;
+    };
+    Case cases[] = {
+        {std::make_unique<Asn1Project::WorkerTask_Compile>(project.get()), 180000, "a<b>: Compiling..."},
+        {std::make_unique<Asn1Project::WorkerTask_GenOutFiles>(project.get(), true), -1, "a<b>: Compiling..."},
+        {std::make_unique<Asn1Project::WorkerTask_Test>(project.get(), "v"), 20000, "a<b>: Testing..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.task->timeout(), c.timeout) << c.title;
+        EXPECT_EQ(c.task->title(), QString(c.title));
+        EXPECT_TRUE(c.task->isCancelable());
+    }
+    auto* generation = static_cast<Asn1Project::WorkerTask_GenOutFiles*>(cases[1].task.get());
+    EXPECT_TRUE(generation->data()->flag);
+    EXPECT_EQ(static_cast<Asn1Project::WorkerTask_Test*>(cases[2].task.get())->data()->text, QString("v"));
+
+    // Kinds other than compile, generation and test are refused.
+    for (int kind : {-1, 2, 3, 5}) {
+        Asn1Project::TaskData data;
+        data.project = project.get();
+        QString message = "before";
+        EXPECT_FALSE(data.run(nullptr, kind, message)) << kind;
+        EXPECT_EQ(message, QString("Runtime operation is not supported by Asn1Project."));
+    }
+}
+
+TEST_F(ProjectCompileTest, AnOutputGenerationCompilesFirstAndReadsTheGeneratedFilesList) {
+    auto project = open("compile/P.qlproj");
+    project->setProductType(ProductC);
+    QFile list(project->generatedFilesListPath());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    list.write(QString("  %1/out/p.c \n%1/out/p.h\n\n").arg(folder).toLocal8Bit());
+    list.close();
+    EXPECT_FALSE(project->compile(true, false));
+    // The embedded compile ran (and counts), the tool chain's run failed in its own words.
+    EXPECT_TRUE(project->isCompiled());
+    const QStringList errors = errorsOf(project.get());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Generation of output files failed. ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith("<br/>"));
+    EXPECT_EQ(titles, QStringList({"P: Compiling..."}));
+    // The list was read afterwards all the same.
+    QStringList paths;
+    for (Document* document : project->generatedFiles()) paths << document->path();
+    EXPECT_EQ(paths, QStringList({folder + "/out/p.c", folder + "/out/p.h"}));
+}
+
+TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
+    auto project = std::make_unique<Asn1Project>(nullptr, folder + "/P.qlproj", 1);
+    auto* old = new GeneratedFile(project.get(), folder + "/out/old.c");
+    auto* kept = new GeneratedFile(project.get(), folder + "/out/kept.c");
+    project->addProjectItem(old, true, false);
+    project->addProjectItem(kept, true, false);
+    QPointer<Document> oldWatch = old;
+    QSignalSpy started(project.get(), &Asn1Project::generatedFilesUpdateStarted);
+    // (Lambdas rather than spies: the signals carry the document as its class.)
+    QList<Document*> removed, added;
+    QObject::connect(project.get(), &Asn1Project::generatedFileToBeRemoved, [&](Document* d) { removed << d; });
+    QObject::connect(project.get(), &Asn1Project::generatedFileAdded, [&](Document* d) { added << d; });
+    QSignalSpy changedFiles(project.get(), &Asn1Project::generatedFilesChanged);
+    QSignalSpy done(project.get(), &Asn1Project::generatedFilesUpdateDone);
+
+    // No list file: nothing happens.
+    QFile::remove(project->generatedFilesListPath());
+    project->updateGeneratedFiles();
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(project->generatedFiles().size(), 2);
+
+    QFile list(project->generatedFilesListPath());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    list.write(QString("%1/out/kept.c\n%1/out/new.h\n").arg(folder).toLocal8Bit());
+    list.close();
+    project->updateGeneratedFiles();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(removed, QList<Document*>({old}));
+    EXPECT_TRUE(oldWatch.isNull());
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0]->path(), folder + "/out/new.h");
+    EXPECT_EQ(changedFiles.count(), 1);
+    EXPECT_EQ(done.count(), 1);
+    QStringList paths;
+    for (Document* document : project->generatedFiles()) paths << document->path();
+    EXPECT_EQ(paths, QStringList({folder + "/out/kept.c", folder + "/out/new.h"}));
+    EXPECT_EQ(project->generatedFiles().first(), static_cast<Document*>(kept));
+
+    removed.clear();
+    project->clearGeneratedFiles();
+    EXPECT_EQ(started.count(), 2);
+    EXPECT_EQ(started.at(1).at(1).toString(), QString("Clearing..."));
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_TRUE(project->generatedFiles().isEmpty());
+    EXPECT_TRUE(project->removedDocuments().isEmpty());
+    EXPECT_EQ(done.count(), 2);
+    // Nothing to clear: no signals.
+    project->clearGeneratedFiles();
+    EXPECT_EQ(started.count(), 2);
+}
+
+TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
+    auto project = open("compile/P.qlproj");
+    const QString path = project->openTraceFile();
+    EXPECT_EQ(path, application->tempDir() + "/vyrGuiTrace-P.log");
+    EXPECT_EQ(project->runtimeSession().traceFileName(), path);
+    project->closeTraceFile();
+    EXPECT_TRUE(project->runtimeSession().traceFileName().isEmpty());
+    // A trace file the user named.
+    project->settings() << new LineSelectSetting("traceFileLineEdit", folder + "/trace.txt", "", 17);
+    EXPECT_EQ(project->openTraceFile(), folder + "/trace.txt");
+    project->closeTraceFile();
+    EXPECT_TRUE(QFileInfo::exists(folder + "/trace.txt"));
 }
 
 }  // namespace
