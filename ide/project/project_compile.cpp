@@ -271,4 +271,17 @@ void Asn1Project::updateGeneratedFiles() {
     emit generatedFilesUpdateDone();
 }
 
+bool Asn1Project::prepareSampleCode(QString& message) {
+    // PENDING: SampleCodeSettings::prepare (the sample-code settings and generation) runs here
+    // with a private error file; until it exists the preparation fails and says so.
+    message = translated("sample code generation is not available in this build.");
+    postError(translated("Sample code generation: ") + message, this);
+    return false;
+}
+
+bool Asn1Project::prepareSampleCode() {
+    QString message;
+    return prepareSampleCode(message);
+}
+
 void Asn1Project::closeTraceFile() { runtimeSession_.closeTraceFile(); }

@@ -374,6 +374,14 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     EXPECT_EQ(started.count(), 2);
 }
 
+TEST_F(ProjectCompileTest, SampleCodePreparationFailsAndSaysSo) {
+    auto project = open("compile/P.qlproj");
+    EXPECT_FALSE(project->prepareSampleCode());
+    const QStringList errors = errorsOf(project.get());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Sample code generation: ")) << errors[0].toStdString();
+}
+
 TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
     auto project = open("compile/P.qlproj");
     const QString path = project->openTraceFile();
