@@ -244,6 +244,9 @@ public:
     QStringList externalCompilerEnvironment() const;
     // The text between double quotes when it holds white space or a double quote.
     static QString quoteIfNeeded(const QString& text);
+    // False, with the message naming the path in refusal (when given), for a path that holds a
+    // double quote: the compiler's word split would break it into words of their own.
+    static bool isCommandLinePath(const QString& path, QString* refusal);
 
     // --- the project file ------------------------------------------------------------------
     // Reads the file at path into this (new) project: the suffix and the first significant

@@ -122,6 +122,8 @@ bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
 int Asn1Project::compileWithProgress(WorkerTask* task) {
     const QString errorFile = compilerErrorFile();
     refusedOptions_.clear();
+    // The error file goes on the library's command line too.
+    if (!isCommandLinePath(errorFile, &refusedOptions_)) return kRefusedOptions;
     const QString options = embeddedCompilerOptions(outlineRefreshPending_, false, QString(), &refusedOptions_);
     if (!refusedOptions_.isEmpty()) return kRefusedOptions;
     return compilerSession_.compile(task, options, errorFile);
@@ -222,7 +224,7 @@ bool Asn1Project::createOutline(bool force) {
     const QString errorFile = outlinePrefix_ + QStringLiteral("-outline.err");
     QString refusal;
     const QString options = embeddedCompilerOptions(true, false, QString(), &refusal);
-    if (!refusal.isEmpty()) return false;
+    if (!refusal.isEmpty() || !isCommandLinePath(errorFile, nullptr)) return false;
     CompilerSession::compileOnce(options + QStringLiteral(" -zoutlineOnly "), errorFile);
     return readOutline();
 }

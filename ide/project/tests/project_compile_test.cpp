@@ -197,6 +197,15 @@ TEST_F(ProjectCompileTest, AFailureInTheTaskLeavesTheProjectNotCompiled) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(quoted.toHtmlEscaped())) << errors[0].toStdString();
     EXPECT_EQ(window->messages.size(), 1);
+
+    // A project whose name holds one: its error log's name would break the same way.
+    auto named = open("compile/P.qlproj");
+    named->setFileName(folder + "/compile/say \"hi\".qlproj");
+    EXPECT_FALSE(named->compile(false, false));
+    const QStringList refused = errorsOf(named.get());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(named->compilerErrorFile().toHtmlEscaped())) << refused[0].toStdString();
+    EXPECT_FALSE(named->isCompiled());
 }
 
 TEST_F(ProjectCompileTest, ADiagnosticViewInUseStopsTheCompile) {
