@@ -11,7 +11,9 @@
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("Asn1Project", text); }
+QString translated(const char* text) {
+    return QCoreApplication::translate("Asn1Project", text);
+}
 
 // One blank removed from the end.
 void dropFinalBlank(QString& text) {
@@ -44,7 +46,7 @@ bool passesVersionTest(const QString& key, ProductType type, const QString& inst
     return !isNewerVersion(minimum, installed);
 }
 
-}  // namespace
+} // namespace
 
 // The compiler library splits its command text into words and ends a quoted word at the next
 // double quote: a path holding one would fall apart into words of their own. Such a path is
@@ -52,9 +54,10 @@ bool passesVersionTest(const QString& key, ProductType type, const QString& inst
 bool Asn1Project::isCommandLinePath(const QString& path, QString* refusal) {
     if (!path.contains(QLatin1Char('"'))) return true;
     if (refusal != nullptr)
-        *refusal = translated("The path '%1' holds a double quote, which the compiler's command line cannot carry; "
-                              "rename the file or its folder.")
-                       .arg(path.toHtmlEscaped());
+        *refusal =
+            translated("The path '%1' holds a double quote, which the compiler's command line cannot carry; "
+                       "rename the file or its folder.")
+                .arg(path.toHtmlEscaped());
     return false;
 }
 
@@ -87,8 +90,8 @@ bool Asn1Project::appendInputFiles(QString& text, bool forCommandFile, const QSt
     return true;
 }
 
-QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCommandFile, const QString& baseDir,
-                                             QString* refusal) const {
+QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCommandFile,
+                                             const QString& baseDir, QString* refusal) const {
     QString text;
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const int defaultsId = productType_ == ProductC ? 22 : 23;
@@ -111,7 +114,8 @@ QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCom
         text.prepend(heldBack.join(QLatin1Char(' ')));
     }
     if (productType_ == ProductCsharp) text += QStringLiteral(" -root ");
-    if (!(text.contains(QLatin1String("-noConstraints")) && text.contains(QLatin1String("-noPdusForOpenTypes"))))
+    if (!(text.contains(QLatin1String("-noConstraints")) &&
+          text.contains(QLatin1String("-noPdusForOpenTypes"))))
         text += QStringLiteral(" -autoencdec ");
     if (forCommandFile) {
         const QString errorFile = settingText(16);
@@ -130,14 +134,16 @@ QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCom
     return text;
 }
 
-QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString& baseDir, QString* refusal) const {
+QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString& baseDir,
+                                             QString* refusal) const {
     QString text;
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const QDir base(baseDir.isEmpty() ? workingDirectory() : baseDir);
     if (sampleCodeGenerated_) {
         // PENDING: SampleCodeSettings::commandOptions (the sample-code settings) gives the
         // sample-code options here; until they exist such a run is refused.
-        if (refusal != nullptr) *refusal = translated("Sample code generation is not available in this build.");
+        if (refusal != nullptr)
+            *refusal = translated("Sample code generation is not available in this build.");
         return QString();
     }
     if (!forCommandFile && productSupportsSampleCode(productType_)) text += QStringLiteral("-noSampleCode ");

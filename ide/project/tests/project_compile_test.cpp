@@ -34,7 +34,9 @@ public:
     void showStatusMessage(const QString&, int) override {}
     void clearStatusMessage() override {}
     void forceClose() override {}
-    void postMessage(const QString& text, int severity) override { messages.append({text, severity, nullptr}); }
+    void postMessage(const QString& text, int severity) override {
+        messages.append({text, severity, nullptr});
+    }
     void postProjectMessage(const QString& text, int severity, Asn1Project* project) override {
         messages.append({text, severity, project});
     }
@@ -87,7 +89,8 @@ protected:
     static void copyFixtures(const QString& from, const QString& to) {
         QDir().mkpath(to);
         const QDir source(from);
-        for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), to + "/" + name);
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), to + "/" + name);
         for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             copyFixtures(source.filePath(name), to + "/" + name);
     }
@@ -173,7 +176,8 @@ TEST_F(ProjectCompileTest, CancelReachesTheCompileInsideTheWrapper) {
     cancelAtStart = true;
     EXPECT_FALSE(project->compile(false, false));
     EXPECT_FALSE(project->isCompiled());
-    EXPECT_EQ(errorsOf(project.get()), QStringList({"Compilation of the 'P' project was canceled by the user."}));
+    EXPECT_EQ(errorsOf(project.get()),
+              QStringList({"Compilation of the 'P' project was canceled by the user."}));
     // The next compile is not cancelled.
     cancelAtStart = false;
     EXPECT_TRUE(project->compile(false, false));
@@ -213,9 +217,9 @@ TEST_F(ProjectCompileTest, ADiagnosticViewInUseStopsTheCompile) {
     window->diagnosticFree = false;
     QSignalSpy changed(project.get(), &Asn1Project::changed);
     EXPECT_FALSE(project->compile(false, false));
-    EXPECT_TRUE(titles.isEmpty());  // no task ran
+    EXPECT_TRUE(titles.isEmpty()); // no task ran
     EXPECT_TRUE(window->closed.isEmpty());
-    EXPECT_TRUE(window->messages.isEmpty());  // the view reports why itself
+    EXPECT_TRUE(window->messages.isEmpty()); // the view reports why itself
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(project->isCompileAttempted());
     EXPECT_FALSE(project->isCompiledOk());
@@ -238,7 +242,7 @@ TEST_F(ProjectCompileTest, ErrorFilesOfProjectsOfOneName) {
     const QString temp = application->tempDir();
     EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log");
     EXPECT_EQ(second->compilerErrorFile(), temp + "/vyrGuiError-P1.log");
-    EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log");  // kept for the project's life
+    EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log"); // kept for the project's life
     first->prepareOutlinePrefix();
     second->prepareOutlinePrefix();
     EXPECT_EQ(first->outlinePrefix(), temp + "/P");
@@ -289,7 +293,8 @@ TEST_F(ProjectCompileTest, TaskTitlesTimeOutsAndKinds) {
     };
     Case cases[] = {
         {std::make_unique<Asn1Project::WorkerTask_Compile>(project.get()), 180000, "a<b>: Compiling..."},
-        {std::make_unique<Asn1Project::WorkerTask_GenOutFiles>(project.get(), true), -1, "a<b>: Compiling..."},
+        {std::make_unique<Asn1Project::WorkerTask_GenOutFiles>(project.get(), true), -1,
+         "a<b>: Compiling..."},
         {std::make_unique<Asn1Project::WorkerTask_Test>(project.get(), "v"), 20000, "a<b>: Testing..."},
     };
     for (const Case& c : cases) {
@@ -328,7 +333,8 @@ TEST_F(ProjectCompileTest, AnOutputGenerationCompilesFirstAndReadsTheGeneratedFi
     EXPECT_EQ(titles, QStringList({"P: Compiling..."}));
     // The list was read afterwards all the same.
     QStringList paths;
-    for (Document* document : project->generatedFiles()) paths << document->path();
+    for (Document* document : project->generatedFiles())
+        paths << document->path();
     EXPECT_EQ(paths, QStringList({folder + "/out/p.c", folder + "/out/p.h"}));
 }
 
@@ -342,7 +348,8 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     QSignalSpy started(project.get(), &Asn1Project::generatedFilesUpdateStarted);
     // (Lambdas rather than spies: the signals carry the document as its class.)
     QList<Document*> removed, added;
-    QObject::connect(project.get(), &Asn1Project::generatedFileToBeRemoved, [&](Document* d) { removed << d; });
+    QObject::connect(project.get(), &Asn1Project::generatedFileToBeRemoved,
+                     [&](Document* d) { removed << d; });
     QObject::connect(project.get(), &Asn1Project::generatedFileAdded, [&](Document* d) { added << d; });
     QSignalSpy changedFiles(project.get(), &Asn1Project::generatedFilesChanged);
     QSignalSpy done(project.get(), &Asn1Project::generatedFilesUpdateDone);
@@ -366,7 +373,8 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     EXPECT_EQ(changedFiles.count(), 1);
     EXPECT_EQ(done.count(), 1);
     QStringList paths;
-    for (Document* document : project->generatedFiles()) paths << document->path();
+    for (Document* document : project->generatedFiles())
+        paths << document->path();
     EXPECT_EQ(paths, QStringList({folder + "/out/kept.c", folder + "/out/new.h"}));
     EXPECT_EQ(project->generatedFiles().first(), static_cast<Document*>(kept));
 
@@ -405,4 +413,4 @@ TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/trace.txt"));
 }
 
-}  // namespace
+} // namespace
