@@ -338,6 +338,30 @@ TEST_F(ProjectCompileTest, AnOutputGenerationCompilesFirstAndReadsTheGeneratedFi
     EXPECT_EQ(paths, QStringList({folder + "/out/p.c", folder + "/out/p.h"}));
 }
 
+TEST_F(ProjectCompileTest, AnOutputGenerationShowsItsCompileAsTheFirstHalf) {
+    auto project = open("compile/P.qlproj");
+    project->setProductType(ProductC);
+    // Run here rather than on the worker thread, to read the status after the body.
+    Asn1Project::WorkerTask_GenOutFiles generation(project.get(), false);
+    QString failure;
+    try {
+        generation.execute();
+    } catch (const Exception& caught) {
+        failure = caught.message();
+    }
+    EXPECT_TRUE(failure.startsWith("Generation of output files failed. ")) << failure.toStdString();
+    EXPECT_TRUE(project->isCompiled());
+    EXPECT_TRUE(generation.status()->halveProgress());
+    EXPECT_GT(generation.status()->progress(), 0);
+    EXPECT_LE(generation.status()->progress(), 50);
+
+    // A plain compile fills the whole bar.
+    Asn1Project::WorkerTask_Compile compile(project.get());
+    compile.execute();
+    EXPECT_FALSE(compile.status()->halveProgress());
+    EXPECT_GT(compile.status()->progress(), 50);
+}
+
 TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     auto project = std::make_unique<Asn1Project>(nullptr, folder + "/P.qlproj", 1);
     auto* old = new GeneratedFile(project.get(), folder + "/out/old.c");
