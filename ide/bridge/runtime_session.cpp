@@ -20,6 +20,7 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/values/type_queries.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -312,7 +313,9 @@ ValueNode* RuntimeSession::buildValue(const QString& valueName, bool reportError
         TypeNode* type = found != valueCatalogue_.constEnd() ? valueType(*found) : nullptr;
         if (type != nullptr && found->value != nullptr) {
             auto node = std::make_unique<ValueNode>(type);
-            node->setValueCopy(found->value);
+            // The table keeps a reference's value in its stored form; the copy reads a slot.
+            const void* cell = nullptr;
+            node->setValueCopy(stored_value_slot(static_cast<const ct_type_entry*>(type->handle()), found->value, &cell));
             return node.release();
         }
     } catch (const Exception& failure) {

@@ -369,7 +369,15 @@ void TypeComponent::walkSet(const void* objectClass, const void* objects, const 
         else
             label = QStringLiteral("%1 inline #%2").arg(setLabel).arg(ordinal);
         const void* object = (classEntry->type_flags & 1u) != 0 ? static_cast<const void*>(slot) : *slot;
-        readObject(objectClass, object, path, depth, label);
+        const void* outer = listedObject_;
+        listedObject_ = *slot;
+        try {
+            readObject(objectClass, object, path, depth, label);
+        } catch (...) {
+            listedObject_ = outer;
+            throw;
+        }
+        listedObject_ = outer;
     }
 }
 
@@ -409,6 +417,7 @@ void TypeComponent::readObject(const void* objectClass, const void* object, cons
 
     auto record = [&](ValueNode* value, int recordPdu) {
         auto* information = new InformationObject(session, objectClass, object);
+        information->listedObject = listedObject_;
         information->value = value;
         information->pdu = recordPdu;
         information->name = label;
@@ -557,7 +566,7 @@ QList<InformationObject*> TypeComponent::matchingObjects(const QList<ValueNode*>
         }
         for (const void* candidate : qAsConst(candidates))
             for (InformationObject* object : qAsConst(objects_))
-                if (object->object == candidate) {
+                if (object->listedObject == candidate) {
                     result.append(object);
                     if (firstOnly)
                         return result;

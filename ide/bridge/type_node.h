@@ -139,6 +139,8 @@ public:
     RuntimeSession* session;
     const void* objectClass;
     const void* object;
+    // The object as its set's list keeps it (the searches by key give objects in that form).
+    const void* listedObject = nullptr;
     ValueNode* value = nullptr;  // owned; null for a type field
     int pdu = 0;
     QString name;
@@ -197,6 +199,7 @@ private:
     bool defaultValueTried_ = false;
     const void* objectClass_ = nullptr;
     int objectSet_ = -1;
+    const void* listedObject_ = nullptr;  // the object of the set walked at the moment
     QList<const void*> relationFieldList_;
     QList<InformationObject*> objects_;
 };

@@ -14,6 +14,7 @@
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_editing.h"
+#include "runtime/values/value_representation.h"
 #include "runtime/values/whole_values.h"
 
 namespace {
@@ -397,7 +398,10 @@ const QString& ValueNode::valueReference() {
             continue;
         if (vyrIaValueRefMatches(world, type_->handle(), referenceType) != 0)
             continue;
-        if (vyrIaCompareValues(world, type_->handle(), value_, vyrIaGetValueRefValue(world, i)) != 0)
+        // The table keeps the reference's value in its stored form; the comparison reads slots.
+        const void* cell = nullptr;
+        const void* slot = stored_value_slot(referenceType, vyrIaGetValueRefValue(world, i), &cell);
+        if (vyrIaCompareValues(world, type_->handle(), value_, slot) != 0)
             continue;
         valueReferenceName_ = QString::fromLocal8Bit(vyrIaGetValueRefName(world, i));
     }
