@@ -1,0 +1,337 @@
+// Type nodes, value nodes and value paths over the compiled values.asn fixture: components and
+// placeholders, the child lists of structures, CHOICEs and lists, creating and removing
+// children, relation links between nodes, information objects and their selection, and the
+// five path forms with the search by path.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ide/app/exception.h"
+#include "ide/bridge/runtime_session.h"
+#include "ide/bridge/tests/bridge_fixture.h"
+#include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
+#include "ide/project/asn1_project.h"
+#include "runtime/core/api_frame.h"
+#include "runtime/core/entry_points.h"
+#include "runtime/core/world_options.h"
+#include "runtime/values/type_queries.h"
+#include "runtime/values/whole_values.h"
+
+using namespace bridgeTest;
+
+namespace {
+
+class ValueNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quilletTest::ensureApplication();
+        prepareFixtures();
+        CompileTask task(project.compilerSession(), QStringLiteral("-ber -per -root values.asn"),
+                         quilletTest::testFolder() + "/vyrGuiError");
+        task.executeHere();
+        ASSERT_EQ(task.result(), 0) << readFile(quilletTest::testFolder() + "/vyrGuiError").toStdString();
+        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2), 0);
+        // As a project configures its session: the placeholders of unknown extensions shown.
+        session().configure(0, 0, 0, 0, 0);
+    }
+    RuntimeSession& session() { return project.runtimeSession(); }
+    VyrGlobal* world() { return session().context(); }
+    TypeNode* type(const char* name) {
+        TypeNode* found = session().findType(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    int pdu(const char* name) { return vyrIaGetPduNumber(world(), type(name)->handle()); }
+    std::unique_ptr<ValueNode> value(const char* name) {
+        std::unique_ptr<ValueNode> node(session().buildValue(name, false));
+        EXPECT_NE(node, nullptr) << name;
+        return node;
+    }
+    // A root over the BER decoding of `bytes` as PDU `pduName`.
+    std::unique_ptr<ValueNode> decoded(const char* pduName, const QByteArray& bytes) {
+        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
+        int32_t number = pdu(pduName);
+        VyrBuf input{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
+        void* out = nullptr;
+        EXPECT_EQ(vyrDecode(world(), &number, &input, &out), 0) << vyrGetErrorMsg(world());
+        return std::make_unique<ValueNode>(type(pduName), out);
+    }
+    // Invoke { code 1, arg INTEGER : 5 }: code [0] 80 01 01, arg [1] (explicit) A1 03 02 01 05.
+    std::unique_ptr<ValueNode> newInvoke() { return decoded("Invoke", QByteArray::fromHex("3008800101A103020105")); }
+    static QStringList path(ValueNode* node, int form) {
+        QStringList elements;
+        node->pathElements(elements, form);
+        return elements;
+    }
+    static QStringList names(const QList<InformationObject*>& objects) {
+        QStringList result;
+        for (InformationObject* object : objects)
+            result.append(object->name);
+        return result;
+    }
+
+    Asn1Project project{nullptr, "p.qlproj", 0};
+};
+
+TEST_F(ValueNodeTest, ComponentsOfTypes) {
+    // A list has its element as its one component, whatever the value API counts.
+    TypeNode* counted = type("Counted");
+    ASSERT_EQ(counted->components().size(), 1);
+    EXPECT_EQ(counted->components()[0]->index(), 0);
+    EXPECT_EQ(counted->components()[0]->type()->kind(), int(IA_INTEGER));
+    // A simple type has none, on every call.
+    TypeNode* integer = counted->components()[0]->type();
+    EXPECT_TRUE(integer->components().isEmpty());
+    EXPECT_TRUE(integer->components().isEmpty());
+    EXPECT_TRUE(integer->upperBound().isNull());
+
+    struct Row {
+        const char* type;
+        int index;
+        const char* identifier;
+        bool optional;
+        bool placeholder;
+    } rows[] = {
+        {"Rec", 0, "a", false, false},     {"Rec", 1, "b", true, false},
+        {"Ext", 1, "y", true, false},      {"Open3", 3, "vyrUnknownAlt", false, true},
+        {"OpenSeq", 1, "vyrUnknownExt", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + "." + row.identifier);
+        const QList<TypeComponent*>& components = type(row.type)->components();
+        ASSERT_GT(components.size(), row.index);
+        TypeComponent* component = components[row.index];
+        EXPECT_EQ(component->identifier(), QString(row.identifier));
+        EXPECT_EQ(component->isOptional(), row.optional);
+        EXPECT_EQ(component->type()->isUnknownPlaceholder(), row.placeholder);
+        EXPECT_EQ(component->type()->parent(), type(row.type));
+        EXPECT_EQ(component->type()->index(), row.index);
+    }
+
+    // A CONTAINING component without ENCODED BY names its contained type.
+    TypeNode* body = type("Wrapper")->components()[0]->type();
+    ASSERT_TRUE(body->isContaining());
+    int rule = 7;
+    TypeNode* contained = body->containedType(&rule);
+    ASSERT_NE(contained, nullptr);
+    EXPECT_EQ(contained->kind(), int(IA_SEQUENCE));
+    ASSERT_EQ(contained->components().size(), 1);
+    EXPECT_EQ(contained->components()[0]->identifier(), QString("i"));
+    EXPECT_EQ(rule, -1);
+    EXPECT_TRUE(body->constraintText().endsWith("(CONTAINING ...)")) << body->constraintText().toStdString();
+}
+
+TEST_F(ValueNodeTest, ChildListsOfStructuresChoicesAndLists) {
+    struct Row {
+        const char* value;
+        QVector<int> indexes;  // -1: a null entry
+    } rows[] = {
+        {"rec", {0, -1, 2}},   // the absent OPTIONAL component is a null entry
+        {"alt", {2}},          // the third alternative at list position 0
+        {"one", {0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        std::unique_ptr<ValueNode> node = value(row.value);
+        const PtrList<ValueNode>& children = node->children();
+        ASSERT_EQ(children.size(), row.indexes.size());
+        for (int i = 0; i < children.size(); ++i) {
+            if (row.indexes[i] < 0) {
+                EXPECT_EQ(children[i], nullptr);
+                continue;
+            }
+            ASSERT_NE(children[i], nullptr);
+            EXPECT_EQ(children[i]->index(), row.indexes[i]);
+            EXPECT_EQ(children[i]->parent(), node.get());
+            EXPECT_EQ(children[i]->root(), node.get());
+        }
+    }
+    std::unique_ptr<ValueNode> holder = value("holder");
+    ValueNode* list = holder->children()[1];
+    ASSERT_EQ(list->children().size(), 3);
+    EXPECT_EQ(list->children()[2]->index(), 2);
+}
+
+TEST_F(ValueNodeTest, CreatingAndRemovingChildren) {
+    std::unique_ptr<ValueNode> rec = value("rec");
+    ASSERT_EQ(rec->children()[1], nullptr);
+    ValueNode* b = rec->createChild(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(rec->children()[1], b);
+    EXPECT_NE(b->value(), nullptr);
+    EXPECT_TRUE(vyrIaIsComponentPresent(world(), rec->type()->handle(), 1, rec->value()));
+    // A mandatory component stays; the optional one goes back to a null entry.
+    ValueNode* a = rec->children()[0];
+    rec->removeChild(0);
+    EXPECT_EQ(rec->children()[0], a);
+    rec->removeChild(1);
+    EXPECT_EQ(rec->children()[1], nullptr);
+    EXPECT_FALSE(vyrIaIsComponentPresent(world(), rec->type()->handle(), 1, rec->value()));
+
+    // The middle element of three: two left, numbered 0 and 1, the last one's value kept.
+    std::unique_ptr<ValueNode> holder = value("holder");
+    ValueNode* list = holder->children()[1];
+    list->removeChild(1);
+    ASSERT_EQ(list->children().size(), 2);
+    EXPECT_EQ(list->children()[0]->index(), 0);
+    EXPECT_EQ(list->children()[1]->index(), 1);
+    EXPECT_EQ(vyrIaGetValueLength(world(), list->type()->handle(), list->value()), 2u);
+    // The element that moved up points at its value's new place.
+    void* address = nullptr;
+    ASSERT_EQ(vyrIaGetComponentValue(world(), list->type()->handle(), list->value(), 1, &address), 0);
+    EXPECT_EQ(list->children()[1]->value(), address);
+
+    // A node without a type has no value to make.
+    ValueNode untyped(nullptr);
+    try {
+        untyped.createEmptyValue();
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.code(), 20);
+        EXPECT_EQ(e.message(), QString("IA020E: Incorrect type handle."));
+    }
+}
+
+TEST_F(ValueNodeTest, RelationLinksNeverReachARemovedNode) {
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    ValueNode* code = invoke->children()[0];
+    ValueNode* arg = invoke->children()[1];
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(arg, nullptr);
+    EXPECT_EQ(arg->referencedNodes().items(), QList<ValueNode*>({code}));
+    EXPECT_EQ(code->dependentNodes().items(), QList<ValueNode*>({arg}));
+    EXPECT_EQ(invoke->fieldNodes().values(), QList<ValueNode*>({code}));
+
+    // The key goes: nothing refers to its node any more.
+    invoke->removeChild(0);
+    EXPECT_TRUE(arg->referencedNodes().isEmpty());
+    EXPECT_TRUE(invoke->fieldNodes().isEmpty());
+    // The tree built again from the value: the argument finds no key in the root's map.
+    invoke->clearContents(true);
+    ASSERT_EQ(invoke->children().size(), 2);
+    EXPECT_EQ(invoke->children()[0], nullptr);
+    ASSERT_NE(invoke->children()[1], nullptr);
+    EXPECT_TRUE(invoke->children()[1]->referencedNodes().isEmpty());
+    // A key made again is linked to the argument built after it.
+    ValueNode* key = invoke->createChild(0);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(invoke->fieldNodes().values(), QList<ValueNode*>({key}));
+    invoke->clearContents(true);
+    ASSERT_NE(invoke->children()[0], nullptr);
+    ASSERT_NE(invoke->children()[1], nullptr);
+    EXPECT_EQ(invoke->children()[1]->referencedNodes().items(), QList<ValueNode*>({invoke->children()[0]}));
+}
+
+TEST_F(ValueNodeTest, InformationObjectsAndTheirSelection) {
+    TypeComponent* code = type("Invoke")->components()[0];
+    code->loadObjects();
+    EXPECT_EQ(names(code->objects()), QStringList({"add", "stop", "Ops inline #3"}));
+    for (InformationObject* object : code->objects())
+        ASSERT_NE(object->value, nullptr);
+    EXPECT_EQ(code->objectNameOfValue(code->objects()[1]->value->value()), QString("stop"));
+    EXPECT_EQ(code->valueForObject("ad", nullptr), code->objects()[0]->value);
+
+    // By the value of the key: the object whose code the key holds.
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    ValueNode* key = invoke->children()[0];
+    const QString keyObject = code->objectNameOfValue(key->value());
+    EXPECT_EQ(keyObject, QString("add"));
+    TypeComponent* arg = type("Invoke")->components()[1];
+    arg->loadObjects();
+    // A type field: the records name the PDU of each object's type and hold no value.
+    ASSERT_EQ(arg->objects().size(), 3);
+    EXPECT_EQ(arg->objects()[0]->value, nullptr);
+    const QList<InformationObject*> matching = arg->matchingObjects({key}, true, false);
+    EXPECT_EQ(names(matching), QStringList({keyObject}));
+    ASSERT_FALSE(matching.isEmpty());
+    EXPECT_GT(matching.first()->pdu, 0);
+    EXPECT_EQ(arg->pduOfObject(keyObject), matching.first()->pdu);
+
+    // Without related nodes: nothing for the first only, every record otherwise; sorted, a name
+    // that another begins with comes after it.
+    TypeComponent* named = type("Named")->components()[0];
+    named->loadObjects();
+    EXPECT_TRUE(named->matchingObjects({}, true, false).isEmpty());
+    EXPECT_EQ(names(named->matchingObjects({}, false, false)), QStringList({"x", "xy"}));
+    EXPECT_EQ(names(named->matchingObjects({}, false, true)), QStringList({"xy", "x"}));
+}
+
+TEST_F(ValueNodeTest, PathsInEveryForm) {
+    std::unique_ptr<ValueNode> alt = value("alt");
+    ValueNode* r = alt->children()[0];
+    const QString altPdu = QString::number(pdu("Alt"));
+    std::unique_ptr<ValueNode> holder = value("holder");
+    ValueNode* second = holder->children()[1]->children()[1];
+    const QString holderPdu = QString::number(pdu("Holder"));
+    ValueNode untyped(nullptr);
+    std::unique_ptr<ValueNode> open3 = decoded("Open3", QByteArray::fromHex("850100"));
+    ASSERT_EQ(open3->children().size(), 1);
+    ValueNode* unknownAlternative = open3->children()[0];
+    std::unique_ptr<ValueNode> openSeq = decoded("OpenSeq", QByteArray::fromHex("3006800101850100"));
+    ASSERT_EQ(openSeq->children().size(), 2);
+    ValueNode* unknownAddition = openSeq->children()[1];
+    ASSERT_NE(unknownAddition, nullptr);
+    const QString open3Pdu = QString::number(pdu("Open3"));
+    const QString openSeqPdu = QString::number(pdu("OpenSeq"));
+
+    struct Row {
+        const char* what;
+        ValueNode* node;
+        int form;
+        QStringList path;
+    } rows[] = {
+        {"alternative 3, form 0", r, 0, {altPdu, "1"}},
+        {"alternative 3, form 1", r, 1, {altPdu, "1"}},
+        {"alternative 3, form 2", r, 2, {altPdu, "3"}},
+        {"alternative 3, form 3", r, 3, {altPdu, "3"}},
+        {"alternative 3, form 4", r, 4, {"Alt", "r"}},
+        {"element 2, form 3", second, 3, {holderPdu, "2", "2"}},
+        {"element 2, form 4", second, 4, {"Holder", "list", "2"}},
+        {"no type, form 0", &untyped, 0, {"0"}},
+        {"no type, form 3", &untyped, 3, {"0"}},
+        {"no type, form 4", &untyped, 4, {"<Unknown>"}},
+        {"unknown alternative", unknownAlternative, 3, {open3Pdu, "+4"}},
+        {"unknown addition", unknownAddition, 3, {openSeqPdu, "+1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(path(row.node, row.form), row.path);
+    }
+
+    // The search by a form-3 path finds the node, and stops at an unknown extension.
+    EXPECT_EQ(holder->findNode({holderPdu, "2", "3"}, 3, 0), holder->children()[1]->children()[2]);
+    EXPECT_EQ(holder->findNode({holderPdu, "2", "4"}, 3, 0), nullptr);
+    EXPECT_EQ(holder->findNode({altPdu, "2"}, 3, 0), nullptr);
+    EXPECT_EQ(open3->findNode({open3Pdu, "+4", "1"}, 3, 0), unknownAlternative);
+
+    // The index path of an element: component 1, element 1, from the PDU's type.
+    QVector<int> indexes;
+    EXPECT_EQ(second->indexPath(indexes), holder->type());
+    EXPECT_EQ(indexes, QVector<int>({1, 1}));
+}
+
+TEST_F(ValueNodeTest, ValueReferenceAndOpenTypeText) {
+    // Equal to "one" and "same": the later reference names it.
+    std::unique_ptr<ValueNode> one = value("one");
+    EXPECT_EQ(one->valueReference(), QString("same"));
+
+    struct Row {
+        const char* text;
+        const char* contents;
+        int position;
+    } rows[] = {
+        {"no bracket", "", -5},
+        {"T <v>", "v", 1},
+        {"<v>", "v", 0},
+        {"5 <one : add>", "add", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        int position = -5;
+        EXPECT_EQ(splitOpenTypeText(row.text, &position), QString(row.contents));
+        EXPECT_EQ(position, row.position);
+    }
+}
+
+}  // namespace
