@@ -14,6 +14,14 @@ Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& byte
         pduNumber_ = typePduNumber(node->type());
 }
 
+Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                           VyrPositionRecord* positions, int offset)
+    : session_(session), positions_(positions), encodingRule_(rule), offset_(offset), bytes_(bytes),
+      rootNode_(node) {
+    if (node != nullptr)
+        pduNumber_ = typePduNumber(node->type());
+}
+
 Asn1Encoding::~Asn1Encoding() {
     if (positions_ != nullptr && session_ != nullptr) {
         VyrGlobal* world = session_->context();

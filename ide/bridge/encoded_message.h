@@ -19,6 +19,8 @@ public:
     // of the node's type (0 without a node or when the type is no PDU).
     Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& bytes, ValueNode* node,
                  VyrPositionRecord* positions, int offset);
+    Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                 VyrPositionRecord* positions, int offset);
     ~Asn1Encoding();
     Asn1Encoding(const Asn1Encoding&) = delete;
     Asn1Encoding& operator=(const Asn1Encoding&) = delete;

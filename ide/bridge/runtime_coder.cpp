@@ -71,6 +71,11 @@ bool isBerFamily(int rule) { return rule == RuleBer || rule == RuleDer || rule =
 
 bool isXmlEncodingRule(int rule) { return rule == RuleXer || rule == RuleCxer || rule == RuleExer; }
 
+bool hasCdrFraming(const QByteArray& data) {
+    cdr_header_info info{};
+    return !data.isEmpty() && detectCdrHeader(data, &info);
+}
+
 int typePduNumber(const TypeNode* type) {
     if (type == nullptr || type->session() == nullptr || type->handle() == nullptr)
         return 0;
@@ -655,6 +660,11 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
     if (raised)
         vyrSetReportFlags(context, rf);
     return code;
+}
+
+int RuntimeCoder::decodeBytes(const QByteArray& bytes, ValueNode** out) {
+    VyrBuf in{int32_t(bytes.size()), bytesOf(bytes)};
+    return decode(&in, out);
 }
 
 int RuntimeCoder::decodeNext(ValueNode** out) {

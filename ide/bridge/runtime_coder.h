@@ -32,6 +32,9 @@ bool isXmlEncodingRule(int rule);
 // is no PDU (or there is no context).
 int typePduNumber(const TypeNode* type);
 
+// Whether the data are framed as CDR records.
+bool hasCdrFraming(const QByteArray& data);
+
 // The CSV options of an encoding file as the coder passes them to the value API.
 struct CsvFileOptions {
     uint32_t csvFlags = 0;
@@ -69,6 +72,8 @@ public:
     int readNextMessage(QByteArray& out);
     int decodeNext(ValueNode** out);
     int decode(VyrBuf* input, ValueNode** out);
+    // `decode` over the bytes (kept alive by the caller).
+    int decodeBytes(const QByteArray& bytes, ValueNode** out);
     int decodeRaw(VyrBuf* input, void** value, VyrPositionRecord** positions);
     int decodeStream(QDataStream& stream, bool textDevice, ValueNode** out);
     int decodeText(const QString& text, ValueNode** out);
