@@ -361,14 +361,13 @@ int RuntimeCoder::skipPadding(int* pad, int* count, bool learn) {
         } else {
             break;
         }
+        // Learning, any 0x00 or 0xFF counts and the first of them becomes the pad byte.
         bool counts = false;
         if (learn) {
-            if (!learned && (byte == 0x00 || byte == 0xFF)) {
+            counts = byte == 0x00 || byte == 0xFF;
+            if (counts && !learned) {
                 padByte = byte;
                 learned = true;
-                counts = true;
-            } else {
-                counts = learned && byte == padByte;
             }
         } else {
             counts = byte == padByte;

@@ -338,6 +338,9 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         int length = 0;
         if (options_.skipInvalidEncodings && !isPerRule(rule_) && berFamily)
             length = coder.berMessageLength();
+        // A stretch that claims more bytes than are left is no message either.
+        if (unsigned(length) > coder.remaining)
+            length = 0;
         if (length <= 0) {
             if (values.isEmpty())
                 return fail(failure, failedCode);
