@@ -398,6 +398,22 @@ bool EncodingFile::reencode(const QList<Asn1Encoding*>& values, const QByteArray
 }
 
 bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw) {
+    // The old file goes aside while the new one is written and comes back when that fails.
+    const QString path = filePath().absoluteFilePath();
+    const QString aside = path + QStringLiteral("_tmpvyrgui");
+    const bool existed = QFileInfo::exists(path);
+    if (existed) {
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside))
+            return fail(tr("Failed to move the '%1' file aside for writing.").arg(fileName()), -1);
+    }
+    auto failWithRestore = [&](const QString& text, int code) {
+        QFile::remove(path);
+        if (existed)
+            QFile::rename(aside, path);
+        return fail(text, code);
+    };
+
     RuntimeSession* session = &project_->runtimeSession();
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
@@ -411,10 +427,9 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
     int index = 0;
     for (Asn1Encoding* record : values) {
         ++index;
-        if (task != nullptr) {
-            WorkerTask::reportProgress(task, static_cast<unsigned char>(index * 100 / qMax(1, values.size())),
-                                       tr("Encoding message #%1...").arg(index));
-        }
+        const auto percent = static_cast<unsigned char>(index * 100 / qMax(1, values.size()));
+        if (task != nullptr)
+            WorkerTask::reportProgress(task, percent, tr("Encoding message #%1...").arg(index));
         if (padByte >= 0 && saveOptions_.paddingMode == 2 && index > 1)
             coder.writeFill(char(padByte), saveOptions_.paddingByteCount);
         const unsigned start = coder.position;
@@ -422,23 +437,24 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
         if (node == nullptr) {
             if (record != nullptr && saveOptions_.restoreInvalidEncodings) {
                 if (task != nullptr)
-                    WorkerTask::reportProgress(task, static_cast<unsigned char>(index * 100 / qMax(1, values.size())),
-                                               tr("Copying undecoded message #%1...").arg(index));
+                    WorkerTask::reportProgress(task, percent, tr("Copying undecoded message #%1...").arg(index));
                 coder.writeData(record->bytes());
             }
             ++saveOptions_.invalidMessageCount;
         } else if (rule_ == RuleValueNotation) {
             QString notation;
             if (coder.encodeToText(notation, node) != 0)
-                return fail(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), coder.lastCode);
+                return failWithRestore(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText),
+                                       coder.lastCode);
             text += notation.trimmed() + QStringLiteral("\n");
             ++saveOptions_.messageCount;
         } else {
             const int code = coder.encode(node);
             if (code != 0)
-                return fail(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
+                return failWithRestore(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
             if (rule_ == RuleCsv) {
-                coder.writeData(QByteArray("\n"));
+                if (!coder.output.endsWith('\n'))
+                    coder.writeData(QByteArray("\n"));
                 if (saveOptions_.messageCount == 0)
                     coder.suppressCsvHeader();
             }
@@ -457,26 +473,13 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
         data = data.toHex().toUpper();
     coder.close();
 
-    // The old file goes aside while the new one is written and comes back when that fails.
-    const QString path = filePath().absoluteFilePath();
-    const QString aside = path + QStringLiteral("_tmpvyrgui");
-    const bool existed = QFileInfo::exists(path);
-    if (existed) {
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside))
-            return fail(tr("Failed to write the '%1' file.").arg(fileName()), -1);
-    }
     QFile target(path);
     bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(data) == data.size();
     written = target.flush() && written;
+    const QString reason = target.errorString();
     target.close();
-    if (!written) {
-        const QString reason = target.errorString();
-        QFile::remove(path);
-        if (existed)
-            QFile::rename(aside, path);
-        return fail(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
-    }
+    if (!written)
+        return failWithRestore(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
     if (existed)
         QFile::remove(aside);
     contents_ = data;

@@ -124,6 +124,32 @@ TEST_F(RuntimeCoderTest, DecodingWithPositionsLeavesARecordOfTheMessage) {
     EXPECT_EQ(record->pduNumber(), typePduNumber(msg()));
 }
 
+TEST_F(RuntimeCoderTest, DecodeLoopsOverPerAndOerFiles) {
+    // Each file holds { id 5, flag TRUE } and { id 200, flag FALSE }.
+    struct Case {
+        const char* file;
+        int rule;
+    } cases[] = {{"m.uper", RuleUper}, {"m.oer", RuleOer}};
+    for (const Case& c : cases) {
+        const QString path = quilletTest::testFolder() + "/" + c.file;
+        QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/decode/") + c.file, path);
+        RuntimeCoder coder(&session());
+        coder.setEncodingRule(c.rule);
+        coder.pduType = msg();
+        ASSERT_EQ(coder.openInputFile(path), 0) << coder.errorText.toStdString();
+        QStringList values;
+        while (coder.remaining > 0) {
+            ValueNode* node = nullptr;
+            ASSERT_EQ(coder.decodeNext(&node), 0) << c.file << coder.errorText.toStdString();
+            std::unique_ptr<ValueNode> owned(node);
+            values << notation(coder, node);
+            coder.skipInput(0);
+        }
+        coder.close();
+        EXPECT_EQ(values, (QStringList{"{ id 5, flag TRUE }", "{ id 200, flag FALSE }"})) << c.file;
+    }
+}
+
 TEST_F(RuntimeCoderTest, SkipPaddingCountsPadBytesAndLearnsThePad) {
     struct Case {
         const char* bytes;
