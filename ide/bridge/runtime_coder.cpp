@@ -1063,10 +1063,19 @@ void RuntimeCoder::printEncoding(Document* document) {
 
 void RuntimeCoder::printTlv(Document* document) {
     reset();
-    VyrGlobal* context = world();
-    if (context == nullptr || document == nullptr)
+    if (document == nullptr)
         return;
-    Asn1Project* project = session->project();
+    // A TLV listing needs no compiled syntax: without a context of the session the shared one
+    // prints it.
+    VyrGlobal* context = world();
+    std::unique_ptr<QMutexLocker> sharedLock;
+    if (context == nullptr) {
+        sharedLock = std::make_unique<QMutexLocker>(&printMutex);
+        context = sharedRuntimeContext();
+        if (context == nullptr)
+            return;
+    }
+    Asn1Project* project = session != nullptr ? session->project() : nullptr;
     uint32_t opts = project != nullptr ? uint32_t(project->settingFlags(15)) : 0u;
     if ((document->contentFlags() & Document::TextContent) != 0)
         opts |= 4u;
