@@ -151,6 +151,8 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget* parent)
         edit->setPalette(palette);
         edit->setReadOnly(true);
     }
+    // The shown project is let go when the dialog closes (the window may close it next).
+    connect(this, &QDialog::finished, this, [this] { setProject(nullptr, ProductNone); });
     // The project files and command files are read with these settings as prototypes.
     SettingPrototypes::install(this);
 }
@@ -570,12 +572,14 @@ void ProjectSettingsDialog::accept() {
         QDialog::accept();
         return;
     }
+    // Closing lets the project go: the product is taken first.
+    const ProductType product = m_productType;
     apply();
     QDialog::accept();
     // PENDING: the re-compilation question and the follow-up signals (applying issue).
     QComboBox* platforms =
-        m_productType == ProductC ? w<QComboBox>("cPlatformsComboBox") : w<QComboBox>("cppPlatformsComboBox");
-    if (!platforms->isEnabled() || (m_productType != ProductC && m_productType != ProductCpp)) {
+        product == ProductC ? w<QComboBox>("cPlatformsComboBox") : w<QComboBox>("cppPlatformsComboBox");
+    if (!platforms->isEnabled() || (product != ProductC && product != ProductCpp)) {
         return;
     }
     QStringList files;
@@ -586,7 +590,7 @@ void ProjectSettingsDialog::accept() {
         }
     }
     withApplicationSettings([&](ApplicationSettings& store) {
-        if (m_productType == ProductC) {
+        if (product == ProductC) {
             store.setCRad1AvivFiles(files);
         } else {
             store.setCppRad1AvivFiles(files);
