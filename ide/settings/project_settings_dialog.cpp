@@ -253,8 +253,13 @@ SettingsList ProjectSettingsDialog::presentSettings() const {
     return presentClones(order, m_settings);
 }
 
-SettingsList ProjectSettingsDialog::presentCompilerSettings() const {
-    QList<Setting*> order = m_compSettings.values();
+SettingsList ProjectSettingsDialog::presentCompilerSettings(ProductType product) const {
+    QList<Setting*> order;
+    for (Setting* s : m_compSettings) {
+        if (product == ProductTypeCount || isSettingApplicable(s, product)) {
+            order << s;
+        }
+    }
     std::sort(order.begin(), order.end(), [](Setting* a, Setting* b) { return a->name() < b->name(); });
     return presentClones(order, m_compSettings);
 }

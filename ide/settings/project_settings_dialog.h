@@ -100,9 +100,10 @@ public:
     // Puts the lists' values into the dialog's settings and widgets (clones of the dialog's
     // settings, as a project holds them); empty lists leave the settings cleared.
     void loadSettings(const SettingsList& settings, const SettingsList& compilerSettings, ProductType product);
-    // Clones of the dialog's present settings, as the project's two lists hold them.
+    // Clones of the dialog's present settings, as the project's two lists hold them; of the
+    // tool chains' settings only those whose widgets show for the product (5: all).
     SettingsList presentSettings() const;
-    SettingsList presentCompilerSettings() const;
+    SettingsList presentCompilerSettings(ProductType product = ProductTypeCount) const;
     // Makes the page with that navigation-tree text (ignoring case) the current one.
     bool selectPage(const QString& pageName);
 
