@@ -174,6 +174,16 @@ protected:
             store->setValue("IsDefault", true);
             store->endArray();
         }
+        // Stand-ins of the C, C++ and C# compilers: they write their arguments, one a line.
+        QDir().mkpath(folder + "/chain/bin");
+        for (ProductType type : {ProductC, ProductCpp, ProductCsharp}) {
+            const QString path = standIn(type);
+            QFile script(path);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         QFile module(folder + "/m.asn");
         ASSERT_TRUE(module.open(QIODevice::WriteOnly));
         module.write("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
@@ -188,6 +198,10 @@ protected:
     void TearDown() override {
         dialog.reset();
         application.reset();
+    }
+
+    QString standIn(ProductType type) const {
+        return folder + "/chain/bin/" + QString::fromLatin1(productCompilerExecutable(type));
     }
 
     // Sets the row's widget (and item `item` of a combo box) as a user does; false when a
@@ -337,6 +351,7 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
     const QString jalvern = quilletTest::programPath("jalvern");
     int checked = 0;
     int unlistedCount = 0;
+    int standInRuns = 0;
     for (const OptionRow& row : rows) {
         if (row.kind == 2 || row.kind == 7) continue;  // run-time flags: their own test
         // The second pair of the C# namespace setting serves C# 3.1.0.1 and older; the
@@ -413,6 +428,23 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
                                                                                      << out.toStdString();
                 }
 
+                if (compilerSide && type != ProductJava) {
+                    // The stand-in of the tool chain's compiler gets the option's words in a row.
+                    QProcess run;
+                    run.setWorkingDirectory(folder);
+                    run.start(standIn(type), wordsOf(options));
+                    ASSERT_TRUE(run.waitForFinished(30000));
+                    QFile argsFile(standIn(type) + ".args");
+                    ASSERT_TRUE(argsFile.open(QIODevice::ReadOnly));
+                    const QStringList argv = QString::fromLocal8Bit(argsFile.readAll()).split('\n');
+                    const QStringList want = wordsOf(command);
+                    bool found = false;
+                    for (int i = 0; i + want.size() <= argv.size() && !found; ++i)
+                        found = argv.mid(i, want.size()) == want;
+                    EXPECT_TRUE(found) << argv.join(' ').toStdString() << " lacks " << want.join(' ').toStdString();
+                    ++standInRuns;
+                }
+
                 // Back: the words, found in the product's command table, give the setting again.
                 const QStringList words = wordsOf(command);
                 QList<CommandInfo> table;
@@ -474,7 +506,8 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
     }
     EXPECT_GT(checked, 100);
     EXPECT_EQ(unlistedCount, 4);  // led for C, two -names for C#, jDebugRadioButton's -debug for Java
-    std::cerr << checked << " options checked both ways\n";
+    EXPECT_GT(standInRuns, 50);
+    std::cerr << checked << " options checked both ways, " << standInRuns << " through stand-in compilers\n";
 }
 
 }  // namespace
