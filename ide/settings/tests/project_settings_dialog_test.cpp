@@ -361,3 +361,106 @@ TEST(AutoSettingsList, AddsClonesOfTheDialogsSettings) {
 }
 
 }  // namespace
+
+#include "compiler/driver/option_table.h"
+
+namespace {
+
+// The options of a compiler's table that no record of the product's command table names.
+QStringList unmatchedOptions(const option_program& program, const QList<CommandInfo>& table) {
+    QStringList out;
+    for (int i = 0; i < program.row_count; ++i) {
+        const option_row& row = program.rows[i];
+        if ((row.program_mask & program.program_bit) == 0) continue;
+        const QString name = QString::fromLatin1(row.name);
+        if (name.startsWith('z') || name.startsWith("noz")) continue;  // hidden options
+        const QString option = "-" + name.toLower();
+        bool matched = false;
+        for (const CommandInfo& info : table) {
+            if (info.command == option || info.command.startsWith(option + " ")) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out << "-" + name;
+    }
+    return out;
+}
+
+// Options of the compilers that no widget of the dialog stands for, each with its reason.
+struct NamedOption {
+    const char* option;
+    const char* reason;
+};
+const NamedOption kLibraryNamed[] = {
+    {"-output", "the tool chains' output directory; the embedded compile writes no generated files"},
+    {"-errorfile", "the composition names the error file (the error-file setting gives its path)"},
+    {"-autoencdec", "the composition adds it unless constraints and open-type PDUs are both off"},
+    {"-commandfile", "command files are read by the project's import, which takes their words"},
+    {"-useXmlNames", "offered for the code-generating tool chains only"},
+    {"-debug", "offered for the code-generating tool chains only"},
+    {"-nodebug", "offered for the code-generating tool chains only"},
+    {"-json", "offered for the code-generating tool chains only"},
+    {"-xsl", "offered for the code-generating tool chains only"},
+    {"-dtd", "offered for the code-generating tool chains only"},
+    {"-1993", "not offered: the syntax choice is 1990 or 2008"},
+    {"-1994", "not offered: the syntax choice is 1990 or 2008"},
+    {"-gdmoin", "not offered: the environment reads no GDMO"},
+    {"-gdmoout", "not offered: the environment writes no GDMO"},
+    {"-nosignalhandlers", "the environment supplies it: the library never installs signal handlers"},
+    {"-truncatePrintedStrings", "not offered: the environment's printers cut strings themselves"},
+};
+const NamedOption kJavaNamed[] = {
+    {"-errorfile", "the composition names the error file (the error-file setting gives its path)"},
+    {"-commandfile", "command files are read by the project's import, which takes their words"},
+    {"-controlfile", "offered for C and C++ only"},
+    {"-nocontrolfile", "offered for C and C++ only"},
+    {"-headerfile", "offered for C and C++ only"},
+    {"-noheaderfile", "offered for C and C++ only"},
+    {"-externalname", "offered for C and C++ only"},
+    {"-encodeonly", "offered for C and C++ only"},
+    {"-decodeonly", "offered for C and C++ only"},
+    {"-minimize", "offered for C and C++ only"},
+    {"-sampleCode", "the sample-code settings, made by the Generate Sample Code commands"},
+    {"-noSampleCode", "the sample-code settings: the composition adds it"},
+    {"-splitsamplecode", "the sample-code settings, made by the Generate Sample Code commands"},
+    {"-1993", "not offered: the syntax choice is 1990 or 2008"},
+    {"-1994", "not offered: the syntax choice is 1990 or 2008"},
+    {"-gdmoin", "not offered: the environment reads no GDMO"},
+    {"-gdmoout", "not offered: the environment writes no GDMO"},
+    {"-spartan", "not offered"},
+    {"-makeinpath", "not offered: the output path is made by the environment"},
+    {"-splitbigenums", "not offered"},
+    {"-limitbigenums", "not offered"},
+};
+
+template <size_t N>
+void expectBoundOrNamed(const option_program& program, const QList<CommandInfo>& table, const NamedOption (&named)[N]) {
+    QStringList reasons;
+    for (const NamedOption& n : named) {
+        EXPECT_NE(QString(n.reason), QString()) << n.option;
+        reasons << QString(n.option).toLower();
+    }
+    const QStringList unmatched = unmatchedOptions(program, table);
+    for (const QString& option : unmatched) EXPECT_TRUE(reasons.contains(option.toLower())) << option.toStdString();
+    // A named option the dialog has come to offer leaves the table.
+    for (const NamedOption& n : named) {
+        bool listed = false;
+        for (const QString& option : unmatched) listed = listed || option.compare(n.option, Qt::CaseInsensitive) == 0;
+        EXPECT_TRUE(listed) << n.option << " is bound now, or no option of the compiler";
+    }
+}
+
+// Each option of the compiler library's table (and of jalvern's), hidden ones aside, is
+// either one of the dialog's options for that product or named with the reason why not: a
+// row added to the option table without a widget or a reason fails here.
+TEST(ProjectSettingsDialog, EveryCompilerOptionIsBoundOrNamed) {
+    auto d = makeDialog();
+    QList<CommandInfo> embedded, java;
+    d->commandTableFor(ProductNone, embedded);
+    d->commandTableFor(ProductJava, java);
+    expectBoundOrNamed(compiler_library_options, embedded, kLibraryNamed);
+    expectBoundOrNamed(java_compiler_options, java, kJavaNamed);
+}
+
+}  // namespace
