@@ -73,8 +73,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget* parent)
     connect(w<QAbstractButton>("noconstrRuntimeCheckBox"), &QAbstractButton::clicked, this,
             &ProjectSettingsDialog::onNoconstrRuntimeCheckBoxClicked);
 
-    m_signalers << new CombinedTextEditSignaler(this, w<QTextEdit>("allCompilerOptionsTextEdit"),
-                                                w<QTextEdit>("allSRNLOptionsTextEdit"));
+    // The embedded compiler's summary mirrors the summary of all compiler options.
+    m_signalers << new CombinedTextEditSignaler(this, w<QTextEdit>("allSRNLOptionsTextEdit"),
+                                                w<QTextEdit>("allCompilerOptionsTextEdit"));
 
     connectToWindow(this, SIGNAL(needToRefreshValueEditorSignal(int, QVariant)), parent,
                     SLOT(updateOpenedValueEditors(int, QVariant)));

@@ -14,7 +14,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QGroupBox>
 #include <QToolButton>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -461,6 +463,129 @@ TEST(ProjectSettingsDialog, EveryCompilerOptionIsBoundOrNamed) {
     d->commandTableFor(ProductJava, java);
     expectBoundOrNamed(compiler_library_options, embedded, kLibraryNamed);
     expectBoundOrNamed(java_compiler_options, java, kJavaNamed);
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog of a Java project on its command-line page: both summaries show the options the
+// user set on the other pages.
+TEST(ProjectSettingsDialog, Screenshot) {
+    auto d = makeDialog();
+    FolderProject project(quilletTest::testFolder(), ProductJava);
+    d->setProject(&project, ProductJava);
+    d->loadSettings(SettingsList(), SettingsList(), ProductJava);
+    d->resize(900, 640);
+    d->show();
+    for (const char* name : {"derCheckBox", "perCheckBox", "verboseCheckBox", "jNoValueRefCheckBox", "jPrefixCheckBox"})
+        QTest::keyClick(d->w<QAbstractButton>(name), Qt::Key_Space);
+    QTest::keyClicks(d->w<QLineEdit>("jPrefixLineEdit"), "My");
+    QTest::keyClicks(d->w<QLineEdit>("moreLangCompilerOptionsLineEdit"), "-compat v6.2");
+    QTreeWidgetItem* page = nullptr;
+    for (QTreeWidgetItemIterator it(d->settingsTreeWidget); *it != nullptr && page == nullptr; ++it) {
+        d->settingsTreeWidget->setCurrentItem(*it);
+        if (d->settingsStackedWidget->currentIndex() == 24) page = *it;
+    }
+    ASSERT_NE(page, nullptr);
+    const QString quillet = d->w<QTextEdit>("allSRNLOptionsTextEdit")->toPlainText();
+    const QString java = d->w<QTextEdit>("allLangCompilerOptionsTextEdit")->toPlainText();
+    EXPECT_TRUE(quillet.contains("-der") && quillet.contains("-per") && quillet.contains("-verbose"))
+        << quillet.toStdString();
+    EXPECT_TRUE(java.contains("-noValueRefs")) << java.toStdString();
+    // Shown for the environment alone, the embedded compiler's summary no longer follows.
+    emit d->productReset(ProductNone);
+    QTest::keyClick(d->w<QAbstractButton>("designerWarnCheckBox"), Qt::Key_Space);
+    EXPECT_FALSE(d->w<QTextEdit>("allSRNLOptionsTextEdit")->toPlainText().contains("-designerWarnings"));
+    emit d->productReset(ProductJava);
+    QTest::keyClick(d->w<QAbstractButton>("designerWarnCheckBox"), Qt::Key_Space);
+    EXPECT_TRUE(java.contains("-prefix My")) << java.toStdString();
+    EXPECT_TRUE(java.contains("-compat v6.2")) << java.toStdString();
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(d.get(), "project-settings", &error)) << error.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A summary keeps one entry per setting: the old text is replaced where it stands as a whole
+// entry, an empty new text takes the entry out with its separator.
+TEST(Signaler, SummaryEntries) {
+    struct Case {
+        const char* summary;
+        const char* oldText;
+        const char* newText;
+        const char* separator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", "-ber", " ", "-ber"},
+        {"-ber", "", "-per", " ", "-ber -per"},
+        {"-ber -per -xer", "-per", "-uper", " ", "-ber -uper -xer"},
+        {"-ber -per -xer", "-per", "", " ", "-ber -xer"},
+        {"-ber -per", "-per", "", " ", "-ber"},
+        {"-per", "-per", "", " ", ""},
+        {"-perX -per", "-per", "", " ", "-perX"},
+        {"-ber", "-gone", "-new", " ", "-ber -new"},
+        {"A | B | C", "B", "", " | ", "A | C"},
+        {"A | B", "", "C", " | ", "A | B | C"},
+        {"-suppress 1 -x", "-suppress 1", "-suppress 1 -suppress 2", " ", "-suppress 1 -suppress 2 -x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replaceSummaryEntry(c.summary, c.oldText, c.newText, c.separator), QString(c.expected))
+            << c.summary << " / " << c.oldText << " -> " << c.newText;
+}
+
+// Resetting clears both summaries of a signaler before the settings write their texts again;
+// a path change sends the prefix along, a prefix change the path.
+TEST(Signaler, ResetAndPathWithPrefix) {
+    auto d = makeDialog();
+    QTextEdit* all = d->w<QTextEdit>("allCompilerOptionsTextEdit");
+    QTextEdit* lang = d->w<QTextEdit>("allLangCompilerOptionsTextEdit");
+    all->setPlainText("stale");
+    lang->setPlainText("stale too");
+    d->loadSettings(SettingsList(), SettingsList(), ProductC);
+    EXPECT_FALSE(all->toPlainText().contains("stale"));
+    EXPECT_FALSE(lang->toPlainText().contains("stale"));
+    Setting* out = d->compSettings().value("outputDirLineEdit");
+    ASSERT_NE(out, nullptr);
+    d->w<QLineEdit>("prefixLineEdit")->setText("pre");
+    d->w<QLineEdit>("outputDirLineEdit")->setText("/o");
+    EXPECT_EQ(out->value().value<StrStrPair>(), StrStrPair("/o", "pre"));
+    d->w<QLineEdit>("prefixLineEdit")->setText("x");
+    EXPECT_EQ(out->value().value<StrStrPair>(), StrStrPair("/o", "x"));
+    // A radio group's alternatives name every setting of the group, the asking one included.
+    QStringList names;
+    EXPECT_TRUE(d->getAlternativeSettings(d->settings().value("-1990"), &names));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"-1990", "-2008", "syntaxAutoRadioButton"}));
+    names.clear();
+    EXPECT_FALSE(d->getAlternativeSettings(out, &names));
+}
+
+// The enabler of the partial-decoding box: off with the decode-only button, back on with the
+// checked state it had.
+TEST(Signaler, GroupBoxEnablerRestoresTheCheckedState) {
+    auto d = makeDialog();
+    QGroupBox* partial = d->w<QGroupBox>("partialDecodeGroupBox");
+    QGroupBox* encDec = d->w<QGroupBox>("encDecOnlyGroupBox");
+    QRadioButton* decOnly = d->w<QRadioButton>("decOnlyRadioButton");
+    encDec->setChecked(true);
+    decOnly->setChecked(true);
+    EXPECT_TRUE(partial->isEnabled());
+    // Never disabled before: it comes on unchecked.
+    EXPECT_FALSE(partial->isChecked());
+    partial->setChecked(true);
+    d->w<QRadioButton>("encOnlyRadioButton")->setChecked(true);
+    EXPECT_FALSE(partial->isEnabled());
+    EXPECT_TRUE(partial->isChecked());
+    decOnly->setChecked(true);
+    EXPECT_TRUE(partial->isEnabled());
+    EXPECT_TRUE(partial->isChecked());
+    // The second driver re-evaluates, the first one's state decides.
+    encDec->setChecked(false);
+    EXPECT_FALSE(partial->isEnabled());
 }
 
 }  // namespace

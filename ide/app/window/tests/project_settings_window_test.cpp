@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,8 @@ TEST_F(ProjectSettingsWindowTest, AProjectFilesSettingsAreClonesOfTheDialogsAndS
     // Apply hands nothing over yet and says so.
     dialog->applyButton->click();
     EXPECT_EQ(project->settings().size(), 4);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QString("The project settings are not applied to the project in this build."));
     dialog->reject();
     EXPECT_EQ(dialog->project(), nullptr);
 }
