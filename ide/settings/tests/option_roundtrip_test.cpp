@@ -186,8 +186,9 @@ protected:
         }
         QFile module(folder + "/m.asn");
         ASSERT_TRUE(module.open(QIODevice::WriteOnly));
-        module.write("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                     "T ::= SEQUENCE { a INTEGER (0..255), b BOOLEAN OPTIONAL }\n"
+        // Valid in the 1990 syntax as in the 2008 one.
+        module.write("M DEFINITIONS IMPLICIT TAGS ::= BEGIN\n"
+                     "T ::= SEQUENCE { a [0] INTEGER (0..255), b [1] BOOLEAN OPTIONAL }\n"
                      "t T ::= { a 5 }\n"
                      "END\n");
         module.close();
@@ -370,6 +371,11 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
                 operand.replace("/projects/p/out.txt", folder + "/out.txt");
             }
             command = command.trimmed();
+            // The compiler ignores only the errors that it may downgrade: two of those.
+            if (row.widget == "ignoreErrNumCheckBox") {
+                operand = "76 77";
+                command = "-ignoreError 76 -ignoreError 77";
+            }
             // A spin box starts at its minimum: the sample number is raised to it.
             if (const Companion* c = companionOf(row.widget); c && QString(c->editor).endsWith("SpinBox")) {
                 auto* spin = dialog->w<QSpinBox>(c->editor);
@@ -413,10 +419,7 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
                     const int status = compileWithLibrary(text, errorFile, &messages);
                     EXPECT_FALSE(messages.contains("L0236S") || messages.contains("L0237S"))
                         << text.toStdString() << "\n" << messages.toStdString();
-                    if (row.widget != "syntax1990RadioButton" && row.widget != "syntax2008RadioButton" &&
-                        !command.startsWith("-suppress") && !command.startsWith("-ignoreError")) {
-                        EXPECT_EQ(status, 0) << text.toStdString() << "\n" << messages.toStdString();
-                    }
+                    EXPECT_EQ(status, 0) << text.toStdString() << "\n" << messages.toStdString();
                 } else if (type == ProductJava) {
                     QProcess run;
                     run.setWorkingDirectory(folder);
