@@ -138,14 +138,6 @@ const Companion* companionOf(const QString& widget) {
     return nullptr;
 }
 
-// Options as the settings spell them: the form offers the options of the current versions.
-class SameSpelling : public OptionVersionAdapter {
-public:
-    SameSpelling() { install(this); }
-    ~SameSpelling() override { install(nullptr); }
-    QString adaptOptionToProductVersion(const QString& option, ProductType) const override { return option; }
-};
-
 // The words of a command text, double quotes taken off.
 QStringList wordsOf(const QString& text) { return QProcess::splitCommand(text); }
 
@@ -159,7 +151,8 @@ protected:
         QDir().mkpath(folder + "/gen");
         PromptService::setScripted(true);
         application = std::make_unique<QuilletApplication>(argc, argv);
-        // The tool chains' defaults: Java 6.3 and a version of each other one.
+        // The tool chains' defaults: Java 6.3 and a version of each other one. The settings adapt
+        // their options to these versions, which spell every option as the form does.
         const struct {
             ProductType type;
             const char* version;
@@ -329,7 +322,6 @@ protected:
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QuilletApplication> application;
     std::unique_ptr<ProjectSettingsDialog> dialog;
-    SameSpelling spelling;
 };
 
 // The compiler library's status for the option text, and whether its messages name an option
