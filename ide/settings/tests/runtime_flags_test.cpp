@@ -25,6 +25,7 @@
 #include "runtime/core/world.h"
 #include "runtime/core/world_options.h"
 #include "runtime/tlv/tlv_listing.h"
+#include "runtime/tracer/per_tracer.h"
 #include "runtime/tracer/trace_state.h"
 
 namespace {
@@ -77,6 +78,9 @@ const RuntimeFlag kFlags[] = {
     {"syntaxTlvRadioButton", 15, TLV_SYNTAX_FORM},
     {"decompTlvRadioButton", 15, TLV_DECOMPOSED_FORM},
 };
+
+std::string printedText;
+void collectPrinted(VyrGlobal*, const char* text) { printedText += text; }
 
 class RuntimeFlagsTest : public ::testing::Test {
 protected:
@@ -212,6 +216,39 @@ TEST_F(RuntimeFlagsTest, ThePrintLengthAndTheTlvFormReachTheSession) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), "\nENUMERATED   1       05");
     vyrIaFreeText(world, text);
+}
+
+}  // namespace
+
+namespace {
+
+// The tracer's word: with "Field length and offset" on, the listing of a PER ALIGNED encoding
+// names the offsets of its fields; off, it does not.
+TEST_F(RuntimeFlagsTest, TheTracerWordReachesThePerListing) {
+    for (bool offsets : {true, false}) {
+        SCOPED_TRACE(offsets);
+        dialog->loadSettings(SettingsList(), SettingsList(), ProductNone);
+        for (const SettingState& state : dialog->defaultStates()) state.first->emitValueChanged(state.second);
+        auto* box = dialog->w<QAbstractButton>("printFieldLenOffsetCheckBox");
+        if (box->isChecked() != offsets) QTest::keyClick(box, Qt::Key_Space);
+        ASSERT_EQ(box->isChecked(), offsets);
+        VyrGlobal* world = applyToSession();
+        ASSERT_NE(world, nullptr);
+        int32_t pdu = project->runtimeSession().pduNumber("T");
+        ASSERT_GT(pdu, 0);
+        ASSERT_EQ(vyrSetEncodingRules(world, VYR_PER_ALIGNED), 0);
+        // { a 5 }: the preamble bit of b (absent) padded to an octet, then a in one
+        // octet-aligned octet (a range of 256).
+        unsigned char octets[] = {0x00, 0x05};
+        VyrBuf input{2, octets};
+        printedText.clear();
+        vyrSetUserPrintFunction(world, nullptr, collectPrinted);
+        EXPECT_EQ(vyrPrintPER(world, &pdu, &input, nullptr, uint32_t(project->settingFlags(14)), nullptr), 0)
+            << vyrGetErrorMsg(world);
+        vyrSetUserPrintFunction(world, nullptr, nullptr);
+        EXPECT_NE(printedText.find("a 5"), std::string::npos) << printedText;
+        EXPECT_EQ(printedText.find("--OFFSET:") != std::string::npos, offsets) << printedText;
+    }
 }
 
 }  // namespace
