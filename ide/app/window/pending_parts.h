@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
-#include "ide/project/project_pane.h"
+#include "ide/wizards/project_pane.h"
 
 class Asn1Project;
 
