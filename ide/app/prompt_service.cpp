@@ -253,6 +253,7 @@ QStringList PromptService::fileChoice(PromptRecord::Kind kind, QWidget* parent, 
     record.text = dir;
     record.directory = dir;
     record.filter = filter;
+    record.options = options;
     bool scripted = false;
     const QString answer = scriptedAnswer(record, &scripted);
     if (scripted) {

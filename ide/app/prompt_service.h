@@ -23,9 +23,10 @@ struct PromptRecord {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     // A box run through execBox: the texts of its buttons that are not standard ones.
     QStringList customButtons;
-    // A file choice: its filter and start folder (the start folder is also in `text`).
+    // A file choice: its filter, start folder (also in `text`) and Qt's dialog options.
     QString filter;
     QString directory;
+    QFileDialog::Options options;
 };
 
 class PromptService {
