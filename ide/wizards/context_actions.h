@@ -1,4 +1,4 @@
-// The pieces the project tree's context-menu lists are made of: the main window's actions by id
+// What the project tree's context-menu lists are made of: the main window's actions by id
 // and separator entries. Each list gets separators of its own (two lists never share one, so a
 // separator is never an action that two lists have in common); they are held by one holder
 // object, which the project pane empties after each menu.

@@ -18,7 +18,10 @@ void paintWithText(QPainter* painter, const QStyleOptionViewItem& option, const 
     QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
     copy.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &copy, painter, option.widget);
-    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &copy, option.widget);
+    // The text's place after the icon, found with the text in the option (some styles size an
+    // empty text's rectangle to nothing), reaching to the end of the cell so that the tail fits.
+    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    textRect.setRight(option.rect.right());
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     textRect.adjust(margin, 0, -margin, 0);
     painter->save();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -339,6 +340,80 @@ TEST_F(ProjectPaneTest, RemovingTheLastFileOfAnExpandedFolderClearsItsExpansion)
     EXPECT_TRUE(asn1->isExpanded());
     model->removeItem(users->child(0), true, false);
     EXPECT_FALSE(users->isExpanded());
+}
+
+TEST_F(ProjectPaneTest, ANewModelIsTrackedOnceAndTheOldOneNoMore) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(QStringLiteral("Files"), QString(), true, false));
+    ProjectTreeModel other(layout);
+    QItemSelectionModel* old = pane->selectionModel();
+    pane->setModel(&other);
+    pane->setModel(model.get());
+    QSignalSpy changes(pane.get(), &ProjectPane::selectionChanged);
+    select({item});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(pane->selectedItems(), QList<TreeItem*>({item}));
+    old->select(QItemSelection(), QItemSelectionModel::Clear);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+// The rightmost painted column of an image on white, and the darkest grey right of `from`.
+struct Painted {
+    int right = -1;
+    int darkestRightOf = 255;
+};
+
+Painted paintRow(RichTextDelegate& delegate, ProjectPane* pane, const QModelIndex& index, int from) {
+    QImage image(500, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(pane);
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.widget = pane;
+        option.decorationSize = QSize(16, 16);
+        delegate.paint(&painter, option, index);
+    }
+    Painted painted;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == qRgb(255, 255, 255))
+                continue;
+            painted.right = x;
+            if (x > from)
+                painted.darkestRightOf = std::min(painted.darkestRightOf, qGray(pixel));
+        }
+    return painted;
+}
+
+TEST_F(ProjectPaneTest, TheDelegateAddsThePlatformInGreyAndTheSampleCodeNote) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    RichTextDelegate delegate;
+    const Painted plain = paintRow(delegate, pane.get(), indexOf(item), 0);
+    ASSERT_GT(plain.right, 0);
+    EXPECT_LT(plain.darkestRightOf, 100);  // the name is drawn in the text colour
+    wizardsTest::setRad1aviv(*c, c->folder() + "/linux.dir", QStringLiteral("Linux x86_64"));
+    const Painted platform = paintRow(delegate, pane.get(), indexOf(item), plain.right + 4);
+    EXPECT_GT(platform.right, plain.right + 40);
+    EXPECT_GE(platform.darkestRightOf, 150);  // grey, not black
+    EXPECT_LT(platform.darkestRightOf, 230);
+
+    const QModelIndex generated = indexOf(item->generatedFolder());
+    const Painted folder = paintRow(delegate, pane.get(), generated, 0);
+    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/sample_main.c");
+    c->addProjectItem(sample, true, false);
+    c->setSampleCodeGenerated(true);
+    ASSERT_TRUE(c->hasSampleCodeFiles());
+    const Painted note = paintRow(delegate, pane.get(), generated, folder.right + 4);
+    EXPECT_GT(note.right, folder.right + 40);
+    EXPECT_LT(note.darkestRightOf, 100);  // " with Sample Code" in the normal colour
 }
 
 TEST_F(ProjectPaneTest, ScreenshotOfTwoExpandedProjects) {
