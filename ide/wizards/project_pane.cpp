@@ -150,6 +150,7 @@ void ProjectPane::onItemActivated(const QModelIndex& index) {
     if (item == nullptr || item->childCount() != -1)
         return;
     const QList<QAction*> actions = item->contextActions();
+    releaseSeparatorActions();
     QAction* edit = mainWindowAction(EditId);
     QAction* view = mainWindowAction(ViewId);
     if (edit != nullptr && actions.contains(edit))

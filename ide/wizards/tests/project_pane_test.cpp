@@ -71,6 +71,7 @@ struct ShownMenu {
     QString defaultText;
     QStringList disabledTips;
     QString status;
+    bool openWhileShown = false;
 };
 
 class ProjectPaneTest : public ::testing::Test {
@@ -97,6 +98,7 @@ protected:
                 if (!action->isEnabled() && !action->isSeparator())
                     last.disabledTips << action->statusTip();
             last.status = window.status;
+            last.openWhileShown = pane->isContextMenuOpen();
             QMetaObject::invokeMethod(menu, "close", Qt::QueuedConnection);
         });
     }
@@ -136,6 +138,7 @@ TEST_F(ProjectPaneTest, WithoutProjectsOrSelectionTheMenuOffersNewAndOpenProject
     EXPECT_TRUE(empty.shown);
     EXPECT_EQ(empty.texts, QStringList({"&New Project...", "&Open Project..."}));
     EXPECT_EQ(empty.helpUrl, QString("Reference.html#Project_operations"));
+    EXPECT_TRUE(empty.openWhileShown);
     EXPECT_FALSE(pane->isContextMenuOpen());
 
     // A right click into empty space below the rows first clears the selection.
@@ -168,6 +171,12 @@ TEST_F(ProjectPaneTest, SeveralSelectedItemsShareTheirCommonEnabledActions) {
     EXPECT_EQ(pane->selectedProjects().size(), 3);
     EXPECT_EQ(rightClickOn(first).texts, QStringList({"Remove"}));
     EXPECT_TRUE(last.helpUrl.isEmpty());
+
+    select({first->encodingFolder()});
+    const ShownMenu folderMenu = rightClickOn(first->encodingFolder());
+    EXPECT_EQ(folderMenu.texts, QStringList({"&New...", "Add File...", "Clear"}));
+    EXPECT_EQ(folderMenu.helpUrl, QString("Reference.html#Folder_operations"));
+    EXPECT_TRUE(folderMenu.defaultText.isEmpty());  // no default action on a group row
 
     // A project and a folder of another project: no "Add File...".
     select({first, second->encodingFolder()});

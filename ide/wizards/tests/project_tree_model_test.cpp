@@ -153,6 +153,11 @@ TEST_F(ProjectTreeModelTest, SavingAsAnotherProjectTypeRemovesAndRestoresTheTool
     EXPECT_EQ(model->index(3, 0, indexOf(item)).data().toString(), QString("User Files"));
     EXPECT_EQ(item->generatedFolder()->row(), 2);
     EXPECT_EQ(item->userFolder()->row(), 3);
+    // A change of the generated files' state repaints the folder (overlay and tool tip).
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    model->updateGeneratedFolder(c.get());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex(), indexOf(item->generatedFolder()));
     // The name follows the project file.
     c->setFileName(c->folder() + "/renamed.qlproj");
     model->updateProject(c.get());
