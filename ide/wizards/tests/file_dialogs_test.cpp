@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "ide/app/application_settings.h"
 #include "ide/app/quillet_application.h"
 #include "ide/wizards/detailed_message_box.h"
 #include "ide/wizards/file_dialogs.h"
@@ -106,6 +107,7 @@ TEST_F(FileDialogsTest, TheSaveDialogCompletesTheExtensionOfTheChosenFilter) {
     EXPECT_EQ(asked.filter, filter);
     EXPECT_EQ(asked.directory, QuilletApplication::installDir() + "/msg");
     EXPECT_TRUE(asked.options & QFileDialog::DontConfirmOverwrite);
+    EXPECT_FALSE(asked.options & QFileDialog::DontUseNativeDialog);  // no "--qt-file-dialog"
     // Without a filter nothing is appended.
     PromptService::queueAnswer(folder + "/bare");
     EXPECT_EQ(getSaveFileName(nullptr, "Save As", QString(), "msg"), folder + "/bare");
@@ -374,6 +376,38 @@ TEST_F(FileDialogsTest, DialogsStartInTheProjectsFolderTheRecentProjectTheSample
     EXPECT_EQ(defaultDialogDirectory(1), folder + "/recent");
     EXPECT_EQ(defaultDialogDirectory(0), plain->folder());
     forgetSaveAsDirectory(plain.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileDialogsApplicationTest, TheQtFileDialogOptionReachesEveryDialog) {
+    // The option is read by the application object, one per process: CTest runs this test in
+    // a process of its own.
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "an application object exists already in this process";
+    setenv("TMPDIR", QString(quilletTest::testFolder() + "/tmp").toLocal8Bit().constData(), 1);
+    PromptService::setScripted(true);
+    QByteArray program("quillet"), option("--qt-file-dialog");
+    char* argv[] = {program.data(), option.data(), nullptr};
+    int argc = 2;
+    QuilletApplication application(argc, argv);
+    ASSERT_FALSE(application.exitRequested());
+    EXPECT_EQ(rememberedAnswerStore(), static_cast<QSettings*>(QuilletApplication::settings()));
+
+    for (int i = 0; i < 4; ++i)
+        PromptService::queueAnswer(QString(""));
+    getOpenFileName(nullptr, "Open", "/", QString());
+    getOpenFileNames(nullptr, "Open", QString(), "/");
+    getExistingDirectory(nullptr, "Folder", "/");
+    getSaveFileName(nullptr, "Save", QString(), "/x", nullptr, QFileDialog::Options(), true);
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 4);
+    for (const PromptRecord& record : asked)
+        EXPECT_TRUE(record.options & QFileDialog::DontUseNativeDialog) << record.title.toStdString();
+    EXPECT_TRUE(asked[2].options & QFileDialog::ShowDirsOnly);
+    PromptService::setScripted(false);
 }
 
 }  // namespace
