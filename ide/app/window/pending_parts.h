@@ -14,8 +14,8 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
-#include "ide/wizards/single_column_tree_view.h"
 #include "ide/wizards/project_pane.h"
+#include "ide/wizards/single_column_tree_view.h"
 
 class Asn1Project;
 
