@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "ide/app/exception.h"
+#include "ide/bridge/compiler_session.h"
+#include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/tests/values_fixture.h"
 #include "ide/bridge/type_node.h"
@@ -14,6 +16,7 @@
 #include "ide/project/asn1_project.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/world_options.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
@@ -282,6 +285,91 @@ TEST_F(ValueNodeTest, ValueReferenceAndOpenTypeText) {
         EXPECT_EQ(splitOpenTypeText(row.text, &position), QString(row.contents));
         EXPECT_EQ(position, row.position);
     }
+}
+
+TEST_F(ValueNodeTest, NamedNumbersBoundsDefaultsAndNotation) {
+    TypeNode* numbers = type("Numbers");
+    ASSERT_TRUE(numbers->hasNamedNumbers());
+    ASSERT_EQ(numbers->namedNumbers().size(), 2);
+    EXPECT_EQ(numbers->namedNumbers()[1]->identifier, QString("two"));
+    EXPECT_EQ(numbers->namedNumbers()[1]->value, 2);
+    EXPECT_EQ(numbers->lowerBound(), QVariant(qlonglong(-5)));
+    EXPECT_EQ(numbers->upperBound(), QVariant(qlonglong(5)));
+    TypeNode* sized = type("Sized");
+    EXPECT_EQ(sized->lowerBound(), QVariant(qulonglong(2)));
+    EXPECT_EQ(sized->upperBound(), QVariant(qulonglong(8)));
+    // No SIZE: no bounds.
+    EXPECT_TRUE(type("Defaulted")->components()[1]->type()->upperBound().isNull());
+    EXPECT_FALSE(type("Rec")->hasNamedNumbers());
+
+    // The DEFAULT value, built once.
+    TypeComponent* n = type("Defaulted")->components()[0];
+    ValueNode* seven = n->defaultValue();
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(n->defaultValue(), seven);
+    char* text = vyrIaValueToNotationText(world(), n->type()->handle(), seven->value());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QString(text), QString("7"));
+    vyrIaFreeText(world(), text);
+    EXPECT_EQ(type("Defaulted")->components()[1]->defaultValue(), nullptr);
+
+    // The printed assignment.
+    QString printed;
+    {
+        PrintCapture capture(world(), &printed);
+        type("Sized")->printNotation();
+    }
+    EXPECT_EQ(printed, QString("Printing ASN.1 type notation...\n\nSized ::= OCTET STRING (SIZE(2..8))\n"));
+
+    // Where a type is defined: module Values, the line of its assignment in the fixture.
+    const QStringList lines = readFile(quilletTest::testFolder() + "/values.asn").split('\n');
+    auto lineOf = [&lines](const QString& start) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i + 1;
+        return 0;
+    };
+    struct Row {
+        TypeNode* type;
+        int line;
+    } rows[] = {
+        {type("Holder"), lineOf("Holder ::= SEQUENCE")},
+    };
+    for (const Row& row : rows) {
+        ASSERT_GT(row.line, 0);
+        int line = 0;
+        CompilerRecord* module = row.type->sourcePosition(&line);
+        ASSERT_NE(module, nullptr) << row.line;
+        EXPECT_EQ(module->name(), QString("Values"));
+        EXPECT_EQ(line, row.line);
+        EXPECT_EQ(row.type->sourcePosition(nullptr), module);
+    }
+}
+
+TEST_F(ValueNodeTest, ChoiceListsOfTableConstrainedComponents) {
+    TypeComponent* code = type("Invoke")->components()[0];
+    QStringList labels;
+    for (const ChoiceEntry& entry : code->valueChoices({}, false)) {
+        EXPECT_NE(entry.value, nullptr);
+        labels.append(entry.label);
+    }
+    EXPECT_EQ(labels, QStringList({"Ops inline #3", "add", "stop"}));
+    EXPECT_TRUE(code->classNotation().startsWith("OPERATION ::= CLASS")) << code->classNotation().toStdString();
+    EXPECT_FALSE(code->objectNotation("stop").isEmpty());
+    // The type field names no values.
+    TypeComponent* arg = type("Invoke")->components()[1];
+    EXPECT_TRUE(arg->valueChoices({}, false).isEmpty());
+    // Its open-type choices: one per object, then the PDUs that no object's label names.
+    const QList<ChoiceEntry> types = arg->openTypeChoices({}, false);
+    ASSERT_GE(types.size(), 3);
+    QStringList typeLabels;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(types[i].pdu, 0);
+        typeLabels.append(types[i].label);
+    }
+    EXPECT_EQ(typeLabels, QStringList({"NULL <Ops inline #3>", "INTEGER <add>", "BOOLEAN <stop>"}));
+    EXPECT_EQ(types.size(), 3 + session().pduNames().size());
+    EXPECT_TRUE(arg->openTypeChoices({}, true).isEmpty());
 }
 
 }  // namespace
