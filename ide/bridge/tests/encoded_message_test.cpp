@@ -106,10 +106,19 @@ TEST_F(EncodedMessageTest, AnAbsentOptionalComponentIsAPointWhereItWouldBe) {
     EXPECT_TRUE(absent->hexText().isEmpty());
     EXPECT_EQ(absent->rootPart().startByte, 5);
     ASSERT_NE(absent->parentAnnotation(), nullptr);
-    // A present component covers its TLV.
+    // A present component covers its TLV, and each of its bytes leads to it.
     FieldAnnotation* a = record->annotationFor(root->children()[0]);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->hexText(), QString("8001 01"));
+    for (int byte = 2; byte <= 4; ++byte)
+        EXPECT_EQ(record->annotationAt(byte, 0), a) << byte;
+    FieldAnnotation* c = record->annotationAt(6, 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->node(), root->children()[2]);
+    EXPECT_EQ(record->annotationFor(root->children()[2]), c);
+    EXPECT_EQ(c->parentAnnotation(), record->annotationFor(root.get()));
+    // The TLV listing of the message.
+    EXPECT_EQ(record->perDetailsText(), QString("30 06\n  80 01 01\n  82 01 78\n"));
 }
 
 TEST_F(EncodedMessageTest, PerRootPreambleNamesEachOptionalComponent) {
