@@ -118,7 +118,7 @@ TEST_F(EncodedMessageTest, AnAbsentOptionalComponentIsAPointWhereItWouldBe) {
     EXPECT_EQ(record->annotationFor(root->children()[2]), c);
     EXPECT_EQ(c->parentAnnotation(), record->annotationFor(root.get()));
     // The TLV listing of the message.
-    EXPECT_EQ(record->perDetailsText(), QString("30 06\n  80 01 01\n  82 01 78\n"));
+    EXPECT_EQ(record->perDetailsText(), QString("\n30 06\n  80 01 01\n  82 01 78"));
 }
 
 TEST_F(EncodedMessageTest, PerRootPreambleNamesEachOptionalComponent) {
