@@ -210,8 +210,17 @@ void ValueNode::createEmptyValue() {
     }
     if (code != 0)
         throwApiError(code);
+    replaceValue(created);
+}
+
+void ValueNode::replaceValue(void* fresh) {
+    // A root owns its value: the one that a new value replaces is freed, not left behind.
+    void* previous = parent_ == nullptr ? value_ : nullptr;
     clearContents(false);
-    setValue(created);
+    setValue(fresh);
+    if (previous != nullptr && previous != value_)
+        if (VyrGlobal* world = worldOf(session_))
+            vyrIaFreeValue(world, type_->handle(), previous);
 }
 
 void ValueNode::setValue(void* value) {
@@ -267,8 +276,7 @@ void ValueNode::setValueCopy(const void* value) {
     const int code = vyrIaCopyValue(world, type_->handle(), value, &copy);
     if (code != 0)
         throwApiError(code);
-    clearContents(false);
-    setValue(copy);
+    replaceValue(copy);
 }
 
 void ValueNode::copyFrom(const ValueNode& other) {

@@ -83,6 +83,8 @@ public:
 
 private:
     bool typeIsContentsHolder() const;
+    // Clears the node and stores a value made for it whole (a new or copied one).
+    void replaceValue(void* fresh);
     void linkChild();
     void throwApiError(int code, int extra = 0) const;
 

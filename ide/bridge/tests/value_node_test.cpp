@@ -18,6 +18,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/api/value_api.h"
 #include "runtime/core/world_options.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
 
@@ -370,6 +371,24 @@ TEST_F(ValueNodeTest, ChoiceListsOfTableConstrainedComponents) {
     EXPECT_EQ(typeLabels, QStringList({"NULL <Ops inline #3>", "INTEGER <add>", "BOOLEAN <stop>"}));
     EXPECT_EQ(types.size(), 3 + session().pduNames().size());
     EXPECT_TRUE(arg->openTypeChoices({}, true).isEmpty());
+}
+
+// A root owns its value: each value that replaces it frees the one before (the leak checker of
+// the sanitizer build sees any left behind).
+TEST_F(ValueNodeTest, ReplacingARootValueFreesTheOneBefore) {
+    std::unique_ptr<ValueNode> node = value("holder");
+    std::unique_ptr<ValueNode> other = value("holder");
+    for (int i = 0; i < 3; ++i) {
+        void* before = node->value();
+        node->setValueCopy(other->value());
+        EXPECT_NE(node->value(), before);
+        EXPECT_EQ(vyrIaCompareValues(world(), node->type()->handle(), node->value(), other->value()), 0);
+        ASSERT_EQ(node->children().size(), 2);
+        EXPECT_EQ(node->children()[1]->children().size(), 3);
+    }
+    node->createEmptyValue();
+    ASSERT_NE(node->value(), nullptr);
+    EXPECT_NE(vyrIaCompareValues(world(), node->type()->handle(), node->value(), other->value()), 0);
 }
 
 }  // namespace
