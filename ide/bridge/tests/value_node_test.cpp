@@ -8,6 +8,7 @@
 
 #include "ide/app/exception.h"
 #include "ide/bridge/compiler_session.h"
+#include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/tests/values_fixture.h"
@@ -74,6 +75,11 @@ TEST_F(ValueNodeTest, ComponentsOfTypes) {
     EXPECT_EQ(contained->components()[0]->identifier(), QString("i"));
     EXPECT_EQ(rule, -1);
     EXPECT_TRUE(body->constraintText().endsWith("(CONTAINING ...)")) << body->constraintText().toStdString();
+    // ENCODED BY DER: the environment's DER row.
+    TypeNode* der = type("Wrapper")->components()[1]->type();
+    EXPECT_NE(der->containedType(&rule), nullptr);
+    EXPECT_EQ(rule, int(RuleDer));
+    EXPECT_TRUE(der->constraintText().endsWith("(CONTAINING ... ENCODED BY DER)")) << der->constraintText().toStdString();
 }
 
 TEST_F(ValueNodeTest, ChildListsOfStructuresChoicesAndLists) {
