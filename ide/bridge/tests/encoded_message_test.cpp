@@ -140,6 +140,24 @@ TEST_F(EncodedMessageTest, PerRootPreambleNamesEachOptionalComponent) {
     EXPECT_FALSE(record->perDetailsText().isEmpty());
 }
 
+TEST_F(EncodedMessageTest, AnExtensionPreambleNamesAGroupOnce) {
+    // GroupExt { a TRUE, b TRUE, d TRUE } in aligned PER (X.691 19.6-19.9): extension bit 1,
+    // a = 1, addition count 2 as a normally small length 0 000001, the presence bits 11 (the
+    // group, d), padding to C0 E0; then each addition as an open type: the group 01 40
+    // (c absent, b = 1) and d 01 80.
+    std::unique_ptr<ValueNode> root;
+    std::unique_ptr<Asn1Encoding> record = message("GroupExt", RulePer, QByteArray::fromHex("C0E001400180"), root);
+    FieldAnnotation* annotation = record->annotationFor(root.get());
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->preambleBitNames(4, 0), QStringList({"[[", "b", "c", "]]", "d"}));
+    const EncodingPart* preamble = find(annotation->rootPart(), 4);
+    ASSERT_NE(preamble, nullptr);
+    EXPECT_EQ(preamble->detailsText(3, -1, 0),
+              QString("11 : Extension preamble :\n"
+                      "1x : bit #0=1: extension addition group (beginning with 'b') is present\n"
+                      "x1 : bit #1=1: extension field 'd' is present"));
+}
+
 TEST_F(EncodedMessageTest, TextsOfPartsOverHandMadeBytes) {
     // A BER length octet of the indefinite form (X.690 8.1.3.6): 30 80 ... 00 00.
     std::unique_ptr<Asn1Encoding> ber = plain(RuleBer, QByteArray::fromHex("3080020105 0000"));
