@@ -397,4 +397,55 @@ TEST_F(ValueNodeTest, ReplacingARootValueFreesTheOneBefore) {
     EXPECT_NE(vyrIaCompareValues(world(), node->type()->handle(), node->value(), other->value()), 0);
 }
 
+TEST_F(ValueNodeTest, OpenTypeContentsFormATreeOfTheirOwn) {
+    // The decoder resolves the open type through the relation.
+    const uint32_t flags = vyrGetDecodingFlags(world());
+    vyrSetDecodingFlags(world(), flags | AUTOMATIC_ENCDEC);
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    vyrSetDecodingFlags(world(), flags);
+    ValueNode* arg = invoke->children()[1];
+    ASSERT_NE(arg, nullptr);
+    ASSERT_EQ(arg->children().size(), 1);
+    ValueNode* contents = arg->children()[0];
+    // A root of its own that keeps its parent; its type is the actual type of the open type.
+    EXPECT_EQ(contents->root(), contents);
+    EXPECT_EQ(contents->parent(), arg);
+    EXPECT_EQ(contents->component(), nullptr);
+    ASSERT_NE(arg->actualType(), nullptr);
+    EXPECT_EQ(contents->type(), arg->actualType());
+    EXPECT_EQ(contents->type()->kind(), int(IA_INTEGER));
+    const int contained = vyrIaGetPduNumber(world(), contents->type()->handle());
+    ASSERT_GT(contained, 0);
+    const QString number = QString::number(pdu("Invoke"));
+    struct Row {
+        int form;
+        QStringList path;
+    } rows[] = {
+        {0, {number, "2"}},
+        {1, {number, "2", "1"}},
+        {3, {number, "2", QString::number(contained)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.form);
+        QStringList elements;
+        contents->pathElements(elements, row.form);
+        EXPECT_EQ(elements, row.path);
+    }
+    EXPECT_EQ(invoke->findNode(rows[2].path, 3, 0), contents);
+    // The index path restarts at the actual type.
+    QVector<int> indexes{7};
+    EXPECT_EQ(contents->indexPath(indexes), arg->actualType());
+    EXPECT_TRUE(indexes.isEmpty());
+    // The contents: INTEGER 5.
+    char* text = vyrIaValueToNotationText(world(), contents->type()->handle(), contents->value());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QString(text), QString("5"));
+    vyrIaFreeText(world(), text);
+
+    // The type name that marks NULL value notation.
+    ValueNode marked(type("VYR-Test-NULL-Value-Notation"));
+    EXPECT_TRUE(marked.isNullNotation());
+    EXPECT_FALSE(contents->isNullNotation());
+}
+
 }  // namespace
