@@ -10,6 +10,8 @@
 #include "runtime/api/initial_values.h"
 #include "runtime/api/type_api.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/type_match.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
@@ -517,6 +519,29 @@ TypeNode* ValueNode::resolvedActualType() {
     if (type_ != nullptr && type_->kind() == TypeNode::KindOpenType)
         updateEncoding();
     return actualType_;
+}
+
+RuntimeFlagsSaver::RuntimeFlagsSaver(RuntimeSession* session) : session_(session) {
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr)
+        return;
+    reportFlags_ = vyrGetReportFlags(world);
+    decodingFlags_ = vyrGetDecodingFlags(world);
+    encodingFlags_ = vyrGetEncodingFlags(world);
+    encodingRules_ = vyrGetEncodingRules(world);
+    vyrIaInitCsv(world, nullptr);
+}
+
+RuntimeFlagsSaver::~RuntimeFlagsSaver() {
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr)
+        return;
+    vyrSetReportFlags(world, reportFlags_);
+    vyrSetDecodingFlags(world, decodingFlags_);
+    vyrSetEncodingFlags(world, encodingFlags_);
+    vyrSetEncodingRules(world, encodingRules_);
+    session_->setTemporarilyReconfigured(false);
+    vyrIaInitCsv(world, nullptr);
 }
 
 QString splitOpenTypeText(const QString& text, int* position) {

@@ -19,6 +19,7 @@
 #include "runtime/core/entry_points.h"
 #include "runtime/api/value_api.h"
 #include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
@@ -446,6 +447,34 @@ TEST_F(ValueNodeTest, OpenTypeContentsFormATreeOfTheirOwn) {
     ValueNode marked(type("VYR-Test-NULL-Value-Notation"));
     EXPECT_TRUE(marked.isNullNotation());
     EXPECT_FALSE(contents->isNullNotation());
+}
+
+TEST_F(ValueNodeTest, RuntimeFlagsSaverPutsTheSettingsBack) {
+    VyrGlobal* w = world();
+    ASSERT_EQ(vyrSetEncodingRules(w, VYR_BER), 0);
+    vyrSetReportFlags(w, 0x40);
+    vyrSetDecodingFlags(w, AUTOMATIC_ENCDEC);
+    vyrSetEncodingFlags(w, DEFINITE);
+    csv_options options{};
+    options.separators = uint32_t(';');
+    ASSERT_NE(vyrIaInitCsv(w, &options), nullptr);
+    {
+        RuntimeFlagsSaver saver(&session());
+        // The CSV context starts afresh.
+        csv_options seen{};
+        vyrIaGetCsvOptions(w, &seen);
+        EXPECT_EQ(seen.separators, 0u);
+        session().setTemporarilyReconfigured(true);
+        ASSERT_EQ(vyrSetEncodingRules(w, VYR_PER_ALIGNED), 0);
+        vyrSetReportFlags(w, 0);
+        vyrSetDecodingFlags(w, 0);
+        vyrSetEncodingFlags(w, 0);
+    }
+    EXPECT_EQ(vyrGetEncodingRules(w), VYR_BER);
+    EXPECT_EQ(vyrGetReportFlags(w), 0x40u);
+    EXPECT_EQ(vyrGetDecodingFlags(w) & AUTOMATIC_ENCDEC, uint32_t(AUTOMATIC_ENCDEC));
+    EXPECT_EQ(vyrGetEncodingFlags(w) & DEFINITE, uint32_t(DEFINITE));
+    EXPECT_FALSE(session().isTemporarilyReconfigured());
 }
 
 }  // namespace
