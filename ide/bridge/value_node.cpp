@@ -10,6 +10,8 @@
 #include "runtime/api/initial_values.h"
 #include "runtime/api/type_api.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/type_match.h"
 #include "runtime/values/info_objects.h"
 #include "runtime/values/type_queries.h"
@@ -210,8 +212,17 @@ void ValueNode::createEmptyValue() {
     }
     if (code != 0)
         throwApiError(code);
+    replaceValue(created);
+}
+
+void ValueNode::replaceValue(void* fresh) {
+    // A root owns its value: the one that a new value replaces is freed, not left behind.
+    void* previous = parent_ == nullptr ? value_ : nullptr;
     clearContents(false);
-    setValue(created);
+    setValue(fresh);
+    if (previous != nullptr && previous != value_)
+        if (VyrGlobal* world = worldOf(session_))
+            vyrIaFreeValue(world, type_->handle(), previous);
 }
 
 void ValueNode::setValue(void* value) {
@@ -267,8 +278,7 @@ void ValueNode::setValueCopy(const void* value) {
     const int code = vyrIaCopyValue(world, type_->handle(), value, &copy);
     if (code != 0)
         throwApiError(code);
-    clearContents(false);
-    setValue(copy);
+    replaceValue(copy);
 }
 
 void ValueNode::copyFrom(const ValueNode& other) {
@@ -509,6 +519,29 @@ TypeNode* ValueNode::resolvedActualType() {
     if (type_ != nullptr && type_->kind() == TypeNode::KindOpenType)
         updateEncoding();
     return actualType_;
+}
+
+RuntimeFlagsSaver::RuntimeFlagsSaver(RuntimeSession* session) : session_(session) {
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr)
+        return;
+    reportFlags_ = vyrGetReportFlags(world);
+    decodingFlags_ = vyrGetDecodingFlags(world);
+    encodingFlags_ = vyrGetEncodingFlags(world);
+    encodingRules_ = vyrGetEncodingRules(world);
+    vyrIaInitCsv(world, nullptr);
+}
+
+RuntimeFlagsSaver::~RuntimeFlagsSaver() {
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr)
+        return;
+    vyrSetReportFlags(world, reportFlags_);
+    vyrSetDecodingFlags(world, decodingFlags_);
+    vyrSetEncodingFlags(world, encodingFlags_);
+    vyrSetEncodingRules(world, encodingRules_);
+    session_->setTemporarilyReconfigured(false);
+    vyrIaInitCsv(world, nullptr);
 }
 
 QString splitOpenTypeText(const QString& text, int* position) {

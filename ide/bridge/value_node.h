@@ -6,6 +6,8 @@
 // a non-zero value-API code is thrown as an `Exception`.
 #pragma once
 
+#include <cstdint>
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -83,6 +85,8 @@ public:
 
 private:
     bool typeIsContentsHolder() const;
+    // Clears the node and stores a value made for it whole (a new or copied one).
+    void replaceValue(void* fresh);
     void linkChild();
     void throwApiError(int code, int extra = 0) const;
 
@@ -109,6 +113,26 @@ private:
     PtrList<ValueNode> referencedNodes_;
     PtrList<ValueNode> dependentNodes_;
     QMap<const void*, ValueNode*> fieldNodes_;
+};
+
+// Saves the run-time settings of the session's context for the calling thread (report,
+// decoding and encoding flags, encoding rules) and resets its CSV conversion context; puts them
+// back, clears the session's temporary-reconfiguration mark and resets the CSV context again
+// when it ends. Declared around the coding of single values, so that coding a value leaves
+// the project's run-time settings as they were.
+class RuntimeFlagsSaver {
+public:
+    explicit RuntimeFlagsSaver(RuntimeSession* session);
+    ~RuntimeFlagsSaver();
+    RuntimeFlagsSaver(const RuntimeFlagsSaver&) = delete;
+    RuntimeFlagsSaver& operator=(const RuntimeFlagsSaver&) = delete;
+
+private:
+    RuntimeSession* session_;
+    uint32_t reportFlags_ = 0;
+    uint32_t decodingFlags_ = 0;
+    uint32_t encodingFlags_ = 0;
+    int32_t encodingRules_ = -1;
 };
 
 // The contents part of an open-type value's display text: what follows the first " : " (else

@@ -27,6 +27,12 @@ QString tr(const char* text) { return QObject::tr(text); }
 
 bool isPerRule(int rule) { return rule == RulePer || rule == RuleUper; }
 
+// A record over a copy of the bytes.
+Asn1Encoding* newRecord(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node, unsigned at) {
+    VyrBuf buffer{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
+    return new Asn1Encoding(session, rule, buffer, node, nullptr, int(at));
+}
+
 QString messagesText(int count) {
     return count == 1 ? tr("1 message") : tr("%1 messages").arg(count);
 }
@@ -102,7 +108,7 @@ EncodingFile::EncodingFile(Asn1Project* project, TypeNode* type, const QString& 
     ValueNode* node = valueName.isEmpty() ? session.createValue(type->lookupName()) : session.buildValue(valueName, true);
     if (node == nullptr)
         return;
-    held_.append(new Asn1Encoding(&session, rule_, QByteArray(), node, nullptr, 0));
+    held_.append(newRecord(&session, rule_, QByteArray(), node, 0));
 }
 
 EncodingFile::~EncodingFile() { releaseMessages(held_); }
@@ -111,8 +117,10 @@ void EncodingFile::releaseMessages(QList<Asn1Encoding*>& values) {
     for (Asn1Encoding* record : values) {
         if (record == nullptr)
             continue;
-        delete record->takeRootNode();
+        // The record does not own its value node.
+        ValueNode* node = record->rootNode();
         delete record;
+        delete node;
     }
     values.clear();
 }
@@ -186,7 +194,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         Asn1Encoding* record = coder.takeEncoding();
         if (record == nullptr || record->rootNode() != node) {
             delete record;
-            record = new Asn1Encoding(session, rule_, message, node, nullptr, int(at));
+            record = newRecord(session, rule_, message, node, at);
         }
         values.append(record);
         if (valid)

@@ -41,6 +41,9 @@
 #include "ide/app/window/pending_parts.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/product_table.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/rich_text_delegate.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -169,6 +172,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
 
     weeklyUpdateCheck();
+    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
@@ -513,6 +517,8 @@ void MainWindow::createProjectPane() {
     layout.mimeTypes = QStringList{QStringLiteral("quillet/asn1file")};
     projectTreeModel_ = new ProjectTreeModel(layout, this);
     projectPane_->setModel(projectTreeModel_);
+    projectPane_->setItemDelegate(new RichTextDelegate(projectPane_));
+    installProjectPaneHost();
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
@@ -853,7 +859,7 @@ void MainWindow::on_File_CloseProject() {
         return;
     TreeItem* next = nullptr;
     if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(project))
-        next = projectTreeModel_->itemAfterRemoval({item});
+        next = projectTreeModel_->itemToSelectAfterRemoval({item});
     if (closeProject(project) && next != nullptr) {
         selectProjectItem(next, false);
         if (pduPane_ != nullptr)
@@ -1289,7 +1295,6 @@ QUILLET_PENDING_COMMAND(on_Project_RemoveFile, "Remove")
 QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
 QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
 QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Generate Sample Code")
-QUILLET_PENDING_COMMAND(on_Project_OpenSettings, "Settings")
 QUILLET_PENDING_COMMAND(on_Project_EditFile, "Edit")
 QUILLET_PENDING_COMMAND(on_Project_EditFileAsHex, "Edit as Hex")
 QUILLET_PENDING_COMMAND(on_Project_EditFileInValueEditor, "Edit in Value Editor")

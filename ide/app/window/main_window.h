@@ -20,7 +20,7 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/custom_main_window.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_tree_model.h"
 
 class Asn1Project;
 class DiagnosticView;
@@ -28,6 +28,8 @@ class Document;
 class DocumentView;
 class FileSystemWatcher;
 class HelpClient;
+class ProjectSettingsDialog;
+class QAbstractButton;
 class PduTreePane;
 class ProjectPane;
 class QCheckBox;
@@ -246,6 +248,11 @@ public:
     void selectProjectItem(TreeItem* item, bool expand);
     const QList<Asn1Project*>& openProjects() const { return openProjects_; }
 
+    // Project settings: the window's one settings dialog, made on first use (and at start-up,
+    // since project files are read with its settings) and kept; dialogs' Help buttons.
+    ProjectSettingsDialog* projectSettingsDialog();
+    void registerHelpButton(QAbstractButton* button) override;
+
 Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
@@ -375,6 +382,10 @@ private:
     // --- end of the encoding commands ----------------------------------------------------
 
 
+    // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
+    // shared file dialogs ask of the window, installed with the pane and removed with the window.
+    void installProjectPaneHost();
+
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;
     QMap<Document*, bool> pendingReloads_;
@@ -425,6 +436,7 @@ private:
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     QWidget* referencesPane_ = nullptr;
+    ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;

@@ -13,7 +13,7 @@
 #include "ide/bridge/encoded_message.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_pane.h"
+#include "ide/wizards/project_pane.h"
 
 namespace {
 

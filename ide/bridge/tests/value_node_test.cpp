@@ -7,14 +7,20 @@
 #include <memory>
 
 #include "ide/app/exception.h"
+#include "ide/bridge/compiler_session.h"
+#include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
-#include "ide/bridge/tests/bridge_fixture.h"
+#include "ide/bridge/tests/values_fixture.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/entry_points.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/world_options.h"
+#include "runtime/csv/csv_conversions.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
 
@@ -22,57 +28,7 @@ using namespace bridgeTest;
 
 namespace {
 
-class ValueNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        quilletTest::ensureApplication();
-        prepareFixtures();
-        CompileTask task(project.compilerSession(), QStringLiteral("-ber -per -root values.asn"),
-                         quilletTest::testFolder() + "/vyrGuiError");
-        task.executeHere();
-        ASSERT_EQ(task.result(), 0) << readFile(quilletTest::testFolder() + "/vyrGuiError").toStdString();
-        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2), 0);
-        // As a project configures its session: the placeholders of unknown extensions shown.
-        session().configure(0, 0, 0, 0, 0);
-    }
-    RuntimeSession& session() { return project.runtimeSession(); }
-    VyrGlobal* world() { return session().context(); }
-    TypeNode* type(const char* name) {
-        TypeNode* found = session().findType(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    int pdu(const char* name) { return vyrIaGetPduNumber(world(), type(name)->handle()); }
-    std::unique_ptr<ValueNode> value(const char* name) {
-        std::unique_ptr<ValueNode> node(session().buildValue(name, false));
-        EXPECT_NE(node, nullptr) << name;
-        return node;
-    }
-    // A root over the BER decoding of `bytes` as PDU `pduName`.
-    std::unique_ptr<ValueNode> decoded(const char* pduName, const QByteArray& bytes) {
-        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
-        int32_t number = pdu(pduName);
-        VyrBuf input{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
-        void* out = nullptr;
-        EXPECT_EQ(vyrDecode(world(), &number, &input, &out), 0) << vyrGetErrorMsg(world());
-        return std::make_unique<ValueNode>(type(pduName), out);
-    }
-    // Invoke { code 1, arg INTEGER : 5 }: code [0] 80 01 01, arg [1] (explicit) A1 03 02 01 05.
-    std::unique_ptr<ValueNode> newInvoke() { return decoded("Invoke", QByteArray::fromHex("3008800101A103020105")); }
-    static QStringList path(ValueNode* node, int form) {
-        QStringList elements;
-        node->pathElements(elements, form);
-        return elements;
-    }
-    static QStringList names(const QList<InformationObject*>& objects) {
-        QStringList result;
-        for (InformationObject* object : objects)
-            result.append(object->name);
-        return result;
-    }
-
-    Asn1Project project{nullptr, "p.qlproj", 0};
-};
+class ValueNodeTest : public ValuesFixture {};
 
 TEST_F(ValueNodeTest, ComponentsOfTypes) {
     // A list has its element as its one component, whatever the value API counts.
@@ -120,6 +76,11 @@ TEST_F(ValueNodeTest, ComponentsOfTypes) {
     EXPECT_EQ(contained->components()[0]->identifier(), QString("i"));
     EXPECT_EQ(rule, -1);
     EXPECT_TRUE(body->constraintText().endsWith("(CONTAINING ...)")) << body->constraintText().toStdString();
+    // ENCODED BY DER: the environment's DER row.
+    TypeNode* der = type("Wrapper")->components()[1]->type();
+    EXPECT_NE(der->containedType(&rule), nullptr);
+    EXPECT_EQ(rule, int(RuleDer));
+    EXPECT_TRUE(der->constraintText().endsWith("(CONTAINING ... ENCODED BY DER)")) << der->constraintText().toStdString();
 }
 
 TEST_F(ValueNodeTest, ChildListsOfStructuresChoicesAndLists) {
@@ -332,6 +293,188 @@ TEST_F(ValueNodeTest, ValueReferenceAndOpenTypeText) {
         EXPECT_EQ(splitOpenTypeText(row.text, &position), QString(row.contents));
         EXPECT_EQ(position, row.position);
     }
+}
+
+TEST_F(ValueNodeTest, NamedNumbersBoundsDefaultsAndNotation) {
+    TypeNode* numbers = type("Numbers");
+    ASSERT_TRUE(numbers->hasNamedNumbers());
+    ASSERT_EQ(numbers->namedNumbers().size(), 2);
+    EXPECT_EQ(numbers->namedNumbers()[1]->identifier, QString("two"));
+    EXPECT_EQ(numbers->namedNumbers()[1]->value, 2);
+    EXPECT_EQ(numbers->lowerBound(), QVariant(qlonglong(-5)));
+    EXPECT_EQ(numbers->upperBound(), QVariant(qlonglong(5)));
+    TypeNode* sized = type("Sized");
+    EXPECT_EQ(sized->lowerBound(), QVariant(qulonglong(2)));
+    EXPECT_EQ(sized->upperBound(), QVariant(qulonglong(8)));
+    // No SIZE: no bounds.
+    EXPECT_TRUE(type("Defaulted")->components()[1]->type()->upperBound().isNull());
+    EXPECT_FALSE(type("Rec")->hasNamedNumbers());
+
+    // The DEFAULT value, built once.
+    TypeComponent* n = type("Defaulted")->components()[0];
+    ValueNode* seven = n->defaultValue();
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(n->defaultValue(), seven);
+    char* text = vyrIaValueToNotationText(world(), n->type()->handle(), seven->value());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QString(text), QString("7"));
+    vyrIaFreeText(world(), text);
+    EXPECT_EQ(type("Defaulted")->components()[1]->defaultValue(), nullptr);
+
+    // The printed assignment.
+    QString printed;
+    {
+        PrintCapture capture(world(), &printed);
+        type("Sized")->printNotation();
+    }
+    EXPECT_EQ(printed, QString("Printing ASN.1 type notation...\n\nSized ::= OCTET STRING (SIZE(2..8))\n"));
+
+    // Where a type is defined: module Values, the line of its assignment in the fixture.
+    const QStringList lines = readFile(quilletTest::testFolder() + "/values.asn").split('\n');
+    auto lineOf = [&lines](const QString& start) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i + 1;
+        return 0;
+    };
+    struct Row {
+        TypeNode* type;
+        int line;
+    } rows[] = {
+        {type("Holder"), lineOf("Holder ::= SEQUENCE")},
+    };
+    for (const Row& row : rows) {
+        ASSERT_GT(row.line, 0);
+        int line = 0;
+        CompilerRecord* module = row.type->sourcePosition(&line);
+        ASSERT_NE(module, nullptr) << row.line;
+        EXPECT_EQ(module->name(), QString("Values"));
+        EXPECT_EQ(line, row.line);
+        EXPECT_EQ(row.type->sourcePosition(nullptr), module);
+    }
+}
+
+TEST_F(ValueNodeTest, ChoiceListsOfTableConstrainedComponents) {
+    TypeComponent* code = type("Invoke")->components()[0];
+    QStringList labels;
+    for (const ChoiceEntry& entry : code->valueChoices({}, false)) {
+        EXPECT_NE(entry.value, nullptr);
+        labels.append(entry.label);
+    }
+    EXPECT_EQ(labels, QStringList({"Ops inline #3", "add", "stop"}));
+    EXPECT_TRUE(code->classNotation().startsWith("OPERATION ::= CLASS")) << code->classNotation().toStdString();
+    EXPECT_FALSE(code->objectNotation("stop").isEmpty());
+    // The type field names no values.
+    TypeComponent* arg = type("Invoke")->components()[1];
+    EXPECT_TRUE(arg->valueChoices({}, false).isEmpty());
+    // Its open-type choices: one per object, then the PDUs that no object's label names.
+    const QList<ChoiceEntry> types = arg->openTypeChoices({}, false);
+    ASSERT_GE(types.size(), 3);
+    QStringList typeLabels;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(types[i].pdu, 0);
+        typeLabels.append(types[i].label);
+    }
+    EXPECT_EQ(typeLabels, QStringList({"NULL <Ops inline #3>", "INTEGER <add>", "BOOLEAN <stop>"}));
+    EXPECT_EQ(types.size(), 3 + session().pduNames().size());
+    EXPECT_TRUE(arg->openTypeChoices({}, true).isEmpty());
+}
+
+// A root owns its value: each value that replaces it frees the one before (the leak checker of
+// the sanitizer build sees any left behind).
+TEST_F(ValueNodeTest, ReplacingARootValueFreesTheOneBefore) {
+    std::unique_ptr<ValueNode> node = value("holder");
+    std::unique_ptr<ValueNode> other = value("holder");
+    for (int i = 0; i < 3; ++i) {
+        void* before = node->value();
+        node->setValueCopy(other->value());
+        EXPECT_NE(node->value(), before);
+        EXPECT_EQ(vyrIaCompareValues(world(), node->type()->handle(), node->value(), other->value()), 0);
+        ASSERT_EQ(node->children().size(), 2);
+        EXPECT_EQ(node->children()[1]->children().size(), 3);
+    }
+    node->createEmptyValue();
+    ASSERT_NE(node->value(), nullptr);
+    EXPECT_NE(vyrIaCompareValues(world(), node->type()->handle(), node->value(), other->value()), 0);
+}
+
+TEST_F(ValueNodeTest, OpenTypeContentsFormATreeOfTheirOwn) {
+    // The decoder resolves the open type through the relation.
+    const uint32_t flags = vyrGetDecodingFlags(world());
+    vyrSetDecodingFlags(world(), flags | AUTOMATIC_ENCDEC);
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    vyrSetDecodingFlags(world(), flags);
+    ValueNode* arg = invoke->children()[1];
+    ASSERT_NE(arg, nullptr);
+    ASSERT_EQ(arg->children().size(), 1);
+    ValueNode* contents = arg->children()[0];
+    // A root of its own that keeps its parent; its type is the actual type of the open type.
+    EXPECT_EQ(contents->root(), contents);
+    EXPECT_EQ(contents->parent(), arg);
+    EXPECT_EQ(contents->component(), nullptr);
+    ASSERT_NE(arg->actualType(), nullptr);
+    EXPECT_EQ(contents->type(), arg->actualType());
+    EXPECT_EQ(contents->type()->kind(), int(IA_INTEGER));
+    const int contained = vyrIaGetPduNumber(world(), contents->type()->handle());
+    ASSERT_GT(contained, 0);
+    const QString number = QString::number(pdu("Invoke"));
+    struct Row {
+        int form;
+        QStringList path;
+    } rows[] = {
+        {0, {number, "2"}},
+        {1, {number, "2", "1"}},
+        {3, {number, "2", QString::number(contained)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.form);
+        QStringList elements;
+        contents->pathElements(elements, row.form);
+        EXPECT_EQ(elements, row.path);
+    }
+    EXPECT_EQ(invoke->findNode(rows[2].path, 3, 0), contents);
+    // The index path restarts at the actual type.
+    QVector<int> indexes{7};
+    EXPECT_EQ(contents->indexPath(indexes), arg->actualType());
+    EXPECT_TRUE(indexes.isEmpty());
+    // The contents: INTEGER 5.
+    char* text = vyrIaValueToNotationText(world(), contents->type()->handle(), contents->value());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QString(text), QString("5"));
+    vyrIaFreeText(world(), text);
+
+    // The type name that marks NULL value notation.
+    ValueNode marked(type("VYR-Test-NULL-Value-Notation"));
+    EXPECT_TRUE(marked.isNullNotation());
+    EXPECT_FALSE(contents->isNullNotation());
+}
+
+TEST_F(ValueNodeTest, RuntimeFlagsSaverPutsTheSettingsBack) {
+    VyrGlobal* w = world();
+    ASSERT_EQ(vyrSetEncodingRules(w, VYR_BER), 0);
+    vyrSetReportFlags(w, 0x40);
+    vyrSetDecodingFlags(w, AUTOMATIC_ENCDEC);
+    vyrSetEncodingFlags(w, DEFINITE);
+    csv_options options{};
+    options.separators = uint32_t(';');
+    ASSERT_NE(vyrIaInitCsv(w, &options), nullptr);
+    {
+        RuntimeFlagsSaver saver(&session());
+        // The CSV context starts afresh.
+        csv_options seen{};
+        vyrIaGetCsvOptions(w, &seen);
+        EXPECT_EQ(seen.separators, 0u);
+        session().setTemporarilyReconfigured(true);
+        ASSERT_EQ(vyrSetEncodingRules(w, VYR_PER_ALIGNED), 0);
+        vyrSetReportFlags(w, 0);
+        vyrSetDecodingFlags(w, 0);
+        vyrSetEncodingFlags(w, 0);
+    }
+    EXPECT_EQ(vyrGetEncodingRules(w), VYR_BER);
+    EXPECT_EQ(vyrGetReportFlags(w), 0x40u);
+    EXPECT_EQ(vyrGetDecodingFlags(w) & AUTOMATIC_ENCDEC, uint32_t(AUTOMATIC_ENCDEC));
+    EXPECT_EQ(vyrGetEncodingFlags(w) & DEFINITE, uint32_t(DEFINITE));
+    EXPECT_FALSE(session().isTemporarilyReconfigured());
 }
 
 }  // namespace

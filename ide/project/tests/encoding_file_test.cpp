@@ -242,7 +242,7 @@ TEST_F(EncodingFileTest, AFailedWriteLeavesTheOriginalFile) {
     RuntimeSession& session = project->runtimeSession();
     ValueNode* name = session.buildValue(QStringLiteral("third"), false);
     ASSERT_NE(name, nullptr);
-    QList<Asn1Encoding*> values{new Asn1Encoding(&session, RuleUper, QByteArray(), name, nullptr, 0)};
+    QList<Asn1Encoding*> values{new Asn1Encoding(&session, RuleUper, VyrBuf{0, nullptr}, name, nullptr, 0)};
     const QString path = folder + "/m.uper";
     const QByteArray original = read(path);
     auto target = file("m.uper", RuleUper);

@@ -26,7 +26,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
+#include "ide/wizards/project_pane.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ TEST_F(EncodingCommandsTest, PrintToTraceListsBerAsTlvAndPerByField) {
     const QString fields = trace().mid(tlv.size());
     EXPECT_TRUE(fields.contains(QStringLiteral("id"))) << fields.toStdString();
     EXPECT_TRUE(fields.contains(QStringLiteral("flag"))) << fields.toStdString();
-    // Without an active project.
-    window->projectPane()->selectionModel()->clearSelection();
+    // Without an open project there is no active one.
+    ASSERT_TRUE(window->closeProject(window->openProjects().first()));
     const int before = diagnostics().size();
     window->action(PrintEncodingToTrace)->trigger();
     EXPECT_EQ(diagnostics().mid(before), QStringList{"WARNING: Failed to find the active project!"});

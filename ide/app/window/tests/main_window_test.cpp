@@ -166,7 +166,7 @@ const QList<ActionCase>& actionCases() {
         {DecodeToTrace, "Decode to Trace", {}, "decode.png", "", true},
         {PrintEncodingToTrace, "Print to Trace", {}, "view_msg.png", "", true},
         {TestAllValueReferences, "Test All Value References", {}, "test.png", "", true},
-        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "Settings", true},
+        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "", true},
         {EditFile, "Edit", {}, "edit.png", "Edit", true},
         {ViewFile, "View", {}, "view.png", "Edit", true},
         {EditFileAsHex, "Edit as Hex", {}, "", "Edit as Hex", true},
