@@ -375,10 +375,9 @@ private:
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
     // --- encoding commands (main_window_encoding.cpp) -------------------------------------
-    // Appends what the run-time wrote to the project's trace file from byte `from` on to the
-    // Trace pane and shows the pane.
-    void showTraceOutput(Asn1Project* project, qint64 from);
-    qint64 traceFileSize(Asn1Project* project) const;
+    // Appends what the run-time wrote to the project's trace file to the Trace pane and shows
+    // the pane.
+    void showTraceOutput(Asn1Project* project);
     // --- end of the encoding commands ----------------------------------------------------
 
 

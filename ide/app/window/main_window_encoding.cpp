@@ -2,7 +2,6 @@
 // Decode to Trace, Print to Trace and Test All Value References. Each reports through the
 // diagnostic views and leaves what the run-time printed in the Trace pane.
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
@@ -32,23 +31,21 @@ QList<EncodingFile*> selectedEncodingFiles(ProjectPane* pane, Asn1Project* proje
 
 }  // namespace
 
-void MainWindow::showTraceOutput(Asn1Project* project, qint64 from) {
-    // The Trace pane shows what the run-time wrote to the project's trace file since `from`.
+void MainWindow::showTraceOutput(Asn1Project* project) {
+    // Opening the project's trace file starts it afresh: the Trace pane gets what the run-time
+    // wrote into it during the command.
     if (commonTraceView_ != nullptr && project != nullptr) {
         QFile trace(project->traceFilePath());
-        if (trace.open(QIODevice::ReadOnly) && trace.size() > from && trace.seek(from)) {
+        if (trace.open(QIODevice::ReadOnly)) {
             QString text = QString::fromLocal8Bit(trace.readAll());
             if (text.endsWith(QLatin1Char('\n')))
                 text.chop(1);
-            commonTraceView_->appendPlainText(text);
+            if (!text.isEmpty())
+                commonTraceView_->appendPlainText(text);
         }
     }
     if (traceStack_ != nullptr)
         showSpecialViewOf(traceStack_, true);
-}
-
-qint64 MainWindow::traceFileSize(Asn1Project* project) const {
-    return project != nullptr ? QFileInfo(project->traceFilePath()).size() : 0;
 }
 
 void MainWindow::on_Project_Decode() {
@@ -58,7 +55,6 @@ void MainWindow::on_Project_Decode() {
         return;
     }
     OperationNotifier busy(tr("Decoding the data"), true);
-    const qint64 start = traceFileSize(project);
     const bool traceOpen = !project->openTraceFile().isEmpty();
     project->setReportFlags(true);
     for (EncodingFile* file : selectedEncodingFiles(projectPane_, project)) {
@@ -79,9 +75,12 @@ void MainWindow::on_Project_Decode() {
         EncodingFile::releaseMessages(values);
     }
     project->setReportFlags(false);
-    if (traceOpen)
+    if (traceOpen) {
         project->closeTraceFile();
-    showTraceOutput(project, start);
+        showTraceOutput(project);
+    } else if (traceStack_ != nullptr) {
+        showSpecialViewOf(traceStack_, true);
+    }
 }
 
 void MainWindow::on_Project_ViewEncoding() {
@@ -90,7 +89,6 @@ void MainWindow::on_Project_ViewEncoding() {
         postWarning(tr("Failed to find the active project!"), nullptr);
         return;
     }
-    const qint64 start = traceFileSize(project);
     if (project->openTraceFile().isEmpty()) {
         postError(tr("Failed to open the trace file '%1'.").arg(project->traceFilePath()), project);
         return;
@@ -101,7 +99,7 @@ void MainWindow::on_Project_ViewEncoding() {
             file->print();
         project->closeTraceFile();
     }
-    showTraceOutput(project, start);
+    showTraceOutput(project);
 }
 
 void MainWindow::on_Project_TestEncodeDecode() {
@@ -113,9 +111,8 @@ void MainWindow::on_Project_TestEncodeDecode() {
         postWarning(tr("PDU information is unavailable for testing."), project);
         return;
     }
-    const qint64 start = traceFileSize(project);
     QString error;
     if (!project->testAllValues(error) && !error.isEmpty())
         postError(error, project);
-    showTraceOutput(project, start);
+    showTraceOutput(project);
 }

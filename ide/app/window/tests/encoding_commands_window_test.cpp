@@ -126,22 +126,31 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     window->action(DecodeToTrace)->trigger();
     EXPECT_EQ(diagnostics().mid(afterFirst),
               QStringList{"Decoding from the 'bad.ber' file: 3 messages decoded, 1 of them invalid."});
+    // A PER file without its PDU type cannot be decoded.
+    select("nopdu.uper");
+    const int afterBad = diagnostics().size();
+    window->action(DecodeToTrace)->trigger();
+    EXPECT_EQ(diagnostics().mid(afterBad),
+              (QStringList{"ERROR: Failed to decode ASN.1 messages from the file 'nopdu.uper'.", "Unknown PDU type."}));
 }
 
 TEST_F(EncodingCommandsTest, PrintToTraceListsBerAsTlvAndPerByField) {
     select("one.ber");
     window->action(PrintEncodingToTrace)->trigger();
     const QString tlv = trace();
-    // The TLV listing: the SEQUENCE and both its contents, 80 01 05 and 81 01 FF.
-    for (const char* piece : {"30", "80", "05", "81", "FF"})
-        EXPECT_TRUE(tlv.contains(QLatin1String(piece))) << piece << "\n" << tlv.toStdString();
+    // The TLV listing: the SEQUENCE 30 06 holding 80 01 05 (id) and 81 01 FF (flag).
+    EXPECT_TRUE(tlv.endsWith(QStringLiteral("30 06\n  80 01 05\n  81 01 FF"))) << tlv.toStdString();
     // The field listing needs the compiled PDU.
     ASSERT_TRUE(window->openProjects().first()->compile(false, false));
     select("m.uper");
     window->action(PrintEncodingToTrace)->trigger();
-    const QString fields = trace().mid(tlv.size());
-    EXPECT_TRUE(fields.contains(QStringLiteral("id"))) << fields.toStdString();
-    EXPECT_TRUE(fields.contains(QStringLiteral("flag"))) << fields.toStdString();
+    const QString fields = trace();
+    // The field listing of both messages: 8 bits of id, one bit of flag, seven padding bits.
+    for (const char* piece : {"id 5,\n    --contents: <.00000101>\n  flag TRUE\n    --contents: <.1>\n}\n"
+                              "--PDU padding: <0000000>",
+                              "id 200,\n    --contents: <.11001000>\n  flag FALSE\n    --contents: <.0>\n}\n"
+                              "--PDU padding: <0000000>"})
+        EXPECT_TRUE(fields.contains(QLatin1String(piece))) << piece << "\n" << fields.toStdString();
     // Without an open project there is no active one.
     ASSERT_TRUE(window->closeProject(window->openProjects().first()));
     const int before = diagnostics().size();
