@@ -172,6 +172,8 @@ bool EncodingFile::checkValues(QList<Asn1Encoding*>& values, QByteArray& rest) {
 bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values, QByteArray& rest) {
     RuntimeSession* session = &project_->runtimeSession();
     options_.resetResults();
+    // The messages are decoded from memory: the run-time builds the position tree of a message
+    // (which the records keep for the editors) only over a buffer, not over its input file.
     bool ok = true;
     const QByteArray bytes = inputBytes(&ok);
     if (!ok)
@@ -313,6 +315,11 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         }
         if (coder.remaining == 0)
             break;
+        // White space after the last XML message ends the file.
+        if (isXmlEncodingRule(rule_) && bytes.mid(int(coder.position)).trimmed().isEmpty()) {
+            coder.skipInput(coder.remaining);
+            break;
+        }
         const unsigned at = coder.position;
         ValueNode* node = nullptr;
         int code = 0;

@@ -9,6 +9,7 @@
 //   { id 7, flag TRUE }    BER 30 06 80 01 07 81 01 FF
 //   unaligned PER (X.691 11.5.7: 8 bits for 0..255, one bit for BOOLEAN): 05 80 and C8 00
 //   OER (X.696 10.2: one octet for 0..255; 11: TRUE FF): 05 FF and C8 00
+//   XER (X.693): <Msg><id>5</id><flag><true/></flag></Msg>
 #include <memory>
 
 #include <QDir>
@@ -153,6 +154,8 @@ TEST_F(EncodingFileTest, DecodesEveryLayoutOfMessages) {
         {"one.ber", RuleBer, {first}, {}, "1 message decoded."},
         {"m.uper", RuleUper, {first, second}, {}, "2 messages decoded."},
         {"m.csv", RuleCsv, {first, second}, {}, "2 messages decoded."},
+        // XER (X.693): one element per message, BOOLEAN as an empty element.
+        {"m.xer", RuleXer, {first, second}, {}, "2 messages decoded."},
     };
     for (const Case& c : cases) {
         auto encoding = file(c.file, c.rule);
@@ -195,7 +198,7 @@ TEST_F(EncodingFileTest, FailuresKeepTheirTexts) {
     EXPECT_EQ(noPdu->lastError(), QStringLiteral("Unknown PDU type."));
     EXPECT_TRUE(values.isEmpty());
     // A rule the project does not select.
-    auto xer = file("m.ber", RuleXer);
+    auto xer = file("m.ber", RuleCxer);
     EXPECT_FALSE(xer->checkValues(values, rest));
     EXPECT_FALSE(xer->lastError().isEmpty());
     // An unknown PDU type.
