@@ -5,6 +5,7 @@
 // BER 30 06 80 01 05 81 01 FF, unaligned PER 05 80 (8 bits of id, one bit of flag), OER 05 FF.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include <QDir>
@@ -295,6 +296,34 @@ TEST_F(RuntimeCoderTest, EncodingFailuresLeaveTheirTexts) {
     std::unique_ptr<ValueNode> first(session().buildValue(QStringLiteral("first"), false));
     coder.encodingRule = RuleBer;
     EXPECT_EQ(coder.encodedLength(first.get()), 8);
+}
+
+TEST_F(RuntimeCoderTest, ValueNotationFindsItsTypeFromTheAssignment) {
+    struct Case {
+        const char* text;
+        int result;
+        const char* value;  // the value read, or the failure text
+    } cases[] = {
+        {"v Msg ::= { id 5, flag TRUE }", 0, "{ id 5, flag TRUE }"},
+        {"{ id 5, flag TRUE }", -1, "Failed to determine the ASN.1 type from the value notation."},
+        {"v Other ::= 5", -1, "PDU type 'Other' is not found in the input ASN.1 syntax."},
+    };
+    for (const Case& c : cases) {
+        RuntimeCoder coder(&session());
+        coder.setEncodingRule(RuleValueNotation);
+        ValueNode* node = nullptr;
+        EXPECT_EQ(coder.decodeText(QString::fromLatin1(c.text), &node), c.result) << c.text;
+        std::unique_ptr<ValueNode> owned(node);
+        if (c.result == 0) {
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->type(), msg());
+            EXPECT_EQ(notation(coder, node), QString::fromLatin1(c.value));
+            EXPECT_EQ(coder.pendingLength, int(std::strlen(c.text)));
+        } else {
+            EXPECT_EQ(node, nullptr);
+            EXPECT_EQ(coder.errorText, QString::fromLatin1(c.value));
+        }
+    }
 }
 
 TEST_F(RuntimeCoderTest, CsvRecordsAndTheEmptyRecord) {

@@ -279,6 +279,19 @@ TEST_F(EncodingFileTest, PrintingShowsTheTlvListingAndThePerFields) {
     }
 }
 
+TEST_F(EncodingFileTest, CdrFramingIsRecognised) {
+    open("D.qlproj");
+    // Two records, each behind a four-octet header whose last two octets give its length.
+    {
+        QFile framed(folder + "/framed.ber");
+        ASSERT_TRUE(framed.open(QIODevice::WriteOnly));
+        framed.write(hex("AABB0003020105AABB0003020106"));
+    }
+    EXPECT_TRUE(file("framed.ber", RuleBer)->detectCdrFraming());
+    EXPECT_FALSE(file("m.ber", RuleBer)->detectCdrFraming());
+    EXPECT_FALSE(file("missing.ber", RuleBer)->detectCdrFraming());
+}
+
 TEST_F(EncodingFileTest, OneValueDocuments) {
     open("D.qlproj");
     TypeNode* msg = project->runtimeSession().findType(QStringLiteral("Msg"));
