@@ -27,6 +27,18 @@ QString tr(const char* text) { return QObject::tr(text); }
 
 bool isPerRule(int rule) { return rule == RulePer || rule == RuleUper; }
 
+// The CSV options of the file as the coder hands them to the value API.
+CsvFileOptions csvOptionsOf(const EncodingFile::EncodingFileOptions& options) {
+    CsvFileOptions csv;
+    csv.csvFlags = uint32_t(options.csvFlags);
+    csv.columnSeparator = options.columnSeparator.toLatin1();
+    csv.headerSeparator = options.headerSeparator.toLatin1();
+    csv.maxSofComps = options.maxSofComps;
+    csv.minLevel = options.minLevel;
+    csv.maxLevel = options.maxLevel;
+    return csv;
+}
+
 // A record over a copy of the bytes.
 Asn1Encoding* newRecord(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node, unsigned at) {
     VyrBuf buffer{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
@@ -232,14 +244,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
     }
 
     if (rule_ == RuleCsv) {
-        CsvFileOptions csv;
-        csv.csvFlags = uint32_t(options_.csvFlags);
-        csv.columnSeparator = options_.columnSeparator.toLatin1();
-        csv.headerSeparator = options_.headerSeparator.toLatin1();
-        csv.maxSofComps = options_.maxSofComps;
-        csv.minLevel = options_.minLevel;
-        csv.maxLevel = options_.maxLevel;
-        coder.setCsvOptions(csv);
+        coder.setCsvOptions(csvOptionsOf(options_));
         if (bytes.mid(int(coder.position), 3) == "\xEF\xBB\xBF")
             coder.skipInput(3);
         QByteArray header;
@@ -433,6 +438,8 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
     coder.openOutputBuffer();
+    if (rule_ == RuleCsv)
+        coder.setCsvOptions(csvOptionsOf(options_));
     saveOptions_.messageCount = 0;
     saveOptions_.invalidMessageCount = 0;
     const int padByte = saveOptions_.paddingValue >= 0 ? saveOptions_.paddingValue : saveOptions_.detectedPaddingValue;

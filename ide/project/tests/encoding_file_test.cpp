@@ -238,6 +238,13 @@ TEST_F(EncodingFileTest, SavingBerAsDerWritesTheDistinguishedForm) {
     EXPECT_EQ(read(folder + "/bad-copy.ber"), read(folder + "/bad.ber"));
     EXPECT_EQ(badCopy->summary(badCopy->saveOptions()), QStringLiteral("3 messages encoded, 1 of them copied undecoded."));
     EncodingFile::releaseMessages(values);
+    // CSV: the header row once, then one record per message.
+    auto csv = file("m.csv", RuleCsv);
+    ASSERT_TRUE(csv->checkValues(values, rest));
+    auto csvCopy = file("copy.csv", RuleCsv);
+    ASSERT_TRUE(csvCopy->reencode(values, rest, false)) << csvCopy->lastError().toStdString();
+    EXPECT_EQ(read(folder + "/copy.csv"), read(folder + "/m.csv"));
+    EncodingFile::releaseMessages(values);
 }
 
 TEST_F(EncodingFileTest, AFailedWriteLeavesTheOriginalFile) {
