@@ -346,6 +346,12 @@ TEST_F(EncodingFileTest, TestingValueReferences) {
     EXPECT_TRUE(project->testAllValues(error)) << error.toStdString();
     const QString trace = QString::fromLocal8Bit(read(project->traceFilePath()));
     EXPECT_TRUE(trace.contains("1 value failed.")) << trace.toStdString();
+    // One value through the project: the trace file starts afresh with that value only.
+    EXPECT_TRUE(project->testValue(QStringLiteral("second"), error)) << error.toStdString();
+    const QString one = QString::fromLocal8Bit(read(project->traceFilePath()));
+    EXPECT_TRUE(one.startsWith("Running Encoder test for valuereference 'second' for PDU 'Msg':\n")) << one.toStdString();
+    EXPECT_FALSE(one.contains("'first'"));
+    EXPECT_FALSE(one.contains("failed."));
 }
 
 TEST_F(EncodingFileTest, NoValuesToTest) {
