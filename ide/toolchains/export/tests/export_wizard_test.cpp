@@ -162,8 +162,9 @@ TEST_F(WizardTest, PageSequencesAndTheirTitles) {
         radio->click();
         EXPECT_EQ(walk(*wizard).join(" | ").toStdString(), c.steps.join(" | ").toStdString());
         // The qmake option shows on the output page of the four-step exports only.
-        if (wizard->currentId() == 6)
+        if (wizard->currentId() == 6) {
             EXPECT_EQ(!wizard->form().outProCheckBox->isHidden(), c.steps.size() == 4);
+        }
     }
 }
 
