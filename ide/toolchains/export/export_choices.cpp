@@ -183,6 +183,8 @@ void ProjectExportWizard::restoreExportChoices() {
             ui.jcfgJarNameLineEdit->clear();
             ui.jcfgManifestGroupBox->setChecked(false);
             ui.jcfgManifestNameLineEdit->clear();
+            // The generated manifest is what "GeneratedChosen" assumes without a key.
+            ui.jcfgManifestGeneratedRadioButton->setChecked(true);
             ui.jcfgRunCheckBox->setChecked(sampleMode);
             ui.jcfgRunClassNameLineEdit->clear();
             ui.jcfgRunClassNameComboBox->setCurrentIndex(0);

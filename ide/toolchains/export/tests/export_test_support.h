@@ -79,6 +79,8 @@ protected:
         static char* argv[] = {program.data(), nullptr};
         static int argc = 1;
         app = std::make_unique<QuilletApplication>(argc, argv);
+        // Qt keeps the settings folder of the first test of a process: start from an empty store.
+        store().clear();
         PromptService::setScripted(true);
         PromptService::clear();
         MainWindowServices::install(&services);
