@@ -105,10 +105,10 @@ bool ProjectExportWizard::exportProject() {
     }
     if ((exportType == ExportCommandLine || exportType == ExportShellScript) && exported != dialogOutputPath &&
         QFileInfo::exists(exported)) {
-        const QMessageBox::StandardButton answer = PromptService::warning(
-            this, tr("File Exists"),
+        const QMessageBox::StandardButton answer = PromptService::message(
+            PromptRecord::Warning, this, tr("File Exists"),
             tr("The file '%1' already exists. Would you like to overwrite it?").arg(QDir::fromNativeSeparators(exported)),
-            QMessageBox::Yes | QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
     }

@@ -135,6 +135,14 @@ protected:
         ASSERT_TRUE(writeText(registryFile, text));
     }
 
+    // The keys below a group of the settings store.
+    QStringList keysOf(const QString& group) {
+        store().beginGroup(group);
+        const QStringList keys = store().allKeys();
+        store().endGroup();
+        return keys;
+    }
+
     QStringList askedTexts() const {
         QStringList texts;
         for (const PromptRecord& record : PromptService::asked())
