@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSettings>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 
 #include "ide/app/override_cursor.h"
@@ -472,7 +474,8 @@ void ProjectExportWizard::onProjectExportTypeChanged(int _projectTypeId) {
             ui.warningLabel->setVisible(!QuilletApplication::isWindowsPlatform(project->platformName()));
         setHint(tr("%1 compiler command line").arg(QString::fromLatin1(productName(product))),
                 tr("A text file with the extension <b><i>.cmd</i></b> that lists all project options will be "
-                   "created, for use with the %1 compiler option <b><i>-command</i></b> when the compiler is run "
+                   "created, for use with the %1 compiler option <b><i style=\"white-space:nowrap\">-command</i></b> when the "
+                   "compiler is run "
                    "from the command line.")
                     .arg(QString::fromLatin1(productName(product))));
         break;
@@ -607,8 +610,19 @@ void ProjectExportWizard::onPageIdChanged(int id) {
     default:
         break;
     }
-    if (QWizardPage* shown = page(id))
+    if (QWizardPage* shown = page(id)) {
         shown->setPixmap(QWizard::LogoPixmap, exportWizardPixmap(sampleMode));
+        // The form's size fits its texts in the small dialog font it names; with a larger font
+        // the wizard grows, once the page is laid out, so that no choice on it is cut.
+        QPointer<QWizardPage> pointer(shown);
+        QTimer::singleShot(0, this, [this, pointer]() {
+            if (pointer.isNull() || pointer != currentPage() || pointer->layout() == nullptr)
+                return;
+            const int lack = pointer->layout()->minimumSize().width() - pointer->width();
+            if (lack > 0)
+                resize(width() + lack, height());
+        });
+    }
 }
 
 // --- checks and Finish -------------------------------------------------------------------------

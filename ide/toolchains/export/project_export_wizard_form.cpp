@@ -116,6 +116,8 @@ void ProjectExportWizard::setupUi(QWizard* wizard) {
     fixedSize(tptVcprojPixmapLabel);
     vcprojGridLayout->addWidget(tptVcprojPixmapLabel, 1, 0);
     tptVcprojRadioButton = named(new QRadioButton(targetProjectTypeWizardPage), "tptVcprojRadioButton");
+    // The long text must not be cut by the version list beside it.
+    tptVcprojRadioButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     vcprojGridLayout->addWidget(tptVcprojRadioButton, 1, 1);
     tptVcprojComboBox = named(new QComboBox(targetProjectTypeWizardPage), "tptVcprojComboBox");
     tptVcprojComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
