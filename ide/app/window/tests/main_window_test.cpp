@@ -257,9 +257,9 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
         if (w.endEdits == 1) {
             EXPECT_EQ(w.linesAtEndEdit, before);  // the edit ended before the command ran
+        }
         if (QString(c.command).isEmpty())
             continue;
-        }
         const QStringList lines = w.commonDiagnosticView()->lines();
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
