@@ -73,6 +73,7 @@ TEST_F(ChoicesTest, SavingAtTheDefaultsKeepsOnlyTheLastProjectAndTheType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dir) + " " + (c.type ? c.type : "-"));
         store().clear();
+        installVersion(ProductCsharp, "5.0", folder + "/cs-install");
         Asn1Project* project = loadProject(c.dir, c.file, QString("d%1").arg(n++));
         auto wizard = open(project);
         if (c.radio != nullptr)
@@ -82,6 +83,15 @@ TEST_F(ChoicesTest, SavingAtTheDefaultsKeepsOnlyTheLastProjectAndTheType) {
                              "LastProjectOut=" + wizard->form().outLineEdit->text()};
         if (c.type != nullptr)
             expected << QString("Type=") + c.type;
+        if (QString(c.dir) == "cs") {
+            // The C# page always shows a project name, a location and (without user files) the
+            // empty Main(), which its keys do not assume; without a Visual Studio type the
+            // framework list holds the form's one entry.
+            expected << "Main/Present=true" << "ProjectLocation=" + folder + "/d" + QString::number(n - 1)
+                     << "ProjectName=ConsoleApplication";
+            if (c.type == nullptr)
+                expected << "FrameworkIndex=0";
+        }
         expected.sort();
         EXPECT_EQ(joined(keysIn(c.group)), joined(expected));
     }
