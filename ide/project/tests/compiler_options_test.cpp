@@ -42,7 +42,8 @@ protected:
 
     std::unique_ptr<Asn1Project> project(int type, const QStringList& files = {}) {
         auto made = std::make_unique<Asn1Project>(nullptr, folder + "/P.qlproj", type);
-        for (const QString& file : files) made->addProjectItem(new Asn1File(made.get(), file), true, false);
+        for (const QString& file : files)
+            made->addProjectItem(new Asn1File(made.get(), file), true, false);
         return made;
     }
     static Setting* option(const QString& text) { return new CheckedSetting(text, 25, true, false, 0); }
@@ -70,26 +71,42 @@ TEST_F(CompilerOptionsTest, EmbeddedCompilerTexts) {
         const char* what;
         int type;
         QStringList settings;
-        const char* expected;  // with %1 for the test folder
+        const char* expected; // with %1 for the test folder
     };
     const QList<Case> cases = {
         {"nothing", 0, {}, " -autoencdec  -messageFormat msvc"},
-        {"the relaxed-mode switch goes first, then two blanks", 0, {"-ber", "-noRelaxedMode"},
+        {"the relaxed-mode switch goes first, then two blanks",
+         0,
+         {"-ber", "-noRelaxedMode"},
          "-noRelaxedMode  %1/a.asn -ber  -autoencdec  -messageFormat msvc"},
-        {"compared without letter case", 0, {"-NORELAXEDMODE"}, "-NORELAXEDMODE  %1/a.asn  -autoencdec  -messageFormat msvc"},
-        {"product 0's default options are never written", 0, {"-relaySafe", "-relaxedMode", "-RelaySafe"},
+        {"compared without letter case",
+         0,
+         {"-NORELAXEDMODE"},
+         "-NORELAXEDMODE  %1/a.asn  -autoencdec  -messageFormat msvc"},
+        {"product 0's default options are never written",
+         0,
+         {"-relaySafe", "-relaxedMode", "-RelaySafe"},
          "%1/a.asn -RelaySafe  -autoencdec  -messageFormat msvc"},
-        {"both together drop -autoencdec", 0, {"-noConstraints", "-noPdusForOpenTypes"},
+        {"both together drop -autoencdec",
+         0,
+         {"-noConstraints", "-noPdusForOpenTypes"},
          "%1/a.asn -noConstraints -noPdusForOpenTypes  -messageFormat msvc"},
-        {"one alone does not", 0, {"-noConstraints"}, "%1/a.asn -noConstraints  -autoencdec  -messageFormat msvc"},
-        {"the other alone does not", 0, {"-noPdusForOpenTypes"},
+        {"one alone does not",
+         0,
+         {"-noConstraints"},
+         "%1/a.asn -noConstraints  -autoencdec  -messageFormat msvc"},
+        {"the other alone does not",
+         0,
+         {"-noPdusForOpenTypes"},
          "%1/a.asn -noPdusForOpenTypes  -autoencdec  -messageFormat msvc"},
         {"C# compiles from the roots", 4, {}, " -root  -autoencdec  -messageFormat msvc"},
     };
     for (const Case& c : cases) {
         auto p = project(c.type, c.settings.isEmpty() ? QStringList() : QStringList{folder + "/a.asn"});
-        for (const QString& text : c.settings) p->settings().append(option(text));
-        EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString()), QString(c.expected).arg(folder)) << c.what;
+        for (const QString& text : c.settings)
+            p->settings().append(option(text));
+        EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString()), QString(c.expected).arg(folder))
+            << c.what;
     }
 }
 
@@ -97,14 +114,16 @@ TEST_F(CompilerOptionsTest, PathsAreQuotedWhenTheyHoldBlanks) {
     auto p = project(0, {folder + "/my specs/a.asn", folder + "/b.asn"});
     p->settings().append(new LineSelectSetting("defaultsLineEdit", folder + "/def file", "", 23));
     EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString()),
-              QString("\"%1/def file\" \"%1/my specs/a.asn\" %1/b.asn  -autoencdec  -messageFormat msvc").arg(folder));
+              QString("\"%1/def file\" \"%1/my specs/a.asn\" %1/b.asn  -autoencdec  -messageFormat msvc")
+                  .arg(folder));
     EXPECT_EQ(Asn1Project::quoteIfNeeded("a\tb"), QString("\"a\tb\""));
     EXPECT_EQ(Asn1Project::quoteIfNeeded("plain.asn"), QString("plain.asn"));
 
     // With the outline the prefix comes last.
     p->prepareOutlinePrefix();
     const QString text = p->embeddedCompilerOptions(true, false, QString());
-    EXPECT_TRUE(text.endsWith(" -messageFormat msvc  -zoutlinePrefix " + Asn1Project::quoteIfNeeded(p->outlinePrefix())))
+    EXPECT_TRUE(text.endsWith(" -messageFormat msvc  -zoutlinePrefix " +
+                              Asn1Project::quoteIfNeeded(p->outlinePrefix())))
         << text.toStdString();
     EXPECT_TRUE(p->outlinePrefix().endsWith("/P"));
 }
@@ -114,13 +133,15 @@ TEST_F(CompilerOptionsTest, CommandFilesHoldRelativeForwardSlashPaths) {
     auto p = project(0, {folder + "/specs/a.asn", folder + "/specs/deep/b c.asn"});
     p->settings().append(new LineSelectSetting("errorFileLineEdit", "logs/err file.txt", "", 16));
     // The embedded compiler's error file keeps its stored path; no message format.
-    EXPECT_EQ(p->embeddedCompilerOptions(false, true, folder + "/out"),
-              QString("../specs/a.asn \"../specs/deep/b c.asn\"  -autoencdec  -errorFile \"logs/err file.txt\""));
+    EXPECT_EQ(
+        p->embeddedCompilerOptions(false, true, folder + "/out"),
+        QString("../specs/a.asn \"../specs/deep/b c.asn\"  -autoencdec  -errorFile \"logs/err file.txt\""));
 
     // The tool chain's compiler makes the error file relative as well.
     auto c = project(1, {folder + "/specs/a.asn"});
     c->settings().append(new LineSelectSetting("errorFileLineEdit", folder + "/logs/err.txt", "", 16));
-    EXPECT_EQ(c->externalCompilerOptions(true, folder + "/out"), QString("../specs/a.asn  -errorFile ../logs/err.txt"));
+    EXPECT_EQ(c->externalCompilerOptions(true, folder + "/out"),
+              QString("../specs/a.asn  -errorFile ../logs/err.txt"));
     // An empty base folder means the working directory (the project's folder here).
     EXPECT_EQ(c->externalCompilerOptions(true, QString()), QString("specs/a.asn  -errorFile logs/err.txt"));
 }
@@ -130,7 +151,8 @@ TEST_F(CompilerOptionsTest, APathHoldingADoubleQuoteIsRefused) {
     for (const QString& path : paths) {
         auto p = project(0, {folder + "/fine.asn", path});
         QString refusal;
-        EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString(), &refusal), QString()) << path.toStdString();
+        EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString(), &refusal), QString())
+            << path.toStdString();
         EXPECT_TRUE(refusal.contains(path.toHtmlEscaped())) << refusal.toStdString();
         refusal.clear();
         auto c = project(1, {path});
@@ -150,7 +172,8 @@ TEST_F(CompilerOptionsTest, InstalledCompilerTexts) {
     install(ProductC, "4.0");
     auto c = project(1, {folder + "/a.asn"});
     c->settings() << option("-ber") << option("-noRelaySafe") << option("-noRelaxedMode");
-    c->compilerSettings() << option("-commandLine") << new CheckedLineSetting("moreSRNLOptionsLineEdit", true, "-x", false)
+    c->compilerSettings() << option("-commandLine")
+                          << new CheckedLineSetting("moreSRNLOptionsLineEdit", true, "-x", false)
                           << option("-json");
     // The C compiler knows -noRelaxedMode from 8.7.0 on; -json has no minimum version.
     EXPECT_EQ(c->externalCompilerOptions(false, QString()), QString("%1/a.asn -ber -json").arg(folder));
@@ -163,11 +186,13 @@ TEST_F(CompilerOptionsTest, InstalledCompilerTexts) {
 }
 
 TEST_F(CompilerOptionsTest, CompatOptionsFollowTheInstalledVersion) {
-    for (const auto& [version, written] : QList<QPair<QString, bool>>{{"5.0.0", false}, {"5.0.1", true}, {"4.9", false}}) {
+    for (const auto& [version, written] :
+         QList<QPair<QString, bool>>{{"5.0.0", false}, {"5.0.1", true}, {"4.9", false}}) {
         install(ProductC, version);
         auto c = project(1);
         c->compilerSettings() << option("-compat v5.0.0");
-        EXPECT_EQ(c->externalCompilerOptions(true, QString()), written ? QString("-compat v5.0.0") : QString())
+        EXPECT_EQ(c->externalCompilerOptions(true, QString()),
+                  written ? QString("-compat v5.0.0") : QString())
             << version.toStdString();
     }
 }
@@ -180,4 +205,4 @@ TEST_F(CompilerOptionsTest, CsharpHomeForTheInstalledCompiler) {
     EXPECT_TRUE(project(1)->externalCompilerEnvironment().isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,9 @@ public:
     void showStatusMessage(const QString&, int) override {}
     void clearStatusMessage() override {}
     void forceClose() override {}
-    void postMessage(const QString& text, int severity) override { messages.append({text, severity, nullptr}); }
+    void postMessage(const QString& text, int severity) override {
+        messages.append({text, severity, nullptr});
+    }
     void postProjectMessage(const QString& text, int severity, Asn1Project* project) override {
         messages.append({text, severity, project});
     }
@@ -87,7 +89,8 @@ protected:
     static void copyFixtures(const QString& from, const QString& to) {
         QDir().mkpath(to);
         const QDir source(from);
-        for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), to + "/" + name);
+        for (const QString& name : source.entryList(QDir::Files))
+            QFile::copy(source.filePath(name), to + "/" + name);
         for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             copyFixtures(source.filePath(name), to + "/" + name);
     }
@@ -173,7 +176,8 @@ TEST_F(ProjectCompileTest, CancelReachesTheCompileInsideTheWrapper) {
     cancelAtStart = true;
     EXPECT_FALSE(project->compile(false, false));
     EXPECT_FALSE(project->isCompiled());
-    EXPECT_EQ(errorsOf(project.get()), QStringList({"Compilation of the 'P' project was canceled by the user."}));
+    EXPECT_EQ(errorsOf(project.get()),
+              QStringList({"Compilation of the 'P' project was canceled by the user."}));
     // The next compile is not cancelled.
     cancelAtStart = false;
     EXPECT_TRUE(project->compile(false, false));
@@ -197,6 +201,15 @@ TEST_F(ProjectCompileTest, AFailureInTheTaskLeavesTheProjectNotCompiled) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(quoted.toHtmlEscaped())) << errors[0].toStdString();
     EXPECT_EQ(window->messages.size(), 1);
+
+    // A project whose name holds one: its error log's name would break the same way.
+    auto named = open("compile/P.qlproj");
+    named->setFileName(folder + "/compile/say \"hi\".qlproj");
+    EXPECT_FALSE(named->compile(false, false));
+    const QStringList refused = errorsOf(named.get());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(named->compilerErrorFile().toHtmlEscaped())) << refused[0].toStdString();
+    EXPECT_FALSE(named->isCompiled());
 }
 
 TEST_F(ProjectCompileTest, ADiagnosticViewInUseStopsTheCompile) {
@@ -204,9 +217,9 @@ TEST_F(ProjectCompileTest, ADiagnosticViewInUseStopsTheCompile) {
     window->diagnosticFree = false;
     QSignalSpy changed(project.get(), &Asn1Project::changed);
     EXPECT_FALSE(project->compile(false, false));
-    EXPECT_TRUE(titles.isEmpty());  // no task ran
+    EXPECT_TRUE(titles.isEmpty()); // no task ran
     EXPECT_TRUE(window->closed.isEmpty());
-    EXPECT_TRUE(window->messages.isEmpty());  // the view reports why itself
+    EXPECT_TRUE(window->messages.isEmpty()); // the view reports why itself
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(project->isCompileAttempted());
     EXPECT_FALSE(project->isCompiledOk());
@@ -229,7 +242,7 @@ TEST_F(ProjectCompileTest, ErrorFilesOfProjectsOfOneName) {
     const QString temp = application->tempDir();
     EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log");
     EXPECT_EQ(second->compilerErrorFile(), temp + "/vyrGuiError-P1.log");
-    EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log");  // kept for the project's life
+    EXPECT_EQ(first->compilerErrorFile(), temp + "/vyrGuiError-P.log"); // kept for the project's life
     first->prepareOutlinePrefix();
     second->prepareOutlinePrefix();
     EXPECT_EQ(first->outlinePrefix(), temp + "/P");
@@ -280,7 +293,8 @@ TEST_F(ProjectCompileTest, TaskTitlesTimeOutsAndKinds) {
     };
     Case cases[] = {
         {std::make_unique<Asn1Project::WorkerTask_Compile>(project.get()), 180000, "a<b>: Compiling..."},
-        {std::make_unique<Asn1Project::WorkerTask_GenOutFiles>(project.get(), true), -1, "a<b>: Compiling..."},
+        {std::make_unique<Asn1Project::WorkerTask_GenOutFiles>(project.get(), true), -1,
+         "a<b>: Compiling..."},
         {std::make_unique<Asn1Project::WorkerTask_Test>(project.get(), "v"), 20000, "a<b>: Testing..."},
     };
     for (const Case& c : cases) {
@@ -319,8 +333,33 @@ TEST_F(ProjectCompileTest, AnOutputGenerationCompilesFirstAndReadsTheGeneratedFi
     EXPECT_EQ(titles, QStringList({"P: Compiling..."}));
     // The list was read afterwards all the same.
     QStringList paths;
-    for (Document* document : project->generatedFiles()) paths << document->path();
+    for (Document* document : project->generatedFiles())
+        paths << document->path();
     EXPECT_EQ(paths, QStringList({folder + "/out/p.c", folder + "/out/p.h"}));
+}
+
+TEST_F(ProjectCompileTest, AnOutputGenerationShowsItsCompileAsTheFirstHalf) {
+    auto project = open("compile/P.qlproj");
+    project->setProductType(ProductC);
+    // Run here rather than on the worker thread, to read the status after the body.
+    Asn1Project::WorkerTask_GenOutFiles generation(project.get(), false);
+    QString failure;
+    try {
+        generation.execute();
+    } catch (const Exception& caught) {
+        failure = caught.message();
+    }
+    EXPECT_TRUE(failure.startsWith("Generation of output files failed. ")) << failure.toStdString();
+    EXPECT_TRUE(project->isCompiled());
+    EXPECT_TRUE(generation.status()->halveProgress());
+    EXPECT_GT(generation.status()->progress(), 0);
+    EXPECT_LE(generation.status()->progress(), 50);
+
+    // A plain compile fills the whole bar.
+    Asn1Project::WorkerTask_Compile compile(project.get());
+    compile.execute();
+    EXPECT_FALSE(compile.status()->halveProgress());
+    EXPECT_GT(compile.status()->progress(), 50);
 }
 
 TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
@@ -333,7 +372,8 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     QSignalSpy started(project.get(), &Asn1Project::generatedFilesUpdateStarted);
     // (Lambdas rather than spies: the signals carry the document as its class.)
     QList<Document*> removed, added;
-    QObject::connect(project.get(), &Asn1Project::generatedFileToBeRemoved, [&](Document* d) { removed << d; });
+    QObject::connect(project.get(), &Asn1Project::generatedFileToBeRemoved,
+                     [&](Document* d) { removed << d; });
     QObject::connect(project.get(), &Asn1Project::generatedFileAdded, [&](Document* d) { added << d; });
     QSignalSpy changedFiles(project.get(), &Asn1Project::generatedFilesChanged);
     QSignalSpy done(project.get(), &Asn1Project::generatedFilesUpdateDone);
@@ -357,7 +397,8 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     EXPECT_EQ(changedFiles.count(), 1);
     EXPECT_EQ(done.count(), 1);
     QStringList paths;
-    for (Document* document : project->generatedFiles()) paths << document->path();
+    for (Document* document : project->generatedFiles())
+        paths << document->path();
     EXPECT_EQ(paths, QStringList({folder + "/out/kept.c", folder + "/out/new.h"}));
     EXPECT_EQ(project->generatedFiles().first(), static_cast<Document*>(kept));
 
@@ -374,6 +415,14 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
     EXPECT_EQ(started.count(), 2);
 }
 
+TEST_F(ProjectCompileTest, SampleCodePreparationFailsAndSaysSo) {
+    auto project = open("compile/P.qlproj");
+    EXPECT_FALSE(project->prepareSampleCode());
+    const QStringList errors = errorsOf(project.get());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Sample code generation: ")) << errors[0].toStdString();
+}
+
 TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
     auto project = open("compile/P.qlproj");
     const QString path = project->openTraceFile();
@@ -388,4 +437,4 @@ TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/trace.txt"));
 }
 
-}  // namespace
+} // namespace
