@@ -377,6 +377,11 @@ ProjectExportWizard::ProjectExportWizard(QWidget* parent, Asn1Project* project_,
 }
 
 ProjectExportWizard::~ProjectExportWizard() {
+    // The dialog's base hides it after this body has run and the members are gone; a field that
+    // loses the focus then must not reach a slot of this half-destroyed wizard.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
     if (!tempFilePath.isEmpty() && QFileInfo::exists(tempFilePath))
         QFile::remove(tempFilePath);
 }
@@ -618,9 +623,10 @@ void ProjectExportWizard::onPageIdChanged(int id) {
         QTimer::singleShot(0, this, [this, pointer]() {
             if (pointer.isNull() || pointer != currentPage() || pointer->layout() == nullptr)
                 return;
-            const int lack = pointer->layout()->minimumSize().width() - pointer->width();
-            if (lack > 0)
-                resize(width() + lack, height());
+            const int lackWidth = pointer->layout()->minimumSize().width() - pointer->width();
+            const int lackHeight = pointer->layout()->sizeHint().height() - pointer->height();
+            if (lackWidth > 0 || lackHeight > 0)
+                resize(width() + qMax(0, lackWidth), height() + qMax(0, lackHeight));
         });
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 #include "ide/toolchains/export/tests/export_test_support.h"
@@ -307,6 +308,29 @@ TEST_F(WizardTest, TheJavaPageRefusesAnEmptyManifestNameAlsoOnFinishFromPageZero
     wizard->runClassEditor()->setText("Main");
     wizard->next();
     EXPECT_EQ(wizard->currentId(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardTest, ClosingTheWizardWithTheFocusInAFieldIsSafe) {
+    installVersion(ProductCsharp, "5.0", folder + "/cs-install");
+    listVisualStudio({{"VisualStudio/10.0", "/opt/vs2010"}});
+    Asn1Project* project = loadProject("cs", "Cs.qlproj");
+    auto wizard = open(project);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    QApplication::setActiveWindow(wizard.get());
+    wizard->form().tptVcprojRadioButton->click();
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), 5);
+    wizard->form().cscfgNameLineEdit->setFocus();
+    QTest::qWait(20);
+    ASSERT_TRUE(wizard->form().cscfgNameLineEdit->hasFocus());
+    // The field's focus-out on the dialog's hiding comes after the wizard's own members are gone.
+    QPointer<QLineEdit> field = wizard->form().cscfgNameLineEdit;
+    wizard.reset();
+    EXPECT_TRUE(field.isNull());
 }
 
 }  // namespace
