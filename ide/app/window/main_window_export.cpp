@@ -15,9 +15,9 @@ void MainWindow::runExportWizard(bool sampleMode) {
         if (MainWindow* window = MainWindow::instance())
             window->showWidgetHelpTopic(widget);
     };
-    // PENDING: the generated Java sample classes, the C# startup objects, the diagnostic view's
-    // file links and the file dialogs' start folder come with the issues that build them; the
-    // wizard does without them until then.
+    // PENDING: the generated Java sample classes, the C# startup objects and the diagnostic
+    // view's file links come with the issues that build them; the wizard does without them
+    // until then.
     ExportWizardHost::install(host);
     // PENDING: whether the project is compiled again before the export (the sample-code export
     // needs up-to-date generated files) is settled by a later issue.

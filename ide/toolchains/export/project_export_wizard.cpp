@@ -21,6 +21,7 @@
 #include "ide/toolchains/export/export_defaults.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
+#include "ide/wizards/file_dialogs.h"
 
 static void initExportResources() { Q_INIT_RESOURCE(project_export); }
 
@@ -301,9 +302,7 @@ ProjectExportWizard::ProjectExportWizard(QWidget* parent, Asn1Project* project_,
                 &ProjectExportWizard::onProjectCsConfigChanged);
         ui.cscfgExeRadioButton->setChecked(true);
         QStringList locations;
-        const QString start = ExportWizardHost::instance().defaultDialogDirectory
-                                  ? ExportWizardHost::instance().defaultDialogDirectory(0)
-                                  : project->fileInfo().absolutePath();
+        const QString start = defaultDialogDirectory(0);
         if (!start.isEmpty())
             locations << start;
         if (ApplicationSettings* store = QuilletApplication::settings())

@@ -55,15 +55,13 @@ struct BuildConfiguration {
 
 // What the wizard asks of the main window, which installs it at start-up. Every member may be
 // left empty: the wizard then does without (no help page, no sample lists, no link in the
-// diagnostic pane, the project folder as the start of file dialogs).
+// diagnostic pane).
 struct ExportWizardHost {
     std::function<void(QWidget*)> showHelpTopic;
     std::function<QStringList(Asn1Project*)> javaSampleClassNames;
     std::function<QStringList(Asn1Project*)> csharpStartupObjects;
     // Registers an exported file with the current diagnostic view, so that its name opens it.
     std::function<void(const QString&, Asn1Project*)> addFileProject;
-    // The folder in which the file dialogs of a dialog kind start.
-    std::function<QString(int)> defaultDialogDirectory;
 
     static void install(const ExportWizardHost& host);
     static const ExportWizardHost& instance();

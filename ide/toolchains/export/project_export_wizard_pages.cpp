@@ -12,6 +12,7 @@
 #include "ide/toolchains/export/export_defaults.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/tool_chain_versions.h"
+#include "ide/wizards/file_dialogs.h"
 
 namespace {
 
@@ -279,9 +280,8 @@ void ProjectExportWizard::onBrowseCsProjectLocationClicked() {
     QString start = ui.cscfgLocationComboBox->currentText();
     if (start.isEmpty())
         start = ui.cscfgLocationComboBox->itemText(csLocationIndex);
-    // PENDING: getExistingDirectory of the environment's file dialogs replaces the direct call.
     const QString folder =
-        PromptService::existingDirectory(this, tr("Select Visual Studio Project Location"), start);
+        getExistingDirectory(this, tr("Select Visual Studio Project Location"), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     const int index = addCsLocation(folder);
@@ -342,10 +342,7 @@ bool ProjectExportWizard::validateCsProjectName() {
 
 QString ProjectExportWizard::chooseSaveFile(const QString& caption, const QString& filter, const QString& path,
                                             QFileDialog::Options options) {
-    // PENDING: getSaveFileName of the environment's file dialogs (start folder, suffix, replace
-    // question) replaces the direct call.
-    Q_UNUSED(options);
-    return PromptService::saveFileName(this, caption, path, filter);
+    return getSaveFileName(this, caption, filter, path, nullptr, options, true);
 }
 
 void ProjectExportWizard::onMainToolButton() {

@@ -5,6 +5,7 @@
 
 #include "ide/toolchains/export/export_defaults.h"
 #include "ide/toolchains/export/tests/export_test_support.h"
+#include "ide/wizards/file_dialogs.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(ChoicesTest, SavingAtTheDefaultsKeepsOnlyTheLastProjectAndTheType) {
             // The C# page always shows a project name, a location and (without user files) the
             // empty Main(), which its keys do not assume; without a Visual Studio type the
             // framework list holds the form's one entry.
-            expected << "Main/Present=true" << "ProjectLocation=" + folder + "/d" + QString::number(n - 1)
+            expected << "Main/Present=true" << "ProjectLocation=" + defaultDialogDirectory(0)
                      << "ProjectName=ConsoleApplication";
             if (c.type == nullptr)
                 expected << "FrameworkIndex=0";

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "ide/settings/setting.h"
 #include "ide/toolchains/export/tests/export_test_support.h"
@@ -251,6 +252,68 @@ TEST_F(PagesTest, TheJavaPageFollowsItsStepsAndWritesTheNote) {
     ui.jcfgJarNameLineEdit->setText("/other/app.jar");
     wizard->updateManifestClassPath();
     EXPECT_EQ(ui.jcfgManifestGeneratedClassPathLineEdit->text(), QString("mine.jar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagesTest, TheFileChoosersStartAtTheFieldsAndFillThem) {
+    Asn1Project* java = bareProject("Demo", ProductJava);
+    auto wizard = open(java);
+    Ui::ProjectExportWizard& ui = wizard->form();
+    ui.outLineEdit->setText(folder + "/exp/Demo.bat");
+    wizard->onProjectJavaConfigChanged();
+    ui.jcfgManifestNameLineEdit->setText(folder + "/own.manifest");
+    ui.jcfgManifestGroupBox->setChecked(true);
+    ui.jcfgManifestUserRadioButton->setChecked(true);
+    ui.jcfgRunCheckBox->setChecked(true);
+    struct Case {
+        QToolButton* button;
+        QLineEdit* field;
+        const char* caption;
+        QString filter;
+        QString start;
+    } const cases[] = {
+        {ui.jcfgJarNameToolButton, ui.jcfgJarNameLineEdit, "Select JAR File Name...", "JAR files (*.jar);;All files (*)",
+         folder + "/exp/Demo.jar"},
+        {ui.jcfgManifestNameToolButton, ui.jcfgManifestNameLineEdit, "Select Manifest File Name...",
+         "Manifest files (*.manifest);;All files (*)", folder + "/own.manifest"},
+        {ui.jcfgRunOutToolButton, ui.jcfgRunOutLineEdit, "Select Output File Name...",
+         "Output files (*.out);;All files (*)", folder + "/exp/Demo.out"},
+        {ui.outToolButton, ui.outLineEdit, "Select Exported Project Name...", "Batch files (*.bat);;All files (*)",
+         folder + "/exp/Demo.bat"},
+    };
+    ui.tptShRadioButton->click();
+    ui.outLineEdit->setText(folder + "/exp/Demo.bat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString before = c.field->text();
+        PromptService::clear();
+        c.button->click();  // cancelled: nothing changes
+        ASSERT_EQ(PromptService::asked().size(), 1);
+        const PromptRecord asked = PromptService::asked()[0];
+        EXPECT_EQ(asked.kind, PromptRecord::SaveFile);
+        EXPECT_EQ(asked.title, QString(c.caption));
+        EXPECT_EQ(asked.filter, c.filter);
+        EXPECT_EQ(asked.directory, c.start);
+        EXPECT_EQ(c.field->text(), before);
+        PromptService::clear();
+        PromptService::queueAnswer(folder + "/chosen.x");
+        c.button->click();
+        EXPECT_EQ(c.field->text(), folder + "/chosen.x");
+    }
+
+    Asn1Project* c = loadProject("c", "C.qlproj");
+    auto cWizard = open(c);
+    PromptService::clear();
+    EXPECT_FALSE(cWizard->form().wcfgExeMainToolButton->isEnabled());  // until the stub is wanted
+    cWizard->form().wcfgExeMainCheckBox->setChecked(true);
+    cWizard->form().wcfgExeMainToolButton->click();
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked()[0].title, QString("Select main() File Name..."));
+    EXPECT_EQ(PromptService::asked()[0].filter, QString("C files (*.c);;All files (*)"));
+    EXPECT_EQ(PromptService::asked()[0].directory, QString("C_main.c"));
 }
 
 }  // namespace

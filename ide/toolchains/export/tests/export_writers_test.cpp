@@ -61,14 +61,17 @@ TEST_F(WritersTest, AnExistingFileIsReplacedOnlyWithConsentUnlessChosenInTheSave
     EXPECT_EQ(askedTexts(), QStringList({question}));
     EXPECT_NE(readAll(path), QString("old"));
 
-    // Chosen in the save dialog: no second question.
+    // Chosen in the save dialog, which asks its own question: no second one.
     PromptService::clear();
     PromptService::queueAnswer(path);
+    PromptService::queueAnswer("Yes");
     wizard->form().outToolButton->click();
     EXPECT_EQ(wizard->form().outLineEdit->text(), path);
-    EXPECT_EQ(PromptService::asked().value(0).title, QString("Select Exported Project Name..."));
+    ASSERT_EQ(PromptService::asked().size(), 2);
+    EXPECT_EQ(PromptService::asked()[0].title, QString("Select Exported Project Name..."));
+    EXPECT_EQ(PromptService::asked()[1].text, QString("The file '%1' already exists.\nDo you want to replace it?").arg(path));
     EXPECT_TRUE(wizard->exportProject());
-    EXPECT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().size(), 2);
 
     // Typed by hand after another choice in the dialog: the question again.
     const QString other = folder + "/none/other.cmd";
