@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
@@ -33,6 +34,20 @@ TextEditor::NameLookup& nameLookupHook() {
     return *hook;
 }
 
+// A fixed-pitch font: the platform's, or where it names none that is (the offscreen platform)
+// the first fixed-pitch family installed.
+QFont fixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch()) return font;
+    const QFontDatabase database;
+    for (const QString& family : database.families()) {
+        if (!database.isFixedPitch(family)) continue;
+        font.setFamily(family);
+        break;
+    }
+    return font;
+}
+
 }  // namespace
 
 void TextEditorEdit::contextMenuEvent(QContextMenuEvent* event) { Q_EMIT contextMenuWanted(event); }
@@ -42,7 +57,7 @@ TextEditor::TextEditor(QWidget* parent) : DocumentView(TextKind, parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     edit_ = new TextEditorEdit(this);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit_->setFont(fixedPitchFont());
     layout->addWidget(edit_);
     setFocusProxy(edit_);
     reportFocusOf(edit_);

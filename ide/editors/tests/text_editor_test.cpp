@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -106,6 +107,8 @@ TEST_F(TextEditorTest, TabSizeComesFromTheSettings) {
     QuilletApplication::settings()->setTabSize(2);
     editor->applySettings();
     EXPECT_DOUBLE_EQ(editor->textEdit()->tabStopDistance(), 2 * space);
+    // Columns line up: the font has a fixed pitch.
+    EXPECT_TRUE(QFontInfo(editor->textEdit()->font()).fixedPitch());
 }
 
 TEST_F(TextEditorTest, TypingMarksModifiedAndUndoCleansIt) {
