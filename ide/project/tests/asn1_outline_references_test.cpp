@@ -251,3 +251,42 @@ TEST_F(Asn1OutlineReferencesTest, DisplayTextOfOutlineLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// outline_b.asn has CR LF line ends and "été" (two bytes more than characters) before the
+// reference to U in Big: each reference's start counts the line-end corrections always and the
+// UTF-8 ones only in UTF-8 mode, so that it names the same text in the file as the editor
+// shows it under either codec.
+TEST(Asn1ReferenceStartTest, CorrectionsFollowTheCodec) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    for (const char* name : {"outline_a.asn", "outline_b.asn"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/project/") + name, folder + "/" + name));
+    QDir::setCurrent(folder);
+    Asn1Project project(nullptr, folder + "/utf.qlproj", 1);
+    Asn1File* b = new Asn1File(&project, "outline_b.asn");
+    project.addProjectItem(b, true, false);
+    ASSERT_EQ(CompilerSession::compileOnce(QStringLiteral("-zoutlinePrefix outline outline_a.asn outline_b.asn"),
+                                           folder + "/err"),
+              0);
+    b->setOutline(folder + "/outline-2.outl", QByteArray());
+    QFile file(folder + "/outline_b.asn");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    for (const char* codec : {"ISO-8859-1", "UTF-8"}) {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+        const QString shown = QTextCodec::codecForLocale()->toUnicode(bytes).remove(QLatin1Char('\r'));
+        QList<Asn1Reference> references;
+        ASSERT_TRUE(b->findReferences("1.1.2", references)) << codec;  // U of Outline-A
+        QStringList texts;
+        for (const Asn1Reference& reference : references) texts << shown.mid(reference.start(), reference.length);
+        EXPECT_EQ(texts.join(", ").toStdString(), "U, u U, U") << codec;
+        // The last one lies after the UTF-8 text and carries its correction.
+        EXPECT_EQ(references.last().utf8Correction, 2);
+    }
+    QTextCodec::setCodecForLocale(previous);
+}
+
+}  // namespace
