@@ -290,3 +290,60 @@ TEST(Asn1ReferenceStartTest, CorrectionsFollowTheCodec) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outlines that are cut short or hold nonsense give what their readable lines say and nothing
+// more: no crash, no hang, no reading past the text.
+TEST(Asn1OutlineDamageTest, DamagedOutlinesAnswerOnlyWhatTheyHold) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    struct Case {
+        QByteArray text;
+        int references;    // of 1.1.1; -1: the look-up fails
+        const char* item;  // itemAt(0) as "name key"
+    };
+    const Case cases[] = {
+        // Items announced, none there.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|2|M\n", -1, "M 1.1"},
+        // Positions that are no numbers, entries without numbers.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|2|M\n1.1.1|1:31|x|y:z|1.1.1:a:b:c,1.|T\n", 2, "M 1.1"},
+        // Negative lengths and empty entries.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|1|M\n1.1.1|1:31|1|5:-9|1.1.1:0:-3:-1,,,:|T {\n", 2, "M 1.1"},
+        // Lines without their fields and a length at the top of the range.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:999999|1|M\n|16\n|0|\n1.1.1|1|1|2:2147483647|1.1.1:0:0:0|\n", 2,
+         "M 1.1"},
+        // Modules whose lines stop after the code, or after the key.
+        {"\n1|12|1:1|0:10|9|x.asn\n\n1.1|13\n\n1.2\n\n1.3|13|1|0:5|1|", -1, "- 1.1"},
+        {"1|12", -1, "- none"},
+        {"\n\n\n", -1, "- none"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = folder + QStringLiteral("/damaged-%1.outl").arg(++n);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        Asn1Outline outline;
+        outline.attach(path, QByteArray());
+        QList<Asn1Reference> references;
+        const bool found = outline.findReferences("1.1.1", references);
+        EXPECT_EQ(found ? references.size() : -1, c.references) << n;
+        QByteArray key = "none";
+        const QString name = outline.itemAt(0, &key);
+        EXPECT_EQ(((name.isEmpty() ? QStringLiteral("-") : name) + " " + key).toStdString(), c.item) << n;
+        // Every other question over the whole range answers without harm.
+        for (const char* other : {"1.1", "1.1.1.1", "1.2", "2.1.1", "1.", ".", "1..1"}) {
+            outline.findReferences(other, references);
+            outline.nameOfKey(other, 5);
+            Asn1OutlineLine line;
+            if (outline.findDefinition(other, line)) {
+                EXPECT_FALSE(line.displayText().isEmpty()) << n;
+            }
+        }
+        for (int x = -2; x < 40; ++x) outline.itemAt(x, &key);
+    }
+}
+
+}  // namespace
