@@ -1,6 +1,6 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
 // pane, the diagnostic and trace views, the welcome page, the help client, the update manager,
-// the view factory and the file watcher. Each keeps the name and
+// the file watcher. Each keeps the name and
 // the calls the main window makes of the real one, and says plainly that it is missing (in its
 // own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
+#include "ide/editors/view_factory.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/single_column_tree_view.h"
 
@@ -87,9 +88,6 @@ public:
 public Q_SLOTS:
     void onCheckForUpdates(bool automatic);
 };
-
-// PENDING: the view factory that makes editors for documents replaces this.
-class ViewFactory {};
 
 // PENDING: the watcher of files changed outside the program replaces this.
 class FileSystemWatcher : public QObject {
