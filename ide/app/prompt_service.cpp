@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMetaEnum>
@@ -107,6 +109,57 @@ QMessageBox::StandardButton PromptService::message(PromptRecord::Kind kind, QWid
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     if (!details.isEmpty()) box.setDetailedText(details);
     return QMessageBox::StandardButton(box.exec());
+}
+
+QString PromptService::ask(PromptRecord::Kind kind, QWidget* parent, const QString& title, const QString& text,
+                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                           const PromptOptions& options) {
+    const QMetaObject& meta = QMessageBox::staticMetaObject;
+    const QMetaEnum names = meta.enumerator(meta.indexOfEnumerator("StandardButtons"));
+    auto nameOf = [&names](QMessageBox::StandardButton button) {
+        return button == QMessageBox::NoButton ? QString() : QString::fromLatin1(names.valueToKey(button));
+    };
+    PromptRecord record;
+    record.kind = kind;
+    record.title = title;
+    record.text = options.informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + options.informativeText;
+    record.buttons = buttons;
+    record.addedButtons = options.addedButtons;
+    record.checkBoxText = options.checkBoxText;
+    bool scripted = false;
+    QString answer = scriptedAnswer(record, &scripted);
+    if (scripted) {
+        const bool ticked = answer.endsWith(QStringLiteral(" [x]"));
+        if (ticked) answer.chop(4);
+        if (options.checkBoxChecked != nullptr) *options.checkBoxChecked = ticked && !options.checkBoxText.isEmpty();
+        if (options.addedButtons.contains(answer)) return answer;
+        const QMessageBox::StandardButton chosen = buttonNamed(answer);
+        if (chosen != QMessageBox::NoButton && (buttons & chosen)) return nameOf(chosen);
+        if (defaultButton != QMessageBox::NoButton) return nameOf(defaultButton);
+        const QMessageBox::StandardButton first = firstButton(buttons);
+        if (first != QMessageBox::NoButton) return nameOf(first);
+        return options.addedButtons.value(0);
+    }
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (kind == PromptRecord::Warning) icon = QMessageBox::Warning;
+    if (kind == PromptRecord::Critical) icon = QMessageBox::Critical;
+    if (kind == PromptRecord::Question) icon = QMessageBox::Question;
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (!options.informativeText.isEmpty()) box.setInformativeText(options.informativeText);
+    QList<QAbstractButton*> added;
+    for (const QString& label : options.addedButtons) added << box.addButton(label, QMessageBox::AcceptRole);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    QCheckBox* check = nullptr;
+    if (!options.checkBoxText.isEmpty()) {
+        check = new QCheckBox(options.checkBoxText, &box);
+        box.setCheckBox(check);
+    }
+    box.exec();
+    if (check != nullptr && options.checkBoxChecked != nullptr) *options.checkBoxChecked = check->isChecked();
+    QAbstractButton* clicked = box.clickedButton();
+    const int at = added.indexOf(clicked);
+    if (at >= 0) return options.addedButtons.at(at);
+    return clicked != nullptr ? nameOf(box.standardButton(clicked)) : nameOf(QMessageBox::Cancel);
 }
 
 QMessageBox::StandardButton PromptService::information(QWidget* parent, const QString& title, const QString& text,

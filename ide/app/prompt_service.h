@@ -19,6 +19,21 @@ struct PromptRecord {
     QString text;
     QString details;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // The buttons added after the standard ones and the check box below the text, if any.
+    QStringList addedButtons;
+    QString checkBoxText;
+};
+
+// What a box of `PromptService::ask` shows beyond title, text and standard buttons.
+struct PromptOptions {
+    // Buttons (accept role) added after the standard ones, by their texts.
+    QStringList addedButtons;
+    // A check box below the text (none when empty), unchecked at first; its state after the
+    // box closed goes to *checkBoxChecked.
+    QString checkBoxText;
+    bool* checkBoxChecked = nullptr;
+    // Shown below the text in the box's smaller informative line.
+    QString informativeText;
 };
 
 class PromptService {
@@ -40,6 +55,14 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes |
                                                                                       QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A message box with added buttons or a check box: the name of the standard button pressed
+    // ("Cancel", "Yes", ...) or the text of the added button pressed. A scripted answer names
+    // either; followed by " [x]" it also ticks the check box. In the record the informative
+    // text follows the text after an empty line.
+    static QString ask(PromptRecord::Kind kind, QWidget* parent, const QString& title, const QString& text,
+                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                       const PromptOptions& options);
 
     // File choices: the chosen path(s), empty when cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,

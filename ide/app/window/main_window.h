@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -22,11 +23,14 @@
 #include "ide/app/window/custom_main_window.h"
 #include "ide/project/project_tree_model.h"
 
+class Asn1File;
 class Asn1Project;
 class DiagnosticView;
 class Document;
 class DocumentView;
+class EncodingFile;
 class FileSystemWatcher;
+class FindDialog;
 class HelpClient;
 class PduTreePane;
 class ProjectPane;
@@ -39,6 +43,8 @@ class QToolBar;
 class TraceView;
 class TreeItem;
 class TreeModel;
+class UiProgressDialog;
+struct FindRequestData;
 
 class UpdateManager;
 class ViewFactory;
@@ -361,9 +367,6 @@ private:
     void createPduTreePane();
     void openNamedEncodingFiles();
     void enqueueRecentProject(const QString& path, const QString& productName);
-    // The save question before closing: Yes to go on, Cancel to stay.
-    int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
-                                  bool closeEditors, bool forced);
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
@@ -419,6 +422,76 @@ private:
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     QWidget* referencesPane_ = nullptr;
 
+
+    // --- Editors: tabs, saving, edit/find/window and file commands, navigation ---------------
+public:
+    // Shows the document in a view of the kind (0: the document's default); tabGroup -1 is the
+    // current tab group. Null when no view could be made; an `Exception` of the view's making
+    // or loading passes on.
+    DocumentView* openDocument(Document* doc, int kind, int tabGroup = -1);
+    void openDocuments(const QList<Document*>& docs, int kind);
+    // The view whose document's path names the same file (absolute, cleaned, exact case).
+    DocumentView* findEditor(const QString& path) const;
+    DocumentView* currentEditor() const;
+    const QMap<Document*, DocumentView*>& editors() const { return editors_; }
+    FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
+    int pendingReloadCount() const;
+    // A view of one of the project's ASN.1 files holds unsaved edits.
+    bool hasModifiedAsn1Editor(Asn1Project* project) const;
+    // The save-changes question for the documents and projects, and the saving it asks for:
+    // Yes or No to go on, Cancel to stop.
+    int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
+                                  bool closeEditors, bool forced);
+    // Saves an open document in place: Ok, or Cancel when the caller must stop.
+    int saveDocument(Document* doc);
+    // Saves the document under a name the user chooses; the new document, or null.
+    Document* saveDocumentAs(Document* doc);
+    bool confirmSaveAsValueNotation(Document* doc, QString* error, DocumentView* view);
+    bool ensurePduType(EncodingFile* file);
+    bool showDocumentProperties(Document* doc, int page);
+    int failedEncodingFileCount() const { return failedEncodingFiles_; }
+    // The Find and Replace dialog, made on first use.
+    FindDialog* findDialog();
+    // Opens a file of the project in a text editor at a line (-1: no line).
+    void goToFilePosition(const QString& path, Asn1Project* project, int line, int pos);
+    bool projectHasPendingChanges(Asn1Project* project) const;
+    void moveAsn1File(int delta);
+    // Closes the document's view and, with removeFromProject, takes it out of its project.
+    void closeDocument(Document* doc, bool removeFromProject);
+    // Gives the current page of the current tab group the focus for a moment (after a dialog).
+    static void refreshTabGroupFocus();
+    // The timed status-bar message in the warning colours.
+    void showStatusWarning(const QString& text, int ms);
+
+public Q_SLOTS:
+    void reloadEditor(DocumentView* view);
+    int showReloadMessageBox(Document* doc);
+    void onDocumentChanged(bool modified);
+    void onEditorFocusIn(QWidget* widget);
+    void onFind(FindRequestData* data);
+    void goToPositionInAsn1File(Asn1File* file, int pos, int length = 0);
+
+private:
+    enum EditCommand { EditCut, EditCopy, EditPaste, EditSelectAll };
+    void initEditors();
+    DocumentView* createEditor(Document* doc, int kind);
+    // The reload timer's tick: true when the timer was the reload timer.
+    bool handleReloadTimer(int timerId);
+    // Reloads the view; a failure is posted and the view closed (false).
+    bool reloadOrClose(Document* doc, DocumentView* view);
+    void routeEditCommand(EditCommand command);
+    bool isReferencesView(QWidget* widget) const;
+    void copyReferences(QWidget* widget);
+    QList<TreeItem*> selectedProjectItems() const;
+    void editSelectedFiles(int kind);
+    // The name and key of the navigation request that the sending action carries (cleared).
+    void takeNameRequest(QString* name, QByteArray* key);
+
+    FindDialog* findDialog_ = nullptr;
+    UiProgressDialog* uiProgressDialog_ = nullptr;
+    // --- end of the editors block ------------------------------------------------------------
+
+private:
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;
     std::function<void()> requestExit_;

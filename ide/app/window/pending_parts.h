@@ -1,6 +1,6 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
 // pane, the diagnostic and trace views, the welcome page, the help client, the update manager,
-// the view factory, the file watcher and the export wizard's pictures. Each keeps the name and
+// the view factory and the export wizard's pictures. Each keeps the name and
 // the calls the main window makes of the real one, and says plainly that it is missing (in its
 // own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
@@ -92,16 +92,6 @@ public Q_SLOTS:
 
 // PENDING: the view factory that makes editors for documents replaces this.
 class ViewFactory {};
-
-// PENDING: the watcher of files changed outside the program replaces this.
-class FileSystemWatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit FileSystemWatcher(QObject* parent = nullptr) : QObject(parent) {}
-
-Q_SIGNALS:
-    void fileChanged(const QString& path);
-};
 
 // PENDING: the export wizard's page pictures replace this (0: the project, 1: sample code).
 QPixmap exportPagePixmap(int page);
