@@ -1,8 +1,8 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the diagnostic and trace views, the welcome page, the help client, the update manager,
-// the view factory and the export wizard's pictures. Each keeps the name and
-// the calls the main window makes of the real one, and says plainly that it is missing (in its
-// own pane, or through the diagnostic pane when a command asks it for something).
+// pane, the diagnostic and trace views, the welcome page, the help client, the update manager
+// and the export wizard's pictures. Each keeps the name and the calls the main window makes of
+// the real one, and says plainly that it is missing (in its own pane, or through the diagnostic
+// pane when a command asks it for something).
 #pragma once
 
 #include <QLabel>
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
+#include "ide/editors/view_factory.h"
 #include "ide/project/project_pane.h"
 
 class Asn1Project;
@@ -89,9 +90,6 @@ public:
 public Q_SLOTS:
     void onCheckForUpdates(bool automatic);
 };
-
-// PENDING: the view factory that makes editors for documents replaces this.
-class ViewFactory {};
 
 // PENDING: the export wizard's page pictures replace this (0: the project, 1: sample code).
 QPixmap exportPagePixmap(int page);
