@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>

@@ -484,6 +484,7 @@ private:
     void copyReferences(QWidget* widget);
     QList<TreeItem*> selectedProjectItems() const;
     void editSelectedFiles(int kind);
+    void clearGeneratedFiles(Asn1Project* project);
     // The name and key of the navigation request that the sending action carries (cleared).
     void takeNameRequest(QString* name, QByteArray* key);
 
