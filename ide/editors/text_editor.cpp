@@ -264,7 +264,8 @@ void TextEditor::setNameLookup(const NameLookup& lookup) { nameLookupHook() = lo
 
 QString TextEditor::nameAt(int position, QByteArray* key) {
     if (nameLookupHook()) return nameLookupHook()(this, position, key);
-    return QString();
+    Asn1File* file = qobject_cast<Asn1File*>(document());
+    return file != nullptr ? file->itemAt(position, key) : QString();
 }
 
 QMenu* TextEditor::createContextMenu(const QPoint& position) {
