@@ -36,7 +36,6 @@ bool isTemporary(const Document* doc) { return doc != nullptr && doc->hasRelativ
 }  // namespace
 
 void MainWindow::initEditors() {
-    TextEditor::setNavigationActions(action(GoToDefinition), action(FindAllReferences));
     Asn1Project::setModifiedEditorQuery([](const Asn1Project* project) {
         MainWindow* window = MainWindow::instance();
         return window != nullptr && window->hasModifiedAsn1Editor(const_cast<Asn1Project*>(project));

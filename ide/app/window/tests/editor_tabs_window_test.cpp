@@ -73,8 +73,9 @@ TEST_F(EditorTabsTest, CloseOfModifiedEditorAsksOnce) {
         EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         EXPECT_EQ(w.editors().contains(asn1(0)), row.tabStays);
         EXPECT_EQ(readFile(folder + "/a.asn"), row.fileAfter);
-        if (row.posted != nullptr)
+        if (row.posted != nullptr) {
             EXPECT_TRUE(diagnosticLines().contains(row.posted)) << diagnosticLines().join("\n").toStdString();
+        }
         window.reset();
     }
 }
@@ -162,7 +163,7 @@ protected:
     }
     // Waits until the window has asked `count` questions (or a while has passed).
     void waitForQuestions(int count, int ms = 4000) {
-        QTest::qWaitFor([count] { return PromptService::asked().size() >= count; }, ms);
+        (void)QTest::qWaitFor([count] { return PromptService::asked().size() >= count; }, ms);
     }
 };
 
@@ -233,7 +234,7 @@ TEST_F(ReloadTest, AllAnswersEndTheSeries) {
         changeOutside("a.asn", "new a\n", 10);
         changeOutside("b.asn", "new b\n", 10);
         changeOutside("notes.txt", "new notes\n", 10);
-        QTest::qWaitFor([&w] { return w.pendingReloadCount() == 3; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return w.pendingReloadCount() == 3; }, 3000));
         PromptService::queueAnswer(row.answer);
         waitForQuestions(1);
         QTest::qWait(1500);

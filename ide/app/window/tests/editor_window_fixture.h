@@ -85,7 +85,9 @@ protected:
         return group != nullptr ? group->tabText(local) : QString();
     }
     // The tree item of the document, or of the project's folder 0-3.
-    TreeItem* itemOf(Document* doc) const { return window->projectTreeModel()->findDocumentItem(doc); }
+    TreeItem* itemOf(Document* doc) const {
+        return static_cast<ProjectTreeModel*>(window->projectTreeModel())->findDocumentItem(doc);
+    }
     TreeItem* folderItem(int kind) const {
         auto* model = static_cast<ProjectTreeModel*>(window->projectTreeModel());
         return model->findProjectItem(project())->child(kind);
