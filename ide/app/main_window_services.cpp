@@ -5,9 +5,12 @@
 namespace {
 MainWindowServices* g_services = nullptr;
 
-void post(const QString& text, int severity) {
+void post(const QString& text, int severity, Asn1Project* project = nullptr) {
     if (g_services != nullptr) {
-        g_services->postMessage(text, severity);
+        if (project != nullptr)
+            g_services->postProjectMessage(text, severity, project);
+        else
+            g_services->postMessage(text, severity);
         return;
     }
     const char* prefix = severity == 3 ? "ERROR: " : severity == 2 ? "WARNING: " : "";
@@ -21,3 +24,6 @@ MainWindowServices* MainWindowServices::instance() { return g_services; }
 void postInfo(const QString& text) { post(text, 1); }
 void postWarning(const QString& text) { post(text, 2); }
 void postError(const QString& text) { post(text, 3); }
+void postInfo(const QString& text, Asn1Project* project) { post(text, 1, project); }
+void postWarning(const QString& text, Asn1Project* project) { post(text, 2, project); }
+void postError(const QString& text, Asn1Project* project) { post(text, 3, project); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class Asn1Project;
 class QAction;
 class QWidget;
 class WorkProgressDialog;
@@ -26,6 +27,21 @@ public:
     virtual void forceClose() = 0;
     // One message to the current diagnostic view: severity 1 information, 2 warning, 3 error.
     virtual void postMessage(const QString& text, int severity) = 0;
+    // One message to the project's diagnostic view, or to the current one for a null project.
+    // Without a window of its own the message goes where `postMessage` sends it.
+    virtual void postProjectMessage(const QString& text, int severity, Asn1Project* project) {
+        Q_UNUSED(project);
+        postMessage(text, severity);
+    }
+    // Makes the project's diagnostic view show what the compiler writes to the project's error
+    // file while a compile runs; false (the reason reported) when the view is writing another
+    // file or the error file cannot be written. Without a window there is no view: true.
+    virtual bool openDiagnosticFile(Asn1Project* project) {
+        Q_UNUSED(project);
+        return true;
+    }
+    // Stops the view's following of the error file.
+    virtual void closeDiagnosticFile(Asn1Project* project) { Q_UNUSED(project); }
     // The progress dialog that long tasks show, made by the main window on first use and kept;
     // null when the window has none (the worker thread then uses a dialog of its own).
     virtual WorkProgressDialog* workProgressDialog() { return nullptr; }
@@ -45,3 +61,7 @@ public:
 void postInfo(const QString& text);
 void postWarning(const QString& text);
 void postError(const QString& text);
+// The same to the project's diagnostic view (the current one when the project is null).
+void postInfo(const QString& text, Asn1Project* project);
+void postWarning(const QString& text, Asn1Project* project);
+void postError(const QString& text, Asn1Project* project);

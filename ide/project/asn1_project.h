@@ -24,6 +24,7 @@
 
 class QFileSystemWatcher;
 class QIODevice;
+class WorkerTask;
 
 Q_DECLARE_METATYPE(SettingsList*)
 
@@ -187,6 +188,69 @@ public:
     // temporary file of the application.
     static QString uniqueTemporaryBase(const QString& base, const QString& suffix);
 
+    // --- compiling ---------------------------------------------------------------------------
+    // The parameters of a project task (owned by the task). flag: an output generation also
+    // generates sample code; text: a test's value-reference name (empty for all).
+    struct TaskData {
+        Asn1Project* project = nullptr;
+        bool flag = false;
+        QString text;
+        // The work shared by the tasks on the worker thread; kind 0 compile, 1 output
+        // generation, 4 test. False with the text for the user in message.
+        bool run(WorkerTask* task, int kind, QString& message);
+    };
+    class WorkerTask_Compile;
+    class WorkerTask_GenOutFiles;
+    class WorkerTask_Test;
+
+    // Compiles the project in-process on the worker thread (with genOutFiles and a tool chain,
+    // also generates its output files), the compiler's messages going to the project's
+    // diagnostic view. True when no failure was reported; a failure is posted as one error line
+    // to the project's view. Emits changed() in every case.
+    bool compile(bool genOutFiles, bool genSampleCode);
+    // Makes the outline of the ASN.1 files current (unless force, only when a file changed),
+    // compiling on the calling thread in outline-only mode. False without an outline prefix or
+    // when no outline could be read.
+    bool createOutline(bool force);
+    bool createOutline() { return createOutline(false); }
+    // Removes every generated file from the project, announcing each removal.
+    void clearGeneratedFiles();
+    // Reads the generated-files list that the tool chain's run left and makes the project's
+    // generated files follow it.
+    void updateGeneratedFiles();
+    // Closes the run-time trace file of the project's session and forgets its name.
+    void closeTraceFile();
+    // Whether the compiler session holds the result of a successful compile.
+    bool isCompiled() const { return compilerSession_.result() != nullptr; }
+    bool isCompileAttempted() const { return compileAttempted_; }
+    // The result of the last compile().
+    bool isCompiledOk() const { return compiledOk_; }
+    // The in-process compile; the compiler library's status.
+    int compileWithProgress(WorkerTask* task);
+    // Loads the run-time session over the control table of the last compile and configures it;
+    // 0 (also without a result) or the run-time's code (the result is then released).
+    int loadRuntimeSession();
+    // The file the compilations write their messages to: the user-named error file made
+    // absolute against the working directory, else the project's temporary error log.
+    QString compilerErrorFile();
+    // The project's temporary error log once made ("<temp>/vyrGuiError-<name>.log"); empty before.
+    const QString& errorFilePath() const { return errorFilePath_; }
+
+    // --- compiler command lines ------------------------------------------------------------
+    // The option text for the compiler linked into the program; for an exported command file
+    // (forCommandFile) with paths relative to baseDir (empty: the working directory). A path
+    // holding a double quote cannot be put on the command line: the text is then empty and
+    // refusal (when given) receives the message naming the file.
+    QString embeddedCompilerOptions(bool withOutlinePrefix, bool forCommandFile, const QString& baseDir,
+                                    QString* refusal = nullptr) const;
+    // The option text for the tool chain's compiler, without the program path.
+    QString externalCompilerOptions(bool forCommandFile, const QString& baseDir, QString* refusal = nullptr) const;
+    // The variables the tool chain's compiler is started with: names at even, values at odd
+    // positions.
+    QStringList externalCompilerEnvironment() const;
+    // The text between double quotes when it holds white space or a double quote.
+    static QString quoteIfNeeded(const QString& text);
+
     // --- the project file ------------------------------------------------------------------
     // Reads the file at path into this (new) project: the suffix and the first significant
     // line choose the reader. productHint carries the product name in and out ("<name>_verified"
@@ -238,6 +302,16 @@ private:
     // The setting read from a "Setting" element, or null.
     Setting* readSetting(const QDomElement& element, bool* needsSave);
     bool setVersion(CompilerVersion& record, const QString& version);
+    // The tool chain's compiler run of an output generation: 0, 116 cancelled, else failed
+    // (with or without a text in message).
+    int runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode);
+    // The path composition of the compiler options, shared by both compilers; false with the
+    // refusal set when a path holds a double quote.
+    bool appendInputFiles(QString& text, bool forCommandFile, const QString& baseDir, QString* refusal) const;
+
+    // The status of a compile whose option text could not be composed (refusedOptions_ says why).
+    static constexpr int kRefusedOptions = -1;
+    QString refusedOptions_;
 
     bool modified_ = false;
     bool exportOnlyChange_ = false;

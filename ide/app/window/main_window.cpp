@@ -43,6 +43,9 @@
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/references_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/product_table.h"
 
@@ -137,6 +140,8 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(this, &MainWindow::closeEditorSignal, this, &MainWindow::closeEditor, Qt::QueuedConnection);
 
     helpClient_ = new HelpClient;
+    DiagnosticView::setDocumentOpener(
+        [this](const QString& path, Asn1Project* project) { return openLinkedDocument(path, project); });
 
     createActions();
     createMenus();
@@ -219,8 +224,10 @@ MainWindow::~MainWindow() {
     delete helpClient_;
     helpClient_ = nullptr;
 
-    if (MainWindowServices::instance() == this)
+    if (MainWindowServices::instance() == this) {
         MainWindowServices::install(nullptr);
+        DiagnosticView::setDocumentOpener(nullptr);
+    }
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -546,15 +553,13 @@ void MainWindow::createSpecialViews() {
     diagnosticStack_ = new QStackedWidget;
     diagnosticStack_->setWindowTitle(tr("Diagnostic"));
     diagnosticStack_->setObjectName(tr("Diagnostic"));
-    commonDiagnosticView_ = new DiagnosticView(diagnosticStack_);
-    diagnosticStack_->addWidget(commonDiagnosticView_);
+    createCommonDiagnosticView();
     registerView(diagnosticStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     traceStack_ = new QStackedWidget;
     traceStack_->setWindowTitle(tr("Trace"));
     traceStack_->setObjectName(tr("Trace"));
-    commonTraceView_ = new TraceView(traceStack_);
-    traceStack_->addWidget(commonTraceView_);
+    createCommonTraceView();
     registerView(traceStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     welcomePage_ = new WelcomeWidget(this);
@@ -586,15 +591,6 @@ void MainWindow::weeklyUpdateCheck() {
     if (last.isValid())
         Q_EMIT checkForUpdates(true);
     store->setLastUpdateDate(today);
-}
-
-void MainWindow::openNamedEncodingFiles() {
-    if (encodingsToOpen_.isEmpty() || openProjects_.size() != 1)
-        return;
-    // PENDING: compiling the one open project and opening each named encoding file in it (the
-    // compile and encoding issues); projects cannot be opened yet, so no start gets here.
-    postError(notAvailableText(tr("Opening encoding files named on the command line")));
-    showSpecialView(specialViewOf(diagnosticStack_), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,17 +787,20 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
             continue;
         if (project != activeProject())
             selectProjectItem(projectTreeModel_->findProjectItem(project), true);
-        postWarning(tr("The project '%1' is already open.").arg(path));
+        postWarning(tr("The project '%1' is already open.").arg(path.toHtmlEscaped()), activeProject());
         projectPane_->setFocus();
         return;
     }
-    if (diagnosticStack_->currentWidget() == commonDiagnosticView_)
+    if (diagnosticStack_->currentWidget() == commonDiagnosticView_) {
+        commonDiagnosticView_->forgetProject(nullptr);
         commonDiagnosticView_->clear();
+    }
     auto* project = new Asn1Project(this, QString(), ProductNone);
     diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
     QString product = productName;
     if (!project->load(path, product)) {
         showSpecialView(specialViewOf(diagnosticStack_), true);
+        checkCommonDiagnostic(project);
         projectPane_->setFocus();
         return;
     }
@@ -811,13 +810,17 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
             postWarning(tr("The project file is write-protected: %1.").arg(project->projectFilePath()));
     }
     openProjects_.append(project);
+    createDiagnosticView(project);
+    createTraceView(project);
     ProjectTreeItem* item = projectTreeModel_->addProject(project);
+    connectProjectSignals(project);
     if (!firstShowPending_)
         project->checkGeneratedFiles();
     enqueueRecentProject(path, product);
     refreshRecentProjectsMenu();
     if (select)
         selectProjectItem(item, true);
+    checkCommonDiagnostic(project);
     projectPane_->setFocus();
 }
 
@@ -856,11 +859,18 @@ bool MainWindow::closeProject(Asn1Project* project) {
         return false;
     for (DocumentView* view : unmodified)
         closeEditor(view);
+    if (lastCompiledProject_ == project)
+        lastCompiledProject_ = nullptr;
     emit projectRemoved(project);
+    hideReferencesOf(project);
     openProjects_.removeOne(project);
     projectTreeModel_->removeProject(project);
     if (pduPane_ != nullptr)
         pduPane_->setProject(activeProject());
+    if (DiagnosticView* top = currentDiagnosticView())
+        top->forgetProject(project);
+    removeTraceView(project);
+    removeDiagnosticView(project);
     updateMainWindowTitle();
     updateActionsAvailability();
     delete project;
@@ -1119,23 +1129,11 @@ bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
     return false;
 }
 
-void MainWindow::hideReferencesOf(Asn1Project* project) {
-    Q_UNUSED(project);
-    // PENDING: the References pane and its model (references issue); none exists yet.
-}
-
 void MainWindow::showStatusMessage(const QString& text, int timeoutMs) { statusBar()->showMessage(text, timeoutMs); }
 
 void MainWindow::clearStatusMessage() { statusBar()->clearMessage(); }
 
 QString MainWindow::currentStatusMessage() { return statusBar()->currentMessage(); }
-
-void MainWindow::postMessage(const QString& text, int severity) {
-    // PENDING: the diagnostic pane's own messages (time stamp, colour, the project's view);
-    // until then each message is a plain line in the common view.
-    if (commonDiagnosticView_ != nullptr)
-        commonDiagnosticView_->appendMessage(text, severity);
-}
 
 QList<QAction*> MainWindow::saveActions(QWidget* page) {
     return isDocumentView(page) ? QList<QAction*>{action(Save), action(SaveAs)} : QList<QAction*>();
@@ -1147,37 +1145,6 @@ QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
     Q_UNUSED(page);
     // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
     return {};
-}
-
-void MainWindow::updateActionsAvailability() {
-    // PENDING: the enabled state of the actions from projects, panes and editors (project
-    // model and editors issues); with none of them every action stays as constructed.
-}
-
-void MainWindow::updateEditActionsAvailability() {
-    // PENDING: Undo, Redo, Cut, Copy, Paste and Select All of the focused view (editors issue).
-}
-
-void MainWindow::updateMainWindowTitle() {
-    // PENDING: the active project's name after the product name, and its project item in bold
-    // (project model issue).
-    setWindowTitle(displayName());
-}
-
-void MainWindow::updateEditorInfoPanel() {
-    if (editorInfoPanel_ == nullptr)  // tabs change while the constructor builds the panes
-        return;
-    TabGroup* group = centralTabWidget()->currentGroup();
-    editorInfoPanel_->update(group != nullptr ? qobject_cast<DocumentView*>(group->currentWidget()) : nullptr);
-}
-
-void MainWindow::resetTraceDiagnosticViews() {
-    // PENDING: the views of the active project (diagnostic and trace panes issue); without one
-    // the common views are on top.
-    if (diagnosticStack_ != nullptr && commonDiagnosticView_ != nullptr)
-        diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
-    if (traceStack_ != nullptr && commonTraceView_ != nullptr)
-        traceStack_->setCurrentWidget(commonTraceView_);
 }
 
 WorkProgressDialog* MainWindow::workProgressDialog() {
@@ -1209,9 +1176,6 @@ QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
 QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
-QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
-QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
-QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
 QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
 QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")

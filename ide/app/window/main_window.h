@@ -38,8 +38,12 @@ class QCheckBox;
 class QLabel;
 class QMessageBox;
 class QMoveEvent;
+class QProgressDialog;
 class QStackedWidget;
 class QToolBar;
+class QUrl;
+class ReferencesModel;
+class ReferencesView;
 class TraceView;
 class TreeItem;
 class TreeModel;
@@ -176,8 +180,8 @@ public:
     // The action stored under an `ActionId`; null for any other id.
     QAction* action(int id) const override;
     Asn1Project* activeProject() const;
-    // PENDING: the active project's ProductType (project model issue); no project is active yet.
-    int activeProjectType() override { return -1; }
+    // The active project's ProductType; -1 without an active project.
+    int activeProjectType() override;
     // The progress dialog of tasks, made on first use with the window as its parent and kept.
     WorkProgressDialog* workProgressDialog() override;
     Document* currentDocument() const;
@@ -420,7 +424,7 @@ private:
     QMessageBox* compilerVersionBox_ = nullptr;
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
-    QWidget* referencesPane_ = nullptr;
+    ReferencesView* referencesPane_ = nullptr;
 
 
     // --- Editors: tabs, saving, edit/find/window and file commands, navigation ---------------
@@ -460,8 +464,6 @@ public:
     void closeDocument(Document* doc, bool removeFromProject);
     // Gives the current page of the current tab group the focus for a moment (after a dialog).
     static void refreshTabGroupFocus();
-    // The timed status-bar message in the warning colours.
-    void showStatusWarning(const QString& text, int ms);
 
 public Q_SLOTS:
     void reloadEditor(DocumentView* view);
@@ -480,8 +482,6 @@ private:
     // Reloads the view; a failure is posted and the view closed (false).
     bool reloadOrClose(Document* doc, DocumentView* view);
     void routeEditCommand(EditCommand command);
-    bool isReferencesView(QWidget* widget) const;
-    void copyReferences(QWidget* widget);
     QList<TreeItem*> selectedProjectItems() const;
     void editSelectedFiles(int kind);
     void clearGeneratedFiles(Asn1Project* project);
@@ -496,6 +496,82 @@ private:
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;
     std::function<void()> requestExit_;
+
+    // --- Diagnostic, trace and references panes; compile commands; action states -------------
+    // (main_window_panes.cpp, main_window_compile.cpp, main_window_state.cpp)
+public:
+    // The view on top of the Diagnostic stack.
+    DiagnosticView* currentDiagnosticView() const;
+    // The project's trace view; null without one (the common view belongs to no project).
+    TraceView* traceView(Asn1Project* project) const;
+    TraceView* commonTraceView() const { return commonTraceView_; }
+    void createCommonDiagnosticView();
+    void createCommonTraceView();
+    void createDiagnosticView(Asn1Project* project);
+    void createTraceView(Asn1Project* project);
+    void removeDiagnosticView(Asn1Project* project);
+    void removeTraceView(Asn1Project* project);
+    // Attaches the project's diagnostic view to its error file; false (reported) when the view
+    // is in use or the file cannot be written.
+    bool openDiagnosticFile(Asn1Project* project) override;
+    void closeDiagnosticFile(Asn1Project* project) override;
+    // Makes the project's run-time trace go to its trace file, shown by its trace view; false
+    // (reported) when the view is in use or the file cannot be opened.
+    bool openTraceFile(Asn1Project* project);
+    void closeTraceFile(Asn1Project* project);
+    // "<project name>: <text>" to the project's view, else the bare text to the current view.
+    void postProjectMessage(const QString& text, int severity, Asn1Project* project) override;
+    // Shows the References pane (made on the first call) titled for the name and count.
+    void showReferencesPane(const QString& name, int count);
+    ReferencesView* referencesPane() const { return referencesPane_; }
+    // The model of the References pane, made on first use with the window as parent.
+    ReferencesModel* referencesModel();
+    Asn1Project* lastCompiledProject() const { return lastCompiledProject_; }
+
+    // The compilation with its checks and reports; true when the project holds a compiled syntax.
+    bool compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode);
+    // Follows the project's generated-files signals (progress dialog, project tree).
+    void connectProjectSignals(Asn1Project* project);
+    QProgressDialog* generatedFilesProgressDialog() const { return generatedFilesProgress_; }
+
+    // Follow-up after the installed tool chains were searched again (mask of 1 << type, 0: all).
+    void onToolChainsUpdated(int mask);
+    // The notice that offers to recompile a project whose tool chain's default version changed.
+    void checkCompilerVersionChange(Asn1Project* project);
+    // The state flags of the last `updateActionsAvailability`.
+    quint32 actionState() const { return actionState_; }
+
+Q_SIGNALS:
+    // A file position was asked for (a diagnostic line, a reference).
+    void filePositionRequested(const QString& file, Asn1Project* project, int line, int position);
+
+public Q_SLOTS:
+    void checkCommonDiagnostic(Asn1Project* project);
+    void on_diagnosticPane_lineDoubleClicked(const QString& line);
+    void on_diagnosticPane_anchorClicked(const QUrl& url);
+    void showWarningMessageInStatusBar(const QString& text, int ms, bool warn = false);
+    void on_Project_DispatchCompile(bool genOutFiles, bool genSampleCode);
+    void on_GeneratedFilesUpdateStarted(Asn1Project* project, QString action);
+    void on_GeneratedFilesUpdateProgress(int percent);
+    void on_GeneratedFilesUpdateDone();
+    void on_GeneratedFileAdded(Document* document);
+    void on_GeneratedFileToBeRemoved(Document* document);
+    void on_GeneratedFilesChanged(Asn1Project* project);
+    void on_GeneratedFilesStatusChanged(Asn1Project* project);
+
+private:
+    void showDiagnosticPane();
+    bool openLinkedDocument(const QString& path, Asn1Project* project);
+    void ensureGeneratedFilesProgress();
+
+    Asn1Project* lastCompiledProject_ = nullptr;
+    ReferencesModel* referencesModel_ = nullptr;
+    QProgressDialog* generatedFilesProgress_ = nullptr;
+    int generatedFilesProgressHighest_ = 0;
+    quint32 actionState_ = 0;
+    QPointer<QWidget> lastFocus_;
+    bool compilerVersionNoticeOff_ = false;
+    // --- end of the panes, compile and action-state block ------------------------------------
 };
 
 class QuilletApplication;

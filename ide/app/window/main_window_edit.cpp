@@ -10,9 +10,12 @@
 #include "ide/app/tree_view.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"
+#include "ide/editors/references_view.h"
 #include "ide/editors/text_find.h"
+#include "ide/editors/trace_view.h"
 #include "ide/editors/text_editor.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -50,8 +53,8 @@ void MainWindow::routeEditCommand(EditCommand command) {
         case EditPaste: trace->paste(); break;
         case EditSelectAll: trace->selectAll(); break;
         }
-    } else if (command == EditCopy && isReferencesView(focused)) {
-        copyReferences(focused);
+    } else if (command == EditCopy && qobject_cast<ReferencesView*>(focused) != nullptr) {
+        qobject_cast<ReferencesView*>(focused)->copy();
     } else if (auto* view = qobject_cast<DocumentView*>(focused)) {
         switch (command) {
         case EditCut: view->cut(); break;
@@ -120,7 +123,7 @@ void MainWindow::onFind(FindRequestData* data) {
     else
         searched = false;
     if (searched && !found)
-        showStatusWarning(tr("The following specified text was not found: %1").arg(data->findText), 5000);
+        showWarningMessageInStatusBar(tr("The following specified text was not found: %1").arg(data->findText), 5000, true);
     if (findDialog_ != nullptr && findDialog_->isVisible()) {
         findDialog_->activateWindow();
         findDialog_->moveAwayFrom(data->foundRect);
@@ -129,14 +132,6 @@ void MainWindow::onFind(FindRequestData* data) {
         findDialog_->findTextBox()->setFocus(Qt::OtherFocusReason);
     }
     delete data;
-}
-
-void MainWindow::showStatusWarning(const QString& text, int ms) {
-    statusBar()->setPalette(warningStatusPalette_);
-    statusBar()->showMessage(text, ms);
-    if (statusWarningTimerId_ != -1)
-        killTimer(statusWarningTimerId_);
-    statusWarningTimerId_ = startTimer(ms, Qt::CoarseTimer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,6 +77,7 @@ void MainWindow::on_PduTree_GoToDefinition() {
 }
 
 void MainWindow::goToFilePosition(const QString& path, Asn1Project* project, int line, int pos) {
+    Q_EMIT filePositionRequested(path, project, line, pos);
     auto extendDiagnosticSelection = [this] {
         // PENDING: the diagnostic view on top extends its selection to the end of the line
         // (output panes).
@@ -125,15 +126,4 @@ void MainWindow::goToFilePosition(const QString& path, Asn1Project* project, int
     if (line != -1)
         if (auto* text = qobject_cast<TextEditor*>(view))
             text->goToLine(line, pos, true, 0);
-}
-
-bool MainWindow::isReferencesView(QWidget* widget) const {
-    // PENDING: the References pane (output panes).
-    Q_UNUSED(widget);
-    return false;
-}
-
-void MainWindow::copyReferences(QWidget* widget) {
-    // PENDING: the References pane copies its selected rows (output panes).
-    Q_UNUSED(widget);
 }

@@ -74,7 +74,7 @@ TEST_F(EditorTabsTest, CloseOfModifiedEditorAsksOnce) {
         EXPECT_EQ(w.editors().contains(asn1(0)), row.tabStays);
         EXPECT_EQ(readFile(folder + "/a.asn"), row.fileAfter);
         if (row.posted != nullptr) {
-            EXPECT_TRUE(diagnosticLines().contains(row.posted)) << diagnosticLines().join("\n").toStdString();
+            EXPECT_TRUE(posted(row.posted)) << diagnosticLines().join("\n").toStdString();
         }
         window.reset();
     }
@@ -255,10 +255,8 @@ TEST_F(ReloadTest, DeletedFileAsksAndFailedReloadClosesTheView) {
     waitForQuestions(1);
     ASSERT_EQ(PromptService::asked().size(), 1);
     EXPECT_FALSE(w.editors().contains(asn1(0)));
-    const QString failure = diagnosticLines().join("\n");
-    EXPECT_TRUE(failure.contains("ERROR: Failed to reload the file '" + folder + "/a.asn'.\n") ||
-                failure.contains("ERROR: Failed to reload the file '" + folder + "/a.asn'."))
-        << failure.toStdString();
+    EXPECT_TRUE(posted("ERROR: Failed to reload the file '" + folder + "/a.asn'."))
+        << diagnosticLines().join("\n").toStdString();
 }
 
 // The watcher alone: real changes only, none while suspended, none for the same time.

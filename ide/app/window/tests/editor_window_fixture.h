@@ -20,6 +20,7 @@
 #include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
@@ -108,7 +109,20 @@ protected:
         edit->moveCursor(QTextCursor::End);
         QTest::keyClicks(edit, text);
     }
-    QStringList diagnosticLines() const { return window->commonDiagnosticView()->lines(); }
+    // Every line of every diagnostic view of the window (common and per project).
+    QStringList diagnosticLines() const {
+        QStringList lines;
+        for (DiagnosticView* view : window->findChildren<DiagnosticView*>())
+            lines << view->lines();
+        return lines;
+    }
+    // A diagnostic line holds the text (after its time stamp and severity).
+    bool posted(const QString& text) const {
+        for (const QString& line : diagnosticLines().join("\n").split("\n"))
+            if (line.contains(text))
+                return true;
+        return false;
+    }
     QStringList askedTexts() const {
         QStringList texts;
         for (const PromptRecord& record : PromptService::asked())

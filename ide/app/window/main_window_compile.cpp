@@ -1,0 +1,243 @@
+// The main window's compile commands: the three commands of the Project menu and the settings
+// dialog's request, the checks before a compilation and its reports, the compilation that
+// encoding files named on the command line need, and the slots that follow a project's
+// generated files while the project updates them.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QProgressDialog>
+#include <QStackedWidget>
+
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/document.h"
+#include "ide/project/project_pane.h"
+#include "ide/project/project_tree_model.h"
+
+void MainWindow::on_Project_Compile() {
+    Asn1Project* project = activeProject();
+    if (project == nullptr) {
+        postWarning(tr("Failed to find the project to compile!"));
+        return;
+    }
+    compileProject(project, true, false);
+}
+
+void MainWindow::on_Project_CompileWithoutGenFiles() {
+    Asn1Project* project = activeProject();
+    if (project == nullptr) {
+        postWarning(tr("Failed to find the project to compile!"));
+        return;
+    }
+    compileProject(project, false, false);
+}
+
+void MainWindow::on_Project_CompileWithGenSampleCode() {
+    Asn1Project* project = activeProject();
+    if (project == nullptr) {
+        postWarning(tr("Failed to find the project to compile!"));
+        return;
+    }
+    // PENDING: SampleCodeSettings (sample-code issue) built from the preferences and given to
+    // the project before the compilation; compileProject refuses sample code until then.
+    compileProject(project, true, true);
+}
+
+void MainWindow::on_Project_DispatchCompile(bool genOutFiles, bool genSampleCode) {
+    if (genSampleCode) {
+        Asn1Project* project = activeProject();
+        if (project == nullptr) {
+            postWarning(tr("Failed to find the project to compile!"));
+            return;
+        }
+        compileProject(project, true, true);
+    } else if (genOutFiles) {
+        on_Project_Compile();
+    } else {
+        on_Project_CompileWithoutGenFiles();
+    }
+}
+
+bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode) {
+    if (project == nullptr)
+        return false;
+    // PENDING: confirmOverwriteGeneratedFiles (sample-code and compare issue) asks before
+    // generated files are overwritten; without it the answer is yes, as for a project without
+    // generated files.
+    // PENDING: saveProjectFilesBeforeCompile (editors issue) offers to save the modified
+    // editors of the project; no editor exists yet, so nothing is unsaved.
+    if (genSampleCode) {
+        // PENDING: Asn1Project::prepareSampleCode (sample-code issue).
+        postError(notAvailableText(tr("Sample code generation")), project);
+        return false;
+    }
+    QString missingOutput;
+    QString outputFallback;
+    QString missingWorking;
+    if (genOutFiles) {
+        const int type = project->productType();
+        const QString output = project->outputDirectory(false);
+        if (type != ProductNone && type != ProductCsharp && !output.isEmpty() && !QFileInfo(output).isDir()) {
+            missingOutput = output;
+            project->removeSettingsById(20);
+            outputFallback = project->workingDirectory();
+        }
+        const QString working = project->workingDirectory();
+        if (!QFileInfo(working).isDir()) {
+            missingWorking = working;
+            project->removeSettingsById(18);
+        }
+    }
+    lastCompiledProject_ = project;
+    const bool compiled = project->compile(genOutFiles, genSampleCode);
+    // PENDING: the text editors of the project drop their recorded line deltas (editors issue).
+    const bool ok = compiled && project->isCompiled();
+    if (ok) {
+        postInfo(tr("Compilation summary: The project <i>%1</i> includes %2 PDUs and %3 ASN.1 values.")
+                     .arg(project->projectName().toHtmlEscaped())
+                     .arg(project->runtimeSession().pduNames().size())
+                     .arg(project->runtimeSession().valueReferenceCount()),
+                 project);
+    }
+    if (!missingOutput.isEmpty())
+        postWarning(tr("The '%1' output directory does not exist; the '%2' working directory will be used to store "
+                       "generated files.")
+                        .arg(missingOutput.toHtmlEscaped(), outputFallback.toHtmlEscaped()),
+                    project);
+    if (!missingWorking.isEmpty())
+        postWarning(tr("The working directory '%1' does not exist and the project path '%2' will be used for "
+                       "input/output files.")
+                        .arg(missingWorking.toHtmlEscaped(), project->workingDirectory().toHtmlEscaped()),
+                    project);
+    return ok;
+}
+
+void MainWindow::openNamedEncodingFiles() {
+    if (encodingsToOpen_.isEmpty() || openProjects_.size() != 1)
+        return;
+    Asn1Project* project = openProjects_.first();
+    bool ready = project->isCompiled() || compileProject(project, false, false);
+    int failed = 0;
+    if (ready) {
+        for (const QString& path : encodingsToOpen_) {
+            if (!QFileInfo(path).isFile()) {
+                postError(tr("The '%1' file was not found, so it was skipped.\n").arg(path.toHtmlEscaped()), project);
+                continue;
+            }
+            // PENDING: the encoding file's document, its properties dialog and its editor
+            // (encoding and editors issues).
+            postError(notAvailableText(tr("Opening the encoding file '%1'").arg(path.toHtmlEscaped())), project);
+            ++failed;
+        }
+    }
+    failedEncodingFiles_ += failed;
+    if (editors_.size() == encodingsToOpen_.size())
+        return;
+    showSpecialView(specialViewOf(diagnosticStack_), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated files
+
+void MainWindow::connectProjectSignals(Asn1Project* project) {
+    connect(project, &Asn1Project::generatedFilesUpdateStarted, this, &MainWindow::on_GeneratedFilesUpdateStarted,
+            Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFilesUpdateProgress, this,
+            &MainWindow::on_GeneratedFilesUpdateProgress, Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFileAdded, this, &MainWindow::on_GeneratedFileAdded,
+            Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFileToBeRemoved, this, &MainWindow::on_GeneratedFileToBeRemoved,
+            Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFilesChanged, this, &MainWindow::on_GeneratedFilesChanged,
+            Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFilesUpdateDone, this, &MainWindow::on_GeneratedFilesUpdateDone,
+            Qt::UniqueConnection);
+    connect(project, &Asn1Project::generatedFilesStatusChanged, this, &MainWindow::on_GeneratedFilesStatusChanged,
+            Qt::UniqueConnection);
+}
+
+void MainWindow::ensureGeneratedFilesProgress() {
+    if (generatedFilesProgress_ != nullptr)
+        return;
+    generatedFilesProgress_ = new QProgressDialog(this);
+    generatedFilesProgress_->setCancelButton(nullptr);
+    generatedFilesProgress_->setRange(0, 100);
+    generatedFilesProgress_->setAutoClose(false);
+    generatedFilesProgress_->setAutoReset(false);
+    generatedFilesProgress_->reset();
+}
+
+void MainWindow::on_GeneratedFilesUpdateStarted(Asn1Project* project, QString action) {
+    ensureGeneratedFilesProgress();
+    generatedFilesProgress_->setWindowTitle(
+        QStringLiteral("%1: %2").arg(project != nullptr ? project->projectName() : QString(), action));
+    generatedFilesProgress_->setLabelText(tr("Updating the generated files list..."));
+    generatedFilesProgressHighest_ = 0;
+    generatedFilesProgress_->setValue(0);
+}
+
+void MainWindow::on_GeneratedFilesUpdateProgress(int percent) {
+    ensureGeneratedFilesProgress();
+    if (percent > generatedFilesProgressHighest_) {
+        generatedFilesProgressHighest_ = percent;
+        generatedFilesProgress_->setValue(percent);
+    }
+}
+
+void MainWindow::on_GeneratedFilesUpdateDone() {
+    ensureGeneratedFilesProgress();
+    generatedFilesProgress_->reset();
+    updateActionsAvailability();
+}
+
+void MainWindow::on_GeneratedFileAdded(Document* document) {
+    Q_UNUSED(document);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::on_GeneratedFileToBeRemoved(Document* document) {
+    if (document == nullptr)
+        return;
+    if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(document->project())) {
+        for (TreeItem* folder : item->children()) {
+            auto* generated = dynamic_cast<FolderTreeItem*>(folder);
+            if (generated != nullptr && generated->kind() == 2)
+                removeDocumentItem(document, generated);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::on_GeneratedFilesChanged(Asn1Project* project) {
+    // The project tree follows each added and removed generated file as it happens, so the
+    // folder needs no rebuild; the current item stays valid or falls to the folder.
+    if (project == nullptr)
+        return;
+    ProjectTreeItem* item = projectTreeModel_->findProjectItem(project);
+    if (item == nullptr)
+        return;
+    QItemSelectionModel* selection = projectPane_->selectionModel();
+    if (selection != nullptr && !selection->currentIndex().isValid()) {
+        for (TreeItem* folder : item->children()) {
+            auto* generated = dynamic_cast<FolderTreeItem*>(folder);
+            if (generated != nullptr && generated->kind() == 2)
+                selection->setCurrentIndex(projectTreeModel_->indexOf(generated), QItemSelectionModel::NoUpdate);
+        }
+    }
+}
+
+void MainWindow::on_GeneratedFilesStatusChanged(Asn1Project* project) {
+    ProjectTreeItem* item = projectTreeModel_->findProjectItem(project);
+    if (item == nullptr)
+        return;
+    for (TreeItem* folder : item->children()) {
+        auto* generated = dynamic_cast<FolderTreeItem*>(folder);
+        if (generated != nullptr && generated->kind() == 2) {
+            const QModelIndex index = projectTreeModel_->indexOf(generated);
+            Q_EMIT projectTreeModel_->dataChanged(index, index);
+        }
+    }
+}

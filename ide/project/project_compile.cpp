@@ -1,0 +1,274 @@
+// The project's compile and outline requests on the GUI thread, the tasks that carry a compile,
+// an output generation or a test to the worker thread, and what those tasks do there.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/quillet_application.h"
+#include "ide/bridge/runtime_task.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/project_tasks.h"
+
+namespace {
+
+QString translated(const char* text) { return QCoreApplication::translate("Asn1Project", text); }
+
+// The project name as it enters a message of the diagnostic view, which shows rich text.
+QString shownName(const Asn1Project* project) { return project->projectName().toHtmlEscaped(); }
+
+Asn1Project::TaskData* newTaskData(Asn1Project* project, bool flag, const QString& text) {
+    auto* data = new Asn1Project::TaskData;
+    data->project = project;
+    data->flag = flag;
+    data->text = text;
+    return data;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The tasks
+
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 0>::execute() {
+    QString message;
+    if (!data_->run(this, 0, message)) throw Exception(message);
+}
+
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 1>::execute() {
+    // The compile fills the first half of the bar, the tool chain's run the second.
+    status()->setHalveProgress(true);
+    QString message;
+    if (!data_->run(this, 1, message)) throw Exception(message);
+}
+
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 4>::execute() {
+    QString message;
+    // PENDING: the run-time's value test runner (RuntimeSession::runTests) reports into the
+    // trace output and throws nothing; until it exists the test refuses loudly.
+    if (!data_->run(this, 4, message)) throw Exception(message);
+}
+
+Asn1Project::WorkerTask_Compile::WorkerTask_Compile(Asn1Project* project)
+    : WorkerTask_Runtime(newTaskData(project, false, QString())) {
+    setTimeout(180000);
+    setTitle(translated("%1: Compiling...").arg(project->projectName()));
+}
+
+Asn1Project::WorkerTask_GenOutFiles::WorkerTask_GenOutFiles(Asn1Project* project, bool genSampleCode)
+    : WorkerTask_Runtime(newTaskData(project, genSampleCode, QString())) {
+    setTimeout(-1);
+    setTitle(translated("%1: Compiling...").arg(project->projectName()));
+}
+
+Asn1Project::WorkerTask_Test::WorkerTask_Test(Asn1Project* project, const QString& text)
+    : WorkerTask_Runtime(newTaskData(project, false, text)) {
+    setTimeout(20000);
+    setTitle(translated("%1: Testing...").arg(project->projectName()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The work on the worker thread
+
+bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
+    if (kind == 4) {
+        // PENDING: RuntimeSession::runTests (the run-time's value test runner) runs here.
+        message = translated("Testing values is not available in this build.");
+        return false;
+    }
+    if (kind < 0 || kind > 1) {
+        message = translated("Runtime operation is not supported by Asn1Project.");
+        return false;
+    }
+    const int status = project->compileWithProgress(task);
+    if (status == 0) {
+        const int code = project->loadRuntimeSession();
+        if (code != 0) {
+            message = translated("%1: Initialization failed: %2.").arg(shownName(project)).arg(code);
+            return false;
+        }
+        if (kind == 0) return true;
+        const int run = project->runInstalledCompiler(task, message, flag);
+        if (run == 116) {
+            message = translated("Generation of output files for '%1' project was canceled by the user.")
+                          .arg(shownName(project));
+            return false;
+        }
+        if (run == 0) return true;
+        const QString detail = message.isEmpty() ? translated("see error messages above.") : message;
+        message = translated("Generation of output files failed. %1<br/>").arg(detail);
+        return false;
+    }
+    if (status == kRefusedOptions) {
+        // The composition named the path it could not put on the command line.
+        message = project->refusedOptions_;
+        return false;
+    }
+    if (status == 6) {
+        message = translated("No output error file was specified.");
+    } else if (status == 116) {
+        message = translated("Compilation of the '%1' project was canceled by the user.").arg(shownName(project));
+    } else {
+        message = translated("ASN.1 syntax check of the '%1' project failed, see error messages above.")
+                      .arg(shownName(project));
+    }
+    return false;
+}
+
+int Asn1Project::compileWithProgress(WorkerTask* task) {
+    const QString errorFile = compilerErrorFile();
+    refusedOptions_.clear();
+    const QString options = embeddedCompilerOptions(outlineRefreshPending_, false, QString(), &refusedOptions_);
+    if (!refusedOptions_.isEmpty()) return kRefusedOptions;
+    return compilerSession_.compile(task, options, errorFile);
+}
+
+int Asn1Project::loadRuntimeSession() {
+    if (compilerSession_.result() == nullptr) return 0;
+    const int code = runtimeSession_.load(compilerSession_.result(), hasEncodingRules());
+    if (code != 0) {
+        compilerSession_.release();
+        return code;
+    }
+    runtimeSession_.configure(settingFlags(10), settingFlags(11), settingFlags(13), settingFlags(15),
+                              settingFlags(24));
+    return 0;
+}
+
+int Asn1Project::runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode) {
+    Q_UNUSED(task);
+    Q_UNUSED(sampleCode);
+    // PENDING: runInstalledCompiler (the tool chain's compiler run as a child process) replaces
+    // this refusal.
+    message = translated("Running the installed compiler is not available in this build.");
+    return 1;
+}
+
+QString Asn1Project::compilerErrorFile() {
+    const QString named = settingText(16);
+    if (!named.isEmpty()) {
+        return QDir::fromNativeSeparators(QDir(workingDirectory()).absoluteFilePath(named));
+    }
+    if (!errorFilePath_.isEmpty()) return errorFilePath_;
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString temp = app != nullptr && !app->tempDir().isEmpty() ? app->tempDir() : QDir::tempPath();
+    errorFilePath_ = logFilePath(temp, QStringLiteral("/vyrGuiError"), QStringLiteral(".log"));
+    if (app != nullptr && !app->isTemporaryFile(errorFilePath_)) app->addTemporaryFile(errorFilePath_);
+    return errorFilePath_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The requests on the GUI thread
+
+bool Asn1Project::compile(bool genOutFiles, bool genSampleCode) {
+    outlineRefreshPending_ = outlineNeedsUpdate(nullptr);
+    qDeleteAll(removedDocuments_);
+    removedDocuments_.clear();
+    if (outlineRefreshPending_) clearOutlines();
+    compileAttempted_ = true;
+    runtimeSession_.unload();
+    compilerSession_.release();
+
+    bool result = true;
+    QString errorText;
+    MainWindowServices* window = MainWindowServices::instance();
+    QuilletApplication* app = QuilletApplication::instance();
+    auto runTask = [&](WorkerTask* task) {
+        if (window != nullptr && !window->openDiagnosticFile(this)) {
+            delete task;
+            result = false;
+            return;
+        }
+        try {
+            if (app == nullptr) {
+                delete task;
+                throw Exception(translated("Compiling needs the application object."));
+            }
+            app->executeTask(new VyrRuntimeTask(&runtimeSession_, task));
+        } catch (const Exception& failure) {
+            errorText = failure.message();
+            result = false;
+        }
+        if (window != nullptr) window->closeDiagnosticFile(this);
+    };
+    if (productType_ != ProductNone && genOutFiles) {
+        runTask(new WorkerTask_GenOutFiles(this, genSampleCode));
+        updateGeneratedFiles();
+    } else {
+        runTask(new WorkerTask_Compile(this));
+    }
+    if (!errorText.isEmpty()) postError(errorText, this);
+    if (outlineRefreshPending_) {
+        readOutline();
+        outlineRefreshPending_ = false;
+    }
+    emit changed();
+    compiledOk_ = result;
+    return result;
+}
+
+bool Asn1Project::createOutline(bool force) {
+    if (!force) {
+        bool removed = false;
+        if (!outlineNeedsUpdate(&removed) || removed) return true;
+    }
+    prepareOutlinePrefix();
+    if (outlinePrefix_.isEmpty()) return false;
+    clearOutlines();
+    const QString errorFile = outlinePrefix_ + QStringLiteral("-outline.err");
+    QString refusal;
+    const QString options = embeddedCompilerOptions(true, false, QString(), &refusal);
+    if (!refusal.isEmpty()) return false;
+    CompilerSession::compileOnce(options + QStringLiteral(" -zoutlineOnly "), errorFile);
+    return readOutline();
+}
+
+void Asn1Project::clearGeneratedFiles() {
+    if (generatedFiles_.isEmpty()) return;
+    emit generatedFilesUpdateStarted(this, translated("Clearing..."));
+    const DocumentList files = generatedFiles_;
+    for (Document* document : files) {
+        emit generatedFileToBeRemoved(document);
+        if (removeProjectItem(document, true)) delete document;
+    }
+    emit generatedFilesChanged(this);
+    emit generatedFilesUpdateDone();
+}
+
+void Asn1Project::updateGeneratedFiles() {
+    QFile list(generatedFilesListPath());
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QStringList paths;
+    while (!list.atEnd()) {
+        const QString path = QString::fromLocal8Bit(list.readLine()).trimmed();
+        if (!path.isEmpty() && !paths.contains(path)) paths.append(path);
+    }
+    list.close();
+    emit generatedFilesUpdateStarted(this, translated("Updating..."));
+    // Files of an earlier generation that this one did not write leave the project.
+    const DocumentList files = generatedFiles_;
+    for (Document* document : files) {
+        if (paths.contains(absoluteFilePath(document->path()))) continue;
+        emit generatedFileToBeRemoved(document);
+        if (removeProjectItem(document, true)) delete document;
+    }
+    int done = 0;
+    for (const QString& path : paths) {
+        bool known = false;
+        for (Document* document : generatedFiles_) known = known || absoluteFilePath(document->path()) == path;
+        if (!known) {
+            auto* file = new GeneratedFile(this, path);
+            addProjectItem(file, true, false);
+            emit generatedFileAdded(file);
+        }
+        emit generatedFilesUpdateProgress(++done * 100 / paths.size());
+    }
+    emit generatedFilesChanged(this);
+    emit generatedFilesUpdateDone();
+}
+
+void Asn1Project::closeTraceFile() { runtimeSession_.closeTraceFile(); }
