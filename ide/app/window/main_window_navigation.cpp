@@ -2,6 +2,7 @@
 // on the name that the text editor's context menu offers, Go to Definition from the PDU pane,
 // and the opening of a project file at a line that the diagnostic pane's links use too.
 #include <QAction>
+#include <QFile>
 #include <QStackedWidget>
 #include <QTextCodec>
 
@@ -11,6 +12,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/document_view.h"
+#include "ide/editors/references_view.h"
 #include "ide/editors/text_editor.h"
 #include "ide/project/asn1_outline.h"
 #include "ide/project/asn1_project.h"
@@ -63,7 +65,47 @@ void MainWindow::on_FindAllReferences() {
         showStatusMessage(tr("Failed to find any references to '%1'").arg(name), 5000);
         return;
     }
-    // PENDING: the cross-references of the outline and the References pane.
+    Asn1Project* project = activeProject();
+    if (project == nullptr)
+        return;
+    QList<ReferenceRow> rows;
+    for (Document* doc : project->asn1Files()) {
+        auto* file = qobject_cast<Asn1File*>(doc);
+        if (file == nullptr)
+            continue;
+        QList<Asn1Reference> references;
+        if (!file->findReferences(key, references))
+            continue;
+        QString text;
+        {
+            QFile source(file->filePath().filePath());
+            if (source.open(QIODevice::ReadOnly))
+                text = QString::fromUtf8(source.readAll());
+        }
+        for (const Asn1Reference& reference : references) {
+            // Editor characters: the UTF-8 correction counts only with a UTF-8 text codec.
+            const int offset = reference.start();
+            Asn1OutlineLine topLevel;
+            if (!file->lineAt(offset, topLevel, true))
+                continue;
+            Asn1OutlineLine innermost;
+            const bool hasInner = file->lineAt(offset, innermost, false);
+            ReferenceRow row;
+            row.file = file;
+            row.filePath = file->filePath().filePath();
+            row.moduleName = topLevel.displayText();
+            row.topLevelName = hasInner ? innermost.displayText() : QString();
+            row.line = reference.line;
+            row.offset = offset;
+            row.column = offset - (offset > 0 ? text.lastIndexOf(QLatin1Char('\n'), offset - 1) + 1 : 0) + 1;
+            row.lineText = file->sourceLine(reference.offset);
+            rows << row;
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    referencesModel()->setReferences(rows, name.size(), project);
+    showReferencesPane(name, rows.size());
 }
 
 void MainWindow::on_TrackAsn1Definition() {

@@ -258,11 +258,7 @@ void MainWindow::showReferencesPane(const QString& name, int count) {
         view->initialArea = Qt::BottomDockWidgetArea;
         addSpecialView(view);
         connect(referencesPane_, QOverload<Asn1File*, int, int>::of(&ReferencesView::activated), this,
-                [this](Asn1File* file, int position, int length) {
-                    Q_UNUSED(length);
-                    if (file != nullptr)
-                        goToFilePosition(file->filePath().filePath(), file->project(), -1, position);
-                });
+                [this](Asn1File* file, int position, int length) { goToPositionInAsn1File(file, position, length); });
         connect(referencesPane_, &ReferencesView::titleChanged, this, &CustomMainWindow::updateSpecialViewTitle);
         // Beside the widest pane of the bottom area.
         QDockWidget* widest = nullptr;
