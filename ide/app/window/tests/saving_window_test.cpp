@@ -156,9 +156,6 @@ TEST_F(SavingTest, ProjectSaveAsOntoAnotherOpenProjectIsRefused) {
 
 // A file of the ASN.1 standards folder is never written in place.
 TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
-    const QString standards = QDir::cleanPath(QuilletApplication::installDir() + "/Asn1Standards");
-    const bool made = !QFileInfo::exists(standards);
-    ASSERT_TRUE(QDir().mkpath(standards + "/saving-test"));
     const QString settingsFile = quilletTest::testFolder() + "/quillet.ini";
     std::vector<QByteArray> storage{"quillet", "--init-file", settingsFile.toLocal8Bit()};
     std::vector<char*> argv;
@@ -166,8 +163,14 @@ TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
     int argc = int(storage.size());
+    QString standards;
+    bool made = false;
     {
         QuilletApplication application(argc, argv.data());
+        // The standards folder beside the program's folder, made before it is first looked for.
+        standards = QDir::cleanPath(QuilletApplication::installDir() + "/Asn1Standards");
+        made = !QFileInfo::exists(standards);
+        ASSERT_TRUE(QDir().mkpath(standards + "/saving-test"));
         PromptService::setScripted(true);
         PromptService::clear();
         const QString path = standards + "/saving-test/std.asn";
@@ -181,7 +184,7 @@ TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
             Asn1Project project(nullptr, quilletTest::testFolder() + "/S.qlproj", 0);
             auto* file = new Asn1File(&project, path, 0);
             project.addProjectItem(file, true, false);
-            ASSERT_TRUE(file->isAsn1Std());
+            ASSERT_TRUE(file->isAsn1Std()) << application.asn1StandardsDir().toStdString();
             w.openDocument(file, 0, -1);
             auto* editor = qobject_cast<TextEditor*>(w.editors().value(file));
             ASSERT_NE(editor, nullptr);
