@@ -11,7 +11,9 @@ VyrRuntimeTask::VyrRuntimeTask(RuntimeSession* session, WorkerTask* innerTask)
     }
 }
 
-VyrRuntimeTask::~VyrRuntimeTask() { delete innerTask_; }
+VyrRuntimeTask::~VyrRuntimeTask() {
+    delete innerTask_;
+}
 
 void VyrRuntimeTask::execute() {
     // A session with nothing loaded gives no context; the inner task runs all the same.
@@ -19,7 +21,9 @@ void VyrRuntimeTask::execute() {
     if (innerTask_ != nullptr) innerTask_->execute();
 }
 
-bool VyrRuntimeTask::isCancelable() const { return innerTask_ != nullptr && innerTask_->isCancelable(); }
+bool VyrRuntimeTask::isCancelable() const {
+    return innerTask_ != nullptr && innerTask_->isCancelable();
+}
 
 TaskStatus* VyrRuntimeTask::status() {
     return innerTask_ != nullptr ? innerTask_->status() : WorkerTask::status();

@@ -145,8 +145,16 @@ QString severityPrefix(int severity, bool timeStamp) {
 }  // namespace
 
 void DiagnosticView::appendMessage(const QString& text, int severity, bool timeStamp) {
-    QString html = escaped(severityPrefix(severity, timeStamp)) +
-                   lineHtml(withoutTrailingBreaks(text).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    appendHtmlMessage(escaped(withoutTrailingBreaks(text)), severity, timeStamp);
+}
+
+void DiagnosticView::appendHtmlMessage(const QString& html, int severity, bool timeStamp) {
+    appendLine(escaped(severityPrefix(severity, timeStamp)) +
+                   lineHtml(withoutTrailingBreaks(html).replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
+               severity);
+}
+
+void DiagnosticView::appendLine(QString html, int severity) {
     if (severity >= 3)
         html = redHtml(html);
     appendHtmlLine(html);
@@ -156,13 +164,9 @@ void DiagnosticView::appendMessage(const QString& text, int severity, bool timeS
 
 void DiagnosticView::appendLinkMessage(const QString& before, const QString& target, const QString& shownText,
                                        const QString& after, int severity, bool timeStamp) {
-    QString html = escaped(severityPrefix(severity, timeStamp) + before) + linkHtml(target, escaped(shownText)) +
-                   escaped(withoutTrailingBreaks(after));
-    if (severity >= 3)
-        html = redHtml(html);
-    appendHtmlLine(html);
-    if (severity >= popUpThreshold_)
-        Q_EMIT popUpRequested();
+    appendLine(escaped(severityPrefix(severity, timeStamp) + before) + linkHtml(target, escaped(shownText)) +
+                   escaped(withoutTrailingBreaks(after)),
+               severity);
 }
 
 void DiagnosticView::appendFileLine(const QString& line) {

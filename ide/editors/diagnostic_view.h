@@ -1,8 +1,8 @@
 // The message view of the Diagnostic pane: one per open project and one common view. A message
-// is HTML: the program's own markup with every outside text (file, project and module names,
-// exception texts) escaped by whoever composes it; the lines of an error file are outside text
-// and the view escapes them itself. File positions "file(line,col) : " become links, warnings
-// and errors carry a time stamp and errors are red. A view can follow an error file
+// is plain text, shown as it stands (the view escapes it); the few messages that carry the
+// program's own markup come as HTML, their outside parts (file, project and module names)
+// escaped by whoever composes them. The lines of an error file are plain text. File positions
+// "file(line,col) : " become links, warnings and errors carry a time stamp and errors are red. A view can follow an error file
 // that the compiler writes, showing each line as it arrives. Links act only when this program
 // wrote them into a view: the view keeps what each of its links stands for.
 #pragma once
@@ -37,10 +37,13 @@ public:
     void addFileProject(const QString& path, Asn1Project* project);
     Asn1Project* fileProject(const QString& path) const;
 
-    // Appends one message (HTML, see above): severity 1 information, 2 warning ("WARNING: "), 3 error ("ERROR: ",
-    // red); with timeStamp the prefix of a warning or error starts with the time "hh:mm:ss: ".
-    // Moves to the end and asks for the pane when the severity reaches the pop-up threshold.
+    // Appends one message of plain text: severity 1 information, 2 warning ("WARNING: "), 3 error
+    // ("ERROR: ", red); with timeStamp the prefix of a warning or error starts with the time
+    // "hh:mm:ss: ". Moves to the end and asks for the pane when the severity reaches the pop-up
+    // threshold.
     void appendMessage(const QString& text, int severity, bool timeStamp);
+    // The same for a message of the program's own markup (outside parts already escaped).
+    void appendHtmlMessage(const QString& html, int severity, bool timeStamp);
     // The lowest severity that brings the pane up (2: warnings and errors).
     int popUpThreshold() const { return popUpThreshold_; }
     void setPopUpThreshold(int severity) { popUpThreshold_ = severity; }
@@ -92,6 +95,8 @@ private:
     // A link this view writes: its key goes into the HTML, the target it stands for is kept.
     QString linkHtml(const QString& target, const QString& shownHtml);
     void appendHtmlLine(const QString& html);
+    // Appends the line, red for an error, and asks for the pane at the threshold.
+    void appendLine(QString html, int severity);
     void appendFileLine(const QString& line);
     bool launch(const QString& kind, const QString& program, const QStringList& arguments,
                 const QString& workingDirectory);

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QStandardItemModel>
 #include <QString>
 #include <QTreeView>
 
 class Asn1File;
 class Asn1Project;
+
+// The activation signal carries the file by pointer.
+Q_DECLARE_OPAQUE_POINTER(Asn1File*)
+Q_DECLARE_METATYPE(Asn1File*)
 
 // One reference: where it is and what encloses it.
 struct ReferenceRow {

@@ -203,16 +203,10 @@ public:
     class WorkerTask_GenOutFiles;
     class WorkerTask_Test;
 
-    // Compiles the project in-process on the worker thread (with genOutFiles and a tool chain,
-    // also generates its output files), the compiler's messages going to the project's
-    // diagnostic view. True when no failure was reported; a failure is posted as one error line
-    // to the project's view. Emits changed() in every case.
-    bool compile(bool genOutFiles, bool genSampleCode);
-    // Makes the outline of the ASN.1 files current (unless force, only when a file changed),
-    // compiling on the calling thread in outline-only mode. False without an outline prefix or
-    // when no outline could be read.
-    bool createOutline(bool force);
-    bool createOutline() { return createOutline(false); }
+    // Prepares the sample-code input of an output generation; on failure posts "Sample code
+    // generation: " with the reason to the project's view and returns false.
+    bool prepareSampleCode(QString& message);
+    bool prepareSampleCode();
     // Removes every generated file from the project, announcing each removal.
     void clearGeneratedFiles();
     // Reads the generated-files list that the tool chain's run left and makes the project's
@@ -250,6 +244,9 @@ public:
     QStringList externalCompilerEnvironment() const;
     // The text between double quotes when it holds white space or a double quote.
     static QString quoteIfNeeded(const QString& text);
+    // False, with the message naming the path in refusal (when given), for a path that holds a
+    // double quote: the compiler's word split would break it into words of their own.
+    static bool isCommandLinePath(const QString& path, QString* refusal);
 
     // --- the project file ------------------------------------------------------------------
     // Reads the file at path into this (new) project: the suffix and the first significant
@@ -287,6 +284,16 @@ signals:
     void generatedFilesStatusChanged(Asn1Project* project);
 
 public slots:
+    // Compiles the project in-process on the worker thread (with genOutFiles and a tool chain,
+    // also generates its output files), the compiler's messages going to the project's
+    // diagnostic view. True when no failure was reported; a failure is posted as one error line
+    // to the project's view. Emits changed() in every case.
+    bool compile(bool genOutFiles, bool genSampleCode);
+    // Makes the outline of the ASN.1 files current (unless force, only when a file changed),
+    // compiling on the calling thread in outline-only mode. False without an outline prefix or
+    // when no outline could be read.
+    bool createOutline(bool force);
+    bool createOutline() { return createOutline(false); }
     void on_InputFileChanged(QString _filePath);
     void on_SomeInputFileChangedInEditor(bool modified);
 

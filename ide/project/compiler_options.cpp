@@ -11,18 +11,8 @@
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("Asn1Project", text); }
-
-// The compiler library splits its command text into words and ends a quoted word at the next
-// double quote: a path holding one would fall apart into words of their own. Such a path is
-// refused, naming it.
-bool acceptablePath(const QString& path, QString* refusal) {
-    if (!path.contains(QLatin1Char('"'))) return true;
-    if (refusal != nullptr)
-        *refusal = translated("The path '%1' holds a double quote, which the compiler's command line cannot carry; "
-                              "rename the file or its folder.")
-                       .arg(path.toHtmlEscaped());
-    return false;
+QString translated(const char* text) {
+    return QCoreApplication::translate("Asn1Project", text);
 }
 
 // One blank removed from the end.
@@ -56,7 +46,20 @@ bool passesVersionTest(const QString& key, ProductType type, const QString& inst
     return !isNewerVersion(minimum, installed);
 }
 
-}  // namespace
+} // namespace
+
+// The compiler library splits its command text into words and ends a quoted word at the next
+// double quote: a path holding one would fall apart into words of their own. Such a path is
+// refused, naming it.
+bool Asn1Project::isCommandLinePath(const QString& path, QString* refusal) {
+    if (!path.contains(QLatin1Char('"'))) return true;
+    if (refusal != nullptr)
+        *refusal =
+            translated("The path '%1' holds a double quote, which the compiler's command line cannot carry; "
+                       "rename the file or its folder.")
+                .arg(path.toHtmlEscaped());
+    return false;
+}
 
 QString Asn1Project::quoteIfNeeded(const QString& text) {
     for (const QChar c : text) {
@@ -70,12 +73,12 @@ bool Asn1Project::appendInputFiles(QString& text, bool forCommandFile, const QSt
     const QDir base(baseDir.isEmpty() ? workingDirectory() : baseDir);
     const QString defaults = rad1avivFile();
     if (!defaults.isEmpty()) {
-        if (!acceptablePath(defaults, refusal)) return false;
+        if (!Asn1Project::isCommandLinePath(defaults, refusal)) return false;
         text += quoteIfNeeded(defaults) + QLatin1Char(' ');
     }
     for (const Document* file : asn1Files_) {
         const QString stored = file->filePath().filePath();
-        if (!acceptablePath(stored, refusal)) return false;
+        if (!Asn1Project::isCommandLinePath(stored, refusal)) return false;
         if (forCommandFile) {
             const QString relative = base.relativeFilePath(absoluteFilePath(stored));
             text += QDir::fromNativeSeparators(quoteIfNeeded(QDir::toNativeSeparators(relative)));
@@ -87,8 +90,8 @@ bool Asn1Project::appendInputFiles(QString& text, bool forCommandFile, const QSt
     return true;
 }
 
-QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCommandFile, const QString& baseDir,
-                                             QString* refusal) const {
+QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCommandFile,
+                                             const QString& baseDir, QString* refusal) const {
     QString text;
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const int defaultsId = productType_ == ProductC ? 22 : 23;
@@ -111,33 +114,36 @@ QString Asn1Project::embeddedCompilerOptions(bool withOutlinePrefix, bool forCom
         text.prepend(heldBack.join(QLatin1Char(' ')));
     }
     if (productType_ == ProductCsharp) text += QStringLiteral(" -root ");
-    if (!(text.contains(QLatin1String("-noConstraints")) && text.contains(QLatin1String("-noPdusForOpenTypes"))))
+    if (!(text.contains(QLatin1String("-noConstraints")) &&
+          text.contains(QLatin1String("-noPdusForOpenTypes"))))
         text += QStringLiteral(" -autoencdec ");
     if (forCommandFile) {
         const QString errorFile = settingText(16);
         if (!errorFile.isEmpty()) {
-            if (!acceptablePath(errorFile, refusal)) return QString();
+            if (!Asn1Project::isCommandLinePath(errorFile, refusal)) return QString();
             text += QStringLiteral(" -errorFile ") + quoteIfNeeded(errorFile);
         }
     } else {
         text += QStringLiteral(" -messageFormat msvc ");
     }
     if (withOutlinePrefix && !outlinePrefix_.isEmpty()) {
-        if (!acceptablePath(outlinePrefix_, refusal)) return QString();
+        if (!Asn1Project::isCommandLinePath(outlinePrefix_, refusal)) return QString();
         text += QStringLiteral(" -zoutlinePrefix ") + quoteIfNeeded(outlinePrefix_);
     }
     dropFinalBlank(text);
     return text;
 }
 
-QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString& baseDir, QString* refusal) const {
+QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString& baseDir,
+                                             QString* refusal) const {
     QString text;
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const QDir base(baseDir.isEmpty() ? workingDirectory() : baseDir);
     if (sampleCodeGenerated_) {
         // PENDING: SampleCodeSettings::commandOptions (the sample-code settings) gives the
         // sample-code options here; until they exist such a run is refused.
-        if (refusal != nullptr) *refusal = translated("Sample code generation is not available in this build.");
+        if (refusal != nullptr)
+            *refusal = translated("Sample code generation is not available in this build.");
         return QString();
     }
     if (!forCommandFile && productSupportsSampleCode(productType_)) text += QStringLiteral("-noSampleCode ");
@@ -166,7 +172,7 @@ QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString&
         const QString errorFile = settingText(16);
         if (!errorFile.isEmpty()) {
             const QString relative = base.relativeFilePath(absoluteFilePath(errorFile));
-            if (!acceptablePath(relative, refusal)) return QString();
+            if (!Asn1Project::isCommandLinePath(relative, refusal)) return QString();
             text += QStringLiteral(" -errorFile ") +
                     QDir::fromNativeSeparators(quoteIfNeeded(QDir::toNativeSeparators(relative)));
         }

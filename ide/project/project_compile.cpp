@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/quillet_application.h"
@@ -13,10 +12,14 @@
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("Asn1Project", text); }
+QString translated(const char* text) {
+    return QCoreApplication::translate("Asn1Project", text);
+}
 
 // The project name as it enters a message of the diagnostic view, which shows rich text.
-QString shownName(const Asn1Project* project) { return project->projectName().toHtmlEscaped(); }
+QString shownName(const Asn1Project* project) {
+    return project->projectName().toHtmlEscaped();
+}
 
 Asn1Project::TaskData* newTaskData(Asn1Project* project, bool flag, const QString& text) {
     auto* data = new Asn1Project::TaskData;
@@ -26,7 +29,7 @@ Asn1Project::TaskData* newTaskData(Asn1Project* project, bool flag, const QStrin
     return data;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The tasks
@@ -111,7 +114,8 @@ bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
     if (status == 6) {
         message = translated("No output error file was specified.");
     } else if (status == 116) {
-        message = translated("Compilation of the '%1' project was canceled by the user.").arg(shownName(project));
+        message =
+            translated("Compilation of the '%1' project was canceled by the user.").arg(shownName(project));
     } else {
         message = translated("ASN.1 syntax check of the '%1' project failed, see error messages above.")
                       .arg(shownName(project));
@@ -122,7 +126,10 @@ bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
 int Asn1Project::compileWithProgress(WorkerTask* task) {
     const QString errorFile = compilerErrorFile();
     refusedOptions_.clear();
-    const QString options = embeddedCompilerOptions(outlineRefreshPending_, false, QString(), &refusedOptions_);
+    // The error file goes on the library's command line too.
+    if (!isCommandLinePath(errorFile, &refusedOptions_)) return kRefusedOptions;
+    const QString options =
+        embeddedCompilerOptions(outlineRefreshPending_, false, QString(), &refusedOptions_);
     if (!refusedOptions_.isEmpty()) return kRefusedOptions;
     return compilerSession_.compile(task, options, errorFile);
 }
@@ -222,7 +229,7 @@ bool Asn1Project::createOutline(bool force) {
     const QString errorFile = outlinePrefix_ + QStringLiteral("-outline.err");
     QString refusal;
     const QString options = embeddedCompilerOptions(true, false, QString(), &refusal);
-    if (!refusal.isEmpty()) return false;
+    if (!refusal.isEmpty() || !isCommandLinePath(errorFile, nullptr)) return false;
     CompilerSession::compileOnce(options + QStringLiteral(" -zoutlineOnly "), errorFile);
     return readOutline();
 }
@@ -259,7 +266,8 @@ void Asn1Project::updateGeneratedFiles() {
     int done = 0;
     for (const QString& path : paths) {
         bool known = false;
-        for (Document* document : generatedFiles_) known = known || absoluteFilePath(document->path()) == path;
+        for (Document* document : generatedFiles_)
+            known = known || absoluteFilePath(document->path()) == path;
         if (!known) {
             auto* file = new GeneratedFile(this, path);
             addProjectItem(file, true, false);
@@ -271,4 +279,19 @@ void Asn1Project::updateGeneratedFiles() {
     emit generatedFilesUpdateDone();
 }
 
-void Asn1Project::closeTraceFile() { runtimeSession_.closeTraceFile(); }
+bool Asn1Project::prepareSampleCode(QString& message) {
+    // PENDING: SampleCodeSettings::prepare (the sample-code settings and generation) runs here
+    // with a private error file; until it exists the preparation fails and says so.
+    message = translated("sample code generation is not available in this build.");
+    postError(translated("Sample code generation: ") + message, this);
+    return false;
+}
+
+bool Asn1Project::prepareSampleCode() {
+    QString message;
+    return prepareSampleCode(message);
+}
+
+void Asn1Project::closeTraceFile() {
+    runtimeSession_.closeTraceFile();
+}

@@ -21,6 +21,14 @@ protected:
     Data* data_;
 };
 
+// The bodies of the three kinds (project_compile.cpp).
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 0>::execute();
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 1>::execute();
+template <>
+void WorkerTask_Runtime<Asn1Project::TaskData, 4>::execute();
+
 class Asn1Project::WorkerTask_Compile : public WorkerTask_Runtime<Asn1Project::TaskData, 0> {
 public:
     // 180000 ms without progress; "<project>: Compiling...".

@@ -787,7 +787,7 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
             continue;
         if (project != activeProject())
             selectProjectItem(projectTreeModel_->findProjectItem(project), true);
-        postWarning(tr("The project '%1' is already open.").arg(path.toHtmlEscaped()), activeProject());
+        postWarning(tr("The project '%1' is already open.").arg(path), activeProject());
         projectPane_->setFocus();
         return;
     }

@@ -561,6 +561,8 @@ public Q_SLOTS:
 
 private:
     void showDiagnosticPane();
+    // A message of the program's own markup (its outside parts escaped) to the project's view.
+    void postHtmlMessage(const QString& html, int severity, Asn1Project* project);
     bool openLinkedDocument(const QString& path, Asn1Project* project);
     void ensureGeneratedFilesProgress();
 

@@ -96,21 +96,22 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
     // PENDING: the text editors of the project drop their recorded line deltas (editors issue).
     const bool ok = compiled && project->isCompiled();
     if (ok) {
-        postInfo(tr("Compilation summary: The project <i>%1</i> includes %2 PDUs and %3 ASN.1 values.")
-                     .arg(project->projectName().toHtmlEscaped())
-                     .arg(project->runtimeSession().pduNames().size())
-                     .arg(project->runtimeSession().valueReferenceCount()),
-                 project);
+        // The one message with markup of the program's own: the name in italics.
+        postHtmlMessage(tr("Compilation summary: The project <i>%1</i> includes %2 PDUs and %3 ASN.1 values.")
+                            .arg(project->projectName().toHtmlEscaped())
+                            .arg(project->runtimeSession().pduNames().size())
+                            .arg(project->runtimeSession().valueReferenceCount()),
+                        1, project);
     }
     if (!missingOutput.isEmpty())
         postWarning(tr("The '%1' output directory does not exist; the '%2' working directory will be used to store "
                        "generated files.")
-                        .arg(missingOutput.toHtmlEscaped(), outputFallback.toHtmlEscaped()),
+                        .arg(missingOutput, outputFallback),
                     project);
     if (!missingWorking.isEmpty())
         postWarning(tr("The working directory '%1' does not exist and the project path '%2' will be used for "
                        "input/output files.")
-                        .arg(missingWorking.toHtmlEscaped(), project->workingDirectory().toHtmlEscaped()),
+                        .arg(missingWorking, project->workingDirectory()),
                     project);
     return ok;
 }
@@ -124,12 +125,12 @@ void MainWindow::openNamedEncodingFiles() {
     if (ready) {
         for (const QString& path : encodingsToOpen_) {
             if (!QFileInfo(path).isFile()) {
-                postError(tr("The '%1' file was not found, so it was skipped.\n").arg(path.toHtmlEscaped()), project);
+                postError(tr("The '%1' file was not found, so it was skipped.\n").arg(path), project);
                 continue;
             }
             // PENDING: the encoding file's document, its properties dialog and its editor
             // (encoding and editors issues).
-            postError(notAvailableText(tr("Opening the encoding file '%1'").arg(path.toHtmlEscaped())), project);
+            postError(notAvailableText(tr("Opening the encoding file '%1'").arg(path)), project);
             ++failed;
         }
     }

@@ -132,12 +132,21 @@ void MainWindow::postMessage(const QString& text, int severity) { postProjectMes
 void MainWindow::postProjectMessage(const QString& text, int severity, Asn1Project* project) {
     DiagnosticView* own = project != nullptr ? diagnosticView(project) : nullptr;
     if (own != nullptr) {
-        // The name comes from a file name: it enters the line escaped.
-        own->appendMessage(tr("%1: %2").arg(project->projectName().toHtmlEscaped(), text), severity, true);
+        own->appendMessage(tr("%1: %2").arg(project->projectName(), text), severity, true);
         return;
     }
     if (DiagnosticView* current = currentDiagnosticView())
         current->appendMessage(text, severity, true);
+}
+
+void MainWindow::postHtmlMessage(const QString& html, int severity, Asn1Project* project) {
+    DiagnosticView* own = project != nullptr ? diagnosticView(project) : nullptr;
+    if (own != nullptr) {
+        own->appendHtmlMessage(tr("%1: %2").arg(project->projectName().toHtmlEscaped(), html), severity, true);
+        return;
+    }
+    if (DiagnosticView* current = currentDiagnosticView())
+        current->appendHtmlMessage(html, severity, true);
 }
 
 bool MainWindow::openDiagnosticFile(Asn1Project* project) {
@@ -151,7 +160,7 @@ bool MainWindow::openDiagnosticFile(Asn1Project* project) {
     const QString path = project->compilerErrorFile();
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        postError(tr("Failed to open the error file '%1' for modification.").arg(path.toHtmlEscaped()), project);
+        postError(tr("Failed to open the error file '%1' for modification.").arg(path), project);
         return false;
     }
     // A sample-code generation writes its own log, which is copied into the error file later.
@@ -182,7 +191,7 @@ bool MainWindow::openTraceFile(Asn1Project* project) {
     view->setLargeFileLimited(true);
     const QString path = project->openTraceFile();
     if (path.isEmpty()) {
-        postError(tr("Failed to open the trace file '%1' for modification.").arg(project->traceFilePath().toHtmlEscaped()),
+        postError(tr("Failed to open the trace file '%1' for modification.").arg(project->traceFilePath()),
                   project);
         view->setInUse(false);
         return false;
@@ -227,7 +236,7 @@ void MainWindow::on_diagnosticPane_anchorClicked(const QUrl& url) {
 bool MainWindow::openLinkedDocument(const QString& path, Asn1Project* project) {
     Q_UNUSED(project);
     // PENDING: the document of the path opens in its editor (editors issue).
-    postError(notAvailableText(tr("Opening the file '%1'").arg(path.toHtmlEscaped())));
+    postError(notAvailableText(tr("Opening the file '%1'").arg(path)));
     return true;
 }
 

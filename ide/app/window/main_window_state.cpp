@@ -268,9 +268,9 @@ void MainWindow::updateActionsAvailability() {
         target->setEnabled(enabled);
     }
     action(Close)->setEnabled(centralTabWidget()->currentWidget() != nullptr);
-    action(Save)->setText(tr("Save %1").arg(name).trimmed());
+    action(Save)->setText(tr("Save %1").arg(name).simplified());
     action(SaveAs)->setEnabled(action(SaveAs)->isEnabled() && !title.isEmpty() && !(state & GeneratedFileCurrent));
-    action(SaveAs)->setText(tr("Save %1 As...").arg(title));
+    action(SaveAs)->setText(tr("Save %1 As...").arg(title).simplified());
     action(CloseAllProjects)->setEnabled(!openProjects_.isEmpty());
     if (state & (TextEditorCurrent | ValueEditorCurrent | HexEditorCurrent | TracePaneFocused |
                  DiagnosticPaneFocused | ReferencesFocused))

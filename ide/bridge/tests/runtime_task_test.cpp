@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "ide/app/prompt_service.h"
 #include "ide/app/progress_dialogs.h"
+#include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/runtime_task.h"
@@ -154,7 +154,8 @@ TEST_F(RuntimeTaskTest, CancelFromTheDialogReachesTheCompileInside) {
 TEST_F(RuntimeTaskTest, EachTaskStartsWithAFreshCopyOfTheGuiContext) {
     Asn1Project project(nullptr, "p.qlproj", 0);
     CompileOutcome outcome;
-    application->executeTask(new CompileTask(project.compilerSession(), fixtureOptions(), errorFile, QString(), &outcome));
+    application->executeTask(
+        new CompileTask(project.compilerSession(), fixtureOptions(), errorFile, QString(), &outcome));
     ASSERT_EQ(outcome.result, 0);
     RuntimeSession& session = project.runtimeSession();
 
@@ -197,4 +198,4 @@ TEST_F(RuntimeTaskTest, AFailureOfTheInnerTaskComesBackToTheCaller) {
     EXPECT_TRUE(seen.deleted);
 }
 
-}  // namespace
+} // namespace

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "ide/app/application_settings.h"
@@ -31,6 +33,15 @@
 
 namespace {
 
+// The lines of a diagnostic view without the time stamps of its warnings and errors.
+QStringList messageLines(const DiagnosticView* view) {
+    QStringList lines = view->lines();
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+    for (QString& line : lines)
+        line.remove(stamp);
+    return lines;
+}
+
 // A main window that notes each end of an edit and how many diagnostic lines there were then,
 // so that a test sees whether an action ended the edit before its command ran.
 class RecordingMainWindow : public MainWindow {
@@ -40,7 +51,7 @@ public:
     int linesAtEndEdit = -1;
     void endEdit() override {
         ++endEdits;
-        linesAtEndEdit = commonDiagnosticView()->lines().size();
+        linesAtEndEdit = messageLines(commonDiagnosticView()).size();
     }
 };
 
@@ -121,7 +132,8 @@ struct ActionCase {
     const char* text;
     QKeySequence shortcut;
     const char* icon;     // the image file, "" for none, "*" for a picture composed in code
-    const char* command;  // the command its slot names when it reports itself missing, "" for none
+    const char* command;  // the command its slot names when it reports itself missing (or the
+                          // command itself), "" for none
     bool endsEdit;
 };
 
@@ -254,7 +266,7 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         w.show();
         w.endEdits = 0;
         w.linesAtEndEdit = -1;
-        const int before = w.commonDiagnosticView()->lines().size();
+        const int before = messageLines(w.commonDiagnosticView()).size();
         w.action(c.id)->trigger();
         // New itself ends no edit; the New Project that it runs does.
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
@@ -263,9 +275,13 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         }
         if (QString(c.command).isEmpty())
             continue;
-        const QStringList lines = w.commonDiagnosticView()->lines();
+        const QStringList lines = messageLines(w.commonDiagnosticView());
         ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
+        // The compile commands exist: without an active project they say that there is none.
+        if (c.id == Compile || c.id == CompileWithoutGenFiles || c.id == CompileWithGenSampleCode)
+            EXPECT_EQ(lines.last(), QString("WARNING: Failed to find the project to compile!"));
+        else
+            EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
     }
 }
 
@@ -445,11 +461,11 @@ TEST_F(MainWindowTest, FivePanesAreRegisteredWithTheirPlacesAndHelpPages) {
 
 TEST_F(MainWindowTest, MessagesOfLowerTiersGoToTheDiagnosticPane) {
     MainWindow& w = open();
-    const int before = w.commonDiagnosticView()->lines().size();
+    const int before = messageLines(w.commonDiagnosticView()).size();
     postError("bad <tag> & more");
     postWarning("careful");
     postInfo("done\n");
-    EXPECT_EQ(w.commonDiagnosticView()->lines().mid(before),
+    EXPECT_EQ(messageLines(w.commonDiagnosticView()).mid(before),
               QStringList({"ERROR: bad <tag> & more", "WARNING: careful", "done"}));
     MainWindowServices::instance()->showStatusMessage("Compiling", 0);
     EXPECT_EQ(MainWindowServices::instance()->currentStatusMessage(), QString("Compiling"));
@@ -561,7 +577,7 @@ TEST_F(MainWindowTest, ThePopupMenuAndTheCommonDiagnosticTextKeptAcrossAReset) {
     w.move(w.pos() + QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return moves.count() > 0; }, 3000));
     w.notImplemented();
-    EXPECT_EQ(w.commonDiagnosticView()->lines().last(), QString("WARNING: The feature is not yet implemented!"));
+    EXPECT_EQ(messageLines(w.commonDiagnosticView()).last(), QString("WARNING: The feature is not yet implemented!"));
 }
 
 TEST_F(MainWindowTest, ATemporaryViewIsNotSavedAndItsDockIsGoneAfterSaving) {
@@ -792,11 +808,11 @@ TEST_F(MainWindowTest, StartUpRunsTheWeeklyCheckOfTheUpdateManager) {
     settings->setLastUpdateDate(QDate::currentDate().addDays(-7));
     MainWindow& w = open();
     EXPECT_EQ(settings->lastUpdateDate(), QDate::currentDate());
-    EXPECT_TRUE(w.commonDiagnosticView()->lines().contains(
+    EXPECT_TRUE(messageLines(w.commonDiagnosticView()).contains(
         "WARNING: The automatic update check is not available in this build."));
     settings->setLastUpdateDate(QDate::currentDate().addDays(-6));
     MainWindow& again = reopen();
-    EXPECT_FALSE(again.commonDiagnosticView()->lines().contains(
+    EXPECT_FALSE(messageLines(again.commonDiagnosticView()).contains(
         "WARNING: The automatic update check is not available in this build."));
 }
 
@@ -879,7 +895,7 @@ TEST_F(MainWindowTest, FirstShowRunsTheDeferredStartUpOnce) {
     EXPECT_TRUE(w.isFirstShowPending());  // 100 ms later
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
     // The start-up search runs now instead of being reported as missing.
-    EXPECT_FALSE(w.commonDiagnosticView()->lines().contains(
+    EXPECT_FALSE(messageLines(w.commonDiagnosticView()).contains(
         "WARNING: The search for installed tool chains is not available in this build."));
     EXPECT_EQ(w.centralTabWidget()->currentTabText(), QString("Welcome"));
 }
