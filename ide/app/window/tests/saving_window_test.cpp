@@ -163,14 +163,23 @@ TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
         argv.push_back(bytes.data());
     argv.push_back(nullptr);
     int argc = int(storage.size());
-    QString standards;
-    bool made = false;
     {
         QuilletApplication application(argc, argv.data());
         // The standards folder beside the program's folder, made before it is first looked for.
-        standards = QDir::cleanPath(QuilletApplication::installDir() + "/Asn1Standards");
-        made = !QFileInfo::exists(standards);
+        const QString standards = QDir::cleanPath(QuilletApplication::installDir() + "/Asn1Standards");
+        ASSERT_TRUE(standards.startsWith(QDir::cleanPath(QStringLiteral(QUILLET_BIN_DIR "/.."))));
+        const bool made = !QFileInfo::exists(standards);
         ASSERT_TRUE(QDir().mkpath(standards + "/saving-test"));
+        // Whatever the checks below do, what the test made goes again.
+        struct Cleanup {
+            QString standards;
+            bool made;
+            ~Cleanup() {
+                QDir(standards + "/saving-test").removeRecursively();
+                if (made)
+                    QDir(standards).removeRecursively();
+            }
+        } cleanup{standards, made};
         PromptService::setScripted(true);
         PromptService::clear();
         const QString path = standards + "/saving-test/std.asn";
@@ -212,9 +221,6 @@ TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
             w.closeEditor(editor);
         }
     }
-    QDir(standards + "/saving-test").removeRecursively();
-    if (made)
-        QDir(standards).removeRecursively();
 }
 
 }  // namespace
