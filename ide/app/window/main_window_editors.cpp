@@ -103,8 +103,10 @@ DocumentView* MainWindow::createEditor(Document* doc, int kind) {
     if (kind == DocumentView::DefaultKind)
         kind = viewFactory_->defaultKind(doc);
     if (kind == DocumentView::ValueKind) {
-        // PENDING: compiling the project when it holds no compiled syntax (compile commands);
-        // the value editor that needs it is not part of this build either.
+        Asn1Project* project = doc->project();
+        if (project != nullptr && project->compilerSession().result() == nullptr &&
+            !compileProject(project, false, false))
+            throw Exception(tr("The project is not compiled."));
         if (!ensurePduType(qobject_cast<EncodingFile*>(doc)))
             return nullptr;
     }
@@ -271,11 +273,9 @@ void MainWindow::onFocused(QWidget* widget) {
             previous->onFocusOut();
     // PENDING: the hex pane of a value editor hands the focus to its value editor (value editor).
     focusedView_ = widget;
-    if (findDialog_ != nullptr)
-        findDialog_->setWindowTitle(tr("Find and Replace in ") + widget->windowTitle());
+    findDialog()->setWindowTitle(tr("Find and Replace in ") + widget->windowTitle());
     if (auto* text = qobject_cast<TextEditor*>(widget)) {
-        if (findDialog_ != nullptr)
-            findDialog_->setReplaceEnabled(text->document() == nullptr || !text->document()->isReadOnly());
+        findDialog()->setReplaceEnabled(text->document() == nullptr || !text->document()->isReadOnly());
         return;
     }
     // PENDING: a focused value editor disables the replace controls and offers to reload after

@@ -11,6 +11,7 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/references_view.h"
 #include "ide/editors/text_editor.h"
@@ -121,8 +122,8 @@ void MainWindow::on_PduTree_GoToDefinition() {
 void MainWindow::goToFilePosition(const QString& path, Asn1Project* project, int line, int pos) {
     Q_EMIT filePositionRequested(path, project, line, pos);
     auto extendDiagnosticSelection = [this] {
-        // PENDING: the diagnostic view on top extends its selection to the end of the line
-        // (output panes).
+        if (DiagnosticView* view = currentDiagnosticView())
+            view->selectToEndOfLine();
     };
     DocumentView* view = nullptr;
     if (auto* open = qobject_cast<TextEditor*>(findEditor(path))) {

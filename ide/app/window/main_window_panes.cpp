@@ -11,6 +11,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/dock_widget.h"
+#include "ide/app/exception.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
@@ -234,9 +235,22 @@ void MainWindow::on_diagnosticPane_anchorClicked(const QUrl& url) {
 }
 
 bool MainWindow::openLinkedDocument(const QString& path, Asn1Project* project) {
-    Q_UNUSED(project);
-    // PENDING: the document of the path opens in its editor (editors issue).
-    postError(notAvailableText(tr("Opening the file '%1'").arg(path)));
+    // A document of the project (or one it keeps for files outside it) opens in its editor.
+    Document* doc = nullptr;
+    if (project != nullptr) {
+        doc = project->findDocument(path, false, false);
+        if (doc == nullptr)
+            doc = project->findExternalDocument(path);
+    }
+    if (doc == nullptr) {
+        postError(tr("Failed to open the file '%1'.").arg(path));
+        return true;
+    }
+    try {
+        openDocument(doc, 0, -1);
+    } catch (const Exception& failure) {
+        postError(failure.message());
+    }
     return true;
 }
 

@@ -19,8 +19,10 @@
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/project/project_pane.h"
@@ -435,10 +437,14 @@ void MainWindow::on_File_SaveAs() {
             postError(notAvailableText(tr("Saving a value of the PDU pane")));
             return;
         }
-        // PENDING: the Diagnostic and Trace views save their text (output panes).
-        if ((diagnosticStack_ != nullptr && focus != nullptr && focus == diagnosticStack_->currentWidget()) ||
-            (traceStack_ != nullptr && focus != nullptr && focus == traceStack_->currentWidget())) {
-            postError(notAvailableText(tr("Saving the text of an output pane")));
+        if (diagnosticStack_ != nullptr && focus != nullptr && focus == diagnosticStack_->currentWidget()) {
+            if (auto* view = qobject_cast<DiagnosticView*>(focus))
+                view->saveText();
+            return;
+        }
+        if (traceStack_ != nullptr && focus != nullptr && focus == traceStack_->currentWidget()) {
+            if (auto* view = qobject_cast<TraceView*>(focus))
+                view->saveText();
             return;
         }
         if (Document* doc = currentDocument())
