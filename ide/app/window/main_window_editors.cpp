@@ -120,6 +120,9 @@ DocumentView* MainWindow::createEditor(Document* doc, int kind) {
         throw;
     }
     connect(view, &DocumentView::changed, this, &MainWindow::onDocumentChanged);
+    // The project follows the unsaved edits of its input files.
+    if (qobject_cast<Asn1File*>(doc) != nullptr && doc->project() != nullptr)
+        connect(view, &DocumentView::changed, doc->project(), &Asn1Project::on_SomeInputFileChangedInEditor);
     connect(view, &DocumentView::documentSelectionChanged, this, &MainWindow::updateEditActionsAvailability);
     const QString path = doc->filePath().filePath();
     if (!isTemporary(doc) && !fileWatcher_->isWatched(path))
@@ -196,7 +199,8 @@ void MainWindow::closeEditor(DocumentView* view) {
 }
 
 void MainWindow::onTabAboutToClose(QWidget* page) {
-    const bool hadFocus = page != nullptr && page->hasFocus();
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = page != nullptr && focus != nullptr && (focus == page || page->isAncestorOf(focus));
     bool handled = false;
     if (auto* view = qobject_cast<DocumentView*>(page)) {
         handled = true;

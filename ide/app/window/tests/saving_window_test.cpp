@@ -25,7 +25,9 @@ TEST_F(SavingTest, SaveWritesOnlyModifiedEditors) {
     EXPECT_EQ(w.saveDocument(asn1(0)), QMessageBox::Ok);  // not modified: nothing written or posted
     EXPECT_EQ(diagnosticLines().size(), before);
     typeInto(editorOf(asn1(0)), "-- y");
+    EXPECT_TRUE(project()->isInputModifiedInEditor());
     w.on_File_Save();
+    EXPECT_FALSE(project()->isInputModifiedInEditor());
     EXPECT_TRUE(readFile(folder + "/a.asn").endsWith("END\n-- y"));
     EXPECT_FALSE(editorOf(asn1(0))->isModified());
     EXPECT_EQ(tabText(editorOf(asn1(0))), "a.asn");
