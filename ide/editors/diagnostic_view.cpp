@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -130,6 +131,8 @@ void DiagnosticView::appendHtmlLine(const QString& html) {
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
     ensureCursorVisible();
+    // Lines start at the left edge: the end of a long line is not what the reader wants first.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 namespace {
