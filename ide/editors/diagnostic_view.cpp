@@ -160,6 +160,9 @@ void DiagnosticView::appendHtmlMessage(const QString& html, int severity, bool t
 void DiagnosticView::appendLine(QString html, int severity) {
     if (severity >= 3)
         html = redHtml(html);
+    // Blanks count as they stand (a message may hold two after a full stop, a listing its
+    // indentation).
+    html = QStringLiteral("<span style=\"white-space:pre;\">%1</span>").arg(html);
     appendHtmlLine(html);
     if (severity >= popUpThreshold_)
         Q_EMIT popUpRequested();
@@ -177,7 +180,7 @@ void DiagnosticView::appendFileLine(const QString& line) {
     const QRegularExpressionMatch code = compilerCodePattern().match(line);
     if (code.hasMatch() && (code.captured(1) == QLatin1String("E") || code.captured(1) == QLatin1String("S")))
         html = redHtml(html);
-    appendHtmlLine(html);
+    appendHtmlLine(QStringLiteral("<span style=\"white-space:pre;\">%1</span>").arg(html));
 }
 
 void DiagnosticView::setErrorFile(const QString& path, bool truncate) {
