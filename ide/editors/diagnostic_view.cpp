@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -130,6 +131,8 @@ void DiagnosticView::appendHtmlLine(const QString& html) {
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
     ensureCursorVisible();
+    // Lines start at the left edge: the end of a long line is not what the reader wants first.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 namespace {
@@ -157,6 +160,9 @@ void DiagnosticView::appendHtmlMessage(const QString& html, int severity, bool t
 void DiagnosticView::appendLine(QString html, int severity) {
     if (severity >= 3)
         html = redHtml(html);
+    // Blanks count as they stand (a message may hold two after a full stop, a listing its
+    // indentation).
+    html = QStringLiteral("<span style=\"white-space:pre;\">%1</span>").arg(html);
     appendHtmlLine(html);
     if (severity >= popUpThreshold_)
         Q_EMIT popUpRequested();
@@ -174,7 +180,7 @@ void DiagnosticView::appendFileLine(const QString& line) {
     const QRegularExpressionMatch code = compilerCodePattern().match(line);
     if (code.hasMatch() && (code.captured(1) == QLatin1String("E") || code.captured(1) == QLatin1String("S")))
         html = redHtml(html);
-    appendHtmlLine(html);
+    appendHtmlLine(QStringLiteral("<span style=\"white-space:pre;\">%1</span>").arg(html));
 }
 
 void DiagnosticView::setErrorFile(const QString& path, bool truncate) {
