@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextCodec>
 
+#include "ide/app/environment_tables.h"
 #include "ide/app/window/tests/editor_window_fixture.h"
 #include "ide/bridge/compiler_session.h"
 #include "ide/editors/references_view.h"
@@ -174,6 +176,28 @@ TEST_F(NavigationTest, PositionServices) {
     EXPECT_FALSE(w.hasModifiedAsn1Editor(project()));
     typeInto(editorOf(b), " ");
     EXPECT_TRUE(w.hasModifiedAsn1Editor(project()));
+}
+
+// A view link of the project's diagnostic pane (an exported project's file) opens the file.
+TEST_F(NavigationTest, ViewLinkOpensTheProjectsOutsideFile) {
+    MainWindow& w = *window;
+    writeFile(folder + "/export.txt", "exported\n");
+    project()->addExternalFile(folder + "/export.txt");
+    w.resetTraceDiagnosticViews();
+    DiagnosticView* view = w.currentDiagnosticView();
+    ASSERT_NE(view, nullptr);
+    view->appendLinkMessage("Exported to ", environmentTables::viewLinkPrefix() + folder + "/export.txt",
+                            "export.txt", "", 1, false);
+    QString key;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                key = it.fragment().charFormat().anchorHref();
+    ASSERT_FALSE(key.isEmpty());
+    w.on_diagnosticPane_anchorClicked(QUrl(key));
+    DocumentView* opened = w.findEditor(folder + "/export.txt");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(qobject_cast<TextEditor*>(opened)->textEdit()->toPlainText(), "exported\n");
 }
 
 TEST_F(NavigationTest, ScreenshotOfAnEditedFileWithItsReferences) {

@@ -189,11 +189,10 @@ TEST_F(PanesWindowTest, OnlyTheProgramsOwnLinksAct) {
                 keys << it.fragment().charFormat().anchorHref();
     ASSERT_EQ(keys.size(), 2);
     const int before = messageLines(view).size();
-    // "view: " opens the document (its editor is not built yet, which the window says).
+    // "view: " opens the document of a project (a file of none is reported).
     window->on_diagnosticPane_anchorClicked(QUrl(keys.at(0)));
     ASSERT_EQ(messageLines(view).size(), before + 1);
-    EXPECT_EQ(messageLines(view).last(),
-              "ERROR: Opening the file '" + folder + "/a.txt' is not available in this build.");
+    EXPECT_EQ(messageLines(view).last(), "ERROR: Failed to open the file '" + folder + "/a.txt'.");
     // "View: " is no link prefix: nothing happens, nor for a link nobody wrote.
     window->on_diagnosticPane_anchorClicked(QUrl(keys.at(1)));
     window->on_diagnosticPane_anchorClicked(QUrl("view: " + folder + "/a.txt"));
