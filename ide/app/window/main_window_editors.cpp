@@ -124,6 +124,12 @@ DocumentView* MainWindow::createEditor(Document* doc, int kind) {
     if (qobject_cast<Asn1File*>(doc) != nullptr && doc->project() != nullptr)
         connect(view, &DocumentView::changed, doc->project(), &Asn1Project::on_SomeInputFileChangedInEditor);
     connect(view, &DocumentView::documentSelectionChanged, this, &MainWindow::updateEditActionsAvailability);
+    if (auto* text = qobject_cast<TextEditor*>(view)) {
+        // Undo and Redo follow the text's own undo stack.
+        connect(text->textEdit(), &QPlainTextEdit::undoAvailable, this, &MainWindow::updateActionsAvailability);
+        connect(text->textEdit(), &QPlainTextEdit::redoAvailable, this, &MainWindow::updateActionsAvailability);
+        connect(text->textEdit(), &QPlainTextEdit::copyAvailable, this, &MainWindow::updateEditActionsAvailability);
+    }
     const QString path = doc->filePath().filePath();
     if (!isTemporary(doc) && !fileWatcher_->isWatched(path))
         fileWatcher_->watch(path);

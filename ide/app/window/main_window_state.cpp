@@ -21,6 +21,7 @@
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/references_view.h"
+#include "ide/editors/text_editor.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
@@ -159,6 +160,7 @@ void MainWindow::updateActionsAvailability() {
     QString title;
     QString name;
     Document* viewDocument = nullptr;
+    DocumentView* view = nullptr;
     bool firstChild = false;
     bool lastChild = false;
     if (isDescendantOf(last, projectPane_) && !openProjects_.isEmpty()) {
@@ -187,12 +189,12 @@ void MainWindow::updateActionsAvailability() {
                     state |= kFolderFlags[folder->kind()];
             } else if (auto* file = dynamic_cast<FileTreeItem*>(item)) {
                 Document* document = file->document();
-                // PENDING: the view kind of the document's open editor (editors issue); the
-                // editors map stays empty until then, so no document is open.
-                const int viewKind = 0;
+                DocumentView* open = editors_.value(document, nullptr);
+                const int viewKind = open != nullptr ? open->kind() : 0;
                 if (selected.size() == 1) {
                     name = title = item->text(0);
-                    viewDocument = editors_.contains(document) ? document : nullptr;
+                    viewDocument = open != nullptr ? document : nullptr;
+                    view = open;
                 }
                 const quint32 flag = documentFlag(document);
                 state |= flag;
@@ -225,10 +227,17 @@ void MainWindow::updateActionsAvailability() {
     } else if (pduPane_ != nullptr && isDescendantOf(last, pduPane_) && pduPane_->project() != nullptr) {
         state |= OneItem | PduTreeFocused;
         // PENDING: the PDU pane's selected item name (PDU pane issue); the stand-in has none.
-    } else if (isDocumentView(centralTabWidget()->currentWidget())) {
-        // PENDING: the current editor's flags and document (editors issue); no page is a
-        // document view until the editors exist.
+    } else if (auto* current = qobject_cast<DocumentView*>(centralTabWidget()->currentWidget())) {
+        view = current;
+        viewDocument = current->document();
         state |= OneItem;
+        if (qobject_cast<TextEditor*>(current) != nullptr)
+            state |= TextEditorCurrent;
+        else if (current->kind() == DocumentView::ValueKind)
+            state |= ValueEditorCurrent;
+        else if (current->kind() == DocumentView::HexKind)
+            state |= HexEditorCurrent;
+        state |= documentFlag(viewDocument);
         name = title = centralTabWidget()->currentTabText().remove(QLatin1Char('*'));
     } else if (centralTabWidget()->currentWidget() != nullptr && centralTabWidget()->currentWidget() != welcomePage_) {
         title = centralTabWidget()->currentTabText();
@@ -249,9 +258,9 @@ void MainWindow::updateActionsAvailability() {
                 state |= ProjectHasGeneratedFiles;
         }
     }
-    if (viewDocument != nullptr && QFileInfo(viewDocument->path()).isRelative())
+    if (view != nullptr && ((viewDocument != nullptr && QFileInfo(viewDocument->path()).isRelative()) ||
+                             view->isModified()))
         state |= Unsaved;
-    // PENDING: a view that reports itself modified (DocumentView::isModified, editors issue).
     actionState_ = state;
 
     const bool sampleCode = sampleCodeSupported(active);
@@ -275,9 +284,8 @@ void MainWindow::updateActionsAvailability() {
     if (state & (TextEditorCurrent | ValueEditorCurrent | HexEditorCurrent | TracePaneFocused |
                  DiagnosticPaneFocused | ReferencesFocused))
         updateEditActionsAvailability();
-    // PENDING: Undo and Redo follow the current view (DocumentView::canUndo, editors issue).
-    action(Undo)->setEnabled(false);
-    action(Redo)->setEnabled(false);
+    action(Undo)->setEnabled(view != nullptr && view->canUndo());
+    action(Redo)->setEnabled(view != nullptr && view->canRedo());
     action(GoToLine)->setText((state & HexEditorCurrent) ? tr("Go to Offset...") : tr("Go to Line..."));
     for (int id : {CompileWithoutGenFiles, CompileWithGenSampleCode, ExportProjectSampleCode, GenerateItemSampleCode,
                    ExportItemSampleCode})
@@ -324,8 +332,12 @@ void MainWindow::updateEditActionsAvailability() {
         action(Copy)->setEnabled(selected);
         return;
     }
-    // PENDING: the current document view's answers (canPaste, canCopy, canEdit, canSelectAll;
-    // editors issue).
+    if (auto* view = qobject_cast<DocumentView*>(centralTabWidget()->currentWidget())) {
+        action(Paste)->setEnabled(view->canPaste());
+        action(Copy)->setEnabled(view->canCopy());
+        action(Cut)->setEnabled(view->canEdit());
+        action(SelectAll)->setEnabled(view->canSelectAll());
+    }
 }
 
 void MainWindow::updateMainWindowTitle() {

@@ -35,6 +35,9 @@ TEST_F(EditorTabsTest, EditOpensOneTabAndTypingMarksIt) {
     EXPECT_EQ(tabs()->count(), 3);  // the welcome page, a.asn, b.asn
     EXPECT_EQ(tabs()->currentWidget(), editor);
 
+    w.updateActionsAvailability();
+    EXPECT_FALSE(w.action(Undo)->isEnabled());
+    EXPECT_FALSE(w.action(Copy)->isEnabled());
     editor->textEdit()->setFocus();
     typeInto(editor, "-- x");
     EXPECT_TRUE(editor->isModified());
@@ -42,6 +45,16 @@ TEST_F(EditorTabsTest, EditOpensOneTabAndTypingMarksIt) {
     EXPECT_EQ(w.editorInfoPanel()->positionLabel()->text(), "Line: 4");
     EXPECT_EQ(w.editorInfoPanel()->extentLabel()->text(), "Col: 5");
     EXPECT_TRUE(w.hasModifiedAsn1Editor(project()));
+    // The actions follow the editor: Undo after the typing, Save of the modified file, Copy
+    // with a selection; Redo after an Undo.
+    EXPECT_TRUE(w.action(Undo)->isEnabled());
+    EXPECT_FALSE(w.action(Redo)->isEnabled());
+    EXPECT_TRUE(w.action(Save)->isEnabled());
+    EXPECT_EQ(w.action(Save)->text(), "Save a.asn");
+    editor->selectRange(0, 1);
+    EXPECT_TRUE(w.action(Copy)->isEnabled());
+    w.action(Undo)->trigger();
+    EXPECT_TRUE(w.action(Redo)->isEnabled());
 }
 
 // Close of a modified editor: the question lists the file; each answer does its own thing.
