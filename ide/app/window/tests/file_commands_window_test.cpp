@@ -187,8 +187,11 @@ TEST(FileCommandsLaunchTest, OpenInExternalEditorShowsTheUrlInTestMode) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         QFile project(root + "/E.qlproj");
         ASSERT_TRUE(project.open(QIODevice::WriteOnly));
-        project.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+        project.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\">\n"
+                      "<GeneratedFiles><File name=\"style.xsl\"/></GeneratedFiles>\n"
                       "<UserFiles><File name=\"notes.txt\"/></UserFiles>\n</VyrGuiProject>\n");
+        QFile generated(root + "/style.xsl");
+        ASSERT_TRUE(generated.open(QIODevice::WriteOnly));
     }
     MainWindow w;
     w.openProject(root + "/E.qlproj", QString(), true);
@@ -199,10 +202,35 @@ TEST(FileCommandsLaunchTest, OpenInExternalEditorShowsTheUrlInTestMode) {
     const QModelIndex index = model->indexOf(model->findDocumentItem(notes), 0);
     w.projectPane()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     w.action(OpenInExternalEditor)->trigger();
-    const QList<PromptRecord> asked = PromptService::asked();
+    QList<PromptRecord> asked = PromptService::asked();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].title, "Test: URL");
     EXPECT_EQ(asked[0].text, "URL<br/>" + QUrl::fromLocalFile(root + "/notes.txt").toString());
+
+    // A generated XSL file: the warning with the copy hint first; its check box turns it off.
+    Document* style = w.openProjects()[0]->generatedFiles().value(0);
+    ASSERT_NE(style, nullptr);
+    const QModelIndex styleIndex = model->indexOf(model->findDocumentItem(style), 0);
+    for (int round = 0; round < 2; ++round) {
+        PromptService::clear();
+        w.projectPane()->selectionModel()->select(styleIndex, QItemSelectionModel::ClearAndSelect);
+        PromptService::queueAnswer(round == 0 ? "Ok [x]" : "Ok");
+        PromptService::queueAnswer("Ok");
+        w.action(OpenInExternalEditor)->trigger();
+        asked = PromptService::asked();
+        ASSERT_EQ(asked.size(), round == 0 ? 2 : 1);
+        if (round == 0) {
+            EXPECT_EQ(asked[0].title, "Quillet");
+            EXPECT_EQ(asked[0].text,
+                      "<p>Do not change generated files in an external editor. All changes will be lost after the "
+                      "next recompilation.</p><p>To customize generated XSL or sample code files, select <i>'Copy "
+                      "to User Files...'</i> from the context menu and edit the file copy instead of a newly "
+                      "generated file.</p>");
+            EXPECT_EQ(asked[0].checkBoxText, "Do not show this dialog again");
+        }
+        EXPECT_EQ(asked.last().title, "Test: URL");
+    }
+    EXPECT_FALSE(QuilletApplication::settings()->warnForExtEditOfGenFiles());
 }
 
 }  // namespace
