@@ -144,8 +144,8 @@ TEST_F(FileCommandsTest, ImportProposesANameAndReportsAnUnwritableTarget) {
         const char* source;
         const char* proposed;
     };
-    for (const Row& row : {Row{"/docs/1spec.doc", "a1spec.asn"}, Row{"/docs/_spec.doc", "_spec.asn"},
-                           Row{"/docs/spec.v2.doc", "spec.v2.asn"}}) {
+    for (const Row& row : {Row{"/docs/1rrc.doc", "a1rrc.asn"}, Row{"/docs/_rrc.doc", "_rrc.asn"},
+                           Row{"/docs/rrc.v2.doc", "rrc.v2.asn"}}) {
         PromptService::clear();
         dialogs.source = row.source;
         w.on_Project_ImportAsn1();  // cancelled at the file choice
