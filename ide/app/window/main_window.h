@@ -482,6 +482,8 @@ private:
     // Reloads the view; a failure is posted and the view closed (false).
     bool reloadOrClose(Document* doc, DocumentView* view);
     void routeEditCommand(EditCommand command);
+    // The Find dialog's title and replace controls for the focused view.
+    void fitFindDialogToFocusedView();
     QList<TreeItem*> selectedProjectItems() const;
     void editSelectedFiles(int kind);
     void clearGeneratedFiles(Asn1Project* project);

@@ -16,6 +16,7 @@
 #include "ide/editors/references_view.h"
 #include "ide/editors/text_find.h"
 #include "ide/editors/trace_view.h"
+#include "ide/project/document.h"
 #include "ide/editors/text_editor.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -79,8 +80,20 @@ FindDialog* MainWindow::findDialog() {
         qRegisterMetaType<FindRequestData*>("FindRequestData");
         findDialog_ = new FindDialog(this);
         connect(findDialog_, &FindDialog::find, this, &MainWindow::onFind);
+        fitFindDialogToFocusedView();
     }
     return findDialog_;
+}
+
+void MainWindow::fitFindDialogToFocusedView() {
+    QWidget* focused = focusedView_.data();
+    if (findDialog_ == nullptr || focused == nullptr)
+        return;
+    findDialog_->setWindowTitle(tr("Find and Replace in ") + focused->windowTitle());
+    // Replacing is for text editors of documents that may be written.
+    if (auto* text = qobject_cast<TextEditor*>(focused))
+        findDialog_->setReplaceEnabled(text->document() == nullptr || !text->document()->isReadOnly());
+    // PENDING: a focused value editor disables the replace controls (value editor).
 }
 
 void MainWindow::on_Edit_FindReplace() {

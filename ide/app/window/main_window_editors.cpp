@@ -283,13 +283,11 @@ void MainWindow::onFocused(QWidget* widget) {
             previous->onFocusOut();
     // PENDING: the hex pane of a value editor hands the focus to its value editor (value editor).
     focusedView_ = widget;
-    findDialog()->setWindowTitle(tr("Find and Replace in ") + widget->windowTitle());
-    if (auto* text = qobject_cast<TextEditor*>(widget)) {
-        findDialog()->setReplaceEnabled(text->document() == nullptr || !text->document()->isReadOnly());
-        return;
-    }
-    // PENDING: a focused value editor disables the replace controls and offers to reload after
-    // its decoding options changed (value editor).
+    // The dialog made later takes the same from the focused view (see findDialog).
+    if (findDialog_ != nullptr)
+        fitFindDialogToFocusedView();
+    // PENDING: a focused value editor offers to reload after its decoding options changed
+    // (value editor).
 }
 
 void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {

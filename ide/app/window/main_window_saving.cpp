@@ -365,6 +365,11 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
             if (qobject_cast<UserFile*>(created) != nullptr || choice.addToProject)
                 project->addProjectItem(created, true, false);
         }
+        // A new document outside the project's lists (shown by the view or by none) stays with
+        // the project object, which deletes it in the end.
+        if (project != nullptr && !project->asn1Files().contains(created) && !project->encodingFiles().contains(created) &&
+            !project->generatedFiles().contains(created) && !project->userFiles().contains(created))
+            created->setParent(project);
         // The source was only opened (not a member) and now has no view: it goes.
         if (isTemporary(doc) && editors_.key(sourceView, nullptr) != doc && sourceView != nullptr)
             delete doc;

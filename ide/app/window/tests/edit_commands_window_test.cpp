@@ -113,11 +113,26 @@ TEST_F(EditCommandsTest, FindReplaceTakesTheSelectionAndReportsNothingFound) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->windowTitle().startsWith("Find and Replace in "));
 
-    // From the editor with a selection: the selection.
+    // From the editor with a selection: the selection; the dialog names the editor and
+    // offers replacing.
     editor->selectRange(0, 1);
     w.onFocused(editor);
     w.on_Edit_FindReplace();
     EXPECT_EQ(dialog->findTextBox()->currentText(), "A");
+    EXPECT_EQ(dialog->windowTitle(), "Find and Replace in a.asn");
+    EXPECT_TRUE(dialog->isReplaceEnabled());
+
+    // A read-only document (a generated file): no replacing.
+    writeFile(folder + "/gen.c", "int x;\n");
+    auto* generated = new GeneratedFile(project(), folder + "/gen.c");
+    generated->setParent(project());
+    DocumentView* generatedView = w.openDocument(generated, 0, -1);
+    ASSERT_NE(generatedView, nullptr);
+    w.onFocused(generatedView);
+    EXPECT_EQ(dialog->windowTitle(), "Find and Replace in gen.c");
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    w.onFocused(editor);
+    EXPECT_TRUE(dialog->isReplaceEnabled());
 
     // A search that finds nothing: the warning in the status bar, in the warning colours.
     const QColor normal = w.statusBar()->palette().color(QPalette::Window);

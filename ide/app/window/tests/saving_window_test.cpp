@@ -2,9 +2,11 @@
 // another file, the save-changes question for projects, the refusal to overwrite a file of the
 // ASN.1 standards folder, and Save As of a project onto another open project's file.
 #include <QFileInfo>
+#include <QPointer>
 
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/document_dialogs.h"
+#include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/tests/editor_window_fixture.h"
 
 namespace {
@@ -88,9 +90,52 @@ TEST_F(SavingTest, SaveAsOverAnotherFileReplacesItWhole) {
         EXPECT_TRUE(posted("The 'target.asn' file has been saved successfully."));
         // No temporary file is left beside the target.
         EXPECT_EQ(QDir(folder).entryList({"target.asn*"}, QDir::Files), QStringList{"target.asn"});
+        // The project keeps the new document that is none of its members, and deletes it.
+        QPointer<Document> kept(saved);
         window.reset();
-        delete saved;
+        EXPECT_TRUE(kept.isNull());
     }
+}
+
+// The Save As dialog's answer of a test: another encoding rule for an encoding file.
+class ConvertingSaveAs : public DocumentDialogs {
+public:
+    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) override {
+        if (!DocumentDialogs::saveAs(parent, doc, pduTypes, choice))
+            return false;
+        choice->rule = rule;
+        return true;
+    }
+    int rule = 0;
+};
+
+TEST_F(SavingTest, EncodingFileCopiesUnderItsRuleAndRefusesAConversion) {
+    MainWindow& w = openWindowWithProject();
+    Document* message = project()->encodingFiles().value(0);
+    ASSERT_NE(message, nullptr);
+    ConvertingSaveAs dialogs;
+    DocumentDialogs::install(&dialogs);
+    struct Row {
+        int rule;
+        bool saved;
+    };
+    for (const Row& row : {Row{RuleBer, true}, Row{RuleDer, false}}) {
+        SCOPED_TRACE(row.rule);
+        dialogs.rule = row.rule;
+        QFile::remove(folder + "/copy.ber");
+        PromptService::clear();
+        PromptService::queueAnswer(folder + "/copy.ber");
+        Document* saved = w.saveDocumentAs(message);
+        EXPECT_EQ(saved != nullptr, row.saved);
+        EXPECT_TRUE(saved == nullptr || saved->parent() == project());
+        EXPECT_EQ(readFile(folder + "/copy.ber"), row.saved ? QByteArray("\x02\x01\x05", 3) : QByteArray("<missing>"));
+        if (!row.saved) {
+            EXPECT_TRUE(posted("Converting an encoding file is not available in this build."));
+            ASSERT_EQ(PromptService::asked().size(), 2);
+            EXPECT_EQ(PromptService::asked()[1].details, "Converting an encoding file is not available in this build.");
+        }
+    }
+    DocumentDialogs::install(nullptr);
 }
 
 TEST_F(SavingTest, FailedCopyLeavesTheTargetAndReportsIt) {
