@@ -93,6 +93,22 @@ TEST_F(EditorTabsTest, CloseOfModifiedEditorAsksOnce) {
     }
 }
 
+TEST_F(EditorTabsTest, ForcedCloseOffersNoCancel) {
+    MainWindow& w = openWindowWithProject();
+    w.show();
+    w.openDocument(asn1(0), 0, -1);
+    typeInto(editorOf(asn1(0)), "-- x");
+    PromptService::queueAnswer("Cancel");  // not offered: the default answers
+    w.forceClose();
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.editors().isEmpty());
+    // The default (Yes) saved the file.
+    EXPECT_TRUE(readFile(folder + "/a.asn").endsWith("-- x"));
+}
+
 TEST_F(EditorTabsTest, FindEditorComparesCleanAbsolutePathsExactly) {
     MainWindow& w = openWindowWithProject();
     DocumentView* view = w.openDocument(asn1(0), 0, -1);
