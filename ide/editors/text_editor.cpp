@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
@@ -33,8 +34,19 @@ TextEditor::NameLookup& nameLookupHook() {
     return *hook;
 }
 
-// Breaks of the text from a QTextCursor selection (paragraph separators).
-int countBreaks(const QString& selected) { return selected.count(QChar::ParagraphSeparator); }
+// A fixed-pitch font: the platform's, or where it names none that is (the offscreen platform)
+// the first fixed-pitch family installed.
+QFont fixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch()) return font;
+    const QFontDatabase database;
+    for (const QString& family : database.families()) {
+        if (!database.isFixedPitch(family)) continue;
+        font.setFamily(family);
+        break;
+    }
+    return font;
+}
 
 }  // namespace
 
@@ -45,7 +57,7 @@ TextEditor::TextEditor(QWidget* parent) : DocumentView(TextKind, parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     edit_ = new TextEditorEdit(this);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit_->setFont(fixedPitchFont());
     layout->addWidget(edit_);
     setFocusProxy(edit_);
     reportFocusOf(edit_);
@@ -58,7 +70,7 @@ TextEditor::TextEditor(QWidget* parent) : DocumentView(TextKind, parent) {
     connect(edit_, &TextEditorEdit::contextMenuWanted, this, &TextEditor::showContextMenu);
     connect(edit_->document(), &QTextDocument::contentsChange, this, &TextEditor::onContentsChange);
     connect(edit_->document(), &QTextDocument::modificationChanged, this, &TextEditor::onModificationChanged);
-    blockCountBefore_ = edit_->document()->blockCount();
+    rememberBlockLengths();
 }
 
 TextEditor::~TextEditor() = default;
@@ -113,7 +125,7 @@ void TextEditor::load(Document* document) {
     replacingText_ = true;
     edit_->setPlainText(text);
     replacingText_ = false;
-    blockCountBefore_ = edit_->document()->blockCount();
+    rememberBlockLengths();
     lineDeltas_.clear();
     edit_->document()->setModified(false);
     edit_->setReadOnly(document != nullptr && document->isReadOnly());
@@ -198,31 +210,69 @@ void TextEditor::onModificationChanged(bool modified) {
     emitChanged();
 }
 
+void TextEditor::rememberBlockLengths() {
+    blockLengths_.clear();
+    for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next())
+        blockLengths_.append(block.length());
+}
+
 void TextEditor::onContentsChange(int position, int charsRemoved, int charsAdded) {
-    Q_UNUSED(charsRemoved);
     QTextDocument* text = edit_->document();
-    const int blocksNow = text->blockCount();
-    if (replacingText_) {
-        blockCountBefore_ = blocksNow;
+    if (replacingText_ || blockLengths_.isEmpty()) {
+        rememberBlockLengths();
         return;
     }
-    QTextCursor added(text);
-    const int last = qMax(0, text->characterCount() - 1);
-    added.setPosition(qBound(0, position, last));
-    added.setPosition(qBound(0, position + charsAdded, last), QTextCursor::KeepAnchor);
+    // The old line and column where the change started and ended; the lines before the start
+    // are the same in the old text and the new one.
+    const QTextBlock startBlock = text->findBlock(position);
+    const int s = qMin(startBlock.isValid() ? startBlock.blockNumber() : 0, blockLengths_.size() - 1);
+    int oldStart = 0;
+    for (int k = 0; k < s; ++k) oldStart += blockLengths_[k];
+    const int startColumn = position - oldStart;
+    int e = s;
+    int rest = startColumn + charsRemoved;
+    while (e < blockLengths_.size() - 1 && rest >= blockLengths_[e]) rest -= blockLengths_[e++];
+    const int endColumn = rest;
+
+    const QTextBlock afterBlock = text->findBlock(position + charsAdded);
+    const int addedBreaks =
+        (afterBlock.isValid() ? afterBlock.blockNumber() : text->blockCount() - 1) - (startBlock.isValid() ? s : 0);
+
     LineDelta delta;
-    delta.line = text->findBlock(qBound(0, position, last)).blockNumber() + 1;
-    delta.added = countBreaks(added.selectedText());
-    delta.removed = qMax(0, blockCountBefore_ - blocksNow + delta.added);
-    blockCountBefore_ = blocksNow;
+    delta.line = s + 1;
+    delta.removed = e - s;
+    delta.added = qMax(0, addedBreaks);
+    delta.firstEdited = s + 1;
+    delta.lastEdited = e + 1;
+    // The first line stays as it was when the change began at its end and a line break still
+    // follows that end (text was put in after it).
+    if (startColumn == blockLengths_[s] - 1 && startBlock.isValid() &&
+        position == startBlock.position() + startBlock.length() - 1 && (charsAdded > 0 || charsRemoved > 0) &&
+        delta.added > 0)
+        delta.firstEdited = s + 2;
+    // The last old line stays as it was when the change ended at its start and the new text
+    // puts a line start there too.
+    if (e > s && endColumn == 0 && afterBlock.isValid() && afterBlock.position() == position + charsAdded)
+        delta.lastEdited = e;
     lineDeltas_ << delta;
+
+    // The old lengths of lines s to e give way to the new ones.
+    blockLengths_.remove(s, e - s + 1);
+    QTextBlock block = text->findBlockByNumber(s);
+    for (int k = 0; k <= delta.added && block.isValid(); ++k, block = block.next())
+        blockLengths_.insert(s + k, block.length());
+    // A change the numbers do not account for (the document tells more than it changed) is
+    // caught by the total: then the lines are counted afresh.
+    int total = 0;
+    for (int length : blockLengths_) total += length;
+    if (total != text->characterCount() || blockLengths_.size() != text->blockCount()) rememberBlockLengths();
 }
 
 int TextEditor::correctedLine(int line) const {
     for (const LineDelta& delta : lineDeltas_) {
         if (line < delta.line) continue;
-        if (line <= delta.line + delta.removed) return -1;
-        line += delta.added - delta.removed;
+        if (line >= delta.firstEdited && line <= delta.lastEdited) return -1;
+        if (line > delta.line) line += delta.added - delta.removed;
     }
     return line;
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "ide/editors/document_view.h"
 
@@ -36,12 +37,16 @@ protected:
 class TextEditor : public DocumentView {
     Q_OBJECT
 public:
-    // One edit since the last compilation: from `line` (counted from 1, in the text as it was
-    // before the edit) on, `removed` lines went and `added` lines came.
+    // One edit since the last compilation, in the lines of the text as it was before the edit
+    // (counted from 1): it ran from `line` over `removed` line breaks and put `added` line breaks
+    // in their place; the old lines firstEdited to lastEdited changed (none when lastEdited <
+    // firstEdited: only whole lines were inserted). Lines after the edit moved by added - removed.
     struct LineDelta {
         int line = 0;
         int removed = 0;
         int added = 0;
+        int firstEdited = 0;
+        int lastEdited = -1;
     };
 
     // Gives the name and cross-reference key of what lies at a character position of the
@@ -135,8 +140,10 @@ private:
     bool replacingText_ = false;
     // The file's lines end with CR LF (written back the same way).
     bool crlf_ = false;
-    // The edited text's lines before a change, taken at contentsChange time.
-    int blockCountBefore_ = 0;
+    // The length of every line (with its break) as it was before the latest change, so that a
+    // change can be placed in the old lines.
+    QVector<int> blockLengths_;
+    void rememberBlockLengths();
     QAction* ownGoToDefinition_ = nullptr;
     QAction* ownFindAllReferences_ = nullptr;
 };
