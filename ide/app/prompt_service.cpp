@@ -4,12 +4,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMetaEnum>
 #include <QMutex>
+#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -114,57 +114,6 @@ QMessageBox::StandardButton PromptService::message(PromptRecord::Kind kind, QWid
     return QMessageBox::StandardButton(box.exec());
 }
 
-QString PromptService::ask(PromptRecord::Kind kind, QWidget* parent, const QString& title, const QString& text,
-                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                           const PromptOptions& options) {
-    const QMetaObject& meta = QMessageBox::staticMetaObject;
-    const QMetaEnum names = meta.enumerator(meta.indexOfEnumerator("StandardButtons"));
-    auto nameOf = [&names](QMessageBox::StandardButton button) {
-        return button == QMessageBox::NoButton ? QString() : QString::fromLatin1(names.valueToKey(button));
-    };
-    PromptRecord record;
-    record.kind = kind;
-    record.title = title;
-    record.text = options.informativeText.isEmpty() ? text : text + QStringLiteral("\n\n") + options.informativeText;
-    record.buttons = buttons;
-    record.addedButtons = options.addedButtons;
-    record.checkBoxText = options.checkBoxText;
-    bool scripted = false;
-    QString answer = scriptedAnswer(record, &scripted);
-    if (scripted) {
-        const bool ticked = answer.endsWith(QStringLiteral(" [x]"));
-        if (ticked) answer.chop(4);
-        if (options.checkBoxChecked != nullptr) *options.checkBoxChecked = ticked && !options.checkBoxText.isEmpty();
-        if (options.addedButtons.contains(answer)) return answer;
-        const QMessageBox::StandardButton chosen = buttonNamed(answer);
-        if (chosen != QMessageBox::NoButton && (buttons & chosen)) return nameOf(chosen);
-        if (defaultButton != QMessageBox::NoButton) return nameOf(defaultButton);
-        const QMessageBox::StandardButton first = firstButton(buttons);
-        if (first != QMessageBox::NoButton) return nameOf(first);
-        return options.addedButtons.value(0);
-    }
-    QMessageBox::Icon icon = QMessageBox::Information;
-    if (kind == PromptRecord::Warning) icon = QMessageBox::Warning;
-    if (kind == PromptRecord::Critical) icon = QMessageBox::Critical;
-    if (kind == PromptRecord::Question) icon = QMessageBox::Question;
-    QMessageBox box(icon, title, text, buttons, parent);
-    if (!options.informativeText.isEmpty()) box.setInformativeText(options.informativeText);
-    QList<QAbstractButton*> added;
-    for (const QString& label : options.addedButtons) added << box.addButton(label, QMessageBox::AcceptRole);
-    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
-    QCheckBox* check = nullptr;
-    if (!options.checkBoxText.isEmpty()) {
-        check = new QCheckBox(options.checkBoxText, &box);
-        box.setCheckBox(check);
-    }
-    box.exec();
-    if (check != nullptr && options.checkBoxChecked != nullptr) *options.checkBoxChecked = check->isChecked();
-    QAbstractButton* clicked = box.clickedButton();
-    const int at = added.indexOf(clicked);
-    if (at >= 0) return options.addedButtons.at(at);
-    return clicked != nullptr ? nameOf(box.standardButton(clicked)) : nameOf(QMessageBox::Cancel);
-}
-
 QMessageBox::StandardButton PromptService::information(QWidget* parent, const QString& title, const QString& text,
                                                        QMessageBox::StandardButtons buttons) {
     return message(PromptRecord::Information, parent, title, text, buttons);
@@ -262,6 +211,105 @@ int PromptService::integer(QWidget* parent, const QString& title, const QString&
     }
     if (ok != nullptr) *ok = accepted;
     return result;
+}
+
+namespace {
+
+QString plainText(QString text) { return text.remove(QLatin1Char('&')); }
+
+PromptRecord::Kind kindOfIcon(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Warning: return PromptRecord::Warning;
+    case QMessageBox::Critical: return PromptRecord::Critical;
+    case QMessageBox::Question: return PromptRecord::Question;
+    default: return PromptRecord::Information;
+    }
+}
+
+}  // namespace
+
+QAbstractButton* PromptService::execBox(QMessageBox& box, int* result) {
+    PromptRecord record;
+    record.kind = kindOfIcon(box.icon());
+    record.title = box.windowTitle();
+    record.text = box.text();
+    record.details = box.detailedText();
+    record.buttons = box.standardButtons();
+    for (QAbstractButton* button : box.buttons())
+        if (box.standardButton(button) == QMessageBox::NoButton)
+            record.customButtons << plainText(button->text());
+    bool scripted = false;
+    QString answer = scriptedAnswer(record, &scripted);
+    if (!scripted) {
+        const int code = box.exec();
+        if (result != nullptr) *result = code;
+        return box.clickedButton();
+    }
+    if (answer.endsWith(QLatin1String("+checked"))) {
+        answer.chop(int(qstrlen("+checked")));
+        for (QCheckBox* check : box.findChildren<QCheckBox*>()) check->setChecked(true);
+    }
+    QAbstractButton* chosen = nullptr;
+    const QMessageBox::StandardButton standard = buttonNamed(answer);
+    if (!answer.isEmpty()) {
+        if (standard != QMessageBox::NoButton) chosen = box.button(standard);
+        for (QAbstractButton* button : box.buttons())
+            if (chosen == nullptr && plainText(button->text()) == answer) chosen = button;
+    }
+    if (chosen == nullptr && answer.isNull()) {
+        chosen = box.defaultButton() != nullptr ? static_cast<QAbstractButton*>(box.defaultButton())
+                                                : box.escapeButton();
+        if (chosen == nullptr && !box.buttons().isEmpty()) chosen = box.buttons().first();
+    }
+    if (result != nullptr) {
+        const QMessageBox::StandardButton pressed = chosen != nullptr ? box.standardButton(chosen)
+                                                                      : QMessageBox::NoButton;
+        *result = pressed != QMessageBox::NoButton ? int(pressed) : (chosen != nullptr ? box.buttons().indexOf(chosen) : -1);
+    }
+    return chosen;
+}
+
+QStringList PromptService::fileChoice(PromptRecord::Kind kind, QWidget* parent, const QString& caption,
+                                      const QString& dir, const QString& filter, QString* selectedFilter,
+                                      QFileDialog::Options options) {
+    PromptRecord record;
+    record.kind = kind;
+    record.title = caption;
+    record.text = dir;
+    record.directory = dir;
+    record.filter = filter;
+    record.options = options;
+    bool scripted = false;
+    const QString answer = scriptedAnswer(record, &scripted);
+    if (scripted) {
+        if (answer.isEmpty()) return QStringList();
+        const int tab = answer.indexOf(QLatin1Char('\t'));
+        const QString paths = tab >= 0 ? answer.left(tab) : answer;
+        if (selectedFilter != nullptr) {
+            if (tab >= 0)
+                *selectedFilter = answer.mid(tab + 1);
+            else {
+                const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+                *selectedFilter = entries.isEmpty() ? QString() : entries.first();
+            }
+        }
+        return kind == PromptRecord::OpenFiles ? paths.split(QLatin1Char('|')) : QStringList{paths};
+    }
+    QString chosen;
+    switch (kind) {
+    case PromptRecord::OpenFiles:
+        return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, options);
+    case PromptRecord::SaveFile:
+        chosen = QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options);
+        break;
+    case PromptRecord::Directory:
+        chosen = QFileDialog::getExistingDirectory(parent, caption, dir, options);
+        break;
+    default:
+        chosen = QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options);
+        break;
+    }
+    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
 }
 
 void PromptService::setScripted(bool scripted) {

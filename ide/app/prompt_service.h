@@ -4,11 +4,13 @@
 // named by QUILLET_PROMPT_SCRIPT (one answer per line) and writes each prompt to standard error.
 #pragma once
 
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QWidget;
 
 // One prompt as it was asked.
@@ -19,21 +21,12 @@ struct PromptRecord {
     QString text;
     QString details;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    // The buttons added after the standard ones and the check box below the text, if any.
-    QStringList addedButtons;
-    QString checkBoxText;
-};
-
-// What a box of `PromptService::ask` shows beyond title, text and standard buttons.
-struct PromptOptions {
-    // Buttons (accept role) added after the standard ones, by their texts.
-    QStringList addedButtons;
-    // A check box below the text (none when empty), unchecked at first; its state after the
-    // box closed goes to *checkBoxChecked.
-    QString checkBoxText;
-    bool* checkBoxChecked = nullptr;
-    // Shown below the text in the box's smaller informative line.
-    QString informativeText;
+    // A box run through execBox: the texts of its buttons that are not standard ones.
+    QStringList customButtons;
+    // A file choice: its filter, start folder (also in `text`) and Qt's dialog options.
+    QString filter;
+    QString directory;
+    QFileDialog::Options options;
 };
 
 class PromptService {
@@ -56,14 +49,6 @@ public:
                                                                                       QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    // A message box with added buttons or a check box: the name of the standard button pressed
-    // ("Cancel", "Yes", ...) or the text of the added button pressed. A scripted answer names
-    // either; followed by " [x]" it also ticks the check box. In the record the informative
-    // text follows the text after an empty line.
-    static QString ask(PromptRecord::Kind kind, QWidget* parent, const QString& title, const QString& text,
-                       QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-                       const PromptOptions& options);
-
     // File choices: the chosen path(s), empty when cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                                 QString* selectedFilter = nullptr, bool qtDialog = false);
@@ -79,6 +64,22 @@ public:
     // a number out of range, cancels.
     static int integer(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
                        int maximum, bool* ok);
+
+    // Runs a message box made by the caller (custom buttons, check boxes, details): the button
+    // that closed it (null when it was closed without one) and, in *result, what exec gave. In
+    // scripted mode the box is not shown: the answer names a standard button ("Yes") or the
+    // text of another button ("Overwrite"), optionally followed by "+checked", which ticks the
+    // box's check boxes first; without an answer the default button, else the escape button,
+    // else the first button closes it.
+    static QAbstractButton* execBox(QMessageBox& box, int* result = nullptr);
+
+    // A file choice with Qt's dialog options: the chosen paths (one for the open-file, save and
+    // folder kinds), empty when cancelled. A scripted answer is a path ('|' between several
+    // paths), optionally followed by a tab and the chosen filter entry; without one the
+    // filter's first entry counts as chosen.
+    static QStringList fileChoice(PromptRecord::Kind kind, QWidget* parent, const QString& caption,
+                                  const QString& dir, const QString& filter, QString* selectedFilter,
+                                  QFileDialog::Options options);
 
     // The scripted mode of tests: no dialog is shown; each prompt takes the next queued answer
     // (a button name such as "Ok", "Cancel", "Yes", "No", or a path for a file choice) and is

@@ -21,7 +21,7 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/custom_main_window.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_tree_model.h"
 
 class Asn1File;
 class Asn1Project;
@@ -375,6 +375,10 @@ private:
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
 
+    // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
+    // shared file dialogs ask of the window, installed with the pane and removed with the window.
+    void installProjectPaneHost();
+
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;
     QMap<Document*, bool> pendingReloads_;
@@ -482,6 +486,9 @@ private:
     // Reloads the view; a failure is posted and the view closed (false).
     bool reloadOrClose(Document* doc, DocumentView* view);
     void routeEditCommand(EditCommand command);
+    // A warning with Cancel and buttons added by their texts: the text of the added button
+    // pressed, empty for Cancel.
+    QString askWithButtons(const QString& title, const QString& text, const QStringList& added);
     // The Find dialog's title and replace controls for the focused view.
     void fitFindDialogToFocusedView();
     QList<TreeItem*> selectedProjectItems() const;

@@ -22,7 +22,10 @@
 #include "ide/editors/view_factory.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
 // A path as the editors compare it: absolute and cleaned, with the letter case kept.
@@ -193,7 +196,7 @@ void MainWindow::closeEditor(DocumentView* view) {
 
     if (isTemporary(doc)) {
         if (TreeItem* item = projectTreeModel_->findDocumentItem(doc)) {
-            TreeItem* next = projectTreeModel_->itemAfterRemoval({item});
+            TreeItem* next = projectTreeModel_->itemToSelectAfterRemoval({item});
             if (currentEditor() == nullptr && next != nullptr)
                 selectProjectItem(next, false);
         }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QUrl>
@@ -23,36 +24,20 @@
 #include "ide/editors/document_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/directory_tree_item.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
-Document* documentOf(const TreeItem* item) {
-    auto* file = dynamic_cast<const FileTreeItem*>(item);
-    return file != nullptr ? file->document() : nullptr;
-}
+Document* documentOf(const TreeItem* item) { return isFileTreeItem(item) ? documentOfItem(item) : nullptr; }
 
-bool isGeneratedFileItem(const TreeItem* item) { return qobject_cast<GeneratedFile*>(documentOf(item)) != nullptr; }
-
-// The item and its parents up to (without) the root, innermost first.
-QList<const TreeItem*> ancestry(const TreeItem* item) {
-    QList<const TreeItem*> chain;
-    for (const TreeItem* at = item; at != nullptr; at = at->parent())
-        chain << at;
-    return chain;
-}
-
-// The deepest item that is an ancestor of (or is) every item.
-TreeItem* commonAncestor(const QList<TreeItem*>& items) {
-    if (items.isEmpty())
-        return nullptr;
-    QList<const TreeItem*> common = ancestry(items.first());
-    for (int i = 1; i < items.size(); ++i) {
-        const QList<const TreeItem*> other = ancestry(items.at(i));
-        while (!common.isEmpty() && !other.contains(common.first()))
-            common.removeFirst();
-    }
-    return common.isEmpty() ? nullptr : const_cast<TreeItem*>(common.first());
+// Generated files and their folders are not removed one by one (Clear empties the list).
+bool isGeneratedFileItem(const TreeItem* item) {
+    return dynamic_cast<const GeneratedFileTreeItem*>(item) != nullptr ||
+           dynamic_cast<const DirectoryTreeItem*>(item) != nullptr;
 }
 
 // The top-level item of the tree (below the root) that holds the item.
@@ -243,8 +228,8 @@ void MainWindow::on_Project_RemoveFile() {
             return;
     }
 
-    TreeItem* next = projectTreeModel_->itemAfterRemoval(items);
-    TreeItem* ancestor = commonAncestor(items);
+    TreeItem* next = projectTreeModel_->itemToSelectAfterRemoval(items);
+    TreeItem* ancestor = projectTreeModel_->commonAncestor(items);
     auto* ancestorProject = dynamic_cast<ProjectTreeItem*>(ancestor);
     if (ancestorProject == nullptr || !projectHasPendingChanges(ancestorProject->project())) {
         selectProjectItem(next, false);
@@ -255,7 +240,7 @@ void MainWindow::on_Project_RemoveFile() {
     for (TreeItem* item : items) {
         if (auto* folder = dynamic_cast<FolderTreeItem*>(item)) {
             if (folder->kind() == 2) {
-                if (Asn1Project* project = ProjectTreeModel::projectOf(folder))
+                if (Asn1Project* project = ProjectPane::projectOf(folder))
                     clearGeneratedFiles(project);
                 continue;
             }
@@ -388,16 +373,18 @@ void MainWindow::on_Project_OpenInExternalEditor() {
                                               "User Files...'</i> from the context menu and edit the file copy "
                                               "instead of a newly generated file.</p>")
                                          : QString();
-        bool dontShow = false;
-        PromptOptions options;
-        options.checkBoxText = tr("Do not show this dialog again");
-        options.checkBoxChecked = &dontShow;
-        PromptService::ask(PromptRecord::Warning, this, displayName(),
-                           tr("<p>Do not change generated files in an external editor. All changes will be lost "
-                              "after the next recompilation.</p>%1")
-                               .arg(hint),
-                           QMessageBox::Ok, QMessageBox::Ok, options);
-        if (dontShow)
+        QMessageBox box(QMessageBox::Warning, displayName(),
+                        tr("<p>Do not change generated files in an external editor. All changes will be lost "
+                           "after the next recompilation.</p>%1")
+                            .arg(hint),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::RichText);
+        // The check box below the box's own rows, from the text's column to the last one.
+        auto* dontShow = new QCheckBox(tr("Do not show this dialog again"), &box);
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addWidget(dontShow, grid->rowCount(), 1, 1, grid->columnCount() - 1);
+        PromptService::execBox(box);
+        if (dontShow->isChecked())
             store->setWarnForExtEditOfGenFiles(false);
     }
     QuilletApplication* application = QuilletApplication::instance();

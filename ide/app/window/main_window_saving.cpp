@@ -3,10 +3,12 @@
 // new name, and the check that an encoding file has a PDU type.
 #include <filesystem>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
 
@@ -25,8 +27,11 @@
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 #include "ide/toolchains/product_table.h"
 
 namespace {
@@ -79,6 +84,18 @@ bool isTextDocument(const Document* doc) { return doc != nullptr && (doc->conten
 
 // ---------------------------------------------------------------------------------------------
 // The save-changes question
+
+QString MainWindow::askWithButtons(const QString& title, const QString& text, const QStringList& added) {
+    // A warning with Cancel and the added buttons (accept role), a fixed-size dialog.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, this,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QList<QAbstractButton*> buttons;
+    for (const QString& label : added)
+        buttons << box.addButton(label, QMessageBox::AcceptRole);
+    QAbstractButton* pressed = PromptService::execBox(box);
+    const int at = buttons.indexOf(pressed);
+    return at >= 0 ? added.at(at) : QString();
+}
 
 int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
                                           bool closeEditors, bool forced) {
@@ -156,14 +173,12 @@ int MainWindow::saveDocument(Document* doc) {
 
     auto* asn1 = qobject_cast<Asn1File*>(doc);
     if (asn1 != nullptr && asn1->isAsn1Std()) {
-        PromptOptions options;
-        options.addedButtons << tr("Save As...");
-        const QString answer = PromptService::ask(
-            PromptRecord::Warning, this, tr("Cannot Overwrite a File in the ASN.1 Repository"),
+        const QString answer = askWithButtons(
+            tr("Cannot Overwrite a File in the ASN.1 Repository"),
             tr("The %1 file belongs to the ASN.1 Standards Repository and cannot be overwritten. Press the "
                "'Save As...' button to save the modified file in another location.")
                 .arg(doc->fileName()),
-            QMessageBox::Cancel, QMessageBox::NoButton, options);
+            {tr("Save As...")});
         if (answer == tr("Save As..."))
             return saveDocumentAs(doc) != nullptr ? QMessageBox::Ok : QMessageBox::Cancel;
         return QMessageBox::Cancel;
@@ -173,15 +188,13 @@ int MainWindow::saveDocument(Document* doc) {
     WatchSuspension suspension(fileWatcher_, path);
 
     if (QFileInfo(path).isFile() && !canOpenReadWrite(path)) {
-        PromptOptions options;
-        options.addedButtons << tr("Save As...") << tr("Overwrite");
-        const QString answer = PromptService::ask(
-            PromptRecord::Warning, this, tr("Cannot Save Read-Only File"),
+        const QString answer = askWithButtons(
+            tr("Cannot Save Read-Only File"),
             tr("The %1 file cannot be saved because it is write-protected.\n\nYou can either choose a different "
                "file name or the application can attempt to remove the write-protection and overwrite the file "
                "in its current location.")
                 .arg(doc->fileName()),
-            QMessageBox::Cancel, QMessageBox::NoButton, options);
+            {tr("Save As..."), tr("Overwrite")});
         if (answer == tr("Save As..."))
             return saveDocumentAs(doc) != nullptr ? QMessageBox::Ok : QMessageBox::Cancel;
         if (answer != tr("Overwrite"))
@@ -403,14 +416,12 @@ void MainWindow::on_File_Save() {
             if (!QFileInfo::exists(path) || canOpenReadWrite(path)) {
                 project->save(path, error);
             } else {
-                PromptOptions options;
-                options.addedButtons << tr("Save As...");
-                const QString answer = PromptService::ask(
-                    PromptRecord::Warning, this, tr("Cannot Save Read-Only File"),
+                const QString answer = askWithButtons(
+                    tr("Cannot Save Read-Only File"),
                     tr("The '%1' file cannot be saved because it is write-protected.\n\nYou can choose 'Save As...' "
                        "to save the file in a different location.")
                         .arg(QFileInfo(path).fileName()),
-                    QMessageBox::Cancel, QMessageBox::NoButton, options);
+                    {tr("Save As...")});
                 if (answer == tr("Save As..."))
                     on_File_SaveAs();
             }

@@ -25,8 +25,11 @@
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
 
@@ -187,8 +190,8 @@ void MainWindow::updateActionsAvailability() {
                                                        GeneratedFolderSelected, UserFolderSelected};
                 if (folder->kind() >= 0 && folder->kind() < 4)
                     state |= kFolderFlags[folder->kind()];
-            } else if (auto* file = dynamic_cast<FileTreeItem*>(item)) {
-                Document* document = file->document();
+            } else if (isFileTreeItem(item)) {
+                Document* document = documentOfItem(item);
                 DocumentView* open = editors_.value(document, nullptr);
                 const int viewKind = open != nullptr ? open->kind() : 0;
                 if (selected.size() == 1) {

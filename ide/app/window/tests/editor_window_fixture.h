@@ -24,8 +24,11 @@
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 class EditorWindowTest : public ::testing::Test {
 protected:
@@ -51,8 +54,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    // The project P with a.asn, b.asn (in that order), msg.ber and notes.txt, opened in a new
-    // main window and selected.
+    // The project P of the C tool chain (so that it has all four folders) with a.asn, b.asn (in
+    // that order), msg.ber and notes.txt, opened in a new main window and selected.
     MainWindow& openWindowWithProject(const QString& name = "P") {
         writeFile(folder + "/a.asn", "A DEFINITIONS ::= BEGIN\nT ::= INTEGER\nEND\n");
         writeFile(folder + "/b.asn", "B DEFINITIONS ::= BEGIN\nU ::= BOOLEAN\nEND\n");
@@ -60,7 +63,7 @@ protected:
         writeFile(folder + "/msg.ber", QByteArray("\x02\x01\x05", 3));
         writeFile(folder + "/" + name + ".qlproj",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<VyrGuiProject ProductType=\"0\">\n"
+                  "<VyrGuiProject ProductType=\"1\">\n"
                   "    <Asn1Files>\n        <File name=\"a.asn\"/>\n        <File name=\"b.asn\"/>\n"
                   "    </Asn1Files>\n"
                   "    <EncodingFiles>\n"
@@ -91,7 +94,10 @@ protected:
     }
     TreeItem* folderItem(int kind) const {
         auto* model = static_cast<ProjectTreeModel*>(window->projectTreeModel());
-        return model->findProjectItem(project())->child(kind);
+        ProjectTreeItem* item = model->findProjectItem(project());
+        FolderTreeItem* folders[] = {item->asn1Folder(), item->encodingFolder(), item->generatedFolder(),
+                                     item->userFolder()};
+        return folders[kind];
     }
     // Selects the items in the project pane (the first one current) and gives the pane focus.
     void selectItems(const QList<TreeItem*>& items) {

@@ -188,7 +188,6 @@ TEST(FileCommandsLaunchTest, OpenInExternalEditorShowsTheUrlInTestMode) {
         QFile project(root + "/E.qlproj");
         ASSERT_TRUE(project.open(QIODevice::WriteOnly));
         project.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\">\n"
-                      "<GeneratedFiles><File name=\"style.xsl\"/></GeneratedFiles>\n"
                       "<UserFiles><File name=\"notes.txt\"/></UserFiles>\n</VyrGuiProject>\n");
         QFile generated(root + "/style.xsl");
         ASSERT_TRUE(generated.open(QIODevice::WriteOnly));
@@ -208,13 +207,15 @@ TEST(FileCommandsLaunchTest, OpenInExternalEditorShowsTheUrlInTestMode) {
     EXPECT_EQ(asked[0].text, "URL<br/>" + QUrl::fromLocalFile(root + "/notes.txt").toString());
 
     // A generated XSL file: the warning with the copy hint first; its check box turns it off.
-    Document* style = w.openProjects()[0]->generatedFiles().value(0);
-    ASSERT_NE(style, nullptr);
+    auto* style = new GeneratedFile(w.openProjects()[0], root + "/style.xsl");
+    w.openProjects()[0]->addProjectItem(style, true, false);
+    model->commitGeneratedFiles(w.openProjects()[0], nullptr, nullptr);
+    ASSERT_NE(model->findDocumentItem(style), nullptr);
     const QModelIndex styleIndex = model->indexOf(model->findDocumentItem(style), 0);
     for (int round = 0; round < 2; ++round) {
         PromptService::clear();
         w.projectPane()->selectionModel()->select(styleIndex, QItemSelectionModel::ClearAndSelect);
-        PromptService::queueAnswer(round == 0 ? "Ok [x]" : "Ok");
+        PromptService::queueAnswer(round == 0 ? "Ok+checked" : "Ok");
         PromptService::queueAnswer("Ok");
         w.action(OpenInExternalEditor)->trigger();
         asked = PromptService::asked();
@@ -226,7 +227,6 @@ TEST(FileCommandsLaunchTest, OpenInExternalEditorShowsTheUrlInTestMode) {
                       "next recompilation.</p><p>To customize generated XSL or sample code files, select <i>'Copy "
                       "to User Files...'</i> from the context menu and edit the file copy instead of a newly "
                       "generated file.</p>");
-            EXPECT_EQ(asked[0].checkBoxText, "Do not show this dialog again");
         }
         EXPECT_EQ(asked.last().title, "Test: URL");
     }

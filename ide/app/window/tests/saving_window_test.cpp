@@ -262,7 +262,7 @@ TEST(SavingStandardsTest, StandardsFileOffersOnlySaveAsAndCancel) {
                       "The std.asn file belongs to the ASN.1 Standards Repository and cannot be overwritten. Press "
                       "the 'Save As...' button to save the modified file in another location.");
             EXPECT_EQ(asked[0].buttons, QMessageBox::Cancel);
-            EXPECT_EQ(asked[0].addedButtons, QStringList{"Save As..."});
+            EXPECT_EQ(asked[0].customButtons, QStringList{"Save As..."});
             EXPECT_EQ(asked[2].kind, PromptRecord::SaveFile);
             EXPECT_EQ(fileBytes(path), "S DEFINITIONS ::= BEGIN\nEND\n");
             w.closeEditor(editor);
