@@ -26,6 +26,7 @@
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/directory_tree_item.h"
+#include "ide/wizards/file_dialogs.h"
 #include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_tree_item.h"
@@ -165,11 +166,11 @@ void MainWindow::on_Project_CreateFile() {
         delete doc;
         return;
     }
-    QString filter = DocumentDialogs::asn1FileFilter() + DocumentDialogs::otherFileFilter();
+    QString filter = fileKindFilter(Asn1, project->productType()) + fileKindFilter(Other, project->productType());
     filter.chop(2);
-    const QString path = PromptService::saveFileName(this, tr("New ASN.1 File"),
-                                                     project->folder() + QLatin1Char('/') + doc->fileName(), filter);
-    refreshTabGroupFocus();
+    const QString path =
+        getSaveFileName(this, tr("New ASN.1 File"), filter, project->folder() + QLatin1Char('/') + doc->fileName(),
+                        nullptr, QFileDialog::Options(), true);
     if (path.isEmpty()) {
         closeEditor(view);
         if (!project->openedDocuments().contains(doc))
@@ -320,9 +321,8 @@ void MainWindow::on_Project_ImportAsn1() {
     if (proposed.isEmpty() || !(proposed.at(0).isLetter() || proposed.at(0) == QLatin1Char('_')))
         proposed.prepend(QLatin1Char('a'));
     const QString path =
-        PromptService::saveFileName(this, tr("Save Extracted ASN.1 Notation As..."),
-                                    project->folder() + QLatin1Char('/') + proposed, tr("ASN.1 Files (*.asn)"));
-    refreshTabGroupFocus();
+        getSaveFileName(this, tr("Save Extracted ASN.1 Notation As..."), tr("ASN.1 Files (*.asn)"),
+                        project->folder() + QLatin1Char('/') + proposed, nullptr, QFileDialog::Options(), true);
     if (path.isEmpty())
         return;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -28,6 +28,7 @@
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_dialogs.h"
 #include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_tree_item.h"
@@ -487,10 +488,8 @@ void MainWindow::on_File_SaveAs() {
         QString selectedFilter;
         for (;;) {
             selectedFilter.clear();
-            path = PromptService::saveFileName(this, tr("Save Project..."),
-                                               project->folder() + QLatin1Char('/') + project->projectName() + suffix,
-                                               entries.join(QStringLiteral(";;")), &selectedFilter);
-            refreshTabGroupFocus();
+            path = getSaveFileName(this, tr("Save Project..."), entries.join(QStringLiteral(";;")),
+                                   project->projectName() + suffix, &selectedFilter);
             if (path.isEmpty())
                 return;
             const QString chosen = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

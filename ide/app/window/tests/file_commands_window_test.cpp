@@ -157,6 +157,7 @@ TEST_F(FileCommandsTest, ImportProposesANameAndReportsAnUnwritableTarget) {
     // A folder cannot be written as a file: reported, nothing added or opened.
     QDir(folder).mkpath("dir.asn");
     PromptService::queueAnswer(folder + "/dir.asn");
+    PromptService::queueAnswer("Yes");  // it exists: replace it
     w.on_Project_ImportAsn1();
     EXPECT_TRUE(posted("ERROR: Failed to write the file '" + folder + "/dir.asn'."));
     EXPECT_EQ(project()->asn1Files().size(), 2);

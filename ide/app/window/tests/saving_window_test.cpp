@@ -7,6 +7,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/toolchains/product_table.h"
 #include "ide/app/window/tests/editor_window_fixture.h"
 
 namespace {
@@ -186,17 +187,25 @@ TEST_F(SavingTest, ProjectSaveAsOntoAnotherOpenProjectIsRefused) {
     ASSERT_EQ(QApplication::focusWidget(), w.projectPane());
     const QByteArray qBefore = readFile(folder + "/q/Q.qlproj");
     PromptService::queueAnswer(folder + "/q/Q.qlproj");
+    PromptService::queueAnswer("Yes");  // replace the existing file: yes
     PromptService::queueAnswer("Ok");
     PromptService::queueAnswer(folder + "/P2.qlproj");
     w.on_File_SaveAs();
     const QList<PromptRecord> asked = PromptService::asked();
-    ASSERT_EQ(asked.size(), 3);
+    ASSERT_EQ(asked.size(), 4);
     EXPECT_EQ(asked[0].title, "Save Project...");
-    EXPECT_EQ(asked[1].title, "Project Save as");
-    EXPECT_EQ(asked[1].text, "The project \"" + folder +
+    // The project's own type first, then the others in order.
+    const QString entry = QStringLiteral("%1 projects (*.qlproj)");
+    EXPECT_EQ(asked[0].filter, QStringList({entry.arg(projectKindName(ProductC)), entry.arg("ASN.1"),
+                                            entry.arg(projectKindName(ProductCpp)),
+                                            entry.arg(projectKindName(ProductJava)),
+                                            entry.arg(projectKindName(ProductCsharp))})
+                                   .join(";;"));
+    EXPECT_EQ(asked[2].title, "Project Save as");
+    EXPECT_EQ(asked[2].text, "The project \"" + folder +
                                  "/q/Q.qlproj\" is currently open. Close it before saving another project to "
                                  "the same file.");
-    EXPECT_EQ(asked[2].title, "Save Project...");
+    EXPECT_EQ(asked[3].title, "Save Project...");
     EXPECT_EQ(readFile(folder + "/q/Q.qlproj"), qBefore);
     EXPECT_TRUE(QFileInfo::exists(folder + "/P2.qlproj"));
 }
