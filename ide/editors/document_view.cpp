@@ -45,7 +45,8 @@ bool DocumentView::canSelectAll() const { return true; }
 void DocumentView::setModified(bool modified) {
     if (modified_ == modified) return;
     modified_ = modified;
-    Q_EMIT changed(modified);
+    // The state a view reports may hold more than the flag (a text editor's text document).
+    Q_EMIT changed(isModified());
 }
 
 void DocumentView::undo() {}

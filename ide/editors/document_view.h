@@ -51,7 +51,8 @@ public:
     bool isUndoAvailable() const { return canUndo(); }
     bool isRedoAvailable() const { return canRedo(); }
 
-    // Sets the view's own modified flag and emits `changed` with the new state when it changed.
+    // Sets the view's own modified flag; when the flag changed, emits `changed` with the view's
+    // modified state (`isModified`).
     void setModified(bool modified);
 
 Q_SIGNALS:

@@ -146,6 +146,11 @@ bool TextEditor::save(QString& error) {
     error.clear();
     Document* shown = document();
     if (shown == nullptr) return true;
+    // A document not saved yet has a path relative to nothing: it is saved under a name first.
+    if (shown->hasRelativePath()) {
+        error = tr("The file '%1' has no folder yet.").arg(shown->path());
+        return false;
+    }
     const QString path = shown->filePath().filePath();
     QString text = edit_->toPlainText();
     if (crlf_) text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -172,9 +177,9 @@ bool TextEditor::save(QString& error) {
 }
 
 void TextEditor::markSaved() {
-    edit_->document()->setModified(false);
+    // Each of the two resets that changes something reports the new state.
     setModified(false);
-    emitChanged();
+    edit_->document()->setModified(false);
 }
 
 bool TextEditor::isModified() const { return edit_->document()->isModified() || modifiedFlag(); }

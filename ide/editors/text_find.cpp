@@ -57,8 +57,8 @@ bool findAndReplace(Edit* edit, FindRequestData* request) {
     if (request->kind == FindRequestData::ReplaceAll) {
         if (!editable) return false;
         int count = 0;
-        QTextCursor edit_block(document);
-        edit_block.beginEditBlock();
+        QTextCursor group(document);
+        group.beginEditBlock();
         QTextCursor at(document);
         const QTextDocument::FindFlags flags = findFlags(*request, false);
         for (;;) {
@@ -68,7 +68,7 @@ bool findAndReplace(Edit* edit, FindRequestData* request) {
             ++count;
             at = found;  // continues after the inserted text
         }
-        edit_block.endEditBlock();
+        group.endEditBlock();
         if (count > 0) {
             PromptService::information(dialogParent(edit), QObject::tr("Find and Replace"),
                                        QObject::tr("%1 occurrence(s) were replaced").arg(count));

@@ -254,7 +254,7 @@ bool Asn1Outline::ensureIndex() {
     return !moduleTable_.isEmpty();
 }
 
-int Asn1Outline::regionEnd(int category, int offset, const QVector<int>& path) {
+int Asn1Outline::regionEnd(int category, int offset, const QVector<int>& path) const {
     const int textEnd = text_.size();
     auto moduleEnd = [&]() {
         if (path.size() >= 2) {

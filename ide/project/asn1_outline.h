@@ -90,7 +90,7 @@ public:
     // `moduleOnly` unset the EXPORTS/IMPORTS line or the item line at or around it.
     bool lineAt(int x, Asn1OutlineLine& out, bool moduleOnly);
     // Where a search for an item of `category` from `offset` stops (see the .cpp).
-    int regionEnd(int category, int offset, const QVector<int>& path);
+    int regionEnd(int category, int offset, const QVector<int>& path) const;
 
     // Appends to `out` the definition and the references of `key` that this outline holds
     // (the list is not emptied first); true when `out` holds anything afterwards.

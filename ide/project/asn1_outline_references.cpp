@@ -198,7 +198,7 @@ Asn1Outline::Occurrence Asn1Outline::occurrenceAt(const Line& line, int x) const
 
 Asn1Outline::Line Asn1Outline::componentAt(const Line& item, int x) const {
     QVector<int> searched = keyPath(field(item, 0));
-    const int end = const_cast<Asn1Outline*>(this)->regionEnd(7, item.start, searched);
+    const int end = regionEnd(7, item.start, searched);
     Line answer;
     for (Line line = nextLine(item); line.valid(); line = nextLine(line)) {
         if (line.emptyBefore || line.start >= end) break;

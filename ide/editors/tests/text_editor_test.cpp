@@ -125,6 +125,11 @@ TEST_F(TextEditorTest, TypingMarksModifiedAndUndoCleansIt) {
     EXPECT_EQ(editor->cursorColumn(), 6);
     EXPECT_TRUE(editor->canUndo());
     EXPECT_FALSE(editor->canRedo());
+    // The view's own flag going back does not hide the typed text's modified state.
+    editor->setModified(true);
+    editor->setModified(false);
+    EXPECT_TRUE(changed.last().at(0).toBool());
+    EXPECT_TRUE(editor->isModified());
 
     editor->undo();
     EXPECT_EQ(text(), QStringLiteral("ab\ncd\n"));
