@@ -79,8 +79,12 @@ protected:
         argc = int(storage.size());
         application = std::make_unique<QuilletApplication>(argc, argv.data());
         window = std::make_unique<MainWindow>();
-        QObject::connect(window->workProgressDialog(), &QWidget::windowTitleChanged,
-                         [this](const QString& title) { titles << title; });
+        WorkProgressDialog* dialog = window->workProgressDialog();
+        QObject::connect(dialog, &QWidget::windowTitleChanged, [this, dialog](const QString& title) {
+            titles << title;
+            if (cancelAtStart && dialog->currentTask() != nullptr)
+                dialog->currentTask()->status()->setCancelRequested(true);
+        });
         return *window;
     }
     Asn1Project* openProject(const QString& relative) {
@@ -95,6 +99,7 @@ protected:
     std::unique_ptr<QuilletApplication> application;
     std::unique_ptr<MainWindow> window;
     QStringList titles;
+    bool cancelAtStart = false;
 };
 
 TEST_F(CompileWindowTest, F7CompilesTheActiveProjectAndSumsItUp) {
@@ -231,6 +236,35 @@ TEST_F(CompileWindowTest, AnEncodingFileNamedOnTheCommandLineCompilesTheProjectF
     SpecialView* pane = w.specialViewOf(w.diagnosticStack());
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->toggleAction->isChecked());
+}
+
+TEST_F(CompileWindowTest, CancelInTheProgressDialogEndsTheCompileWithItsError) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    cancelAtStart = true;
+    w.action(Compile)->trigger();
+    EXPECT_FALSE(project->isCompiled());
+    const QStringList lines = messageLines(w.diagnosticView(project));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QString("ERROR: P: Compilation of the 'P' project was canceled by the user."));
+    EXPECT_TRUE(lines.filter("Compilation summary").isEmpty());
+}
+
+TEST_F(CompileWindowTest, TheErrorFileOfASampleCodeGenerationIsNeverAttached) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    const QString log = application->tempDir() + "/vyrGuiErrorSampleCode-P.log";
+    project->settings().append(new LineSelectSetting("errorFileLineEdit", log, QString(), 16));
+    ASSERT_EQ(project->compilerErrorFile(), log);
+    EXPECT_TRUE(w.openDiagnosticFile(project));
+    EXPECT_FALSE(w.diagnosticView(project)->isInUse());
+    // Any other name is attached.
+    project->removeSettingsById(16);
+    EXPECT_TRUE(w.openDiagnosticFile(project));
+    EXPECT_TRUE(w.diagnosticView(project)->isInUse());
+    w.closeDiagnosticFile(project);
 }
 
 TEST_F(CompileWindowTest, CompilingWithoutAnActiveProjectSaysSo) {
