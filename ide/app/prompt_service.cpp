@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMetaEnum>
 #include <QMutex>
+#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -183,6 +186,105 @@ QString PromptService::existingDirectory(QWidget* parent, const QString& caption
     if (scripted) return answer.isNull() ? QString() : answer;
     return QFileDialog::getExistingDirectory(parent, caption, dir,
                                              dialogOptions(qtDialog) | QFileDialog::ShowDirsOnly);
+}
+
+namespace {
+
+QString plainText(QString text) { return text.remove(QLatin1Char('&')); }
+
+PromptRecord::Kind kindOfIcon(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Warning: return PromptRecord::Warning;
+    case QMessageBox::Critical: return PromptRecord::Critical;
+    case QMessageBox::Question: return PromptRecord::Question;
+    default: return PromptRecord::Information;
+    }
+}
+
+}  // namespace
+
+QAbstractButton* PromptService::execBox(QMessageBox& box, int* result) {
+    PromptRecord record;
+    record.kind = kindOfIcon(box.icon());
+    record.title = box.windowTitle();
+    record.text = box.text();
+    record.details = box.detailedText();
+    record.buttons = box.standardButtons();
+    for (QAbstractButton* button : box.buttons())
+        if (box.standardButton(button) == QMessageBox::NoButton)
+            record.customButtons << plainText(button->text());
+    bool scripted = false;
+    QString answer = scriptedAnswer(record, &scripted);
+    if (!scripted) {
+        const int code = box.exec();
+        if (result != nullptr) *result = code;
+        return box.clickedButton();
+    }
+    if (answer.endsWith(QLatin1String("+checked"))) {
+        answer.chop(int(qstrlen("+checked")));
+        for (QCheckBox* check : box.findChildren<QCheckBox*>()) check->setChecked(true);
+    }
+    QAbstractButton* chosen = nullptr;
+    const QMessageBox::StandardButton standard = buttonNamed(answer);
+    if (!answer.isEmpty()) {
+        if (standard != QMessageBox::NoButton) chosen = box.button(standard);
+        for (QAbstractButton* button : box.buttons())
+            if (chosen == nullptr && plainText(button->text()) == answer) chosen = button;
+    }
+    if (chosen == nullptr && answer.isNull()) {
+        chosen = box.defaultButton() != nullptr ? static_cast<QAbstractButton*>(box.defaultButton())
+                                                : box.escapeButton();
+        if (chosen == nullptr && !box.buttons().isEmpty()) chosen = box.buttons().first();
+    }
+    if (result != nullptr) {
+        const QMessageBox::StandardButton pressed = chosen != nullptr ? box.standardButton(chosen)
+                                                                      : QMessageBox::NoButton;
+        *result = pressed != QMessageBox::NoButton ? int(pressed) : (chosen != nullptr ? box.buttons().indexOf(chosen) : -1);
+    }
+    return chosen;
+}
+
+QStringList PromptService::fileChoice(PromptRecord::Kind kind, QWidget* parent, const QString& caption,
+                                      const QString& dir, const QString& filter, QString* selectedFilter,
+                                      QFileDialog::Options options) {
+    PromptRecord record;
+    record.kind = kind;
+    record.title = caption;
+    record.text = dir;
+    record.directory = dir;
+    record.filter = filter;
+    record.options = options;
+    bool scripted = false;
+    const QString answer = scriptedAnswer(record, &scripted);
+    if (scripted) {
+        if (answer.isEmpty()) return QStringList();
+        const int tab = answer.indexOf(QLatin1Char('\t'));
+        const QString paths = tab >= 0 ? answer.left(tab) : answer;
+        if (selectedFilter != nullptr) {
+            if (tab >= 0)
+                *selectedFilter = answer.mid(tab + 1);
+            else {
+                const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+                *selectedFilter = entries.isEmpty() ? QString() : entries.first();
+            }
+        }
+        return kind == PromptRecord::OpenFiles ? paths.split(QLatin1Char('|')) : QStringList{paths};
+    }
+    QString chosen;
+    switch (kind) {
+    case PromptRecord::OpenFiles:
+        return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, options);
+    case PromptRecord::SaveFile:
+        chosen = QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options);
+        break;
+    case PromptRecord::Directory:
+        chosen = QFileDialog::getExistingDirectory(parent, caption, dir, options);
+        break;
+    default:
+        chosen = QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options);
+        break;
+    }
+    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
 }
 
 void PromptService::setScripted(bool scripted) {

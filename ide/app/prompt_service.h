@@ -4,11 +4,13 @@
 // named by QUILLET_PROMPT_SCRIPT (one answer per line) and writes each prompt to standard error.
 #pragma once
 
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QWidget;
 
 // One prompt as it was asked.
@@ -19,6 +21,12 @@ struct PromptRecord {
     QString text;
     QString details;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // A box run through execBox: the texts of its buttons that are not standard ones.
+    QStringList customButtons;
+    // A file choice: its filter, start folder (also in `text`) and Qt's dialog options.
+    QString filter;
+    QString directory;
+    QFileDialog::Options options;
 };
 
 class PromptService {
@@ -50,6 +58,22 @@ public:
                                 QString* selectedFilter = nullptr, bool qtDialog = false);
     static QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
                                      bool qtDialog = false);
+
+    // Runs a message box made by the caller (custom buttons, check boxes, details): the button
+    // that closed it (null when it was closed without one) and, in *result, what exec gave. In
+    // scripted mode the box is not shown: the answer names a standard button ("Yes") or the
+    // text of another button ("Overwrite"), optionally followed by "+checked", which ticks the
+    // box's check boxes first; without an answer the default button, else the escape button,
+    // else the first button closes it.
+    static QAbstractButton* execBox(QMessageBox& box, int* result = nullptr);
+
+    // A file choice with Qt's dialog options: the chosen paths (one for the open-file, save and
+    // folder kinds), empty when cancelled. A scripted answer is a path ('|' between several
+    // paths), optionally followed by a tab and the chosen filter entry; without one the
+    // filter's first entry counts as chosen.
+    static QStringList fileChoice(PromptRecord::Kind kind, QWidget* parent, const QString& caption,
+                                  const QString& dir, const QString& filter, QString* selectedFilter,
+                                  QFileDialog::Options options);
 
     // The scripted mode of tests: no dialog is shown; each prompt takes the next queued answer
     // (a button name such as "Ok", "Cancel", "Yes", "No", or a path for a file choice) and is

@@ -11,6 +11,14 @@ TEST(ExceptionTest, CopiesKeepTheMessageAndNumbers) {
     EXPECT_EQ(copy.message(), QString("Cannot open source file for reading."));
     EXPECT_EQ(copy.code(), 12);
     EXPECT_EQ(copy.detail(), 3);
+    {
+        auto* source = new Exception(QString("Invalid node."), 4, 9);
+        const Exception constructed(*source);
+        delete source;
+        EXPECT_EQ(constructed.message(), QString("Invalid node."));
+        EXPECT_EQ(constructed.code(), 4);
+        EXPECT_EQ(constructed.detail(), 9);
+    }
 
     Exception plain(QString("Internal error"));
     EXPECT_EQ(plain.code(), 0);

@@ -183,6 +183,9 @@ TEST_F(WorkerThreadTest, FailuresOfTheTaskReachTheCallerAfterTheDialogStopsAndTh
          "Decoding message #3 failed.", 12, 34},
         {"std::runtime_error", [] { throw std::runtime_error("vector index out of range"); }, true,
          "Internal error: vector index out of range", 0, 0},
+        {"Exception x", [] { throw Exception("x", 5, 7); }, true, "x", 5, 7},
+        // Empty is not null: still a failure, carried across.
+        {"Exception with an empty message", [] { throw Exception(QString(""), 5, 7); }, true, "", 5, 7},
         {"Exception without message", [] { throw Exception(QString(), 5, 6); }, false, "", 0, 0},
         {"no failure", [] {}, false, "", 0, 0},
     };
@@ -197,6 +200,7 @@ TEST_F(WorkerThreadTest, FailuresOfTheTaskReachTheCallerAfterTheDialogStopsAndTh
         } catch (const Exception& e) {
             thrown = true;
             EXPECT_EQ(e.message(), QString(c.message));
+            EXPECT_FALSE(e.message().isNull());
             EXPECT_EQ(e.code(), c.code);
             EXPECT_EQ(e.detail(), c.detail);
             EXPECT_TRUE(record->deleted);

@@ -44,6 +44,9 @@
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/product_table.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/rich_text_delegate.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -522,6 +525,8 @@ void MainWindow::createProjectPane() {
     layout.mimeTypes = QStringList{QStringLiteral("quillet/asn1file")};
     projectTreeModel_ = new ProjectTreeModel(layout, this);
     projectPane_->setModel(projectTreeModel_);
+    projectPane_->setItemDelegate(new RichTextDelegate(projectPane_));
+    installProjectPaneHost();
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
@@ -865,7 +870,7 @@ void MainWindow::on_File_CloseProject() {
         return;
     TreeItem* next = nullptr;
     if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(project))
-        next = projectTreeModel_->itemAfterRemoval({item});
+        next = projectTreeModel_->itemToSelectAfterRemoval({item});
     if (closeProject(project) && next != nullptr) {
         selectProjectItem(next, false);
         if (pduPane_ != nullptr)

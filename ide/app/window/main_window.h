@@ -20,7 +20,7 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/custom_main_window.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_tree_model.h"
 
 class Asn1Project;
 class DiagnosticView;
@@ -371,6 +371,10 @@ private:
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
+
+    // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
+    // shared file dialogs ask of the window, installed with the pane and removed with the window.
+    void installProjectPaneHost();
 
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;

@@ -7,7 +7,7 @@
 
 QString notAvailableText(const QString& what) { return QObject::tr("%1 is not available in this build.").arg(what); }
 
-PduTreePane::PduTreePane(QWidget* parent) : TreeView(parent) {
+PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
     setObjectName(QStringLiteral("PDU Types/Values"));
     setWindowTitle(tr("PDU Types and Values"));
     setHeaderHidden(true);

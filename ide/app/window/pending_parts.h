@@ -12,7 +12,8 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
-#include "ide/project/project_pane.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/single_column_tree_view.h"
 
 class Asn1Project;
 
@@ -20,16 +21,13 @@ class Asn1Project;
 QString notAvailableText(const QString& what);
 
 // PENDING: the PDU types and values pane replaces this.
-class PduTreePane : public TreeView {
+class PduTreePane : public SingleColumnTreeView {
     Q_OBJECT
 public:
     explicit PduTreePane(QWidget* parent = nullptr);
 
     void setProject(Asn1Project* project) { project_ = project; }
     Asn1Project* project() const { return project_; }
-
-Q_SIGNALS:
-    void selectionChanged();
 
 public Q_SLOTS:
     void onProjectSelectionChanged() {}

@@ -21,8 +21,8 @@
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
 
@@ -107,11 +107,10 @@ TEST_F(ProjectWindowTest, FileMenuOpensTheChosenProjectsInOrderAndSelectsTheLast
     TreeItem* root = w.projectTreeModel()->rootItem();
     EXPECT_EQ(childTexts(root), (QStringList{"first", "second"}));
     TreeItem* item = root->child(1);
-    EXPECT_EQ(childTexts(item), (QStringList{"ASN.1 Files", "Encodings", "Generated Files", "User Files"}));
+    // A project without a tool chain shows neither generated nor user files.
+    EXPECT_EQ(childTexts(item), (QStringList{"ASN.1 Files", "Encodings"}));
     EXPECT_EQ(childTexts(item->child(0)), (QStringList{"outline_a.asn", "outline_b.asn"}));
     EXPECT_EQ(childTexts(item->child(1)), QStringList{"msg.ber"});
-    EXPECT_EQ(childTexts(item->child(2)), QStringList{});
-    EXPECT_EQ(childTexts(item->child(3)), QStringList{"notes.txt"});
     EXPECT_EQ(w.activeProject(), w.openProjects().at(1));
     EXPECT_EQ(currentItem(), item);
     EXPECT_TRUE(w.recentProjectsMenu()->isEnabled());
@@ -222,13 +221,14 @@ TEST_F(ProjectWindowTest, ClosingProjects) {
     EXPECT_TRUE(w.projectPane()->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(w.projectTreeModel()->rootItem()->childCount(), 0);
 
-    // Closing the middle one of three selects the next project; Close All closes the rest.
+    // Closing the middle one of three selects the one above it; Close All closes the rest.
     for (const char* name : {"a", "b", "c"})
         w.openProject(project(name), QString(), true);
     w.selectProjectItem(w.projectTreeModel()->rootItem()->child(1), false);
     w.action(CloseProject)->trigger();
     EXPECT_EQ(childTexts(w.projectTreeModel()->rootItem()), (QStringList{"a", "c"}));
-    EXPECT_EQ(currentItem()->text(0), "c");
+    // The project above the closed one is selected.
+    EXPECT_EQ(currentItem()->text(0), "a");
     w.action(CloseAllProjects)->trigger();
     EXPECT_TRUE(w.openProjects().isEmpty());
     EXPECT_EQ(w.projectTreeModel()->rootItem()->childCount(), 0);

@@ -1,0 +1,453 @@
+// The project pane driven with QTest: the context menus for no, one and several selected items
+// (common actions, "Remove" alone, the default action, the "Compare to" submenu, the hint on
+// unsaved documents), the active project, Delete, Enter and double click, the expansion of an
+// emptied folder, and a screenshot of two expanded fixture projects.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "ide/app/tree_item.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
+#include "ide/wizards/rich_text_delegate.h"
+#include "ide/wizards/tests/wizard_test_support.h"
+
+using wizardsTest::textsOf;
+
+namespace {
+
+// An encoding file with the actions its class gives in the program: Edit, Edit as Hex (or as
+// Text), Decode to Trace, Print to Trace, Save As..., Remove, Properties.
+class MenuEncodingFile : public EncodingFile {
+public:
+    MenuEncodingFile(Asn1Project* project, const QString& path, int rule)
+        : EncodingFile(project, path, 0, rule, QStringLiteral("Mod.T"), QByteArray(),
+                       EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions()) {}
+    QList<QAction*> actions() override {
+        QList<QAction*> list;
+        MainWindowServices* window = MainWindowServices::instance();
+        auto separator = [&] {
+            auto* action = new QAction(window->window());
+            action->setSeparator(true);
+            return action;
+        };
+        list << window->action(40) << window->action(rule() <= 6 ? 42 : 44) << window->action(35)
+             << window->action(36) << window->action(6) << separator() << window->action(30) << separator()
+             << window->action(48);
+        return list;
+    }
+};
+
+// A generated file with View, Open in External Editor, a separator and Compile.
+class MenuGeneratedFile : public GeneratedFile {
+public:
+    MenuGeneratedFile(Asn1Project* project, const QString& path) : GeneratedFile(project, path) {}
+    QList<QAction*> actions() override {
+        MainWindowServices* window = MainWindowServices::instance();
+        auto* separator = new QAction(window->window());
+        separator->setSeparator(true);
+        return {window->action(41), window->action(45), separator, window->action(32)};
+    }
+};
+
+QStringList childTextsOf(const TreeItem* group) {
+    QStringList texts;
+    for (const TreeItem* child : group->children())
+        texts << child->text(0);
+    return texts;
+}
+
+// What one run of the context menu showed.
+struct ShownMenu {
+    bool shown = false;
+    QStringList texts;
+    QString helpUrl;
+    QString defaultText;
+    QStringList disabledTips;
+    QString status;
+    bool openWhileShown = false;
+};
+
+class ProjectPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PromptService::setScripted(true);
+        PromptService::clear();
+        ColumnLayout layout;
+        layout.columns.insert(0, ColumnInfo(QStringLiteral("Files"), QString(), true, false));
+        layout.dropActions = Qt::MoveAction;
+        model = std::make_unique<ProjectTreeModel>(layout);
+        pane = std::make_unique<ProjectPane>();
+        pane->setModel(model.get());
+        pane->setItemDelegate(new RichTextDelegate(pane.get()));
+        pane->resize(360, 420);
+        host.pane = pane.get();
+        QObject::connect(pane.get(), &ProjectPane::contextMenuAboutToShow, [this](QMenu* menu) {
+            last.shown = true;
+            for (QAction* action : menu->actions())
+                last.texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            last.helpUrl = menu->property("HelpUrl").toString();
+            last.defaultText = menu->defaultAction() != nullptr ? menu->defaultAction()->text() : QString();
+            for (QAction* action : menu->actions())
+                if (!action->isEnabled() && !action->isSeparator())
+                    last.disabledTips << action->statusTip();
+            last.status = window.status;
+            last.openWhileShown = pane->isContextMenuOpen();
+            QMetaObject::invokeMethod(menu, "close", Qt::QueuedConnection);
+        });
+    }
+    void TearDown() override {
+        pane.reset();
+        model.reset();
+        PromptService::setScripted(false);
+    }
+
+    // Sends a context-menu event at the point of the viewport and returns what the menu showed.
+    ShownMenu rightClick(const QPoint& at) {
+        last = ShownMenu();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pane->viewport(), &event);
+        return last;
+    }
+    ShownMenu rightClickOn(TreeItem* item) { return rightClick(pane->visualRect(indexOf(item)).center()); }
+    QModelIndex indexOf(TreeItem* item) { return model->indexOf(item, 0); }
+    void select(const QList<TreeItem*>& items) {
+        pane->selectionModel()->clearSelection();
+        for (TreeItem* item : items)
+            pane->selectionModel()->select(indexOf(item), QItemSelectionModel::Select);
+        if (!items.isEmpty())
+            pane->selectionModel()->setCurrentIndex(indexOf(items.first()), QItemSelectionModel::NoUpdate);
+    }
+
+    wizardsTest::FakeWindow window;
+    wizardsTest::FakeHost host;
+    std::unique_ptr<ProjectTreeModel> model;
+    std::unique_ptr<ProjectPane> pane;
+    ShownMenu last;
+};
+
+TEST_F(ProjectPaneTest, WithoutProjectsOrSelectionTheMenuOffersNewAndOpenProject) {
+    pane->show();
+    const ShownMenu empty = rightClick(QPoint(40, 40));
+    EXPECT_TRUE(empty.shown);
+    EXPECT_EQ(empty.texts, QStringList({"&New Project...", "&Open Project..."}));
+    EXPECT_EQ(empty.helpUrl, QString("Reference.html#Project_operations"));
+    EXPECT_TRUE(empty.openWhileShown);
+    EXPECT_FALSE(pane->isContextMenuOpen());
+
+    // A right click into empty space below the rows first clears the selection.
+    auto plain = wizardsTest::loadFixture(QStringLiteral("plain"));
+    ProjectTreeItem* item = model->addProject(plain.get());
+    pane->expandAll();
+    select({item->asn1Folder()->child(0)});
+    ASSERT_EQ(pane->selectedDocuments().size(), 1);
+    const QPoint below(40, pane->viewport()->height() - 5);
+    ASSERT_FALSE(pane->indexAt(below).isValid());
+    QTest::mousePress(pane->viewport(), Qt::RightButton, Qt::NoModifier, below);
+    QTest::mouseRelease(pane->viewport(), Qt::RightButton, Qt::NoModifier, below);
+    EXPECT_TRUE(pane->selectedItems().isEmpty());
+    EXPECT_TRUE(pane->selectedDocuments().isEmpty());
+    EXPECT_FALSE(pane->currentIndex().isValid());
+    EXPECT_EQ(rightClick(below).texts, QStringList({"&New Project...", "&Open Project..."}));
+}
+
+TEST_F(ProjectPaneTest, SeveralSelectedItemsShareTheirCommonEnabledActions) {
+    auto one = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    auto two = wizardsTest::loadFixture(QStringLiteral("plain"));
+    auto three = wizardsTest::loadFixture(QStringLiteral("javaproject"));
+    ProjectTreeItem* first = model->addProject(one.get());
+    ProjectTreeItem* second = model->addProject(two.get());
+    ProjectTreeItem* third = model->addProject(three.get());
+    pane->show();
+    pane->expandAll();
+
+    select({first, second, third});
+    EXPECT_EQ(pane->selectedProjects().size(), 3);
+    EXPECT_EQ(rightClickOn(first).texts, QStringList({"Remove"}));
+    EXPECT_TRUE(last.helpUrl.isEmpty());
+
+    select({first->encodingFolder()});
+    const ShownMenu folderMenu = rightClickOn(first->encodingFolder());
+    EXPECT_EQ(folderMenu.texts, QStringList({"&New...", "Add File...", "Clear"}));
+    EXPECT_EQ(folderMenu.helpUrl, QString("Reference.html#Folder_operations"));
+    EXPECT_TRUE(folderMenu.defaultText.isEmpty());  // no default action on a group row
+
+    // A project and a folder of another project: no "Add File...".
+    select({first, second->encodingFolder()});
+    QString help;
+    QAction* defaultAction = nullptr;
+    EXPECT_FALSE(textsOf(pane->contextMenuActions(&help, &defaultAction)).contains("Add File..."));
+    EXPECT_FALSE(textsOf(pane->contextMenuActions(&help, &defaultAction)).isEmpty());
+
+    // Two ASN.1 files of one folder: their common enabled actions, without separators.
+    window.actions.value(46)->setEnabled(false);
+    select({first->asn1Folder()->child(0), first->asn1Folder()->child(1)});
+    EXPECT_EQ(rightClickOn(first->asn1Folder()->child(0)).texts,
+              QStringList({"Edit", "Move Down", "Save As...", "Remove"}));
+    EXPECT_TRUE(last.defaultText.isEmpty());
+
+    // Two generated files whose common actions are all disabled: no menu at all.
+    auto* gen1 = new MenuGeneratedFile(one.get(), one->folder() + "/out/x.c");
+    auto* gen2 = new MenuGeneratedFile(one.get(), one->folder() + "/out/y.c");
+    one->addProjectItem(gen1, true, false);
+    one->addProjectItem(gen2, true, false);
+    model->commitGeneratedFiles(one.get(), nullptr, nullptr);
+    FolderTreeItem* generated = first->generatedFolder();
+    ASSERT_EQ(generated->childCount(), 2);
+    for (int id : {41, 45, 32})
+        window.actions.value(id)->setEnabled(false);
+    pane->expandAll();
+    select({generated->child(0), generated->child(1)});
+    EXPECT_FALSE(rightClickOn(generated->child(0)).shown);
+    // One of them alone still has its own list, "View" being the default when it is enabled.
+    window.actions.value(41)->setEnabled(true);
+    select({generated->child(0)});
+    const ShownMenu single = rightClickOn(generated->child(0));
+    EXPECT_EQ(single.defaultText, QString("View"));
+    EXPECT_EQ(single.helpUrl, QString("Reference.html#Operations_for_files_in_Generated_Files_folder:"));
+}
+
+TEST_F(ProjectPaneTest, AnEncodingFileMenuHasCompareToBelowEditAsHexAndEditInBold) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    c->addProjectItem(new MenuEncodingFile(c.get(), c->folder() + "/a.ber", 0), true, false);
+    c->addProjectItem(new MenuEncodingFile(c.get(), c->folder() + "/a.xer", 7), true, false);
+    pane->show();
+    pane->expandAll();
+    FolderTreeItem* encodings = item->encodingFolder();
+    ASSERT_EQ(childTextsOf(encodings), QStringList({"a.ber", "a.xer", "empty.ber", "gone.per"}));
+
+    select({encodings->child(0)});
+    ShownMenu menu = rightClickOn(encodings->child(0));
+    EXPECT_EQ(menu.texts, QStringList({"Edit", "Edit as Hex", "Compare to", "Decode to Trace", "Print to Trace",
+                                       "Save As...", "-", "Remove", "-", "Properties"}));
+    EXPECT_EQ(menu.defaultText, QString("Edit"));
+    EXPECT_EQ(menu.helpUrl, QString("Reference.html#Operations_for_files_in_Encodings_folder"));
+
+    select({encodings->child(1)});
+    menu = rightClickOn(encodings->child(1));
+    EXPECT_EQ(menu.texts.mid(0, 3), QStringList({"Edit", "Edit as Text", "Compare to"}));
+
+    // With "Edit" disabled the default is the next enabled entry, never "Remove".
+    window.actions.value(40)->setEnabled(false);
+    EXPECT_EQ(rightClickOn(encodings->child(1)).defaultText, QString("Edit as Text"));
+}
+
+TEST_F(ProjectPaneTest, DisabledEntriesOfAnUnsavedDocumentTellHowToEnableThem) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    c->addProjectItem(new MenuEncodingFile(c.get(), QStringLiteral("new.ber"), 0), true, false);
+    pane->show();
+    pane->expandAll();
+    TreeItem* unsaved = model->findDocumentItem(c->encodingFiles().last());
+    ASSERT_NE(unsaved, nullptr);
+    window.actions.value(35)->setEnabled(false);
+    window.actions.value(48)->setEnabled(false);
+    select({unsaved});
+    const ShownMenu menu = rightClickOn(unsaved);
+    EXPECT_EQ(menu.disabledTips, QStringList({"Save this document to enable disabled commands.",
+                                              "Save this document to enable disabled commands."}));
+    EXPECT_EQ(menu.status, QString("Save this document to enable disabled commands."));
+    EXPECT_EQ(window.actions.value(35)->statusTip(), QString());
+    EXPECT_EQ(window.status, QString());
+    // A saved file gets no hint.
+    select({item->encodingFolder()->child(0)});
+    EXPECT_TRUE(rightClickOn(item->encodingFolder()->child(0)).status.isEmpty());
+}
+
+TEST_F(ProjectPaneTest, TheActiveProjectIsTheOneTheWholeSelectionBelongsTo) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    auto plain = wizardsTest::loadFixture(QStringLiteral("plain"));
+    ProjectTreeItem* first = model->addProject(c.get());
+    ProjectTreeItem* second = model->addProject(plain.get());
+    pane->show();
+    pane->expandAll();
+
+    // Nothing current: the first project becomes current, nothing is selected.
+    EXPECT_EQ(pane->activeProject(), c.get());
+    EXPECT_EQ(pane->currentIndex(), indexOf(first));
+    EXPECT_TRUE(pane->selectionModel()->selectedIndexes().isEmpty());
+
+    struct Case {
+        const char* name;
+        QList<TreeItem*> items;
+        Asn1Project* expected;
+    };
+    const Case cases[] = {
+        {"files of two projects", {first->asn1Folder()->child(0), second->asn1Folder()->child(0)}, nullptr},
+        {"a file and its own folder", {first->asn1Folder()->child(0), first->encodingFolder()}, c.get()},
+        {"two projects", {first, second}, nullptr},
+        {"a folder of the second", {second->encodingFolder()}, plain.get()},
+        {"a project and its file", {second, second->encodingFolder()->child(0)}, plain.get()},
+    };
+    for (const Case& k : cases) {
+        select(k.items);
+        EXPECT_EQ(pane->activeProject(), k.expected) << k.name;
+    }
+    select({first->asn1Folder()->child(0), second});
+    EXPECT_EQ(pane->selectedDocuments(), QList<Document*>({c->asn1Files().first()}));
+    EXPECT_EQ(pane->selectedProjects(), QList<Asn1Project*>({plain.get()}));
+    pane->clearSelection();
+    EXPECT_TRUE(pane->selectedItems().isEmpty());
+    EXPECT_TRUE(pane->selectedProjects().isEmpty());
+    EXPECT_EQ(ProjectPane::projectOf(first->asn1Folder()->child(0)), c.get());
+    EXPECT_EQ(ProjectPane::projectOf(nullptr), nullptr);
+}
+
+TEST_F(ProjectPaneTest, DeleteRemovesEnterTogglesAFolderAndActivationOpensAFile) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    pane->show();
+    pane->expand(indexOf(item));
+    FolderTreeItem* asn1 = item->asn1Folder();
+    const QModelIndex folder = indexOf(asn1);
+
+    select({asn1});
+    pane->setCurrentIndex(folder);
+    QTest::keyClick(pane.get(), Qt::Key_Delete);
+    EXPECT_EQ(host.removeCalls, 1);
+    EXPECT_FALSE(pane->isExpanded(folder));
+    QTest::keyClick(pane.get(), Qt::Key_Return);
+    EXPECT_TRUE(pane->isExpanded(folder));
+    EXPECT_TRUE(asn1->isExpanded());
+    QTest::keyClick(pane.get(), Qt::Key_Enter);
+    EXPECT_FALSE(pane->isExpanded(folder));
+
+    pane->expand(folder);
+    QSignalSpy edits(window.actions.value(40), &QAction::triggered);
+    const QModelIndex file = model->index(0, 0, folder);
+    pane->setCurrentIndex(file);
+    QTest::keyClick(pane.get(), Qt::Key_Return);
+    EXPECT_EQ(edits.count(), 1);
+    const QPoint at = pane->visualRect(file).center();
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(edits.count(), 2);
+    // A folder row only toggles.
+    pane->setCurrentIndex(folder);
+    QTest::keyClick(pane.get(), Qt::Key_Return);
+    EXPECT_EQ(edits.count(), 2);
+}
+
+TEST_F(ProjectPaneTest, RemovingTheLastFileOfAnExpandedFolderClearsItsExpansion) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    pane->show();
+    pane->expandAll();
+    FolderTreeItem* users = item->userFolder();
+    FolderTreeItem* asn1 = item->asn1Folder();
+    ASSERT_TRUE(users->isExpanded());
+    ASSERT_EQ(users->childCount(), 1);
+    model->removeItem(asn1->child(0), true, false);
+    EXPECT_TRUE(asn1->isExpanded());
+    model->removeItem(users->child(0), true, false);
+    EXPECT_FALSE(users->isExpanded());
+}
+
+TEST_F(ProjectPaneTest, ANewModelIsTrackedOnceAndTheOldOneNoMore) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    ColumnLayout layout;
+    layout.columns.insert(0, ColumnInfo(QStringLiteral("Files"), QString(), true, false));
+    ProjectTreeModel other(layout);
+    QItemSelectionModel* old = pane->selectionModel();
+    pane->setModel(&other);
+    pane->setModel(model.get());
+    QSignalSpy changes(pane.get(), &ProjectPane::selectionChanged);
+    select({item});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(pane->selectedItems(), QList<TreeItem*>({item}));
+    old->select(QItemSelection(), QItemSelectionModel::Clear);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+// The rightmost painted column of an image on white, and the darkest grey right of `from`.
+struct Painted {
+    int right = -1;
+    int darkestRightOf = 255;
+};
+
+Painted paintRow(RichTextDelegate& delegate, ProjectPane* pane, const QModelIndex& index, int from) {
+    QImage image(500, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(pane);
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.widget = pane;
+        option.decorationSize = QSize(16, 16);
+        delegate.paint(&painter, option, index);
+    }
+    Painted painted;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == qRgb(255, 255, 255))
+                continue;
+            painted.right = x;
+            if (x > from)
+                painted.darkestRightOf = std::min(painted.darkestRightOf, qGray(pixel));
+        }
+    return painted;
+}
+
+TEST_F(ProjectPaneTest, TheDelegateAddsThePlatformInGreyAndTheSampleCodeNote) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    ProjectTreeItem* item = model->addProject(c.get());
+    RichTextDelegate delegate;
+    const Painted plain = paintRow(delegate, pane.get(), indexOf(item), 0);
+    ASSERT_GT(plain.right, 0);
+    EXPECT_LT(plain.darkestRightOf, 100);  // the name is drawn in the text colour
+    wizardsTest::setRad1aviv(*c, c->folder() + "/linux.dir", QStringLiteral("Linux x86_64"));
+    const Painted platform = paintRow(delegate, pane.get(), indexOf(item), plain.right + 4);
+    EXPECT_GT(platform.right, plain.right + 40);
+    EXPECT_GE(platform.darkestRightOf, 150);  // grey, not black
+    EXPECT_LT(platform.darkestRightOf, 230);
+
+    const QModelIndex generated = indexOf(item->generatedFolder());
+    const Painted folder = paintRow(delegate, pane.get(), generated, 0);
+    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/sample_main.c");
+    c->addProjectItem(sample, true, false);
+    c->setSampleCodeGenerated(true);
+    ASSERT_TRUE(c->hasSampleCodeFiles());
+    const Painted note = paintRow(delegate, pane.get(), generated, folder.right + 4);
+    EXPECT_GT(note.right, folder.right + 40);
+    EXPECT_LT(note.darkestRightOf, 100);  // " with Sample Code" in the normal colour
+}
+
+TEST_F(ProjectPaneTest, ScreenshotOfTwoExpandedProjects) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    auto java = wizardsTest::loadFixture(QStringLiteral("javaproject"));
+    wizardsTest::setRad1aviv(*c, c->folder() + "/linux.dir", QStringLiteral("Linux x86_64"));
+    model->addProject(c.get());
+    c->addProjectItem(new EncodingFile(c.get(), QStringLiteral("unsaved.ber"), 0, 0, QStringLiteral("Mod.T"),
+                                       QByteArray(), EncodingFile::EncodingFileOptions(),
+                                       EncodingFile::SaveOptions()),
+                      true, false);
+    // The generated file the project lists comes in through the model, as after a load.
+    emit c->projectItemAdded(c->generatedFiles().first(), false, false);
+    model->commitGeneratedFiles(c.get(), nullptr, nullptr);
+    model->addProject(java.get());
+    QDir().mkpath(java->folder() + "/com/x");
+    java->addProjectItem(new GeneratedFile(java.get(), java->folder() + "/com/x/Y.java"), true, false);
+    model->commitGeneratedFiles(java.get(), nullptr, nullptr);
+    pane->resize(360, 600);
+    pane->show();
+    pane->expandAll();
+    QTest::qWait(20);
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(pane.get(), QStringLiteral("project-pane"), &error))
+        << error.toStdString();
+}
+
+}  // namespace
