@@ -811,7 +811,6 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
     createDiagnosticView(project);
     createTraceView(project);
     ProjectTreeItem* item = projectTreeModel_->addProject(project);
-    connectProjectSignals(project);
     if (!firstShowPending_)
         project->checkGeneratedFiles();
     enqueueRecentProject(path, product);

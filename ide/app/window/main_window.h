@@ -466,8 +466,6 @@ public:
 
     // The compilation with its checks and reports; true when the project holds a compiled syntax.
     bool compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode);
-    // Follows the project's generated-files signals (progress dialog, project tree).
-    void connectProjectSignals(Asn1Project* project);
     QProgressDialog* generatedFilesProgressDialog() const { return generatedFilesProgress_; }
 
     // Follow-up after the installed tool chains were searched again (mask of 1 << type, 0: all).

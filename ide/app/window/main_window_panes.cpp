@@ -17,7 +17,7 @@
 #include "ide/editors/references_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
+#include "ide/wizards/project_pane.h"
 
 DiagnosticView* MainWindow::currentDiagnosticView() const {
     if (diagnosticStack_ == nullptr)

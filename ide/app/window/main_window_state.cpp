@@ -23,8 +23,11 @@
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
 
@@ -182,10 +185,10 @@ void MainWindow::updateActionsAvailability() {
             } else if (auto* folder = dynamic_cast<FolderTreeItem*>(item)) {
                 static const quint32 kFolderFlags[] = {Asn1FolderSelected, EncodingFolderSelected,
                                                        GeneratedFolderSelected, UserFolderSelected};
-                if (folder->kind() >= 0 && folder->kind() < 4)
+                if (folder->kind() >= Asn1 && folder->kind() <= User)
                     state |= kFolderFlags[folder->kind()];
-            } else if (auto* file = dynamic_cast<FileTreeItem*>(item)) {
-                Document* document = file->document();
+            } else if (isFileTreeItem(item)) {
+                Document* document = documentOfItem(item);
                 // PENDING: the view kind of the document's open editor (editors issue); the
                 // editors map stays empty until then, so no document is open.
                 const int viewKind = 0;

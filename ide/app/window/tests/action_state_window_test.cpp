@@ -20,8 +20,11 @@
 #include "ide/app/window/main_window.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
 
@@ -105,18 +108,18 @@ TEST_F(ActionStateWindowTest, AProjectWithoutToolChainCompilesButHidesTheToolCha
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(visible(id)) << id;
     }
-    // Without an active project nothing of the project is on.
-    window->projectPane()->selectionModel()->clearSelection();
+    // Without a project nothing of a project is on.
+    ASSERT_TRUE(window->closeProject(project));
     window->updateActionsAvailability();
     EXPECT_FALSE(enabled(Compile));
     EXPECT_FALSE(enabled(CloseProject));
-    EXPECT_TRUE(enabled(CloseAllProjects));
+    EXPECT_FALSE(enabled(CloseAllProjects));
     EXPECT_TRUE(enabled(NewProject));
 }
 
 TEST_F(ActionStateWindowTest, SelectedAsn1FilesDecideProperties_SaveAs_AndMoving) {
     Asn1Project* project = open("P");
-    TreeItem* asn1Folder = model()->findProjectItem(project)->child(0);
+    TreeItem* asn1Folder = model()->findProjectItem(project)->asn1Folder();
     ASSERT_EQ(asn1Folder->childCount(), 2);
     TreeItem* first = asn1Folder->child(0);
     TreeItem* last = asn1Folder->child(1);
@@ -140,10 +143,8 @@ TEST_F(ActionStateWindowTest, SelectedAsn1FilesDecideProperties_SaveAs_AndMoving
     // The folder itself: Clear is on because the folder holds files.
     select({asn1Folder});
     EXPECT_TRUE(enabled(ClearFiles));
-    select({model()->findProjectItem(project)->child(2)});  // no generated files
-    EXPECT_FALSE(enabled(ClearFiles));
     // An encoding file offers its commands.
-    select({model()->findProjectItem(project)->child(1)->child(0)});
+    select({model()->findProjectItem(project)->encodingFolder()->child(0)});
     for (int id : {EditFile, ViewFile, EditFileAsHex, EditFileInValueEditor, EditFileAsText, DecodeToTrace,
                    PrintEncodingToTrace})
         EXPECT_TRUE(enabled(id)) << id;

@@ -24,8 +24,11 @@
 #include "ide/editors/references_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
-#include "ide/project/project_pane.h"
-#include "ide/project/project_tree_model.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
 
