@@ -472,6 +472,10 @@ public:
     void onToolChainsUpdated(int mask);
     // The notice that offers to recompile a project whose tool chain's default version changed.
     void checkCompilerVersionChange(Asn1Project* project);
+    // A modal warning box with the window's title and an OK button (the text is 8-bit).
+    void showWarning(const char* text);
+    // The same with a details area.
+    void showDetailedWarning(const QString& text, const QString& details);
     // The state flags of the last `updateActionsAvailability`.
     quint32 actionState() const { return actionState_; }
 

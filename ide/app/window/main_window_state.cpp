@@ -438,3 +438,11 @@ void MainWindow::checkCompilerVersionChange(Asn1Project* project) {
     }
     project->setCompilerLastUsedVersion(current);
 }
+
+void MainWindow::showWarning(const char* text) {
+    PromptService::warning(this, windowTitle(), QString::fromLocal8Bit(text));
+}
+
+void MainWindow::showDetailedWarning(const QString& text, const QString& details) {
+    PromptService::message(PromptRecord::Warning, this, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok, details);
+}

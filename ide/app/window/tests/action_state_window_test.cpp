@@ -170,4 +170,18 @@ TEST_F(ActionStateWindowTest, TheTracePaneFocusedOffersCopyOnlyForASelection) {
     EXPECT_FALSE(enabled(Paste));
 }
 
+TEST_F(ActionStateWindowTest, WarningBoxesCarryTheWindowTitleAndTheirDetails) {
+    window->showWarning("Something went wrong.");
+    window->showDetailedWarning("It failed.", "line 1\nline 2");
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).kind, PromptRecord::Warning);
+    EXPECT_EQ(asked.at(0).title, QString("Quillet"));
+    EXPECT_EQ(asked.at(0).text, QString("Something went wrong."));
+    EXPECT_EQ(asked.at(0).buttons, QMessageBox::Ok);
+    EXPECT_EQ(asked.at(1).kind, PromptRecord::Warning);
+    EXPECT_EQ(asked.at(1).text, QString("It failed."));
+    EXPECT_EQ(asked.at(1).details, QString("line 1\nline 2"));
+}
+
 }  // namespace
