@@ -72,11 +72,9 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
     // generated files.
     // PENDING: saveProjectFilesBeforeCompile (editors issue) offers to save the modified
     // editors of the project; no editor exists yet, so nothing is unsaved.
-    if (genSampleCode) {
-        // PENDING: Asn1Project::prepareSampleCode (sample-code issue).
-        postError(notAvailableText(tr("Sample code generation")), project);
+    // The preparation reports its own failure.
+    if (genSampleCode && !project->prepareSampleCode())
         return false;
-    }
     QString missingOutput;
     QString outputFallback;
     QString missingWorking;

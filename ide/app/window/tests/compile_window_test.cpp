@@ -324,6 +324,21 @@ TEST_F(CompileWindowTest, ANewDefaultCompilerVersionOffersARecompileOnlyWithGene
     EXPECT_EQ(PromptService::asked().size(), 1);
 }
 
+TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    // With sample code: its preparation fails and says so, and nothing is compiled.
+    w.on_Project_DispatchCompile(true, true);
+    EXPECT_FALSE(project->isCompileAttempted());
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_TRUE(messageLines(w.diagnosticView(project)).last().startsWith("ERROR: P: Sample code generation: "));
+    // Without: the plain compile.
+    w.on_Project_DispatchCompile(false, false);
+    EXPECT_EQ(titles, QStringList{"P: Compiling..."});
+    EXPECT_TRUE(project->isCompiled());
+}
+
 TEST_F(CompileWindowTest, CompilingWithoutAnActiveProjectSaysSo) {
     MainWindow& w = start();
     w.action(Compile)->trigger();
