@@ -182,6 +182,8 @@ MainWindow::MainWindow(const MainWindowStart& start)
     projectPane_->setFocus(Qt::OtherFocusReason);
     connect(focusSignaller(), &FocusInSignaller::focused, this, &MainWindow::onFocused);
 
+    // A new default version of a tool chain may ask to recompile the active project.
+    connect(this, &MainWindow::productVersionsChanged, this, &MainWindow::onToolChainsUpdated);
     updateManager_ = new UpdateManager(this);
     connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
 
@@ -818,7 +820,6 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
     createDiagnosticView(project);
     createTraceView(project);
     ProjectTreeItem* item = projectTreeModel_->addProject(project);
-    connectProjectSignals(project);
     if (!firstShowPending_)
         project->checkGeneratedFiles();
     enqueueRecentProject(path, product);

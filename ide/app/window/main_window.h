@@ -539,14 +539,16 @@ public:
 
     // The compilation with its checks and reports; true when the project holds a compiled syntax.
     bool compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode);
-    // Follows the project's generated-files signals (progress dialog, project tree).
-    void connectProjectSignals(Asn1Project* project);
     QProgressDialog* generatedFilesProgressDialog() const { return generatedFilesProgress_; }
 
     // Follow-up after the installed tool chains were searched again (mask of 1 << type, 0: all).
     void onToolChainsUpdated(int mask);
     // The notice that offers to recompile a project whose tool chain's default version changed.
     void checkCompilerVersionChange(Asn1Project* project);
+    // A modal warning box with the window's title and an OK button (the text is 8-bit).
+    void showWarning(const char* text);
+    // The same with a details area.
+    void showDetailedWarning(const QString& text, const QString& details);
     // The state flags of the last `updateActionsAvailability`.
     quint32 actionState() const { return actionState_; }
 

@@ -72,11 +72,9 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
     // generated files.
     // PENDING: saveProjectFilesBeforeCompile (editors issue) offers to save the modified
     // editors of the project; no editor exists yet, so nothing is unsaved.
-    if (genSampleCode) {
-        // PENDING: Asn1Project::prepareSampleCode (sample-code issue).
-        postError(notAvailableText(tr("Sample code generation")), project);
+    // The preparation reports its own failure.
+    if (genSampleCode && !project->prepareSampleCode())
         return false;
-    }
     QString missingOutput;
     QString outputFallback;
     QString missingWorking;
@@ -146,23 +144,6 @@ void MainWindow::openNamedEncodingFiles() {
 // ---------------------------------------------------------------------------------------------
 // Generated files
 
-void MainWindow::connectProjectSignals(Asn1Project* project) {
-    connect(project, &Asn1Project::generatedFilesUpdateStarted, this, &MainWindow::on_GeneratedFilesUpdateStarted,
-            Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFilesUpdateProgress, this,
-            &MainWindow::on_GeneratedFilesUpdateProgress, Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFileAdded, this, &MainWindow::on_GeneratedFileAdded,
-            Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFileToBeRemoved, this, &MainWindow::on_GeneratedFileToBeRemoved,
-            Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFilesChanged, this, &MainWindow::on_GeneratedFilesChanged,
-            Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFilesUpdateDone, this, &MainWindow::on_GeneratedFilesUpdateDone,
-            Qt::UniqueConnection);
-    connect(project, &Asn1Project::generatedFilesStatusChanged, this, &MainWindow::on_GeneratedFilesStatusChanged,
-            Qt::UniqueConnection);
-}
-
 void MainWindow::ensureGeneratedFilesProgress() {
     if (generatedFilesProgress_ != nullptr)
         return;
@@ -205,43 +186,60 @@ void MainWindow::on_GeneratedFileAdded(Document* document) {
 void MainWindow::on_GeneratedFileToBeRemoved(Document* document) {
     if (document == nullptr)
         return;
-    if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(document->project())) {
-        for (TreeItem* folder : item->children()) {
-            auto* generated = dynamic_cast<FolderTreeItem*>(folder);
-            if (generated != nullptr && generated->kind() == 2)
-                removeDocumentItem(document, generated);
-        }
-    }
+    if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(document->project()))
+        removeDocumentItem(document, item->generatedFolder());
     QCoreApplication::processEvents();
 }
 
 void MainWindow::on_GeneratedFilesChanged(Asn1Project* project) {
-    // The project tree follows each added and removed generated file as it happens, so the
-    // folder needs no rebuild; the current item stays valid or falls to the folder.
-    if (project == nullptr)
-        return;
-    ProjectTreeItem* item = projectTreeModel_->findProjectItem(project);
-    if (item == nullptr)
-        return;
     QItemSelectionModel* selection = projectPane_->selectionModel();
-    if (selection != nullptr && !selection->currentIndex().isValid()) {
-        for (TreeItem* folder : item->children()) {
-            auto* generated = dynamic_cast<FolderTreeItem*>(folder);
-            if (generated != nullptr && generated->kind() == 2)
-                selection->setCurrentIndex(projectTreeModel_->indexOf(generated), QItemSelectionModel::NoUpdate);
-        }
+    if (selection == nullptr)
+        return;
+    const QModelIndexList selected = selection->selectedIndexes();
+    const QModelIndex currentIndex = selection->currentIndex();
+    ProjectTreeItem* projectItem = projectTreeModel_->findProjectItem(project);
+    if (project == nullptr || projectItem == nullptr)
+        return;
+    TreeItem* current = nullptr;
+    QRect currentRect;
+    if (currentIndex.isValid()) {
+        current = projectTreeModel_->itemFromIndex(currentIndex);
+        currentRect = projectPane_->visualRect(currentIndex);
     }
+    // The selected items, each with its distance to the current one.
+    QSet<TreeItem*> kept;
+    QHash<TreeItem*, int> distances;
+    for (const QModelIndex& index : selected) {
+        TreeItem* item = projectTreeModel_->itemFromIndex(index);
+        if (item == nullptr)
+            continue;
+        kept.insert(item);
+        selection->select(index, QItemSelectionModel::Deselect);
+        const QRect rect = projectPane_->visualRect(index);
+        if (current != nullptr && currentRect.isValid() && rect.isValid())
+            distances.insert(item, rect.intersects(currentRect) ? 0 : qAbs(rect.top() - currentRect.top()));
+    }
+    TreeItem* survivor = current;
+    projectTreeModel_->commitGeneratedFiles(project, &kept, &survivor);
+    for (TreeItem* item : kept)
+        selection->select(projectTreeModel_->indexOf(item), QItemSelectionModel::Select);
+    QModelIndex next = currentIndex;
+    if (current != nullptr && survivor == nullptr) {
+        // The current item went: the nearest selected one that is left, else the folder.
+        TreeItem* nearest = nullptr;
+        int best = 0;
+        for (TreeItem* item : kept) {
+            if (!distances.contains(item))
+                continue;
+            if (nearest == nullptr || distances.value(item) < best) {
+                nearest = item;
+                best = distances.value(item);
+            }
+        }
+        next = projectTreeModel_->indexOf(nearest != nullptr ? nearest : projectItem->generatedFolder());
+    }
+    if (next.isValid())
+        selection->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
 }
 
-void MainWindow::on_GeneratedFilesStatusChanged(Asn1Project* project) {
-    ProjectTreeItem* item = projectTreeModel_->findProjectItem(project);
-    if (item == nullptr)
-        return;
-    for (TreeItem* folder : item->children()) {
-        auto* generated = dynamic_cast<FolderTreeItem*>(folder);
-        if (generated != nullptr && generated->kind() == 2) {
-            const QModelIndex index = projectTreeModel_->indexOf(generated);
-            Q_EMIT projectTreeModel_->dataChanged(index, index);
-        }
-    }
-}
+void MainWindow::on_GeneratedFilesStatusChanged(Asn1Project* project) { projectTreeModel_->updateGeneratedFolder(project); }

@@ -188,7 +188,7 @@ void MainWindow::updateActionsAvailability() {
             } else if (auto* folder = dynamic_cast<FolderTreeItem*>(item)) {
                 static const quint32 kFolderFlags[] = {Asn1FolderSelected, EncodingFolderSelected,
                                                        GeneratedFolderSelected, UserFolderSelected};
-                if (folder->kind() >= 0 && folder->kind() < 4)
+                if (folder->kind() >= Asn1 && folder->kind() <= User)
                     state |= kFolderFlags[folder->kind()];
             } else if (isFileTreeItem(item)) {
                 Document* document = documentOfItem(item);
@@ -452,4 +452,12 @@ void MainWindow::checkCompilerVersionChange(Asn1Project* project) {
         }
     }
     project->setCompilerLastUsedVersion(current);
+}
+
+void MainWindow::showWarning(const char* text) {
+    PromptService::warning(this, windowTitle(), QString::fromLocal8Bit(text));
+}
+
+void MainWindow::showDetailedWarning(const QString& text, const QString& details) {
+    PromptService::message(PromptRecord::Warning, this, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok, details);
 }

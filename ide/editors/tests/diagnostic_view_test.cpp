@@ -12,6 +12,7 @@
 
 #include "ide/app/environment_tables.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/output_links.h"
@@ -293,6 +294,86 @@ TEST_F(DiagnosticViewTest, SelectToEndOfLineKeepsTheAnchorAndSaveTextWritesThePl
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLocal8Bit(file.readAll()), QString("first line\nsecond"));
+}
+
+}  // namespace
+
+namespace {
+
+// In test mode ("--hook-processes") a launch link shows what it would start and starts nothing.
+TEST(DiagnosticViewHookedTest, TestModeShowsTheLaunchInsteadOfStartingIt) {
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "another application object exists in this process";
+    QByteArray program("quillet");
+    QByteArray hook("--hook-processes");
+    char* argv[] = {program.data(), hook.data(), nullptr};
+    int argc = 2;
+    QuilletApplication application(argc, argv);
+    ASSERT_TRUE(application.hookProcesses());
+    PromptService::setScripted(true);
+    PromptService::clear();
+    const QString marker = quilletTest::testFolder() + "/started";
+    const QString script = quilletTest::testFolder() + "/make marker.sh";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString("#!/bin/sh\ntouch '%1'\n").arg(marker).toLocal8Bit());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    DiagnosticView view("Diagnostic");
+    view.appendLinkMessage("", environmentTables::launchScriptPrefix() + script, "build", "", 1, false);
+    view.appendLinkMessage("", "mailto:support@example.com?subject=<x>", "mail", "", 1, false);
+    QStringList keys;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                keys << it.fragment().charFormat().anchorHref();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_TRUE(view.openLink(QUrl(keys.at(0))));
+    EXPECT_TRUE(view.openLink(QUrl(keys.at(1))));
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).title, QString("Test: launchscript"));
+    EXPECT_TRUE(asked.at(0).text.contains(script.toHtmlEscaped())) << asked.at(0).text.toStdString();
+    EXPECT_EQ(asked.at(1).title, QString("Test: URL"));
+    // The address is shown as text, not as markup.
+    EXPECT_TRUE(asked.at(1).text.contains("subject=&lt;x&gt;")) << asked.at(1).text.toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(marker));
+    PromptService::clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Out of test mode the script starts as a program of its own, its path one argument (no shell
+// reads it: the blank and the semicolon are part of the name).
+TEST(DiagnosticViewLaunchTest, AScriptLinkStartsTheScriptItself) {
+    quilletTest::ensureApplication();
+    if (QuilletApplication::instance() != nullptr)
+        GTEST_SKIP() << "an application object of the environment exists in this process";
+    outputLinks::setLauncher(nullptr);
+    const QString marker = quilletTest::testFolder() + "/started";
+    const QString script = quilletTest::testFolder() + "/run me; touch hacked.sh";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString("#!/bin/sh\ntouch '%1'\n").arg(marker).toLocal8Bit());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    DiagnosticView view("Diagnostic");
+    view.appendLinkMessage("", environmentTables::launchScriptPrefix() + script, "run", "", 1, false);
+    QString key;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                key = it.fragment().charFormat().anchorHref();
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_TRUE(view.openLink(QUrl(key)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    EXPECT_FALSE(QFile::exists(quilletTest::testFolder() + "/hacked.sh"));
+    EXPECT_EQ(view.lines().size(), 1);  // no failure reported
 }
 
 }  // namespace

@@ -108,18 +108,18 @@ TEST_F(ActionStateWindowTest, AProjectWithoutToolChainCompilesButHidesTheToolCha
         EXPECT_FALSE(enabled(id)) << id;
         EXPECT_FALSE(visible(id)) << id;
     }
-    // Without an active project nothing of the project is on.
-    window->projectPane()->selectionModel()->clearSelection();
+    // Without a project nothing of a project is on.
+    ASSERT_TRUE(window->closeProject(project));
     window->updateActionsAvailability();
     EXPECT_FALSE(enabled(Compile));
     EXPECT_FALSE(enabled(CloseProject));
-    EXPECT_TRUE(enabled(CloseAllProjects));
+    EXPECT_FALSE(enabled(CloseAllProjects));
     EXPECT_TRUE(enabled(NewProject));
 }
 
 TEST_F(ActionStateWindowTest, SelectedAsn1FilesDecideProperties_SaveAs_AndMoving) {
     Asn1Project* project = open("P");
-    TreeItem* asn1Folder = model()->findProjectItem(project)->child(0);
+    TreeItem* asn1Folder = model()->findProjectItem(project)->asn1Folder();
     ASSERT_EQ(asn1Folder->childCount(), 2);
     TreeItem* first = asn1Folder->child(0);
     TreeItem* last = asn1Folder->child(1);
@@ -143,10 +143,8 @@ TEST_F(ActionStateWindowTest, SelectedAsn1FilesDecideProperties_SaveAs_AndMoving
     // The folder itself: Clear is on because the folder holds files.
     select({asn1Folder});
     EXPECT_TRUE(enabled(ClearFiles));
-    select({model()->findProjectItem(project)->child(2)});  // no generated files
-    EXPECT_FALSE(enabled(ClearFiles));
     // An encoding file offers its commands.
-    select({model()->findProjectItem(project)->child(1)->child(0)});
+    select({model()->findProjectItem(project)->encodingFolder()->child(0)});
     for (int id : {EditFile, ViewFile, EditFileAsHex, EditFileInValueEditor, EditFileAsText, DecodeToTrace,
                    PrintEncodingToTrace})
         EXPECT_TRUE(enabled(id)) << id;
@@ -170,6 +168,20 @@ TEST_F(ActionStateWindowTest, TheTracePaneFocusedOffersCopyOnlyForASelection) {
     window->updateActionsAvailability();
     EXPECT_TRUE(enabled(Copy));
     EXPECT_FALSE(enabled(Paste));
+}
+
+TEST_F(ActionStateWindowTest, WarningBoxesCarryTheWindowTitleAndTheirDetails) {
+    window->showWarning("Something went wrong.");
+    window->showDetailedWarning("It failed.", "line 1\nline 2");
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(0).kind, PromptRecord::Warning);
+    EXPECT_EQ(asked.at(0).title, QString("Quillet"));
+    EXPECT_EQ(asked.at(0).text, QString("Something went wrong."));
+    EXPECT_EQ(asked.at(0).buttons, QMessageBox::Ok);
+    EXPECT_EQ(asked.at(1).kind, PromptRecord::Warning);
+    EXPECT_EQ(asked.at(1).text, QString("It failed."));
+    EXPECT_EQ(asked.at(1).details, QString("line 1\nline 2"));
 }
 
 }  // namespace

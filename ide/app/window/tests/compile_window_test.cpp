@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -79,8 +80,12 @@ protected:
         argc = int(storage.size());
         application = std::make_unique<QuilletApplication>(argc, argv.data());
         window = std::make_unique<MainWindow>();
-        QObject::connect(window->workProgressDialog(), &QWidget::windowTitleChanged,
-                         [this](const QString& title) { titles << title; });
+        WorkProgressDialog* dialog = window->workProgressDialog();
+        QObject::connect(dialog, &QWidget::windowTitleChanged, [this, dialog](const QString& title) {
+            titles << title;
+            if (cancelAtStart && dialog->currentTask() != nullptr)
+                dialog->currentTask()->status()->setCancelRequested(true);
+        });
         return *window;
     }
     Asn1Project* openProject(const QString& relative) {
@@ -95,6 +100,7 @@ protected:
     std::unique_ptr<QuilletApplication> application;
     std::unique_ptr<MainWindow> window;
     QStringList titles;
+    bool cancelAtStart = false;
 };
 
 TEST_F(CompileWindowTest, F7CompilesTheActiveProjectAndSumsItUp) {
@@ -231,6 +237,106 @@ TEST_F(CompileWindowTest, AnEncodingFileNamedOnTheCommandLineCompilesTheProjectF
     SpecialView* pane = w.specialViewOf(w.diagnosticStack());
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->toggleAction->isChecked());
+}
+
+TEST_F(CompileWindowTest, CancelInTheProgressDialogEndsTheCompileWithItsError) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    cancelAtStart = true;
+    w.action(Compile)->trigger();
+    EXPECT_FALSE(project->isCompiled());
+    const QStringList lines = messageLines(w.diagnosticView(project));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QString("ERROR: P: Compilation of the 'P' project was canceled by the user."));
+    EXPECT_TRUE(lines.filter("Compilation summary").isEmpty());
+}
+
+TEST_F(CompileWindowTest, TheErrorFileOfASampleCodeGenerationIsNeverAttached) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    const QString log = application->tempDir() + "/vyrGuiErrorSampleCode-P.log";
+    project->settings().append(new LineSelectSetting("errorFileLineEdit", log, QString(), 16));
+    ASSERT_EQ(project->compilerErrorFile(), log);
+    EXPECT_TRUE(w.openDiagnosticFile(project));
+    EXPECT_FALSE(w.diagnosticView(project)->isInUse());
+    // Any other name is attached.
+    project->removeSettingsById(16);
+    EXPECT_TRUE(w.openDiagnosticFile(project));
+    EXPECT_TRUE(w.diagnosticView(project)->isInUse());
+    w.closeDiagnosticFile(project);
+}
+
+// A C project whose compiler was last used at 6.1.0 while the settings make 10.1 the default.
+TEST_F(CompileWindowTest, ANewDefaultCompilerVersionOffersARecompileOnlyWithGeneratedFiles) {
+    {
+        QSettings seed(folder + "/quillet.ini", QSettings::IniFormat);
+        seed.beginWriteArray("TESSAL_C", 1);
+        seed.setArrayIndex(0);
+        seed.setValue("Version", "10.1");
+        seed.setValue("DetectedVersion", "10.1");
+        seed.setValue("Path", folder + "/c");
+        seed.setValue("IsDefault", true);
+        seed.endArray();
+    }
+    auto writeProject = [this](const QString& name, bool generated) {
+        QFile file(folder + "/compile/" + name + ".qlproj");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\" "
+                   "compilerVersionInitial=\"6.1.0\" compilerVersionLastUsed=\"6.1.0\" "
+                   "compilerVersionLastComp=\"6.0.0\">\n<Asn1Files><File name=\"p.asn\"/></Asn1Files>\n");
+        if (generated)
+            file.write("<GeneratedFiles><File name=\"out/p.c\"/></GeneratedFiles>\n");
+        file.write("</VyrGuiProject>\n");
+    };
+    writeProject("plain", false);
+    writeProject("generated", true);
+    MainWindow& w = start();
+
+    Asn1Project* plain = openProject("compile/plain.qlproj");
+    ASSERT_NE(plain, nullptr);
+    w.onToolChainsUpdated(1 << ProductC);
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    EXPECT_EQ(plain->compilerVersionLastUsed().text, QString("10.1"));
+
+    Asn1Project* generated = openProject("compile/generated.qlproj");
+    ASSERT_NE(generated, nullptr);
+    // Another product's search leaves it alone.
+    w.onToolChainsUpdated(1 << ProductJava);
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    PromptService::queueAnswer("No");
+    w.onToolChainsUpdated(0);
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().title, QString("Quillet"));
+    EXPECT_TRUE(asked.first().text.startsWith(
+        "By default, the project 'generated' will now use the new <b><i>10.1</i></b> version of the "))
+        << asked.first().text.toStdString();
+    EXPECT_TRUE(asked.first().text.endsWith("Would you like to re-compile the project?"));
+    // 6.1.0 is a version the C compiler's "-compat" takes: the long form, with Cancel.
+    EXPECT_TRUE(asked.first().text.contains("<b><i>-compat v6.1.0</i></b>"));
+    EXPECT_EQ(asked.first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_FALSE(generated->isCompileAttempted());
+    EXPECT_EQ(generated->compilerVersionLastUsed().text, QString("10.1"));
+    // Once the version is the one in use, nothing more is asked.
+    w.onToolChainsUpdated(0);
+    EXPECT_EQ(PromptService::asked().size(), 1);
+}
+
+TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
+    MainWindow& w = start();
+    Asn1Project* project = openProject("compile/P.qlproj");
+    ASSERT_NE(project, nullptr);
+    // With sample code: its preparation fails and says so, and nothing is compiled.
+    w.on_Project_DispatchCompile(true, true);
+    EXPECT_FALSE(project->isCompileAttempted());
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_TRUE(messageLines(w.diagnosticView(project)).last().startsWith("ERROR: P: Sample code generation: "));
+    // Without: the plain compile.
+    w.on_Project_DispatchCompile(false, false);
+    EXPECT_EQ(titles, QStringList{"P: Compiling..."});
+    EXPECT_TRUE(project->isCompiled());
 }
 
 TEST_F(CompileWindowTest, CompilingWithoutAnActiveProjectSaysSo) {
