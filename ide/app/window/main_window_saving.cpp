@@ -213,9 +213,7 @@ int MainWindow::saveDocument(Document* doc) {
                                   : tr("Failed to save the file '%1'.\n%2").arg(doc->fileName(), error));
         if (forcedClose_)
             return QMessageBox::Ok;
-        PromptService::message(PromptRecord::Warning, this, windowTitle(),
-                               tr("The '%1' file has not been saved.").arg(path), QMessageBox::Ok,
-                               QMessageBox::Ok, error);
+        showDetailedWarning(tr("The '%1' file has not been saved.").arg(path), error);
         return QMessageBox::Cancel;
     }
     if (!error.isEmpty())
@@ -291,8 +289,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
             if (!sourceView->save(error)) {
                 const QString text = tr("The '%1' file has not been saved.").arg(newPath);
                 postError(text + QStringLiteral("\n") + error);
-                PromptService::message(PromptRecord::Warning, this, windowTitle(), text, QMessageBox::Ok,
-                                       QMessageBox::Ok, error);
+                showDetailedWarning(text, error);
                 return nullptr;
             }
             centralTabWidget()->updateTab(sourceView);
@@ -394,8 +391,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
         const QString text = tr("The '%1' file has not been saved.").arg(newPath);
         postError(text + QStringLiteral("\n") + failure.message());
         if (!forcedClose_)
-            PromptService::message(PromptRecord::Warning, this, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok,
-                                   failure.message());
+            showDetailedWarning(text, failure.message());
         if (sourceView != nullptr && sourceView->document() == created)
             sourceView->setDocument(doc);
         delete created;
