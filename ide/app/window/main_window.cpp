@@ -200,6 +200,7 @@ MainWindow::~MainWindow() {
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
     qApp->removeEventFilter(this);
     saveLayout();
+    releaseEditors();
 
     for (auto it = diagnosticViews_.begin(); it != diagnosticViews_.end(); ++it) {
         diagnosticStack_->removeWidget(it.value());

@@ -480,6 +480,8 @@ public Q_SLOTS:
 private:
     enum EditCommand { EditCut, EditCopy, EditPaste, EditSelectAll };
     void initEditors();
+    // Deletes the views before the window goes: none of their signals may reach it then.
+    void releaseEditors();
     DocumentView* createEditor(Document* doc, int kind);
     // The reload timer's tick: true when the timer was the reload timer.
     bool handleReloadTimer(int timerId);

@@ -45,6 +45,20 @@ void MainWindow::initEditors() {
     });
 }
 
+void MainWindow::releaseEditors() {
+    const QList<DocumentView*> views = editors_.values();
+    editors_.clear();
+    pendingReloads_.clear();
+    focusedView_ = nullptr;
+    for (DocumentView* view : views) {
+        disconnect(view, nullptr, this, nullptr);
+        if (auto* text = qobject_cast<TextEditor*>(view))
+            disconnect(text->textEdit(), nullptr, this, nullptr);
+        centralTabWidget()->removeTab(view);
+        delete view;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening
 
