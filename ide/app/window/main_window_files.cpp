@@ -124,7 +124,8 @@ void MainWindow::on_Project_AddFile() {
                 kind = folder->kind();
     }
     DocumentChoice choice;
-    const bool accepted = DocumentDialogs::instance()->addFiles(this, project, kind, QStringList(), &choice);
+    const bool accepted =
+        DocumentDialogs::instance()->addFiles(this, project, kind, project->runtimeSession().pduNames(), &choice);
     refreshTabGroupFocus();
     if (!accepted || choice.filePaths.isEmpty())
         return;

@@ -238,14 +238,14 @@ bool MainWindow::confirmSaveAsValueNotation(Document* doc, QString* error, Docum
 bool MainWindow::ensurePduType(EncodingFile* file) {
     if (file == nullptr || !file->pduName().isEmpty())
         return true;
+    Asn1Project* project = file->project();
+    if (project == nullptr || project->runtimeSession().pduNames().size() < 2)
+        return true;
     const int rule = file->rule();
     if (rule == RuleXer || rule == RuleCxer || rule == RuleExer)
         return true;
-    if ((rule == RuleBer || rule == RuleDer || rule == RuleCer) && file->project() != nullptr &&
-        file->project()->canIdentifyPdu())
+    if ((rule == RuleBer || rule == RuleDer || rule == RuleCer) && project->canIdentifyPdu())
         return true;
-    // PENDING: a project that knows fewer than two PDU types needs no choice (compiled syntax);
-    // until the PDU types can be listed, the Properties dialog asks.
     OverrideCursor cursor(Qt::ArrowCursor, tr("Enter missing PDU type"));
     if (!showDocumentProperties(file, 0)) {
         ++failedEncodingFiles_;
@@ -257,7 +257,9 @@ bool MainWindow::ensurePduType(EncodingFile* file) {
 bool MainWindow::showDocumentProperties(Document* doc, int page) {
     if (doc == nullptr)
         return false;
-    const bool accepted = DocumentDialogs::instance()->properties(this, doc, page, QStringList());
+    const QStringList pduTypes =
+        doc->project() != nullptr ? doc->project()->runtimeSession().pduNames() : QStringList();
+    const bool accepted = DocumentDialogs::instance()->properties(this, doc, page, pduTypes);
     refreshTabGroupFocus();
     return accepted;
 }
@@ -269,7 +271,9 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     if (doc == nullptr)
         return nullptr;
     DocumentChoice choice;
-    const bool accepted = DocumentDialogs::instance()->saveAs(this, doc, QStringList(), &choice);
+    const QStringList pduTypes =
+        doc->project() != nullptr ? doc->project()->runtimeSession().pduNames() : QStringList();
+    const bool accepted = DocumentDialogs::instance()->saveAs(this, doc, pduTypes, &choice);
     refreshTabGroupFocus();
     if (!accepted || choice.filePaths.isEmpty())
         return nullptr;
