@@ -47,6 +47,7 @@
 #include "ide/editors/references_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
+#include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
@@ -188,6 +189,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
 
     weeklyUpdateCheck();
+    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
@@ -280,8 +282,8 @@ void MainWindow::createActions() {
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
     // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportPagePixmap(0)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -422,7 +424,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 }
 
 void MainWindow::createMenus() {
@@ -1177,8 +1179,6 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
-QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
 QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
@@ -1186,7 +1186,6 @@ QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
 QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
 QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
 QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")
-QUILLET_PENDING_COMMAND(on_Project_OpenSettings, "Settings")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
 QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")

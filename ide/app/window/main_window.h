@@ -32,6 +32,8 @@ class EncodingFile;
 class FileSystemWatcher;
 class FindDialog;
 class HelpClient;
+class ProjectSettingsDialog;
+class QAbstractButton;
 class PduTreePane;
 class ProjectPane;
 class QCheckBox;
@@ -256,6 +258,11 @@ public:
     void selectProjectItem(TreeItem* item, bool expand);
     const QList<Asn1Project*>& openProjects() const { return openProjects_; }
 
+    // Project settings: the window's one settings dialog, made on first use (and at start-up,
+    // since project files are read with its settings) and kept; dialogs' Help buttons.
+    ProjectSettingsDialog* projectSettingsDialog();
+    void registerHelpButton(QAbstractButton* button) override;
+
 Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
@@ -363,6 +370,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // --- project export (main_window_export.cpp) ---
+    // Runs the export wizard for the active project in project or sample-code mode.
+    void runExportWizard(bool sampleMode);
+
     void createActions();
     void createMenus();
     void createToolBars();
@@ -429,6 +440,7 @@ private:
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     ReferencesView* referencesPane_ = nullptr;
+    ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
 
     // --- Editors: tabs, saving, edit/find/window and file commands, navigation ---------------

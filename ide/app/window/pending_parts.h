@@ -1,8 +1,7 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the welcome page, the help client, the update manager and the export wizard's pictures.
-// Each keeps the name and the calls the main window makes of the real one, and says plainly that
-// it is missing (in its own pane, or through the diagnostic pane when a command asks it for
-// something).
+// pane, the welcome page, the help client and the update manager. Each keeps the name and the
+// calls the main window makes of the real one, and says plainly that it is missing (in its own
+// pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
 #include <QLabel>
@@ -68,5 +67,3 @@ public Q_SLOTS:
     void onCheckForUpdates(bool automatic);
 };
 
-// PENDING: the export wizard's page pictures replace this (0: the project, 1: sample code).
-QPixmap exportPagePixmap(int page);
