@@ -28,6 +28,8 @@ class Document;
 class DocumentView;
 class FileSystemWatcher;
 class HelpClient;
+class ProjectSettingsDialog;
+class QAbstractButton;
 class PduTreePane;
 class ProjectPane;
 class QCheckBox;
@@ -250,6 +252,11 @@ public:
     void selectProjectItem(TreeItem* item, bool expand);
     const QList<Asn1Project*>& openProjects() const { return openProjects_; }
 
+    // Project settings: the window's one settings dialog, made on first use (and at start-up,
+    // since project files are read with its settings) and kept; dialogs' Help buttons.
+    ProjectSettingsDialog* projectSettingsDialog();
+    void registerHelpButton(QAbstractButton* button) override;
+
 Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
@@ -426,6 +433,7 @@ private:
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     ReferencesView* referencesPane_ = nullptr;
+    ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;

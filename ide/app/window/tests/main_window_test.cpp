@@ -180,7 +180,7 @@ const QList<ActionCase>& actionCases() {
         {DecodeToTrace, "Decode to Trace", {}, "decode.png", "Decode to Trace", true},
         {PrintEncodingToTrace, "Print to Trace", {}, "view_msg.png", "Print to Trace", true},
         {TestAllValueReferences, "Test All Value References", {}, "test.png", "Test All Value References", true},
-        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "Settings", true},
+        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "", true},
         {EditFile, "Edit", {}, "edit.png", "Edit", true},
         {ViewFile, "View", {}, "view.png", "Edit", true},
         {EditFileAsHex, "Edit as Hex", {}, "", "Edit as Hex", true},
