@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTime>
 #include <QTimer>
 
@@ -43,8 +42,16 @@ QString escaped(const QString& text) {
     return html;
 }
 
-// The text that an HTML fragment shows.
-QString plainText(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+// The text of an escaped piece without markup, every blank kept (a document fragment would
+// fold them).
+QString plainText(QString html) {
+    html.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    html.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    html.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    html.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    html.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return html;
+}
 
 QString redHtml(const QString& html) { return QStringLiteral("<span style=\"color:#ff0000;\">%1</span>").arg(html); }
 

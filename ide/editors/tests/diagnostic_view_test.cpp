@@ -162,13 +162,14 @@ TEST_F(DiagnosticViewTest, AFilePositionIsALinkThatOpensItsLine) {
     view.setErrorFile(log, true);
     // Truncated before it was attached: nothing to show.
     EXPECT_TRUE(view.lines().isEmpty());
-    writeFile(log, "C:\\dir\\a b.asn(12,5) : Bad: error A0120E: Expected ','.\n", true);
+    writeFile(log, "C:\\dir\\a  b&c.asn(12,5) : Bad: error A0120E: Expected ','.\n", true);
     view.readErrorFile();
     ASSERT_EQ(anchors(view).size(), 1);
     EXPECT_EQ(colorOfLine(view, 0), QColor(Qt::red));
     clickFirstLink(view);
     ASSERT_EQ(lines.count(), 1);
-    EXPECT_EQ(lines.first().first().toString(), QString("C:\\dir\\a b.asn(12,5) : "));
+    // The name as the file holds it: both blanks, the ampersand.
+    EXPECT_EQ(lines.first().first().toString(), QString("C:\\dir\\a  b&c.asn(12,5) : "));
     EXPECT_EQ(links.count(), 0);
     // The view leaves a file position to its caller.
     EXPECT_FALSE(view.openLink(QUrl(anchors(view).first())));

@@ -25,6 +25,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
+#include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting.h"
 
 namespace {
@@ -333,8 +334,8 @@ TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
     EXPECT_FALSE(project->isCompileAttempted());
     EXPECT_TRUE(titles.isEmpty());
     EXPECT_TRUE(messageLines(w.diagnosticView(project)).last().startsWith("ERROR: P: Sample code generation: "));
-    // Without: the plain compile.
-    w.on_Project_DispatchCompile(false, false);
+    // Without: the plain compile, asked for by the dialog itself.
+    Q_EMIT w.projectSettingsDialog()->compile(false, false);
     EXPECT_EQ(titles, QStringList{"P: Compiling..."});
     EXPECT_TRUE(project->isCompiled());
 }
