@@ -129,6 +129,9 @@ void TextEditor::load(Document* document) {
     lineDeltas_.clear();
     edit_->document()->setModified(false);
     edit_->setReadOnly(document != nullptr && document->isReadOnly());
+    // A read-only text keeps its cursor, so that Go to Line and the keyboard still move in it.
+    if (edit_->isReadOnly())
+        edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     DocumentView::load(document);
     Q_EMIT cursorPositionChanged();
 }

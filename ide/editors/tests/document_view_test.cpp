@@ -136,7 +136,10 @@ TEST_F(DocumentViewTest, NotificationBarAboveTheContent) {
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(plain, Qt::LeftButton);
     EXPECT_FALSE(receiver.isVisible());
+    QApplication::processEvents();
     EXPECT_LT(view.notificationBar()->geometry().bottom(), content->geometry().top());
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(&view, "notification-bar", &error)) << error.toStdString();
     view.hideNotificationBar();
     EXPECT_FALSE(view.notificationBar()->isVisible());
 }

@@ -251,3 +251,99 @@ TEST_F(Asn1OutlineReferencesTest, DisplayTextOfOutlineLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// outline_b.asn has CR LF line ends and "été" (two bytes more than characters) before the
+// reference to U in Big: each reference's start counts the line-end corrections always and the
+// UTF-8 ones only in UTF-8 mode, so that it names the same text in the file as the editor
+// shows it under either codec.
+TEST(Asn1ReferenceStartTest, CorrectionsFollowTheCodec) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    for (const char* name : {"outline_a.asn", "outline_b.asn"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/project/") + name, folder + "/" + name));
+    QDir::setCurrent(folder);
+    Asn1Project project(nullptr, folder + "/utf.qlproj", 1);
+    Asn1File* b = new Asn1File(&project, "outline_b.asn");
+    project.addProjectItem(b, true, false);
+    ASSERT_EQ(CompilerSession::compileOnce(QStringLiteral("-zoutlinePrefix outline outline_a.asn outline_b.asn"),
+                                           folder + "/err"),
+              0);
+    b->setOutline(folder + "/outline-2.outl", QByteArray());
+    QFile file(folder + "/outline_b.asn");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    for (const char* codec : {"ISO-8859-1", "UTF-8"}) {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+        const QString shown = QTextCodec::codecForLocale()->toUnicode(bytes).remove(QLatin1Char('\r'));
+        QList<Asn1Reference> references;
+        ASSERT_TRUE(b->findReferences("1.1.2", references)) << codec;  // U of Outline-A
+        QStringList texts;
+        for (const Asn1Reference& reference : references) texts << shown.mid(reference.start(), reference.length);
+        EXPECT_EQ(texts.join(", ").toStdString(), "U, u U, U") << codec;
+        // The last one lies after the UTF-8 text and carries its correction.
+        EXPECT_EQ(references.last().utf8Correction, 2);
+    }
+    QTextCodec::setCodecForLocale(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Outlines that are cut short or hold nonsense give what their readable lines say and nothing
+// more: no crash, no hang, no reading past the text.
+TEST(Asn1OutlineDamageTest, DamagedOutlinesAnswerOnlyWhatTheyHold) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    struct Case {
+        QByteArray text;
+        int references;    // of 1.1.1; -1: the look-up fails
+        const char* item;  // itemAt(0) as "name key"
+    };
+    const Case cases[] = {
+        // Items announced, none there.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|2|M\n", -1, "M 1.1"},
+        // Positions that are no numbers, entries without numbers.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|2|M\n1.1.1|1:31|x|y:z|1.1.1:a:b:c,1.|T\n", 2, "M 1.1"},
+        // Negative lengths and empty entries.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:9|1|M\n1.1.1|1:31|1|5:-9|1.1.1:0:-3:-1,,,:|T {\n", 2, "M 1.1"},
+        // Lines without their fields and a length at the top of the range.
+        {"\n1|12|1:1|0:10|1|x.asn\n\n1.1|13|1|0:999999|1|M\n|16\n|0|\n1.1.1|1|1|2:2147483647|1.1.1:0:0:0|\n", 2,
+         "M 1.1"},
+        // Modules whose lines stop after the code, or after the key.
+        {"\n1|12|1:1|0:10|9|x.asn\n\n1.1|13\n\n1.2\n\n1.3|13|1|0:5|1|", -1, "- 1.1"},
+        {"1|12", -1, "- none"},
+        {"\n\n\n", -1, "- none"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = folder + QStringLiteral("/damaged-%1.outl").arg(++n);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        Asn1Outline outline;
+        outline.attach(path, QByteArray());
+        QList<Asn1Reference> references;
+        const bool found = outline.findReferences("1.1.1", references);
+        EXPECT_EQ(found ? references.size() : -1, c.references) << n;
+        QByteArray key = "none";
+        const QString name = outline.itemAt(0, &key);
+        EXPECT_EQ(((name.isEmpty() ? QStringLiteral("-") : name) + " " + key).toStdString(), c.item) << n;
+        // Every other question over the whole range answers without harm.
+        for (const char* other : {"1.1", "1.1.1.1", "1.2", "2.1.1", "1.", ".", "1..1"}) {
+            outline.findReferences(other, references);
+            outline.nameOfKey(other, 5);
+            Asn1OutlineLine line;
+            if (outline.findDefinition(other, line)) {
+                EXPECT_FALSE(line.displayText().isEmpty()) << n;
+            }
+        }
+        for (int x = -2; x < 40; ++x) outline.itemAt(x, &key);
+    }
+}
+
+}  // namespace
