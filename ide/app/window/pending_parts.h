@@ -1,6 +1,6 @@
-// Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the welcome page, the help client and the update manager. Each keeps the name and the
-// calls the main window makes of the real one, and says plainly that it is missing (in its own
+// Stand-ins for the parts of the main window that later work builds: the PDU pane, the welcome
+// page, the help client and the update manager. Each keeps the name and the calls the main
+// window makes of the real one, and says plainly that it is missing (in its own
 // pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
