@@ -1,5 +1,6 @@
 // The project's run-time tracing switch and its encode/decode test of the value references.
 #include "ide/app/exception.h"
+#include "ide/app/main_window_services.h"
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/runtime_task.h"
@@ -18,7 +19,12 @@ bool runTest(Asn1Project* project, const QString& valueName, QString& error) {
         error = QObject::tr("Testing needs the application object.");
         return false;
     }
-    if (project->openTraceFile().isEmpty()) {
+    // The main window's trace view follows the file; without one the project opens it alone.
+    MainWindowServices* window = MainWindowServices::instance();
+    const int attached = window != nullptr ? window->attachTraceFile(project) : -1;
+    if (attached == 0)
+        return false;  // reported by the window
+    if (attached < 0 && project->openTraceFile().isEmpty()) {
         error = QObject::tr("Failed to open the trace file '%1'.").arg(project->traceFilePath());
         return false;
     }
@@ -30,7 +36,10 @@ bool runTest(Asn1Project* project, const QString& valueName, QString& error) {
         error = failure.message();
         ok = false;
     }
-    project->closeTraceFile();
+    if (attached > 0)
+        window->detachTraceFile(project);
+    else
+        project->closeTraceFile();
     return ok;
 }
 

@@ -1,14 +1,14 @@
 // The main window's commands over the encoding files and value references of a project:
 // Decode to Trace, Print to Trace and Test All Value References. Each reports through the
-// diagnostic views and leaves what the run-time printed in the Trace pane.
-#include <QFile>
-#include <QPlainTextEdit>
+// diagnostic views; what the run-time prints goes to the project's trace file, which the
+// project's view in the Trace pane follows.
 #include <QStackedWidget>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/operation_notifier.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/trace_view.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
@@ -31,21 +31,16 @@ QList<EncodingFile*> selectedEncodingFiles(ProjectPane* pane, Asn1Project* proje
 
 }  // namespace
 
-void MainWindow::showTraceOutput(Asn1Project* project) {
-    // Opening the project's trace file starts it afresh: the Trace pane gets what the run-time
-    // wrote into it during the command.
-    if (commonTraceView_ != nullptr && project != nullptr) {
-        QFile trace(project->traceFilePath());
-        if (trace.open(QIODevice::ReadOnly)) {
-            QString text = QString::fromLocal8Bit(trace.readAll());
-            if (text.endsWith(QLatin1Char('\n')))
-                text.chop(1);
-            if (!text.isEmpty())
-                commonTraceView_->appendPlainText(text);
-        }
-    }
-    if (traceStack_ != nullptr)
-        showSpecialViewOf(traceStack_, true);
+int MainWindow::attachTraceFile(Asn1Project* project) { return openTraceFile(project) ? 1 : 0; }
+
+void MainWindow::detachTraceFile(Asn1Project* project) { closeTraceFile(project); }
+
+void MainWindow::showTraceOf(Asn1Project* project) {
+    if (traceStack_ == nullptr)
+        return;
+    if (TraceView* view = traceView(project))
+        traceStack_->setCurrentWidget(view);
+    showSpecialViewOf(traceStack_, true);
 }
 
 void MainWindow::on_Project_Decode() {
@@ -55,7 +50,8 @@ void MainWindow::on_Project_Decode() {
         return;
     }
     OperationNotifier busy(tr("Decoding the data"), true);
-    const bool traceOpen = !project->openTraceFile().isEmpty();
+    // The decoded values go to the project's trace view.
+    const bool traceOpen = openTraceFile(project);
     project->setReportFlags(true);
     for (EncodingFile* file : selectedEncodingFiles(projectPane_, project)) {
         QList<Asn1Encoding*> values;
@@ -75,12 +71,9 @@ void MainWindow::on_Project_Decode() {
         EncodingFile::releaseMessages(values);
     }
     project->setReportFlags(false);
-    if (traceOpen) {
-        project->closeTraceFile();
-        showTraceOutput(project);
-    } else if (traceStack_ != nullptr) {
-        showSpecialViewOf(traceStack_, true);
-    }
+    if (traceOpen)
+        closeTraceFile(project);
+    showTraceOf(project);
 }
 
 void MainWindow::on_Project_ViewEncoding() {
@@ -89,17 +82,15 @@ void MainWindow::on_Project_ViewEncoding() {
         postWarning(tr("Failed to find the active project!"), nullptr);
         return;
     }
-    if (project->openTraceFile().isEmpty()) {
-        postError(tr("Failed to open the trace file '%1'.").arg(project->traceFilePath()), project);
+    if (!openTraceFile(project))
         return;
-    }
     {
         OperationNotifier busy(tr("Dumping the data"), true);
         for (EncodingFile* file : selectedEncodingFiles(projectPane_, project))
             file->print();
-        project->closeTraceFile();
+        closeTraceFile(project);
     }
-    showTraceOutput(project);
+    showTraceOf(project);
 }
 
 void MainWindow::on_Project_TestEncodeDecode() {
@@ -114,5 +105,5 @@ void MainWindow::on_Project_TestEncodeDecode() {
     QString error;
     if (!project->testAllValues(error) && !error.isEmpty())
         postError(error, project);
-    showTraceOutput(project);
+    showTraceOf(project);
 }

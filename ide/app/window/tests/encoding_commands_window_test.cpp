@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTextCursor>
 
@@ -25,6 +26,7 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/wizards/project_pane.h"
 
@@ -77,7 +79,18 @@ protected:
         }
         FAIL() << "no item " << name.toStdString();
     }
-    QStringList diagnostics() const { return window->commonDiagnosticView()->lines(); }
+    // The lines of the project's diagnostic view (the current one without a project), without
+    // their time stamps.
+    QStringList diagnostics() const {
+        Asn1Project* project = window->openProjects().isEmpty() ? nullptr : window->openProjects().first();
+        const DiagnosticView* view =
+            project != nullptr ? window->diagnosticView(project) : window->currentDiagnosticView();
+        QStringList lines = view != nullptr ? view->lines() : QStringList();
+        static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+        for (QString& line : lines)
+            line.remove(stamp);
+        return lines;
+    }
     QString trace() const {
         auto* view = qobject_cast<QPlainTextEdit*>(window->traceStack()->currentWidget());
         return view != nullptr ? view->toPlainText() : QString();
@@ -97,8 +110,9 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     const int before = diagnostics().size();
     window->action(DecodeToTrace)->trigger();
     const QStringList lines = diagnostics().mid(before);
+    // The project's view names the project (W) before each message.
     EXPECT_TRUE(lines.contains(QStringLiteral(
-        "Decoding from the 'm.ber' file: 3 messages decoded. Decoding of the next 3 bytes has failed.")))
+        "W: Decoding from the 'm.ber' file: 3 messages decoded. Decoding of the next 3 bytes has failed.")))
         << lines.join('\n').toStdString();
     // The decoded values are in the Trace pane.
     const QString text = trace();
@@ -125,13 +139,15 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     select("bad.ber");
     window->action(DecodeToTrace)->trigger();
     EXPECT_EQ(diagnostics().mid(afterFirst),
-              QStringList{"Decoding from the 'bad.ber' file: 3 messages decoded, 1 of them invalid."});
+              QStringList{"W: Decoding from the 'bad.ber' file: 3 messages decoded, 1 of them invalid."});
     // A PER file without its PDU type cannot be decoded.
     select("nopdu.uper");
     const int afterBad = diagnostics().size();
     window->action(DecodeToTrace)->trigger();
+    // The view keeps a message of two lines in one paragraph (a line separator between them).
     EXPECT_EQ(diagnostics().mid(afterBad),
-              (QStringList{"ERROR: Failed to decode ASN.1 messages from the file 'nopdu.uper'.", "Unknown PDU type."}));
+              QStringList{QStringLiteral("ERROR: W: Failed to decode ASN.1 messages from the file 'nopdu.uper'.") +
+                          QChar(0x2028) + QStringLiteral("Unknown PDU type.")});
 }
 
 TEST_F(EncodingCommandsTest, PrintToTraceListsBerAsTlvAndPerByField) {
