@@ -331,6 +331,17 @@ TEST_F(EncodingFileTest, TestingValueReferences) {
     EXPECT_EQ(report.count(QStringLiteral("\nThe value encoded successfully.\n")), 2);
     EXPECT_TRUE(report.endsWith(QStringLiteral("1 value failed."))) << report.right(200).toStdString();
     EXPECT_EQ(task.progress, (QList<int>{33, 66}));
+    // A cancel request ends the run after the value in progress, without summary.
+    RecordingTask cancelled;
+    cancelled.status()->setCancelRequested(true);
+    QString stopped;
+    {
+        PrintCapture capture(session.context(), &stopped);
+        session.runTests(&cancelled, QString());
+    }
+    EXPECT_TRUE(stopped.contains("valuereference 'first'"));
+    EXPECT_FALSE(stopped.contains("valuereference 'second'"));
+    EXPECT_TRUE(stopped.endsWith(QStringLiteral("Testing operation was canceled by user.\n\n"))) << stopped.toStdString();
     // One value: its lines and no summary.
     QString single;
     {
