@@ -407,6 +407,12 @@ int RuntimeCoder::berMessageLength(unsigned offset, unsigned char* buffer, unsig
         window = 4096u;
     if (window > remaining)
         window = remaining;
+    // Never past the end of the input, whatever the offset.
+    const unsigned total = position + remaining;
+    if (offset >= total)
+        return 0;
+    if (window > total - offset)
+        window = total - offset;
     unsigned char local[4096];
     const unsigned char* start = nullptr;
     if (state == InputFile) {
@@ -463,6 +469,13 @@ int RuntimeCoder::readMessage(QByteArray& out, unsigned offset, unsigned length)
     }
     if (length > remaining)
         length = remaining;
+    const unsigned total = position + remaining;
+    if (offset > total) {
+        errorText = tr("Failed to read data from the input file.");
+        return -1;
+    }
+    if (length > total - offset)
+        length = total - offset;
     out.clear();
     if (state != InputFile) {
         out = QByteArray(reinterpret_cast<const char*>(input) + offset, int(length));

@@ -217,6 +217,14 @@ TEST_F(RuntimeCoderTest, MessageBoundariesOfBerCsvAndXer) {
     EXPECT_EQ(per.readNextMessage(out), -1);
     EXPECT_EQ(per.errorText,
               QStringLiteral("Failed to determine the length of the encoded data because of wrong encoding rules."));
+    // An offset at or past the end reads nothing beyond the input.
+    RuntimeCoder past(&session());
+    const QByteArray one = hex("3000");
+    past.setInputBuffer(one);
+    EXPECT_EQ(past.berMessageLength(2), 0);
+    EXPECT_EQ(past.readMessage(out, 5, 4), -1);
+    ASSERT_EQ(past.readMessage(out, 1, 4), 0);
+    EXPECT_EQ(out, hex("00"));
     RuntimeCoder ber(&session());
     const QByteArray truncated = hex("30");
     ber.setInputBuffer(truncated);
