@@ -19,6 +19,7 @@
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
+#include "runtime/core/world_options.h"
 
 using namespace bridgeTest;
 
@@ -357,6 +358,41 @@ TEST_F(RuntimeCoderTest, CsvRecordsAndTheEmptyRecord) {
     writer.setCsvOptions(CsvFileOptions());
     ASSERT_EQ(writer.encode(node), 0) << writer.errorText.toStdString();
     EXPECT_EQ(writer.output.trimmed(), QByteArray("id,flag\n200,FALSE"));
+}
+
+// A CONTAINING value held decoded, while the contained type is not shown (extended flag 0x20):
+// its encoding is made by a coder under the contained type's rule.
+TEST(RuntimeCoderContained, ADecodedContainedValueIsEncodedForItsNode) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    {
+        QFile asn(folder + "/wrap.asn");
+        ASSERT_TRUE(asn.open(QIODevice::WriteOnly));
+        asn.write("Wrap DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                  "Msg ::= SEQUENCE { id INTEGER (0..255), flag BOOLEAN }\n"
+                  "Wrapper ::= SEQUENCE { body OCTET STRING (CONTAINING Msg) }\n"
+                  "END\n");
+    }
+    QDir::setCurrent(folder);
+    Asn1Project project(nullptr, QString(), 0);
+    CompileTask task(project.compilerSession(), QStringLiteral("-ber -root wrap.asn"), folder + "/vyrGuiError");
+    task.executeHere();
+    ASSERT_EQ(task.result(), 0) << readFile(folder + "/vyrGuiError").toStdString();
+    RuntimeSession& session = project.runtimeSession();
+    ASSERT_EQ(session.load(project.compilerSession().result(), 0x2), 0);
+    session.configure(0x10, 0, 0, 0, 0);
+    RuntimeCoder reader(&session);
+    reader.setEncodingRule(RuleValueNotation);
+    ValueNode* root = nullptr;
+    ASSERT_EQ(reader.decodeText(QStringLiteral("w Wrapper ::= { body CONTAINING { id 5, flag TRUE } }"), &root), 0)
+        << reader.errorText.toStdString();
+    std::unique_ptr<ValueNode> owned(root);
+    VyrGlobal* world = session.context();
+    vyrSetExtendedFlags(world, vyrGetExtendedFlags(world) | 0x20u);
+    ASSERT_EQ(root->children().size(), 1);
+    ValueNode* body = root->children().at(0);
+    int rule = -2;
+    EXPECT_EQ(body->encoding(&rule), QByteArray::fromHex("30068001058101FF"));
 }
 
 }  // namespace
