@@ -391,6 +391,11 @@ private:
     void detachTraceFile(Asn1Project* project) override;
     // Shows the Trace pane with the project's view on top.
     void showTraceOf(Asn1Project* project);
+    // Save As of an encoding file under other rules or options: the source's messages decoded
+    // and written to the target with its rules and options (with the questions about values
+    // that break their constraints). False when the user ended it; a failure is thrown as an
+    // `Exception`. `summary` receives the target's summary of what was written.
+    bool convertEncodingFile(EncodingFile* source, EncodingFile* target, QString* summary);
     // --- end of the encoding commands ----------------------------------------------------
 
 
