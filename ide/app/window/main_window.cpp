@@ -43,6 +43,7 @@
 #include "ide/editors/references_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
+#include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
@@ -271,8 +272,8 @@ void MainWindow::createActions() {
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
     // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportPagePixmap(0)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -413,7 +414,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 }
 
 void MainWindow::createMenus() {
@@ -1241,8 +1242,6 @@ QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_File_Save, "Save")
 QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
 QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
-QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
-QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
 QUILLET_PENDING_COMMAND(on_File_Close, "Close")
 QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")

@@ -364,6 +364,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // --- project export (main_window_export.cpp) ---
+    // Runs the export wizard for the active project in project or sample-code mode.
+    void runExportWizard(bool sampleMode);
+
     void createActions();
     void createMenus();
     void createToolBars();

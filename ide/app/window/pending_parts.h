@@ -1,8 +1,7 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the welcome page, the help client, the update manager,
-// the view factory, the file watcher and the export wizard's pictures. Each keeps the name and
-// the calls the main window makes of the real one, and says plainly that it is missing (in its
-// own pane, or through the diagnostic pane when a command asks it for something).
+// pane, the welcome page, the help client, the update manager and the file watcher. Each keeps
+// the name and the calls the main window makes of the real one, and says plainly that it is
+// missing (in its own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
+#include "ide/editors/view_factory.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/single_column_tree_view.h"
 
@@ -67,9 +67,6 @@ public Q_SLOTS:
     void onCheckForUpdates(bool automatic);
 };
 
-// PENDING: the view factory that makes editors for documents replaces this.
-class ViewFactory {};
-
 // PENDING: the watcher of files changed outside the program replaces this.
 class FileSystemWatcher : public QObject {
     Q_OBJECT
@@ -79,6 +76,3 @@ public:
 Q_SIGNALS:
     void fileChanged(const QString& path);
 };
-
-// PENDING: the export wizard's page pictures replace this (0: the project, 1: sample code).
-QPixmap exportPagePixmap(int page);

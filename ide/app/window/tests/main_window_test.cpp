@@ -147,9 +147,8 @@ const QList<ActionCase>& actionCases() {
         {Save, "Save", QKeySequence::Save, "filesave.png", "Save", true},
         {SaveAs, "Save As...", {}, "", "Save As", true},
         {CopyToUserFiles, "Copy to User Files...", {}, "copy_as.png", "Copy to User Files", true},
-        {ExportProject, "Export Project To...", QKeySequence("Ctrl+E"), "*", "Export Project To", true},
-        {ExportProjectSampleCode, "Export Project Sample Code To...", QKeySequence("Ctrl+Alt+E"), "*",
-         "Export Project Sample Code To", false},
+        {ExportProject, "Export Project To...", QKeySequence("Ctrl+E"), "*", "", true},
+        {ExportProjectSampleCode, "Export Project Sample Code To...", QKeySequence("Ctrl+Alt+E"), "*", "", false},
         {Close, "Close", {}, "", "Close", true},
         {CloseProject, "Close Project", {}, "", "", true},
         {CloseAllProjects, "Close All Projects", {}, "", "", true},
@@ -272,9 +271,9 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
         if (w.endEdits == 1) {
             EXPECT_EQ(w.linesAtEndEdit, before);  // the edit ended before the command ran
+        }
         if (QString(c.command).isEmpty())
             continue;
-        }
         const QStringList lines = messageLines(w.commonDiagnosticView());
         ASSERT_EQ(lines.size(), before + 1);
         // The compile commands exist: without an active project they say that there is none.
