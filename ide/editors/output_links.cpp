@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QHash>
 #include <QProcess>
+#include <QQueue>
 
 #include "ide/app/environment_tables.h"
 #include "ide/app/quillet_application.h"
@@ -12,11 +13,16 @@ namespace {
 const QString kKeyScheme = QStringLiteral("quillet-link");
 const QString kPositionPrefix = QStringLiteral("position: ");
 
-// Every target written in this process, by key. Links live as long as the panes that show
-// them, and a pane's text can move to another pane, so the table belongs to the process.
+// The targets written in this process, by key, the newest `kLinkLimit` of them. A pane's text
+// can move to another pane, so the table belongs to the process; a link older than the limit
+// (thousands of lines up in a long session) stops acting, and the table stays bounded.
 QHash<QString, QString>& targets() {
     static QHash<QString, QString> table;
     return table;
+}
+QQueue<QString>& keysInOrder() {
+    static QQueue<QString> keys;
+    return keys;
 }
 
 Launcher& currentLauncher() {
@@ -35,6 +41,9 @@ QString registerLink(const QString& target) {
     static int next = 0;
     const QString key = QStringLiteral("%1:%2").arg(kKeyScheme).arg(++next);
     targets().insert(key, target);
+    keysInOrder().enqueue(key);
+    while (keysInOrder().size() > kLinkLimit)
+        targets().remove(keysInOrder().dequeue());
     return key;
 }
 

@@ -12,6 +12,9 @@
 
 namespace outputLinks {
 
+// How many link targets the process keeps; registering one more forgets the oldest.
+constexpr int kLinkLimit = 200000;
+
 // Registers a link target and returns the key that stands for it in a pane's HTML.
 QString registerLink(const QString& target);
 // The target registered under the key of the URL; false for a URL this program did not write.

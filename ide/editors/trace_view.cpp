@@ -1,6 +1,7 @@
 #include "ide/editors/trace_view.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -36,6 +37,11 @@ void TraceView::setTraceFile(const QString& path, bool truncate) {
 
 void TraceView::readTraceFile() {
     if (traceFile_.isEmpty())
+        return;
+    // A view stays attached while the project is open: most reads find nothing new, and a look
+    // at the size answers them without opening the file.
+    const QFileInfo info(traceFile_);
+    if (!info.exists() || info.size() == offset_)
         return;
     QFile file(traceFile_);
     if (!file.open(QIODevice::ReadOnly))

@@ -217,6 +217,18 @@ TEST_F(DiagnosticViewTest, OnlyLinksThisProgramWroteAct) {
     EXPECT_TRUE(launches.isEmpty());
 }
 
+TEST_F(DiagnosticViewTest, TheOldestLinksAreForgottenPastTheLimit) {
+    const QString first = outputLinks::registerLink("view: first");
+    QString target;
+    ASSERT_TRUE(outputLinks::lookUp(QUrl(first), &target));
+    EXPECT_EQ(target, QString("view: first"));
+    QString last;
+    for (int i = 0; i < outputLinks::kLinkLimit; ++i)
+        last = outputLinks::registerLink("view: later");
+    EXPECT_FALSE(outputLinks::lookUp(QUrl(first), &target));
+    EXPECT_TRUE(outputLinks::lookUp(QUrl(last), &target));
+}
+
 TEST_F(DiagnosticViewTest, LaunchLinksStartTheirProgramWithAnArgumentList) {
     DiagnosticView view("Diagnostic");
     struct Case {

@@ -50,7 +50,8 @@ protected:
         PromptService::clear();
         qRegisterMetaType<Asn1Project*>();
         copyFixtures(QStringLiteral(TESTDATA_DIR "/ide/compile"), folder + "/compile");
-        QDir::setCurrent(QDir::rootPath());
+        QDir().mkpath(folder + "/elsewhere");
+        QDir::setCurrent(folder + "/elsewhere");
     }
     void TearDown() override {
         window.reset();
