@@ -27,8 +27,8 @@
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
-#include "ide/editors/diagnostic_view.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
@@ -125,8 +125,7 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     EXPECT_TRUE(window->traceStack()->isVisible());
     // The picture shows the first decoded values in a taller Trace pane.
     for (QDockWidget* dock : window->findChildren<QDockWidget*>())
-        if (dock->isAncestorOf(window->traceStack()))
-            window->resizeDocks({dock}, {480}, Qt::Vertical);
+        if (dock->isAncestorOf(window->traceStack())) window->resizeDocks({dock}, {480}, Qt::Vertical);
     QCoreApplication::processEvents();
     if (auto* view = qobject_cast<QPlainTextEdit*>(window->traceStack()->currentWidget()))
         view->moveCursor(QTextCursor::Start);
@@ -148,9 +147,10 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     const int afterBad = diagnostics().size();
     window->action(DecodeToTrace)->trigger();
     // The view keeps a message of two lines in one paragraph (a line separator between them).
-    EXPECT_EQ(diagnostics().mid(afterBad),
-              QStringList{QStringLiteral("ERROR: W: Failed to decode ASN.1 messages from the file 'nopdu.uper'.") +
-                          QChar(0x2028) + QStringLiteral("Unknown PDU type.")});
+    EXPECT_EQ(
+        diagnostics().mid(afterBad),
+        QStringList{QStringLiteral("ERROR: W: Failed to decode ASN.1 messages from the file 'nopdu.uper'.") +
+                    QChar(0x2028) + QStringLiteral("Unknown PDU type.")});
 }
 
 TEST_F(EncodingCommandsTest, PrintToTraceListsBerAsTlvAndPerByField) {
@@ -181,9 +181,11 @@ TEST_F(EncodingCommandsTest, TestAllValueReferencesReportsIntoTheTrace) {
     select("m.ber");
     window->action(TestAllValueReferences)->trigger();
     const QString text = trace();
-    EXPECT_TRUE(text.contains(QStringLiteral("Running Encoder test for valuereference 'first' for PDU 'Msg':")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Running Encoder test for valuereference 'first' for PDU 'Msg':")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Running Encoder test for valuereference 'third' for PDU 'Name':")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Running Encoder test for valuereference 'third' for PDU 'Name':")));
     EXPECT_TRUE(text.contains(QStringLiteral("Testing failed for the value 'third'.")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("1 value failed."))) << text.right(300).toStdString();
 }
@@ -191,9 +193,9 @@ TEST_F(EncodingCommandsTest, TestAllValueReferencesReportsIntoTheTrace) {
 // The Save As dialog's answer of a test: the file the prompt names, under another rule.
 class ConvertingSaveAs : public DocumentDialogs {
 public:
-    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) override {
-        if (!DocumentDialogs::saveAs(parent, doc, pduTypes, choice))
-            return false;
+    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes,
+                DocumentChoice* choice) override {
+        if (!DocumentDialogs::saveAs(parent, doc, pduTypes, choice)) return false;
         choice->rule = rule;
         return true;
     }
@@ -204,8 +206,7 @@ TEST_F(EncodingCommandsTest, SaveAsDerWritesTheDistinguishedEncoding) {
     Asn1Project* project = window->openProjects().first();
     Document* source = nullptr;
     for (Document* document : project->encodingFiles())
-        if (document->fileName() == QLatin1String("long.ber"))
-            source = document;
+        if (document->fileName() == QLatin1String("long.ber")) source = document;
     ASSERT_NE(source, nullptr);
     ConvertingSaveAs dialogs;
     dialogs.rule = RuleDer;
@@ -221,10 +222,12 @@ TEST_F(EncodingCommandsTest, SaveAsDerWritesTheDistinguishedEncoding) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray::fromHex("30068001058101FF"));
     const QStringList lines = diagnostics().mid(before);
-    EXPECT_TRUE(lines.contains(QStringLiteral("W: The 'long.ber' file was decoded successfully. 1 message decoded.")))
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("W: The 'long.ber' file was decoded successfully. 1 message decoded.")))
         << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("The 'long.der' file has been saved successfully. 1 message encoded.")))
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("The 'long.der' file has been saved successfully. 1 message encoded.")))
         << lines.join('\n').toStdString();
 }
 
-}  // namespace
+} // namespace
