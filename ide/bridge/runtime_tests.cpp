@@ -4,6 +4,7 @@
 
 #include "ide/app/worker_task.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/project/asn1_project.h"
@@ -38,7 +39,13 @@ QString RuntimeSession::testRuleText() const {
 
 void RuntimeSession::runTests(WorkerTask* task, const QString& valueName) {
     VyrGlobal* world = context();
-    if (world == nullptr) return;
+    if (world == nullptr) {
+        // Nothing compiled: the shared context says so.
+        QMutexLocker lock(&printMutex);
+        if (VyrGlobal* shared = sharedRuntimeContext())
+            vyrPrint(shared, "%s", "There are no values to test.\n\n");
+        return;
+    }
     if (valueCatalogue_.isEmpty()) {
         vyrPrint(world, "%s", "There are no values to test.\n\n");
         return;

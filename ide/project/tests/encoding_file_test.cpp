@@ -388,6 +388,18 @@ TEST_F(EncodingFileTest, NoValuesToTest) {
         project->runtimeSession().runTests(nullptr, QString());
     }
     EXPECT_EQ(report, QStringLiteral("There are no values to test.\n\n"));
+    // Nothing compiled at all: the same line, through the shared context.
+    Asn1Project empty(nullptr, QString(), 0);
+    QString none;
+    {
+        QMutexLocker lock(&printMutex);
+        VyrGlobal* shared = sharedRuntimeContext();
+        ASSERT_NE(shared, nullptr);
+        PrintCapture capture(shared, &none);
+        lock.unlock();
+        empty.runtimeSession().runTests(nullptr, QString());
+    }
+    EXPECT_EQ(none, QStringLiteral("There are no values to test.\n\n"));
 }
 
 } // namespace
