@@ -168,8 +168,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     projectPane_->setFocus(Qt::OtherFocusReason);
     connect(focusSignaller(), &FocusInSignaller::focused, this, &MainWindow::onFocused);
 
-    updateManager_ = new UpdateManager(this);
-    connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
+    createUpdateManager();
 
     weeklyUpdateCheck();
 
@@ -1273,7 +1272,6 @@ QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
 QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
 QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
 QUILLET_PENDING_COMMAND(on_File_Close, "Close")
-QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")
 QUILLET_PENDING_COMMAND(on_Edit_Redo, "Redo")
 QUILLET_PENDING_COMMAND(on_Edit_Copy, "Copy")

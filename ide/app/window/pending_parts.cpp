@@ -56,10 +56,6 @@ void HelpClient::showPage(const QString& page) {
     postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
 }
 
-void UpdateManager::onCheckForUpdates(bool automatic) {
-    postWarning(notAvailableText(automatic ? tr("The automatic update check") : tr("The update check")));
-}
-
 QPixmap exportPagePixmap(int page) {
     return QPixmap(page == 0 ? QStringLiteral(":/images/images/export_project.png")
                              : QStringLiteral(":/images/images/export_sample.png"));

@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the diagnostic and trace views, the welcome page, the help client, the update manager,
-// the view factory, the file watcher and the export wizard's pictures. Each keeps the name and
-// the calls the main window makes of the real one, and says plainly that it is missing (in its
+// pane, the diagnostic and trace views, the welcome page, the help client, the view factory,
+// the file watcher and the export wizard's pictures. Each keeps the name and the calls the
+// main window makes of the real one, and says plainly that it is missing (in its
 // own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
@@ -76,16 +76,6 @@ public:
 
 Q_SIGNALS:
     void pageRequested(const QString& page);
-};
-
-// PENDING: the update manager with its network request and dialogs replaces this.
-class UpdateManager : public QObject {
-    Q_OBJECT
-public:
-    explicit UpdateManager(QObject* parent = nullptr) : QObject(parent) {}
-
-public Q_SLOTS:
-    void onCheckForUpdates(bool automatic);
 };
 
 // PENDING: the view factory that makes editors for documents replaces this.
