@@ -181,13 +181,13 @@ void ApplicationSettingsDialog::buildGeneralPage() {
     autoCheckForUpdatesCheckBox = checkBox(tabGeneral_, "autoCheckForUpdatesCheckBox", tr("Check for updates weekly"));
     checkForUpdatesPushButton = new QPushButton(tr("Check now"), tabGeneral_);
     checkForUpdatesPushButton->setObjectName("checkForUpdatesPushButton");
-    grid->addWidget(clearTraceCheckBox, 0, 0, 1, 2);
-    grid->addWidget(showSaveAsn1FilesCheckBox, 1, 0, 1, 2);
-    grid->addWidget(warnForExtEditOfGenFilesCheckBox, 2, 0, 1, 2);
+    grid->addWidget(clearTraceCheckBox, 0, 0, 1, 3);
+    grid->addWidget(showSaveAsn1FilesCheckBox, 1, 0, 1, 3);
+    grid->addWidget(warnForExtEditOfGenFilesCheckBox, 2, 0, 1, 3);
     grid->addWidget(autoCheckForUpdatesCheckBox, 3, 0);
     grid->addWidget(checkForUpdatesPushButton, 3, 1);
     grid->setRowStretch(4, 1);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
     tabWidget_->addTab(tabGeneral_, tr("General"));
 }
 
