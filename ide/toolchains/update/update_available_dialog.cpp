@@ -40,6 +40,9 @@ QNetworkReply* ReleaseNotesNetworkAccess::createRequest(Operation op, const QNet
     return QNetworkAccessManager::createRequest(GetOperation, QNetworkRequest(QUrl("data:text/html,")), nullptr);
 }
 
+// The resources of a static library are linked only when something names them.
+static void initUpdateResources() { Q_INIT_RESOURCE(update); }
+
 namespace {
 
 QWidget* spacer(QWidget* parent, int height) {
@@ -68,6 +71,7 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     grid->setObjectName("gridLayout");
     vyrLogoLabel = new QLabel(this);
     vyrLogoLabel->setObjectName("vyrLogoLabel");
+    initUpdateResources();
     vyrLogoLabel->setPixmap(QPixmap(":/images/images/vyrlogo24-91px.png"));
     vyrLogoLabel->setStyleSheet(
         "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(198, 198, 198, 198), "
@@ -83,6 +87,7 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     selectProductLabel =
         new QLabel(tr("Select a product from the list below to see what's new in the latest version:"), this);
     selectProductLabel->setObjectName("selectProductLabel");
+    selectProductLabel->setWordWrap(true);
     productVersionsTableWidget = new QTableWidget(0, 3, this);
     productVersionsTableWidget->setObjectName("productVersionsTableWidget");
     vertical->addWidget(selectProductLabel);
@@ -113,6 +118,7 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     downloadUpdateLabel = new QLabel(this);
     downloadUpdateLabel->setObjectName("downloadUpdateLabel");
     downloadUpdateLabel->setTextFormat(Qt::RichText);
+    downloadUpdateLabel->setWordWrap(true);
     downloadUpdateLabel->setOpenExternalLinks(true);
     grid->addWidget(downloadUpdateLabel, 6, 0, 1, 2);
     grid->addWidget(spacer(this, 6), 7, 0, 1, 2);
