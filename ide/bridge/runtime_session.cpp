@@ -1,6 +1,7 @@
 #include "ide/bridge/runtime_session.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "ide/app/application_settings.h"
@@ -10,6 +11,7 @@
 #include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_registration.h"
 #include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "runtime/api/initial_values.h"
 #include "runtime/api/value_api.h"
@@ -18,6 +20,7 @@
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/values/type_queries.h"
+#include "runtime/values/value_representation.h"
 
 namespace {
 
@@ -300,20 +303,39 @@ TypeNode* RuntimeSession::valueType(const ValueEntry& entry) {
     return entry.pduName.isEmpty() ? nullptr : findType(entry.pduName);
 }
 
-// PENDING: ValueNode. Values of value references and empty values of a type are built as value
-// nodes, which this build does not have yet.
 ValueNode* RuntimeSession::buildValue(const QString& valueName, bool reportErrors) {
-    Q_UNUSED(valueName);
-    Q_UNUSED(reportErrors);
-    postError(QObject::tr("Values are not available in this build."));
+    if (context() == nullptr)
+        return nullptr;
+    auto found = valueCatalogue_.constFind(valueName);
+    if (found == valueCatalogue_.constEnd() && valueName.contains(QLatin1Char('.')))
+        found = valueCatalogue_.constFind(valueName.section(QLatin1Char('.'), 1, 1));
+    try {
+        TypeNode* type = found != valueCatalogue_.constEnd() ? valueType(*found) : nullptr;
+        if (type != nullptr && found->value != nullptr) {
+            auto node = std::make_unique<ValueNode>(type);
+            // The table keeps a reference's value in its stored form; the copy reads a slot.
+            const void* cell = nullptr;
+            node->setValueCopy(stored_value_slot(static_cast<const ct_type_entry*>(type->handle()), found->value, &cell));
+            return node.release();
+        }
+    } catch (const Exception& failure) {
+        if (reportErrors)
+            postError(QObject::tr("Failed to build a value for the '%1' value reference:\n%2")
+                          .arg(valueName, failure.message()));
+        return nullptr;
+    }
+    if (reportErrors)
+        postError(QObject::tr("Failed to build a value for the '%1' value reference.").arg(valueName));
     return nullptr;
 }
 
-// PENDING: ValueNode (see buildValue).
 ValueNode* RuntimeSession::createValue(const QString& typeName) {
-    Q_UNUSED(typeName);
-    postError(QObject::tr("Values are not available in this build."));
-    return nullptr;
+    TypeNode* type = findType(typeName);
+    if (type == nullptr)
+        return nullptr;
+    auto node = std::make_unique<ValueNode>(type);
+    node->createEmptyValue();
+    return node.release();
 }
 
 QString RuntimeSession::typeText(int operation, TypeNode* type) {

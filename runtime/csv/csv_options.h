@@ -81,6 +81,7 @@ struct VyrCsvContext {
     uint32_t path_capacity;
     csv_path_entry* path;
     void* user_data;                // a C file stream, not closed by the writer
+    uint32_t output_length;         // characters the last write produced (0 after a failure)
 };
 static_assert(offsetof(VyrCsvContext, options) == 12 && offsetof(VyrCsvContext, header_text) == 72);
 

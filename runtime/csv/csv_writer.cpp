@@ -710,6 +710,9 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
     auto* call = static_cast<to_csv_call*>(argument);
     std::string text;   // the text kept for a block or a caller's buffer
     bool first = true;
+    size_t written = 0; // characters written to a file
+    if (auto* context = csv_context(world))
+        context->output_length = 0;
     try {
         write_csv(world, call->type, call->value, [&](std::string& piece, bool escaped) {
             const uint32_t flags = csv_context(world)->options.csv_flags;
@@ -729,6 +732,7 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
             if (call->to_file) {
                 if (std::fwrite(out->data(), 1, out->size(), call->file) != out->size())
                     throw csv_failure{72, call->file_name ? call->file_name : ""};
+                written += out->size();
                 return;
             }
             if (call->out->value && (call->out->length < 0 || text.size() + out->size() + 1 > size_t(call->out->length)))
@@ -744,11 +748,16 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
     } catch (const csv_failure& failure) {
         return raise_failure(world, failure);
     }
-    if (call->to_file)
+    // The writer made the context: the length of what it produced is kept there.
+    auto* context = csv_context(world);
+    if (call->to_file) {
+        context->output_length = uint32_t(written);
         return 0;
+    }
     if (call->out->value) {
         std::memcpy(call->out->value, text.c_str(), text.size() + 1);
         call->out->length = int32_t(text.size());
+        context->output_length = uint32_t(text.size());
         return 0;
     }
     auto* block = static_cast<char*>(vyrGetMemory(world, std::max<size_t>(text.size() + 1, 1)));
@@ -757,6 +766,7 @@ int32_t to_csv_body(VyrGlobal* world, void* argument) {
     std::memcpy(block, text.c_str(), text.size() + 1);
     call->out->value = reinterpret_cast<unsigned char*>(block);
     call->out->length = int32_t(text.size());
+    context->output_length = uint32_t(text.size());
     return 0;
 }
 

@@ -17,9 +17,18 @@
 
 namespace {
 
+// The temporary directory the program was started with. Tests point $TMPDIR into their own
+// folder, which is gone when the next test of the same process starts; Qt then answers an
+// empty temporary path and a folder would be made at the file-system root.
+std::string& startTemporaryDirectory() {
+    static std::string folder;
+    return folder;
+}
+
 class FreshFolders : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
+        setenv("TMPDIR", startTemporaryDirectory().c_str(), 1);
         folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quillet-test-XXXXXX");
         const QString root = folder_->path();
         for (const char* name : {"config", "data", "cache", "tmp", "runtime"})
@@ -46,6 +55,8 @@ QUILLET_LEAK_SUPPRESSIONS
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LC_ALL", "C", 1);
+    const char* temporary = std::getenv("TMPDIR");
+    startTemporaryDirectory() = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
     return RUN_ALL_TESTS();

@@ -40,6 +40,7 @@
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/project/asn1_project.h"
+#include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
@@ -171,6 +172,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     createUpdateManager();
 
     weeklyUpdateCheck();
+    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
@@ -260,8 +262,8 @@ void MainWindow::createActions() {
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
     // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportPagePixmap(0)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -402,7 +404,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportPagePixmap(1)));
+    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
 }
 
 void MainWindow::createMenus() {
@@ -1269,8 +1271,6 @@ QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_File_Save, "Save")
 QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
 QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
-QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
-QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
 QUILLET_PENDING_COMMAND(on_File_Close, "Close")
 QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")
 QUILLET_PENDING_COMMAND(on_Edit_Redo, "Redo")
@@ -1295,7 +1295,6 @@ QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Genera
 QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
 QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
 QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")
-QUILLET_PENDING_COMMAND(on_Project_OpenSettings, "Settings")
 QUILLET_PENDING_COMMAND(on_Project_EditFile, "Edit")
 QUILLET_PENDING_COMMAND(on_Project_EditFileAsHex, "Edit as Hex")
 QUILLET_PENDING_COMMAND(on_Project_EditFileInValueEditor, "Edit in Value Editor")

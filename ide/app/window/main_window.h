@@ -28,6 +28,8 @@ class Document;
 class DocumentView;
 class FileSystemWatcher;
 class HelpClient;
+class ProjectSettingsDialog;
+class QAbstractButton;
 class PduTreePane;
 class ProjectPane;
 class QCheckBox;
@@ -246,6 +248,11 @@ public:
     void selectProjectItem(TreeItem* item, bool expand);
     const QList<Asn1Project*>& openProjects() const { return openProjects_; }
 
+    // Project settings: the window's one settings dialog, made on first use (and at start-up,
+    // since project files are read with its settings) and kept; dialogs' Help buttons.
+    ProjectSettingsDialog* projectSettingsDialog();
+    void registerHelpButton(QAbstractButton* button) override;
+
 Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
@@ -353,6 +360,10 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // --- project export (main_window_export.cpp) ---
+    // Runs the export wizard for the active project in project or sample-code mode.
+    void runExportWizard(bool sampleMode);
+
     void createActions();
     void createMenus();
     void createToolBars();
@@ -437,6 +448,7 @@ private:
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     QWidget* referencesPane_ = nullptr;
+    ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;

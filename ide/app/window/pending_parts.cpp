@@ -56,7 +56,3 @@ void HelpClient::showPage(const QString& page) {
     postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
 }
 
-QPixmap exportPagePixmap(int page) {
-    return QPixmap(page == 0 ? QStringLiteral(":/images/images/export_project.png")
-                             : QStringLiteral(":/images/images/export_sample.png"));
-}

@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the diagnostic and trace views, the welcome page, the help client, the view factory,
-// the file watcher and the export wizard's pictures. Each keeps the name and the calls the
-// main window makes of the real one, and says plainly that it is missing (in its
+// pane, the diagnostic and trace views, the welcome page, the help client, the view factory
+// and the file watcher. Each keeps the name and the calls the main window makes of the real
+// one, and says plainly that it is missing (in its
 // own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
@@ -90,6 +90,3 @@ public:
 Q_SIGNALS:
     void fileChanged(const QString& path);
 };
-
-// PENDING: the export wizard's page pictures replace this (0: the project, 1: sample code).
-QPixmap exportPagePixmap(int page);

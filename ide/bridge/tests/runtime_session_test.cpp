@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <memory>
+
 #include "compiler/driver/compiler_context.h"
 #include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
@@ -10,11 +12,13 @@
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/tests/bridge_fixture.h"
 #include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "runtime/api/initial_values.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/world_options.h"
+#include "runtime/notation/type_match.h"
 #include "runtime/values/type_queries.h"
 
 using namespace bridgeTest;
@@ -300,14 +304,33 @@ TEST_F(RuntimeSessionTest, RuntimeAndApiErrors) {
     }
 }
 
-TEST_F(RuntimeSessionTest, ValuesArePendingAndSaySo) {
+TEST_F(RuntimeSessionTest, ValuesOfReferencesAndEmptyValuesOfTypes) {
     load();
     PostedMessages posted;
-    EXPECT_EQ(session().buildValue("abc", true), nullptr);
-    EXPECT_EQ(session().createValue("Other"), nullptr);
-    ASSERT_EQ(posted.messages.size(), 2);
-    EXPECT_EQ(posted.messages[0].text, QString("Values are not available in this build."));
-    EXPECT_EQ(posted.messages[0].severity, 3);
+    VyrGlobal* world = session().context();
+    // A copy of the reference's value, owned by the node.
+    std::unique_ptr<ValueNode> abc(session().buildValue("abc", true));
+    ASSERT_NE(abc, nullptr);
+    ASSERT_NE(abc->value(), nullptr);
+    const int index = session().valueIndex("abc");
+    ASSERT_GE(index, 0);
+    EXPECT_NE(abc->value(), vyrIaGetValueRefValue(world, uint32_t(index)));
+    EXPECT_EQ(vyrIaCompareValues(world, abc->type()->handle(), abc->value(), vyrIaGetValueRefValue(world, uint32_t(index))), 0);
+    EXPECT_EQ(abc->valueReference(), QString("abc"));
+
+    // An unknown name is reported once when asked, and only then.
+    EXPECT_EQ(session().buildValue("nothing", true), nullptr);
+    EXPECT_EQ(session().buildValue("nothing", false), nullptr);
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_EQ(posted.messages[0].text, QString("Failed to build a value for the 'nothing' value reference."));
+
+    // An empty value of a type; no type, no node and no message.
+    std::unique_ptr<ValueNode> empty(session().createValue("A.T"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->value(), nullptr);
+    EXPECT_EQ(empty->type(), session().findType("A.T"));
+    EXPECT_EQ(session().createValue("Nothing"), nullptr);
+    EXPECT_EQ(posted.messages.size(), 1);
 }
 
 TEST_F(RuntimeSessionTest, TraceFile) {

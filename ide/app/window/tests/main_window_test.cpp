@@ -138,9 +138,8 @@ const QList<ActionCase>& actionCases() {
         {Save, "Save", QKeySequence::Save, "filesave.png", "Save", true},
         {SaveAs, "Save As...", {}, "", "Save As", true},
         {CopyToUserFiles, "Copy to User Files...", {}, "copy_as.png", "Copy to User Files", true},
-        {ExportProject, "Export Project To...", QKeySequence("Ctrl+E"), "*", "Export Project To", true},
-        {ExportProjectSampleCode, "Export Project Sample Code To...", QKeySequence("Ctrl+Alt+E"), "*",
-         "Export Project Sample Code To", false},
+        {ExportProject, "Export Project To...", QKeySequence("Ctrl+E"), "*", "", true},
+        {ExportProjectSampleCode, "Export Project Sample Code To...", QKeySequence("Ctrl+Alt+E"), "*", "", false},
         {Close, "Close", {}, "", "Close", true},
         {CloseProject, "Close Project", {}, "", "", true},
         {CloseAllProjects, "Close All Projects", {}, "", "", true},
@@ -171,7 +170,7 @@ const QList<ActionCase>& actionCases() {
         {DecodeToTrace, "Decode to Trace", {}, "decode.png", "Decode to Trace", true},
         {PrintEncodingToTrace, "Print to Trace", {}, "view_msg.png", "Print to Trace", true},
         {TestAllValueReferences, "Test All Value References", {}, "test.png", "Test All Value References", true},
-        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "Settings", true},
+        {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "", true},
         {EditFile, "Edit", {}, "edit.png", "Edit", true},
         {ViewFile, "View", {}, "view.png", "Edit", true},
         {EditFileAsHex, "Edit as Hex", {}, "", "Edit as Hex", true},
@@ -270,9 +269,9 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
         if (w.endEdits == 1) {
             EXPECT_EQ(w.linesAtEndEdit, before);  // the edit ended before the command ran
+        }
         if (QString(c.command).isEmpty())
             continue;
-        }
         const QStringList lines = w.commonDiagnosticView()->lines();
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
