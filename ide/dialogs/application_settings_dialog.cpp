@@ -40,21 +40,31 @@ constexpr const char kProductPagesHelp[] = "Dialogs.html#Preferences_Dialog_Prod
 // The object-name suffix of a tool chain's page widgets.
 const char* pageSuffix(ProductType type) {
     switch (type) {
-    case ProductC: return "_C";
-    case ProductCpp: return "_Cpp";
-    case ProductJava: return "_Java";
-    case ProductCsharp: return "_Csharp";
-    default: return "";
+    case ProductC:
+        return "_C";
+    case ProductCpp:
+        return "_Cpp";
+    case ProductJava:
+        return "_Java";
+    case ProductCsharp:
+        return "_Csharp";
+    default:
+        return "";
     }
 }
 
 const char* pageName(ProductType type) {
     switch (type) {
-    case ProductC: return "tabC";
-    case ProductCpp: return "tabCpp";
-    case ProductJava: return "tabJava";
-    case ProductCsharp: return "tabCsharp";
-    default: return "";
+    case ProductC:
+        return "tabC";
+    case ProductCpp:
+        return "tabCpp";
+    case ProductJava:
+        return "tabJava";
+    case ProductCsharp:
+        return "tabCsharp";
+    default:
+        return "";
     }
 }
 
@@ -93,9 +103,11 @@ QWidget* page(QWidget* parent, const char* name, const char* help) {
 }
 
 // The version text up to its first blank.
-QString versionWord(const QString& text) { return text.section(' ', 0, 0); }
+QString versionWord(const QString& text) {
+    return text.section(' ', 0, 0);
+}
 
-}  // namespace
+} // namespace
 
 ApplicationSettingsDialog::ApplicationSettingsDialog(QWidget* parent, ApplicationSettings* store)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), store_(store) {
@@ -114,8 +126,8 @@ ApplicationSettingsDialog::ApplicationSettingsDialog(QWidget* parent, Applicatio
     tabWidget_->setObjectName("tabWidget");
     tabWidget_->setTabPosition(QTabWidget::North);
     tabWidget_->setDocumentMode(false);
-    buttonBox_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                      Qt::Horizontal, this);
+    buttonBox_ = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, Qt::Horizontal, this);
     buttonBox_->setObjectName("buttonBox");
     layout->addWidget(tabWidget_);
     layout->addWidget(buttonBox_);
@@ -129,7 +141,8 @@ ApplicationSettingsDialog::ApplicationSettingsDialog(QWidget* parent, Applicatio
     buildTextEditorPage();
     buildValueEditorPage();
     buildSampleCodePage();
-    for (int type = ProductC; type <= ProductCsharp; ++type) buildProductPage(static_cast<ProductType>(type));
+    for (int type = ProductC; type <= ProductCsharp; ++type)
+        buildProductPage(static_cast<ProductType>(type));
 
     // 2-5. The first pages and the value-initialisation button.
     loadFirstPages();
@@ -172,13 +185,15 @@ ApplicationSettingsDialog::~ApplicationSettingsDialog() = default;
 void ApplicationSettingsDialog::buildGeneralPage() {
     tabGeneral_ = page(tabWidget_, "tabGeneral", "Dialogs.html#Preferences_Dialog_General");
     auto* grid = new QGridLayout(tabGeneral_);
-    clearTraceCheckBox = checkBox(tabGeneral_, "clearTraceCheckBox", tr("Clear Trace window between operations"));
+    clearTraceCheckBox =
+        checkBox(tabGeneral_, "clearTraceCheckBox", tr("Clear Trace window between operations"));
     showSaveAsn1FilesCheckBox = checkBox(tabGeneral_, "showSaveAsn1FilesCheckBox",
                                          tr("Prompt to save changed ASN.1 files before compilation"));
     warnForExtEditOfGenFilesCheckBox =
         checkBox(tabGeneral_, "warnForExtEditOfGenFilesCheckBox",
                  tr("Show a warning when opening generated files in external editor"));
-    autoCheckForUpdatesCheckBox = checkBox(tabGeneral_, "autoCheckForUpdatesCheckBox", tr("Check for updates weekly"));
+    autoCheckForUpdatesCheckBox =
+        checkBox(tabGeneral_, "autoCheckForUpdatesCheckBox", tr("Check for updates weekly"));
     checkForUpdatesPushButton = new QPushButton(tr("Check now"), tabGeneral_);
     checkForUpdatesPushButton->setObjectName("checkForUpdatesPushButton");
     grid->addWidget(clearTraceCheckBox, 0, 0, 1, 3);
@@ -194,17 +209,19 @@ void ApplicationSettingsDialog::buildGeneralPage() {
 void ApplicationSettingsDialog::buildTextEditorPage() {
     tabTextEditor_ = page(tabWidget_, "tabTextEditor", "Dialogs.html#Preferences_Dialog_Text_Editor");
     auto* grid = new QGridLayout(tabTextEditor_);
-    grid->addLayout(sectionTitle(tabTextEditor_, tr("Tabs and indentation"), "tabsIdentLabel", "tabsIdentLine"), 0,
-                    0, 1, 3);
+    grid->addLayout(
+        sectionTitle(tabTextEditor_, tr("Tabs and indentation"), "tabsIdentLabel", "tabsIdentLine"), 0, 0, 1,
+        3);
     spinBoxTabSize = spinBox(tabTextEditor_, "spinBoxTabSize", 0, 64);
     spinBoxIndentSize = spinBox(tabTextEditor_, "spinBoxIndentSize", 0, 64);
     grid->addWidget(new QLabel(tr("Tab size:"), tabTextEditor_), 1, 0);
     grid->addWidget(spinBoxTabSize, 1, 1);
     grid->addWidget(new QLabel(tr("Indent size:"), tabTextEditor_), 2, 0);
     grid->addWidget(spinBoxIndentSize, 2, 1);
-    grid->addLayout(sectionTitle(tabTextEditor_, tr("Characters encoding"), "charEncLabel", "charEncLine"), 3, 0, 1,
-                    3);
-    defaultEncodingRadioButton = new QRadioButton(tr("Default  (Western European, Windows-1252)"), tabTextEditor_);
+    grid->addLayout(sectionTitle(tabTextEditor_, tr("Characters encoding"), "charEncLabel", "charEncLine"), 3,
+                    0, 1, 3);
+    defaultEncodingRadioButton =
+        new QRadioButton(tr("Default  (Western European, Windows-1252)"), tabTextEditor_);
     defaultEncodingRadioButton->setObjectName("defaultEncodingRadioButton");
     otherEncodingRadioButtton = new QRadioButton(tr("Unicode (UTF-8)"), tabTextEditor_);
     otherEncodingRadioButtton->setObjectName("otherEncodingRadioButtton");
@@ -223,10 +240,11 @@ void ApplicationSettingsDialog::buildTextEditorPage() {
 void ApplicationSettingsDialog::buildValueEditorPage() {
     tabValueEditor_ = page(tabWidget_, "tabValueEditor", "Dialogs.html#Preferences_Dialog_Value_Editor");
     auto* grid = new QGridLayout(tabValueEditor_);
-    adjustColumnSizeCheckBox =
-        checkBox(tabValueEditor_, "adjustColumnSizeCheckBox", tr("Automatically adjust the first column size"));
-    showWarningToPrevenLastPduDeletionCheckBox = checkBox(
-        tabValueEditor_, "showWarningToPrevenLastPduDeletionCheckBox", tr("Show the \"Cannot delete all PDUs!\" warning"));
+    adjustColumnSizeCheckBox = checkBox(tabValueEditor_, "adjustColumnSizeCheckBox",
+                                        tr("Automatically adjust the first column size"));
+    showWarningToPrevenLastPduDeletionCheckBox =
+        checkBox(tabValueEditor_, "showWarningToPrevenLastPduDeletionCheckBox",
+                 tr("Show the \"Cannot delete all PDUs!\" warning"));
     showNotificationBarCheckBox =
         checkBox(tabValueEditor_, "showNotificationBarCheckBox",
                  tr("Show the notification bar when constraint violations are detected"));
@@ -241,9 +259,11 @@ void ApplicationSettingsDialog::buildValueEditorPage() {
     grid->addWidget(showNotificationBarCheckBox, 2, 0, 1, 2);
     grid->addWidget(disableConstrCheckingInEncodingViewerCheckBox, 3, 0, 1, 2);
     grid->addWidget(displayRealValuesInBracesCheckBox, 4, 0, 1, 2);
-    grid->addLayout(sectionTitle(tabValueEditor_, tr("Value initialization"), "valueInitTitleLabel", "valueInitLine"),
-                    5, 0, 1, 2);
-    auto* label = new QLabel(tr("Customize value initialization settings for various ASN.1 types"), tabValueEditor_);
+    grid->addLayout(
+        sectionTitle(tabValueEditor_, tr("Value initialization"), "valueInitTitleLabel", "valueInitLine"), 5,
+        0, 1, 2);
+    auto* label =
+        new QLabel(tr("Customize value initialization settings for various ASN.1 types"), tabValueEditor_);
     label->setObjectName("customValueInitLabel");
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -270,7 +290,8 @@ void ApplicationSettingsDialog::buildSampleCodePage() {
     smplPduTypesRadioButton = new QRadioButton(tr("PDU types defined in the input ASN.1 syntax"), group);
     smplPduTypesRadioButton->setObjectName("smplPduTypesRadioButton");
     smplPduTypesRadioButton->setToolTip(tr("Generate sample code for every PDU type."));
-    smplValueRefRadioButton = new QRadioButton(tr("Value references defined in the input ASN.1 syntax"), group);
+    smplValueRefRadioButton =
+        new QRadioButton(tr("Value references defined in the input ASN.1 syntax"), group);
     smplValueRefRadioButton->setObjectName("smplValueRefRadioButton");
     smplValueRefRadioButton->setToolTip(tr("Generate sample code for every value reference."));
     smplDirectivesRadioButton =
@@ -281,28 +302,32 @@ void ApplicationSettingsDialog::buildSampleCodePage() {
     groupLayout->addWidget(smplValueRefRadioButton);
     groupLayout->addWidget(smplDirectivesRadioButton);
     grid->addWidget(group, 0, 0, 1, 3);
-    grid->addLayout(
-        sectionTitle(tabSampleCode_, tr("Sample Value Settings"), "smplValueInitTitleLabel", "smplValueInitLine"), 1,
-        0, 1, 3);
-    smplWarnAboutExistedFilesCheckBox = checkBox(tabSampleCode_, "smplWarnAboutExistedFilesCheckBox",
-                                                 tr("Do not warn before compilation if sample code files exist"));
+    grid->addLayout(sectionTitle(tabSampleCode_, tr("Sample Value Settings"), "smplValueInitTitleLabel",
+                                 "smplValueInitLine"),
+                    1, 0, 1, 3);
+    smplWarnAboutExistedFilesCheckBox =
+        checkBox(tabSampleCode_, "smplWarnAboutExistedFilesCheckBox",
+                 tr("Do not warn before compilation if sample code files exist"));
     smplCustomValuesCheckBox = checkBox(tabSampleCode_, "smplCustomValuesCheckBox",
                                         tr("Use custom initialization for sample values of PDU types"));
     smplCustomizePushButton = new QPushButton(tr("Customize..."), tabSampleCode_);
     smplCustomizePushButton->setObjectName("smplCustomizePushButton");
-    auto* countLabel = new QLabel(tr("Maximum number of messages processed from a single file:"), tabSampleCode_);
+    auto* countLabel =
+        new QLabel(tr("Maximum number of messages processed from a single file:"), tabSampleCode_);
     smplMaxMsgsFromSingleFileSpinBox = spinBox(tabSampleCode_, "smplMaxMsgsFromSingleFileSpinBox", 1, 10);
-    const QString countTip = tr("The number of messages processed from a file holding several messages when "
-                                "sample code is generated for the files of the Encodings folder: by default the "
-                                "first only, at most 10.");
+    const QString countTip =
+        tr("The number of messages processed from a file holding several messages when "
+           "sample code is generated for the files of the Encodings folder: by default the "
+           "first only, at most 10.");
     countLabel->setToolTip(countTip);
     smplMaxMsgsFromSingleFileSpinBox->setToolTip(countTip);
     smplJavaSplitCheckBox = checkBox(tabSampleCode_, "smplJavaSplitCheckBox",
                                      tr("For Tessal Java projects, split sample code at nesting level:"));
     smplJavaSplitCheckBox->setStatusTip("-splitSampleCode");
-    smplJavaSplitCheckBox->setToolTip(tr("The Java compiler splits the methods that create sample values so that "
-                                         "each stays below the 64K method size limit; level 1 splits only the top "
-                                         "level."));
+    smplJavaSplitCheckBox->setToolTip(
+        tr("The Java compiler splits the methods that create sample values so that "
+           "each stays below the 64K method size limit; level 1 splits only the top "
+           "level."));
     smplJavaSplitLevelSpinBox = spinBox(tabSampleCode_, "smplJavaSplitLevelSpinBox", 1, 99);
     grid->addWidget(smplWarnAboutExistedFilesCheckBox, 2, 0, 1, 3);
     grid->addWidget(smplCustomValuesCheckBox, 3, 0, 1, 2);
@@ -386,7 +411,8 @@ void ApplicationSettingsDialog::buildProductPage(ProductType type) {
     connect(p.table, &QTableWidget::cellDoubleClicked, this, &ApplicationSettingsDialog::onEditVersion);
     connect(p.remove, &QPushButton::clicked, this, &ApplicationSettingsDialog::onDeleteVersion);
     connect(p.search, &QPushButton::clicked, this, &ApplicationSettingsDialog::onSearch);
-    connect(p.table, &QTableWidget::itemSelectionChanged, this, &ApplicationSettingsDialog::productVersionChanged);
+    connect(p.table, &QTableWidget::itemSelectionChanged, this,
+            &ApplicationSettingsDialog::productVersionChanged);
     const struct {
         const char* text;
         Qt::Key key;
@@ -406,7 +432,8 @@ void ApplicationSettingsDialog::buildProductPage(ProductType type) {
     p.searchPathEdit->hide();
     p.searchPathButton->hide();
     // 4. Search on start-up, default on.
-    p.searchOnStartup->setChecked(store_->value(QString("%1/SearchOnStartup").arg(productKey(type)), true).toBool());
+    p.searchOnStartup->setChecked(
+        store_->value(QString("%1/SearchOnStartup").arg(productKey(type)), true).toBool());
     p.edit->setEnabled(false);
     p.remove->setEnabled(false);
 }
@@ -425,7 +452,8 @@ void ApplicationSettingsDialog::loadFirstPages() {
     clearTraceCheckBox->setChecked(store_->clearTrace());
     adjustColumnSizeCheckBox->setChecked(store_->autoAdjustColumnSize());
     showNotificationBarCheckBox->setChecked(store_->showNotificationBar());
-    disableConstrCheckingInEncodingViewerCheckBox->setChecked(store_->disableConstrCheckingForEncodingViewer());
+    disableConstrCheckingInEncodingViewerCheckBox->setChecked(
+        store_->disableConstrCheckingForEncodingViewer());
     showWarningToPrevenLastPduDeletionCheckBox->setChecked(store_->showWarningToPreventLastPduDeletion());
     displayRealValuesInBracesCheckBox->setChecked(store_->displayRealValuesInBraces());
 }
@@ -451,7 +479,9 @@ void ApplicationSettingsDialog::loadSampleCodePage() {
             &ApplicationSettingsDialog::onCustomizeValueInitClicked);
 }
 
-void ApplicationSettingsDialog::setAutoCheckForUpdates(bool on) { autoCheckForUpdatesCheckBox->setChecked(on); }
+void ApplicationSettingsDialog::setAutoCheckForUpdates(bool on) {
+    autoCheckForUpdatesCheckBox->setChecked(on);
+}
 
 void ApplicationSettingsDialog::accept() {
     store_->setAutoCheckForUpdates(autoCheckForUpdatesCheckBox->isChecked());
@@ -474,7 +504,8 @@ void ApplicationSettingsDialog::accept() {
     }
     if (disableConstrCheckingInEncodingViewerCheckBox->isChecked() !=
         store_->disableConstrCheckingForEncodingViewer()) {
-        store_->setDisableConstrCheckingForEncodingViewer(disableConstrCheckingInEncodingViewerCheckBox->isChecked());
+        store_->setDisableConstrCheckingForEncodingViewer(
+            disableConstrCheckingInEncodingViewerCheckBox->isChecked());
         updateMode_ |= ConstraintCheckingChanged;
     }
     if (updateMode_ != 0) Q_EMIT valueEditorOptionChanged(updateMode_, QVariant());
@@ -499,7 +530,8 @@ void ApplicationSettingsDialog::accept() {
         store_->setJavaSplitLevel(smplJavaSplitLevelSpinBox->value());
     }
 
-    for (int type = ProductC; type <= ProductCsharp; ++type) saveVersionTable(static_cast<ProductType>(type));
+    for (int type = ProductC; type <= ProductCsharp; ++type)
+        saveVersionTable(static_cast<ProductType>(type));
 
     store_->setPreferencesLastTabIndex(tabWidget_->currentIndex());
     QDialog::accept();
@@ -518,7 +550,9 @@ void ApplicationSettingsDialog::onCurrentTabChanged(int) {
     if (currentProduct_ < ProductTypeCount) productVersionChanged();
 }
 
-void ApplicationSettingsDialog::onCheckForUpdatesClicked() { Q_EMIT checkForUpdatesRequested(); }
+void ApplicationSettingsDialog::onCheckForUpdatesClicked() {
+    Q_EMIT checkForUpdatesRequested();
+}
 
 void ApplicationSettingsDialog::productVersionChanged() {
     if (currentProduct_ >= ProductTypeCount) return;
@@ -573,7 +607,8 @@ void ApplicationSettingsDialog::removeVersionRow(ProductType type, int row) {
     productVersionChanged();
 }
 
-void ApplicationSettingsDialog::collectVersions(QStringList& versions, QStringList& paths, int skipRow) const {
+void ApplicationSettingsDialog::collectVersions(QStringList& versions, QStringList& paths,
+                                                int skipRow) const {
     if (currentProduct_ >= ProductTypeCount) return;
     const ProductPage& p = pages_[currentProduct_];
     for (int row = 0; row < p.table->rowCount(); ++row) {
@@ -611,7 +646,8 @@ void ApplicationSettingsDialog::saveVersionTable(ProductType type) {
     const int rows = p.table->rowCount();
     for (int entry = rows; entry < stored; ++entry) {
         const QString prefix = QString("%1/%2/").arg(array).arg(entry + 1);
-        for (const char* key : {"Version", "DetectedVersion", "Path", "IsDefault"}) store_->remove(prefix + key);
+        for (const char* key : {"Version", "DetectedVersion", "Path", "IsDefault"})
+            store_->remove(prefix + key);
     }
     const int defaultRow = p.defaultCombo->currentIndex();
     store_->beginWriteArray(array, rows);
@@ -672,8 +708,9 @@ void ApplicationSettingsDialog::onEditVersion() {
     QStringList versions, paths;
     collectVersions(versions, paths, selected);
     const bool wasDefault = p.defaultCombo->currentIndex() == selected;
-    ProductVerPropDialog dialog(this, type, p.table->item(selected, 0)->text(), p.table->item(selected, 1)->text(),
-                                p.searchPathEdit->text(), versions, paths, wasDefault);
+    ProductVerPropDialog dialog(this, type, p.table->item(selected, 0)->text(),
+                                p.table->item(selected, 1)->text(), p.searchPathEdit->text(), versions, paths,
+                                wasDefault);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString detected = p.table->item(selected, 0)->data(Qt::UserRole).toString();
     removeVersionRow(type, selected);
@@ -701,7 +738,8 @@ void ApplicationSettingsDialog::onSearch() {
     if (currentProduct_ >= ProductTypeCount) return;
     const ProductType type = static_cast<ProductType>(currentProduct_);
     ProductPage& p = pages_[type];
-    const QString currentDefault = p.defaultCombo->currentIndex() == -1 ? QString() : p.defaultCombo->currentText();
+    const QString currentDefault =
+        p.defaultCombo->currentIndex() == -1 ? QString() : p.defaultCombo->currentText();
     QStringList versions, paths;
     collectVersions(versions, paths, -1);
     std::unique_ptr<NewProductSearch> search(new NewProductSearch);

@@ -103,7 +103,8 @@ private:
     void loadFirstPages();
     void loadSampleCodePage();
 
-    int insertVersionRow(ProductType type, const QString& version, const QString& path, const QString& detected);
+    int insertVersionRow(ProductType type, const QString& version, const QString& path,
+                         const QString& detected);
     void removeVersionRow(ProductType type, int row);
     void collectVersions(QStringList& versions, QStringList& paths, int skipRow) const;
     void loadVersionTable(ProductType type);

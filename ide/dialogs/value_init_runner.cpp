@@ -4,5 +4,9 @@ namespace {
 ValueInitDialogRunner* installedRunner = nullptr;
 }
 
-void ValueInitDialogRunner::install(ValueInitDialogRunner* runner) { installedRunner = runner; }
-ValueInitDialogRunner* ValueInitDialogRunner::instance() { return installedRunner; }
+void ValueInitDialogRunner::install(ValueInitDialogRunner* runner) {
+    installedRunner = runner;
+}
+ValueInitDialogRunner* ValueInitDialogRunner::instance() {
+    return installedRunner;
+}

@@ -2,7 +2,8 @@
 
 #include "ide/app/quillet_application.h"
 
-void noteDefaultProductVersion(ToolChainVersionTable* table, ProductType type, const QString& detectedVersion) {
+void noteDefaultProductVersion(ToolChainVersionTable* table, ProductType type,
+                               const QString& detectedVersion) {
     if (table == nullptr) return;
     auto entry = table->find(type);
     if (entry == table->end()) return;
@@ -12,5 +13,6 @@ void noteDefaultProductVersion(ToolChainVersionTable* table, ProductType type, c
 
 void noteDefaultProductVersion(ProductType type, const QString& detectedVersion) {
     QuilletApplication* application = QuilletApplication::instance();
-    if (application != nullptr) noteDefaultProductVersion(application->toolChainVersions(), type, detectedVersion);
+    if (application != nullptr)
+        noteDefaultProductVersion(application->toolChainVersions(), type, detectedVersion);
 }

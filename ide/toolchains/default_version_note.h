@@ -9,6 +9,7 @@
 
 // Sets the entry's first flag when its version equals `detectedVersion` and its second flag
 // when its version is newer; does nothing when the table (or the entry for the type) is missing.
-void noteDefaultProductVersion(ToolChainVersionTable* table, ProductType type, const QString& detectedVersion);
+void noteDefaultProductVersion(ToolChainVersionTable* table, ProductType type,
+                               const QString& detectedVersion);
 // The same on the running application's table (nothing without the application).
 void noteDefaultProductVersion(ProductType type, const QString& detectedVersion);

@@ -32,19 +32,17 @@ QString descriptionHtml(const QString& body) {
     return QStringLiteral("<span style=\"font-family:'MS Shell Dlg 2'; font-size:8pt;\">%1</span>").arg(body);
 }
 
-}  // namespace
+} // namespace
 
 ProductVerPropDialog::ProductVerPropDialog(QWidget* parent, int productType, const QString& versionName,
                                            const QString& path, const QString& defaultSearchPath,
                                            const QStringList& existingNames, const QStringList& existingPaths,
                                            bool makeDefault)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      productType_(static_cast<ProductType>(productType)),
-      versionName_(versionName),
-      installationPath_(path),
-      defaultSearchPath_(defaultSearchPath),
-      existingNames_(existingNames) {
-    for (const QString& existing : existingPaths) existingPaths_ << QDir::cleanPath(existing);
+      productType_(static_cast<ProductType>(productType)), versionName_(versionName), installationPath_(path),
+      defaultSearchPath_(defaultSearchPath), existingNames_(existingNames) {
+    for (const QString& existing : existingPaths)
+        existingPaths_ << QDir::cleanPath(existing);
 
     setObjectName("ProductVerPropDialog");
     resize(499, 251);
@@ -66,7 +64,8 @@ ProductVerPropDialog::ProductVerPropDialog(QWidget* parent, int productType, con
     form.versionNameDescrLabel = descriptionLabel(this, "versionNameDescrLabel");
     form.defCheckBox = new QCheckBox(tr("Make this version the default"), this);
     form.defCheckBox->setObjectName("defCheckBox");
-    form.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    form.buttonBox =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     form.buttonBox->setObjectName("buttonBox");
 
     grid->addWidget(form.versionPathLabel, 0, 0);
@@ -99,7 +98,8 @@ ProductVerPropDialog::ProductVerPropDialog(QWidget* parent, int productType, con
 
     const QString version = exampleVersion(productType_);
     const QString examplePath =
-        QString("%1/%2/%3").arg(QString::fromLatin1(productDefaultInstallDir(productType_)), "win32", version);
+        QString("%1/%2/%3")
+            .arg(QString::fromLatin1(productDefaultInstallDir(productType_)), "win32", version);
     QString pathText = tr("Path to the # product installation directory, that is, a directory containing "
                           "<i>bin</i>, <i>doc</i>, <i>samples</i> subdirectories. For example:<br><b>@</b>");
     pathText.replace('#', title.toHtmlEscaped());
@@ -135,7 +135,8 @@ QString ProductVerPropDialog::installationPath() {
 void ProductVerPropDialog::browseForPath() {
     const QString current = form.versionPathLineEdit->text();
     const QString start = current.isEmpty() ? defaultSearchPath_ : current;
-    const QString chosen = PromptService::existingDirectory(this, tr("Select Product Installation Directory"), start);
+    const QString chosen =
+        PromptService::existingDirectory(this, tr("Select Product Installation Directory"), start);
     if (chosen.isEmpty()) return;
     form.versionPathLineEdit->setText(chosen);
     if (!form.versionNameLineEdit->text().isEmpty()) return;
@@ -156,7 +157,8 @@ QString ProductVerPropDialog::refusal(bool* focusName) const {
     if (path.isEmpty()) return tr("Specify the product installation path.");
     if (existingNames_.contains(name)) return tr("The product named '%1' is already in the list.").arg(name);
     if (existingPaths_.contains(QDir::cleanPath(path)))
-        return tr("The product installed at '%1' is already in the list.").arg(QDir::toNativeSeparators(path));
+        return tr("The product installed at '%1' is already in the list.")
+            .arg(QDir::toNativeSeparators(path));
     if (name.contains(' ')) {
         *focusName = true;
         return tr("Remove the spaces in the product version string '%1'.").arg(name);
@@ -168,8 +170,10 @@ QString ProductVerPropDialog::refusal(bool* focusName) const {
     QString bare = executable;
     if (bare.endsWith(".exe")) bare.chop(4);
     const QDir folder(path);
-    if (!QFileInfo(folder.filePath("bin/" + executable)).isFile() && !QFileInfo(folder.filePath("bin/" + bare)).isFile())
-        return tr("The compiler, '%1', is not found under '%2'.").arg(relative, QDir::toNativeSeparators(path));
+    if (!QFileInfo(folder.filePath("bin/" + executable)).isFile() &&
+        !QFileInfo(folder.filePath("bin/" + bare)).isFile())
+        return tr("The compiler, '%1', is not found under '%2'.")
+            .arg(relative, QDir::toNativeSeparators(path));
     return QString();
 }
 

@@ -34,6 +34,7 @@ void MainWindow::on_File_Preferences() {
     Q_EMIT applicationSettingsChanged();
     int changed = 0;
     for (int type = ProductC; type <= ProductCsharp; ++type)
-        if (defaultProductVersion(*store, static_cast<ProductType>(type)) != defaults[type]) changed |= 1 << type;
+        if (defaultProductVersion(*store, static_cast<ProductType>(type)) != defaults[type])
+            changed |= 1 << type;
     if (changed != 0) Q_EMIT productVersionsChanged(changed);
 }

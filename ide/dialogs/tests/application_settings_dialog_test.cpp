@@ -53,13 +53,15 @@ QString installation(const QString& name, const QString& version) {
 
 QStringList column(const QTableWidget* table, int col) {
     QStringList out;
-    for (int row = 0; row < table->rowCount(); ++row) out << table->item(row, col)->text();
+    for (int row = 0; row < table->rowCount(); ++row)
+        out << table->item(row, col)->text();
     return out;
 }
 
 QStringList comboTexts(const QComboBox* combo) {
     QStringList out;
-    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
     return out;
 }
 
@@ -79,8 +81,9 @@ void answerProperties(const QString& name, const QString& path, bool makeDefault
         dialog->form.versionNameLineEdit->setText(name);
         dialog->form.versionPathLineEdit->setText(path);
         dialog->form.defCheckBox->setChecked(makeDefault);
-        QTest::mouseClick(dialog->form.buttonBox->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->form.buttonBox->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
     });
 }
 
@@ -92,7 +95,8 @@ protected:
         PromptService::clear();
         store = std::make_unique<ApplicationSettings>(quilletTest::testFolder() + "/prefs.ini");
         // The registry store names nothing: searches find no installation.
-        setenv("VYR_REGISTRY_FILE", QFile::encodeName(quilletTest::testFolder() + "/no-registry.ini").constData(), 1);
+        setenv("VYR_REGISTRY_FILE",
+               QFile::encodeName(quilletTest::testFolder() + "/no-registry.ini").constData(), 1);
     }
     void TearDown() override {
         dialog.reset();
@@ -223,15 +227,16 @@ TEST_F(ApplicationSettingsDialogTest, OkWithoutChangesRewritesThePagesButNotTheE
     pressOk();
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(options.count(), 0);
-    for (const char* key : {"TraceView/ClearTrace", "ShowSaveAsn1FilesBeforeCompile", "WarnForExtEditOfGenFiles",
-                            "AutoCheckForUpdates", "TextEditor/TabSize", "TextEditor/IndentSize",
-                            "ValueEditor/AutoAdjustColumnSize", "ValueEditor/ShowWarningToPreventLastPduDeletion",
-                            "ValueEditor/DisplayRealValuesInBraces", "PreferencesDialog/LastTabIndex"}) {
+    for (const char* key :
+         {"TraceView/ClearTrace", "ShowSaveAsn1FilesBeforeCompile", "WarnForExtEditOfGenFiles",
+          "AutoCheckForUpdates", "TextEditor/TabSize", "TextEditor/IndentSize",
+          "ValueEditor/AutoAdjustColumnSize", "ValueEditor/ShowWarningToPreventLastPduDeletion",
+          "ValueEditor/DisplayRealValuesInBraces", "PreferencesDialog/LastTabIndex"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(store->contains(key));
     }
     EXPECT_FALSE(store->contains("TextEditor/CharsEncoding"));
-    EXPECT_FALSE(store->contains("SampleCode/SampleFlags"));  // no Sample Code page
+    EXPECT_FALSE(store->contains("SampleCode/SampleFlags")); // no Sample Code page
     EXPECT_FALSE(store->contains("TESSAL_C/SearchOnStartup"));
 }
 
@@ -242,7 +247,8 @@ TEST_F(ApplicationSettingsDialogTest, TheValueEditorBoxesEmitOneNoticeWithTheirB
         bool constraints;
         int mode;
     };
-    const Case cases[] = {{"notification bar", true, false, 8}, {"constraint checking", false, true, 2},
+    const Case cases[] = {{"notification bar", true, false, 8},
+                          {"constraint checking", false, true, 2},
                           {"both", true, true, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +303,7 @@ TEST_F(ApplicationSettingsDialogTest, TheRememberedPageOpensAndCancelStoresOnlyT
         SCOPED_TRACE(c.stored);
         store->clear();
         store->setPreferencesLastTabIndex(c.stored);
-        ApplicationSettingsDialog& d = open();  // no Sample Code page: 7 pages, C++ at 4
+        ApplicationSettingsDialog& d = open(); // no Sample Code page: 7 pages, C++ at 4
         EXPECT_EQ(d.tabWidget()->currentIndex(), c.shown);
         EXPECT_EQ(d.currentProduct(), c.currentProduct);
     }
@@ -317,7 +323,8 @@ TEST_F(ApplicationSettingsDialogTest, CustomizeReachesTheInstalledValueInitialis
     ApplicationSettingsDialog& d = open();
     QTest::mouseClick(d.customizeValueInitPushButton, Qt::LeftButton);
     ASSERT_EQ(PromptService::asked().size(), 1);
-    EXPECT_EQ(PromptService::asked()[0].text, QString("The value initialization dialog is not available in this build."));
+    EXPECT_EQ(PromptService::asked()[0].text,
+              QString("The value initialization dialog is not available in this build."));
 
     struct Runner : ValueInitDialogRunner {
         bool accept = true;
@@ -337,10 +344,10 @@ TEST_F(ApplicationSettingsDialogTest, CustomizeReachesTheInstalledValueInitialis
     runner.accept = false;
     QTest::mouseClick(d.customizeValueInitPushButton, Qt::LeftButton);
     EXPECT_EQ(custom.count(), 0);
-    EXPECT_EQ(d.valueInitValues().size(), 39);  // filled by the dialog even when cancelled
+    EXPECT_EQ(d.valueInitValues().size(), 39); // filled by the dialog even when cancelled
     runner.accept = true;
     QTest::mouseClick(d.customizeValueInitPushButton, Qt::LeftButton);
-    EXPECT_EQ(custom.count(), 1);  // at once, before OK
+    EXPECT_EQ(custom.count(), 1); // at once, before OK
     EXPECT_EQ(d.valueInitValues().value(1), 77);
     EXPECT_FALSE(store->contains("InitValuesDialog/StubValues"));
     pressOk();
@@ -352,7 +359,8 @@ TEST_F(ApplicationSettingsDialogTest, CustomizeReachesTheInstalledValueInitialis
 // The tool-chain pages
 
 TEST_F(ApplicationSettingsDialogTest, RowsSortAsTextAndAStoredVersionIsCutAtItsFirstBlank) {
-    seed(ProductC, {{"10.1", "/opt/a", "10.1", false}, {"9.0b", "/opt/b", "9.0", false},
+    seed(ProductC, {{"10.1", "/opt/a", "10.1", false},
+                    {"9.0b", "/opt/b", "9.0", false},
                     {"8.5 xyz", "/opt/c", "8.5", false}});
     const QString inst51 = installation("five", "5.1");
     const QString inst90B = installation("nine", "9.0");
@@ -369,19 +377,22 @@ TEST_F(ApplicationSettingsDialogTest, RowsSortAsTextAndAStoredVersionIsCutAtItsF
     EXPECT_EQ(column(page.table, 0), order);
     EXPECT_EQ(comboTexts(page.defaultCombo), order);
     EXPECT_EQ(page.defaultCombo->currentIndex(), -1);
-    EXPECT_EQ(page.table->item(1, 0)->data(Qt::UserRole).toString(), QString("5.1"));  // probed
+    EXPECT_EQ(page.table->item(1, 0)->data(Qt::UserRole).toString(), QString("5.1")); // probed
 
     pressOk();
     const QList<Entry> entries = stored(ProductC);
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries[2].version, QString("8.5"));
     EXPECT_EQ(entries[2].path, QString("/opt/c"));
-    for (const Entry& e : entries) EXPECT_FALSE(e.isDefault);
+    for (const Entry& e : entries)
+        EXPECT_FALSE(e.isDefault);
 }
 
 TEST_F(ApplicationSettingsDialogTest, TheLaterOfTwoStoredDefaultsWinsAndOkKeepsOnlyIt) {
-    seed(ProductC, {{"9.0", "/opt/a", "9.0", true}, {"10.1", "/opt/b", "10.1", false},
-                    {"9.5", "/opt/c", "9.5", true}, {"10.0", "/opt/d", "10.0", false}});
+    seed(ProductC, {{"9.0", "/opt/a", "9.0", true},
+                    {"10.1", "/opt/b", "10.1", false},
+                    {"9.5", "/opt/c", "9.5", true},
+                    {"10.0", "/opt/d", "10.0", false}});
     ApplicationSettingsDialog& d = openC();
     const ApplicationSettingsDialog::ProductPage& page = d.productPage(ProductC);
     EXPECT_EQ(column(page.table, 0), (QStringList{"10.0", "10.1", "9.0", "9.5"}));
@@ -410,7 +421,7 @@ TEST_F(ApplicationSettingsDialogTest, AddingToAnEmptyPageMakesTheDefaultOnlyWith
             dialog->accept();
         });
         QTest::mouseClick(page.add, Qt::LeftButton);
-        EXPECT_TRUE(boxTickedAtStart);  // no default yet
+        EXPECT_TRUE(boxTickedAtStart); // no default yet
         ASSERT_EQ(page.defaultCombo->count(), 1);
         EXPECT_EQ(page.defaultCombo->currentIndex(), makeDefault ? 0 : -1);
     }
@@ -442,7 +453,7 @@ TEST_F(ApplicationSettingsDialogTest, EditingKeepsTheDetectedVersionAndCanDropTh
     const QList<Entry> entries = stored(ProductC);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].path, moved);
-    EXPECT_EQ(entries[0].detected, QString("10.1.2"));  // not probed again
+    EXPECT_EQ(entries[0].detected, QString("10.1.2")); // not probed again
     EXPECT_FALSE(entries[0].isDefault || entries[1].isDefault);
 }
 
@@ -471,12 +482,13 @@ TEST_F(ApplicationSettingsDialogTest, EnterReturnAndDoubleClickEditTheSelectedRo
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                        table->visualItemRect(table->item(1, 0)).center());
     EXPECT_EQ(seen, (QStringList{"9.0", "9.0", "9.0"}));
-    EXPECT_EQ(column(table, 0), (QStringList{"10.1", "9.0"}));  // cancelled: unchanged
+    EXPECT_EQ(column(table, 0), (QStringList{"10.1", "9.0"})); // cancelled: unchanged
 }
 
 TEST_F(ApplicationSettingsDialogTest, DeletingTheLastOfThreeLeavesTwoEntriesWithoutTheThirdsKeys) {
-    seed(ProductC, {{"10.1", "/opt/a", "10.1", false}, {"8.0", "/opt/b", "8.0", false},
-                    {"9.0", "/opt/c", "9.0", true}});
+    seed(
+        ProductC,
+        {{"10.1", "/opt/a", "10.1", false}, {"8.0", "/opt/b", "8.0", false}, {"9.0", "/opt/c", "9.0", true}});
     ApplicationSettingsDialog& d = openC();
     QTableWidget* table = d.productPage(ProductC).table;
     selectRow(ProductC, 2);
@@ -491,11 +503,12 @@ TEST_F(ApplicationSettingsDialogTest, DeletingTheLastOfThreeLeavesTwoEntriesWith
     for (const PromptRecord& record : asked) {
         EXPECT_EQ(record.kind, PromptRecord::Warning);
         EXPECT_EQ(record.title, QString("Delete Version"));
-        EXPECT_EQ(record.text, QString("Delete product version '9.0' (installation path '/opt/c') from list?"));
+        EXPECT_EQ(record.text,
+                  QString("Delete product version '9.0' (installation path '/opt/c') from list?"));
         EXPECT_EQ(record.buttons, QMessageBox::Yes | QMessageBox::No);
     }
     EXPECT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(d.productPage(ProductC).defaultCombo->currentIndex(), -1);  // the default went with it
+    EXPECT_EQ(d.productPage(ProductC).defaultCombo->currentIndex(), -1); // the default went with it
     pressOk();
     EXPECT_EQ(store->value("TESSAL_C/size").toInt(), 2);
     for (const char* key : {"Version", "DetectedVersion", "Path", "IsDefault"}) {
@@ -559,7 +572,8 @@ TEST_F(ApplicationSettingsDialogTest, ASearchAddsTheTickedInstallationsItFinds) 
     const QString file = quilletTest::testFolder() + "/registry.ini";
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QString("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Vyr Tessal for C 10.2 Full Install\\10.2]\nLocation=%1\n")
+    out.write(QString("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Vyr Tessal for C 10.2 Full "
+                      "Install\\10.2]\nLocation=%1\n")
                   .arg(found)
                   .toUtf8());
     out.close();
@@ -572,13 +586,14 @@ TEST_F(ApplicationSettingsDialogTest, ASearchAddsTheTickedInstallationsItFinds) 
     ASSERT_EQ(column(page.table, 0), (QStringList{"10.1", "10.2"}));
     EXPECT_EQ(page.table->item(1, 1)->text(), found);
     EXPECT_EQ(page.table->item(1, 0)->data(Qt::UserRole).toString(), QString("10.2"));
-    EXPECT_EQ(page.defaultCombo->currentText(), QString("10.2"));  // the newer find becomes the default
+    EXPECT_EQ(page.defaultCombo->currentText(), QString("10.2")); // the newer find becomes the default
     pressCancel();
-    EXPECT_EQ(stored(ProductC).size(), 1);  // Cancel discards the find
+    EXPECT_EQ(stored(ProductC).size(), 1); // Cancel discards the find
 }
 
 TEST_F(ApplicationSettingsDialogTest, Screenshot) {
-    seed(ProductC, {{"10.1", "/opt/vyr/tessal-c/10.1", "10.1", true}, {"9.0.3", "/opt/vyr/tessal-c/9.0.3", "9.0.3", false}});
+    seed(ProductC, {{"10.1", "/opt/vyr/tessal-c/10.1", "10.1", true},
+                    {"9.0.3", "/opt/vyr/tessal-c/9.0.3", "9.0.3", false}});
     ApplicationSettingsDialog& d = openC();
     selectRow(ProductC, 1);
     QApplication::processEvents();
@@ -586,7 +601,8 @@ TEST_F(ApplicationSettingsDialogTest, Screenshot) {
     EXPECT_GE(d.height(), 418);
     EXPECT_EQ(d.productPage(ProductC).defaultCombo->currentText(), QString("10.1"));
     QString error;
-    EXPECT_TRUE(quilletTest::saveScreenshot(&d, "preferences-update-versions", &error)) << error.toStdString();
+    EXPECT_TRUE(quilletTest::saveScreenshot(&d, "preferences-update-versions", &error))
+        << error.toStdString();
     // The other pages, to be looked at.
     for (int page = 0; page < 3; ++page) {
         d.tabWidget()->setCurrentIndex(page);
@@ -596,4 +612,4 @@ TEST_F(ApplicationSettingsDialogTest, Screenshot) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -37,4 +37,4 @@ TEST(DefaultVersionNoteTest, MarksAnEqualOrAnOlderDefaultAndLeavesOtherEntriesAl
     noteDefaultProductVersion(nullptr, ProductCpp, "6.1");
 }
 
-}  // namespace
+} // namespace

@@ -56,7 +56,8 @@ TEST_F(ProductVerPropDialogTest, TitleExamplesAndFieldsComeFromTheArguments) {
     // the default installation folder, "win32" and that version.
     EXPECT_EQ(ProductVerPropDialog::exampleVersion(ProductC), QString("10.1.0"));
     EXPECT_TRUE(dialog.form.versionNameDescrLabel->text().contains("<b>10.1.0</b>."));
-    EXPECT_TRUE(dialog.form.versionPathDescrLabel->text().contains("Path to the Tessal C product installation"));
+    EXPECT_TRUE(
+        dialog.form.versionPathDescrLabel->text().contains("Path to the Tessal C product installation"));
     EXPECT_TRUE(dialog.form.versionPathDescrLabel->text().contains("/win32/10.1.0</b>"));
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     dialog.form.versionNameLineEdit->setText("9.1");
@@ -83,7 +84,8 @@ TEST_F(ProductVerPropDialogTest, OkRefusesInOrderUnderInconsistentInformation) {
          QString("The product installed at '%1/' is already in the list.").arg(listed)},
         {"blank in the name", "9 1", good, "Remove the spaces in the product version string '9 1'."},
         {"no folder", "9.1", missing, QString("No such directory: '%1'.").arg(missing)},
-        {"no compiler", "9.1", bare, QString("The compiler, 'bin/tessalc.exe', is not found under '%1'.").arg(bare)},
+        {"no compiler", "9.1", bare,
+         QString("The compiler, 'bin/tessalc.exe', is not found under '%1'.").arg(bare)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +100,7 @@ TEST_F(ProductVerPropDialogTest, OkRefusesInOrderUnderInconsistentInformation) {
         EXPECT_EQ(asked[0].text, c.message);
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.form.versionNameLineEdit->text(), c.name);  // nothing is trimmed or changed
+        EXPECT_EQ(dialog.form.versionNameLineEdit->text(), c.name); // nothing is trimmed or changed
     }
 }
 
@@ -139,16 +141,17 @@ TEST_F(ProductVerPropDialogTest, BrowsingProposesTheFolderNameMadeUnique) {
         SCOPED_TRACE(c.what);
         PromptService::clear();
         if (!c.chosen.isEmpty()) PromptService::queueAnswer(c.chosen);
-        ProductVerPropDialog dialog(nullptr, ProductC, c.nameBefore, QString(), "/start/here", c.existing, {}, false);
+        ProductVerPropDialog dialog(nullptr, ProductC, c.nameBefore, QString(), "/start/here", c.existing, {},
+                                    false);
         QTest::mouseClick(dialog.form.versionPathToolButton, Qt::LeftButton);
         const QList<PromptRecord> asked = PromptService::asked();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked[0].kind, PromptRecord::Directory);
         EXPECT_EQ(asked[0].title, QString("Select Product Installation Directory"));
-        EXPECT_EQ(asked[0].text, QString("/start/here"));  // the empty path field starts there
+        EXPECT_EQ(asked[0].text, QString("/start/here")); // the empty path field starts there
         EXPECT_EQ(dialog.form.versionPathLineEdit->text(), c.pathAfter);
         EXPECT_EQ(dialog.form.versionNameLineEdit->text(), c.nameAfter);
     }
 }
 
-}  // namespace
+} // namespace

@@ -37,11 +37,14 @@ QNetworkReply* ReleaseNotesNetworkAccess::createRequest(Operation op, const QNet
         checked.setTransferTimeout(timeoutMs_);
         return QNetworkAccessManager::createRequest(op, checked, data);
     }
-    return QNetworkAccessManager::createRequest(GetOperation, QNetworkRequest(QUrl("data:text/html,")), nullptr);
+    return QNetworkAccessManager::createRequest(GetOperation, QNetworkRequest(QUrl("data:text/html,")),
+                                                nullptr);
 }
 
 // The resources of a static library are linked only when something names them.
-static void initUpdateResources() { Q_INIT_RESOURCE(update); }
+static void initUpdateResources() {
+    Q_INIT_RESOURCE(update);
+}
 
 namespace {
 
@@ -51,9 +54,10 @@ QWidget* spacer(QWidget* parent, int height) {
     return widget;
 }
 
-}  // namespace
+} // namespace
 
-UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList> rows, ApplicationSettings* store)
+UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList> rows,
+                                             ApplicationSettings* store)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), store_(store) {
     if (store_ == nullptr) store_ = QuilletApplication::settings();
     if (store_ == nullptr) {
@@ -74,7 +78,8 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     initUpdateResources();
     vyrLogoLabel->setPixmap(QPixmap(":/images/images/vyrlogo24-91px.png"));
     vyrLogoLabel->setStyleSheet(
-        "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(198, 198, 198, 198), "
+        "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(198, 198, 198, "
+        "198), "
         "stop:0.395 rgba(198, 198, 198, 198), stop:0.405 rgba(0, 0, 61, 74), stop:1 rgba(0, 0, 61, 74));");
     vyrLogoLabel->setFixedHeight(118);
     grid->addWidget(vyrLogoLabel, 0, 0, 1, 2);
@@ -100,8 +105,8 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     versionDescriptionWebView->setObjectName("versionDescriptionWebView");
     versionDescriptionWebView->setMinimumHeight(200);
     QWebPage* page = versionDescriptionWebView->page();
-    page->setNetworkAccessManager(
-        new ReleaseNotesNetworkAccess(updateExchange::serverUrl(*store_), updateExchange::timeoutMs(*store_), page));
+    page->setNetworkAccessManager(new ReleaseNotesNetworkAccess(updateExchange::serverUrl(*store_),
+                                                                updateExchange::timeoutMs(*store_), page));
     QWebSettings* web = page->settings();
     web->setAttribute(QWebSettings::JavascriptEnabled, false);
     web->setAttribute(QWebSettings::PluginsEnabled, false);
@@ -187,13 +192,15 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
     // 4. The download link, the configured page alone.
     QString download = tr("Click here to log into the secure Vyr website and download the latest version.");
     const QString link =
-        QString("<a href=\"%1\">here</a>").arg(updateExchange::downloadPageUrl(*store_).toString(QUrl::FullyEncoded).toHtmlEscaped());
+        QString("<a href=\"%1\">here</a>")
+            .arg(updateExchange::downloadPageUrl(*store_).toString(QUrl::FullyEncoded).toHtmlEscaped());
     download.replace("here", link);
     if (rows.size() == 1)
         selectProductLabel->hide();
     else
         download.replace("version", "versions");
-    downloadUpdateLabel->setText(QString("<span style=\"font-family:'MS Shell Dlg 2';\">%1</span>").arg(download));
+    downloadUpdateLabel->setText(
+        QString("<span style=\"font-family:'MS Shell Dlg 2';\">%1</span>").arg(download));
 
     // 5. The table's height: the rows and two more.
     const int height = (rows.size() + 2) * (QFontMetrics(table->font()).lineSpacing() + 8);
@@ -210,7 +217,8 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
         versionDescriptionWebView->setUrl(QUrl("about:blank"));
     setFocusProxy(table);
     QPalette palette = table->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     table->setPalette(palette);

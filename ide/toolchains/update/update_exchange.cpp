@@ -3,7 +3,6 @@
 #include <QHostAddress>
 #include <QSettings>
 
-
 namespace updateExchange {
 
 namespace {
@@ -41,13 +40,14 @@ private:
 QByteArray applyKey(const QByteArray& bytes, const QString& key) {
     KeyStream stream(key.toUtf8());
     QByteArray out = bytes;
-    for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) ^ stream.next());
+    for (char& c : out)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ stream.next());
     return out;
 }
 
 constexpr auto kEncoding = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-}  // namespace
+} // namespace
 
 QUrl serverUrl(const QSettings& store) {
     return QUrl(store.value(kServerUrl, "https://updates.vyr-harvelt.example").toString(), QUrl::StrictMode);
@@ -90,7 +90,8 @@ QByteArray unscramble(const QByteArray& text, const QString& key) {
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') compact.append(c);
     if (compact.isEmpty()) return QByteArray();
-    const auto decoded = QByteArray::fromBase64Encoding(compact, kEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(compact, kEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return QByteArray();
     return applyKey(decoded.decoded, key);
 }
@@ -106,4 +107,4 @@ QUrl requestUrl(const QUrl& server, const QByteArray& scrambled) {
     return url;
 }
 
-}  // namespace updateExchange
+} // namespace updateExchange

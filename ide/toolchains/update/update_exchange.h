@@ -43,4 +43,4 @@ QByteArray unscramble(const QByteArray& text, const QString& key);
 // the query "c=<scrambled>"; invalid when the server address is not allowed or nothing to send.
 QUrl requestUrl(const QUrl& server, const QByteArray& scrambled);
 
-}  // namespace updateExchange
+} // namespace updateExchange

@@ -29,13 +29,14 @@ QWidget* mainWindow() {
     return services != nullptr ? services->window() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 UpdateManager::UpdateManager(QObject* parent, ApplicationSettings* store) : QObject(parent), store_(store) {
     connect(&networkManager_, &QNetworkAccessManager::finished, this, &UpdateManager::replyFinished);
     const QString support = updateExchange::supportAddress(*this->store()).toHtmlEscaped();
     statusMessages_.insert(kUpToDate, tr("No new updates are available."));
-    statusMessages_.insert(kFailed, tr("The software update check failed due to a network connection problem."));
+    statusMessages_.insert(kFailed,
+                           tr("The software update check failed due to a network connection problem."));
     statusMessages_.insert("WEB_DECRYPTION_FAILED",
                            tr("The software update check encountered an online problem.  Please contact "
                               "<a href=\"mailto:%1\">Vyr support</a>.")
@@ -50,7 +51,8 @@ UpdateManager::UpdateManager(QObject* parent, ApplicationSettings* store) : QObj
 UpdateManager::~UpdateManager() {
     // Replies still running belong to the network manager, which goes with this object.
     pending_.clear();
-    while (busyCount_ > 0) showReady();
+    while (busyCount_ > 0)
+        showReady();
 }
 
 QList<UpdateProduct> UpdateManager::installedProducts(const QSettings& constStore) {
@@ -90,7 +92,8 @@ QString UpdateManager::requestText(const QList<UpdateProduct>& products) {
     QString text = "VERSION=1.1";
     for (const UpdateProduct& product : products)
         text += QString("\nPRODUCT=%1\nUSER_VER=%2")
-                    .arg(QString::fromLatin1(productLongName(product.productType)), normalizedVersion(product.version));
+                    .arg(QString::fromLatin1(productLongName(product.productType)),
+                         normalizedVersion(product.version));
     return text;
 }
 
@@ -171,8 +174,8 @@ void UpdateManager::onCheckForUpdates(bool autoUpdate) {
     Check check;
     check.autoUpdate = autoUpdate;
     check.products = installedProducts(*store);
-    const QByteArray scrambled =
-        updateExchange::scramble(requestText(check.products).toLocal8Bit(), updateExchange::exchangeKey(*store));
+    const QByteArray scrambled = updateExchange::scramble(requestText(check.products).toLocal8Bit(),
+                                                          updateExchange::exchangeKey(*store));
     const QUrl url = updateExchange::requestUrl(updateExchange::serverUrl(*store), scrambled);
     if (!url.isValid()) {
         // No request can be made (no key, or a server address that is not allowed): a manual
@@ -221,10 +224,10 @@ void UpdateManager::replyFinished(QNetworkReply* reply) {
         status = kFailed;
     } else {
         const QByteArray body = reply->read(updateExchange::kMaxReplyBytes + 1);
-        const QString plain =
-            body.size() > updateExchange::kMaxReplyBytes
-                ? QString()
-                : QString::fromLocal8Bit(updateExchange::unscramble(body, updateExchange::exchangeKey(*store())));
+        const QString plain = body.size() > updateExchange::kMaxReplyBytes
+                                  ? QString()
+                                  : QString::fromLocal8Bit(updateExchange::unscramble(
+                                        body, updateExchange::exchangeKey(*store())));
         if (!plain.startsWith("VERSION=1.1")) {
             status = kDecryptionFailed;
         } else {
@@ -239,7 +242,8 @@ void UpdateManager::replyFinished(QNetworkReply* reply) {
                 const QUrl server = updateExchange::serverUrl(*store());
                 int frontRows = 0;
                 for (const UpdateProduct& product : check.products) {
-                    QString value = productValue(text, QString::fromLatin1(productLongName(product.productType)));
+                    QString value =
+                        productValue(text, QString::fromLatin1(productLongName(product.productType)));
                     QString productStatus;
                     if (statusMessages_.contains(value)) {
                         productStatus = value;
@@ -248,10 +252,12 @@ void UpdateManager::replyFinished(QNetworkReply* reply) {
                     QStringList row;
                     if (!value.isEmpty()) {
                         row << displayName(product.productType) << product.version << value
-                            << releaseNotesUrl(server, product.productType, value).toString(QUrl::FullyEncoded);
+                            << releaseNotesUrl(server, product.productType, value)
+                                   .toString(QUrl::FullyEncoded);
                         newFound = true;
                     } else if (productStatus == kUpToDate) {
-                        row << displayName(product.productType) << product.version << "up-to-date" << QString();
+                        row << displayName(product.productType) << product.version << "up-to-date"
+                            << QString();
                     } else {
                         status = productStatus;
                         continue;
@@ -267,7 +273,8 @@ void UpdateManager::replyFinished(QNetworkReply* reply) {
     finishCheck(check.autoUpdate, status, rows, newFound);
 }
 
-void UpdateManager::finishCheck(bool autoUpdate, QString status, const QList<QStringList>& rows, bool newFound) {
+void UpdateManager::finishCheck(bool autoUpdate, QString status, const QList<QStringList>& rows,
+                                bool newFound) {
     if (status.isEmpty()) status = kUpToDate;
     if (!statusMessages_.contains(status)) status = kDecryptionFailed;
     if (!newFound && autoUpdate) {
@@ -280,7 +287,8 @@ void UpdateManager::finishCheck(bool autoUpdate, QString status, const QList<QSt
                 &UpdateManager::autoCheckForUpdatesStateChanged);
         dialog.exec();
     } else {
-        PromptService::message(status == kUpToDate ? PromptRecord::Information : PromptRecord::Warning, mainWindow(),
+        PromptService::message(status == kUpToDate ? PromptRecord::Information : PromptRecord::Warning,
+                               mainWindow(),
                                tr("%1 Update").arg(QString::fromLatin1(productTitle(ProductNone))),
                                statusMessages_.value(status));
     }

@@ -23,7 +23,7 @@ class QSettings;
 
 struct UpdateProduct {
     ProductType productType = ProductNone;
-    QString version;  // as found, before the request's normalisation
+    QString version; // as found, before the request's normalisation
 };
 
 class UpdateManager : public QObject {

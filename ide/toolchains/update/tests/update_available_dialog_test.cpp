@@ -34,7 +34,8 @@ protected:
         store = std::make_unique<ApplicationSettings>(quilletTest::testFolder() + "/summary.ini");
         ASSERT_TRUE(server.start());
         store->setValue("UpdateCheck/ServerUrl", server.baseUrl().toString());
-        server.answer(kNotesPath, "<html><body><h2 id=\"v1020\">Tessal for C 10.2</h2><p>Faster PER.</p></body></html>");
+        server.answer(kNotesPath,
+                      "<html><body><h2 id=\"v1020\">Tessal for C 10.2</h2><p>Faster PER.</p></body></html>");
     }
     void TearDown() override {
         dialog.reset();
@@ -53,10 +54,13 @@ protected:
         dialog->show();
         return *dialog;
     }
-    bool waitLoaded() { return QTest::qWaitFor([this] { return !dialog->isLoading(); }, 10000); }
+    bool waitLoaded() {
+        return QTest::qWaitFor([this] { return !dialog->isLoading(); }, 10000);
+    }
     int requestsFor(const QString& path) const {
         int count = 0;
-        for (const QUrl& url : server.requests) count += url.path() == path ? 1 : 0;
+        for (const QUrl& url : server.requests)
+            count += url.path() == path ? 1 : 0;
         return count;
     }
 
@@ -66,7 +70,8 @@ protected:
 };
 
 TEST_F(UpdateAvailableDialogTest, OneRowHidesTheLabelAndSaysVersionMoreRowsSayVersions) {
-    store->setValue("UpdateCheck/DownloadPageUrl", "https://customer.vyr-harvelt.example/FTP1/customer/login.php");
+    store->setValue("UpdateCheck/DownloadPageUrl",
+                    "https://customer.vyr-harvelt.example/FTP1/customer/login.php");
     const struct {
         int rows;
         bool labelShown;
@@ -79,7 +84,8 @@ TEST_F(UpdateAvailableDialogTest, OneRowHidesTheLabelAndSaysVersionMoreRowsSayVe
         EXPECT_EQ(d.selectProductLabel->isVisible(), c.labelShown);
         const QString text = d.downloadUpdateLabel->text();
         EXPECT_TRUE(text.contains(c.ending)) << text.toStdString();
-        EXPECT_TRUE(text.contains("<a href=\"https://customer.vyr-harvelt.example/FTP1/customer/login.php\">here</a>"))
+        EXPECT_TRUE(text.contains(
+            "<a href=\"https://customer.vyr-harvelt.example/FTP1/customer/login.php\">here</a>"))
             << text.toStdString();
         EXPECT_EQ(d.productVersionsTableWidget->rowCount(), c.rows);
         waitLoaded();
@@ -126,9 +132,14 @@ TEST_F(UpdateAvailableDialogTest, TheViewRunsNoScriptsAndFetchesNothingFromElsew
     elsewhere.answer("/picture.png", "x");
     elsewhere.answer("/script.js", "document.title = 'ran';");
     server.answer(kNotesPath, "<html><head><title>notes</title><script>document.title = 'inline';</script>"
-                              "<script src=\"" + elsewhere.baseUrl().toEncoded() + "/script.js\"></script></head>"
-                              "<body><img src=\"" + elsewhere.baseUrl().toEncoded() + "/picture.png\">"
-                              "<a id=\"link\" href=\"" + elsewhere.baseUrl().toEncoded() + "/page\">more</a></body></html>");
+                              "<script src=\"" +
+                                  elsewhere.baseUrl().toEncoded() +
+                                  "/script.js\"></script></head>"
+                                  "<body><img src=\"" +
+                                  elsewhere.baseUrl().toEncoded() +
+                                  "/picture.png\">"
+                                  "<a id=\"link\" href=\"" +
+                                  elsewhere.baseUrl().toEncoded() + "/page\">more</a></body></html>");
     UpdateAvailableDialog& d = open(threeRows());
     ASSERT_TRUE(waitLoaded());
     QWebPage* page = d.versionDescriptionWebView->page();
@@ -177,4 +188,4 @@ TEST_F(UpdateAvailableDialogTest, Screenshot) {
     EXPECT_TRUE(quilletTest::saveScreenshot(&d, "preferences-update-summary", &error)) << error.toStdString();
 }
 
-}  // namespace
+} // namespace

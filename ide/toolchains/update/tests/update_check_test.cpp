@@ -46,7 +46,8 @@ protected:
         quilletTest::ensureApplication();
         PromptService::setScripted(true);
         PromptService::clear();
-        setenv("VYR_REGISTRY_FILE", QFile::encodeName(quilletTest::testFolder() + "/no-registry.ini").constData(), 1);
+        setenv("VYR_REGISTRY_FILE",
+               QFile::encodeName(quilletTest::testFolder() + "/no-registry.ini").constData(), 1);
         store = std::make_unique<ApplicationSettings>(quilletTest::testFolder() + "/update.ini");
         ASSERT_TRUE(server.start());
         store->setValue("UpdateCheck/ServerUrl", server.baseUrl().toString());
@@ -105,7 +106,8 @@ TEST_F(UpdateCheckTest, TheRequestCarriesTheProductsAndAnUpToDateReplyIsSilentOn
         EXPECT_EQ(request.path(), QString("/cgi-bin/checkForUpdateSecure.cgi"));
         const QString c = QUrlQuery(request).queryItemValue("c", QUrl::FullyEncoded);
         EXPECT_TRUE(QRegExp("[A-Za-z0-9_-]+").exactMatch(c));
-        EXPECT_EQ(QString::fromLocal8Bit(updateExchange::unscramble(c.toLatin1(), updateExchange::exchangeKey(*store))),
+        EXPECT_EQ(QString::fromLocal8Bit(
+                      updateExchange::unscramble(c.toLatin1(), updateExchange::exchangeKey(*store))),
                   QString(kRequest));
         const QList<PromptRecord> asked = PromptService::asked();
         if (automatic) {
@@ -123,7 +125,8 @@ TEST_F(UpdateCheckTest, TheRequestCarriesTheProductsAndAnUpToDateReplyIsSilentOn
 TEST_F(UpdateCheckTest, OneNewerProductOpensTheSummaryWithEveryRowAndLoadsItsReleaseNotes) {
     reply(scrambled(replyText("UP_TO_DATE", "9.0.1-beta2", "UP_TO_DATE", "UP_TO_DATE")));
     const QString notesPath = "/asn1/products/tessalcpp/release-notes.html";
-    server.answer(notesPath, "<html><body><h1 id=\"v901Beta2\">What is new in 9.0.1 Beta 2</h1></body></html>");
+    server.answer(notesPath,
+                  "<html><body><h1 id=\"v901Beta2\">What is new in 9.0.1 Beta 2</h1></body></html>");
     bool seen = false;
     auto* poll = new QTimer;
     poll->setInterval(20);
@@ -151,7 +154,8 @@ TEST_F(UpdateCheckTest, OneNewerProductOpensTheSummaryWithEveryRowAndLoadsItsRel
         EXPECT_EQ(notes.port(), server.serverPort());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 10000));
         bool notesAsked = false;
-        for (const QUrl& url : server.requests) notesAsked = notesAsked || url.path() == notesPath;
+        for (const QUrl& url : server.requests)
+            notesAsked = notesAsked || url.path() == notesPath;
         EXPECT_TRUE(notesAsked);
         QTest::mouseClick(dialog->autoCheckForUpdatesCheckBox, Qt::LeftButton);
         QTest::mouseClick(dialog->closePushButton, Qt::LeftButton);
@@ -163,7 +167,7 @@ TEST_F(UpdateCheckTest, OneNewerProductOpensTheSummaryWithEveryRowAndLoadsItsRel
     EXPECT_TRUE(seen);
     EXPECT_TRUE(PromptService::asked().isEmpty());
     EXPECT_EQ(toggled.count(), 1);
-    EXPECT_FALSE(store->autoCheckForUpdates());  // Close stored the box
+    EXPECT_FALSE(store->autoCheckForUpdates()); // Close stored the box
 }
 
 TEST_F(UpdateCheckTest, AnUndecodableOrOversizedReplyWarnsOnlyAManualCheck) {
@@ -203,14 +207,16 @@ TEST_F(UpdateCheckTest, ErrorWordsAndMissingProductsEndAsTheirStatus) {
         const char* status;
         PromptRecord::Kind kind;
     } cases[] = {
-        {"known error word", "VERSION=1.1\nERROR=WEB_DECRYPTION_FAILED", "WEB_DECRYPTION_FAILED", PromptRecord::Warning},
+        {"known error word", "VERSION=1.1\nERROR=WEB_DECRYPTION_FAILED", "WEB_DECRYPTION_FAILED",
+         PromptRecord::Warning},
         {"unknown error word", "VERSION=1.1\nERROR=NO_SUCH_WORD", "UP_TO_DATE", PromptRecord::Information},
         {"a product reports a failure",
-         "VERSION=1.1\nPRODUCT=Tessal C\nVER_STATUS=UP_TO_DATE\nPRODUCT=Lean Tessal C++\nVER_STATUS=UP_TO_DATE\n"
+         "VERSION=1.1\nPRODUCT=Tessal C\nVER_STATUS=UP_TO_DATE\nPRODUCT=Lean Tessal "
+         "C++\nVER_STATUS=UP_TO_DATE\n"
          "PRODUCT=Tessal C#\nERROR=FAILED\nPRODUCT=Pelorin\nVER_STATUS=UP_TO_DATE\n",
          "FAILED", PromptRecord::Warning},
-        {"a product the reply does not name", "VERSION=1.1\nPRODUCT=Tessal C\nVER_STATUS=UP_TO_DATE\n", "UP_TO_DATE",
-         PromptRecord::Information},
+        {"a product the reply does not name", "VERSION=1.1\nPRODUCT=Tessal C\nVER_STATUS=UP_TO_DATE\n",
+         "UP_TO_DATE", PromptRecord::Information},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,9 +233,9 @@ TEST_F(UpdateCheckTest, ErrorWordsAndMissingProductsEndAsTheirStatus) {
 bool makeCertificate(QSslCertificate* certificate, QSslKey* key) {
     const QString dir = quilletTest::testFolder();
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem", "-days", "2",
+                              "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return false;
     QFile certFile(dir + "/cert.pem"), keyFile(dir + "/key.pem");
     if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) return false;
@@ -285,8 +291,9 @@ TEST_F(UpdateCheckTest, AClosedPortAnUncheckedCertificateAndARedirectAreNetworkF
     }
     // A redirect is not followed.
     store->setValue("UpdateCheck/ServerUrl", server.baseUrl().toString());
-    server.answer("/cgi-bin/checkForUpdateSecure.cgi",
-                  UpdateTestServer::Answer{302, "", "Location: " + server.baseUrl().toEncoded() + "/elsewhere\r\n"});
+    server.answer(
+        "/cgi-bin/checkForUpdateSecure.cgi",
+        UpdateTestServer::Answer{302, "", "Location: " + server.baseUrl().toEncoded() + "/elsewhere\r\n"});
     server.answer("/elsewhere", scrambled(replyText("10.2", "", "", "")));
     server.requests.clear();
     PromptService::clear();
@@ -322,7 +329,7 @@ TEST_F(UpdateCheckTest, ASecondCheckForTheSameRequestSendsNothing) {
     QTest::qWait(50);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(server.requests.size(), 1);
-    EXPECT_TRUE(PromptService::asked().isEmpty());  // the pending check was the automatic one
+    EXPECT_TRUE(PromptService::asked().isEmpty()); // the pending check was the automatic one
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,9 +339,14 @@ TEST(UpdatePiecesTest, VersionsAreNormalisedForTheRequest) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"10.1", "10.1.0"},         {"8.6", "8.6.0"},           {"9.0.1", "9.0.1"},
-                 {"9.0 Beta 1", "9.0.0-beta1"}, {"9.0.1 Beta 2", "9.0.1-beta2"}, {"7.5.1", "7.5.1"}};
-    for (const auto& c : cases) EXPECT_EQ(UpdateManager::normalizedVersion(c.in), QString(c.out)) << c.in;
+    } cases[] = {{"10.1", "10.1.0"},
+                 {"8.6", "8.6.0"},
+                 {"9.0.1", "9.0.1"},
+                 {"9.0 Beta 1", "9.0.0-beta1"},
+                 {"9.0.1 Beta 2", "9.0.1-beta2"},
+                 {"7.5.1", "7.5.1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateManager::normalizedVersion(c.in), QString(c.out)) << c.in;
 }
 
 TEST(UpdatePiecesTest, DisplayNamesAndReleaseNotesAddresses) {
@@ -347,15 +359,20 @@ TEST(UpdatePiecesTest, DisplayNamesAndReleaseNotesAddresses) {
     const struct {
         ProductType type;
         const char* version;
-        const char* url;  // empty: no address
+        const char* url; // empty: no address
     } cases[] = {
-        {ProductC, "10.2", "https://updates.vyr-harvelt.example:8443/asn1/products/tessalc/release-notes.html#v1020"},
-        {ProductC, "10.2.0", "https://updates.vyr-harvelt.example:8443/asn1/products/tessalc/release-notes.html#v1020"},
+        {ProductC, "10.2",
+         "https://updates.vyr-harvelt.example:8443/asn1/products/tessalc/release-notes.html#v1020"},
+        {ProductC, "10.2.0",
+         "https://updates.vyr-harvelt.example:8443/asn1/products/tessalc/release-notes.html#v1020"},
         {ProductCpp, "9.0.1 Beta 2",
          "https://updates.vyr-harvelt.example:8443/asn1/products/tessalcpp/release-notes.html#v901Beta2"},
-        {ProductCsharp, "4.1", "https://updates.vyr-harvelt.example:8443/asn1/products/tessalcsharp/release-notes.html#v410"},
-        {ProductJava, "6.2.1", "https://updates.vyr-harvelt.example:8443/asn1/products/tessaljava/release-notes.html#v621"},
-        {ProductNone, "7.6", "https://updates.vyr-harvelt.example:8443/asn1/products/pelorin/release-notes.html#v760"},
+        {ProductCsharp, "4.1",
+         "https://updates.vyr-harvelt.example:8443/asn1/products/tessalcsharp/release-notes.html#v410"},
+        {ProductJava, "6.2.1",
+         "https://updates.vyr-harvelt.example:8443/asn1/products/tessaljava/release-notes.html#v621"},
+        {ProductNone, "7.6",
+         "https://updates.vyr-harvelt.example:8443/asn1/products/pelorin/release-notes.html#v760"},
         {ProductC, "10.2/../../evil", ""},
         {ProductC, "10.2#top", ""},
         {ProductC, "user@10.2", ""},
@@ -368,24 +385,32 @@ TEST(UpdatePiecesTest, DisplayNamesAndReleaseNotesAddresses) {
         const QUrl url = UpdateManager::releaseNotesUrl(server, c.type, c.version);
         EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString(c.url));
     }
-    EXPECT_FALSE(UpdateManager::releaseNotesUrl(QUrl("http://updates.vyr-harvelt.example"), ProductC, "10.2").isValid());
+    EXPECT_FALSE(UpdateManager::releaseNotesUrl(QUrl("http://updates.vyr-harvelt.example"), ProductC, "10.2")
+                     .isValid());
 }
 
 TEST(UpdatePiecesTest, OnlyHttpsOrALoopbackHttpServerIsAllowed) {
     const struct {
         const char* url;
         bool allowed;
-    } cases[] = {{"https://updates.vyr-harvelt.example", true}, {"https://127.0.0.1:9", true},
-                 {"http://127.0.0.1:8080", true},              {"http://localhost:8080", true},
-                 {"http://[::1]:8080", true},                  {"http://updates.vyr-harvelt.example", false},
-                 {"http://10.0.0.1", false},                   {"ftp://127.0.0.1", false},
-                 {"file:///etc/passwd", false},                {"https://", false}};
-    for (const auto& c : cases) EXPECT_EQ(updateExchange::isAllowedAddress(QUrl(c.url)), c.allowed) << c.url;
+    } cases[] = {{"https://updates.vyr-harvelt.example", true},
+                 {"https://127.0.0.1:9", true},
+                 {"http://127.0.0.1:8080", true},
+                 {"http://localhost:8080", true},
+                 {"http://[::1]:8080", true},
+                 {"http://updates.vyr-harvelt.example", false},
+                 {"http://10.0.0.1", false},
+                 {"ftp://127.0.0.1", false},
+                 {"file:///etc/passwd", false},
+                 {"https://", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(updateExchange::isAllowedAddress(QUrl(c.url)), c.allowed) << c.url;
 }
 
 TEST(UpdatePiecesTest, AProductsValueIsTheLineAfterItsWordAndTheShorterWordComesFirst) {
-    const QString text = "PRODUCT=Tessal C\nVER_STATUS=10.2\nPRODUCT=Lean Tessal C++\nVER_STATUS=7.0.1-beta3\n"
-                         "PRODUCT=Tessal C#\nERROR=FAILED\nPRODUCT=Pelorin\nSOMETHING=else\n";
+    const QString text =
+        "PRODUCT=Tessal C\nVER_STATUS=10.2\nPRODUCT=Lean Tessal C++\nVER_STATUS=7.0.1-beta3\n"
+        "PRODUCT=Tessal C#\nERROR=FAILED\nPRODUCT=Pelorin\nSOMETHING=else\n";
     EXPECT_EQ(UpdateManager::productValue(text, "Tessal C"), QString("10.2"));
     EXPECT_EQ(UpdateManager::productValue(text, "Lean Tessal C++"), QString("7.0.1 Beta 3"));
     EXPECT_EQ(UpdateManager::productValue(text, "Tessal C#"), QString("FAILED"));
@@ -408,4 +433,4 @@ TEST(UpdatePiecesTest, ScramblingRoundTripsAndNeedsTheKey) {
     EXPECT_TRUE(updateExchange::unscramble("abc$def", "k1").isEmpty());
 }
 
-}  // namespace
+} // namespace

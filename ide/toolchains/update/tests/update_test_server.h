@@ -18,11 +18,13 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
-        QByteArray extraHeaders;  // "Name: value\r\n" lines
+        QByteArray extraHeaders; // "Name: value\r\n" lines
     };
 
     bool start() { return listen(QHostAddress::LocalHost, 0); }
-    QUrl baseUrl() const { return QUrl(QString("%1://127.0.0.1:%2").arg(tls_ ? "https" : "http").arg(serverPort())); }
+    QUrl baseUrl() const {
+        return QUrl(QString("%1://127.0.0.1:%2").arg(tls_ ? "https" : "http").arg(serverPort()));
+    }
 
     void answer(const QString& path, const Answer& a) { answers_[path] = a; }
     void answer(const QString& path, const QByteArray& body) { answers_[path] = Answer{200, body, {}}; }
@@ -67,8 +69,9 @@ protected:
             const QUrl target = QUrl::fromEncoded(requestLine.value(1));
             requests << target;
             const Answer a = answers_.value(target.path(), Answer{404, "not here", {}});
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: text/html\r\n" +
-                               a.extraHeaders + "Content-Length: " + QByteArray::number(a.body.size()) +
+            QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) +
+                               " X\r\nContent-Type: text/html\r\n" + a.extraHeaders +
+                               "Content-Length: " + QByteArray::number(a.body.size()) +
                                "\r\nConnection: close\r\n\r\n" + a.body;
             socket->write(reply);
             socket->disconnectFromHost();
