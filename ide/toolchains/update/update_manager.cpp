@@ -49,7 +49,9 @@ UpdateManager::UpdateManager(QObject* parent, ApplicationSettings* store) : QObj
 }
 
 UpdateManager::~UpdateManager() {
-    // Replies still running belong to the network manager, which goes with this object.
+    // Replies still running belong to the network manager, which goes with this object; none
+    // of them may reach replyFinished on the way.
+    networkManager_.disconnect(this);
     pending_.clear();
     while (busyCount_ > 0)
         showReady();

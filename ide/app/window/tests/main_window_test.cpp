@@ -1,6 +1,8 @@
 #include <memory>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
 #include <QDate>
@@ -828,11 +830,18 @@ TEST_F(MainWindowTest, TheHelpMenuCheckReportsAFailedConnectionInAWarning) {
 TEST_F(MainWindowTest, FilePreferencesRunsThePreferencesAndAnnouncesAnAcceptedChange) {
     MainWindow& w = open();
     QSignalSpy changed(&w, &MainWindow::applicationSettingsChanged);
+    QSignalSpy checks(&w, &MainWindow::checkForUpdates);
     for (bool accept : {false, true}) {
-        QTimer::singleShot(0, [accept] {
+        QTimer::singleShot(0, [accept, &w] {
             auto* dialog = qobject_cast<ApplicationSettingsDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), dialog->parentWidget()->windowTitle() + " - Preferences");
+            // The weekly box follows the window's signal; "Check now" runs the manual check.
+            ASSERT_TRUE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(false);
+            EXPECT_FALSE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(true);
+            if (!accept) QTest::mouseClick(dialog->checkForUpdatesPushButton, Qt::LeftButton);
             if (accept)
                 dialog->accept();
             else
@@ -841,6 +850,8 @@ TEST_F(MainWindowTest, FilePreferencesRunsThePreferencesAndAnnouncesAnAcceptedCh
         w.action(Preferences)->trigger();
         EXPECT_EQ(changed.count(), accept ? 1 : 0);
     }
+    ASSERT_EQ(checks.count(), 1);
+    EXPECT_FALSE(checks.at(0).at(0).toBool());
 }
 
 // ---------------------------------------------------------------------------------------------
