@@ -221,6 +221,32 @@ TEST_F(ApplicationSettingsDialogTest, ASampleCodeCapableDefaultKeepsTheSampleCod
     EXPECT_TRUE(store->javaSplit());
 }
 
+TEST_F(ApplicationSettingsDialogTest, SampleFlagsPickOneChoiceAndFlagsWithoutAKnownBitAreStoredAsOne) {
+    const struct {
+        int stored;
+        const char* checked; // empty: none
+        int after;
+    } cases[] = {{3, "smplValueRefRadioButton", 2},
+                 {1, "smplPduTypesRadioButton", 1},
+                 {8, "smplDirectivesRadioButton", 8},
+                 {4, "", 1},
+                 {0, "", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->clear();
+        seed(ProductC, {{"10.1", "/opt/c", "10.1", true}});
+        store->setSampleFlags(c.stored);
+        ApplicationSettingsDialog& d = open();
+        ASSERT_TRUE(d.hasSampleCodePage());
+        for (QRadioButton* button :
+             {d.smplPduTypesRadioButton, d.smplValueRefRadioButton, d.smplDirectivesRadioButton})
+            EXPECT_EQ(button->isChecked(), button->objectName() == c.checked)
+                << button->objectName().toStdString();
+        pressOk();
+        EXPECT_EQ(store->sampleFlags(), c.after);
+    }
+}
+
 TEST_F(ApplicationSettingsDialogTest, OkWithoutChangesRewritesThePagesButNotTheEncodingAndEmitsNothing) {
     ApplicationSettingsDialog& d = open();
     QSignalSpy options(&d, &ApplicationSettingsDialog::valueEditorOptionChanged);

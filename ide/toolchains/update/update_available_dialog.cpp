@@ -259,6 +259,8 @@ void UpdateAvailableDialog::onCurrentCellChanged(int currentRow, int, int previo
     const QUrl url(releaseNotesUrls_[currentRow], QUrl::StrictMode);
     if (releaseNotesUrls_[currentRow].isEmpty() || !url.isValid()) return;
     if (loading_) {
+        // The stopped load reports its end, which must not count as a failure of the new one.
+        loading_ = false;
         versionDescriptionWebView->stop();
         showReady();
     }

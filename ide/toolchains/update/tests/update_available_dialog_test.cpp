@@ -112,6 +112,26 @@ TEST_F(UpdateAvailableDialogTest, TheFirstNewerRowIsSelectedAndItsNotesComeFromT
     EXPECT_EQ(d.releaseNotesUrls(), (QStringList{"", notesUrl(), ""}));
 }
 
+TEST_F(UpdateAvailableDialogTest, ChoosingAnotherRowWhileAPageLoadsStopsThatLoadFirst) {
+    const QString heldPath = "/asn1/products/tessalcpp/release-notes.html";
+    UpdateTestServer::Answer held;
+    held.hold = true;
+    server.answer(heldPath, held);
+    UpdateAvailableDialog& d =
+        open({{"Tessal for C++", "8.6", "9.0", server.baseUrl().toString() + heldPath + "#v900"},
+              {"Tessal for C", "10.1", "10.2", notesUrl()}});
+    QTableWidget* table = d.productVersionsTableWidget;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(heldPath) == 1; }, 10000));
+    EXPECT_TRUE(d.isLoading());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(1, 0)).center());
+    EXPECT_EQ(table->currentRow(), 1);
+    ASSERT_TRUE(waitLoaded());
+    QWebFrame* frame = d.versionDescriptionWebView->page()->mainFrame();
+    EXPECT_TRUE(frame->toPlainText().contains("Faster PER.")) << frame->toPlainText().toStdString();
+    EXPECT_EQ(requestsFor(kNotesPath), 1);
+}
+
 TEST_F(UpdateAvailableDialogTest, APageThatCannotBeLoadedSaysTheSummaryIsUnavailable) {
     UpdateTestServer stopped;
     ASSERT_TRUE(stopped.start());

@@ -291,9 +291,9 @@ TEST_F(UpdateCheckTest, AClosedPortAnUncheckedCertificateAndARedirectAreNetworkF
     }
     // A redirect is not followed.
     store->setValue("UpdateCheck/ServerUrl", server.baseUrl().toString());
-    server.answer(
-        "/cgi-bin/checkForUpdateSecure.cgi",
-        UpdateTestServer::Answer{302, "", "Location: " + server.baseUrl().toEncoded() + "/elsewhere\r\n"});
+    server.answer("/cgi-bin/checkForUpdateSecure.cgi",
+                  UpdateTestServer::Answer{
+                      302, "", "Location: " + server.baseUrl().toEncoded() + "/elsewhere\r\n", false});
     server.answer("/elsewhere", scrambled(replyText("10.2", "", "", "")));
     server.requests.clear();
     PromptService::clear();

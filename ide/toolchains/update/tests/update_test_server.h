@@ -19,6 +19,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray extraHeaders; // "Name: value\r\n" lines
+        bool hold = false;       // never answered (the connection stays open)
     };
 
     bool start() { return listen(QHostAddress::LocalHost, 0); }
@@ -27,7 +28,9 @@ public:
     }
 
     void answer(const QString& path, const Answer& a) { answers_[path] = a; }
-    void answer(const QString& path, const QByteArray& body) { answers_[path] = Answer{200, body, {}}; }
+    void answer(const QString& path, const QByteArray& body) {
+        answers_[path] = Answer{200, body, {}, false};
+    }
 
     // Every request, as the path and query it named.
     QList<QUrl> requests;
@@ -68,7 +71,8 @@ protected:
             const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
             const QUrl target = QUrl::fromEncoded(requestLine.value(1));
             requests << target;
-            const Answer a = answers_.value(target.path(), Answer{404, "not here", {}});
+            const Answer a = answers_.value(target.path(), Answer{404, "not here", {}, false});
+            if (a.hold) return;
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) +
                                " X\r\nContent-Type: text/html\r\n" + a.extraHeaders +
                                "Content-Length: " + QByteArray::number(a.body.size()) +
