@@ -25,6 +25,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
+#include "ide/dialogs/stub_values_hand_over.h"
 #include "ide/dialogs/value_init_runner.h"
 #include "ide/toolchains/default_version_note.h"
 #include "ide/toolchains/product_search.h"
@@ -514,7 +515,10 @@ void ApplicationSettingsDialog::accept() {
     store_->setDisplayRealValuesInBraces(displayRealValuesInBracesCheckBox->isChecked());
 
     if (!valueInitValues_.isEmpty() && valueInitValues_.first() != 0)
-        store_->setStubValues(QList<int>(valueInitValues_.begin(), valueInitValues_.end()));
+        handOverStubValues(store_, QList<int>(valueInitValues_.begin(), valueInitValues_.end()),
+                           QuilletApplication::instance() != nullptr
+                               ? &QuilletApplication::instance()->workerThread()
+                               : nullptr);
 
     if (sampleCodeKept_) {
         int flags = 1;
