@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -841,7 +843,15 @@ TEST_F(MainWindowTest, FilePreferencesRunsThePreferencesAndAnnouncesAnAcceptedCh
             Q_EMIT w.autoCheckForUpdatesStateChanged(false);
             EXPECT_FALSE(dialog->autoCheckForUpdatesCheckBox->isChecked());
             Q_EMIT w.autoCheckForUpdatesStateChanged(true);
-            if (!accept) QTest::mouseClick(dialog->checkForUpdatesPushButton, Qt::LeftButton);
+            if (!accept) {
+                QTest::mouseClick(dialog->checkForUpdatesPushButton, Qt::LeftButton);
+                // Help shows the page of the current tab.
+                QSignalSpy pages(w.helpClient(), &HelpClient::pageRequested);
+                dialog->tabWidget()->setCurrentIndex(1);
+                QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Help), Qt::LeftButton);
+                ASSERT_EQ(pages.count(), 1);
+                EXPECT_EQ(pages.at(0).at(0).toString(), QString("Dialogs.html#Preferences_Dialog_Text_Editor"));
+            }
             if (accept)
                 dialog->accept();
             else
