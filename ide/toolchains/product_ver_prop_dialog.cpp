@@ -113,6 +113,9 @@ ProductVerPropDialog::ProductVerPropDialog(QWidget* parent, int productType, con
     form.versionNameLineEdit->setText(versionName);
     form.versionPathLineEdit->setText(path);
     form.defCheckBox->setChecked(makeDefault);
+    // The wrapped descriptions need their full height at the form's width.
+    const int height = heightForWidth(499);
+    resize(499, qMax(251, height));
 }
 
 QString ProductVerPropDialog::exampleVersion(ProductType type) {

@@ -1,5 +1,6 @@
 // The version properties dialog: its title and examples, the seven refusals of OK in their
 // order, the name proposed when a folder is chosen, and the duplicate checks on cleaned paths.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -152,6 +153,21 @@ TEST_F(ProductVerPropDialogTest, BrowsingProposesTheFolderNameMadeUnique) {
         EXPECT_EQ(dialog.form.versionPathLineEdit->text(), c.pathAfter);
         EXPECT_EQ(dialog.form.versionNameLineEdit->text(), c.nameAfter);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductVerPropDialogTest, Screenshot) {
+    ProductVerPropDialog dialog(nullptr, ProductCpp, "6.1", "/opt/vyr/tessal-cpp/6.1", QString(), {}, {},
+                                true);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), 499);
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(&dialog, "preferences-version-properties", &error))
+        << error.toStdString();
 }
 
 } // namespace
