@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -398,13 +399,26 @@ bool ProjectSettingsDialog::selectPage(const QString& pageName) {
     if (first == nullptr) {
         return false;
     }
-    // The first top-level item is a group without a page: the walk starts below it.
-    for (QTreeWidgetItem* item = settingsTreeWidget->itemBelow(first); item != nullptr;
-         item = settingsTreeWidget->itemBelow(item)) {
-        if (!item->isHidden() && item->text(0).compare(pageName, Qt::CaseInsensitive) == 0) {
-            settingsTreeWidget->setCurrentItem(item);
-            return true;
+    // The items in the order the tree shows them, collapsed groups included (a page the
+    // validation asks for may sit in one); items hidden for the product and their children
+    // are left out. The first top-level item is a group without a page and never matches.
+    for (QTreeWidgetItemIterator it(settingsTreeWidget); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (item == first) {
+            continue;
         }
+        bool hidden = false;
+        for (QTreeWidgetItem* at = item; at != nullptr && !hidden; at = at->parent()) {
+            hidden = at->isHidden();
+        }
+        if (hidden || item->text(0).compare(pageName, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (QTreeWidgetItem* at = item->parent(); at != nullptr; at = at->parent()) {
+            at->setExpanded(true);
+        }
+        settingsTreeWidget->setCurrentItem(item);
+        return true;
     }
     return false;
 }

@@ -129,6 +129,7 @@ public:
     CheckedOptionalSignaler(ProjectSettingsDialog* dialog, Setting* setting, QAbstractButton* widget,
                             QAbstractButton* parentButton, QGroupBox* groupBox, QTextEdit* summary,
                             QTextEdit* langSummary, bool checkedDefault, bool lang);
+    QAbstractButton* widget() const { return m_widget; }
 public slots:
     void onValueChanged(QVariant _value) override;
     void onReset() override;
