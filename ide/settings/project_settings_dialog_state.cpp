@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -172,6 +173,21 @@ SettingsKind ProjectSettingsDialog::classifySettings(const SettingsList& setting
 void ProjectSettingsDialog::setProject(SettingProject* project, ProductType product) {
     m_project = project;
     m_productType = product;
+    if (project == nullptr) {
+        return;
+    }
+    // The texts that name the tool chain name the project's.
+    if (product != ProductNone) {
+        QLabel* label = w<QLabel>("allLangCompilerOptionsLabel");
+        label->setText(adaptTextToProduct(label->text(), product));
+        for (const char* name : {"moreLangCompilerOptionsLineEdit", "disablSRNLMessagesCheckBox"}) {
+            QWidget* widget = w<QWidget>(name);
+            widget->setToolTip(adaptTextToProduct(widget->toolTip(), product));
+        }
+    }
+    // Nothing of an earlier project stays: a project without settings shows cleared widgets.
+    resetSettings(product);
+    setPlaceholderTextFields();
 }
 
 void ProjectSettingsDialog::prepareForProduct(ProductType product) {

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -384,4 +385,45 @@ TEST_F(DialogAppTest, TheFixtureProjectIsShownAndAClickMakesItCustom) {
     const QImage shot = dialog->grab().toImage();
     EXPECT_GE(shot.width(), 900);
     EXPECT_GE(shot.height(), 640);
+}
+
+// For a tool chain's project the environment's own summary spells an option the way the
+// environment's compiler does, and the opposite word goes.
+TEST(CombinedText, TheEnvironmentSummaryOfAToolChainProjectTakesTheEnvironmentsWord) {
+    quilletTest::ensureApplication();
+    ProjectSettingsDialog d(nullptr);
+    d.resetSettings(ProductC);
+    QCheckBox* ber = d.w<QCheckBox>("berCheckBox");
+    Setting* s = settingOfWidget(d, "berCheckBox");
+    ASSERT_NE(s, nullptr);
+    ber->setChecked(true);
+    QTextEdit* all = d.w<QTextEdit>("allCompilerOptionsTextEdit");
+    QTextEdit* lang = d.w<QTextEdit>("allLangCompilerOptionsTextEdit");
+    all->setPlainText("-noBer -x");
+    lang->setPlainText("-y");
+    QSignalSpy langChanges(lang, &QTextEdit::textChanged);
+    emit s->combinedTextChanged(QString(), QString(), QStringLiteral(" "));
+    EXPECT_EQ(all->toPlainText(), QString("-x -ber"));
+    EXPECT_EQ(lang->toPlainText(), QString("-y"));
+    EXPECT_EQ(langChanges.count(), 0);
+}
+
+// Opening the dialog for a project: the texts name its tool chain, and nothing of the project
+// shown before stays when the new one has no settings.
+TEST_F(DialogAppTest, AProjectIsShownWithItsToolChainsNameAndNothingOfTheLastOne) {
+    Asn1Project* first = fixtureProject();
+    dialog->setProject(first, ProductC);
+    dialog->loadSettings(first->settings(), first->compilerSettings(), ProductC);
+    ASSERT_TRUE(dialog->w<QCheckBox>("derCheckBox")->isChecked());
+    QLabel* label = dialog->w<QLabel>("allLangCompilerOptionsLabel");
+    EXPECT_EQ(label->text(), QString("VYR Tessal C compiler command line"));
+    Asn1Project* bare = loadProject("bare.qlproj", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                   "<VyrGuiProject ProductType=\"2\"/>\n");
+    ASSERT_TRUE(bare->settings().isEmpty());
+    dialog->setProject(bare, ProductCpp);
+    dialog->loadSettings(bare->settings(), bare->compilerSettings(), ProductCpp);
+    EXPECT_FALSE(dialog->w<QCheckBox>("derCheckBox")->isChecked());
+    EXPECT_FALSE(dialog->w<QCheckBox>("valuerefCheckBox")->isChecked());
+    EXPECT_EQ(label->text(), QString("VYR Tessal C++ compiler command line"));
+    EXPECT_TRUE(dialog->w<QLineEdit>("moreLangCompilerOptionsLineEdit")->toolTip().contains("Tessal C++ compiler"));
 }
