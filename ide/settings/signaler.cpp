@@ -1056,15 +1056,17 @@ void RadioOptionalSignaler::onStateChanged(bool _state) {
     }
     const bool group = m_groupBox != nullptr && m_groupBox->isChecked();
     Setting* own = nullptr;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+    const QMap<Setting*, QAbstractButton*> buttons = m_buttons;
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         if (it.value() == button) {
+            // The dialog learns of the choice when the walk reaches it.
             own = it.key();
+            if (_state) {
+                noteChange();
+            }
         } else {
             it.key()->onValueChanged(QVariant::fromValue(BoolBool(!_state, group)));
         }
-    }
-    if (_state) {
-        noteChange();
     }
     if (own != nullptr) {
         own->onValueChanged(QVariant::fromValue(BoolBool(_state, group)));
@@ -1162,17 +1164,22 @@ void RadioMixedSignaler::onStateChanged(bool _state) {
     const bool parentOn = m_parentButton != nullptr && m_parentButton->isChecked();
     Setting* own = nullptr;
     bool ownDependent = false;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+    const QMap<Setting*, QPair<QAbstractButton*, bool>> buttons = m_buttons;
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         if (it.value().first == button) {
             own = it.key();
             ownDependent = it.value().second;
+            // A dependent choice is noted when the walk reaches it, an independent one after.
+            if (_state && ownDependent) {
+                noteChange();
+            }
         } else if (it.value().second) {
             it.key()->onValueChanged(QVariant::fromValue(BoolBool(!_state, parentOn)));
         } else {
             it.key()->onValueChanged(!_state);
         }
     }
-    if (_state) {
+    if (_state && !ownDependent) {
         noteChange();
     }
     if (own != nullptr) {

@@ -427,3 +427,32 @@ TEST_F(DialogAppTest, AProjectIsShownWithItsToolChainsNameAndNothingOfTheLastOne
     EXPECT_EQ(label->text(), QString("VYR Tessal C++ compiler command line"));
     EXPECT_TRUE(dialog->w<QLineEdit>("moreLangCompilerOptionsLineEdit")->toolTip().contains("Tessal C++ compiler"));
 }
+
+TEST(DialogSuppressed, AHiddenWidgetsSettingGivesNoOption) {
+    quilletTest::ensureApplication();
+    ProjectSettingsDialog d(nullptr);
+    Setting* valueref = settingOfWidget(d, "valuerefCheckBox");
+    Setting* verbose = settingOfWidget(d, "verboseCheckBox");
+    Setting* ns = d.compSettings().value("csNamespaceCheckBox");
+    ASSERT_NE(valueref, nullptr);
+    ASSERT_NE(verbose, nullptr);
+    ASSERT_NE(ns, nullptr);
+    d.setSettingSuppressed(d.w<QWidget>("valuerefCheckBox"), true);
+    d.setSettingSuppressed(d.w<QWidget>("verboseCheckBox"), true);
+    EXPECT_TRUE(valueref->isSuppressed());
+    EXPECT_TRUE(verbose->isSuppressed());
+    d.setSettingSuppressed(d.w<QWidget>("verboseCheckBox"), false);
+    EXPECT_FALSE(verbose->isSuppressed());
+    // Either spelling of the C# namespace option is the one setting; C# never suppresses it.
+    d.resetSettings(ProductC);
+    d.setSettingSuppressed(d.w<QWidget>("csOldNamespaceCheckBox"), true);
+    EXPECT_TRUE(ns->isSuppressed());
+    d.resetSettings(ProductCsharp);
+    d.setSettingSuppressed(d.w<QWidget>("csOldNamespaceCheckBox"), true);
+    EXPECT_FALSE(ns->isSuppressed());
+    // A widget without a setting changes nothing.
+    QWidget stray;
+    stray.setObjectName("strayWidget");
+    d.setSettingSuppressed(&stray, true);
+    d.setSettingSuppressed(nullptr, true);
+}
