@@ -17,7 +17,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "ide/app/prompt_service.h"
 #include "ide/project/rad1aviv_file.h"
 #include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting.h"
