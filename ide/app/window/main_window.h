@@ -403,6 +403,21 @@ private:
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
     void installProjectPaneHost();
 
+    // --- Preferences and update check (main_window_prefs.cpp): the preferences dialog and the
+    // wiring of the update manager.
+    void createUpdateManager();
+
+public:
+    UpdateManager* updateManager() const { return updateManager_; }
+
+Q_SIGNALS:
+    // The preferences were accepted; listeners re-read what they need from the settings.
+    void applicationSettingsChanged();
+    // The weekly update check was turned on or off in the update summary.
+    void autoCheckForUpdatesStateChanged(bool on);
+
+private:
+
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;
     QMap<Document*, bool> pendingReloads_;
