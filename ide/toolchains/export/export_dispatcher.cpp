@@ -130,7 +130,8 @@ bool ProjectExportWizard::exportProject() {
             return exportCsProject(projectFolder, exported, exportType);
         return exportProjectFile(exported, exportType);
     case ExportShellScript:
-        // PENDING: the Java build batch file replaces this box.
+        exportJavaBatchFile(exported);
+        return true;
     default:
         PromptService::warning(this, tr("Not Implemented"),
                                tr("You cannot export the project to %1 as this feature is not yet available.")

@@ -149,6 +149,9 @@ public:
     // Tests: look for qmake only in QTDIR and PATH, not in the program's or Qt's own folders.
     static void setQmakeSearchSkipsBuiltInFolders(bool skip);
 
+    // --- the Java build batch file ------------------------------------------------------------
+    void exportJavaBatchFile(const QString& fileName);
+
     // --- the C# Visual Studio project export ------------------------------------------------
     bool exportCsProject(const QString& folder, const QString& projectFile, int type);
     bool runCsProjectUtility(const QString& parameterFile, QString& failure);
