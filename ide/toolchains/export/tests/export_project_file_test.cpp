@@ -4,6 +4,9 @@
 // for the outside project utility.
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTest>
+
+#include "ide/editors/diagnostic_view.h"
 
 #include "ide/project/document.h"
 #include "ide/toolchains/export/tests/export_test_support.h"
@@ -355,7 +358,109 @@ TEST_F(ProjectFileTest, NamesThatBatchOrQmakeLinesWouldActOnFailTheExport) {
     }
 }
 
-class CsTest : public ExportTest {};
+
+// The services of a main window whose project pane is a diagnostic view.
+class PaneServices : public exportTest::RecordingServices {
+public:
+    void postProjectMessage(const QString& text, int severity, Asn1Project* project) override {
+        postMessage(text, severity);
+        pane.appendMessage(QStringLiteral("%1: %2").arg(project ? project->projectName() : QString(), text), severity, true);
+    }
+    DiagnosticView pane{QStringLiteral("C")};
+};
+
+TEST_F(ProjectFileTest, ScreenshotOfThePaneAfterAnNmakeExportThroughTheWizard) {
+    if (!haveQmake())
+        GTEST_SKIP() << "Debian's qmake is not installed";
+    PaneServices pane;
+    MainWindowServices::install(&pane);
+    installQt();
+    const QString vs = visualStudio("vs2013", 1800);
+    listVisualStudio({{"VisualStudio/12.0", vs}});
+    qputenv("PATH", (vs + "/bin:" + savedPath).toLocal8Bit());
+    Asn1Project* project = cProject("c");
+    ProjectExportWizard wizard(nullptr, project, false);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    QRadioButton* nmake = wizard.form().tptNmakeRadioButton;
+    QTest::mouseClick(nmake, Qt::LeftButton, Qt::NoModifier, QPoint(6, nmake->height() / 2));
+    ASSERT_TRUE(wizard.form().tptNmakeRadioButton->isChecked());
+    for (int step = 0; step < 3 && wizard.currentId() != 6; ++step)
+        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+    ASSERT_EQ(wizard.currentId(), 6);
+    const QString makefile = wizard.form().outLineEdit->text();
+    EXPECT_EQ(makefile, folder + "/c/makefile");
+    QTest::mouseClick(wizard.button(QWizard::FinishButton), Qt::LeftButton);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted) << pane.lines.join('\n').toStdString();
+    ASSERT_FALSE(pane.lines.isEmpty());
+    EXPECT_EQ(pane.lines.last(), QString("INFO Exported to the makefile '%1'.").arg(makefile));
+    for (const char* file : {"makefile", "makefile.Debug", "makefile.Release", "C.cmd", "Readme.txt"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/c/" + file)) << file;
+    EXPECT_TRUE(pane.pane.toHtml().contains("<a href=")) << pane.pane.toHtml().toStdString();
+    EXPECT_TRUE(pane.pane.toPlainText().contains(QString("C: Exported to the makefile '%1'.").arg(makefile)));
+    pane.pane.resize(900, 160);
+    pane.pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane.pane));
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(&pane.pane, "export-makefile", &error)) << error.toStdString();
+    MainWindowServices::install(&services);
+}
+
+TEST_F(ProjectFileTest, AUserDefFileServesAsTheModuleDefinition) {
+    installQt();
+    Asn1Project* project = cProject("c");
+    for (const char* name : {"own.DEF", "second.def"}) {
+        ASSERT_TRUE(writeText(folder + "/c/" + name, "LIBRARY C\n"));
+        project->addProjectItem(new UserFile(project, folder + "/c/" + name), true, false);
+    }
+    ProjectExportWizard wizard(nullptr, project, false);
+    wizard.form().tptNmakeRadioButton->click();
+    wizard.form().wcfgDllDepRadioButton->click();
+    ASSERT_EQ(wizard.currentConfigurationNumber(), 3);
+    ProjectExportInfo info;
+    ASSERT_TRUE(wizard.prepareProjectFileExport(folder + "/c/makefile", 1, info));
+    EXPECT_TRUE(info.isDll);
+    EXPECT_FALSE(info.writeDefFile);
+    EXPECT_EQ(info.defFilePath, QString("own.DEF"));
+    EXPECT_FALSE(info.userHeaders.contains("own.DEF"));
+    EXPECT_EQ(info.includePaths, QStringList({".", "inc", "out"}));
+}
+
+class CsTest : public ExportTest {
+protected:
+    // A C# project whose generated files are a list file, a source with its namespace and a
+    // text file; the C# page set for Visual Studio 2013.
+    Asn1Project* csProject() {
+        Asn1Project* project = loadProject("cs", "Cs.qlproj");
+        const QString gen = folder + "/cs/gen";
+        EXPECT_TRUE(writeText(gen + "/list.rsp", "x.txt\nDemo/Types.cs\n"));
+        EXPECT_TRUE(writeText(gen + "/Demo/Types.cs", "using System;\nnamespace Acme.Demo\n{\n}\n"));
+        EXPECT_TRUE(writeText(gen + "/Demo/More.cs", "// more\n"));
+        EXPECT_TRUE(writeText(gen + "/notes.txt", "n\n"));
+        EXPECT_TRUE(writeText(gen + "/Extra/Own.cs", "// extra\n"));
+        for (const char* file : {"list.rsp", "Demo/Types.cs", "Demo/More.cs", "notes.txt"})
+            project->addProjectItem(new GeneratedFile(project, gen + "/" + file), true, false);
+        EXPECT_TRUE(writeText(folder + "/cs/User.cs", "// user\n"));
+        project->addProjectItem(new UserFile(project, folder + "/cs/User.cs"), true, false);
+        installVersion(ProductCsharp, "5.0", folder + "/cs-install");
+        return project;
+    }
+    // The stand-in utility beside the test program: it copies its parameter file, then does
+    // what the file "mode" beside it says.
+    void standIn(const QByteArray& mode) {
+        const QString utility = QCoreApplication::applicationDirPath() + "/tessalcsproj.exe";
+        QFile::remove(utility);
+        ASSERT_TRUE(writeText(utility, "#!/bin/sh\ncp \"$1\" " + (folder + "/params.seen").toUtf8() + "\n" + mode));
+        QFile::setPermissions(utility, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void TearDown() override {
+        QFile::remove(QCoreApplication::applicationDirPath() + "/tessalcsproj.exe");
+        ProjectExportWizard::setCsUtilityWaits(30000, 500000);
+        ExportTest::TearDown();
+    }
+    QStringList seenLines() { return readAll(folder + "/params.seen").split('\n'); }
+};
+
 
 TEST_F(CsTest, AnExistingEmptyFolderStillAsksAndNoKeepsTheWizardOpen) {
     Asn1Project* project = loadProject("cs", "Cs.qlproj");
@@ -376,6 +481,81 @@ TEST_F(CsTest, WithoutAListFileTheGeneratedFilesCannotBeProcessed) {
     EXPECT_TRUE(wizard.exportCsProject(dir, dir + "/Prj.csproj", 8));
     EXPECT_EQ(services.lines.value(0),
               QString("ERROR Export to the Visual Studio C# project '%1' failed: Failed to process the generated files.")
+                  .arg(dir));
+}
+
+TEST_F(CsTest, TheParameterFileOfAConsoleApplicationAndAClassLibrary) {
+    Asn1Project* project = csProject();
+    listVisualStudio({{"VisualStudio/12.0", "/opt/vs2013"}});
+    ProjectExportWizard wizard(nullptr, project, false);
+    Ui::ProjectExportWizard& ui = wizard.form();
+    ui.tptVcprojRadioButton->click();
+    ASSERT_EQ(wizard.currentExportType(), 8);
+    ui.cscfgNameLineEdit->setText("Prj");
+    ui.cscfgExeRadioButton->setChecked(true);
+    ui.cscfgCmdLineArgsLineEdit->setText("-v");
+    const int framework = ui.cscfgFrameworkComboBox->findData("3.5");
+    ASSERT_GE(framework, 0);
+    ui.cscfgFrameworkComboBox->setCurrentIndex(framework);
+    ui.cscfgDontCopyGenFilesCheckBox->setChecked(true);
+    standIn("exit 3\n");  // a normal exit whatever its code
+    const QString dir = folder + "/out/Prj";
+    EXPECT_TRUE(wizard.exportCsProject(dir, dir + "/Prj.csproj", 8));
+    EXPECT_TRUE(services.lines.join('\n').contains("INFO Exported to the Visual Studio project '"))
+        << services.lines.join('\n').toStdString();
+    QStringList lines = seenLines();
+    ASSERT_GE(lines.size(), 16) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[1], QString("ConsoleApplication.zip|FrameworkVersion=3.5"));
+    EXPECT_EQ(lines[3], dir);
+    EXPECT_EQ(lines[4], QString("Prj"));
+    EXPECT_EQ(lines[5], folder + "/cs-install\\bin\\tessalcsrt.dll");
+    EXPECT_EQ(lines[6], QString("Acme.Demo"));
+    EXPECT_EQ(lines[7], QString("-v"));
+    EXPECT_EQ(lines[10], folder + "/cs/gen");
+    EXPECT_EQ(lines[11], QString("false"));
+    // Not copying: every generated file but the .rsp and .txt ones, and line 13 counts them.
+    EXPECT_EQ(lines[12], QString("2"));
+    EXPECT_EQ(lines[13], QString("1"));
+    EXPECT_EQ(lines.mid(14, 3), QStringList({folder + "/cs/gen/Demo/Types.cs", folder + "/cs/gen/Demo/More.cs",
+                                             folder + "/cs/User.cs"}));
+    EXPECT_EQ(project->exportSetting("CommandLine"), QString("-v"));
+
+    // A class library, copying: empty lines 3, 8 and 9; the files below the folder that are not
+    // generated sources (the list and text files stay), sub-folders first.
+    services.lines.clear();
+    ui.cscfgDllRadioButton->setChecked(true);
+    ui.cscfgDontCopyGenFilesCheckBox->setChecked(false);
+    PromptService::queueAnswer("Yes");
+    EXPECT_TRUE(wizard.exportCsProject(dir, dir + "/Prj.csproj", 8));
+    lines = seenLines();
+    ASSERT_GE(lines.size(), 16) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith("ClassLibrary.zip"));
+    EXPECT_EQ(lines[2], QString());
+    EXPECT_EQ(lines[7], QString());
+    EXPECT_EQ(lines[8], QString());
+    EXPECT_EQ(lines[11], QString("true"));
+    EXPECT_EQ(lines[12], QString("3"));
+    EXPECT_EQ(lines.mid(14, 4), QStringList({"extra/own.cs", "list.rsp", "notes.txt", folder + "/cs/User.cs"}));
+}
+
+TEST_F(CsTest, TheUtilitysCrashAndHangAreReported) {
+    Asn1Project* project = csProject();
+    ProjectExportWizard wizard(nullptr, project, false);
+    wizard.form().cscfgNameLineEdit->setText("Prj");
+    const QString dir = folder + "/out/Prj";
+    standIn("echo 'the template is missing' > \"$1.err\"\nkill -SEGV $$\n");
+    EXPECT_TRUE(wizard.exportCsProject(dir, dir + "/Prj.csproj", 8));
+    EXPECT_EQ(services.lines.value(0),
+              QString("ERROR Export to the Visual Studio C# project '%1' failed: the template is missing").arg(dir));
+    EXPECT_TRUE(QFileInfo::exists(wizard.csParameterFilePath()));  // kept after a failure
+
+    services.lines.clear();
+    ProjectExportWizard::setCsUtilityWaits(5000, 300);
+    standIn("sleep 20\n");
+    EXPECT_TRUE(wizard.exportCsProject(dir, dir + "/Prj.csproj", 8));
+    EXPECT_EQ(services.lines.value(0),
+              QString("ERROR Export to the Visual Studio C# project '%1' failed: timeout has expired. tessalcsproj has not "
+                      "finished. Try to reduce the number of generated files by removing -root option.")
                   .arg(dir));
 }
 
