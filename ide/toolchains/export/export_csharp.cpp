@@ -2,7 +2,9 @@
 // project (template, folder, name, root namespace, the files to take over) for the outside
 // utility "tessalcsproj.exe", which creates the project from Visual Studio's templates; then the
 // new folder is tidied and the result reported.
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -91,14 +93,16 @@ bool ProjectExportWizard::runCsProjectUtility(const QString& parameterFile, QStr
 bool ProjectExportWizard::exportCsProject(const QString& folder, const QString& projectFile, int type) {
     const QString shownFolder = QDir::fromNativeSeparators(folder);
     if (QFileInfo::exists(folder)) {
-        const QMessageBox::StandardButton answer = PromptService::message(
-            PromptRecord::Question, this, tr("Quillet"),
-            tr("The project folder '%1' already exists. Visual Studio projects can be created only within new "
-               "folders. To preserve the files, either move them to a different location or choose a different "
-               "name or location for the exported project.")
-                .arg(shownFolder),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, tr("Would you like to delete all files from this folder?"));
-        if (answer != QMessageBox::Yes)
+        QMessageBox question(QMessageBox::Question, tr("Quillet"),
+                             tr("The project folder '%1' already exists. Visual Studio projects can be created only "
+                                "within new folders. To preserve the files, either move them to a different location "
+                                "or choose a different name or location for the exported project.")
+                                 .arg(shownFolder),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setDefaultButton(QMessageBox::Yes);
+        question.setInformativeText(tr("Would you like to delete all files from this folder?"));
+        QAbstractButton* pressed = PromptService::execBox(question);
+        if (pressed == nullptr || question.standardButton(pressed) != QMessageBox::Yes)
             return false;
         OperationNotifier busy(tr("Deleting '%1' folder...").arg(shownFolder), true);
         for (int attempt = 0; attempt < 2 && QFileInfo::exists(folder); ++attempt) {
@@ -107,9 +111,10 @@ bool ProjectExportWizard::exportCsProject(const QString& folder, const QString& 
         }
         if (QFileInfo::exists(folder)) {
             const QString text = tr("Failed to remove all files from the '%1' folder.").arg(shownFolder);
-            PromptService::message(PromptRecord::Warning, this, tr("Quillet"), text, QMessageBox::Ok, QMessageBox::Ok,
-                                   tr("Close Visual Studio and any other applications where the files are opened "
-                                      "and click Ok to try again."));
+            QMessageBox failure(QMessageBox::Warning, tr("Quillet"), text, QMessageBox::Ok, this);
+            failure.setInformativeText(tr("Close Visual Studio and any other applications where the files are opened "
+                                          "and click Ok to try again."));
+            PromptService::execBox(failure);
             postError(text, project);
             return false;
         }

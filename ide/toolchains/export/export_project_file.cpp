@@ -29,6 +29,7 @@
 namespace {
 
 bool skipBuiltInQmakeFolders = false;
+int qmakeWait = 10000;
 
 QString relativeTo(const QString& folder, const QString& path) {
     if (QFileInfo(path).isRelative())
@@ -73,6 +74,8 @@ QString environmentValue(const QStringList& environment, const QString& pattern)
 }  // namespace
 
 void ProjectExportWizard::setQmakeSearchSkipsBuiltInFolders(bool skip) { skipBuiltInQmakeFolders = skip; }
+
+void ProjectExportWizard::setQmakeWaits(int milliseconds) { qmakeWait = milliseconds; }
 
 bool ProjectExportWizard::prepareProjectFileExport(const QString& path, int type, ProjectExportInfo& info) {
     const QString shown = QDir::fromNativeSeparators(path);
@@ -420,11 +423,11 @@ bool ProjectExportWizard::runQmake(const ProjectExportInfo& info) {
     qmake.start(info.qmakePath, QStringList{info.proFilePath}, QIODevice::ReadWrite);
     const QString failed = tr("Export to the project file '%1' failed: %2");
     const QString shown = QDir::fromNativeSeparators(info.exportFilePath);
-    if (!qmake.waitForStarted(10000)) {
+    if (!qmake.waitForStarted(qmakeWait)) {
         postError(failed.arg(shown, tr("unable to launch the qmake tool")), project);
         return false;
     }
-    if (!qmake.waitForFinished(10000)) {
+    if (!qmake.waitForFinished(qmakeWait)) {
         qmake.kill();
         qmake.waitForFinished(1000);
         postError(failed.arg(shown, tr("qmake tool has not finished")), project);

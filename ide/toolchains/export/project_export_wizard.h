@@ -148,6 +148,8 @@ public:
     bool patchQmakeOutput(const ProjectExportInfo& info, int type);
     // Tests: look for qmake only in QTDIR and PATH, not in the program's or Qt's own folders.
     static void setQmakeSearchSkipsBuiltInFolders(bool skip);
+    // Tests: each of the two waits for qmake (to start, to finish); 10000 ms by default.
+    static void setQmakeWaits(int milliseconds);
 
     // --- the Java build batch file ------------------------------------------------------------
     void exportJavaBatchFile(const QString& fileName);

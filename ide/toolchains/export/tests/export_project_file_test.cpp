@@ -29,6 +29,8 @@ protected:
     }
     void TearDown() override {
         ProjectExportWizard::setQmakeSearchSkipsBuiltInFolders(false);
+        ProjectExportWizard::setQmakeWaits(10000);
+        qunsetenv("qmakespec");
         qputenv("PATH", savedPath);
         qunsetenv("QTDIR");
         ExportTest::TearDown();
@@ -53,7 +55,7 @@ protected:
         qt = folder + "/qt";
         QDir().mkpath(qt + "/mkspecs");
         script(qt + "/bin/qmake", QByteArray("{ echo \"ARGS=$*\"; echo \"PWD=$(pwd)\"; echo \"PATH=$PATH\"; "
-                                             "echo \"QMAKESPEC=$QMAKESPEC\"; } >> ") +
+                                             "echo \"QMAKESPEC=$QMAKESPEC\"; echo \"LOWER=$qmakespec\"; } >> ") +
                                       (folder + "/qmake.log").toUtf8() + "\nexec " + kDebianQmake + " \"$@\"\n");
         for (const char* spec : {"win32-msvc2005", "win32-msvc2008", "win32-msvc2010", "win32-msvc2012", "win32-msvc2013"})
             exportTest::copyTree(QString(kDebianMkspecs) + "/win32-msvc", qt + "/mkspecs/" + spec);
@@ -266,6 +268,8 @@ TEST_F(ProjectFileTest, AVisualStudio2013ExportCompilesTheGeneratedSources) {
     installQt();
     const QString vs = visualStudio("vs2013", 1800);
     listVisualStudio({{"VisualStudio/12.0", vs}});
+    // A specification variable in another letter case is replaced, not kept beside ours.
+    qputenv("qmakespec", "/wrong");
     Asn1Project* project = cProject("c");
     ProjectExportWizard wizard(nullptr, project, false);
     wizard.form().tptVcprojRadioButton->click();
@@ -276,6 +280,8 @@ TEST_F(ProjectFileTest, AVisualStudio2013ExportCompilesTheGeneratedSources) {
     ASSERT_TRUE(wizard.exportProject());
     EXPECT_TRUE(services.lines.join('\n').contains("Exported to the Visual Studio project '")) << services.lines.join('\n').toStdString();
     EXPECT_TRUE(qmakeLog().contains("PATH=" + vs + "/bin\n")) << qmakeLog().toStdString();
+    EXPECT_TRUE(qmakeLog().contains("QMAKESPEC=" + qt + "/mkspecs/win32-msvc2013\n"));
+    EXPECT_TRUE(qmakeLog().contains("LOWER=\n")) << qmakeLog().toStdString();
     const QString text = readAll(vcxproj);
     EXPECT_TRUE(text.contains("<ClCompile Include=\"out\\a.c\"") || text.contains("<ClCompile Include=\"out/a.c\""))
         << text.toStdString();
@@ -292,6 +298,7 @@ TEST_F(ProjectFileTest, AVisualStudio2013ExportCompilesTheGeneratedSources) {
 TEST_F(ProjectFileTest, AFailingQmakeRemovesNewFilesAndRestoresTheOldStub) {
     installQt();
     script(qt + "/bin/qmake", "sleep 30\n");  // never ends in time
+    ProjectExportWizard::setQmakeWaits(500);
     Asn1Project* project = cProject("c");
     const QString stub = folder + "/c/main.c";
     ASSERT_TRUE(writeText(stub, "int main() { return 7; }\n"));
