@@ -4,6 +4,7 @@
 // for the outside project utility.
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 
 #include "ide/editors/diagnostic_view.h"
@@ -452,17 +453,22 @@ protected:
         installVersion(ProductCsharp, "5.0", folder + "/cs-install");
         return project;
     }
-    // The stand-in utility beside the test program: it copies its parameter file, then does
-    // what the file "mode" beside it says.
+    // The stand-in utility beside the test program: it copies its parameter file, then runs
+    // what the test's environment says. Its text is the same for every test and replaced
+    // atomically, so tests in parallel processes share it safely.
     void standIn(const QByteArray& mode) {
         const QString utility = QCoreApplication::applicationDirPath() + "/tessalcsproj.exe";
-        QFile::remove(utility);
-        ASSERT_TRUE(writeText(utility, "#!/bin/sh\ncp \"$1\" " + (folder + "/params.seen").toUtf8() + "\n" + mode));
-        QFile::setPermissions(utility, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSaveFile file(utility);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\ncp \"$1\" \"$CS_STANDIN_SEEN\"\neval \"$CS_STANDIN_MODE\"\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(file.commit());
+        qputenv("CS_STANDIN_SEEN", (folder + "/params.seen").toLocal8Bit());
+        qputenv("CS_STANDIN_MODE", mode);
     }
     void TearDown() override {
-        QFile::remove(QCoreApplication::applicationDirPath() + "/tessalcsproj.exe");
         ProjectExportWizard::setCsUtilityWaits(30000, 500000);
+        qunsetenv("CS_STANDIN_MODE");
         ExportTest::TearDown();
     }
     QStringList seenLines() { return readAll(folder + "/params.seen").split('\n'); }
