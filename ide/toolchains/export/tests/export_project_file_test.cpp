@@ -414,6 +414,28 @@ TEST_F(ProjectFileTest, ScreenshotOfThePaneAfterAnNmakeExportThroughTheWizard) {
     MainWindowServices::install(&services);
 }
 
+TEST_F(ProjectFileTest, TheQuestionListsExistingFilesButNotTheOneChosenInTheSaveDialog) {
+    installQt();
+    Asn1Project* project = cProject("c");
+    const QString makefile = folder + "/c/makefile";
+    for (const char* file : {"makefile", "C.cmd", "Readme.txt"})
+        ASSERT_TRUE(writeText(folder + "/c/" + file, "old"));
+    ProjectExportWizard wizard(nullptr, project, false);
+    wizard.form().tptNmakeRadioButton->click();
+    wizard.form().wcfgNoAsnCheckBox->setChecked(false);
+    ProjectExportInfo typed;
+    ASSERT_TRUE(wizard.prepareProjectFileExport(makefile, 1, typed));
+    EXPECT_EQ(typed.existingFiles, QStringList({folder + "/c/C.cmd", folder + "/c/Readme.txt", makefile}));
+
+    PromptService::queueAnswer(makefile);
+    PromptService::queueAnswer("Yes");
+    wizard.form().outToolButton->click();
+    ASSERT_EQ(wizard.form().outLineEdit->text(), makefile);
+    ProjectExportInfo chosen;
+    ASSERT_TRUE(wizard.prepareProjectFileExport(makefile, 1, chosen));
+    EXPECT_EQ(chosen.existingFiles, QStringList({folder + "/c/C.cmd", folder + "/c/Readme.txt"}));
+}
+
 TEST_F(ProjectFileTest, AUserDefFileServesAsTheModuleDefinition) {
     installQt();
     Asn1Project* project = cProject("c");
