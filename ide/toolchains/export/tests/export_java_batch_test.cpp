@@ -130,6 +130,26 @@ TEST_F(JavaBatchTest, StepsRunClassAndCleanLines) {
     EXPECT_TRUE(lines.contains("manifest file did not exist and was generated"));
 }
 
+TEST_F(JavaBatchTest, RunningTheTestClassWithoutTheTestOptionWarns) {
+    Asn1Project* project = javaProject();
+    ProjectExportWizard wizard(nullptr, project, false);
+    choose(wizard, true, true, false, true, false);
+    wizard.runClassEditor()->setText("spec_two.Test");
+    const QString target = folder + "/java/build.bat";
+    wizard.exportJavaBatchFile(target);
+    const QString warning = "WARNING The class \"spec_two.Test\" does not exist. Add the \"-test\" option to the project "
+                            "settings to generate it.";
+    EXPECT_TRUE(services.lines.contains(warning)) << services.lines.join('\n').toStdString();
+    const QString text = readAll(target);
+    EXPECT_TRUE(text.contains("\necho Supported commands: \"build\" (default), \"run\"\nexit /b 1\n"));
+    EXPECT_TRUE(text.contains("\n%JAVA% %COMMON_JAVA_OPTIONS% spec_two.Test %2 %3 %4 %5 %6 %7 %8 %9 > "));
+
+    services.lines.clear();
+    project->compilerSettings().append(new FlagSetting("jTestCheckBox", 0, -1, true));
+    wizard.exportJavaBatchFile(target);
+    EXPECT_FALSE(services.lines.contains(warning));
+}
+
 TEST_F(JavaBatchTest, TheAsn1StepRunsWithJalvernAndJavacCompilesItsPackage) {
     const QString javac = QStandardPaths::findExecutable("javac");
     if (javac.isEmpty())
