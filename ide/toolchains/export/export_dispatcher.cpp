@@ -120,14 +120,18 @@ bool ProjectExportWizard::exportProject() {
         return true;
     case ExportNmake:
     case ExportGnuMake:
-    case ExportShellScript:
+        return exportProjectFile(exported, exportType);
     case ExportVcproj2005:
     case ExportVcproj2008:
     case ExportVcproj2010:
     case ExportVcproj2012:
     case ExportVcproj2013:
-        // PENDING: the project-file export (makefiles and Visual Studio C/C++ projects), the Java
-        // build batch file and the C# Visual Studio project export replace this box.
+        if (csharp)
+            return exportCsProject(projectFolder, exported, exportType);
+        return exportProjectFile(exported, exportType);
+    case ExportShellScript:
+        exportJavaBatchFile(exported);
+        return true;
     default:
         PromptService::warning(this, tr("Not Implemented"),
                                tr("You cannot export the project to %1 as this feature is not yet available.")

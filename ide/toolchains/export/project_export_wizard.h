@@ -93,6 +93,8 @@ QString unquote(const QString& text);
 // The field's value, or its placeholder without "Default: " when it is empty, in native
 // separators, in double quotes on request when it holds a blank.
 QString lineEditValue(QLineEdit* edit, bool quote);
+// Appends every ordinary file below the folder (sub-folders first), native and lower case.
+void listFilesRecursively(const QString& folder, QStringList& list);
 
 class ProjectExportWizard : public QWizard {
     Q_OBJECT
@@ -131,6 +133,33 @@ public:
     bool createBatchFile(const ProjectExportInfo& info);
     bool createDefFile(const ProjectExportInfo& info);
     bool createMainStub(const ProjectExportInfo& info);
+
+    // --- the project-file export (makefiles and Visual Studio C/C++ projects) -----------------
+    bool exportProjectFile(const QString& path, int type);
+    bool prepareProjectFileExport(const QString& path, int type, ProjectExportInfo& info);
+    bool createReadme(const ProjectExportInfo& info);
+    QString qmakeProjectText(const ProjectExportInfo& info);
+    bool writeQmakeProject(const ProjectExportInfo& info);
+    static QString extraCompilerBlock(const QString& name, const QString& input, const QString& output,
+                                      const QString& commands, const QString& depends, const QString& config);
+    // The LIBS items of the qmake project: library folders and the libraries, found or not.
+    QStringList qmakeLibraryItems(const ProjectExportInfo& info) const;
+    bool runQmake(const ProjectExportInfo& info);
+    bool patchQmakeOutput(const ProjectExportInfo& info, int type);
+    // Tests: look for qmake only in QTDIR and PATH, not in the program's or Qt's own folders.
+    static void setQmakeSearchSkipsBuiltInFolders(bool skip);
+    // Tests: each of the two waits for qmake (to start, to finish); 10000 ms by default.
+    static void setQmakeWaits(int milliseconds);
+
+    // --- the Java build batch file ------------------------------------------------------------
+    void exportJavaBatchFile(const QString& fileName);
+
+    // --- the C# Visual Studio project export ------------------------------------------------
+    bool exportCsProject(const QString& folder, const QString& projectFile, int type);
+    bool runCsProjectUtility(const QString& parameterFile, QString& failure);
+    const QString& csParameterFilePath() const { return tempFilePath; }
+    // Tests: the waits for the C# project utility to start and to finish.
+    static void setCsUtilityWaits(int startMs, int finishMs);
 
     // --- stored choices ---------------------------------------------------------------------
     void restoreExportChoices();

@@ -259,16 +259,19 @@ TEST_F(WritersTest, ProgramStubsFollowTheTemplates) {
     EXPECT_EQ(cppText.count('\n'), 112);
 }
 
-TEST_F(WritersTest, ATypeWhoseWriterIsMissingSaysSoAndWritesNothing) {
+TEST_F(WritersTest, AMakefileTypeReachesTheProjectFileExport) {
+    // Without an installed tool chain the project-file export reports it and writes nothing.
     Asn1Project* project = loadProject("c", "C.qlproj");
     auto wizard = open(project);
     wizard->form().tptNmakeRadioButton->click();
+    const QString makefile = folder + "/c/makefile";
+    wizard->form().outLineEdit->setText(makefile);
     EXPECT_TRUE(wizard->exportProject());
-    EXPECT_EQ(askedTexts(), QStringList({"You cannot export the project to Microsoft Nmake makefile as this feature "
-                                         "is not yet available."}));
-    EXPECT_EQ(PromptService::asked()[0].title, QString("Not Implemented"));
-    EXPECT_FALSE(QFileInfo::exists(folder + "/c/makefile"));
-    EXPECT_TRUE(services.lines.isEmpty());
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(makefile));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/c/C.cmd"));
+    EXPECT_EQ(services.lines,
+              QStringList({QString("ERROR Export to the project file '%1' failed: no suitable ASN.1 compiler found").arg(makefile)}));
 }
 
 }  // namespace
