@@ -879,12 +879,13 @@ Setting* Asn1Project::readSetting(const QDomElement& element, bool* needsSave) {
     if (SettingPrototypes::installed() != nullptr) {
         return nullptr;
     }
-    // Without the settings dialog's prototypes the rule options still select their rules and
-    // every other element is kept as it was read.
+    // Without the settings dialog's prototypes the rule options still select their rules, and
+    // still reach the compiler's command line (the control table holds a rule's codec only when
+    // the compile names it); every other element is kept as it was read.
     const QString name = element.attribute(QStringLiteral("name"));
     for (int rule = 0; rule < 10; ++rule) {
         if (name == QLatin1String(kRuleOptions[rule])) {
-            return new FlagSetting(name, EncodingRules::compilerMask(rule), rule, true);
+            return new CheckedSetting(name, rule, true, false, EncodingRules::compilerMask(rule));
         }
     }
     if (element.tagName() != QLatin1String("Setting")) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -206,3 +207,24 @@ TEST_F(CompilerOptionsTest, CsharpHomeForTheInstalledCompiler) {
 }
 
 } // namespace
+
+// A project read without the settings dialog (no prototypes installed) still hands its rule
+// options to the compiler: the control table holds a rule's codec only when the compile names it.
+TEST_F(CompilerOptionsTest, RuleOptionsReadWithoutTheSettingsDialogReachTheCompiler) {
+    QFile file(folder + "/R.qlproj");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<VyrGuiProject ProductType=\"0\">\n"
+               "    <Settings>\n"
+               "        <Setting name=\"-ber\"/>\n"
+               "        <Setting name=\"-oer\"/>\n"
+               "        <Setting name=\"-coer\"/>\n"
+               "    </Settings>\n"
+               "</VyrGuiProject>\n");
+    file.close();
+    Asn1Project p(nullptr, folder + "/R.qlproj", 0);
+    QString hint;
+    ASSERT_TRUE(p.load(folder + "/R.qlproj", hint));
+    EXPECT_EQ(p.embeddedCompilerOptions(false, false, QString()),
+              QString("-ber -oer -coer  -autoencdec  -messageFormat msvc"));
+}
