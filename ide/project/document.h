@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "ide/project/asn1_outline.h"
+#include "ide/project/encoding_file_options.h"
 
 class QAction;
 class Asn1Project;
@@ -148,21 +149,10 @@ public:
 class EncodingFile : public Document {
     Q_OBJECT
 public:
-    struct EncodingFileOptions {
-        int csvFlags = 0;
-        QChar columnSeparator = QLatin1Char(',');
-        QChar headerSeparator = QLatin1Char('_');
-        int maxSofComps = 0;
-        int minLevel = 0;
-        int maxLevel = 0;
-        int numberOfRecordToDecode = 0;
-
-        bool operator==(const EncodingFileOptions& other) const;
-    };
-    struct SaveOptions {
-        bool hexadecimal = false;
-        bool operator==(const SaveOptions& other) const { return hexadecimal == other.hexadecimal; }
-    };
+    // The option records (their own header).
+    using Options = EncodingOptions;
+    using EncodingFileOptions = EncodingDecodeOptions;
+    using SaveOptions = EncodingSaveOptions;
 
     EncodingFile(Asn1Project* project, const QString& path, int contentFlags, int rule, const QString& pduName,
                  const QByteArray& contents, const EncodingFileOptions& options, const SaveOptions& saveOptions);
@@ -172,7 +162,11 @@ public:
     const QString& pduName() const { return pduName_; }
     void setPduName(const QString& name) { pduName_ = name; }
     EncodingFileOptions encodingFileOptions() const { return options_; }
-    void setEncodingFileOptions(const EncodingFileOptions& options) { options_ = options; }
+    // Copies every field and makes this file the owner.
+    void setEncodingFileOptions(const EncodingFileOptions& options) {
+        options_ = options;
+        options_.owner = this;
+    }
     const SaveOptions& saveOptions() const { return saveOptions_; }
 
     QDomElement domElement(QDomDocument& document, const Asn1Project* project) const override;
