@@ -68,13 +68,22 @@ int selectByData(QComboBox* combo, const QVariant& data) {
     return index;
 }
 
+// The project's working-folder setting made absolute when it names an existing folder; else
+// empty (no setting, or a folder that does not exist).
+QString existingWorkingDirectory(Asn1Project* project) {
+    if (project == nullptr) return QString();
+    const QString text = project->settingText(18);
+    if (text.isEmpty()) return QString();
+    const QString folder = project->absoluteFilePath(text, false, false);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 // The folder a file dialog of the project starts in: its working folder when that exists,
 // else the folder of the files last added to it.
 QString fileDialogDirectory(Asn1Project* project) {
     if (project == nullptr) return QString();
-    const QString working = project->workingDirectory();
-    if (!working.isEmpty() && QFileInfo(working).isDir()) return working;
-    return lastAddFileDirectories().value(project);
+    const QString working = existingWorkingDirectory(project);
+    return !working.isEmpty() ? working : lastAddFileDirectories().value(project);
 }
 
 }  // namespace
@@ -622,8 +631,7 @@ void AddFileDialog::openInputFiles() {
         QString suggestion = relative || standard ? info.fileName() : info.filePath();
         const QString remembered = saveAsDirectories().value(project_);
         if (!remembered.isEmpty() && !relative && !standard) suggestion = remembered + "/" + info.fileName();
-        const QString working = project_ != nullptr ? project_->workingDirectory() : QString();
-        bool asPath = !((!working.isEmpty() && QFileInfo(working).isDir()) || relative || standard);
+        const bool asPath = !(!existingWorkingDirectory(project_).isEmpty() || relative || standard);
         // PENDING: the encoding files named on the command line (application shell) always get
         // the full path; none are known to the dialog yet.
         const QString suffix = info.suffix().toLower();

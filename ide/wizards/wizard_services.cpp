@@ -6,6 +6,8 @@
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/project/asn1_project.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_pane_host.h"
 
 namespace {
 
@@ -13,7 +15,11 @@ namespace {
 class StandaloneServices : public WizardServices {
 public:
     void showWidgetHelpTopic(QWidget*) override {}
-    Asn1Project* activeProject() override { return nullptr; }
+    Asn1Project* activeProject() override {
+        ProjectPaneHost* host = ProjectPaneHost::instance();
+        ProjectPane* pane = host != nullptr ? host->projectPane() : nullptr;
+        return pane != nullptr ? pane->activeProject() : nullptr;
+    }
     bool compileProject(Asn1Project* project) override { return project != nullptr && project->isCompiled(); }
     QWidget* openDocument(Document*, int) override { return nullptr; }
     void markViewModified(QWidget*) override {}
