@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class Asn1Project;
+class QAbstractButton;
 class QAction;
 class QWidget;
 class WorkProgressDialog;
@@ -52,6 +53,10 @@ public:
         Q_UNUSED(id);
         return nullptr;
     }
+
+    // Hands a dialog's Help button to the main window, whose context help then shows the page
+    // of the button's window; ignored without a main window.
+    virtual void registerHelpButton(QAbstractButton* button) { Q_UNUSED(button); }
 
     static void install(MainWindowServices* services);
     static MainWindowServices* instance();

@@ -7,7 +7,6 @@
 
 bool isBinaryEncodingRule(int rule) { return rule >= RuleBer && rule <= RuleCoer; }
 
-bool isXmlEncodingRule(int rule) { return rule >= RuleXer && rule <= RuleExer; }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -63,9 +62,8 @@ bool EncodingDecodeOptions::differsForDecoding(const EncodingDecodeOptions& a, c
 int32_t EncodingDecodeOptions::blockSizeInUse(bool& invalidCopied) const {
     invalidCopied = false;
     if (owner == nullptr) return 0;
-    // PENDING: EncodingFile::saveOptions(true) (the encoding file's loops) works the padding out
-    // from the last decode when neither size is known; until then the stored options answer.
-    const EncodingSaveOptions save = owner->saveOptions();
+    EncodingSaveOptions save = owner->saveOptions(false);
+    if (save.blockSize == 0 && save.derivedBlockSize == 0) save = owner->saveOptions(true);
     return save.blockSize != 0 ? save.blockSize : save.derivedBlockSize;
 }
 

@@ -17,7 +17,7 @@ class EncodingFile;
 
 // True for BER, DER, aligned and unaligned PER, CER, OER and canonical OER (rules 0-6).
 bool isBinaryEncodingRule(int rule);
-// True for XER, CXER and E-XER (rules 7-9).
+// True for XER, CXER and E-XER (rules 7-9); defined with the run-time coder, which shares it.
 bool isXmlEncodingRule(int rule);
 
 // What both records share.

@@ -45,6 +45,7 @@ public:
     const QString& name() const { return name_; }
     int id() const { return id_; }
     int flags() const { return flags_; }
+    void setFlags(int flags) { flags_ = flags; }
     bool isSuppressed() const { return suppressed_; }
     void setSuppressed(bool suppressed) { suppressed_ = suppressed; }
 

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 #include "ide/app/main_window_services.h"
-#include "ide/bridge/cdr_probe.h"
+#include "ide/bridge/encoding_probes.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
@@ -117,9 +117,7 @@ AddFileDialog::AddFileDialog(Document* document, Mode mode, QWidget* parent, boo
     encodingRule_ = encoding != nullptr && project_ != nullptr ? project_->defaultEncodingRule() : -1;
     if (encoding == nullptr) return;
     if (mode == SaveAs) {
-        // PENDING: EncodingFile::saveOptions(true) (the encoding file's loops) works the padding
-        // out from the last decode; until then the stored save options are shown.
-        EncodingSaveOptions save = encoding->saveOptions();
+        EncodingSaveOptions save = encoding->saveOptions(true);
         if (encoding->rule() == RuleCsv) {
             const EncodingDecodeOptions decode = encoding->encodingFileOptions();
             save.csvFlags = decode.csvFlags;

@@ -24,16 +24,6 @@ public:
     QWidget* openDocument(Document*, int) override { return nullptr; }
     void markViewModified(QWidget*) override {}
     bool setValueEditorReloadPending(const QString&, Asn1Project*) override { return false; }
-    bool checkValues(EncodingFile*, QString& error) override {
-        // PENDING: EncodingFile::checkValues (the encoding file's decode loops) answers here.
-        error = QObject::tr("Checking encodings is not available in this build.");
-        return false;
-    }
-    QByteArray emptyValueNotation(Asn1Project*, const QString&) override {
-        // PENDING: the value printer of the run-time coder (the encoding file's loops) gives
-        // the notation of the new value.
-        return QByteArray();
-    }
     QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
         // PENDING: TypeNode::valueNotationFromText (value editor) converts plain text.
         return text.toUtf8();

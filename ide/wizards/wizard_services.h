@@ -1,7 +1,7 @@
 // What the add-file and new-encoding dialogs ask of the main window and of the tiers above
 // them: the help page of a dialog, the active project, compiling a project, opening a document
-// in an editor, the reload of an open value editor, and the encoding file's own checks (whether
-// its contents decode, the notation of an empty value). The main window installs an
+// in an editor, the reload of an open value editor, and the plain-text values of the value
+// editor's types. The main window installs an
 // implementation at start-up; without one the dialogs work on their own and every call that
 // needs the window answers "nothing done".
 #pragma once
@@ -30,11 +30,6 @@ public:
     // The value editor of the project that shows the path reads its document again when it is
     // next shown; false when no such editor is open.
     virtual bool setValueEditorReloadPending(const QString& path, Asn1Project* project) = 0;
-    // Whether the file's values build from its contents under its rule and PDU; false with
-    // the reason in error.
-    virtual bool checkValues(EncodingFile* file, QString& error) = 0;
-    // The ASN.1 value notation of a new empty value of the PDU type; empty when none is made.
-    virtual QByteArray emptyValueNotation(Asn1Project* project, const QString& pduName) = 0;
     // The text as a value of the PDU type (a plain-text kind) in value notation.
     virtual QByteArray valueNotationFromText(Asn1Project* project, const QString& pduName, const QString& text) = 0;
     // The kind code of the PDU type; -1 when it is unknown.

@@ -172,6 +172,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
 
     weeklyUpdateCheck();
+    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
@@ -1294,10 +1295,6 @@ QUILLET_PENDING_COMMAND(on_Project_RemoveFile, "Remove")
 QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
 QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
 QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Generate Sample Code")
-QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
-QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
-QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")
-QUILLET_PENDING_COMMAND(on_Project_OpenSettings, "Settings")
 QUILLET_PENDING_COMMAND(on_Project_EditFile, "Edit")
 QUILLET_PENDING_COMMAND(on_Project_EditFileAsHex, "Edit as Hex")
 QUILLET_PENDING_COMMAND(on_Project_EditFileInValueEditor, "Edit in Value Editor")

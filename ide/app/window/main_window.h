@@ -28,6 +28,8 @@ class Document;
 class DocumentView;
 class FileSystemWatcher;
 class HelpClient;
+class ProjectSettingsDialog;
+class QAbstractButton;
 class PduTreePane;
 class ProjectPane;
 class QCheckBox;
@@ -246,6 +248,11 @@ public:
     void selectProjectItem(TreeItem* item, bool expand);
     const QList<Asn1Project*>& openProjects() const { return openProjects_; }
 
+    // Project settings: the window's one settings dialog, made on first use (and at start-up,
+    // since project files are read with its settings) and kept; dialogs' Help buttons.
+    ProjectSettingsDialog* projectSettingsDialog();
+    void registerHelpButton(QAbstractButton* button) override;
+
 Q_SIGNALS:
     void moved(QMoveEvent* event);
     // The default version of the tool chains in the mask (bits 1 << type) changed.
@@ -367,6 +374,13 @@ private:
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
+    // --- encoding commands (main_window_encoding.cpp) -------------------------------------
+    // Appends what the run-time wrote to the project's trace file from byte `from` on to the
+    // Trace pane and shows the pane.
+    void showTraceOutput(Asn1Project* project, qint64 from);
+    qint64 traceFileSize(Asn1Project* project) const;
+    // --- end of the encoding commands ----------------------------------------------------
+
 
     // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
@@ -422,6 +436,7 @@ private:
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
     QWidget* referencesPane_ = nullptr;
+    ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;

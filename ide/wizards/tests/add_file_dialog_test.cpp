@@ -35,8 +35,6 @@ public:
         reloadPaths << path;
         return true;
     }
-    bool checkValues(EncodingFile*, QString&) override { return false; }
-    QByteArray emptyValueNotation(Asn1Project*, const QString&) override { return QByteArray(); }
     QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
         return text.toUtf8();
     }

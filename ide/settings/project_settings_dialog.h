@@ -1,0 +1,237 @@
+// The Project Settings dialog: every option of a project, the environment's own compiler and
+// run-time and the code-generating tool chains. At construction it binds each option widget of
+// the settings form to one Setting and one Signaler, in a fixed order; its two tables of
+// settings are the catalogue from which project files and command files are read, and its
+// command table tells which abbreviations of the options a command file may use. The main
+// window owns one dialog.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSize>
+#include <QVariant>
+
+#include "ide/settings/command_matching.h"
+#include "ide/settings/setting.h"
+#include "ide/settings/settings_form.h"
+#include "ide/toolchains/product_type.h"
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMessageBox;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class QToolButton;
+class QTreeWidgetItem;
+class CheckedComboBoxSignaler;
+class CheckedSignaler;
+class GroupBoxEnabler;
+class RadioMixedSignaler;
+class RadioOptionalSignaler;
+class RadioOptionalTextSignaler;
+class RadioSignaler;
+class Signaler;
+
+typedef QPair<Setting*, QVariant> SettingState;
+
+class ProjectSettingsDialog : public QDialog, public Ui_ProjectSettingsDialog, public SettingPrototypes {
+    Q_OBJECT
+public:
+    explicit ProjectSettingsDialog(QWidget* parent);
+    ~ProjectSettingsDialog() override;
+
+    // The form's widget of that object name as a T, or null.
+    template <class T> T* w(const char* name) const { return widget<T>(QLatin1String(name)); }
+
+    // Lookups in the two tables. findSetting: the exact name in the environment's table, then in
+    // the tool chains' table, then the shortest name of the environment's table that contains
+    // the text ignoring case (ties by name); "-2002" is read, and rewritten, as "-2008".
+    Setting* findSetting(QString& text) override;
+    Setting* findSettingById(int id) override;
+    bool matchCommand(const Setting* setting, const QString& word, bool& on, bool& ignored) override;
+    bool matchSettingCommand(const Setting* setting, const QString& cmd, bool* on, bool* ignored);
+    bool getAlternativeSettings(const Setting* setting, QStringList* names);
+
+    // The command table: buildCommandTable appends every product's records; commandTableFor
+    // empties it, builds it and appends the records of one product (5: all) to `out`.
+    void buildCommandTable();
+    void commandTableFor(ProductType product, QList<CommandInfo>& out);
+    const QList<CommandInfo>& commandTable() const { return m_commandTable; }
+
+    // The widget bound to a setting of the tool chains' table shows for the product: none of
+    // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit.
+    // `mask`, when given, receives the products it shows for.
+    bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr) const;
+    // The LanguageToHide mask that hides an environment setting's record from products.
+    int languageHideMask(const Setting* setting) const;
+
+    const QHash<QString, Setting*>& settings() const { return m_settings; }
+    const QHash<QString, Setting*>& compSettings() const { return m_compSettings; }
+    const QList<Signaler*>& signalers() const { return m_signalers; }
+    const QList<SettingState>& defaultStates() const { return m_defaultStates; }
+    const QList<SettingState>& langDefaultStates() const { return m_langDefaultStates; }
+    const QList<QCheckBox*>& encRuleBoxes() const { return m_encRuleBoxes; }
+    QAction* clearAllAction() const { return m_clearAllAction; }
+    QAction* selectAllAction() const { return m_selectAllAction; }
+    QMessageBox* recompileBox() const { return m_recompileBox; }
+    QCheckBox* recompileBoxCheckBox() const { return m_recompileBoxCheckBox; }
+    QTreeWidgetItem* currentPageItem() const { return m_currentPageItem; }
+    CheckedComboBoxSignaler* cRad1avivSignaler() const { return m_cRad1avivSignaler; }
+    CheckedComboBoxSignaler* cppRad1avivSignaler() const { return m_cppRad1avivSignaler; }
+    bool isLoading() const { return m_loading; }
+    int settingsOrigin() const { return m_settingsOrigin; }
+
+    // The project whose settings are shown (null: none) and its product.
+    SettingProject* project() const { return m_project; }
+    void setProject(SettingProject* project, ProductType product);
+    ProductType productType() const { return m_productType; }
+
+    // Puts the lists' values into the dialog's settings and widgets (clones of the dialog's
+    // settings, as a project holds them); empty lists leave the settings cleared.
+    void loadSettings(const SettingsList& settings, const SettingsList& compilerSettings, ProductType product);
+    // Clones of the dialog's present settings, as the project's two lists hold them; of the
+    // tool chains' settings only those whose widgets show for the product (5: all).
+    SettingsList presentSettings() const;
+    SettingsList presentCompilerSettings(ProductType product = ProductTypeCount) const;
+    // Makes the page with that navigation-tree text (ignoring case) the current one.
+    bool selectPage(const QString& pageName);
+
+    void recordDefaultState(Setting* setting, const QVariant& value);
+    void recordLangDefaultState(Setting* setting);
+
+signals:
+    void reset();
+    void productReset(ProductType _productType);
+    void compile(bool genOutFiles, bool genSampleCode);
+    void containingAutoEncDecChanged(bool _enabled);
+    void needToRefreshValueEditorSignal(int _updateMode, QVariant _data);
+    void showMessageInStatusBar(QString _message, int _timeout, bool _warning);
+
+public slots:
+    void updateSettingsKind(QVariant _value);
+    void changePage(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void accept() override;
+    void reject() override;
+    void apply();
+    void onContainingAutoEncDecBoxClicked(bool _checked);
+    void onNoconstrRuntimeCheckBoxClicked(bool _checked);
+    void updateEncRulesMenu(int _state);
+    void setPlaceholderTextFields();
+    void onJavaToedRadioStateChanged(bool _state);
+    void clearCachedStates();
+
+private:
+    friend struct SettingsBinder;
+
+    // The factories: each binds one widget (with its companions) to a new setting and a
+    // signaler, and enters the setting into its table.
+    CheckedComboBoxSignaler* addPlatformsSetting(int id, QGroupBox* crossCompileBox, QComboBox* platforms,
+                                                 QLineEdit* file, QToolButton* browse, const QString& name);
+    void addCheckSetting(QCheckBox* box, int id, bool checkedDefault);
+    void addDualCheckSetting(QCheckBox* box, bool checkedDefault);
+    void addDualGroupSetting(QGroupBox* box, int checkedDefault);
+    void addOptionalCheckSetting(QCheckBox* box, QCheckBox* parent, int id, bool checkedDefault);
+    void addOptionalGroupCheckSetting(QCheckBox* box, QGroupBox* parent, int id, bool checkedDefault);
+    RadioSignaler* addRadioSetting(QRadioButton* button, RadioSignaler* group);
+    void addAdditionalOptionsSetting(QPlainTextEdit* edit);
+    RadioSignaler* addDebugLevelSetting(int value, QRadioButton* button, RadioSignaler* group);
+    void addWorkingDirectorySetting(QLineEdit* edit, QToolButton* browse);
+    RadioSignaler* addLengthFormSetting(int value, QRadioButton* button, RadioSignaler* group);
+    CheckedSignaler* addFlagSetting(int value, int id, QCheckBox* box, QTextEdit* summary, bool checkedDefault);
+    void addLangDoubleLineSetting(QCheckBox* first, QCheckBox* second, QLineEdit* firstEdit, QLineEdit* secondEdit,
+                                  bool commandWithoutText, bool checkedDefault);
+    void addLangCheckSetting(QCheckBox* box, bool noOption, int id, bool checkedDefault);
+    void addLangComboSetting(QGroupBox* groupBox, QComboBox* combo, QLabel* label, QLineEdit* edit);
+    RadioSignaler* addLangRadioSetting(QRadioButton* button, RadioSignaler* group, bool silent);
+    void addLangOutputPathSetting(QLineEdit* edit, QToolButton* browse);
+    void addLangGroupSetting(QGroupBox* box, int id, bool checkedDefault);
+    void addLangListSetting(QCheckBox* box, QListWidget* list);
+    RadioMixedSignaler* addLangMixedRadioSetting(QRadioButton* button, RadioMixedSignaler* group,
+                                                 QRadioButton* parent, bool flag, bool silent);
+    void addLangOptionalCheckSetting(QCheckBox* box, QRadioButton* parent, QGroupBox* groupBox, int id,
+                                     bool checkedDefault);
+    void addLangOptionalGroupCheckSetting(QCheckBox* box, QGroupBox* parent, int id, bool checkedDefault);
+    RadioOptionalSignaler* addLangOptionalRadioSetting(QRadioButton* button, RadioOptionalSignaler* group,
+                                                       QGroupBox* groupBox, bool noOption);
+    RadioOptionalTextSignaler* addLangOptionalTextRadioSetting(QRadioButton* button, RadioOptionalTextSignaler* group,
+                                                               QGroupBox* groupBox, QLineEdit* edit, int textMode);
+    void addLangPathAndPrefixSetting(QLineEdit* directory, QLineEdit* prefix, QToolButton* browse);
+    RadioSignaler* addLangFirstRadioSetting(QRadioButton* button);
+    Setting* addLangSpinSetting(QCheckBox* box, QSpinBox* spin, QCheckBox* second, bool record);
+    void addLangLineSetting(QWidget* checkWidget, QLineEdit* edit, bool commandWithoutText, bool checkedDefault);
+    void addLangTextSetting(QLineEdit* edit, int textFormat);
+    void addLangTextEditSetting(QPlainTextEdit* edit, int textFormat);
+    void addLineSetting(QCheckBox* box, QLineEdit* edit);
+    void addFileSetting(int id, QCheckBox* box, QLineEdit* edit, QToolButton* browse, QTextEdit* summary,
+                        QTextEdit* secondSummary);
+    void addSpinFlagSetting(QSpinBox* spin, int id, int defaultValue);
+    void addMoreOptionsSetting(QLineEdit* edit);
+    RadioSignaler* addTlvPrinterRadioSetting(int value, QRadioButton* button, RadioSignaler* group);
+
+    RadioSignaler* bindRadioButton(Setting* setting, QAbstractButton* button, QTextEdit* summary,
+                                   QTextEdit* secondSummary, RadioSignaler* group);
+    RadioSignaler* bindLangRadioButton(Setting* setting, QAbstractButton* button, QTextEdit* summary,
+                                       RadioSignaler* group);
+    void enter(QHash<QString, Setting*>& table, Setting* setting, Signaler* signaler);
+    void bindForm();
+
+    bool m_needsRecompile = false;
+    bool m_needsRegenerate = false;
+    bool m_applied = false;
+    bool m_cachedToedDebugLevel2 = false;
+    int m_valueEditorUpdate = 0;
+    QVariant m_valueEditorUpdateData;
+    bool m_loading = false;
+    int m_settingsOrigin = 0;
+    QList<QWidget*> m_productHiddenWidgets;
+    QTreeWidgetItem* m_currentPageItem = nullptr;
+    QMessageBox* m_recompileBox = nullptr;
+    QCheckBox* m_recompileBoxCheckBox = nullptr;
+    SettingProject* m_project = nullptr;
+    QAction* m_clearAllAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QList<QCheckBox*> m_encRuleBoxes;
+    QHash<QString, Setting*> m_settings;
+    QHash<QString, Setting*> m_compSettings;
+    QList<Signaler*> m_signalers;
+    ProductType m_lastProductType = ProductTypeCount;
+    ProductType m_productType = ProductNone;
+    GroupBoxEnabler* m_partialDecodeEnabler = nullptr;
+    QList<SettingState> m_defaultStates;
+    QList<SettingState> m_langDefaultStates;
+    QList<CommandInfo> m_commandTable;
+    QSize m_pduPageSpacerSize;
+    CheckedComboBoxSignaler* m_cRad1avivSignaler = nullptr;
+    CheckedComboBoxSignaler* m_cppRad1avivSignaler = nullptr;
+    QList<Setting*> m_extraSettings;  // a second setting entered under a name already taken
+};
+
+// Sorts one product's records of distinct commands and gives each the shortest abbreviation
+// that tells it from the others: one character past the longest start it shares with another
+// command, the whole command when that is not shorter.
+void abbreviateCommands(QList<CommandInfo>& records);
+
+// The option text of a widget: its status tip, else its tool tip, up to the first ':'.
+QString optionTextOf(const QWidget* widget);
+
+// A list of settings that owns nothing: the new-project wizard's encoding rules.
+class AutoSettingsList : public SettingsList {
+public:
+    bool containsId(int id) const;
+    // Takes the first setting of each id 0 to 9 out of the list (not deleted).
+    void removeEncodingRuleSettings();
+    // Appends a clone, switched on, of the settings dialog's setting of that id; nothing when
+    // there is no dialog or no such setting.
+    void addSetting(int id);
+};
