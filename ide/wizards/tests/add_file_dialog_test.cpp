@@ -21,29 +21,6 @@ namespace {
 
 using wizardsTest::FakeWindow;
 
-// Records what the dialog asks of the tiers above it.
-class RecordingServices : public WizardServices {
-public:
-    RecordingServices() { install(this); }
-    ~RecordingServices() override { install(nullptr); }
-    void showWidgetHelpTopic(QWidget* widget) override { helpFor = widget; }
-    Asn1Project* activeProject() override { return nullptr; }
-    bool compileProject(Asn1Project*) override { return false; }
-    QWidget* openDocument(Document*, int) override { return nullptr; }
-    void markViewModified(QWidget*) override {}
-    bool setValueEditorReloadPending(const QString& path, Asn1Project*) override {
-        reloadPaths << path;
-        return true;
-    }
-    QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
-        return text.toUtf8();
-    }
-    int pduKind(Asn1Project*, const QString&) override { return -1; }
-
-    QWidget* helpFor = nullptr;
-    QStringList reloadPaths;
-};
-
 class AddFileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +48,7 @@ protected:
     }
 
     FakeWindow window;
-    RecordingServices services;
+    wizardsTest::RecordingServices services;
     std::unique_ptr<Asn1Project> project;
     QString folder;
     EncodingFile* ber = nullptr;
