@@ -519,6 +519,7 @@ void MainWindow::createProjectPane() {
     projectPane_->setModel(projectTreeModel_);
     projectPane_->setItemDelegate(new RichTextDelegate(projectPane_));
     installProjectPaneHost();
+    installWizardServices();
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
@@ -1269,7 +1270,6 @@ void MainWindow::pendingCommand(const char* command) {
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_File_Save, "Save")
-QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
 QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
 QUILLET_PENDING_COMMAND(on_File_ExportProject, "Export Project To")
 QUILLET_PENDING_COMMAND(on_File_ExportProjectSampleCodeTo, "Export Project Sample Code To")
@@ -1289,8 +1289,6 @@ QUILLET_PENDING_COMMAND(on_FindAllReferences, "Find All References")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
 QUILLET_PENDING_COMMAND(on_Project_CreateFile, "New ASN.1 File")
-QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
-QUILLET_PENDING_COMMAND(on_Project_AddFile, "Add File")
 QUILLET_PENDING_COMMAND(on_Project_RemoveFile, "Remove")
 QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
 QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
@@ -1302,7 +1300,6 @@ QUILLET_PENDING_COMMAND(on_Project_EditFileAsText, "Edit as Text")
 QUILLET_PENDING_COMMAND(on_Project_OpenInExternalEditor, "Open in External Editor")
 QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileUp, "Move Up")
 QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileDown, "Move Down")
-QUILLET_PENDING_COMMAND(on_Project_DocumentProperties, "Properties")
 QUILLET_PENDING_COMMAND(on_Project_ImportAsn1, "Import ASN.1")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")

@@ -386,6 +386,13 @@ private:
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
     void installProjectPaneHost();
 
+    // --- Add-file and new-encoding dialogs (main_window_add_file.cpp): the services the dialogs
+    // ask of the window, and the document Save As and Properties act on (the current editor's,
+    // else the first selected in the project pane).
+    void installWizardServices();
+    Document* documentForFileDialog() const;
+    // --- end of the add-file and new-encoding dialogs ---------------------------------------
+
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;
     QMap<Document*, bool> pendingReloads_;
