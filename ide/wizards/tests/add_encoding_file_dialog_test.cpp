@@ -4,6 +4,7 @@
 // open-in choice that follows the rule, and a new document that no editor takes.
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +15,11 @@
 
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_coder.h"
+#include "ide/bridge/value_node.h"
 #include "ide/wizards/add_encoding_file_dialog.h"
+#include "ide/wizards/add_file_dialog.h"
+#include "ide/wizards/open_encoding.h"
 #include "ide/wizards/tests/wizard_test_support.h"
 
 namespace {
@@ -287,6 +292,37 @@ TEST_F(AddEncodingFileDialogTest, ProjectThatDoesNotCompile) {
     EXPECT_EQ(dialog.findChild<QComboBox*>("openInComboBox")->findText("Value Editor"), -1);
     EXPECT_FALSE(dialog.findChild<QPushButton*>("checkPushButton")->isEnabled());
     EXPECT_FALSE(create(dialog)->isEnabled());
+}
+
+// The contained value of Outer ::= SEQUENCE { body OCTET STRING (CONTAINING Inner) } read from
+// a file holding the BER encoding of Inner 5 (02 01 05): the body's octets become those bytes,
+// and Outer encodes as 30 05 04 03 02 01 05.
+TEST_F(AddEncodingFileDialogTest, ContainedValueReadFromAFile) {
+    const QString folder = QFileInfo(project->encodingFiles().value(0)->filePath()).absolutePath();
+    EncodingFile document(project.get(), folder + "/outer.ber", 1, RuleBer, "Outer", QByteArray(),
+                          EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions());
+    std::unique_ptr<ValueNode> outer(project->runtimeSession().createValue("Outer"));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->children().size(), 1);
+    ValueNode* body = outer->children().at(0);
+    PromptService::queueAnswer(folder + "/inner.ber");
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<AddFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->accept();
+    });
+    QString error;
+    ASSERT_TRUE(openEncodingIntoValue(&document, body, nullptr, error)) << error.toStdString();
+    EXPECT_EQ(title, "Open Encoding File");
+    EXPECT_EQ(body->encoding(), QByteArray::fromHex("020105"));
+    RuntimeCoder coder(&project->runtimeSession());
+    coder.encodingRule = RuleBer;
+    ASSERT_EQ(coder.encode(outer.get()), 0) << coder.errorText.toStdString();
+    EXPECT_EQ(coder.output, QByteArray::fromHex("30050403020105"));
+    // A cancelled file choice reads nothing.
+    EXPECT_FALSE(openEncodingIntoValue(&document, body, nullptr, error));
 }
 
 }  // namespace
