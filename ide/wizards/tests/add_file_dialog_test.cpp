@@ -448,6 +448,18 @@ TEST_F(AddFileDialogTest, CdrFileIsPresetFromItsFraming) {
     EXPECT_EQ(options.offsetMode, 1);
     EXPECT_FALSE(options.skipPaddingBytes);
     EXPECT_EQ(dialog.format(), 1);
+    // The same framing written as hexadecimal text also selects the "Hex" format.
+    AddFileDialog text(project.get(), Encoding, nullptr, AddFileDialog::AddFile);
+    text.setPduTypes({"Msg"});
+    PromptService::queueAnswer(path("cdr.hex"));
+    run(text, [&] {
+        text.widget<QComboBox>("pduTypeComboBox")->setCurrentIndex(1);
+        text.accept();
+    });
+    EXPECT_EQ(text.encodingRule(), int(RuleBer));
+    EXPECT_EQ(text.format(), 3);
+    EXPECT_EQ(text.decodeOptions().recordOffset, 4u);
+    EXPECT_EQ(text.decodeOptions().offset, 50u);
     // A plain BER file is left at the defaults.
     ASSERT_TRUE(QFile::copy(path("msg.ber"), path("plain.ber")));
     AddFileDialog plain(project.get(), Encoding, nullptr, AddFileDialog::AddFile);
