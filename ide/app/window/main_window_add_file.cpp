@@ -168,6 +168,13 @@ void MainWindow::on_File_SaveAs() {
 }
 
 void MainWindow::on_Project_CreateEncoding() {
-    AddEncodingFileDialog dialog(activeProject(), this);
+    // The new encoding becomes a file of the active project: without one there is nowhere to
+    // put it.
+    Asn1Project* project = activeProject();
+    if (project == nullptr) {
+        postError(tr("No project is open to create an encoding in."));
+        return;
+    }
+    AddEncodingFileDialog dialog(project, this);
     dialog.exec();
 }
