@@ -61,6 +61,12 @@ int setDecodedContents(ValueNode* node, TypeNode* type, int rule, const QByteArr
     // The decoded value is stored as it is handed over: the node gets a copy of its own.
     void* copy = nullptr;
     code = vyrIaCopyValue(world, type->handle(), decoded->value(), &copy);
+    // The contained value held before is the caller's to free once it is replaced.
+    void* previous = nullptr;
+    if (code == 0 && node->type()->isContaining() && value != nullptr) {
+        VyrBuf held{0, nullptr};
+        if (vyrIaGetContainedValue(world, node->type()->handle(), value, &previous, &held) != 0) previous = nullptr;
+    }
     if (code == 0) {
         code = node->type()->isContaining()
                    ? vyrIaSetContainedValue(world, node->type()->handle(), copy, &value)
@@ -68,6 +74,7 @@ int setDecodedContents(ValueNode* node, TypeNode* type, int rule, const QByteArr
                                              copy, &value);
     }
     if (code != 0 && copy != nullptr) vyrIaFreeValue(world, type->handle(), copy);
+    if (code == 0 && previous != nullptr && previous != copy) vyrIaFreeValue(world, type->handle(), previous);
     if (code != 0) {
         error = QObject::tr("The decoded contents were refused (code %1).").arg(code);
         return code;

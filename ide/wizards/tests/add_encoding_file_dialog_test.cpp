@@ -305,6 +305,7 @@ TEST_F(AddEncodingFileDialogTest, ContainedValueReadFromAFile) {
     ASSERT_NE(outer, nullptr);
     ASSERT_EQ(outer->children().size(), 1);
     ValueNode* body = outer->children().at(0);
+    body->children();  // as an editor showing the body would
     PromptService::queueAnswer(folder + "/inner.ber");
     QString title;
     QTimer::singleShot(0, [&] {
