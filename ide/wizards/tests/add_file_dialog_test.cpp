@@ -506,4 +506,44 @@ TEST_F(AddFileDialogTest, AcceptedPropertiesChangeOnlyWhatChanged) {
     EXPECT_FALSE(project->isModified());
 }
 
+TEST_F(AddFileDialogTest, CsvPanelsOfDecodingAndSaving) {
+    EncodingFile csv(project.get(), path("m.csv"), 0x22, RuleCsv, "Msg", QByteArray(),
+                     EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions());
+    {
+        AddFileDialog dialog(&csv, AddFileDialog::Properties, nullptr, true);
+        dialog.setPduTypes({"Msg"});
+        dialog.widget<QPushButton>("pushButton")->click();
+        EXPECT_TRUE(dialog.widget<QGroupBox>("csvMoreSettingsGroupBox")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.widget<QCheckBox>("skipPaddingBytesCheckBox")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.widget<QComboBox>("paddingByteComboBox")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.widget<QSpinBox>("csvMinLevelSpinBox")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.widget<QSpinBox>("csvMaxSofCompsSpinBox")->isVisibleTo(&dialog));
+        // The CSV formats, with the document's one chosen.
+        auto* format = dialog.widget<QComboBox>("formatComboBox");
+        EXPECT_EQ(format->itemText(0), "AUTO");
+        EXPECT_EQ(format->count(), 3);
+        EXPECT_EQ(format->currentData().toInt(), 0x22);
+        EXPECT_EQ(dialog.widget<QComboBox>("csvRecordComboBox")->itemText(0), "Autodetect");
+    }
+    {
+        // Saving a CSV file as CSV: the three numbers shown, no padding; a record layout and a
+        // header preset when the file's flags choose none.
+        AddFileDialog dialog(&csv, AddFileDialog::SaveAs, nullptr, true);
+        dialog.setPduTypes({"Msg"});
+        auto* rules = dialog.widget<QComboBox>("encodingRuleComboBox");
+        rules->setCurrentIndex(rules->findData(int(RuleCsv)));
+        dialog.onRuleChanged(rules->currentIndex());
+        EXPECT_TRUE(AddFileDialog::moreOptionsShown());
+        EXPECT_TRUE(dialog.widget<QGroupBox>("csvMoreSettingsGroupBox")->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.widget<QSpinBox>("csvMinLevelSpinBox")->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.widget<QSpinBox>("csvMaxSofCompsSpinBox")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.widget<QGroupBox>("paddingOptionsGroupBox")->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.widget<QComboBox>("csvRecordComboBox")->currentText(), "Row");
+        EXPECT_EQ(dialog.widget<QComboBox>("csvHeaderComboBox")->currentText(), "Full");
+        EXPECT_EQ(dialog.widget<QComboBox>("csvRecordComboBox")->findText("Autodetect"), -1);
+        dialog.widget<QPushButton>("pushButton")->click();  // closed again for the next tests
+    }
+    EXPECT_FALSE(AddFileDialog::moreOptionsShown());
+}
+
 }  // namespace
