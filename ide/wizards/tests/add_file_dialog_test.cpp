@@ -34,7 +34,14 @@ protected:
         ASSERT_NE(ber, nullptr);
         project->setModified(false, false);
     }
-    void TearDown() override { PromptService::setScripted(false); }
+    void TearDown() override {
+        // The open panel lasts for the process: each test leaves it closed.
+        if (AddFileDialog::moreOptionsShown() && ber != nullptr) {
+            AddFileDialog closer(ber, AddFileDialog::Properties, nullptr, true);
+            closer.widget<QPushButton>("pushButton")->click();
+        }
+        PromptService::setScripted(false);
+    }
 
     QString path(const QString& name) const { return folder + "/" + name; }
 
@@ -541,9 +548,7 @@ TEST_F(AddFileDialogTest, CsvPanelsOfDecodingAndSaving) {
         EXPECT_EQ(dialog.widget<QComboBox>("csvRecordComboBox")->currentText(), "Row");
         EXPECT_EQ(dialog.widget<QComboBox>("csvHeaderComboBox")->currentText(), "Full");
         EXPECT_EQ(dialog.widget<QComboBox>("csvRecordComboBox")->findText("Autodetect"), -1);
-        dialog.widget<QPushButton>("pushButton")->click();  // closed again for the next tests
     }
-    EXPECT_FALSE(AddFileDialog::moreOptionsShown());
 }
 
 }  // namespace
