@@ -193,6 +193,13 @@ void EncodingSaveOptions::resetResults() {
     leadingBytes.clear();
 }
 
+bool EncodingSaveOptions::operator==(const EncodingSaveOptions& other) const {
+    return offset == other.offset && offsetMode == other.offsetMode && paddingValue == other.paddingValue &&
+           restoreInvalidEncodings == other.restoreInvalidEncodings && paddingMode == other.paddingMode &&
+           paddingByteCount == other.paddingByteCount && blockSize == other.blockSize &&
+           hexadecimal == other.hexadecimal && csvSettingsEqual(*this, other);
+}
+
 int32_t EncodingSaveOptions::blockSizeInUse(bool& invalidCopied) const {
     invalidCopied = restoreInvalidEncodings;
     return blockSize != 0 ? blockSize : derivedBlockSize;

@@ -79,6 +79,8 @@ public:
     // True when a decode under `a` may read the file differently from one under `b`; results
     // and owner take no part.
     static bool differsForDecoding(const EncodingDecodeOptions& a, const EncodingDecodeOptions& b);
+    // The same settings (results and owner take no part).
+    bool operator==(const EncodingDecodeOptions& other) const { return !differsForDecoding(*this, other); }
 
     // The attributes of the file's element in the project file, each only when it differs from
     // its default and means something for the rule: "offset", "offsetMode" ("Hex", "Dec",
@@ -105,6 +107,8 @@ public:
 
     void setDefaults();
     void resetResults();
+    // The same settings of writing (results and the derived layout take no part).
+    bool operator==(const EncodingSaveOptions& other) const;
 
     bool restoreInvalidEncodings = true;
     int32_t paddingMode = 0;  // 0 not determined, 1 none, 2 fixed count, 3 fixed-size blocks

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_session.h"
@@ -12,7 +13,6 @@
 #include "ide/project/document.h"
 #include "ide/wizards/add_encoding_file_dialog.h"
 #include "ide/wizards/add_file_dialog.h"
-#include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/wizard_services.h"
 
@@ -59,112 +59,66 @@ private:
     MainWindow* window_;
 };
 
-QStringList pduNames(Asn1Project* project) {
-    return project != nullptr && project->isCompiled() ? project->runtimeSession().pduNames() : QStringList();
-}
-
-// The kind of the project-tree folder that is selected; Other when none is.
-FileKind selectedFolderKind(ProjectPane* pane) {
-    if (pane == nullptr) return Other;
-    for (TreeItem* item : pane->selectedItems()) {
-        if (auto* folder = dynamic_cast<FolderTreeItem*>(item)) return folder->kind();
+// Save As, Add File and Properties through the add-file dialog.
+class AddFileDocumentDialogs : public QObject, public DocumentDialogs {
+public:
+    explicit AddFileDocumentDialogs(QObject* parent) : QObject(parent) {}
+    ~AddFileDocumentDialogs() override {
+        if (DocumentDialogs::instance() == this) DocumentDialogs::install(nullptr);
     }
-    return Other;
-}
+
+    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) override {
+        if (doc == nullptr || choice == nullptr) return false;
+        AddFileDialog dialog(doc, AddFileDialog::SaveAs, parent, true);
+        dialog.setPduTypes(pduTypes);
+        if (dialog.exec() != QDialog::Accepted || dialog.fileNames().isEmpty()) return false;
+        fill(dialog, choice);
+        if (auto* encoding = qobject_cast<EncodingFile*>(doc)) {
+            if (choice->pduName.isEmpty()) choice->pduName = encoding->pduName();
+        } else {
+            choice->kind = qobject_cast<Asn1File*>(doc) != nullptr ? 0 : 3;
+        }
+        return true;
+    }
+    bool addFiles(QWidget* parent, Asn1Project* project, int kind, const QStringList& pduTypes,
+                  DocumentChoice* choice) override {
+        if (choice == nullptr) return false;
+        AddFileDialog dialog(project, FileKind(kind), parent, AddFileDialog::AddFile);
+        dialog.setPduTypes(pduTypes);
+        if (dialog.exec() != QDialog::Accepted || dialog.fileNames().isEmpty()) return false;
+        fill(dialog, choice);
+        return true;
+    }
+    bool properties(QWidget* parent, Document* doc, int page, const QStringList& pduTypes) override {
+        Q_UNUSED(page);
+        if (doc == nullptr) return false;
+        // The window asks for the PDU of an encoding file without one before it opens it.
+        auto* encoding = qobject_cast<EncodingFile*>(doc);
+        const bool requirePdu = encoding == nullptr || !encoding->pduName().isEmpty();
+        AddFileDialog dialog(doc, AddFileDialog::Properties, parent, requirePdu);
+        dialog.setPduTypes(pduTypes);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    static void fill(const AddFileDialog& dialog, DocumentChoice* choice) {
+        choice->filePaths = dialog.fileNames();
+        choice->kind = dialog.fileType();
+        choice->pduName = dialog.pduName();
+        choice->rule = dialog.encodingRule();
+        choice->contentFlags = dialog.format();
+        choice->options = dialog.decodeOptions();
+        choice->options.owner = nullptr;
+        choice->saveOptions = dialog.saveOptions();
+        choice->addToProject = dialog.addToProject();
+    }
+};
 
 }  // namespace
 
-void MainWindow::installWizardServices() { WizardServices::install(new MainWindowWizardServices(this)); }
-
-Document* MainWindow::documentForFileDialog() const {
-    if (Document* current = currentDocument()) return current;
-    const QList<Document*> selected = projectPane_ != nullptr ? projectPane_->selectedDocuments() : QList<Document*>();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
-
-void MainWindow::on_Project_AddFile() {
-    Asn1Project* project = activeProject();
-    if (project == nullptr) {
-        postError(tr("No project is open to add files to."));
-        return;
-    }
-    AddFileDialog dialog(project, selectedFolderKind(projectPane_), this, AddFileDialog::AddFile);
-    dialog.setPduTypes(pduNames(project));
-    if (dialog.exec() != QDialog::Accepted) return;
-    for (const QString& path : dialog.fileNames()) {
-        Document* document = nullptr;
-        switch (dialog.fileType()) {
-        case Asn1:
-            document = new Asn1File(project, path);
-            break;
-        case Encoding:
-            document = new EncodingFile(project, path, dialog.format(), dialog.encodingRule(), dialog.pduName(),
-                                        QByteArray(), dialog.decodeOptions(), dialog.saveOptions());
-            break;
-        case Generated:
-        case User:
-            document = new UserFile(project, path);
-            break;
-        default:
-            break;
-        }
-        if (document != nullptr) project->addProjectItem(document, true, true);
-    }
-}
-
-void MainWindow::on_Project_DocumentProperties() {
-    Document* document = documentForFileDialog();
-    if (document == nullptr) return;
-    AddFileDialog dialog(document, AddFileDialog::Properties, this, true);
-    dialog.setPduTypes(pduNames(document->project()));
-    dialog.exec();
-}
-
-void MainWindow::on_File_SaveAs() {
-    Document* document = documentForFileDialog();
-    if (document == nullptr) return;
-    Asn1Project* project = document->project();
-    AddFileDialog dialog(document, AddFileDialog::SaveAs, this, true);
-    dialog.setPduTypes(pduNames(project));
-    if (dialog.exec() != QDialog::Accepted || dialog.fileNames().isEmpty()) return;
-    const QString target = dialog.fileNames().first();
-    auto* encoding = qobject_cast<EncodingFile*>(document);
-    if (encoding != nullptr && project != nullptr) {
-        // The messages decoded from the document, written again under the chosen rule, format
-        // and save options.
-        auto copy = std::make_unique<EncodingFile>(project, target, dialog.format(), dialog.encodingRule(),
-                                                   encoding->pduName(), QByteArray(), dialog.decodeOptions(),
-                                                   dialog.saveOptions());
-        copy->setSaveOptions(dialog.saveOptions());
-        QList<Asn1Encoding*> values;
-        QByteArray rest;
-        const bool decoded = encoding->checkValues(values, rest);
-        const bool written = decoded && copy->reencode(values, rest, true);
-        EncodingFile::releaseMessages(values);
-        if (!written) {
-            postError(decoded ? copy->lastError() : encoding->lastError(), project);
-            return;
-        }
-        if (dialog.addToProject()) project->addProjectItem(copy.release(), true, true);
-        return;
-    }
-    // Any other document is copied as it stands.
-    QByteArray bytes = document->contents();
-    if (bytes.isEmpty()) {
-        QFile source(document->filePath().absoluteFilePath());
-        if (source.open(QIODevice::ReadOnly)) bytes = source.readAll();
-    }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        postError(tr("Failed to open the file '%1' for writing.").arg(target), project);
-        return;
-    }
-    out.close();
-    if (dialog.addToProject() && project != nullptr) {
-        Document* copy = qobject_cast<Asn1File*>(document) != nullptr ? static_cast<Document*>(new Asn1File(project, target))
-                                                                      : new UserFile(project, target);
-        project->addProjectItem(copy, true, true);
-    }
+void MainWindow::installWizardServices() {
+    WizardServices::install(new MainWindowWizardServices(this));
+    DocumentDialogs::install(new AddFileDocumentDialogs(this));
 }
 
 void MainWindow::on_Project_CreateEncoding() {

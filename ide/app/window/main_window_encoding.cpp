@@ -10,6 +10,7 @@
 #include "ide/app/operation_notifier.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/trace_view.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"

@@ -23,6 +23,8 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
