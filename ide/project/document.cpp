@@ -204,28 +204,12 @@ bool GeneratedFile::isSampleCodeFile() const {
 
 UserFile::UserFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
 
-bool EncodingFile::EncodingFileOptions::operator==(const EncodingFileOptions& other) const {
-    return csvFlags == other.csvFlags && columnSeparator == other.columnSeparator &&
-           headerSeparator == other.headerSeparator && maxSofComps == other.maxSofComps &&
-           minLevel == other.minLevel && maxLevel == other.maxLevel &&
-           numberOfRecordToDecode == other.numberOfRecordToDecode && offset == other.offset &&
-           recordOffset == other.recordOffset && skipPaddingBytes == other.skipPaddingBytes &&
-           paddingValue == other.paddingValue && skipInvalidEncodings == other.skipInvalidEncodings;
-}
-
-void EncodingFile::EncodingFileOptions::resetResults() {
-    endPosition = 0;
-    messageCount = 0;
-    invalidMessageCount = 0;
-    detectedPaddingValue = -1;
-    paddingRuns.clear();
-}
-
 EncodingFile::EncodingFile(Asn1Project* project, const QString& path, int contentFlags, int rule,
                            const QString& pduName, const QByteArray& contents, const EncodingFileOptions& options,
                            const SaveOptions& saveOptions)
     : Document(project, path, contentFlags, 0), rule_(rule), pduName_(pduName), options_(options),
       saveOptions_(saveOptions) {
+    options_.owner = this;
     contents_ = contents;
 }
 
@@ -238,21 +222,7 @@ QDomElement EncodingFile::domElement(QDomDocument& document, const Asn1Project* 
         element.setAttribute(QStringLiteral("pdu"), pduName_);
     }
     element.setAttribute(QStringLiteral("contentFlags"), contentFlags_);
-    const EncodingFileOptions defaults;
-    if (!(options_ == defaults)) {
-        element.setAttribute(QStringLiteral("csvFlags"), options_.csvFlags);
-        element.setAttribute(QStringLiteral("columnSeparator"), QString(options_.columnSeparator));
-        element.setAttribute(QStringLiteral("headerSeparator"), QString(options_.headerSeparator));
-        element.setAttribute(QStringLiteral("maxSofComps"), options_.maxSofComps);
-        element.setAttribute(QStringLiteral("minLevel"), options_.minLevel);
-        element.setAttribute(QStringLiteral("maxLevel"), options_.maxLevel);
-        element.setAttribute(QStringLiteral("numberOfRecordToDecode"), options_.numberOfRecordToDecode);
-        element.setAttribute(QStringLiteral("offset"), options_.offset);
-        element.setAttribute(QStringLiteral("recordOffset"), options_.recordOffset);
-        element.setAttribute(QStringLiteral("skipPaddingBytes"), options_.skipPaddingBytes ? 1 : 0);
-        element.setAttribute(QStringLiteral("paddingValue"), options_.paddingValue);
-        element.setAttribute(QStringLiteral("skipInvalidEncodings"), options_.skipInvalidEncodings ? 1 : 0);
-    }
+    options_.writeAttributes(element, rule_);
     if (saveOptions_.hexadecimal) {
         element.setAttribute(QStringLiteral("hex"), QStringLiteral("true"));
     }
@@ -267,10 +237,6 @@ int intAttribute(const QDomElement& element, const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-QChar charAttribute(const QDomElement& element, const char* name, QChar fallback) {
-    const QString text = element.attribute(QLatin1String(name));
-    return text.size() == 1 ? text.at(0) : fallback;
-}
 
 }  // namespace
 
@@ -281,20 +247,7 @@ EncodingFile* EncodingFile::fromElement(const QDomElement& element, Asn1Project*
     // suffix, BER when that names none either.
     const int rule = EncodingRules::indexFromFileName(ruleText, EncodingRules::indexFromFileName(name, RuleBer));
     EncodingFileOptions options;
-    options.csvFlags = intAttribute(element, "csvFlags", options.csvFlags);
-    options.columnSeparator = charAttribute(element, "columnSeparator", options.columnSeparator);
-    options.headerSeparator = charAttribute(element, "headerSeparator", options.headerSeparator);
-    options.maxSofComps = intAttribute(element, "maxSofComps", options.maxSofComps);
-    options.minLevel = intAttribute(element, "minLevel", options.minLevel);
-    options.maxLevel = intAttribute(element, "maxLevel", options.maxLevel);
-    options.numberOfRecordToDecode = intAttribute(element, "numberOfRecordToDecode", options.numberOfRecordToDecode);
-    options.offset = unsigned(qMax(0, intAttribute(element, "offset", 0)));
-    options.recordOffset = unsigned(qMax(0, intAttribute(element, "recordOffset", 0)));
-    options.skipPaddingBytes = intAttribute(element, "skipPaddingBytes", 1) != 0;
-    options.paddingValue = intAttribute(element, "paddingValue", -1);
-    if (options.paddingValue < -1 || options.paddingValue > 255)
-        options.paddingValue = -1;
-    options.skipInvalidEncodings = intAttribute(element, "skipInvalidEncodings", 1) != 0;
+    options.readAttributes(element);
     SaveOptions saveOptions;
     saveOptions.hexadecimal = element.attribute(QStringLiteral("hex")) == QLatin1String("true");
     const int flags = intAttribute(element, "contentFlags", BinaryContent);

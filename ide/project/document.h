@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "ide/project/asn1_outline.h"
+#include "ide/project/encoding_file_options.h"
 
 class QAction;
 class Asn1Encoding;
@@ -160,57 +161,10 @@ public:
 class EncodingFile : public Document {
     Q_OBJECT
 public:
-    struct EncodingFileOptions {
-        int csvFlags = 0;
-        QChar columnSeparator = QLatin1Char(',');
-        QChar headerSeparator = QLatin1Char('_');
-        int maxSofComps = 0;
-        int minLevel = 0;
-        int maxLevel = 0;
-        int numberOfRecordToDecode = 0;
-        // Where the first message starts; the bytes skipped before every message; padding
-        // bytes between messages skipped (BER family only) with their value (-1: learned from
-        // the file); an invalid stretch skipped to go on with the next message (not for PER).
-        unsigned offset = 0;
-        unsigned recordOffset = 0;
-        bool skipPaddingBytes = true;
-        int paddingValue = -1;
-        bool skipInvalidEncodings = true;
-
-        // Results of the last decode.
-        unsigned endPosition = 0;
-        int messageCount = 0;
-        int invalidMessageCount = 0;
-        int detectedPaddingValue = -1;
-        QList<QPair<int, int>> paddingRuns;  // position and length of each run of padding bytes
-
-        void resetResults();
-        bool operator==(const EncodingFileOptions& other) const;
-    };
-    struct SaveOptions {
-        bool hexadecimal = false;
-        // Undecoded stretches copied back into the output; the padding written: mode 0 not yet
-        // worked out, 1 none, 2 `paddingByteCount` bytes before each message, 3 messages in
-        // blocks of `blockSize` (or `derivedBlockSize`) filled up with padding.
-        bool restoreInvalidEncodings = true;
-        int paddingValue = -1;
-        int paddingMode = 0;
-        int paddingByteCount = 0;
-        int blockSize = 0;
-        int derivedBlockSize = 0;
-        QByteArray leadingBytes;
-
-        // Results of the last encode.
-        int messageCount = 0;
-        int invalidMessageCount = 0;
-        int detectedPaddingValue = -1;
-
-        bool operator==(const SaveOptions& other) const {
-            return hexadecimal == other.hexadecimal && restoreInvalidEncodings == other.restoreInvalidEncodings &&
-                   paddingValue == other.paddingValue && paddingMode == other.paddingMode &&
-                   paddingByteCount == other.paddingByteCount && blockSize == other.blockSize;
-        }
-    };
+    // The option records (their own header).
+    using Options = EncodingOptions;
+    using EncodingFileOptions = EncodingDecodeOptions;
+    using SaveOptions = EncodingSaveOptions;
     class DecodeTask;
     class EncodeTask;
 
@@ -227,7 +181,11 @@ public:
     const QString& pduName() const { return pduName_; }
     void setPduName(const QString& name) { pduName_ = name; }
     EncodingFileOptions encodingFileOptions() const { return options_; }
-    void setEncodingFileOptions(const EncodingFileOptions& options) { options_ = options; }
+    // Copies every field and makes this file the owner.
+    void setEncodingFileOptions(const EncodingFileOptions& options) {
+        options_ = options;
+        options_.owner = this;
+    }
     const SaveOptions& saveOptions() const { return saveOptions_; }
     // The save options; with refresh, the padding layout not chosen yet is worked out from the
     // last decode first.

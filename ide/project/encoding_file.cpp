@@ -35,8 +35,8 @@ bool isPerRule(int rule) {
 CsvFileOptions csvOptionsOf(const EncodingFile::EncodingFileOptions& options) {
     CsvFileOptions csv;
     csv.csvFlags = uint32_t(options.csvFlags);
-    csv.columnSeparator = options.columnSeparator.toLatin1();
-    csv.headerSeparator = options.headerSeparator.toLatin1();
+    csv.columnSeparator = options.columnSep;
+    csv.headerSeparator = options.headerSep;
     csv.maxSofComps = options.maxSofComps;
     csv.minLevel = options.minLevel;
     csv.maxLevel = options.maxLevel;

@@ -538,6 +538,7 @@ void MainWindow::createProjectPane() {
     projectPane_->setModel(projectTreeModel_);
     projectPane_->setItemDelegate(new RichTextDelegate(projectPane_));
     installProjectPaneHost();
+    installWizardServices();
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateActionsAvailability);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::updateMainWindowTitle);
     connect(projectPane_, &ProjectPane::selectionChanged, this, &MainWindow::resetTraceDiagnosticViews);
@@ -1180,7 +1181,6 @@ void MainWindow::pendingCommand(const char* command) {
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
-QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
 QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")

@@ -403,6 +403,11 @@ private:
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
     void installProjectPaneHost();
 
+    // --- Add-file and new-encoding dialogs (main_window_add_file.cpp): the services the dialogs
+    // ask of the window, and the add-file dialog behind Save As, Add File and Properties.
+    void installWizardServices();
+    // --- end of the add-file and new-encoding dialogs ---------------------------------------
+
     // --- Preferences and update check (main_window_prefs.cpp): the preferences dialog and the
     // wiring of the update manager.
     void createUpdateManager();

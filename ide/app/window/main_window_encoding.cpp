@@ -10,6 +10,7 @@
 #include "ide/app/operation_notifier.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/trace_view.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_print.h"
 #include "ide/bridge/type_node.h"
@@ -71,7 +72,7 @@ void MainWindow::on_Project_Decode() {
         if (values.size() > 1) {
             const EncodingFile::EncodingFileOptions options = file->encodingFileOptions();
             QString text = tr("Decoding from the '%1' file: ").arg(file->fileName()) + file->summary(options);
-            if (!rest.isEmpty() && options.numberOfRecordToDecode != values.size())
+            if (!rest.isEmpty() && options.numberOfRecordToDecode != uint32_t(values.size()))
                 text += tr(" Decoding of the next %1 bytes has failed.").arg(rest.size());
             postInfo(text, project);
         }

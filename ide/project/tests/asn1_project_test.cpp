@@ -445,7 +445,7 @@ TEST_F(ProjectTest, LoadSaveLoadKeepsEverything) {
             EXPECT_EQ(a->rule(), b->rule());
             EXPECT_EQ(a->pduName(), b->pduName());
             EXPECT_EQ(a->contentFlags(), b->contentFlags());
-            EXPECT_TRUE(a->encodingFileOptions() == b->encodingFileOptions());
+            EXPECT_FALSE(EncodingFile::EncodingFileOptions::differsForDecoding(a->encodingFileOptions(), b->encodingFileOptions()));
         }
         // Same elements: the two files written from the two loads are byte for byte equal.
         const QString again = folder + "/copy/again.qlproj";
@@ -470,9 +470,9 @@ TEST_F(ProjectTest, WhatTheFixturesHold) {
     ASSERT_NE(csv, nullptr);
     EXPECT_EQ(csv->rule(), RuleCsv);
     EXPECT_EQ(csv->contentFlags(), 2);
-    EXPECT_EQ(csv->encodingFileOptions().columnSeparator, QChar(';'));
-    EXPECT_EQ(csv->encodingFileOptions().numberOfRecordToDecode, 7);
-    EXPECT_EQ(qobject_cast<EncodingFile*>(basic.encodingFiles()[0])->encodingFileOptions().columnSeparator, QChar(','));
+    EXPECT_EQ(csv->encodingFileOptions().columnSep, ';');
+    EXPECT_EQ(csv->encodingFileOptions().numberOfRecordToDecode, 7u);
+    EXPECT_EQ(qobject_cast<EncodingFile*>(basic.encodingFiles()[0])->encodingFileOptions().columnSep, ',');
     EXPECT_NE(basic.findSetting("workDirLineEdit"), nullptr);
     EXPECT_NE(basic.findSetting("cPrefixLineEdit"), nullptr);
     // Written back: relative paths, the unknown settings as they were.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_pane_host.h"
+#include "ide/wizards/wizard_services.h"
 
 namespace wizardsTest {
 
@@ -142,5 +144,44 @@ inline QStringList textsOf(const QList<QAction*>& actions) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
+
+// Records what the add-file and new-encoding dialogs ask of the tiers above them; a document
+// opens in a plain widget unless `refuseKinds` holds the editor kind.
+class RecordingServices : public WizardServices {
+public:
+    RecordingServices() { install(this); }
+    ~RecordingServices() override { install(nullptr); }
+    void showWidgetHelpTopic(QWidget* widget) override { helpFor = widget; }
+    Asn1Project* activeProject() override { return nullptr; }
+    bool compileProject(Asn1Project*) override {
+        ++compiles;
+        return false;
+    }
+    QWidget* openDocument(Document* document, int kind) override {
+        opened << kind;
+        if (refuseKinds.contains(kind)) return nullptr;
+        views.push_back(std::make_unique<QWidget>());
+        openedContents = document->contents();
+        return views.back().get();
+    }
+    void markViewModified(QWidget* view) override { modifiedViews << view; }
+    bool setValueEditorReloadPending(const QString& path, Asn1Project*) override {
+        reloadPaths << path;
+        return true;
+    }
+    QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
+        return text.toUtf8();
+    }
+    int pduKind(Asn1Project*, const QString&) override { return -1; }
+
+    QWidget* helpFor = nullptr;
+    QStringList reloadPaths;
+    int compiles = 0;
+    QList<int> opened;
+    QList<int> refuseKinds;
+    QList<QWidget*> modifiedViews;
+    QByteArray openedContents;
+    std::vector<std::unique_ptr<QWidget>> views;
+};
 
 }  // namespace wizardsTest

@@ -18,6 +18,7 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/window/central_tab_widget.h"
+#include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
@@ -74,6 +75,9 @@ protected:
         MainWindowStart start;
         start.settings = settings.get();
         window = std::make_unique<MainWindow>(start);
+        // These tests drive the saving itself: plain file choices stand in for the add-file
+        // dialog that the window installs.
+        DocumentDialogs::install(nullptr);
         window->openProject(folder + "/" + name + ".qlproj", QString(), true);
         EXPECT_EQ(window->openProjects().size(), 1);
         return *window;

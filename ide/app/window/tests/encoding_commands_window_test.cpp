@@ -29,6 +29,7 @@
 #include "ide/app/window/pending_parts.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/editors/diagnostic_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"

@@ -1,0 +1,159 @@
+// The main window's Add File, Properties and New Encoding commands over the fixture project of
+// testdata/ide/wizards/encodings: the add-file dialog's files become documents of the project,
+// changed properties reach the selected encoding file, and a new encoding that no editor can
+// open yet is reported and not added.
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+#include "ide/app/testing/test_support.h"
+#include "ide/app/tree_item.h"
+#include "ide/app/tree_model.h"
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/trace_view.h"
+#include "ide/bridge/encoding_rules.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/document.h"
+#include "ide/wizards/add_encoding_file_dialog.h"
+#include "ide/wizards/add_file_dialog.h"
+#include "ide/wizards/project_pane.h"
+
+namespace {
+
+class AddFileWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() != nullptr) GTEST_SKIP() << "another application object exists in this process";
+        root = quilletTest::testFolder();
+        QDir(root).mkpath("tmp");
+        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
+        PromptService::setScripted(true);
+        PromptService::clear();
+        words = {"quillet", "--init-file", (root + "/quillet.ini").toLocal8Bit()};
+        for (QByteArray& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        argc = int(words.size());
+        application = std::make_unique<QuilletApplication>(argc, argv.data());
+        folder = root + "/encodings";
+        QDir().mkpath(folder);
+        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/wizards/encodings"));
+        for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), folder + "/" + name);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->openProject(folder + "/encodings.qlproj", QString(), true);
+        ASSERT_EQ(window->openProjects().size(), 1);
+        project = window->openProjects().first();
+        // Compiled, so that the dialogs offer the PDU types.
+        ASSERT_TRUE(project->compile(false, false));
+    }
+    void TearDown() override {
+        window.reset();
+        application.reset();
+        PromptService::setScripted(false);
+        PromptService::clear();
+    }
+
+    void selectEncoding(const QString& name) {
+        TreeModel* model = window->projectTreeModel();
+        TreeItem* encodings = model->rootItem()->child(0)->child(1);
+        ASSERT_NE(encodings, nullptr);
+        for (TreeItem* item : encodings->children()) {
+            if (item->text(0) == name) {
+                window->projectPane()->selectionModel()->select(
+                    model->indexOf(item), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return;
+            }
+        }
+        FAIL() << "no item " << name.toStdString();
+    }
+    // Runs `inside` in the next modal dialog, which it closes.
+    template <typename Dialog>
+    void whenShown(const std::function<void(Dialog*)>& inside) {
+        QTimer::singleShot(0, [inside] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            inside(dialog);
+        });
+    }
+
+    QString root;
+    QString folder;
+    std::vector<QByteArray> words;
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<MainWindow> window;
+    Asn1Project* project = nullptr;
+};
+
+TEST_F(AddFileWindowTest, AddFileMakesDocumentsOfTheChosenKind) {
+    const int asn1 = project->asn1Files().size();
+    const int encodings = project->encodingFiles().size();
+    // An ASN.1 file: the dialog shows the type it found and is accepted.
+    PromptService::queueAnswer(folder + "/more.asn");
+    whenShown<AddFileDialog>([](AddFileDialog* dialog) { dialog->accept(); });
+    window->action(AddFile)->trigger();
+    EXPECT_EQ(project->asn1Files().size(), asn1 + 1);
+    // An encoding with its PDU, rule and the CDR preset of its framing.
+    PromptService::queueAnswer(folder + "/cdr.ber");
+    whenShown<AddFileDialog>([](AddFileDialog* dialog) {
+        dialog->widget<QComboBox>("pduTypeComboBox")->setCurrentText("Msg");
+        dialog->accept();
+    });
+    window->action(AddFile)->trigger();
+    ASSERT_EQ(project->encodingFiles().size(), encodings + 1);
+    auto* added = qobject_cast<EncodingFile*>(project->encodingFiles().last());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->pduName(), "Msg");
+    EXPECT_EQ(added->rule(), int(RuleBer));
+    EXPECT_EQ(added->contentFlags(), 1);
+    EXPECT_EQ(added->encodingFileOptions().recordOffset, 4u);
+    EXPECT_EQ(added->encodingFileOptions().offset, 50u);
+    EXPECT_EQ(added->encodingFileOptions().owner, added);
+    EXPECT_TRUE(project->isModified());
+}
+
+TEST_F(AddFileWindowTest, PropertiesChangeTheSelectedEncodingFile) {
+    selectEncoding("msg.ber");
+    auto* file = qobject_cast<EncodingFile*>(project->encodingFiles().first());
+    ASSERT_NE(file, nullptr);
+    whenShown<AddFileDialog>([](AddFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Properties");
+        dialog->widget<QSpinBox>("maxNumberOfMessagesToDecodeSpinBox")->setValue(2);
+        dialog->accept();
+    });
+    window->action(DocumentProperties)->trigger();
+    EXPECT_EQ(file->encodingFileOptions().numberOfRecordToDecode, 2u);
+}
+
+TEST_F(AddFileWindowTest, NewEncodingThatNoEditorOpensIsNotAdded) {
+    const int encodings = project->encodingFiles().size();
+    bool shown = false;
+    whenShown<AddEncodingFileDialog>([&shown](AddEncodingFileDialog* dialog) {
+        shown = true;
+        dialog->findChild<QComboBox*>("pduNameComboBox")->setCurrentText("Msg");
+        dialog->findChild<QComboBox*>("openInComboBox")->setCurrentText("Hex Editor");
+        dialog->onCreate();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    window->action(NewEncoding)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(project->encodingFiles().size(), encodings);
+}
+
+}  // namespace
