@@ -143,7 +143,7 @@ bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target,
     if (target->pduName().isEmpty() && !values.isEmpty() && values.first()->rootNode() != nullptr &&
         values.first()->rootNode()->type() != nullptr)
         target->setPduName(values.first()->rootNode()->type()->name());
-    if (source->encodingFileOptions().numberOfRecordToDecode == values.size()) rest.clear();
+    if (source->encodingFileOptions().numberOfRecordToDecode == uint32_t(values.size())) rest.clear();
     const QString decoded = source->summary(source->encodingFileOptions());
     if (!decoded.isEmpty())
         postInfo(tr("The '%1' file was decoded successfully. %2").arg(source->fileName(), decoded), project);
