@@ -267,6 +267,13 @@ public:
     // Writes the project file (to path, or the project's own file when empty) through a
     // temporary file renamed over the old one; false with a reason in message.
     bool save(const QString& path, QString& message);
+    // The two settings lists handed over: setSettings and setCompilerSettings take the lists'
+    // settings over (deleting the ones held before); releaseSettings empties both lists without
+    // deleting their settings, which then belong to whoever took the lists.
+    void setSettings(const SettingsList& settings);
+    void setCompilerSettings(const SettingsList& settings);
+    void releaseSettings();
+
     // --- imports: command files and older project formats -------------------------------
     // Reads a compiler command file and turns its words into settings and documents; mask, when
     // given, is narrowed to the product types that know the options applied.

@@ -483,3 +483,24 @@ bool Asn1Project::importCommandText(const QString& text, const QString& path, in
     }
     return ok;
 }
+
+void Asn1Project::setSettings(const SettingsList& settings) {
+    if (&settings == &settings_) {
+        return;
+    }
+    qDeleteAll(settings_);
+    settings_ = settings;
+}
+
+void Asn1Project::setCompilerSettings(const SettingsList& settings) {
+    if (&settings == &compilerSettings_) {
+        return;
+    }
+    qDeleteAll(compilerSettings_);
+    compilerSettings_ = settings;
+}
+
+void Asn1Project::releaseSettings() {
+    settings_.clear();
+    compilerSettings_.clear();
+}

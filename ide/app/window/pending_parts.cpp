@@ -51,11 +51,6 @@ WelcomeWidget::WelcomeWidget(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void HelpClient::showPage(const QString& page) {
-    Q_EMIT pageRequested(page);
-    postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
-}
-
 void UpdateManager::onCheckForUpdates(bool automatic) {
     postWarning(notAvailableText(automatic ? tr("The automatic update check") : tr("The update check")));
 }

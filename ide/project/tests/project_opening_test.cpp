@@ -113,8 +113,9 @@ TEST_F(OpeningTest, SuffixAndFirstLineChooseTheReader) {
         EXPECT_EQ(captured.texts(3), expected);
         EXPECT_EQ(project.userFiles().size(), c.userFiles);
         EXPECT_EQ(hint, c.ok ? QString(productName(project.productType())) + "_verified" : QString());
-        if (QString(c.name) == "tool.vyrguiprj")
+        if (QString(c.name) == "tool.vyrguiprj") {
             EXPECT_EQ(project.productType(), ProductC);
+        }
         EXPECT_TRUE(PromptService::asked().isEmpty());
     }
 }
