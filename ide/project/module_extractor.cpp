@@ -39,6 +39,22 @@ int lastIndexBefore(const QByteArray& text, const char* token, int from) {
 
 }  // namespace
 
+QByteArray Asn1ModuleExtractor::documentText(const QByteArray& raw) {
+    QByteArray text;
+    text.reserve(raw.size());
+    for (const char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r' || byte == '\v') {
+            text.append('\n');
+        } else if (byte == '\t' || byte == '\n' || (byte >= 32 && byte <= 127)) {
+            text.append(c);
+        } else if (byte == 133) {
+            text.append("...");
+        }
+    }
+    return text;
+}
+
 Asn1ModuleExtractor::Asn1ModuleExtractor(const QByteArray& text) : text_(text) {
     markers_ << qMakePair(QByteArray("ASN1START"), QByteArray("ASN1STOP")) << qMakePair(kDefinitions, QByteArray("END"));
 }

@@ -18,6 +18,11 @@ public:
     // Appends the ASN.1 text found to output; false with the reason in error.
     bool extract(QByteArray& output, QString& error);
 
+    // A document's bytes as the extractor reads them: carriage returns and vertical tabs become
+    // line feeds, tabs, line feeds and the bytes 32 to 127 stay, the byte 133 (an ellipsis)
+    // becomes "...", every other byte is dropped.
+    static QByteArray documentText(const QByteArray& raw);
+
 private:
     int findMarker(const QByteArray& marker, int* matchLength) const;
     bool findFirstMarker(int* matchLength);

@@ -31,8 +31,7 @@ int sectionOf(const QString& line) {
         {"[System]", SystemSection},
         {"[END]", EndSection},
     };
-    // "[ASN.1 files CRC]" also holds "[ASN.1 files": the longer header is tested by its own
-    // closing bracket, so the first header contained in the line decides.
+    // The first header the line contains decides.
     for (const auto& header : headers) {
         if (line.contains(QLatin1String(header.first))) {
             return header.second;

@@ -97,6 +97,22 @@ TEST(ModuleExtractor, ReportsItsThreeFailures) {
     }
 }
 
+TEST(ModuleExtractor, DocumentTextKeepsPrintableBytes) {
+    struct Case {
+        QByteArray raw;
+        QByteArray text;
+    };
+    const QList<Case> cases = {
+        {"a\r\nb\vc\td", "a\n\nb\nc\td"},
+        {QByteArray("x\x85y"), "x...y"},
+        {QByteArray("\x01\x1f\x80\xff\xa0 ~\x7f", 8), " ~\x7f"},
+        {QByteArray("A\0B", 3), "AB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Asn1ModuleExtractor::documentText(c.raw), c.text) << c.raw.toHex().constData();
+    }
+}
+
 // A comment that reaches back to the first byte, and a "*/" or "--" with nothing opening it, give
 // no module name; nothing before the text is read (the sanitizer build checks the reads).
 TEST(ModuleExtractor, CommentsAtTheStartReadNothingBeforeTheText) {
