@@ -226,11 +226,27 @@ TEST_F(ImportTest, OpenProjectAsksForTheTypeOfACommandFile) {
     PromptService::queueAnswer("Cancel");
     Asn1Project project(nullptr, QString(), 1);
     QString hint = productName(ProductNone);
-    EXPECT_FALSE(project.load(folder + "/unsuitable.cmd", hint));
+    EXPECT_FALSE(project.load(folder + "/conly.cmd", hint));
     ASSERT_EQ(PromptService::asked().size(), 1);
-    const QStringList offered = PromptService::asked().at(0).customButtons;
-    EXPECT_TRUE(offered.contains(productName(ProductNone)));
-    EXPECT_TRUE(offered.contains(productName(ProductC)));
+    // The attempt kept the types whose command table knows both "-ber" and "-helperapi".
+    QList<CommandInfo> full;
+    dialog->commandTableFor(ProductTypeCount, full);
+    auto knownTo = [&full](const QString& word) {
+        int types = 0;
+        for (const CommandInfo& info : full)
+            if (info.matches(word))
+                types |= 1 << info.productType;
+        return types;
+    };
+    const int left = knownTo("-ber") & knownTo("-helperapi");
+    ASSERT_EQ(left & 1, 0);
+    ASSERT_NE(left, 0);
+    QStringList expected;
+    for (int n = 0; n < ProductTypeCount; ++n)
+        if (n == 0 || (left & (1 << n)) != 0)
+            expected << productName(static_cast<ProductType>(n));
+    EXPECT_EQ(PromptService::asked().at(0).customButtons, expected);
+    EXPECT_LT(expected.size(), ProductTypeCount);
     // A hint with "_verified" settles the type: no question.
     PromptService::clear();
     Asn1Project settled(nullptr, QString(), 1);
