@@ -180,6 +180,37 @@ TEST_F(HelpWindowTest, ASecondOpenSettingsReusesTheDialog) {
     dialog->reject();
 }
 
+// Every page that the main window, its menus and the project settings dialog ask for is in
+// the manual, anchor and all.
+TEST_F(HelpWindowTest, TheManualHoldsEveryPageAsked) {
+    const QString manual = QStringLiteral(TESTDATA_DIR "/../ide/app/help/");
+    QStringList asked;
+    QList<QObject*> objects;
+    objects << window.get();
+    for (QObject* child : window->findChildren<QObject*>())
+        objects << child;
+    for (QObject* child : window->projectSettingsDialog()->findChildren<QObject*>())
+        objects << child;
+    for (QObject* object : objects) {
+        const QVariant url = object->property("HelpUrl");
+        if (url.type() == QVariant::String && !url.toString().isEmpty())
+            asked << url.toString();
+    }
+    asked.removeDuplicates();
+    ASSERT_GT(asked.size(), 20);
+    for (const QString& page : asked) {
+        SCOPED_TRACE(page.toStdString());
+        const QString file = page.section('#', 0, 0);
+        const QString anchor = page.section('#', 1);
+        QFile html(manual + file);
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(html.readAll());
+        if (!anchor.isEmpty()) {
+            EXPECT_TRUE(text.contains("name=\"" + anchor + "\"")) << "missing anchor";
+        }
+    }
+}
+
 // The settings commands need the application's folder of user defaults.
 class SettingsCommandsTest : public ::testing::Test {};
 
