@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include "ide/app/application_settings.h"
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
@@ -255,6 +258,65 @@ TEST_F(ImportTest, OpenProjectAsksForTheTypeOfACommandFile) {
     EXPECT_TRUE(PromptService::asked().isEmpty());
     EXPECT_EQ(settled.productType(), ProductC);
     EXPECT_EQ(settled.projectFilePath(), folder + "/trailing.qlproj");
+}
+
+}  // namespace
+
+namespace {
+
+// The rewrites of the words before they are applied, for a C project whose default compiler is
+// of the given version (the lean rewrite depends on it).
+TEST(CommandWordRewrites, SyntaxOnlyOutputAndLean) {
+    if (QCoreApplication::instance() != nullptr) GTEST_SKIP() << "another application object exists in this process";
+    PromptService::setScripted(true);
+    const QString ini = quilletTest::testFolder() + "/quillet.ini";
+    std::vector<QByteArray> storage{"quillet", "--init-file", ini.toLocal8Bit()};
+    std::vector<char*> argv;
+    for (QByteArray& bytes : storage) argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    int argc = int(storage.size());
+    QuilletApplication application(argc, argv.data());
+    ProjectSettingsDialog dialog(nullptr);
+    QList<CommandInfo> table;
+    dialog.commandTableFor(ProductC, table);
+    const QString syntaxOnly = findCommandInfo("-syntaxOnly", table).command;
+    ASSERT_FALSE(syntaxOnly.isEmpty());
+    struct Case {
+        QString version;  // the C tool chain's default version, "" for none
+        QStringList words;
+        QStringList rewritten;
+    };
+    const QList<Case> cases = {
+        {"", {"-pedantic", "a.asn"}, {syntaxOnly, "-pedantic", "a.asn"}},
+        {"", {"-syntaxOnly", "-pedantic", "a.asn"}, {"-syntaxOnly", "-pedantic", "a.asn"}},
+        // A later "-nopedantic" stops only the "-syntaxOnly" insertion.
+        {"", {"-pedantic", "-nopedantic", "-o", "x", "a.asn"}, {"-pedantic", "-nopedantic", "-output", "x", "a.asn"}},
+        {"", {"-nopedantic", "-pedantic", "a.asn"}, {"-nopedantic", syntaxOnly, "-pedantic", "a.asn"}},
+        {"", {"-o", "out", "-O", "a.asn"}, {"-output", "out", "-O", "a.asn"}},
+        {"8.0", {"-lean", "a.asn"}, {"--lean_soed", "a.asn"}},
+        {"9.0", {"-lean", "a.asn"}, {"-lean", "a.asn"}},
+        {"", {"-lean", "a.asn"}, {"-lean", "a.asn"}},
+        {"9.0", {"-lean", "-soedFile", "a.asn"}, {"--lean_soed", "a.asn"}},
+        {"8.0", {"-lean", "-toedFile", "a.asn"}, {"-lean", "-toedFile", "a.asn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.version + ": " + c.words.join(' ')).toStdString());
+        QSettings* store = QuilletApplication::settings();
+        ASSERT_NE(store, nullptr);
+        store->remove(productSettingsArray(ProductC));
+        if (!c.version.isEmpty()) {
+            store->beginWriteArray(productSettingsArray(ProductC), 1);
+            store->setArrayIndex(0);
+            store->setValue("Version", c.version);
+            store->setValue("DetectedVersion", c.version);
+            store->setValue("IsDefault", true);
+            store->endArray();
+        }
+        Asn1Project project(nullptr, quilletTest::testFolder() + "/p.qlproj", ProductC);
+        QStringList words = c.words;
+        project.normalizeCommandWords(words, table);
+        EXPECT_EQ(words, c.rewritten);
+    }
 }
 
 }  // namespace
