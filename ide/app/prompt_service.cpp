@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMetaEnum>
 #include <QMutex>
 #include <QPushButton>
@@ -36,6 +37,7 @@ const char* kindName(PromptRecord::Kind kind) {
     case PromptRecord::OpenFiles: return "open-files";
     case PromptRecord::SaveFile: return "save-file";
     case PromptRecord::Directory: return "directory";
+    case PromptRecord::Integer: return "integer";
     }
     return "prompt";
 }
@@ -186,6 +188,29 @@ QString PromptService::existingDirectory(QWidget* parent, const QString& caption
     if (scripted) return answer.isNull() ? QString() : answer;
     return QFileDialog::getExistingDirectory(parent, caption, dir,
                                              dialogOptions(qtDialog) | QFileDialog::ShowDirsOnly);
+}
+
+int PromptService::integer(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
+                           int maximum, bool* ok) {
+    PromptRecord record;
+    record.kind = PromptRecord::Integer;
+    record.title = title;
+    record.text = label;
+    record.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    bool scripted = false;
+    const QString answer = scriptedAnswer(record, &scripted);
+    bool accepted = false;
+    int result = value;
+    if (scripted) {
+        const int number = answer.trimmed().toInt(&accepted);
+        accepted = accepted && number >= minimum && number <= maximum;
+        if (accepted) result = number;
+    } else {
+        result = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &accepted);
+        if (!accepted) result = value;
+    }
+    if (ok != nullptr) *ok = accepted;
+    return result;
 }
 
 namespace {

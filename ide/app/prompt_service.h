@@ -15,7 +15,7 @@ class QWidget;
 
 // One prompt as it was asked.
 struct PromptRecord {
-    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Directory };
+    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Directory, Integer };
     Kind kind = Information;
     QString title;
     QString text;
@@ -58,6 +58,12 @@ public:
                                 QString* selectedFilter = nullptr, bool qtDialog = false);
     static QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir,
                                      bool qtDialog = false);
+
+    // A whole number between minimum and maximum, starting at value; *ok false (and value
+    // returned) when cancelled. A scripted answer is the number in decimal; anything else, or
+    // a number out of range, cancels.
+    static int integer(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
+                       int maximum, bool* ok);
 
     // Runs a message box made by the caller (custom buttons, check boxes, details): the button
     // that closed it (null when it was closed without one) and, in *result, what exec gave. In

@@ -10,14 +10,13 @@ namespace {
 
 int dotCount(const QByteArray& key) { return key.count('.'); }
 
-// A dotted key as numbers; an element that is no number reads as 0.
-QVector<int> keyPath(const QByteArray& key) {
+}  // namespace
+
+QVector<int> Asn1Outline::keyPath(const QByteArray& key) {
     QVector<int> path;
     for (const QByteArray& part : key.split('.')) path.append(part.toInt());
     return path;
 }
-
-}  // namespace
 
 void Asn1Outline::attach(const QString& path, const QByteArray& key) {
     if (!file_.filePath().isEmpty() && path == file_.absoluteFilePath() && key == key_) return;
@@ -255,7 +254,7 @@ bool Asn1Outline::ensureIndex() {
     return !moduleTable_.isEmpty();
 }
 
-int Asn1Outline::regionEnd(int category, int offset, const QVector<int>& path) {
+int Asn1Outline::regionEnd(int category, int offset, const QVector<int>& path) const {
     const int textEnd = text_.size();
     auto moduleEnd = [&]() {
         if (path.size() >= 2) {
@@ -296,15 +295,17 @@ int Asn1Outline::regionEnd(int category, int offset, const QVector<int>& path) {
 
 // ---- Look-ups -------------------------------------------------------------------------------
 
-bool Asn1Outline::findDefinition(const QByteArray& key, Asn1OutlineLine& out) {
-    if (!ensureIndex() || !key.startsWith(key_)) return false;
+Asn1Outline::Line Asn1Outline::definitionLine(const QByteArray& key, bool* reached) {
+    *reached = false;
+    if (!ensureIndex() || !key.startsWith(key_)) return Line();
     const QVector<int> path = keyPath(key);
-    if (path.size() < 2) return false;
+    if (path.size() < 2) return Line();
     const int m = path[1];
     const int i = path.size() > 2 ? path[2] : 0;
-    if (m < 1 || m >= moduleTable_.size() || i < 0 || i >= moduleTable_[m].size()) return false;
+    if (m < 1 || m >= moduleTable_.size() || i < 0 || i >= moduleTable_[m].size()) return Line();
     const int offset = moduleTable_[m][i];
-    if (!isLineOffset(offset)) return false;
+    if (!isLineOffset(offset)) return Line();
+    *reached = true;
     Line line = lineFrom(offset);
     if (path.size() > 3) {
         const QByteArray needle = "\n" + key + "|";
@@ -316,9 +317,16 @@ bool Asn1Outline::findDefinition(const QByteArray& key, Asn1OutlineLine& out) {
             const int at = text_.indexOf(needle, line.end);
             if (at >= 0 && at < end) found = at;
         }
-        if (found < 0) return false;
+        if (found < 0) return Line();
         line = lineFrom(found + 1);
     }
+    return line;
+}
+
+bool Asn1Outline::findDefinition(const QByteArray& key, Asn1OutlineLine& out) {
+    bool reached = false;
+    const Line line = definitionLine(key, &reached);
+    if (!line.valid()) return false;
     fill(line, out);
     return true;
 }

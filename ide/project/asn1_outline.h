@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,29 @@ struct Asn1OutlineLine {
     // The line's start and end offsets in the outline text.
     int start = 0;
     int end = 0;
+
+    // What the references pane shows for the line: by its item code "EXPORTS", "IMPORTS",
+    // "ENCODING-CONTROL SECTION", "...", the text of a type standing without a name (else the
+    // last number of its key, else "<inline>"), a component's name or, for a component without
+    // one, "COMPONENTS OF " / "CONTAINING " and the name of the type it refers to (else the name
+    // of its type kind); "<unnamed>" when nothing is left.
+    QString displayText() const;
+};
+
+// One occurrence of a name in an ASN.1 file: a reference to it, or its definition.
+struct Asn1Reference {
+    Asn1File* file = nullptr;
+    // The key of the item referred to.
+    QByteArray key;
+    // Bytes to take off the offset to count characters (line ends, then UTF-8 sequences).
+    int offsetCorrection = 0;
+    int utf8Correction = 0;
+    int line = 0;
+    int offset = 0;
+    int length = 0;
+
+    // The start in editor characters (the UTF-8 correction counts in UTF-8 mode only).
+    int start() const;
 };
 
 class Asn1Outline {
@@ -66,10 +90,23 @@ public:
     // `moduleOnly` unset the EXPORTS/IMPORTS line or the item line at or around it.
     bool lineAt(int x, Asn1OutlineLine& out, bool moduleOnly);
     // Where a search for an item of `category` from `offset` stops (see the .cpp).
-    int regionEnd(int category, int offset, const QVector<int>& path);
+    int regionEnd(int category, int offset, const QVector<int>& path) const;
+
+    // Appends to `out` the definition and the references of `key` that this outline holds
+    // (the list is not emptied first); true when `out` holds anything afterwards.
+    bool findReferences(const QByteArray& key, QList<Asn1Reference>& out);
+    // The name of the item or the reference at character position `x`, its key in *key; an
+    // empty text when there is none (*key is then left alone unless a line without name was
+    // hit).
+    QString itemAt(int x, QByteArray* key);
+    // The name of `key` as seen from the outline line at `lineOffset`: its definition's text,
+    // or the name under which the module holding the line imports it; "" when none.
+    QString nameOfKey(const QByteArray& key, int lineOffset);
 
     // The category of an item code (1 first line, 2 module, 3 EXPORTS, 4 IMPORTS, ...).
     static int categoryOfCode(int code);
+    // A dotted key as numbers (an element that is no number reads as 0).
+    static QVector<int> keyPath(const QByteArray& key);
     // A line text cut before its first " {".
     static QByteArray cutText(const QByteArray& text);
     // True when the application's text codec is UTF-8: then the UTF-8 corrections of a line
@@ -104,6 +141,25 @@ public:
     const QByteArray& text() const { return text_; }
 
 private:
+    // An occurrence found on a line: a reference entry of the line or the line itself.
+    struct Occurrence {
+        bool found = false;
+        QByteArray key;
+        QVector<int> positions;
+        int length = 0;
+    };
+    Occurrence occurrenceAt(const Line& line, int x) const;
+    QString resolveAt(const Line& line, int x, bool componentSearch, QByteArray* key);
+    Line componentAt(const Line& item, int x) const;
+    QString lastResort(const Line& line, int x, QByteArray* key);
+    QString walkItems(int module, int from, int x, QByteArray* key);
+    void collectReferences(const Line& line, const QByteArray& key, QList<Asn1Reference>& out) const;
+    Asn1Reference definitionOccurrence(const Line& line, const QByteArray& key) const;
+    // The defining line of `key` as `findDefinition` finds it; *reached tells whether the search
+    // got as far as a line of this outline.
+    Line definitionLine(const QByteArray& key, bool* reached);
+    // The line's text (field 5) cut before " {".
+    QByteArray lineText(const Line& line) const { return cutText(field(line, 5)); }
     bool readText();
     void fill(const Line& line, Asn1OutlineLine& out) const;
     // A module or item offset that names a line of the text (0 is never one: the text starts

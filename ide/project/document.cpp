@@ -176,6 +176,16 @@ bool Asn1File::findDefinition(const QByteArray& key, Asn1OutlineLine& out) {
     return Asn1FileOutline::findDefinition(outline_, key, out);
 }
 
+bool Asn1File::findReferences(const QByteArray& key, QList<Asn1Reference>& out) {
+    return outline_.isValid() && outline_.findReferences(key, out);
+}
+
+QString Asn1File::itemAt(int x, QByteArray* key) { return outline_.isValid() ? outline_.itemAt(x, key) : QString(); }
+
+QString Asn1File::nameOfKey(const QByteArray& key, int lineOffset) {
+    return outline_.isValid() ? outline_.nameOfKey(key, lineOffset) : QString();
+}
+
 bool Asn1File::lineAt(int x, Asn1OutlineLine& out, bool moduleOnly) {
     return Asn1FileOutline::lineAt(outline_, x, out, moduleOnly);
 }

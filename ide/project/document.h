@@ -123,6 +123,14 @@ public:
     Asn1File* findFileForKey(const QByteArray& key) const;
     bool findDefinition(const QByteArray& key, Asn1OutlineLine& out);
     bool lineAt(int x, Asn1OutlineLine& out, bool moduleOnly);
+    // Appends the definition and the references of key in this file to out (not emptied
+    // first); false, with out untouched, without a valid outline.
+    bool findReferences(const QByteArray& key, QList<Asn1Reference>& out);
+    // The name of the item or reference at character position x and its key; "" (key left
+    // alone) without a valid outline.
+    QString itemAt(int x, QByteArray* key);
+    // The name of key as seen from the outline line at lineOffset (0: its definition only).
+    QString nameOfKey(const QByteArray& key, int lineOffset);
     // The trimmed line of the file that holds byte offset; "" when the file cannot be read.
     QString sourceLine(qint64 offset) const;
 

@@ -16,9 +16,9 @@ QString translated(const char* text) {
     return QCoreApplication::translate("Asn1Project", text);
 }
 
-// The project name as it enters a message of the diagnostic view, which shows rich text.
+// The project name as it enters a message; the diagnostic view shows messages as plain text.
 QString shownName(const Asn1Project* project) {
-    return project->projectName().toHtmlEscaped();
+    return project->projectName();
 }
 
 Asn1Project::TaskData* newTaskData(Asn1Project* project, bool flag, const QString& text) {
@@ -103,7 +103,7 @@ bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
         }
         if (run == 0) return true;
         const QString detail = message.isEmpty() ? translated("see error messages above.") : message;
-        message = translated("Generation of output files failed. %1<br/>").arg(detail);
+        message = translated("Generation of output files failed. %1").arg(detail);
         return false;
     }
     if (status == kRefusedOptions) {

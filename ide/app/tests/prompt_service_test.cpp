@@ -25,3 +25,28 @@ TEST(PromptServiceTest, ScriptedPromptsTakeQueuedAnswersAndAreRecorded) {
     EXPECT_EQ(asked[2].kind, PromptRecord::OpenFile);
     EXPECT_EQ(asked[4].kind, PromptRecord::Critical);
 }
+
+TEST(PromptServiceTest, ScriptedWholeNumbersInRangeOnly) {
+    quilletTest::ensureApplication();
+    PromptService::setScripted(true);
+    PromptService::clear();
+    struct Case {
+        const char* answer;
+        bool ok;
+        int result;  // the start value 5 when cancelled
+    };
+    const Case cases[] = {{"7", true, 7}, {" 1 ", true, 1}, {"12", true, 12}, {"13", false, 5},
+                          {"0", false, 5},  {"Cancel", false, 5}, {"", false, 5}};
+    for (const Case& c : cases) PromptService::queueAnswer(c.answer);
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(PromptService::integer(nullptr, "Go to Line", "Line number (1-12):", 5, 1, 12, &ok), c.result)
+            << c.answer;
+        EXPECT_EQ(ok, c.ok) << c.answer;
+    }
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 7);
+    EXPECT_EQ(asked[0].kind, PromptRecord::Integer);
+    EXPECT_EQ(asked[0].title, QString("Go to Line"));
+    EXPECT_EQ(asked[0].text, QString("Line number (1-12):"));
+}

@@ -1,6 +1,5 @@
 // The main window's project-settings commands: importing the settings of another project file,
-// resetting them to the user defaults, saving them as the defaults for new projects, and the
-// preferences.
+// resetting them to the user defaults and saving them as the defaults for new projects.
 #include <QFile>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -88,15 +87,4 @@ void MainWindow::on_SaveProjectSettingsAsDefault(SettingsList _settings, Setting
     }
     statusBar()->setPalette(failed ? warningStatusPalette_ : normalStatusPalette_);
     statusBar()->showMessage(text, kStatusMs);
-}
-
-void MainWindow::on_File_Preferences() {
-    // PENDING: the preferences dialog (its own issue); until then its run is a question that
-    // tests answer.
-    const auto answer = PromptService::question(this, tr("Preferences"), tr("Apply the preferences?"),
-                                                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Ok) {
-        Q_EMIT applicationSettingsChanged();
-        // PENDING: the check of the projects' compiler versions (main window issue).
-    }
 }

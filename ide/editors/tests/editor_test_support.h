@@ -1,0 +1,65 @@
+// What the editor tests share: the environment's own application object (so that the text
+// codec and the tab size come from its settings store), made for each test and destroyed after
+// it, and a main window stand-in that knows the navigation actions by id.
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+#include "ide/app/application_settings.h"
+#include "ide/app/main_window_services.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+
+namespace editorTest {
+
+class Application {
+public:
+    Application() {
+        static char name[] = "quillet";
+        static char* argv[] = {name, nullptr};
+        static int argc = 1;
+        application = std::make_unique<QuilletApplication>(argc, argv);
+    }
+    // Sets the codec and the tab size the editors take from the settings store.
+    void configure(const QString& codec, int tabSize) {
+        QuilletApplication::settings()->setCharsEncoding(codec);
+        QuilletApplication::settings()->setTabSize(tabSize);
+        application->updateTextCodec();
+    }
+    std::unique_ptr<QuilletApplication> application;
+};
+
+class FakeWindow : public MainWindowServices {
+public:
+    FakeWindow() {
+        goToDefinition = new QAction(QStringLiteral("Go to Definition"), &widget);
+        findAllReferences = new QAction(QStringLiteral("Find All References"), &widget);
+        MainWindowServices::install(this);
+    }
+    ~FakeWindow() override { MainWindowServices::install(nullptr); }
+    QWidget* window() override { return &widget; }
+    void showStatusMessage(const QString&, int) override {}
+    void clearStatusMessage() override {}
+    void forceClose() override {}
+    void postMessage(const QString&, int) override {}
+    QAction* action(int id) const override {
+        return id == 24 ? goToDefinition : id == 25 ? findAllReferences : nullptr;
+    }
+
+    QWidget widget;
+    QAction* goToDefinition;
+    QAction* findAllReferences;
+};
+
+// The texts of the prompts asked so far, "title: text" each.
+inline QStringList askedTexts() {
+    QStringList texts;
+    for (const PromptRecord& record : PromptService::asked()) texts << record.title + ": " + record.text;
+    return texts;
+}
+
+}  // namespace editorTest
