@@ -1,0 +1,1 @@
+-ber -helperapi a.asn
