@@ -78,6 +78,22 @@ public:
     // the resulting list; code 14 when the run does not fit the list.
     void moveElements(int first, int last, int to);
 
+    // ---- Text input and validity ----
+    // The bytes that the value-notation reader gets for a text typed or pasted for a value of
+    // the type: single-byte string types get one byte per character (illegal characters become
+    // "?" and are reported in the diagnostic pane), the Unicode string types get characters
+    // beyond printable ASCII rewritten as {group, plane, row, cell} elements of a character
+    // list; text that is UTF-8 shown as separate 8-bit characters is decoded first.
+    static QByteArray inputBytes(TypeNode* type, const QString& text);
+    // The code points of the UTF-8 sequences in the bytes (other bytes as themselves), decoded
+    // once more when the result still holds sequences; empty when no sequence decodes.
+    static QVector<uint32_t> decodeNestedUtf8(const QByteArray& bytes);
+    // The text starts with an odd number of double quotes (two are an escaped quote).
+    static bool hasOpeningQuote(const QString& text);
+    // A constraint-check diagnostic path concerns the node of `path` when it is that path or
+    // continues it with "." (1.23 does not concern 1.2).
+    static bool diagnosticConcerns(const QString& diagnostic, const QString& path);
+
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
     void updateEncoding();
