@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include "ide/bridge/ptr_list.h"
+#include "runtime/core/world.h"
 
 class RuntimeSession;
 class TypeComponent;
@@ -93,6 +94,24 @@ public:
     // A constraint-check diagnostic path concerns the node of `path` when it is that path or
     // continues it with "." (1.23 does not concern 1.2).
     static bool diagnosticConcerns(const QString& diagnostic, const QString& path);
+
+    // The node's value meets its constraints, those of the whole PDU that concern it, and
+    // holds no open type without contents; with `wantMessage` the message says why not.
+    bool isValid(QString& message, bool wantMessage);
+    bool isValid();
+    // Every node is valid (checked in order up to the first invalid one); true for none.
+    static bool allValid(const QList<ValueNode*>& nodes);
+    // The whole PDU's constraint check finds no violation that concerns this node (or its
+    // element `element`, -1 for none).
+    bool checkPduConstraints(QString& message, int element, bool wantMessage);
+    bool hasUninitializedOpenType(QString& message, bool wantMessage);
+    static bool containsUninitializedOpenType(VyrGlobal* world, const void* type, const void* value);
+    // The node's type is an open type, or its component (or a part below it) is under a
+    // relation or table constraint whose object set is not extensible (any object set with
+    // `includeExtensible`).
+    bool dependsOnRelations(bool includeExtensible);
+    // The last own-constraint check found the violation at this node itself.
+    bool constraintMark() const { return constraintMark_; }
 
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
