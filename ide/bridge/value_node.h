@@ -113,6 +113,21 @@ public:
     // The last own-constraint check found the violation at this node itself.
     bool constraintMark() const { return constraintMark_; }
 
+    // ---- Value notation and display texts ----
+    // The value notation of the node's value (a held message: its bytes in hexadecimal for the
+    // binary rules, as text otherwise); empty, with a message in the diagnostic pane, when the
+    // value cannot be printed.
+    QString valueNotation(bool withActualType, bool realInBraces);
+    // The value column's short text of open-type, contents-constrained, bit-string,
+    // octet-string and REAL values; empty for the other kinds.
+    QString displayText();
+    // The value notations of the nodes that depend on this one, depth first.
+    void dependentNotations(QStringList& notations);
+    // A braced list of quoted strings and {0, 0, row, cell} elements folded into one quoted
+    // string; the text unchanged when an element lies outside the Basic Multilingual Plane.
+    static QString foldCharacterList(const QString& text);
+    int realForm() const { return realForm_; }
+
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
     void updateEncoding();
