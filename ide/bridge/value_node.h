@@ -133,6 +133,17 @@ public:
     void updateEncoding();
     const QByteArray& encoding(int* rule = nullptr);
     void setContentsEncoding(const QByteArray& bytes);
+    // Turns the node into a held message: the bytes of one message in a rule, with the text
+    // that says why it did not decode; no value.
+    void setRawEncoding(const QByteArray& bytes, int rule, const QString& message);
+    // Append to a held message (nothing otherwise).
+    void appendEncodingBytes(const QByteArray& bytes);
+    void appendEncodingFill(char byte, int count);
+    // The rule in which pasted data is read: -1 when it is not an encoding (value notation
+    // follows), else the detected rule (0 BER for hexadecimal, 7 XER for text starting with
+    // "<", 11 value notation), replaced by the node's own rule when both are binary rules or
+    // both XML rules. *hexadecimal tells whether the text was hexadecimal digits.
+    static int detectContentsRule(const QByteArray& data, int nodeRule, bool heldMessage, bool* hexadecimal);
     void setActualType(TypeNode* type);
     TypeNode* resolvedActualType();
 

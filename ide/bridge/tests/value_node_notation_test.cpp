@@ -3,6 +3,7 @@
 // open types.
 #include <gtest/gtest.h>
 
+#include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/tests/values_fixture.h"
 
 using namespace bridgeTest;
@@ -54,6 +55,61 @@ TEST_F(ValueNodeNotationTest, OpenTypeWithoutTypeOrEncodingShowsAnEmptyHexString
     ASSERT_EQ(open->kind(), int(TypeNode::KindOpenType));
     ValueNode arg(open);
     EXPECT_EQ(arg.displayText(), QString("''H"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValueNodeNotationTest, HeldMessagesPrintTheirBytes) {
+    ValueNode held(type("Rec"));
+    held.setRawEncoding(QByteArray::fromHex("3003"), RuleBer, "D0049S: too short");
+    EXPECT_TRUE(held.hasEncoding());
+    EXPECT_EQ(held.valueNotation(false, false), QString("3003"));
+    held.appendEncodingBytes(QByteArray::fromHex("0201"));
+    held.appendEncodingFill('\0', 2);
+    EXPECT_EQ(held.encoding(), QByteArray::fromHex("300302010000"));
+    QString message;
+    EXPECT_FALSE(held.isValid(message, true));
+    EXPECT_EQ(message, QString("D0049S: too short"));
+    ValueNode xml(type("Rec"));
+    xml.setRawEncoding("<Rec><a>1</a></Rec>", RuleXer, QString());
+    EXPECT_EQ(xml.valueNotation(false, false), QString("<Rec><a>1</a></Rec>"));
+    // Appending to a node that holds no message changes nothing.
+    std::unique_ptr<ValueNode> rec = decoded("Rec", QByteArray::fromHex("3006800101820178"));
+    rec->appendEncodingBytes("x");
+    EXPECT_FALSE(rec->hasEncoding());
+    EXPECT_TRUE(rec->encoding().isEmpty());
+}
+
+TEST_F(ValueNodeNotationTest, PastedDataIsReadInTheDetectedRule) {
+    struct Case {
+        const char* text;
+        int nodeRule;
+        bool held;
+        int rule;
+        bool hex;
+    };
+    const Case cases[] = {
+        {"'0A0B'H", -1, false, RuleBer, true},
+        {"'0A0B'H", RulePer, false, RulePer, true},  // the root's own binary rule
+        {" 0a 0B ", -1, false, RuleBer, true},
+        {"<Rec/>", -1, false, RuleXer, false},
+        {"<Rec/>", RuleExer, false, RuleExer, false},
+        {"<Rec/>", RulePer, false, RuleXer, false},  // a binary rule does not replace an XML one
+        {"0A0B", RuleXer, false, RuleBer, true},     // nor an XML rule a binary one
+        {"v T ::= 5", -1, false, -1, false},         // value notation
+        {"{ a 1 }", -1, false, -1, false},
+        {"{ a 1 }", -1, true, RuleValueNotation, false},
+        {"a,b", RuleCsv, false, RuleCsv, false},
+        {"0A0B", RuleValueNotation, false, RuleValueNotation, false},
+        {"   ", -1, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        bool hex = !c.hex;
+        EXPECT_EQ(ValueNode::detectContentsRule(c.text, c.nodeRule, c.held, &hex), c.rule) << c.text << " " << c.nodeRule;
+        EXPECT_EQ(hex, c.hex) << c.text;
+    }
 }
 
 }  // namespace
